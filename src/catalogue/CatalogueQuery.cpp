@@ -2,11 +2,46 @@
 
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueRow.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <vector>
+
+namespace {
+
+// The current row of a query through Qt's plugin; texts converted on demand and kept until the
+// next call for that field, so the views stay valid while a builder reads the row.
+class QueryRow : public CatalogueRow {
+public:
+    explicit QueryRow(const CatalogueQuery& q) : m_q(q) {}
+    int fieldCount() const override { return m_q.fieldCount(); }
+    QByteArray fieldName(int index) const override { return m_q.fieldName(index).toUtf8(); }
+    bool isNull(int index) const override { return m_q.isNull(index); }
+    QByteArrayView utf8(int index) const override {
+        if (int(m_cache.size()) < fieldCount())
+            m_cache.resize(size_t(fieldCount()));
+        const QVariant v = m_q.value(index);
+        QByteArray& slot = m_cache[size_t(index)];
+        slot = v.isNull() ? QByteArray() : v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        return slot;
+    }
+
+private:
+    const CatalogueQuery& m_q;
+    mutable std::vector<QByteArray> m_cache;
+};
+
+} // namespace
+
+const CatalogueRow& CatalogueQuery::row() const {
+    if (!m_row)
+        m_row = std::make_unique<QueryRow>(*this);
+    return *m_row;
+}
 
 CatalogueQuery::CatalogueQuery(CatalogueConnection& connection) : m_connection(&connection) {}
 

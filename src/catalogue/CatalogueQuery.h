@@ -9,6 +9,7 @@
 #include <memory>
 
 class CatalogueConnection;
+class CatalogueRow;
 class QSqlQuery;
 
 // A result set of the catalogue, read forward as it streams in (the exporters' recordset). Right
@@ -56,6 +57,9 @@ public:
     // fetched as one delimited text, without the delimiters that catalogue texts could hold.
     QList<QStringList> readAll();
 
+    // The current row as exporters' row builders read it (valid until next()).
+    const CatalogueRow& row() const;
+
 private:
     void afterExec(bool ok);
     int checkedIndex(int index) const;
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<CatalogueConnection> m_own;
     CatalogueConnection* m_connection = nullptr;
     std::unique_ptr<QSqlQuery> m_query;
+    mutable std::unique_ptr<CatalogueRow> m_row;
     QString m_sql;
     QStringList m_names;
     bool m_open = false;

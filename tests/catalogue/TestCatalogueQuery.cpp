@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "catalogue/CountryBits.h"
 #include "catalogue/IdWindowWalk.h"
@@ -292,6 +293,29 @@ private slots:
         // Reopening on the same object replaces the result.
         q.open(QStringLiteral("SELECT ART_ID FROM TOF_ARTICLES WHERE ART_ID < 0"));
         QVERIFY(q.isEmpty());
+    }
+
+    void rowViewGivesFieldsAsBuildersReadThem() {
+        CatalogueQuery q(m_cs);
+        q.open(QStringLiteral("SELECT TOF_ARTICLES.ART_ID AS QVR_ART_ID, TOF_ARTICLES.ART_ARTICLE_NR, "
+                              "TOF_SUPPLIERS.SUP_BRAND FROM TOF_ARTICLES JOIN TOF_SUPPLIERS ON "
+                              "(TOF_SUPPLIERS.SUP_ID=TOF_ARTICLES.ART_SUP_ID) WHERE TOF_ARTICLES.ART_ID IN (4, 6) "
+                              "ORDER BY 1"));
+        const CatalogueRow& row = q.row();
+        QCOMPARE(row.fieldCount(), 3);
+        QCOMPARE(row.column("qvr_art_id"), 0);
+        QVERIFY_THROWS_EXCEPTION(CatalogueError, row.column("NO_SUCH_FIELD"));
+        bool ok = false;
+        QCOMPARE(row.integer(0, &ok), 4);
+        QVERIFY(ok);
+        QVERIFY(row.isNull(1)); // ArticleNullNumber
+        QCOMPARE(row.utf8(1), QByteArrayView(""));
+        QCOMPARE(row.integer(1, &ok), 0);
+        QVERIFY(!ok);
+        q.next();
+        QCOMPARE(row.utf8(2), QByteArrayView("\xd0\x90\xd0\xb2\xd1\x82\xd0\xbe\xd0\x94\xd0\xb5\xd1\x82\xd0\xb0"
+                                             "\xd0\xbb\xd1\x8c")); // SupplierCyrillic, UTF-8
+        QCOMPARE(row.text(2), QString::fromUtf8("АвтоДеталь"));
     }
 
     void preparedWithBoundInteger() {
