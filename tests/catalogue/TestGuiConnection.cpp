@@ -2,8 +2,8 @@
 // restart, a broken string at start, F10, through the real ODBC driver on the demo catalogue.
 #include "CatalogueUiFixture.h"
 #include "catalogue/CatalogueCredentials.h"
-#include "catalogue/ConnectionSetup.h"
-#include "catalogue/TTECDOC.h"
+#include "catalogue/ui/ConnectionSetup.h"
+#include "catalogue/ui/TTECDOC.h"
 #include "export/ExportRunPage.h"
 #include "platform/IniFile.h"
 #include "platform/Tag.h"
