@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "common/ProgramVersion.h"
+#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportLog.h"
@@ -202,6 +203,7 @@ void ExportRunController::SpeedButton3Click() {
                       page.Edit1->text(),
                       [this] { return m_w.windowLanguage(); },
                       [&page] { return page.CheckBox106->isChecked(); }};
+    ctx.cellLook = &CellLook::current();
 
     ExportRun run(ctx, m_rangeQuery ? m_rangeQuery : FirstFieldQuery(catalogueFirstField), entries);
     // Lists that did not load untick their boxes, and item 12 when neither stays.
