@@ -1,0 +1,165 @@
+// carsbench <tof.dsn> [country] [language]
+// Times the catalogue work of the vehicle types tables on a large catalogue: the engine list,
+// then per window of type ids the type window query and the technical rows, every main row and
+// criteria line built and written to a file. Beside it the sqlite3 shell writes the passenger
+// window query over the whole id range as CSV. Peak memory of both is printed.
+#include "catalogue/CatalogueConnectionString.h"
+#include "catalogue/CatalogueDialect.h"
+#include "catalogue/CatalogueQuery.h"
+#include "export/TableCars.h"
+#include "platform/AnsiCodec.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+QString dsnValue(const QString& dsnPath, const QString& key) {
+    QFile f(dsnPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = fromAnsi(raw).trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+double peakMiB(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+struct Counts {
+    qint64 rows = 0, criteria = 0, windows = 0;
+    qint64 windowNs = 0, techNs = 0; // reading the type windows and the technical rows
+};
+
+// One table as the exporter reads it, rows built with the exporter's own builders.
+Counts readTable(CatalogueQuery& q, CatalogueQuery& tech, CarsKind kind, const CarsOptions& o,
+                 const EngineCodesByType& engines, int language, int country, qint64 min, qint64 max, QFile& out) {
+    Counts c;
+    CarsWindowWalk walk(min, max);
+    while (walk.hasNext()) {
+        const CarsStep step = walk.next();
+        ++c.windows;
+        TechnicalRows techRows;
+        bool techLoaded = false;
+        bool any = false;
+        QElapsedTimer w;
+        w.start();
+        q.open(carsWindowQuery(kind, language, country, step));
+        c.windowNs += w.nsecsElapsed();
+        for (; !q.eof(); q.next()) {
+            any = true;
+            const VehicleLine line = readVehicleLine(q.row());
+            if (!techLoaded) {
+                QElapsedTimer tt;
+                tt.start();
+                for (tech.open(technicalQuery(language, country, techScopeOf(kind, step))); !tech.eof(); tech.next())
+                    techRows.add(tech.row());
+                c.techNs += tt.nsecsElapsed();
+                techLoaded = true;
+            }
+            const qint64 typ = line.typId.toLongLong();
+            QList<TechEntry> entries;
+            if (const TechRow* t = techRows.find(typ))
+                entries = VehicleTypeTechInfo(*t, line.techValues(), engines.codes(typ), WindowLanguage::English);
+            for (const TechEntry& e : entries) {
+                out.write(carsCriteriaLine(line, ";\"", e) + "\r\n");
+                ++c.criteria;
+            }
+            if (line.brand.isEmpty())
+                continue;
+            CarsRowCells cells;
+            cells.engines = o.engines;
+            cells.engineCodes = engines.cellCodes(typ);
+            out.write(carsRow(line, cells) + "\r\n");
+            ++c.rows;
+        }
+        walk.done(any);
+    }
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: carsbench <tof.dsn> [country] [language]\n");
+        return 2;
+    }
+    const QString database = dsnValue(args[1], QStringLiteral("Database"));
+    const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
+                                                        QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+    const int country = args.size() > 2 ? args[2].toInt() : 1;
+    const int language = args.size() > 3 ? args[3].toInt() : 4;
+
+    QTemporaryDir dir;
+    qint64 min = 0, max = 0;
+    try {
+        CatalogueQuery q(cs);
+        CatalogueQuery tech(q.connection());
+        q.open(QStringLiteral("SELECT MIN(TYP_ID), MAX(TYP_ID) FROM TOF_TYPES WHERE (TYP_LA_CTM SUBRANGE(%1 CAST "
+                              "INTEGER) =1)")
+                   .arg(country));
+        min = q.text(0).toLongLong();
+        max = q.text(1).toLongLong();
+        std::printf("TYP_ID %lld to %lld, country %d, language %d\n", static_cast<long long>(min),
+                    static_cast<long long>(max), country, language);
+
+        QElapsedTimer t;
+        t.start();
+        CarsOptions o;
+        EngineCodesByType engines(max);
+        for (q.open(engineListQuery(country)); !q.eof(); q.next())
+            engines.add(q.row());
+        const qint64 engineMs = t.elapsed();
+
+        QFile out(dir.filePath(QStringLiteral("cars.csv")));
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        for (CarsKind kind : {CarsKind::Passenger, CarsKind::Commercial}) {
+            QElapsedTimer k;
+            k.start();
+            const Counts c = readTable(q, tech, kind, o, engines, language, country, min, max, out);
+            std::printf("%-10s %6lld windows %8lld rows %8lld criteria lines %8.2f s (window queries opened %.2f s, "
+                        "technical rows %.2f s)\n",
+                        kind == CarsKind::Passenger ? "passenger" : "commercial", static_cast<long long>(c.windows),
+                        static_cast<long long>(c.rows), static_cast<long long>(c.criteria), k.elapsed() / 1000.0,
+                        c.windowNs / 1e9, c.techNs / 1e9);
+        }
+        std::printf("engine list %.2f s, both tables with it %.2f s, peak memory %.1f MiB\n", engineMs / 1000.0,
+                    t.elapsed() / 1000.0, peakMiB(RUSAGE_SELF));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "carsbench: %s\n", e.what());
+        return 1;
+    }
+
+    // The same main query over the whole range in one go, as the shell writes CSV.
+    const QString sql = carsWindowQuery(CarsKind::Passenger, language, country, {false, min, max, 0});
+    QProcess shell;
+    shell.setStandardOutputFile(dir.filePath(QStringLiteral("shell.csv")));
+    QElapsedTimer t;
+    t.start();
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), database, CatalogueDialect::toSqliteDialect(sql)});
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
+        std::fprintf(stderr, "carsbench: the sqlite3 shell failed\n");
+        return 1;
+    }
+    std::printf("sqlite3 shell, passenger query to CSV %.2f s, peak memory %.1f MiB\n", t.elapsed() / 1000.0,
+                peakMiB(RUSAGE_CHILDREN));
+    return 0;
+}
