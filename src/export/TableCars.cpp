@@ -215,3 +215,69 @@ QByteArray carsCriteriaLine(const VehicleLine& line, const QByteArray& opener, c
     return numberCell(line.typId) + TextCell(QByteArrayLiteral(";\""), line.brand) + TextCell(opener, line.model) +
            TextCell(opener, line.typeName) + ';' + techCriteriaEntry(entry);
 }
+
+CarsRows::CarsRows(CarsKind kind, const CarsOptions& options, const EngineCodesByType& engines, int language,
+                   int country, ReadRows readRows)
+    : m_kind(kind), m_options(options), m_engines(engines), m_language(language), m_country(country),
+      m_readRows(std::move(readRows)) {}
+
+void CarsRows::startStep(const CarsStep& step) {
+    m_step = step;
+    m_tech.clear();
+    m_techLoaded = false;
+}
+
+const TechRow* CarsRows::techRowOf(qint64 typId) {
+    if (!m_techLoaded) {
+        // Marked loaded only when the query went through, so a failure is met again (and logged)
+        // at the next line.
+        ++m_techQueries;
+        TechnicalRows rows;
+        m_readRows(technicalQuery(m_language, m_country, techScopeOf(m_kind, m_step)),
+                   [&](const CatalogueRow& r) { rows.add(r); });
+        m_tech = std::move(rows);
+        m_techLoaded = true;
+    }
+    return m_tech.find(typId);
+}
+
+std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray& opener, WindowLanguage language,
+                                        const CriteriaSink& criteria, const FailureSink& failure) {
+    const VehicleLine line = readVehicleLine(r);
+    QString techText;
+    if (m_options.techInfo) {
+        try {
+            const std::optional<int> typ = parseInteger(line.typId);
+            if (!typ)
+                throw std::runtime_error("'" + line.typId.toStdString() + "' is not a valid integer value");
+            if (const TechRow* tech = techRowOf(*typ)) {
+                const QList<TechEntry> entries =
+                    VehicleTypeTechInfo(*tech, line.techValues(), m_engines.codes(*typ), language);
+                if (m_options.techCriteria()) {
+                    for (const TechEntry& e : entries)
+                        if (!criteria(carsCriteriaLine(line, opener, e)))
+                            return std::nullopt;
+                } else {
+                    techText = techInfoText(entries);
+                }
+            }
+        } catch (const std::exception& e) {
+            failure(e, QStringLiteral("QVR_TYP_ID:[") + line.typId +
+                           QStringLiteral("] Incorrect data technical information."));
+        }
+    }
+    if (isBlankText(line.brand))
+        return std::nullopt;
+    CarsRowCells cells;
+    cells.opener = opener;
+    cells.techColumn = m_options.techColumn();
+    cells.techText = techText;
+    cells.engines = m_options.engines;
+    cells.enginesInOneCell = m_options.enginesInOneCell;
+    if (m_options.engines) {
+        const std::optional<int> typ = parseInteger(line.typId);
+        if (typ)
+            cells.engineCodes = m_engines.cellCodes(*typ);
+    }
+    return carsRow(line, cells);
+}

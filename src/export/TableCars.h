@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+#include <functional>
+#include <optional>
+
 class CatalogueRow;
 class TableCarsPage;
 
@@ -127,3 +131,39 @@ struct CarsRowCells {
 QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells);
 // One criteria line of a type: id, brand, model, type name, then the entry.
 QByteArray carsCriteriaLine(const VehicleLine& line, const QByteArray& opener, const TechEntry& entry);
+
+// The work behind each line of a type window: the technical information (as the column's text or
+// as criteria lines written before the row) and the main row. The technical rows of a step are
+// read once, at its first line, through readRows.
+class CarsRows {
+public:
+    using ReadRows = std::function<void(const QString& sql, const std::function<void(const CatalogueRow&)>& each)>;
+    // A criteria line to write; false when the table has to end at once.
+    using CriteriaSink = std::function<bool(const QByteArray& line)>;
+    // A failure of the technical information, with the line to log after the exception's.
+    using FailureSink = std::function<void(const std::exception& e, const QString& text)>;
+
+    CarsRows(CarsKind kind, const CarsOptions& options, const EngineCodesByType& engines, int language, int country,
+             ReadRows readRows);
+
+    void startStep(const CarsStep& step);
+    // The main row, or nothing for a line without a brand (its criteria lines are written all the
+    // same). A failed technical information is logged and the row keeps what was gathered.
+    std::optional<QByteArray> row(const CatalogueRow& r, const QByteArray& opener, WindowLanguage language,
+                                  const CriteriaSink& criteria, const FailureSink& failure);
+    // The technical query of the step was sent (for tests).
+    int techQueries() const { return m_techQueries; }
+
+private:
+    const TechRow* techRowOf(qint64 typId);
+
+    CarsKind m_kind;
+    CarsOptions m_options;
+    const EngineCodesByType& m_engines;
+    int m_language, m_country;
+    ReadRows m_readRows;
+    CarsStep m_step;
+    TechnicalRows m_tech;
+    bool m_techLoaded = false;
+    int m_techQueries = 0;
+};

@@ -111,6 +111,8 @@ private slots:
     void row();
     void criteriaLine();
     void engineCodes();
+    void rowsOfAStep();
+    void techFailures();
 
     void fixtureCatalogue();
 };
@@ -430,6 +432,120 @@ void TestTableCars::engineCodes() {
     // Above the run's maximum only the technical information gets the codes.
     QCOMPARE(codes.codes(150), QStringList{QStringLiteral("BEYOND")});
     QVERIFY(codes.cellCodes(150).isEmpty());
+}
+
+namespace {
+
+// A line of the type window: id, brand, model, type name, body, ..., cylinders 4, model and maker.
+ValuesRow vehicleRow(const QByteArray& id, const QByteArray& brand) {
+    return ValuesRow{{"QVR_TYP_ID", id}, {"MARKAAUTO", brand}, {"MODELAUTO", "M"},       {"OBEMAUTO", "T"},
+                     {"TIPKUZOV", "B"},  {"VIDROKU", "1999"},  {"DOROKU", {}},           {"KW", "1"},
+                     {"LS", "2"},        {"KUBSM", "3"},       {"TYP_CYLINDERS", " 4 "}, {"TYP_VALVES", {}},
+                     {"TYP_DOORS", {}},  {"TYP_TANK", {}},     {"TYP_MAX_WEIGHT", {}},   {"MODID", "5"},
+                     {"MFAID", "6"}};
+}
+
+// Technical rows served from a list, with the queries counted.
+struct FakeTechReader {
+    QList<ValuesRow> rows;
+    bool fails = false;
+    QStringList queries;
+    CarsRows::ReadRows reader() {
+        return [this](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
+            queries << sql;
+            if (fails)
+                throw std::runtime_error("driver failure");
+            for (const ValuesRow& r : rows)
+                each(r);
+        };
+    }
+};
+
+} // namespace
+
+// Criteria lines come before their row, from one technical query per step; a line without a
+// brand writes its criteria lines but no row.
+void TestTableCars::rowsOfAStep() {
+    EngineCodesByType engines(100);
+    engines.add(ValuesRow{{"TYPID", "7"}, {"CODE", "1Z"}});
+    FakeTechReader tech;
+    tech.rows = {techRow("7", {{"FUEL", "Diesel"}})};
+    CarsOptions o; // technical information as criteria lines, engines in a cell each
+    CarsRows rows(CarsKind::Passenger, o, engines, 4, 1, tech.reader());
+    rows.startStep({false, 1, 101, 0});
+    QByteArrayList criteria;
+    const auto sink = [&](const QByteArray& l) {
+        criteria << l;
+        return true;
+    };
+    QStringList failures;
+    const auto failure = [&](const std::exception&, const QString& text) { failures << text; };
+
+    QCOMPARE(rows.row(vehicleRow("7", "VW"), ";\"", WindowLanguage::English, sink, failure),
+             QByteArray("\"VW\";\"M\";\"T\";\"B\";1999;;1;2;3;7;5;6;=\"1Z\""));
+    QCOMPARE(criteria, (QByteArrayList{"7;\"VW\";\"M\";\"T\";\"Engine code\";\"1Z\"",
+                                       "7;\"VW\";\"M\";\"T\";\"Number of cylinders\";\"4\"",
+                                       "7;\"VW\";\"M\";\"T\";\"Fuel\";\"Diesel\""}));
+    criteria.clear();
+    // No technical row: no criteria lines, and the engine cell stays empty.
+    QCOMPARE(rows.row(vehicleRow("8", "VW"), ";\"", WindowLanguage::English, sink, failure),
+             QByteArray("\"VW\";\"M\";\"T\";\"B\";1999;;1;2;3;8;5;6;=\"\""));
+    QVERIFY(criteria.isEmpty());
+    QCOMPARE(tech.queries.size(), 1);
+    QCOMPARE(tech.queries.first(), technicalQuery(4, 1, TechScope::window(1, 101)));
+
+    QCOMPARE(rows.row(vehicleRow("7", " "), ";\"", WindowLanguage::English, sink, failure), std::nullopt);
+    QCOMPARE(criteria.size(), 3);
+    QVERIFY(failures.isEmpty());
+
+    // A new step reads its own technical rows; a refused criteria line ends the row.
+    rows.startStep({true, 0, 0, 6});
+    QCOMPARE(
+        rows.row(
+            vehicleRow("7", "VW"), ";\"", WindowLanguage::English, [](const QByteArray&) { return false; }, failure),
+        std::nullopt);
+    QCOMPARE(tech.queries.size(), 2);
+    QCOMPARE(tech.queries.last(), technicalQuery(4, 1, TechScope::brand(false, 6)));
+
+    // The column form: the text in the row, no criteria lines.
+    o.techAsCriteria = false;
+    o.engines = false;
+    CarsRows column(CarsKind::Commercial, o, engines, 4, 1, tech.reader());
+    column.startStep({false, 1, 101, 0});
+    criteria.clear();
+    QCOMPARE(column.row(vehicleRow("7", "VW"), ";=\"", WindowLanguage::English, sink, failure),
+             QByteArray("\"VW\";=\"M\";=\"T\";\"B\";1999;;1;2;3;7;5;6;\"Engine code[=>]1Z\nNumber of "
+                        "cylinders[=>]4\nFuel[=>]Diesel\""));
+    QVERIFY(criteria.isEmpty());
+}
+
+// A technical query that fails, or an id that is no integer, is logged for the row, which is
+// written all the same; the query is tried again at the next line.
+void TestTableCars::techFailures() {
+    EngineCodesByType engines(100);
+    FakeTechReader tech;
+    tech.fails = true;
+    CarsOptions o;
+    o.techAsCriteria = false;
+    CarsRows rows(CarsKind::Passenger, o, engines, 4, 1, tech.reader());
+    rows.startStep({false, 1, 101, 0});
+    QStringList failures;
+    const auto failure = [&](const std::exception& e, const QString& text) {
+        failures << QString::fromUtf8(e.what()) + QLatin1Char('|') + text;
+    };
+    const auto none = [](const QByteArray&) { return true; };
+    const QByteArray row = "\"VW\";\"M\";\"T\";\"B\";1999;;1;2;3;7;5;6;\"\";=\"\"";
+    QCOMPARE(rows.row(vehicleRow("7", "VW"), ";\"", WindowLanguage::English, none, failure), row);
+    QCOMPARE(rows.row(vehicleRow("7", "VW"), ";\"", WindowLanguage::English, none, failure), row);
+    QCOMPARE(tech.queries.size(), 2);
+    QCOMPARE(rows.row(vehicleRow("x7", "VW"), ";\"", WindowLanguage::English, none, failure),
+             QByteArray("\"VW\";\"M\";\"T\";\"B\";1999;;1;2;3;x7;5;6;\"\";=\"\""));
+    QCOMPARE(failures, (QStringList{
+                           QStringLiteral("driver failure|QVR_TYP_ID:[7] Incorrect data technical information."),
+                           QStringLiteral("driver failure|QVR_TYP_ID:[7] Incorrect data technical information."),
+                           QStringLiteral("'x7' is not a valid integer value|QVR_TYP_ID:[x7] Incorrect data technical "
+                                          "information."),
+                       }));
 }
 
 namespace {

@@ -45,47 +45,42 @@ struct Counts {
     qint64 windowNs = 0, techNs = 0; // reading the type windows and the technical rows
 };
 
-// One table as the exporter reads it, rows built with the exporter's own builders.
+// One table as the exporter reads it, rows built by the table's own row work.
 Counts readTable(CatalogueQuery& q, CatalogueQuery& tech, CarsKind kind, const CarsOptions& o,
                  const EngineCodesByType& engines, int language, int country, qint64 min, qint64 max, QFile& out) {
     Counts c;
+    CarsRows rows(kind, o, engines, language, country,
+                  [&](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
+                      QElapsedTimer t;
+                      t.start();
+                      for (tech.open(sql); !tech.eof(); tech.next())
+                          each(tech.row());
+                      c.techNs += t.nsecsElapsed();
+                  });
+    const auto criteria = [&](const QByteArray& line) {
+        ++c.criteria;
+        return out.write(line + "\r\n") > 0;
+    };
+    const auto failure = [](const std::exception& e, const QString& text) {
+        std::fprintf(stderr, "%s %s\n", e.what(), qPrintable(text));
+    };
     CarsWindowWalk walk(min, max);
     while (walk.hasNext()) {
         const CarsStep step = walk.next();
         ++c.windows;
-        TechnicalRows techRows;
-        bool techLoaded = false;
-        bool any = false;
+        rows.startStep(step);
         QElapsedTimer w;
         w.start();
         q.open(carsWindowQuery(kind, language, country, step));
         c.windowNs += w.nsecsElapsed();
+        bool any = false;
         for (; !q.eof(); q.next()) {
             any = true;
-            const VehicleLine line = readVehicleLine(q.row());
-            if (!techLoaded) {
-                QElapsedTimer tt;
-                tt.start();
-                for (tech.open(technicalQuery(language, country, techScopeOf(kind, step))); !tech.eof(); tech.next())
-                    techRows.add(tech.row());
-                c.techNs += tt.nsecsElapsed();
-                techLoaded = true;
+            if (const std::optional<QByteArray> row =
+                    rows.row(q.row(), QByteArrayLiteral(";\""), WindowLanguage::English, criteria, failure)) {
+                out.write(*row + "\r\n");
+                ++c.rows;
             }
-            const qint64 typ = line.typId.toLongLong();
-            QList<TechEntry> entries;
-            if (const TechRow* t = techRows.find(typ))
-                entries = VehicleTypeTechInfo(*t, line.techValues(), engines.codes(typ), WindowLanguage::English);
-            for (const TechEntry& e : entries) {
-                out.write(carsCriteriaLine(line, ";\"", e) + "\r\n");
-                ++c.criteria;
-            }
-            if (line.brand.isEmpty())
-                continue;
-            CarsRowCells cells;
-            cells.engines = o.engines;
-            cells.engineCodes = engines.cellCodes(typ);
-            out.write(carsRow(line, cells) + "\r\n");
-            ++c.rows;
         }
         walk.done(any);
     }
