@@ -1,10 +1,20 @@
 #include "export/TableCars.h"
 
+#include "catalogue/CatalogueCredentials.h"
+#include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "export/CellLook.h"
+#include "export/Clock.h"
+#include "export/ExportContext.h"
+#include "export/ExportLog.h"
 #include "export/ExportText.h"
+#include "export/IdFilter.h"
+#include "export/RunControl.h"
+#include "export/TableExport.h"
 #include "export/TextCell.h"
+#include "export/pages/ExportPages.h"
 #include "export/pages/TableCarsPage.h"
+#include "main/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 
@@ -280,4 +290,168 @@ std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray&
             cells.engineCodes = m_engines.cellCodes(*typ);
     }
     return carsRow(line, cells);
+}
+
+namespace {
+
+std::unique_ptr<CatalogueCursor> catalogueCursor(ExportContext& ctx) {
+    if (ctx.cursors)
+        return ctx.cursors(CatalogueRoute::Query);
+    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
+                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+}
+
+// Passes everything to the table's own cursor and remembers a query that could not be opened:
+// then the whole call ends, the commercial table included.
+class WatchedCursor : public CatalogueCursor {
+public:
+    WatchedCursor(std::unique_ptr<CatalogueCursor> inner, bool* failed) : m_inner(std::move(inner)), m_failed(failed) {}
+    void open(const QString& sql) override {
+        try {
+            m_inner->open(sql);
+        } catch (...) {
+            *m_failed = true;
+            throw;
+        }
+    }
+    bool atEnd() const override { return m_inner->atEnd(); }
+    void next() override { m_inner->next(); }
+    const CatalogueRow& row() const override { return m_inner->row(); }
+    void close() override { m_inner->close(); }
+    int count() const override { return m_inner->count(); }
+
+private:
+    std::unique_ptr<CatalogueCursor> m_inner;
+    bool* m_failed;
+};
+
+// What the rows of one table share: their row work and the cursor of the technical rows.
+struct CarsTableState {
+    std::unique_ptr<CatalogueCursor> tech;
+    std::optional<CarsRows> rows;
+};
+
+// ctx: the run's own context, for the technical rows' cursor (the table's cursor is watched).
+TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const EngineCodesByType& engines, int language,
+                                   int country, ExportContext& ctx) {
+    const CarsTableTexts texts = carsTableTexts(kind);
+    auto state = std::make_shared<CarsTableState>();
+    const bool brandMode = o.brandMode();
+
+    TableExport<CarsOptions> d;
+    d.table = {.stem = texts.stem,
+               .header = carsHeader(o),
+               .tag = texts.tag,
+               .name = texts.name,
+               .startText = texts.startText,
+               .endText = texts.endText,
+               .cut = ExportTableFile::Cut::BetweenWindows,
+               .unknownName = texts.unknownName};
+    d.rowsPerPart = &CarsOptions::rowsPerPart;
+    d.key = {QStringLiteral("QVR_TYP_ID"), QByteArrayLiteral("QVR_TYP_ID")};
+    const auto query = [kind, language, country, brandMode](const CarsOptions&, const IdWindow& w) {
+        return carsWindowQuery(kind, language, country, {brandMode, w.lower, w.upper, w.id});
+    };
+    if (brandMode) {
+        d.source = series<CarsOptions>(
+            [](const CarsOptions& o) {
+                QList<SeriesItem> items;
+                for (const CatalogueSql::SelectionItem& b : o.brands)
+                    items.append({b.id, QString(), b.ticked});
+                return items;
+            },
+            query);
+    } else {
+        d.source = typWindows<CarsOptions>(100, query, 1000);
+    }
+    ExportTableFile::Table criteria;
+    criteria.stem = carsCriteriaStem(kind);
+    criteria.header = CarsCriteriaHeader;
+    criteria.tag = texts.tag;
+    criteria.name = texts.name;
+    criteria.tempFileName = QStringLiteral("TempFile1.txt");
+    criteria.cut = ExportTableFile::Cut::AfterRow; // a criteria part changes right after its N-th line
+    criteria.showsStem = false;
+    criteria.unknownName = texts.unknownName;
+    d.companion = criteria;
+    CarsTableState* s = state.get(); // the reader belongs to the state
+    state->rows.emplace(kind, o, engines, language, country,
+                        [s](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
+                            for (s->tech->open(sql); !s->tech->atEnd(); s->tech->next())
+                                each(s->tech->row());
+                            s->tech->close();
+                        });
+    d.onWindow = [state, brandMode, &ctx](const CarsOptions&, TableRow& t) {
+        if (!state->tech)
+            state->tech = catalogueCursor(ctx);
+        state->rows->startStep({brandMode, t.window.lower, t.window.upper, t.window.id});
+    };
+    d.row = [state](const CarsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+        const QString typId = r.text(0);
+        return state->rows->row(
+            r, TextCellOpener(t.ctx), t.ctx.windowLanguage(),
+            [&](const QByteArray& line) {
+                return t.companion(line, {QStringLiteral("QVR_TYP_ID"), typId});
+            },
+            [&](const std::exception& e, const QString& text) { t.logFailure(e, text); });
+    };
+    return d;
+}
+
+EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int country) {
+    EngineCodesByType engines(ctx.ids.typ.max);
+    if (!o.engines && !o.techInfo)
+        return engines;
+    // The technical information takes its engine codes from the same list, without a query per type.
+    if (o.engines)
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" LOADING LIST ENGINES ..."));
+    const std::unique_ptr<CatalogueCursor> cursor = catalogueCursor(ctx);
+    for (cursor->open(engineListQuery(country)); !cursor->atEnd(); cursor->next()) {
+        try {
+            engines.add(cursor->row());
+        } catch (const std::exception&) {
+            // a record that cannot be read is passed over
+        }
+    }
+    cursor->close();
+    return engines;
+}
+
+} // namespace
+
+void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int language, int country) {
+    const EngineCodesByType engines = loadEngineCodes(options, ctx, country);
+
+    bool queryFailed = false;
+    ExportContext watched = ctx;
+    watched.cursors = [&ctx, &queryFailed](CatalogueRoute) -> std::unique_ptr<CatalogueCursor> {
+        return std::make_unique<WatchedCursor>(catalogueCursor(ctx), &queryFailed);
+    };
+
+    bool ran = false;
+    for (CarsKind kind : {CarsKind::Passenger, CarsKind::Commercial}) {
+        const bool wanted = kind == CarsKind::Passenger ? options.passenger : options.commercial;
+        if (!wanted || ctx.run.stopRequested())
+            continue;
+        // A rows-per-part edit or a folder that ended the first table ends the call.
+        if (ran && (!rowsPerPartFrom(options.rowsPerPart) || exportFolderFrom(ctx.exportFolder).isEmpty()))
+            return;
+        ran = true;
+        runTable(carsTable(kind, options, engines, language, country, ctx), options, watched);
+        if (queryFailed)
+            return;
+    }
+}
+
+ExportRunEntry tableCarsEntry() {
+    ExportRunEntry e;
+    e.items = {ItemTableCars};
+    e.stem = QStringLiteral("TableCars");
+    e.tag = QStringLiteral("ExportDataTableCars");
+    e.read = [](const QWidget& window) -> std::any { return readCarsOptions(exportPage<TableCarsPage>(window)); };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        ExportDataTableCars(options.tableOptions<CarsOptions>(QStringLiteral("TableCars")), ctx,
+                            ProcessState::ExportLanguageId, options.exportCountryId);
+    };
+    return e;
 }

@@ -167,3 +167,13 @@ private:
     bool m_techLoaded = false;
     int m_techQueries = 0;
 };
+
+struct ExportContext;
+struct ExportRunEntry;
+
+// Writes the passenger table, then the commercial one while no stop was asked for, as the options
+// say; the engine codes are read once for both. Failures end up in the export log; the stop flag
+// is set only when the operator says so.
+void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int language, int country);
+// The run's entry for item 1.
+ExportRunEntry tableCarsEntry();

@@ -1,13 +1,17 @@
 // The vehicle types tables: query texts, the window walk, the technical information and the row
 // bytes, on hand-made rows and on a small catalogue read through the real ODBC driver.
+#include "ExportTestContext.h"
 #include "TestSupport.h"
 #include "ValuesRow.h"
 
 #include "DemoCatalogue.h"
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "export/CellLook.h"
+#include "export/Clock.h"
 #include "export/TableCars.h"
+#include "export/TableExport.h"
 #include "export/VehicleTypeTechInfo.h"
 
 #include <QSqlDatabase>
@@ -115,6 +119,11 @@ private slots:
     void techFailures();
 
     void fixtureCatalogue();
+
+    void runBothTables();
+    void stopSkipsTheTruckTable();
+    void brandModeRun();
+    void callEndsEarly();
 };
 
 void TestTableCars::technicalQueryText() {
@@ -697,6 +706,182 @@ void TestTableCars::fixtureCatalogue() {
         const QByteArray engineCells = t.kind == CarsKind::Passenger ? ";=\"1Z\";=\"AHU\"" : ";=\"\"";
         QCOMPARE(carsRow(line, cells), t.row + ";\"" + t.tech + "\"" + engineCells);
     }
+}
+
+namespace {
+
+// Both tables of the fixture maker through the driver: the run's range covers its two types.
+struct CarsRun {
+    CarsCatalogue catalogue;
+    ExportTestContext t;
+    CarsOptions o;
+    CarsRun() {
+        t.ids.typ.min = 50001;
+        t.ids.typ.max = 50002;
+        const QString cs = catalogue.connectionString();
+        t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+        o.rowsPerPart = QStringLiteral("1000000");
+        o.commercial = true;
+    }
+    void run() { ExportDataTableCars(o, t.ctx, DemoCatalogue::Ids::English, DemoCatalogue::Ids::Germany); }
+    QByteArray file(const char* name) const { return readBytes(t.out(QString::fromLatin1(name))); }
+};
+
+QByteArray criteriaLines(const QByteArray& prefix, const QList<QPair<QByteArray, QByteArray>>& entries) {
+    QByteArray out = CarsCriteriaHeader + "\r\n";
+    for (const auto& [label, value] : entries)
+        out += prefix + ";\"" + label + "\";\"" + value + "\"\r\n";
+    return out;
+}
+
+const QByteArray PassengerRow =
+    "\"FIXCAR\";\"GOLF`S `IV`\";\"1.9| TDI\";\"Hatchback; 5-door\";199710;200509;66;90;1896;50001;9000;900";
+const QByteArray TruckRow =
+    "\"FIXCAR\";\"CRAFTER\";\"2.5 TDI\";\"\xD4\xF3\xF0\xE3\xEE\xED\";200604;;100;136;2459;50002;9001;900";
+
+QList<QPair<QByteArray, QByteArray>> techEntries(const QByteArray& codes, const QByteArray& cylinders,
+                                                 const QByteArray& doors, const QByteArray& tank,
+                                                 const QByteArray& capacity) {
+    return {{"Engine type", "Diesel engine"},
+            {"Engine code", codes},
+            {"Number of cylinders", cylinders},
+            {"Valves per cylinder", "2"},
+            {"Number of doors", doors},
+            {"The design of the tank", tank},
+            {"Voltage", "12"},
+            {"ABS", "with ABS"},
+            {"ASR", "without ASR"},
+            {"Brake type", "disc"},
+            {"Braking system", "hydr."},
+            {"Fuel", "Diesel"},
+            {"Type of catalyst", "O`Kat"},
+            {"Capacity", capacity},
+            {"Axis configuration", "4x2"},
+            {"Drive type", "front"},
+            {"Drive", "manual"},
+            {"Refueling", "common rail"}};
+}
+
+} // namespace
+
+// The design defaults: technical information as criteria lines, each engine code in its own cell.
+void TestTableCars::runBothTables() {
+    CarsRun r;
+    r.run();
+    QCOMPARE(r.t.outputFiles(),
+             (QStringList{QStringLiteral("TableCarsPassengerCRI_1.csv"), QStringLiteral("TableCarsPassenger_1.csv"),
+                          QStringLiteral("TableCarsTruckCRI_1.csv"), QStringLiteral("TableCarsTruck_1.csv")}));
+    QCOMPARE(r.file("TableCarsPassenger_1.csv"), MainHeader + ";ENGINES\r\n" + PassengerRow + ";=\"1Z\";=\"AHU\"\r\n");
+    QCOMPARE(r.file("TableCarsPassengerCRI_1.csv"), criteriaLines("50001;\"FIXCAR\";\"GOLF`S `IV`\";\"1.9| TDI\"",
+                                                                  techEntries("1Z, AHU", "4", "5", "55", "1500")));
+    QCOMPARE(r.file("TableCarsTruck_1.csv"), MainHeader + ";ENGINES\r\n" + TruckRow + ";=\"BJL\"\r\n");
+    QCOMPARE(r.file("TableCarsTruckCRI_1.csv"),
+             criteriaLines("50002;\"FIXCAR\";\"CRAFTER\";\"2.5 TDI\"", techEntries("BJL", "5", "4", "75", "3500")));
+    QVERIFY(QFile::exists(r.t.program(QStringLiteral("TempFile1.txt"))));
+
+    const QString when = logDateTimeText(r.t.clock.when);
+    const QStringList& log = r.t.log.lines;
+    QCOMPARE(log.size(), 17);
+    QCOMPARE(log[0], when + QStringLiteral(" LOADING LIST ENGINES ..."));
+    QCOMPARE(log[3], when + QStringLiteral(" START EXPORT TABLE DATA MAIN TABLE CARS ..."));
+    QCOMPARE(log[5], QStringLiteral("[1]= amount of data to exported"));
+    QCOMPARE(log[11], when + QStringLiteral(" START EXPORT TABLE DATA MAIN TABLE CARS TRUCK ..."));
+    QCOMPARE(log[15], when + QStringLiteral(" END EXPORT TABLE DATA MAIN TABLE CARS TRUCK ..."));
+
+    // The column form with all engine codes in one cell; the truck's codes lie above the range.
+    CarsRun column;
+    column.o.techAsCriteria = false;
+    column.o.enginesInOneCell = true;
+    column.t.ids.typ.max = 50001;
+    column.run();
+    QCOMPARE(column.t.outputFiles(),
+             (QStringList{QStringLiteral("TableCarsPassenger_1.csv"), QStringLiteral("TableCarsTruck_1.csv")}));
+    const QByteArray passenger = column.file("TableCarsPassenger_1.csv");
+    QVERIFY(
+        passenger.startsWith(MainHeader + ";TECHNICAL_INFORMATION;ENGINES\r\n" + PassengerRow +
+                             ";\"Engine type[=>]Diesel engine\nEngine code[=>]1Z, AHU\nNumber of cylinders[=>]4\n"));
+    QVERIFY(passenger.endsWith("\nRefueling[=>]common rail\";=\"1Z, AHU\"\r\n"));
+    QVERIFY(column.file("TableCarsTruck_1.csv").endsWith("Refueling[=>]common rail\";=\"\"\r\n"));
+}
+
+// Yes to the stop question in the passenger table: its rows are kept and the truck table never starts.
+void TestTableCars::stopSkipsTheTruckTable() {
+    CarsRun r;
+    r.t.run.onEvents = [](FakeRunControl& c) { c.stop = true; };
+    r.t.prompter.expect(QStringLiteral("Stop the import of data"), Prompter::Answer::Yes);
+    r.run();
+    QVERIFY(r.t.prompter.verify());
+    QVERIFY(r.t.run.stop);
+    QCOMPARE(r.t.outputFiles(),
+             (QStringList{QStringLiteral("TableCarsPassengerCRI_1.csv"), QStringLiteral("TableCarsPassenger_1.csv")}));
+    QCOMPARE(r.t.log.lines.last(), QString(38, QLatin1Char('-')));
+    QVERIFY(!r.t.log.lines.join(QLatin1Char('\n')).contains(QStringLiteral("TRUCK")));
+}
+
+// One brand ticked of three: a step per item, a query for the ticked one only.
+void TestTableCars::brandModeRun() {
+    CarsRun r;
+    r.o.commercial = false;
+    r.o.onlySelectedBrands = true;
+    r.o.brands = {{1, false}, {900, true}, {3, false}};
+    r.t.ids.typ.min = r.t.ids.typ.max = 0; // the range plays no part
+    int opened = 0;
+    const QString cs = r.catalogue.connectionString();
+    r.t.ctx.cursors = [cs, &opened](CatalogueRoute) {
+        ++opened;
+        return queryCursor(cs);
+    };
+    r.run();
+    QCOMPARE(r.file("TableCarsPassenger_1.csv"), MainHeader + ";ENGINES\r\n" + PassengerRow + ";=\"\"\r\n");
+    QCOMPARE(r.t.progress.label(Progress::Label9), QStringLiteral("3"));
+    QCOMPARE(opened, 3); // engine list, the table's cursor, the technical rows
+}
+
+// A rows-per-part edit that is no integer, or a window query that fails, ends the whole call.
+void TestTableCars::callEndsEarly() {
+    CarsRun bad;
+    bad.o.rowsPerPart = QStringLiteral("abc");
+    bad.run();
+    QVERIFY(bad.t.outputFiles().isEmpty());
+    QCOMPARE(bad.t.log.lines.size(), 5);
+    QCOMPARE(bad.t.log.lines[4], QStringLiteral("   [error:ExportDataTableCars] maxRowCountFileCsv=0, The maximum "
+                                                "number of lines in the file is zero or is not correct type of value "
+                                                "to be able to export the data, change the value"));
+
+    // A catalogue that cannot be reached: an unknown error of each table, the truck table follows.
+    QTemporaryDir dir;
+    CarsRun unreachable;
+    unreachable.o.engines = false;
+    unreachable.o.techInfo = false;
+    const QString none = QStringLiteral("Driver={SQLite3};Database=") + dir.filePath(QStringLiteral("no/such.sqlite"));
+    unreachable.t.ctx.cursors = [none](CatalogueRoute) { return queryCursor(none); };
+    unreachable.run();
+    QCOMPARE(unreachable.t.log.lines.size(), 10);
+    QCOMPARE(unreachable.t.log.lines[4],
+             QStringLiteral("   [error:ExportDataTableCars] Unknown error. Skipping process "
+                            "of exporting tables CARS."));
+    QCOMPARE(unreachable.t.log.lines[9], QStringLiteral("   [error:ExportDataTableCarsTruck] Unknown error. Skipping "
+                                                        "process of exporting tables CARS TRUCK."));
+
+    // A catalogue without the tables: the window query fails and the truck table never starts.
+    const QString path = dir.filePath(QStringLiteral("empty.sqlite"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("empty"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE OTHER (A INTEGER)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("empty"));
+    CarsRun failing;
+    failing.o.engines = false;
+    failing.o.techInfo = false;
+    const QString cs = QStringLiteral("Driver={SQLite3};Database=") + path + ';';
+    failing.t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+    failing.run();
+    QCOMPARE(failing.t.log.lines.size(), 5);
+    QCOMPARE(failing.t.log.lines[4], QStringLiteral("   [error:ExportDataTableCars] Table Cars  not found or internal "
+                                                    "error driver . Skipping process of exporting tables Cars."));
+    QVERIFY(failing.t.outputFiles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTableCars)
