@@ -1,15 +1,26 @@
 // carsbench <tof.dsn> [country] [language]
-// Times the catalogue work of the vehicle types tables on a large catalogue: the engine list,
-// then per window of type ids the type window query and the technical rows, every main row and
-// criteria line built and written to a file. Beside it the sqlite3 shell writes the passenger
-// window query over the whole id range as CSV. Peak memory of both is printed.
+// Times the vehicle types tables on a large catalogue: first the whole exporter through the table
+// driver (both tables with their criteria files, design options), then the catalogue work alone
+// (engine list, type windows and technical rows, rows built and written to one file). Beside them
+// the sqlite3 shell writes the passenger window query over the whole id range as CSV. Peak memory
+// of the process and of the shell is printed.
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
+#include "export/Clock.h"
+#include "export/ExportContext.h"
+#include "export/ExportLog.h"
+#include "export/FileOps.h"
+#include "export/IdFilter.h"
+#include "export/Progress.h"
+#include "export/RunControl.h"
 #include "export/TableCars.h"
+#include "export/TableExport.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Prompter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -87,6 +98,37 @@ Counts readTable(CatalogueQuery& q, CatalogueQuery& tech, CarsKind kind, const C
     return c;
 }
 
+// A run without a window: no questions, no progress display, the log on stderr when asked.
+class QuietPrompter : public Prompter {
+public:
+    Answer ask(const QString&, Buttons, Kind, const QString&) override { return Answer::No; }
+};
+class StderrLog : public ExportLog {
+public:
+    void append(const QString& line) override {
+        if (line.contains(QLatin1String("[error:")))
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
+    void clear() override {}
+};
+class NoProgress : public Progress {
+public:
+    void setLabel(Label, const QString&) override {}
+    QString label(Label) const override { return {}; }
+    void setGaugeMaximum(int) override {}
+    void setGaugePosition(int) override {}
+    int gaugePosition() const override { return 0; }
+};
+class PlainRunControl : public RunControl {
+public:
+    bool stopRequested() const override { return false; }
+    void setStopRequested(bool) override {}
+    bool running() const override { return true; }
+    void setRunning(bool) override {}
+    void lockChoices(bool) override {}
+    void processEvents() override {}
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +156,37 @@ int main(int argc, char** argv) {
         max = q.text(1).toLongLong();
         std::printf("TYP_ID %lld to %lld, country %d, language %d\n", static_cast<long long>(min),
                     static_cast<long long>(max), country, language);
+
+        {
+            QuietPrompter prompter;
+            StderrLog log;
+            NoProgress progress;
+            PlainRunControl run;
+            SystemClock clock;
+            SystemFileOps files;
+            IdFilters ids;
+            ids.typ.min = int(min);
+            ids.typ.max = int(max);
+            QDir(dir.path()).mkpath(QStringLiteral("out"));
+            ExportContext ctx{prompter,
+                              log,
+                              progress,
+                              run,
+                              clock,
+                              files,
+                              ids,
+                              dir.path() + QLatin1Char('/'),
+                              dir.filePath(QStringLiteral("out"))};
+            ctx.catalogue = &q;
+            CarsOptions o;
+            o.rowsPerPart = QStringLiteral("1000000");
+            o.commercial = true;
+            QElapsedTimer e;
+            e.start();
+            ExportDataTableCars(o, ctx, language, country);
+            std::printf("exporter, both tables with criteria files %.2f s, peak memory %.1f MiB\n",
+                        e.elapsed() / 1000.0, peakMiB(RUSAGE_SELF));
+        }
 
         QElapsedTimer t;
         t.start();
