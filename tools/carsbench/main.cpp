@@ -222,12 +222,21 @@ int main(int argc, char** argv) {
     shell.setStandardOutputFile(dir.filePath(QStringLiteral("shell.csv")));
     QElapsedTimer t;
     t.start();
-    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), database, CatalogueDialect::toSqliteDialect(sql)});
+    // The shell's own peak through time(1): a forked child's figure would count the parent's pages.
+    const QStringList shellArgs{QStringLiteral("-csv"), database, CatalogueDialect::toSqliteDialect(sql)};
+    const bool timed = QFile::exists(QStringLiteral("/usr/bin/time"));
+    if (timed)
+        shell.start(QStringLiteral("/usr/bin/time"),
+                    QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("sqlite3")} + shellArgs);
+    else
+        shell.start(QStringLiteral("sqlite3"), shellArgs);
     if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
         std::fprintf(stderr, "carsbench: the sqlite3 shell failed\n");
         return 1;
     }
-    std::printf("sqlite3 shell, passenger query to CSV %.2f s, peak memory %.1f MiB\n", t.elapsed() / 1000.0,
-                peakMiB(RUSAGE_CHILDREN));
+    const qint64 ms = t.elapsed();
+    const QList<QByteArray> err = shell.readAllStandardError().trimmed().split('\n');
+    const double peak = timed ? err.last().trimmed().toDouble() / 1024.0 : peakMiB(RUSAGE_CHILDREN);
+    std::printf("sqlite3 shell, passenger query to CSV %.2f s, peak memory %.1f MiB\n", ms / 1000.0, peak);
     return 0;
 }
