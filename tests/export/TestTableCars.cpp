@@ -10,9 +10,11 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
+#include "export/ExportRun.h"
 #include "export/TableCars.h"
 #include "export/TableExport.h"
 #include "export/VehicleTypeTechInfo.h"
+#include "main/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -124,6 +126,7 @@ private slots:
     void stopSkipsTheTruckTable();
     void brandModeRun();
     void callEndsEarly();
+    void runByTheExportRun();
 };
 
 void TestTableCars::technicalQueryText() {
@@ -882,6 +885,27 @@ void TestTableCars::callEndsEarly() {
     QCOMPARE(failing.t.log.lines[4], QStringLiteral("   [error:ExportDataTableCars] Table Cars  not found or internal "
                                                     "error driver . Skipping process of exporting tables Cars."));
     QVERIFY(failing.t.outputFiles().isEmpty());
+}
+
+// Item 1 of the table list runs both tables over the range the run loads, in the export language.
+void TestTableCars::runByTheExportRun() {
+    CarsRun r;
+    ProcessState::ExportLanguageId = DemoCatalogue::Ids::English;
+    QStringList rangeQueries;
+    ExportRun run(r.t.ctx, [&](const QString& sql) {
+        rangeQueries << sql;
+        return QVariant(sql.contains(QLatin1String("MIN(")) ? 50001 : 50002);
+    });
+    ExportRunOptions o;
+    o.connected = true;
+    o.exportCountryId = DemoCatalogue::Ids::Germany;
+    o.ticked[ItemTableCars] = true;
+    o.tables[QStringLiteral("TableCars")] = r.o;
+    QCOMPARE(run.run(o), ExportRun::Result::Done);
+    ProcessState::reset();
+    QCOMPARE(rangeQueries.size(), 2); // the TYP_ID range only
+    QCOMPARE(r.t.outputFiles().size(), 4);
+    QCOMPARE(r.file("TableCarsTruck_1.csv"), MainHeader + ";ENGINES\r\n" + TruckRow + ";=\"BJL\"\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestTableCars)
