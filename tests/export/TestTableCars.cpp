@@ -123,6 +123,7 @@ private slots:
     void fixtureCatalogue();
 
     void runBothTables();
+    void noTableTicked();
     void stopSkipsTheTruckTable();
     void brandModeRun();
     void callEndsEarly();
@@ -805,6 +806,16 @@ void TestTableCars::runBothTables() {
                              ";\"Engine type[=>]Diesel engine\nEngine code[=>]1Z, AHU\nNumber of cylinders[=>]4\n"));
     QVERIFY(passenger.endsWith("\nRefueling[=>]common rail\";=\"1Z, AHU\"\r\n"));
     QVERIFY(column.file("TableCarsTruck_1.csv").endsWith("Refueling[=>]common rail\";=\"\"\r\n"));
+}
+
+// Neither table ticked: no table, yet the engine list is read and logged.
+void TestTableCars::noTableTicked() {
+    CarsRun r;
+    r.o.passenger = false;
+    r.o.commercial = false;
+    r.run();
+    QCOMPARE(r.t.log.lines, QStringList{logDateTimeText(r.t.clock.when) + QStringLiteral(" LOADING LIST ENGINES ...")});
+    QVERIFY(r.t.outputFiles().isEmpty());
 }
 
 // Yes to the stop question in the passenger table: its rows are kept and the truck table never starts.
