@@ -236,6 +236,17 @@ PartsArticle partsArticle(const CatalogueRow& row) {
     return a;
 }
 
+PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueQuery& q) {
+    PartsRun run;
+    run.options = o;
+    run.filters = partsFilters(o);
+    run.language = language;
+    run.country = country;
+    if (o.withPrices)
+        run.currencies = CurrencyColumns::load(q, country);
+    return run;
+}
+
 void loadPartsWindow(const PartsRun& run, CatalogueQuery& q, PartsWindow& w) {
     const PartsOptions& o = run.options;
     auto guarded = [](std::optional<ExportError>& failure, auto&& load) {
@@ -275,6 +286,27 @@ QByteArray partsHeader(const PartsOptions& o, const CurrencyColumns& currencies)
 
 QString partsStem(const PartsOptions& o) {
     return o.shop ? QStringLiteral("MainTableParts_CRM") : QStringLiteral("MainTableParts");
+}
+
+ExportTableFile::Table partsTable(const PartsRun& run) {
+    ExportTableFile::Table t;
+    t.stem = partsStem(run.options);
+    t.header = partsHeader(run.options, run.currencies);
+    t.tag = PartsTag;
+    t.name = QStringLiteral("parts");
+    t.startText = QStringLiteral(" START EXPORT TABLE DATA MAIN TABLE PARTS ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE DATA MAIN TABLE PARTS ...");
+    t.cut = ExportTableFile::Cut::AfterRow;
+    return t;
+}
+
+ExportTableFile::Table partsCriteriaTable(const PartsRun& run) {
+    ExportTableFile::Table t = partsTable(run);
+    t.stem += QStringLiteral("CRI");
+    t.header = CriteriaPartsHeader;
+    t.tempFileName = QStringLiteral("TempFile1.txt");
+    t.showsStem = false;
+    return t;
 }
 
 QByteArray QuoteCleanText(const QByteArray& ansiText) {

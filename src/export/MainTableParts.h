@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueSql.h"
 #include "export/ArticleTexts.h"
 #include "export/ExportError.h"
+#include "export/ExportTableFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -138,6 +139,10 @@ struct PartsRun {
     CurrencyColumns currencies; // empty without CheckBox171
 };
 
+// The run's inputs from the options: filters, and the currency columns when prices are asked for
+// (the currency query throws CatalogueError).
+PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueQuery& q);
+
 // Loads what the window's rows need with q; a failure of one look-up is kept in the window.
 void loadPartsWindow(const PartsRun& run, CatalogueQuery& q, PartsWindow& w);
 
@@ -147,6 +152,10 @@ const QByteArray CriteriaPartsHeader =
     "QVR_ART_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;CODE_PARTS_USERNUMBER;NAMECRITERIA;VALUECRITERIA";
 QByteArray partsHeader(const PartsOptions& o, const CurrencyColumns& currencies);
 QString partsStem(const PartsOptions& o); // "MainTableParts" or "MainTableParts_CRM"
+// The main series, and its criteria companion (<stem>CRI_<n>.csv in "TempFile1.txt"); both are
+// cut right after the N-th row of a part, each on its own count.
+ExportTableFile::Table partsTable(const PartsRun& run);
+ExportTableFile::Table partsCriteriaTable(const PartsRun& run);
 
 // Apostrophes and double quotes to backquotes; semicolons stay (inside the cell's quotes).
 QByteArray QuoteCleanText(const QByteArray& ansiText);

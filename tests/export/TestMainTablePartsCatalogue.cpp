@@ -176,11 +176,8 @@ private slots:
         o.withImageName = false;
         o.crossKinds = {true, true, true};
         o.withPrices = true;
-        PartsRun r = run(o);
-        {
-            CatalogueQuery q(m_cs);
-            r.currencies = CurrencyColumns::load(q, Germany);
-        }
+        CatalogueQuery q(m_cs);
+        const PartsRun r = preparePartsRun(o, English, Germany, q);
         QCOMPARE(partsHeader(r.options, r.currencies),
                  MainPartsHeaderStart + ";QVR_ART_ID;ADDITIONAL_DATA;ART_CROSS;\"EUR\";\"USD\"");
         const QMap<qint64, QByteArray> got = rows(r, t);

@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
             ++lines;
         }
     }
-    std::printf("sqlite3 shell, article query to CSV  %9lld lines %8.2f s  peak %ld MiB\n", static_cast<long long>(lines),
-                shellMs / 1000.0, peakKiB(RUSAGE_CHILDREN) / 1024);
+    std::printf("sqlite3 shell, article query to CSV  %9lld lines %8.2f s  peak %ld MiB\n",
+                static_cast<long long>(lines), shellMs / 1000.0, peakKiB(RUSAGE_CHILDREN) / 1024);
     std::printf("ratio %.2f\n", shellMs > 0 ? double(ms) / double(shellMs) : 0.0);
     return 0;
 }
