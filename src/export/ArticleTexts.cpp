@@ -1,6 +1,6 @@
 #include "export/ArticleTexts.h"
 
-#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "platform/AnsiCodec.h"
 
@@ -108,12 +108,12 @@ void WindowCriteriaList::clear() {
     m_loaded = false;
 }
 
-void WindowCriteriaList::load(CatalogueQuery& q, int language, int country, qint64 lo, qint64 hi) {
+void WindowCriteriaList::load(CatalogueCursor& q, int language, int country, qint64 lo, qint64 hi) {
     clear();
     q.open(criteriaWindowQuery(language, country, lo, hi));
-    const CatalogueRow& r = q.row();
     int id = -1, name = -1, value = -1;
-    while (!q.eof()) {
+    while (!q.atEnd()) {
+        const CatalogueRow& r = q.row();
         if (id < 0) {
             id = r.column("ARTID");
             name = r.column("CRITERIA_DES_TEXT");
@@ -155,11 +155,11 @@ void WindowCrossCodes::add(qint64 articleId, const QByteArray& brand, const QByt
     text += trimmedAnsi(brand + Marker + number);
 }
 
-void WindowCrossCodes::load(CatalogueQuery& q, int country, const QString& kinds, qint64 lo, qint64 hi) {
+void WindowCrossCodes::load(CatalogueCursor& q, int country, const QString& kinds, qint64 lo, qint64 hi) {
     clear();
     q.open(crossCodesWindowQuery(country, kinds, lo, hi));
-    const CatalogueRow& r = q.row();
-    while (!q.eof()) {
+    while (!q.atEnd()) {
+        const CatalogueRow& r = q.row();
         add(r.integer(0), ansiField(r, 1), ansiField(r, 2));
         q.next();
     }
@@ -171,11 +171,11 @@ QByteArray WindowCrossCodes::text(qint64 articleId) const {
     return m_byArticle.value(articleId);
 }
 
-QByteArray GetArticleCrossCodes(CatalogueQuery& q, qint64 articleId, int country, const CrossKinds& kinds) {
+QByteArray GetArticleCrossCodes(CatalogueCursor& q, qint64 articleId, int country, const CrossKinds& kinds) {
     q.open(crossCodesQuery(articleId, country, crossKindsText(kinds)));
     WindowCrossCodes one;
-    const CatalogueRow& r = q.row();
-    while (!q.eof()) {
+    while (!q.atEnd()) {
+        const CatalogueRow& r = q.row();
         one.add(articleId, ansiField(r, 0), ansiField(r, 1));
         q.next();
     }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class CatalogueQuery;
+class CatalogueCursor;
 class CatalogueRow;
 
 // The criteria and cross codes of the articles of one id window, each read with one query and
@@ -46,7 +46,7 @@ public:
     bool isLoaded() const { return m_loaded; }
     // Runs the criteria query on q and keeps its rows; an empty result still counts as loaded.
     // Throws CatalogueError when the query fails (the list stays unloaded).
-    void load(CatalogueQuery& q, int language, int country, qint64 lo, qint64 hi);
+    void load(CatalogueCursor& q, int language, int country, qint64 lo, qint64 hi);
     void add(qint64 articleId, const QByteArray& name, const QByteArray& value);
     void markLoaded() { m_loaded = true; }
 
@@ -67,7 +67,7 @@ public:
     void clear();
     bool isLoaded() const { return m_loaded; }
     // Throws CatalogueError when the query fails.
-    void load(CatalogueQuery& q, int country, const QString& kinds, qint64 lo, qint64 hi);
+    void load(CatalogueCursor& q, int country, const QString& kinds, qint64 lo, qint64 hi);
     // Adds one result row (brand may be empty: a number without a brand).
     void add(qint64 articleId, const QByteArray& brand, const QByteArray& number);
     void markLoaded() { m_loaded = true; }
@@ -81,4 +81,4 @@ private:
 };
 
 // The cross codes of one article read on their own, as one text of the form above.
-QByteArray GetArticleCrossCodes(CatalogueQuery& q, qint64 articleId, int country, const CrossKinds& kinds);
+QByteArray GetArticleCrossCodes(CatalogueCursor& q, qint64 articleId, int country, const CrossKinds& kinds);

@@ -1,6 +1,6 @@
 #include "export/MainTableParts.h"
 
-#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
 #include "export/CellLook.h"
@@ -10,8 +10,11 @@
 #include "export/ExportText.h"
 #include "export/IdFilter.h"
 #include "export/MainTablePartsShop.h"
+#include "export/TableExport.h"
 #include "export/TextCell.h"
+#include "export/pages/ExportPages.h"
 #include "export/pages/MainTablePartsPage.h"
+#include "main/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 
@@ -174,11 +177,11 @@ CurrencyColumns::CurrencyColumns(const QStringList& codes) {
     }
 }
 
-CurrencyColumns CurrencyColumns::load(CatalogueQuery& q, int c) {
+CurrencyColumns CurrencyColumns::load(CatalogueCursor& q, int c) {
     q.open(currencyQuery(c));
     QStringList codes;
-    const CatalogueRow& r = q.row();
-    while (!q.eof()) {
+    while (!q.atEnd()) {
+        const CatalogueRow& r = q.row();
         codes << r.text(r.column("CURCODE"));
         q.next();
     }
@@ -196,11 +199,11 @@ QByteArray CurrencyColumns::headerCells() const {
     return cells;
 }
 
-void WindowPrices::load(CatalogueQuery& q, const CurrencyColumns& columns, int c, qint64 lo, qint64 hi) {
+void WindowPrices::load(CatalogueCursor& q, const CurrencyColumns& columns, int c, qint64 lo, qint64 hi) {
     clear();
     q.open(pricesWindowQuery(c, lo, hi));
-    const CatalogueRow& r = q.row();
-    while (!q.eof()) {
+    while (!q.atEnd()) {
+        const CatalogueRow& r = q.row();
         add(columns, r.integer(0), r.text(1), ansiField(r, 2));
         q.next();
     }
@@ -236,7 +239,7 @@ PartsArticle partsArticle(const CatalogueRow& row) {
     return a;
 }
 
-PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueQuery& q) {
+PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueCursor& q) {
     PartsRun run;
     run.options = o;
     run.filters = partsFilters(o);
@@ -247,7 +250,7 @@ PartsRun preparePartsRun(const PartsOptions& o, int language, int country, Catal
     return run;
 }
 
-void loadPartsWindow(const PartsRun& run, CatalogueQuery& q, PartsWindow& w) {
+void loadPartsWindow(const PartsRun& run, CatalogueCursor& q, PartsWindow& w) {
     const PartsOptions& o = run.options;
     auto guarded = [](std::optional<ExportError>& failure, auto&& load) {
         failure.reset();
@@ -297,6 +300,7 @@ ExportTableFile::Table partsTable(const PartsRun& run) {
     t.startText = QStringLiteral(" START EXPORT TABLE DATA MAIN TABLE PARTS ...");
     t.endText = QStringLiteral(" END EXPORT TABLE DATA MAIN TABLE PARTS ...");
     t.cut = ExportTableFile::Cut::AfterRow;
+    t.unknownName = QStringLiteral("parts");
     return t;
 }
 
@@ -411,4 +415,71 @@ QByteArray criteriaPartsLine(const PartsArticle& a, const CriteriaEntry& e, cons
 
 bool partsArticleFiltered(const ExportContext& ctx, qint64 articleId) {
     return ctx.ids.art.loaded() && ctx.ids.art.refuses(articleId);
+}
+
+TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run) {
+    TableExport<PartsOptions> d;
+    d.table = partsTable(run);
+    d.rowsPerPart = &PartsOptions::rowsPerPart;
+    d.key = {QStringLiteral("QVR_ART_ID"), QByteArrayLiteral("N1")};
+    d.source = idWindows<PartsOptions>(
+        IdKind::Art, [&run](const PartsOptions&) { return partsWindowWidth(run.filters); },
+        [&run](const PartsOptions&, const IdWindow& w) {
+            return partsWindowQuery(run.filters, run.language, run.country, w.lower, w.upper);
+        });
+    d.onWindow = [&run](const PartsOptions&, TableRow& t) {
+        PartsWindow w;
+        w.lo = t.window.lower;
+        w.hi = t.window.upper;
+        loadPartsWindow(run, *t.cursor(), w);
+        t.lookups = std::move(w);
+    };
+    d.row = [&run](const PartsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+        const PartsWindow& w = t.lookup<PartsWindow>();
+        const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), r.text(0)};
+        // Criteria lines go out before their article's row.
+        for (const QByteArray& line : partsCriteriaLines(run, w, r, t.ctx))
+            if (!t.companion(line, key))
+                return std::nullopt;
+        return partsRow(run, w, r, t.ctx);
+    };
+    d.filter = IdKind::Art;
+    d.filterField = QByteArrayLiteral("N1");
+    d.companion = partsCriteriaTable(run);
+    return d;
+}
+
+void ExportMainTableParts(const PartsOptions& o, int language, int country, ExportContext& ctx) {
+    PartsRun run;
+    run.options = o;
+    run.filters = partsFilters(o);
+    run.language = language;
+    run.country = country;
+    // The price columns belong to the header, so the currencies are read before the table starts;
+    // a table that will not start (bad rows per part, no folder) asks nothing.
+    if (o.withPrices && rowsPerPartFrom(o.rowsPerPart) && !exportFolderFrom(ctx.exportFolder).isEmpty()) {
+        ExportTableFile probe(ctx, partsTable(run));
+        try {
+            run.currencies = CurrencyColumns::load(*TableRow(ctx, probe, nullptr).cursor(), country);
+        } catch (const std::exception& e) {
+            probe.logStart();
+            probe.logUnknownError(e);
+            return;
+        }
+    }
+
+    runTable(mainTablePartsExport(run), o, ctx);
+}
+
+ExportRunEntry mainTablePartsEntry() {
+    ExportRunEntry e;
+    e.items = {ItemMainTableParts};
+    e.stem = QStringLiteral("MainTableParts");
+    e.tag = PartsTag;
+    e.read = [](const QWidget& window) -> std::any { return readPartsOptions(exportPage<MainTablePartsPage>(window)); };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        ExportMainTableParts(options.tableOptions<PartsOptions>(QStringLiteral("MainTableParts")),
+                             ProcessState::ExportLanguageId, options.exportCountryId, ctx);
+    };
+    return e;
 }

@@ -4,6 +4,7 @@
 #include "export/ArticleTexts.h"
 #include "export/ExportError.h"
 #include "export/ExportTableFile.h"
+#include "export/TableExport.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,10 +14,11 @@
 
 #include <optional>
 
-class CatalogueQuery;
+class CatalogueCursor;
 class CatalogueRow;
 class MainTablePartsPage;
 struct ExportContext;
+struct ExportRunEntry;
 
 // Shop (OpenCart) options of the "MainTableParts" page, raw control values.
 struct ShopPartsOptions {
@@ -84,7 +86,7 @@ public:
     CurrencyColumns() = default;
     explicit CurrencyColumns(const QStringList& codes);
     // Runs the currency query. Throws CatalogueError.
-    static CurrencyColumns load(CatalogueQuery& q, int country);
+    static CurrencyColumns load(CatalogueCursor& q, int country);
 
     int count() const { return int(m_codes.size()); }
     // -1 for a currency that is not a column.
@@ -102,7 +104,7 @@ class WindowPrices {
 public:
     void clear() { m_byArticle.clear(); }
     // Throws CatalogueError.
-    void load(CatalogueQuery& q, const CurrencyColumns& columns, int country, qint64 lo, qint64 hi);
+    void load(CatalogueCursor& q, const CurrencyColumns& columns, int country, qint64 lo, qint64 hi);
     // A price in a currency that is no column is dropped; a later one in the same currency wins.
     void add(const CurrencyColumns& columns, qint64 articleId, const QString& currency, const QByteArray& price);
     // ";<price>" per column, empty after the semicolon where the article has no price.
@@ -141,10 +143,10 @@ struct PartsRun {
 
 // The run's inputs from the options: filters, and the currency columns when prices are asked for
 // (the currency query throws CatalogueError).
-PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueQuery& q);
+PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueCursor& q);
 
 // Loads what the window's rows need with q; a failure of one look-up is kept in the window.
-void loadPartsWindow(const PartsRun& run, CatalogueQuery& q, PartsWindow& w);
+void loadPartsWindow(const PartsRun& run, CatalogueCursor& q, PartsWindow& w);
 
 const QByteArray MainPartsHeaderStart = "NAME_PARTS;QVR_SUP_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;"
                                         "CODE_PARTS_USERNUMBER;EAN;STATUSPRODUCT";
@@ -179,3 +181,13 @@ QByteArray criteriaPartsLine(const PartsArticle& a, const CriteriaEntry& e, cons
 bool partsArticleFiltered(const ExportContext& ctx, qint64 articleId);
 
 const QString PartsTag = QStringLiteral("ExportMainTableParts");
+
+// The table as the driver runs it; its functions refer to run, which must outlive the declaration.
+TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run);
+
+// Writes the articles of the export country as "MainTableParts" (or the shop's
+// "MainTableParts_CRM") with the criteria companion, in windows of ART_IDs over the run's range.
+// Failures end up in the export log; the stop flag is set only when the operator says so.
+void ExportMainTableParts(const PartsOptions& o, int language, int country, ExportContext& ctx);
+// The run's entry for item 2.
+ExportRunEntry mainTablePartsEntry();

@@ -2,10 +2,15 @@
 // read the way the program reads every catalogue: through ODBC.
 #include "DemoCatalogue.h"
 #include "ExportTestContext.h"
+#include "FakeCatalogue.h"
+#include "TableContract.h"
 
 #include "catalogue/CatalogueConnection.h"
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "export/ExportRun.h"
 #include "export/MainTableParts.h"
 
 #include <QSqlDatabase>
@@ -14,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <set>
 
 using namespace DemoCatalogue::Ids;
@@ -148,11 +154,11 @@ private:
     // Article id -> row bytes of one window.
     QMap<qint64, QByteArray> rows(const PartsRun& r, ExportTestContext& t, qint64 lo = 1001, qint64 hi = 1201) {
         CatalogueConnection c(m_cs);
-        CatalogueQuery articles(c), lookups(c);
+        CatalogueQuery articles(c);
         PartsWindow w;
         w.lo = lo;
         w.hi = hi;
-        loadPartsWindow(r, lookups, w);
+        loadPartsWindow(r, *queryCursor(c), w);
         articles.open(partsWindowQuery(r.filters, r.language, r.country, lo, hi));
         QMap<qint64, QByteArray> out;
         for (; !articles.eof(); articles.next())
@@ -176,8 +182,7 @@ private slots:
         o.withImageName = false;
         o.crossKinds = {true, true, true};
         o.withPrices = true;
-        CatalogueQuery q(m_cs);
-        const PartsRun r = preparePartsRun(o, English, Germany, q);
+        const PartsRun r = preparePartsRun(o, English, Germany, *queryCursor(m_cs));
         QCOMPARE(partsHeader(r.options, r.currencies),
                  MainPartsHeaderStart + ";QVR_ART_ID;ADDITIONAL_DATA;ART_CROSS;\"EUR\";\"USD\"");
         const QMap<qint64, QByteArray> got = rows(r, t);
@@ -195,6 +200,175 @@ private slots:
         QVERIFY(t.log.lines.isEmpty());
     }
 
+    // The whole table through the driver: main and criteria series, prices, the log's amount.
+    void runThroughTheDriver() {
+        ExportTestContext t;
+        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.ids.art.min = 1001;
+        t.ids.art.max = 1004;
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("10");
+        o.criteriaAsFile = true;
+        o.withCross = false;
+        o.withPrices = true;
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(t.outputFiles(),
+                 (QStringList{QStringLiteral("MainTablePartsCRI_1.csv"), QStringLiteral("MainTableParts_1.csv")}));
+        const QByteArray header = MainPartsHeaderStart + ";QVR_ART_ID;\"EUR\";\"USD\"\r\n";
+        QByteArray main = readBytes(t.out(QStringLiteral("MainTableParts_1.csv")));
+        QVERIFY2(main.startsWith(header), main.constData());
+        main = main.mid(header.size());
+        QCOMPARE(main.count("\r\n"), 3);
+        QVERIFY(main.contains(";1001;1250;1400\r\n"));
+        QVERIFY(main.contains(";1002;990;\r\n"));
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTablePartsCRI_1.csv"))),
+                 CriteriaPartsHeader + "\r\n" +
+                     "1001;\"FIX `B`\";\"AB1\";\"AB-1\";\"T-1001\";\"Width\";\"120\"\r\n"
+                     "1001;\"FIX `B`\";\"AB1\";\"AB-1\";\"T-1001\";\"Side\";\"front\"\r\n"
+                     "1002;\"FIX `B`\";\"AB2\";\"AB-2\";\"\";\"\";\"raw\"\r\n");
+        QVERIFY(t.log.lines.contains(QStringLiteral("[3]= amount of data to exported")));
+        QCOMPARE(t.log.lines.filter(QStringLiteral("[error:")), QStringList());
+    }
+
+    // The id list: articles not on it give no row and no criteria line; a range without articles
+    // leaves no file of either series.
+    void idListAndEmptyTable() {
+        ExportTestContext t;
+        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.ids.art.min = 1001;
+        t.ids.art.max = 1004;
+        t.ids.art.prepare(1004);
+        t.ids.art.mark(1002);
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("10");
+        o.criteriaAsFile = true;
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTablePartsCRI_1.csv"))),
+                 CriteriaPartsHeader + "\r\n1002;\"FIX `B`\";\"AB2\";\"AB-2\";\"\";\"\";\"raw\"\r\n");
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTableParts_1.csv"))).count("\r\n"), 2);
+        QVERIFY(t.log.lines.contains(QStringLiteral("[1]= amount of data to exported")));
+
+        ExportTestContext empty;
+        empty.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        empty.ids.art.min = 5001;
+        empty.ids.art.max = 5100;
+        o.withPrices = true;
+        ExportMainTableParts(o, English, Germany, empty.ctx);
+        QCOMPARE(empty.outputFiles(), QStringList());
+        QVERIFY(empty.log.lines.contains(QStringLiteral("[0]= amount of data to exported")));
+    }
+
+    // The shop variant goes out under its own stem with the run's date.
+    void shopRun() {
+        ExportTestContext t;
+        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.ids.art.min = 1001;
+        t.ids.art.max = 1001;
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("10");
+        o.shop = true;
+        o.withCross = false;
+        o.shopOptions.withUpc = false;
+        o.shopOptions.htmlDescription = false;
+        o.shopOptions.criteriaHeading = QStringLiteral("Criteria");
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("MainTableParts_CRM_1.csv")});
+        // The window reaches 1002 and 1003 too; the first row is 1001's.
+        QVERIFY(readBytes(t.out(QStringLiteral("MainTableParts_CRM_1.csv")))
+                    .startsWith(
+                        "SKU;MANUFACTURER;MODEL;NAME;DESCRIPTION;STATUS;META_KEYWORD;PRODUCT_TAGS;DATA_AVAILABLE\r\n"
+                        "\"1001\";\"FIX `B`\";\"FIX `B` AB-1\";\"FIX `B` AB-1 - Brake pad\";"
+                        "\"Criteria\r\nWidth 120, Side front,\";1;\"FIX `B`,AB-1\";\"ID1001,FIX `B`,AB-1,AB1\";"
+                        "\"2026-12-14\"\r\n"));
+    }
+
+    // A main part and a criteria part each close right after their N-th line, inside a window.
+    void partsCutAfterTheirNthLine() {
+        ExportTestContext t;
+        FakeCatalogue c;
+        c.answer = [](const QString& sql) {
+            FakeCatalogue::Rows rows;
+            const bool criteria = sql.contains(QLatin1String("CRITERIA_DES_TEXT"));
+            if (!criteria && !sql.contains(QLatin1String(" AS N1")))
+                return rows;
+            for (int id = 1; id <= 301; ++id) {
+                const QByteArray n = QByteArray::number(id);
+                if (criteria)
+                    rows.push_back(ValuesRow{{"ARTID", n}, {"CRITERIA_DES_TEXT", "W"}, {"CRITERIA_VALUE_TEXT", n}});
+                else
+                    rows.push_back(ValuesRow{{"N1", n},
+                                             {"N2", "A"},
+                                             {"N3", "P"},
+                                             {"N4", ""},
+                                             {"N5", "A"},
+                                             {"BRAND", "B"},
+                                             {"STATUSPRODUCT", ""},
+                                             {"BRANDID", "1"},
+                                             {"ADDITIONALNAME", ""},
+                                             {"USERNUMBER", ""}});
+            }
+            return rows;
+        };
+        c.install(t.ctx);
+        t.ids.art.min = 1;
+        t.ids.art.max = 1; // one window, which the fake fills with 301 articles
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("300");
+        o.criteriaAsFile = true;
+        o.withCross = false;
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTableParts_1.csv"))).count("\r\n"), 301);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTableParts_2.csv"))).count("\r\n"), 2);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTablePartsCRI_1.csv"))).count("\r\n"), 301);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTablePartsCRI_2.csv"))),
+                 CriteriaPartsHeader + "\r\n301;\"B\";\"A\";\"A\";\"\";\"W\";\"301\"\r\n");
+        QCOMPARE(c.openResults, 0);
+    }
+
+    // A failing currency query ends the table before any file, with the unknown-error line.
+    void currencyQueryFails() {
+        ExportTestContext t;
+        FakeCatalogue c;
+        c.answer = [](const QString&) -> FakeCatalogue::Rows { throw CatalogueError(QStringLiteral("no prices")); };
+        c.install(t.ctx);
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("300");
+        o.withPrices = true;
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(t.outputFiles(), QStringList());
+        QCOMPARE(t.log.lines.mid(3), (QStringList{QStringLiteral("CatalogueError : no prices"),
+                                                  QStringLiteral("   [error:ExportMainTableParts] Unknown error. "
+                                                                 "Skipping process of exporting tables parts.")}));
+    }
+
+    void contract() {
+        PartsRun r = run();
+        r.options.withCriteria = false;
+        r.options.withCross = false;
+        checkTableContract(mainTablePartsExport(r), r.options,
+                           ValuesRow{{"N1", "1"},
+                                     {"N2", "A"},
+                                     {"N3", "P"},
+                                     {"N4", ""},
+                                     {"N5", "A"},
+                                     {"BRAND", "B"},
+                                     {"STATUSPRODUCT", ""},
+                                     {"BRANDID", "1"},
+                                     {"ADDITIONALNAME", ""},
+                                     {"USERNUMBER", ""}});
+    }
+
+    // The run calls the table for item 2 with the options its registry row read.
+    void registryRow() {
+        const std::vector<ExportRunEntry> entries = ExportRun::defaultEntries();
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [](const ExportRunEntry& e) { return e.stem == QLatin1String("MainTableParts"); });
+        QVERIFY(it != entries.end());
+        QCOMPARE(it->items, std::vector<int>{ItemMainTableParts});
+        QCOMPARE(it->tag, QStringLiteral("ExportMainTableParts"));
+        QVERIFY(it->read);
+    }
+
     // The window form of the cross codes gives each article what its own query gives.
     void crossCodesPerArticleAndPerWindow_data() {
         QTest::addColumn<CrossKinds>("kinds");
@@ -208,10 +382,10 @@ private slots:
     void crossCodesPerArticleAndPerWindow() {
         QFETCH(CrossKinds, kinds);
         QFETCH(QByteArray, text);
-        CatalogueQuery q(m_cs);
-        QByteArray one = GetArticleCrossCodes(q, 1001, Germany, kinds);
+        const auto q = queryCursor(m_cs);
+        QByteArray one = GetArticleCrossCodes(*q, 1001, Germany, kinds);
         WindowCrossCodes window;
-        window.load(q, Germany, crossKindsText(kinds), 1001, 1201);
+        window.load(*q, Germany, crossKindsText(kinds), 1001, 1201);
         QVERIFY(window.isLoaded());
         QCOMPARE(window.text(1001), one);
         // The brand as the catalogue has it: cleaning is the cell's business.
@@ -219,7 +393,8 @@ private slots:
     }
 
     void criteriaWindow() {
-        CatalogueQuery q(m_cs);
+        const auto cursor = queryCursor(m_cs);
+        CatalogueCursor& q = *cursor;
         WindowCriteriaList list;
         list.load(q, English, Germany, 1001, 1201);
         QCOMPARE(ArticleCriteriaText(list.entries(1001)), QByteArray("Width[=>]120\nSide[=>]front\n"));
@@ -235,7 +410,8 @@ private slots:
     }
 
     void prices() {
-        CatalogueQuery q(m_cs);
+        const auto cursor = queryCursor(m_cs);
+        CatalogueCursor& q = *cursor;
         const CurrencyColumns germany = CurrencyColumns::load(q, Germany);
         QCOMPARE(germany.headerCells(), QByteArray("\"EUR\";\"USD\""));
         const CurrencyColumns greece = CurrencyColumns::load(q, Greece);

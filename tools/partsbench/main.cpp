@@ -4,6 +4,7 @@
 // times it beside the sqlite3 shell writing the same article query, over the same range, as CSV.
 // Peak memory of each side comes from getrusage.
 #include "catalogue/CatalogueConnection.h"
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     qint64 queryMs = 0, lookupMs = 0;
     try {
         CatalogueConnection c(cs);
-        CatalogueQuery articles(c), lookups(c);
+        CatalogueQuery articles(c);
+        const auto lookups = queryCursor(c);
         articles.open(QStringLiteral("SELECT MIN(ART_ID), MAX(ART_ID) FROM TOF_ARTICLES WHERE (ART_CTM SUBRANGE(") +
                       QString::number(country) + QStringLiteral(" CAST INTEGER) =1) AND (ART_ARTICLE_NR IS NOT NULL)"));
         minId = articles.row().integer(0);
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
             w.lo = win.lower;
             w.hi = win.upper;
             t.start();
-            loadPartsWindow(run, lookups, w);
+            loadPartsWindow(run, *lookups, w);
             lookupMs += t.elapsed();
             if (w.criteriaFailure || w.crossFailure)
                 throw *(w.criteriaFailure ? w.criteriaFailure : w.crossFailure);
