@@ -12,6 +12,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/ExportRun.h"
 #include "export/MainTableParts.h"
+#include "main/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -367,6 +368,24 @@ private slots:
         QCOMPARE(it->items, std::vector<int>{ItemMainTableParts});
         QCOMPARE(it->tag, QStringLiteral("ExportMainTableParts"));
         QVERIFY(it->read);
+
+        // The run loads the article range, then the table writes it.
+        ExportTestContext t;
+        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        ProcessState::ExportLanguageId = English;
+        ExportRun run(t.ctx,
+                      [](const QString& sql) { return QVariant(sql.contains(QLatin1String("MIN(")) ? 1001 : 1004); });
+        ExportRunOptions o;
+        o.connected = true;
+        o.exportCountryId = Germany;
+        o.ticked[ItemMainTableParts] = true;
+        PartsOptions parts;
+        parts.rowsPerPart = QStringLiteral("10");
+        parts.withCriteria = false;
+        o.tables[QStringLiteral("MainTableParts")] = parts;
+        QCOMPARE(run.run(o), ExportRun::Result::Done);
+        QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("MainTableParts_1.csv")});
+        QVERIFY(t.log.lines.contains(QStringLiteral("[3]= amount of data to exported")));
     }
 
     // The window form of the cross codes gives each article what its own query gives.
