@@ -22,7 +22,8 @@ public:
     explicit CsvImportPage(QWidget* parent = nullptr);
 
 private:
-    template <class T> T* add(const char* name, const QString& text = {}) {
+    template <class T>
+    T* add(const char* name, const QString& text = {}) {
         return PageLayout::make<T>(this, name, text);
     }
 
