@@ -1,8 +1,8 @@
 #include "sqltools/TForm2.h"
 
 #include "catalogue/CatalogueConnectionString.h"
+#include "common/ui/PageLayout.h"
 #include "main/FileChooser.h"
-#include "main/PageLayout.h"
 #include "main/SettingsKeys.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
