@@ -74,6 +74,9 @@ void TestGuiSqlImport::connectSqlite() {
     QVERIFY(m_page->SpeedButton56->isEnabled());
     QVERIFY(QSqlQuery(m_module->connection()).exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY)")));
     m_page->Edit26->setText(m_work->filePath(QStringLiteral("out")));
+    QString why;
+    QVERIFY2(m_fx->prompter.verify(&why), qPrintable(why));
+    m_fx->prompter.clear();
 }
 
 void TestGuiSqlImport::connectSavesNoPassword() {
