@@ -8,6 +8,7 @@
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/TableBrands.h"
+#include "export/TableCars.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 
@@ -46,6 +47,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
     // Item order: one line per exporter.
     return {
         tableBrandsEntry(),
+        tableCarsEntry(),
     };
 }
 
