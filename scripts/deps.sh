@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing.
 PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql
+    qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
     unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
     libxlsxwriter-dev libfreexl-dev libzip-dev libpugixml-dev
     xvfb xauth fonts-dejavu-core

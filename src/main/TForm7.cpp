@@ -34,6 +34,7 @@
 #include "platform/Prompter.h"
 #include "platform/Tag.h"
 #include "site/SiteCreatorPage.h"
+#include "sqltools/CatalogueSqlDumpAction.h"
 #include "sqltools/CsvImportPage.h"
 
 #include <QAbstractButton>
@@ -165,6 +166,7 @@ TForm7::TForm7(Services services, QWidget* parent) : QWidget(parent), m_services
 
     buildBottomStrip();
     new ExportRunController(*this);
+    new CatalogueSqlDumpAction(*this);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 0);
     box->addWidget(PageControl1, 1);
