@@ -35,6 +35,7 @@
 #include "platform/Tag.h"
 #include "site/SiteCreatorPage.h"
 #include "sqltools/CsvImportPage.h"
+#include "sqltools/CsvToolsController.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -165,6 +166,7 @@ TForm7::TForm7(Services services, QWidget* parent) : QWidget(parent), m_services
 
     buildBottomStrip();
     new ExportRunController(*this);
+    new CsvToolsController(*this);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 0);
     box->addWidget(PageControl1, 1);
