@@ -72,9 +72,9 @@ CsvImportPage::CsvImportPage(QWidget* parent) : QWidget(parent) {
                 row({CheckBox123, Edit68, Item::stretch()}),
                 boxed(row({RadioButton48, RadioButton49, Item::stretch()})), row({Label55, ComboBox1, Item::stretch()}),
                 row({SpeedButton27, SpeedButton31, Item::stretch()}), ProgressBar1,
-                note(Memo13, QStringLiteral("The files are read through Microsoft Office, which takes at most "
-                                            "65536 rows per sheet before Office 2007 and 1048576 rows from "
-                                            "Office 2007 on: divide larger CSV files first.")),
+                note(Memo13, QStringLiteral("The files are read by the program itself, row by row: there is no "
+                                            "limit of rows or columns per file, and text cells written as "
+                                            "=\"...\" are read as text.")),
                 Item::stretch()}));
 
     withLayout(
