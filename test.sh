@@ -14,4 +14,4 @@ if ! test_servers_start; then
     exit 1
 fi
 cd "$BUILD"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${TARVELO_JOBS:-$(nproc)}"
