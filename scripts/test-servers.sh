@@ -21,7 +21,8 @@ TEST_DB=tarvelo_test
 TEST_USER=tarvelo
 TEST_PASSWORD=tarvelo_test
 TEST_SERVERS_STATE="${TMPDIR:-/tmp}/tarvelo-test-servers.state"
-TEST_SERVERS_LOCK="${TMPDIR:-/tmp}/tarvelo-test-servers.lock"
+# The ports are the machine's: the lock is too, whatever TMPDIR says.
+TEST_SERVERS_LOCK="/tmp/tarvelo-test-servers.lock"
 
 ts_log() { echo "test-servers: $*" >&2; }
 ts_sudo() { if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi; }
@@ -182,9 +183,19 @@ test_servers_start() {
     fi
     # Left over from a run that was killed: its servers are gone or must go.
     test_servers_stop_keep_lock
-    local port
+    # Servers of a run that does not take the lock (an older copy of this script) hold the ports
+    # until that run ends: wait for them, up to 15 minutes.
+    local port waited=0
     for port in $TEST_PSQL_PORT $TEST_MYSQL_PORT $TEST_IBASE_PORT; do
-        ts_port_free "$port" || { ts_log "port $port is already in use"; return 1; }
+        while ! ts_port_free "$port"; do
+            if [ $waited -ge 900 ]; then
+                ts_log "port $port is still in use after 15 minutes"
+                return 1
+            fi
+            [ $((waited % 60)) -eq 0 ] && ts_log "port $port is in use by another run, waiting"
+            sleep 5
+            waited=$((waited + 5))
+        done
     done
     local base
     base="$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-test-servers.XXXXXX")" || return 1
