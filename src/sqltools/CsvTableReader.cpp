@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+#include <cstring>
+
 namespace {
 constexpr qint64 ChunkSize = 1 << 20;
 }
@@ -69,42 +71,50 @@ bool CsvTableReader::next(CsvRecord& record) {
                 get();
                 cell.quoted = true;
                 for (;;) {
-                    const int q = get();
-                    if (q < 0)
-                        break;
-                    if (q == '"') {
-                        if (peek() == '"') {
-                            get();
-                            cell.text += '"';
-                            continue;
-                        }
-                        break;
+                    if (m_pos >= m_buffer.size() && !fill())
+                        break; // the input ends inside the quotes
+                    const char* base = m_buffer.constData() + m_pos;
+                    const qsizetype avail = m_buffer.size() - m_pos;
+                    const auto* quote = static_cast<const char*>(std::memchr(base, '"', avail));
+                    const qsizetype len = quote ? quote - base : avail;
+                    cell.text.append(base, len);
+                    m_pos += len;
+                    m_consumed += len;
+                    if (!quote)
+                        continue;
+                    get();
+                    if (peek() == '"') {
+                        get();
+                        cell.text += '"';
+                        continue;
                     }
-                    cell.text += static_cast<char>(q);
+                    break;
                 }
             }
             // Whatever follows up to the separator belongs to the cell (text after a closing
             // quote is kept, as a spreadsheet would).
             for (;;) {
-                const int b = peek();
-                if (b < 0) {
+                if (m_pos >= m_buffer.size() && !fill()) {
                     endOfRecord = true;
                     break;
                 }
-                get();
+                const char* base = m_buffer.constData() + m_pos;
+                const qsizetype avail = m_buffer.size() - m_pos;
+                qsizetype k = 0;
+                while (k < avail && base[k] != ';' && base[k] != '\n' && base[k] != '\r')
+                    ++k;
+                cell.text.append(base, k);
+                m_pos += k;
+                m_consumed += k;
+                if (k == avail)
+                    continue;
+                const int b = get();
                 if (b == ';')
                     break;
-                if (b == '\n') {
-                    endOfRecord = true;
-                    break;
-                }
-                if (b == '\r') {
-                    if (peek() == '\n')
-                        get();
-                    endOfRecord = true;
-                    break;
-                }
-                cell.text += static_cast<char>(b);
+                if (b == '\r' && peek() == '\n')
+                    get();
+                endOfRecord = true;
+                break;
             }
             record.append(std::move(cell));
         }

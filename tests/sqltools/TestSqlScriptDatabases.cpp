@@ -205,6 +205,8 @@ private slots:
                 db.setPassword(parts[4]);
             }
             QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            if (target.driver == QLatin1String("QPSQL"))
+                QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO WARNING"));
             runAll(db, target, multiRow);
         }
         QSqlDatabase::removeDatabase(connection);
