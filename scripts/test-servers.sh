@@ -139,6 +139,21 @@ EOF
     echo "ibase=$dir" >>"$1/started"
 }
 
+# Ends the process of a pid file and waits (up to 30 s) until it is gone.
+ts_kill_pidfile() {
+    [ -r "$1" ] || return 0
+    local pid n=120
+    pid="$(cat "$1")"
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    while kill -0 "$pid" 2>/dev/null && [ $n -gt 0 ]; do
+        sleep 0.25
+        n=$((n - 1))
+    done
+    kill -9 "$pid" 2>/dev/null
+    return 0
+}
+
 # Stops whatever the state file names and removes the data folders.
 test_servers_stop() {
     [ -f "$TEST_SERVERS_STATE" ] || return 0
@@ -151,15 +166,15 @@ test_servers_stop() {
                 [ "$(id -u)" -eq 0 ] && as=(runuser -u postgres --)
                 "${as[@]}" "$path/pg_ctl" -D "$base/psql/data" -m immediate -w stop >/dev/null 2>&1
                 ;;
-            mysql) [ -f "$path/mysqld.pid" ] && kill "$(cat "$path/mysqld.pid")" 2>/dev/null ;;
-            ibase) [ -f "$path/firebird.pid" ] && kill "$(cat "$path/firebird.pid")" 2>/dev/null ;;
+            mysql) ts_kill_pidfile "$path/mysqld.pid" ;;
+            ibase) ts_kill_pidfile "$path/firebird.pid" ;;
             esac
         done <"$base/started"
     fi
     # A server that was still starting when something failed: stop by its pid file too.
-    [ -f "$base/mysql/mysqld.pid" ] && kill "$(cat "$base/mysql/mysqld.pid")" 2>/dev/null
-    [ -f "$base/ibase/firebird.pid" ] && kill "$(cat "$base/ibase/firebird.pid")" 2>/dev/null
-    sleep 1
+    [ -f "$base/psql/data/postmaster.pid" ] && ts_kill_pidfile <(head -n 1 "$base/psql/data/postmaster.pid")
+    ts_kill_pidfile "$base/mysql/mysqld.pid"
+    ts_kill_pidfile "$base/ibase/firebird.pid"
     case "$base" in */tarvelo-test-servers.*) rm -rf "$base" ;; esac
     rm -f "$TEST_SERVERS_STATE"
     unset TARVELO_TEST_PSQL TARVELO_TEST_MYSQL TARVELO_TEST_IBASE
