@@ -6,7 +6,7 @@ source "$ROOT/scripts/deps.sh"
 source "$ROOT/scripts/test-servers.sh"
 ensure_packages
 ensure_odbc_driver
-BUILD="$ROOT/build/test"
+BUILD="${TARVELO_BUILD_DIR:-$ROOT/build/test}"
 configure_and_build "$BUILD" RelWithDebInfo
 trap test_servers_stop EXIT
 if ! test_servers_start; then
