@@ -14,15 +14,16 @@ TEST_SERVER_PACKAGES=(
     postgresql mariadb-server mariadb-client firebird3.0-server firebird3.0-utils
     libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
 )
-TEST_PSQL_PORT=55432
-TEST_MYSQL_PORT=53306
-TEST_IBASE_PORT=53050
+# Fixed ports; a developer whose colleague keeps servers of their own running may move them.
+TEST_PSQL_PORT=${TARVELO_TEST_PSQL_PORT:-55432}
+TEST_MYSQL_PORT=${TARVELO_TEST_MYSQL_PORT:-53306}
+TEST_IBASE_PORT=${TARVELO_TEST_IBASE_PORT:-53050}
 TEST_DB=tarvelo_test
 TEST_USER=tarvelo
 TEST_PASSWORD=tarvelo_test
-TEST_SERVERS_STATE="${TMPDIR:-/tmp}/tarvelo-test-servers.state"
+TEST_SERVERS_STATE="${TMPDIR:-/tmp}/tarvelo-test-servers-$TEST_PSQL_PORT.state"
 # The ports are the machine's: the lock is too, whatever TMPDIR says.
-TEST_SERVERS_LOCK="/tmp/tarvelo-test-servers.lock"
+TEST_SERVERS_LOCK="/tmp/tarvelo-test-servers-$TEST_PSQL_PORT.lock"
 
 ts_log() { echo "test-servers: $*" >&2; }
 ts_sudo() { if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi; }
@@ -118,7 +119,7 @@ RemoteServicePort = $TEST_IBASE_PORT
 RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $dir/security3.fdb
 UdfAccess = None
-IpcName = tarvelo_test_fb
+IpcName = tarvelo_test_fb_$TEST_IBASE_PORT
 EOF
     echo "security.db = $dir/security3.fdb" >"$dir/root/databases.conf"
     cp /var/lib/firebird/3.0/system/security3.fdb "$dir/security3.fdb" || return 1
