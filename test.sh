@@ -8,7 +8,8 @@ ensure_packages
 ensure_odbc_driver
 BUILD="${TARVELO_BUILD_DIR:-$ROOT/build/test}"
 configure_and_build "$BUILD" RelWithDebInfo
-trap test_servers_stop EXIT
+# Stopping goes on past a step that fails.
+trap 'set +e; test_servers_stop' EXIT
 if ! test_servers_start; then
     echo "test.sh: the test database servers did not start; the tests that need them cannot run" >&2
     exit 1

@@ -151,7 +151,7 @@ ts_kill_pidfile() {
         sleep 0.25
         n=$((n - 1))
     done
-    kill -9 "$pid" 2>/dev/null
+    kill -9 "$pid" 2>/dev/null || true
     return 0
 }
 
