@@ -211,13 +211,13 @@ CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString
 
             // Columns with a blank header take no part in the statement, nor do their values.
             QList<qsizetype> used;
-            QList<QByteArray> names;
+            QList<ValueClass> classes;
             QByteArray columnList;
             for (qsizetype i = 0; i < header.size(); ++i) {
                 if (isBlankValue(header[i].text))
                     continue;
                 used << i;
-                names << header[i].text;
+                classes << valueClass(header[i].text);
                 if (!columnList.isEmpty())
                     columnList += ", ";
                 columnList += quoteName(header[i].text, nameQuote);
@@ -231,7 +231,7 @@ CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString
                     const QByteArray cell = i < r.size() ? r[i].text : QByteArray();
                     if (k > 0)
                         out += ", ";
-                    out += FormatSqlValue(escapeSqlValue(cell, options.escaping, valueQuote), names[k], valueQuote);
+                    out += FormatSqlValue(escapeSqlValue(cell, options.escaping, valueQuote), classes[k], valueQuote);
                 }
                 if (options.replaceLineFeeds && out.contains('\n'))
                     out = ReplaceAllText(out, QByteArray("\n"), lineFeedText);

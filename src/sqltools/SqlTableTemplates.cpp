@@ -250,7 +250,10 @@ bool isBareNumber(const QByteArray& value) {
 }
 
 QByteArray FormatSqlValue(const QByteArray& value, const QByteArray& columnName, const QByteArray& valueQuote) {
-    const ValueClass c = valueClass(columnName);
+    return FormatSqlValue(value, valueClass(columnName), valueQuote);
+}
+
+QByteArray FormatSqlValue(const QByteArray& value, ValueClass c, const QByteArray& valueQuote) {
     if (c == ValueClass::NumberZero || c == ValueClass::NumberNull) {
         if (isBlankValue(value))
             return c == ValueClass::NumberZero ? QByteArray("0") : QByteArray("null");

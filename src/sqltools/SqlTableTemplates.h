@@ -30,5 +30,7 @@ bool isBareNumber(const QByteArray& value);
 // when blank). The value comes already escaped for the quote. A number cell holding anything but
 // a number is quoted as text, so a cell can never add SQL of its own.
 QByteArray FormatSqlValue(const QByteArray& value, const QByteArray& columnName, const QByteArray& valueQuote);
+// The same with the column's class looked up beforehand (once per file, not per cell).
+QByteArray FormatSqlValue(const QByteArray& value, ValueClass valueClass, const QByteArray& valueQuote);
 
 } // namespace SqlTableTemplates
