@@ -43,8 +43,8 @@ configure_and_build() {
         cmake -S "$ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
     fi
     if [ $# -gt 0 ]; then
-        cmake --build "$build_dir" -j "$(nproc)" --target "$@"
+        cmake --build "$build_dir" -j "${TARVELO_JOBS:-$(nproc)}" --target "$@"
     else
-        cmake --build "$build_dir" -j "$(nproc)"
+        cmake --build "$build_dir" -j "${TARVELO_JOBS:-$(nproc)}"
     fi
 }

@@ -14,14 +14,16 @@ TEST_SERVER_PACKAGES=(
     postgresql mariadb-server mariadb-client firebird3.0-server firebird3.0-utils
     libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
 )
-TEST_PSQL_PORT=55432
-TEST_MYSQL_PORT=53306
-TEST_IBASE_PORT=53050
+# Fixed ports; a developer whose colleague keeps servers of their own running may move them.
+TEST_PSQL_PORT=${TARVELO_TEST_PSQL_PORT:-55432}
+TEST_MYSQL_PORT=${TARVELO_TEST_MYSQL_PORT:-53306}
+TEST_IBASE_PORT=${TARVELO_TEST_IBASE_PORT:-53050}
 TEST_DB=tarvelo_test
 TEST_USER=tarvelo
 TEST_PASSWORD=tarvelo_test
-TEST_SERVERS_STATE="${TMPDIR:-/tmp}/tarvelo-test-servers.state"
-TEST_SERVERS_LOCK="${TMPDIR:-/tmp}/tarvelo-test-servers.lock"
+TEST_SERVERS_STATE="${TMPDIR:-/tmp}/tarvelo-test-servers-$TEST_PSQL_PORT.state"
+# The ports are the machine's: the lock is too, whatever TMPDIR says.
+TEST_SERVERS_LOCK="/tmp/tarvelo-test-servers-$TEST_PSQL_PORT.lock"
 
 ts_log() { echo "test-servers: $*" >&2; }
 ts_sudo() { if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi; }
@@ -117,7 +119,7 @@ RemoteServicePort = $TEST_IBASE_PORT
 RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $dir/security3.fdb
 UdfAccess = None
-IpcName = tarvelo_test_fb
+IpcName = tarvelo_test_fb_$TEST_IBASE_PORT
 EOF
     echo "security.db = $dir/security3.fdb" >"$dir/root/databases.conf"
     cp /var/lib/firebird/3.0/system/security3.fdb "$dir/security3.fdb" || return 1
@@ -138,6 +140,21 @@ EOF
     echo "ibase=$dir" >>"$1/started"
 }
 
+# Ends the process of a pid file and waits (up to 30 s) until it is gone.
+ts_kill_pidfile() {
+    [ -r "$1" ] || return 0
+    local pid n=120
+    pid="$(cat "$1")"
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    while kill -0 "$pid" 2>/dev/null && [ $n -gt 0 ]; do
+        sleep 0.25
+        n=$((n - 1))
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    return 0
+}
+
 # Stops whatever the state file names and removes the data folders.
 test_servers_stop() {
     [ -f "$TEST_SERVERS_STATE" ] || return 0
@@ -150,15 +167,15 @@ test_servers_stop() {
                 [ "$(id -u)" -eq 0 ] && as=(runuser -u postgres --)
                 "${as[@]}" "$path/pg_ctl" -D "$base/psql/data" -m immediate -w stop >/dev/null 2>&1
                 ;;
-            mysql) [ -f "$path/mysqld.pid" ] && kill "$(cat "$path/mysqld.pid")" 2>/dev/null ;;
-            ibase) [ -f "$path/firebird.pid" ] && kill "$(cat "$path/firebird.pid")" 2>/dev/null ;;
+            mysql) ts_kill_pidfile "$path/mysqld.pid" ;;
+            ibase) ts_kill_pidfile "$path/firebird.pid" ;;
             esac
         done <"$base/started"
     fi
     # A server that was still starting when something failed: stop by its pid file too.
-    [ -f "$base/mysql/mysqld.pid" ] && kill "$(cat "$base/mysql/mysqld.pid")" 2>/dev/null
-    [ -f "$base/ibase/firebird.pid" ] && kill "$(cat "$base/ibase/firebird.pid")" 2>/dev/null
-    sleep 1
+    [ -f "$base/psql/data/postmaster.pid" ] && ts_kill_pidfile <(head -n 1 "$base/psql/data/postmaster.pid")
+    ts_kill_pidfile "$base/mysql/mysqld.pid"
+    ts_kill_pidfile "$base/ibase/firebird.pid"
     case "$base" in */tarvelo-test-servers.*) rm -rf "$base" ;; esac
     rm -f "$TEST_SERVERS_STATE"
     unset TARVELO_TEST_PSQL TARVELO_TEST_MYSQL TARVELO_TEST_IBASE
@@ -182,9 +199,19 @@ test_servers_start() {
     fi
     # Left over from a run that was killed: its servers are gone or must go.
     test_servers_stop_keep_lock
-    local port
+    # Servers of a run that does not take the lock (an older copy of this script) hold the ports
+    # until that run ends: wait for them, up to 15 minutes.
+    local port waited=0
     for port in $TEST_PSQL_PORT $TEST_MYSQL_PORT $TEST_IBASE_PORT; do
-        ts_port_free "$port" || { ts_log "port $port is already in use"; return 1; }
+        while ! ts_port_free "$port"; do
+            if [ $waited -ge 900 ]; then
+                ts_log "port $port is still in use after 15 minutes"
+                return 1
+            fi
+            [ $((waited % 60)) -eq 0 ] && ts_log "port $port is in use by another run, waiting"
+            sleep 5
+            waited=$((waited + 5))
+        done
     done
     local base
     base="$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-test-servers.XXXXXX")" || return 1
