@@ -1,0 +1,290 @@
+#include "export/TablePartsCrossReference.h"
+
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "export/ExportContext.h"
+#include "export/ExportText.h"
+#include "export/IdFilter.h"
+#include "export/TextCell.h"
+#include "export/pages/TablePartsCrossReferencePage.h"
+#include "platform/AnsiCodec.h"
+#include "selection/SelectionList.h"
+
+using CatalogueSql::CountryTest;
+
+CrossReferenceOptions readCrossReferenceOptions(const TablePartsCrossReferencePage& page) {
+    CrossReferenceOptions o;
+    o.rowsPerPart = page.Edit4->text();
+    o.split = page.RadioButton4->isChecked();
+    o.userNumbers = page.CheckBox9->isChecked();
+    o.originalNumbers = page.CheckBox10->isChecked();
+    o.nonOriginalNumbers = page.CheckBox11->isChecked();
+    o.lookUpArticle = page.CheckBox43->isChecked();
+    o.partName = page.CheckBox165->isChecked();
+    o.onlyBrands = page.CheckBox24->isChecked();
+    o.brands = SelectionList::selectionItems(page.CheckListBox10);
+    o.onlyGroups = page.CheckBox26->isChecked();
+    o.groups = SelectionList::selectionItems(page.CheckListBox11);
+    o.onlyPartsGroups = page.CheckBox68->isChecked();
+    o.partsGroups = SelectionList::selectionItems(page.TntCheckListBox18);
+    return o;
+}
+
+namespace {
+
+const QString Stem = QStringLiteral("TablePartsCrossReference");
+const QString CR = QStringLiteral("\r");
+
+// Trimmed as the program always trimmed: blanks and control characters at both ends.
+QString trimmed(QString s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= ' ')
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= ' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+enum Field { ArticleId, SearchNumber, NumberBrand, Kind, ArticleBrand, BrandId, DisplayNumber, PartName, FieldCount };
+
+} // namespace
+
+QByteArray QuoteCleanText(const QByteArray& ansiText) {
+    QByteArray t = ansiText;
+    t.replace('\'', '`');
+    t.replace('"', '`');
+    return t;
+}
+
+bool crossReferenceSkipped(const CrossReferenceOptions& o) {
+    return o.split && !o.userNumbers && !o.originalNumbers && !o.nonOriginalNumbers;
+}
+
+QList<CrossSeries> crossReferenceSeries(const CrossReferenceOptions& o) {
+    // The split form keeps all three series, ticked or not: an unticked one simply gets no row.
+    if (o.split)
+        return {CrossSeries::User, CrossSeries::Original, CrossSeries::NonOriginal};
+    return {CrossSeries::All};
+}
+
+ExportTableFile::Table crossReferenceTable(const CrossReferenceOptions& o, CrossSeries series) {
+    ExportTableFile::Table t;
+    t.tag = QStringLiteral("ExportTablePartsCrossReference");
+    t.name = QStringLiteral("PartsCrossReference");
+    t.startText = QStringLiteral(" START EXPORT TABLE DATA PARTS CROSS-REFERENCE ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE DATA PARTS CROSS-REFERENCE ...");
+    t.cut = ExportTableFile::Cut::BetweenWindows;
+    QByteArray header = o.partName ? QByteArrayLiteral("NAME_PARTS;") : QByteArray();
+    header += "mainART_BRANDS;mainART_CODE_PARTS;QVR_ART_ID;BRANDS;CODE_PARTS;CODE_PARTS_ADVANCED";
+    switch (series) {
+    case CrossSeries::All:
+    case CrossSeries::None:
+        t.stem = Stem;
+        header += ";KIND";
+        if (o.lookUpArticle)
+            header += ";crossQVR_ART_ID";
+        break;
+    case CrossSeries::User:
+        t.stem = Stem;
+        t.tempFileName = QStringLiteral("TempFile1.txt");
+        break;
+    case CrossSeries::Original:
+        t.stem = Stem + QStringLiteral("_OE");
+        t.tempFileName = QStringLiteral("TempFile2.txt");
+        t.showsStem = false;
+        break;
+    case CrossSeries::NonOriginal:
+        t.stem = Stem + QStringLiteral("_NOT_OE");
+        t.tempFileName = QStringLiteral("TempFile3.txt");
+        t.showsStem = false;
+        if (o.lookUpArticle)
+            header += ";crossQVR_ART_ID";
+        break;
+    }
+    t.header = header;
+    return t;
+}
+
+QString crossReferenceQuery(const CrossReferenceOptions& o, int country, int language, qint64 lower, qint64 upper) {
+    const CatalogueSql::InList brands = CatalogueSql::SelectedIds(o.brands, o.onlyBrands);
+    const CatalogueSql::InList groups = CatalogueSql::SelectedIds(o.groups, o.onlyGroups);
+    const CatalogueSql::InList partsGroups = CatalogueSql::SelectedIds(o.partsGroups, o.onlyPartsGroups);
+
+    QStringList q;
+    q << QStringLiteral("SELECT DISTINCT  ") << QStringLiteral("  TOF_ART_LOOKUP.ARL_ART_ID, ")
+      << QStringLiteral("  (TOF_ART_LOOKUP.ARL_SEARCH_NUMBER), ")
+      << QStringLiteral("  (SELECT TOF_BRANDS1.BRA_BRAND FROM  TOF_BRANDS TOF_BRANDS1 WHERE "
+                        "(TOF_BRANDS1.BRA_ID=TOF_ART_LOOKUP.ARL_BRA_ID)), ")
+      << QStringLiteral("  TOF_ART_LOOKUP.ARL_KIND, ")
+      << QStringLiteral("  (SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
+                        "(TOF_SUPPLIERS4.SUP_ID = (SELECT MAX(TOF_ARTICLES4.ART_SUP_ID) FROM TOF_ARTICLES "
+                        "TOF_ARTICLES4 WHERE (TOF_ARTICLES4.ART_ID=TOF_ART_LOOKUP.ARL_ART_ID) AND  ") +
+             CountryTest(QStringLiteral("TOF_ARTICLES4.ART_CTM"), country) + QStringLiteral("))), ")
+      << QStringLiteral("   TOF_ART_LOOKUP.ARL_BRA_ID, ") << QStringLiteral("   (TOF_ART_LOOKUP.ARL_DISPLAY_NR) ");
+    if (o.partName)
+        q << QStringLiteral("   ,") +
+                 CatalogueSql::DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language) +
+                 QStringLiteral(" ");
+    q << QStringLiteral("FROM  TOF_ART_LOOKUP");
+    if (o.partName)
+        q << QStringLiteral("    LEFT  JOIN TOF_ARTICLES ON (TOF_ART_LOOKUP.ARL_ART_ID=TOF_ARTICLES.ART_ID)");
+
+    const QString linkArtGa =
+        QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
+    const QString leftJoin =
+        QStringLiteral("   LEFT   JOIN TOF_ARTICLES ON (TOF_ART_LOOKUP.ARL_ART_ID=TOF_ARTICLES.ART_ID)");
+    if (groups.applies) {
+        if (!o.partName)
+            q << QStringLiteral("    LEFT  JOIN TOF_ARTICLES ON (TOF_ART_LOOKUP.ARL_ART_ID=TOF_ARTICLES.ART_ID)");
+        q << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_LINK_ART.LA_ART_ID=TOF_ART_LOOKUP.ARL_ART_ID)")
+          << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
+          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+        if (partsGroups.applies)
+            q << linkArtGa;
+    } else if (brands.applies) {
+        if (!o.partName)
+            q << leftJoin;
+        if (partsGroups.applies)
+            q << linkArtGa;
+    } else if (partsGroups.applies) {
+        if (!o.partName)
+            q << leftJoin;
+        q << linkArtGa;
+    }
+
+    q << QStringLiteral("WHERE ") + CountryTest(QStringLiteral("TOF_ART_LOOKUP.ARL_CTM"), country) +
+             QStringLiteral(" AND (TOF_ART_LOOKUP.ARL_KIND NOT IN ('5')) ")
+      << QStringLiteral("    AND (TOF_ART_LOOKUP.ARL_ART_ID >= %1) AND (TOF_ART_LOOKUP.ARL_ART_ID <= %2)")
+             .arg(lower)
+             .arg(upper);
+    const QString articleCountry = CountryTest(QStringLiteral("TOF_ARTICLES.ART_CTM"), country);
+    if (o.partName) {
+        q << QStringLiteral("  AND ") + articleCountry;
+        if (brands.applies)
+            q << QStringLiteral("  AND  (TOF_ARTICLES.ART_SUP_ID  IN  (") + brands.ids + QStringLiteral(")) ");
+    } else if (brands.applies) {
+        q << QStringLiteral("  AND  (TOF_ARTICLES.ART_SUP_ID  IN  (") + brands.ids + QStringLiteral(")) AND ") +
+                 articleCountry;
+    }
+    if (groups.applies)
+        q << QStringLiteral(" AND ") + CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country)
+          << QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (") + groups.ids + QStringLiteral("))");
+    if (partsGroups.applies)
+        q << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + partsGroups.ids + QStringLiteral("))");
+    q << QStringLiteral("ORDER BY  TOF_ART_LOOKUP.ARL_ART_ID, TOF_ART_LOOKUP.ARL_KIND, TOF_ART_LOOKUP.ARL_BRA_ID ");
+    return q.join(CR);
+}
+
+QString crossReferenceLookUpQuery(int country) {
+    // The number and the brand id go in as parameters: a number may hold an apostrophe.
+    return CR +
+           QStringList{QStringLiteral("SELECT "),
+                       QStringLiteral("    TOF_ART_LOOKUP.ARL_ART_ID"),
+                       QStringLiteral("FROM TOF_ART_LOOKUP  "),
+                       QStringLiteral("      JOIN TOF_ARTICLES ON (TOF_ART_LOOKUP.ARL_ART_ID=TOF_ARTICLES.ART_ID)"),
+                       QStringLiteral("WHERE (TOF_ART_LOOKUP.ARL_KIND='1')"),
+                       QStringLiteral("      AND (TOF_ART_LOOKUP.ARL_SEARCH_NUMBER=?)"),
+                       QStringLiteral("      AND (TOF_ARTICLES.ART_SUP_ID=?)"),
+                       QStringLiteral("      AND ") + CountryTest(QStringLiteral("TOF_ART_LOOKUP.ARL_CTM"), country),
+                       QStringLiteral("      AND ") + CountryTest(QStringLiteral("TOF_ARTICLES.ART_CTM"), country),
+                       QStringLiteral("GROUP BY TOF_ART_LOOKUP.ARL_ART_ID")}
+               .join(CR);
+}
+
+CrossReferenceLookUp::CrossReferenceLookUp(CatalogueQuery& query, int country)
+    : m_query(query), m_sql(crossReferenceLookUpQuery(country)) {}
+
+QByteArray CrossReferenceLookUp::find(const QString& searchNumber, const QString& brandId) {
+    if (!m_prepared) {
+        m_query.prepare(m_sql);
+        m_prepared = true;
+    }
+    m_query.bind(0, searchNumber);
+    bool ok = false;
+    const qint64 id = trimmed(brandId).toLongLong(&ok);
+    // A brand id that is no number matches no supplier.
+    m_query.bind(1, ok ? QVariant(id) : QVariant(QMetaType(QMetaType::LongLong)));
+    m_query.execute();
+    const QByteArray found = m_query.eof() ? QByteArray() : toAnsi(m_query.text(0));
+    m_query.close();
+    return found;
+}
+
+CrossReferenceLines::CrossReferenceLines(const CrossReferenceOptions& o, const ExportContext& ctx, LookUp lookUp)
+    : m_o(o), m_ctx(ctx), m_lookUp(std::move(lookUp)) {}
+
+void CrossReferenceLines::startWindow() {
+    m_mainArticle.clear();
+    m_mainNumber.clear();
+}
+
+CrossReferenceLines::Line CrossReferenceLines::take(const CatalogueRow& r, std::optional<Row>& row,
+                                                    const IdFilter* articleFilter) {
+    row.reset();
+    QString f[FieldCount];
+    const int count = qMin(int(FieldCount), r.fieldCount());
+    for (int i = 0; i < count; ++i)
+        f[i] = trimmed(r.text(i));
+    m_lineArticle = f[ArticleId];
+
+    if (articleFilter) {
+        bool ok = false;
+        const qint64 id = f[ArticleId].toLongLong(&ok);
+        if (ok && articleFilter->refuses(id))
+            return Line::Filtered;
+    }
+    if (!m_mainArticle.isEmpty() && m_mainArticle != f[ArticleId]) {
+        m_mainArticle.clear();
+        m_mainNumber.clear();
+    }
+    const QString& kind = f[Kind];
+    if (kind == QLatin1String("1")) {
+        m_mainNumber = f[SearchNumber];
+        m_mainArticle = f[ArticleId];
+        return Line::Read;
+    }
+    // An article without its own number in the export country gives no rows.
+    if (m_mainNumber.isEmpty())
+        return Line::Read;
+
+    CrossSeries series = CrossSeries::All;
+    if (m_o.split) {
+        series = CrossSeries::None;
+        if (kind == QLatin1String("2") && m_o.userNumbers)
+            series = CrossSeries::User;
+        else if (kind == QLatin1String("3") && m_o.originalNumbers)
+            series = CrossSeries::Original;
+        else if (kind == QLatin1String("4") && m_o.nonOriginalNumbers)
+            series = CrossSeries::NonOriginal;
+        if (series == CrossSeries::None)
+            return Line::Read;
+    }
+    row = Row{series, build(series, f)};
+    return Line::Read;
+}
+
+QByteArray CrossReferenceLines::build(CrossSeries series, const QString* f) {
+    const bool equals = m_ctx.equalsOpener && m_ctx.equalsOpener();
+    QByteArray out;
+    out.reserve(160);
+    if (m_o.partName)
+        out += '"' + CleanCellText(toAnsi(f[PartName])) + "\";";
+    out += '"' + CleanCellText(toAnsi(f[ArticleBrand])) + '"';
+    out += TextCellOpener(m_ctx) + QuoteCleanText(toAnsi(m_mainNumber)) + '"';
+    out += ';' + toAnsi(f[ArticleId]);
+    // The number's brand never takes the equals sign.
+    out += ";\"" + CleanCellText(toAnsi(f[NumberBrand])) + '"';
+    out += TextCellOpener(m_ctx) + QuoteCleanText(toAnsi(f[SearchNumber])) + '"';
+    QByteArray display = QuoteCleanText(toAnsi(f[DisplayNumber]));
+    if (equals)
+        display.replace(";", ", ");
+    out += TextCellOpener(m_ctx) + display + '"';
+    if (series == CrossSeries::All)
+        out += ';' + toAnsi(f[Kind]);
+    if (m_o.lookUpArticle && (series == CrossSeries::All || series == CrossSeries::NonOriginal)) {
+        out += ';';
+        if (f[Kind] == QLatin1String("4") && m_lookUp)
+            out += m_lookUp(f[SearchNumber], f[BrandId]);
+    }
+    return out;
+}

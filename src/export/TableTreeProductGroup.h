@@ -1,0 +1,35 @@
+#pragma once
+
+#include "export/ExportTableFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+class CatalogueRow;
+class TableLinkGroupsCarsAndPartsPage;
+class TableTreeProductGroupPage;
+struct ExportContext;
+
+// Options of the tree and of the group links, always written together, the tree first.
+struct TreeProductGroupOptions {
+    QString treeRowsPerPart; // Edit5, raw
+    QString linkRowsPerPart; // Edit6, raw
+};
+TreeProductGroupOptions readTreeProductGroupOptions(const TableTreeProductGroupPage& tree,
+                                                    const TableLinkGroupsCarsAndPartsPage& links);
+
+ExportTableFile::Table treeProductGroupTable();
+ExportTableFile::Table linkGroupsTable();
+
+// The whole product-group tree with the node texts in the export language; no country test.
+QString treeProductGroupQuery(int language);
+// Node, parent, type, level as the catalogue gives them (NULL: empty cell), then the text.
+QByteArray treeProductGroupRow(const CatalogueRow& r, const ExportContext& ctx);
+// "STR_ID:[node]" names a failed tree row.
+ExportTableFile::Key treeProductGroupKey(const CatalogueRow& r);
+
+// Every link between a tree node and a generic article.
+QString linkGroupsQuery();
+QByteArray linkGroupsRow(const CatalogueRow& r);
+// "LGS_STR_ID/LGS_GA_ID:[node]/[generic article]" names a failed link row.
+ExportTableFile::Key linkGroupsKey(const CatalogueRow& r);

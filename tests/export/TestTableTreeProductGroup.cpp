@@ -1,0 +1,92 @@
+#include "DemoCatalogueFixture.h"
+#include "ExportTestContext.h"
+#include "ValuesRow.h"
+
+#include "export/TableTreeProductGroup.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace DemoCatalogue::Ids;
+
+class TestTableTreeProductGroup : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<DemoCatalogueFixture> m_db;
+
+    // The tables have no fixed row order.
+    static QList<QByteArray> sorted(QList<QByteArray> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+private slots:
+    void initTestCase() {
+        m_db = std::make_unique<DemoCatalogueFixture>();
+        DemoCatalogueFixture& db = *m_db;
+        db.exec(QStringLiteral("DELETE FROM TOF_SEARCH_TREE"));
+        db.exec(QStringLiteral("DELETE FROM TOF_LINK_GA_STR"));
+        db.designation(990010, English, QStringLiteral("Brakes; 'discs' \"front\""));
+        db.designation(990011, Russian, QStringLiteral("Only Russian"));
+        const QString node = QStringLiteral("INSERT INTO TOF_SEARCH_TREE VALUES (?, ?, ?, ?, ?, 1)");
+        db.exec(node, {10, QVariant(), 1, 1, 990010}); // a root
+        db.exec(node, {11, 10, 1, 2, 990011});         // no text in English
+        db.exec(node, {12, 10, 2, 2, QVariant()});     // no designation at all
+        db.exec(QStringLiteral("INSERT INTO TOF_LINK_GA_STR VALUES (10, 500), (11, 500), (11, 501)"));
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void tables() {
+        QCOMPARE(treeProductGroupTable().header, QByteArray("STR_ID;STR_ID_PARENT;STR_TYPE;STR_LEVEL;STR_TEXT"));
+        QCOMPARE(treeProductGroupTable().stem, QStringLiteral("TableTreeProductGroup"));
+        QCOMPARE(linkGroupsTable().header, QByteArray("LGS_STR_ID;LGS_GA_ID"));
+        QCOMPARE(linkGroupsTable().stem, QStringLiteral("TableLinkGroupsCarsAndParts"));
+        QCOMPARE(treeProductGroupQuery(4),
+                 QStringLiteral(
+                     "SELECT DISTINCT  \r    STR_ID, \r    STR_ID_PARENT, \r    STR_TYPE, \r    STR_LEVEL, \r"
+                     "  (SELECT MIN(TOF_DES_TEXTS1.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS1 JOIN "
+                     "TOF_DESIGNATIONS TOF_DESIGNATIONS1 ON ((TOF_DES_TEXTS1.TEX_ID=TOF_DESIGNATIONS1.DES_TEX_ID) "
+                     "AND ((TOF_DESIGNATIONS1.DES_LNG_ID=4)) AND (TOF_DESIGNATIONS1.DES_ID = "
+                     "TOF_SEARCH_TREE.STR_DES_ID))) AS TEXT \rFROM  TOF_SEARCH_TREE"));
+        QCOMPARE(linkGroupsQuery(),
+                 QStringLiteral("SELECT  DISTINCT \r    LGS_STR_ID, \r    LGS_GA_ID \rFROM  TOF_LINK_GA_STR"));
+    }
+
+    void treeRows_data() {
+        QTest::addColumn<bool>("equals");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        QTest::addRow("plain opener") << false
+                                      << QList<QByteArray>{"10;;1;1;\"Brakes| `discs` `front`\"", "11;10;1;2;\"\"",
+                                                           "12;10;2;2;\"\""};
+        QTest::addRow("equals opener") << true
+                                       << QList<QByteArray>{"10;;1;1;=\"Brakes| `discs` `front`\"", "11;10;1;2;=\"\"",
+                                                            "12;10;2;2;=\"\""};
+    }
+    void treeRows() {
+        QFETCH(bool, equals);
+        QFETCH(QList<QByteArray>, expected);
+        ExportTestContext t;
+        t.equalsOpener = equals;
+        const auto rows = m_db->rows(treeProductGroupQuery(English),
+                                     [&](const CatalogueRow& r) { return treeProductGroupRow(r, t.ctx); });
+        QCOMPARE(sorted(rows), expected);
+    }
+
+    void linkRows() {
+        const auto rows = m_db->rows(linkGroupsQuery(), [](const CatalogueRow& r) { return linkGroupsRow(r); });
+        QCOMPARE(sorted(rows), (QList<QByteArray>{"10;500", "11;500", "11;501"}));
+    }
+
+    void keys() {
+        const ValuesRow node{{"STR_ID", "7"}, {"P", std::nullopt}};
+        QCOMPARE(treeProductGroupKey(node).column, QStringLiteral("STR_ID"));
+        QCOMPARE(treeProductGroupKey(node).value, QStringLiteral("7"));
+        const ExportTableFile::Key link = linkGroupsKey(ValuesRow{{"S", "7"}, {"G", "9"}});
+        QCOMPARE(link.column + QStringLiteral(":[") + link.value + QStringLiteral("]"),
+                 QStringLiteral("LGS_STR_ID/LGS_GA_ID:[7]/[9]"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableTreeProductGroup)
+#include "TestTableTreeProductGroup.moc"
