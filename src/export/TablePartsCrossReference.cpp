@@ -2,8 +2,6 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/ExportContext.h"
-#include "export/ExportText.h"
 #include "export/IdFilter.h"
 #include "export/TextCell.h"
 #include "export/pages/TablePartsCrossReferencePage.h"
@@ -210,8 +208,9 @@ QByteArray CrossReferenceLookUp::find(const QString& searchNumber, const QString
     return found;
 }
 
-CrossReferenceLines::CrossReferenceLines(const CrossReferenceOptions& o, const ExportContext& ctx, LookUp lookUp)
-    : m_o(o), m_ctx(ctx), m_lookUp(std::move(lookUp)) {}
+CrossReferenceLines::CrossReferenceLines(const CrossReferenceOptions& o, std::function<bool()> equalsOpener,
+                                         LookUp lookUp)
+    : m_o(o), m_equalsOpener(std::move(equalsOpener)), m_lookUp(std::move(lookUp)) {}
 
 void CrossReferenceLines::startWindow() {
     m_mainArticle.clear();
@@ -264,21 +263,22 @@ CrossReferenceLines::Line CrossReferenceLines::take(const CatalogueRow& r, std::
 }
 
 QByteArray CrossReferenceLines::build(CrossSeries series, const QString* f) {
-    const bool equals = m_ctx.equalsOpener && m_ctx.equalsOpener();
+    const bool equals = m_equalsOpener && m_equalsOpener();
+    const QByteArray opener = equals ? QByteArrayLiteral(";=\"") : QByteArrayLiteral(";\"");
     QByteArray out;
     out.reserve(160);
     if (m_o.partName)
         out += '"' + CleanCellText(toAnsi(f[PartName])) + "\";";
     out += '"' + CleanCellText(toAnsi(f[ArticleBrand])) + '"';
-    out += TextCellOpener(m_ctx) + QuoteCleanText(toAnsi(m_mainNumber)) + '"';
+    out += opener + QuoteCleanText(toAnsi(m_mainNumber)) + '"';
     out += ';' + toAnsi(f[ArticleId]);
     // The number's brand never takes the equals sign.
     out += ";\"" + CleanCellText(toAnsi(f[NumberBrand])) + '"';
-    out += TextCellOpener(m_ctx) + QuoteCleanText(toAnsi(f[SearchNumber])) + '"';
+    out += opener + QuoteCleanText(toAnsi(f[SearchNumber])) + '"';
     QByteArray display = QuoteCleanText(toAnsi(f[DisplayNumber]));
     if (equals)
         display.replace(";", ", ");
-    out += TextCellOpener(m_ctx) + display + '"';
+    out += opener + display + '"';
     if (series == CrossSeries::All)
         out += ';' + toAnsi(f[Kind]);
     if (m_o.lookUpArticle && (series == CrossSeries::All || series == CrossSeries::NonOriginal)) {

@@ -14,7 +14,6 @@ class CatalogueQuery;
 class CatalogueRow;
 class IdFilter;
 class TablePartsCrossReferencePage;
-struct ExportContext;
 
 // Options of the "TablePartsCrossReference" page, read once when the run starts.
 struct CrossReferenceOptions {
@@ -85,7 +84,8 @@ public:
         Read      // stop test and progress follow, whether a row came or not
     };
 
-    CrossReferenceLines(const CrossReferenceOptions& o, const ExportContext& ctx, LookUp lookUp);
+    // equalsOpener is CheckBox106, read anew for every row.
+    CrossReferenceLines(const CrossReferenceOptions& o, std::function<bool()> equalsOpener, LookUp lookUp);
 
     // A new window forgets the main number.
     void startWindow();
@@ -98,7 +98,7 @@ private:
     QByteArray build(CrossSeries series, const QString* f);
 
     const CrossReferenceOptions& m_o;
-    const ExportContext& m_ctx;
+    std::function<bool()> m_equalsOpener;
     LookUp m_lookUp;
     QString m_mainArticle; // MA
     QString m_mainNumber;  // M

@@ -56,7 +56,8 @@ private:
         CatalogueQuery windows(connection);
         CatalogueQuery lookUps(connection);
         CrossReferenceLookUp lookUp(lookUps, Germany);
-        CrossReferenceLines numbers(o, t.ctx, [&](const QString& n, const QString& b) { return lookUp.find(n, b); });
+        CrossReferenceLines numbers(o, t.ctx.equalsOpener,
+                                    [&](const QString& n, const QString& b) { return lookUp.find(n, b); });
         Output out;
         windows.open(crossReferenceQuery(o, Germany, English, Main - 1, Main - 1 + CrossReferenceWindowWidth));
         numbers.startWindow();
@@ -279,7 +280,7 @@ private slots:
     void mainNumberBelongsToItsArticle() {
         ExportTestContext t;
         CrossReferenceOptions o;
-        CrossReferenceLines numbers(o, t.ctx, {});
+        CrossReferenceLines numbers(o, t.ctx.equalsOpener, {});
         std::optional<CrossReferenceLines::Row> row;
         auto line = [](const char* art, const char* number, const char* kind) {
             return ValuesRow{{"A", art},   {"N", number}, {"B", "BR"},  {"K", kind},
