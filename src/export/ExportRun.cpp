@@ -5,9 +5,13 @@
 #include "export/ExportLog.h"
 #include "export/IdFilter.h"
 #include "export/IdListFile.h"
+#include "export/LinkedTables.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/TableBrands.h"
+#include "export/TablePartsCrossReference.h"
+#include "export/TableSpecificationsParts.h"
+#include "export/TableTreeProductGroup.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 
@@ -45,7 +49,8 @@ QString exportItemText(int item) {
 std::vector<ExportRunEntry> ExportRun::defaultEntries() {
     // Item order: one line per exporter.
     return {
-        tableBrandsEntry(),
+        tableBrandsEntry(), crossReferenceEntry(), treeProductGroupEntry(),
+        linkedPartsEntry(), linkedCarsEntry(),     specificationsEntry(),
     };
 }
 

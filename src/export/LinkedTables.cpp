@@ -3,12 +3,15 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "export/IdFilter.h"
+#include "export/pages/ExportPages.h"
 #include "export/pages/LinkedTableCarsPage.h"
 #include "export/pages/LinkedTablePartsPage.h"
+#include "main/ProcessState.h"
 
 LinkedCarsOptions readLinkedCarsOptions(const LinkedTableCarsPage& page) {
     LinkedCarsOptions o;
     o.rowsPerPart = page.Edit8->text();
+    o.country = ProcessState::ExportCountryId;
     return o;
 }
 
@@ -16,6 +19,7 @@ LinkedPartsOptions readLinkedPartsOptions(const LinkedTablePartsPage& page) {
     LinkedPartsOptions o;
     o.rowsPerPart = page.Edit7->text();
     o.withLinkageIds = page.CheckBox167->isChecked();
+    o.country = ProcessState::ExportCountryId;
     return o;
 }
 
@@ -27,6 +31,7 @@ ExportTableFile::Table linkedCarsTable() {
     t.name = QStringLiteral("LinkedCars");
     t.startText = QStringLiteral(" START EXPORT TABLE LINKED CARS ...");
     t.endText = QStringLiteral(" END EXPORT TABLE LINKED CARS ...");
+    t.unknownName = QStringLiteral("LINKED CARS");
     t.cut = ExportTableFile::Cut::BetweenWindows;
     return t;
 }
@@ -40,6 +45,7 @@ ExportTableFile::Table linkedPartsTable(const LinkedPartsOptions& o) {
     t.name = QStringLiteral("LinkedParts");
     t.startText = QStringLiteral(" START EXPORT TABLE LINKED PARTS ...");
     t.endText = QStringLiteral(" END EXPORT TABLE LINKED PARTS ...");
+    t.unknownName = QStringLiteral("LINKED PARTS");
     t.cut = ExportTableFile::Cut::BetweenWindows;
     return t;
 }
@@ -99,4 +105,65 @@ ExportTableFile::Key linkedCarsKey(const CatalogueRow& r) {
 
 ExportTableFile::Key linkedPartsKey(const CatalogueRow& r) {
     return {QStringLiteral("QVR_ART_ID"), r.fieldCount() ? r.text(0) : QString()};
+}
+
+namespace {
+
+template <class O> std::optional<QByteArray> rawRow(const O&, const CatalogueRow& r, TableRow&) {
+    QByteArray line = rawIdRow(r);
+    if (line.isEmpty())
+        return std::nullopt;
+    return line;
+}
+
+} // namespace
+
+const TableExport<LinkedCarsOptions>& linkedCarsExport() {
+    static const TableExport<LinkedCarsOptions> d{
+        .table = linkedCarsTable(),
+        .rowsPerPart = &LinkedCarsOptions::rowsPerPart,
+        .key = {QStringLiteral("QVR_TYP_ID"), {}},
+        .source = typWindows<LinkedCarsOptions>(
+            LinkedCarsWindowWidth,
+            [](const LinkedCarsOptions& o, const IdWindow& w) { return linkedCarsQuery(o.country, w.lower, w.upper); }),
+        .row = rawRow<LinkedCarsOptions>,
+        .filter = IdKind::Typ,
+    };
+    return d;
+}
+
+TableExport<LinkedPartsOptions> linkedPartsExport(const LinkedPartsOptions& o) {
+    return TableExport<LinkedPartsOptions>{
+        .table = linkedPartsTable(o),
+        .rowsPerPart = &LinkedPartsOptions::rowsPerPart,
+        .key = {QStringLiteral("QVR_ART_ID"), {}},
+        .source = artWindows<LinkedPartsOptions>(LinkedPartsWindowWidth,
+                                                 [](const LinkedPartsOptions& o, const IdWindow& w) {
+                                                     return linkedPartsQuery(o, o.country, w.lower, w.upper);
+                                                 }),
+        .row = rawRow<LinkedPartsOptions>,
+        .filter = IdKind::Art,
+    };
+}
+
+ExportRunEntry linkedCarsEntry() {
+    return tableExporter<LinkedCarsOptions, LinkedTableCarsPage>({ItemLinkedTableCars}, readLinkedCarsOptions,
+                                                                 linkedCarsExport());
+}
+
+ExportRunEntry linkedPartsEntry() {
+    // The stem follows CheckBox167, so the options are kept under the item's name.
+    static const QString Key = QStringLiteral("LinkedTableParts");
+    ExportRunEntry e;
+    e.items = {ItemLinkedTableParts};
+    e.stem = Key;
+    e.tag = QStringLiteral("ExportTableLinkedParts");
+    e.read = [](const QWidget& window) -> std::any {
+        return readLinkedPartsOptions(exportPage<LinkedTablePartsPage>(window));
+    };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        const LinkedPartsOptions& o = options.tableOptions<LinkedPartsOptions>(Key);
+        runTable(linkedPartsExport(o), o, ctx);
+    };
+    return e;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "export/ExportRun.h"
 #include "export/ExportTableFile.h"
+#include "export/TableExport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,10 +16,12 @@ class LinkedTablePartsPage;
 // generic articles, and articles to linkages (or only to generic articles).
 struct LinkedCarsOptions {
     QString rowsPerPart; // Edit8, raw
+    int country = 0;     // the export country as the run starts
 };
 struct LinkedPartsOptions {
     QString rowsPerPart;        // Edit7, raw
     bool withLinkageIds = true; // CheckBox167
+    int country = 0;            // the export country as the run starts
 };
 LinkedCarsOptions readLinkedCarsOptions(const LinkedTableCarsPage& page);
 LinkedPartsOptions readLinkedPartsOptions(const LinkedTablePartsPage& page);
@@ -43,3 +47,11 @@ bool rawIdRowPasses(const CatalogueRow& r, const IdFilter& filter);
 // "QVR_TYP_ID:[id]" or "QVR_ART_ID:[id]", id being the first field.
 ExportTableFile::Key linkedCarsKey(const CatalogueRow& r);
 ExportTableFile::Key linkedPartsKey(const CatalogueRow& r);
+
+// The tables on the driver: windows over TYP_ID (cars) or ART_ID (parts), the id list on the first
+// field, parts cut only between windows.
+const TableExport<LinkedCarsOptions>& linkedCarsExport();
+TableExport<LinkedPartsOptions> linkedPartsExport(const LinkedPartsOptions& o);
+// Registry rows of items 7 and 6.
+ExportRunEntry linkedCarsEntry();
+ExportRunEntry linkedPartsEntry();

@@ -1,10 +1,15 @@
 #include "export/TablePartsCrossReference.h"
 
+#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "export/ExportContext.h"
+#include "export/ExportError.h"
 #include "export/IdFilter.h"
 #include "export/TextCell.h"
+#include "export/pages/ExportPages.h"
 #include "export/pages/TablePartsCrossReferencePage.h"
+#include "main/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 
@@ -25,6 +30,8 @@ CrossReferenceOptions readCrossReferenceOptions(const TablePartsCrossReferencePa
     o.groups = SelectionList::selectionItems(page.CheckListBox11);
     o.onlyPartsGroups = page.CheckBox68->isChecked();
     o.partsGroups = SelectionList::selectionItems(page.TntCheckListBox18);
+    o.country = ProcessState::ExportCountryId;
+    o.language = ProcessState::ExportLanguageId;
     return o;
 }
 
@@ -71,6 +78,7 @@ ExportTableFile::Table crossReferenceTable(const CrossReferenceOptions& o, Cross
     t.name = QStringLiteral("PartsCrossReference");
     t.startText = QStringLiteral(" START EXPORT TABLE DATA PARTS CROSS-REFERENCE ...");
     t.endText = QStringLiteral(" END EXPORT TABLE DATA PARTS CROSS-REFERENCE ...");
+    t.unknownName = QStringLiteral("PARTS CROSS-REFERENCE");
     t.cut = ExportTableFile::Cut::BetweenWindows;
     QByteArray header = o.partName ? QByteArrayLiteral("NAME_PARTS;") : QByteArray();
     header += "mainART_BRANDS;mainART_CODE_PARTS;QVR_ART_ID;BRANDS;CODE_PARTS;CODE_PARTS_ADVANCED";
@@ -287,4 +295,84 @@ QByteArray CrossReferenceLines::build(CrossSeries series, const QString* f) {
             out += m_lookUp(f[SearchNumber], f[BrandId]);
     }
     return out;
+}
+
+namespace {
+
+// What the windows of one call share: the main number and the look-up query.
+class CrossReferenceRun {
+public:
+    CrossReferenceRun(const CrossReferenceOptions& o, ExportContext& ctx)
+        : m_ctx(ctx), m_country(o.country),
+          m_lines(o, ctx.equalsOpener, [this](const QString& n, const QString& b) { return find(n, b); }) {}
+    CrossReferenceLines& lines() { return m_lines; }
+
+private:
+    QByteArray find(const QString& number, const QString& brandId) {
+        if (!m_lookUp) {
+            m_query = m_ctx.catalogue ? std::make_unique<CatalogueQuery>(m_ctx.catalogue->connection())
+                                      : std::make_unique<CatalogueQuery>(
+                                            CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+            m_lookUp = std::make_unique<CrossReferenceLookUp>(*m_query, m_country);
+        }
+        return m_lookUp->find(number, brandId);
+    }
+
+    ExportContext& m_ctx;
+    int m_country;
+    std::unique_ptr<CatalogueQuery> m_query;
+    std::unique_ptr<CrossReferenceLookUp> m_lookUp;
+    CrossReferenceLines m_lines;
+};
+
+} // namespace
+
+void ExportTablePartsCrossReference(const CrossReferenceOptions& o, ExportContext& ctx) {
+    if (crossReferenceSkipped(o))
+        return;
+    if (o.split) {
+        // Three series cut together between windows: not on the driver yet, so said in the log
+        // rather than written wrongly.
+        ExportTableFile file(ctx, crossReferenceTable(o, CrossSeries::User));
+        file.logStart();
+        file.logUnknownError(ExportError(QStringLiteral("ENotSupported"),
+                                         QStringLiteral("The split form of the cross references is not available")));
+        return;
+    }
+    auto run = std::make_shared<CrossReferenceRun>(o, ctx);
+    const TableExport<CrossReferenceOptions> d{
+        .table = crossReferenceTable(o, CrossSeries::All),
+        .rowsPerPart = &CrossReferenceOptions::rowsPerPart,
+        .key = {QStringLiteral("QVR_ART_ID"), {}},
+        .source = artWindows<CrossReferenceOptions>(CrossReferenceWindowWidth,
+                                                    [](const CrossReferenceOptions& o, const IdWindow& w) {
+                                                        return crossReferenceQuery(o, o.country, o.language, w.lower,
+                                                                                   w.upper);
+                                                    }),
+        .row = [run](const CrossReferenceOptions&, const CatalogueRow& r, TableRow&) -> std::optional<QByteArray> {
+            std::optional<CrossReferenceLines::Row> row;
+            run->lines().take(r, row, nullptr);
+            if (!row)
+                return std::nullopt;
+            return row->bytes;
+        },
+        .onWindow = [run](const CrossReferenceOptions&, TableRow&) { run->lines().startWindow(); },
+        .filter = IdKind::Art,
+        .countsFailedRows = false,
+    };
+    runTable(d, o, ctx);
+}
+
+ExportRunEntry crossReferenceEntry() {
+    ExportRunEntry e;
+    e.items = {ItemTablePartsCrossReference};
+    e.stem = Stem;
+    e.tag = QStringLiteral("ExportTablePartsCrossReference");
+    e.read = [](const QWidget& window) -> std::any {
+        return readCrossReferenceOptions(exportPage<TablePartsCrossReferencePage>(window));
+    };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        ExportTablePartsCrossReference(options.tableOptions<CrossReferenceOptions>(Stem), ctx);
+    };
+    return e;
 }

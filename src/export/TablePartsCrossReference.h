@@ -1,7 +1,9 @@
 #pragma once
 
 #include "catalogue/CatalogueSql.h"
+#include "export/ExportRun.h"
 #include "export/ExportTableFile.h"
+#include "export/TableExport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +32,8 @@ struct CrossReferenceOptions {
     QList<CatalogueSql::SelectionItem> groups;      // CheckListBox11 (STR_ID)
     bool onlyPartsGroups = false;                   // CheckBox68
     QList<CatalogueSql::SelectionItem> partsGroups; // TntCheckListBox18 (GA_ID)
+    int country = 0;                                // export country and language as the run starts
+    int language = 0;
 };
 CrossReferenceOptions readCrossReferenceOptions(const TablePartsCrossReferencePage& page);
 
@@ -107,3 +111,9 @@ private:
 
 // Apostrophes and double quotes become backquotes; semicolons stay inside the cell's quotes.
 QByteArray QuoteCleanText(const QByteArray& ansiText);
+
+// Writes the cross references on the driver: windows over ART_ID, the article list on the first
+// field, only written rows counted. The look-ups of non-original numbers run on a query of their
+// own beside the windows' result.
+void ExportTablePartsCrossReference(const CrossReferenceOptions& o, ExportContext& ctx);
+ExportRunEntry crossReferenceEntry();

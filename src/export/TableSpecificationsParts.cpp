@@ -1,10 +1,13 @@
 #include "export/TableSpecificationsParts.h"
 
 #include "catalogue/CatalogueRow.h"
+#include "export/ExportContext.h"
 #include "export/ExportText.h"
 #include "export/IdFilter.h"
 #include "export/TextCell.h"
+#include "export/pages/ExportPages.h"
 #include "export/pages/TableSpecificationsPartsPage.h"
+#include "main/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 
@@ -20,6 +23,7 @@ SpecificationsOptions readSpecificationsOptions(const TableSpecificationsPartsPa
     o.onlyPartsGroups = page.CheckBox72->isChecked();
     o.partsGroups = SelectionList::selectionItems(page.TntCheckListBox21);
     o.userNumbers = page.CheckBox176->isChecked();
+    o.country = ProcessState::ExportCountryId;
     return o;
 }
 
@@ -35,6 +39,7 @@ ExportTableFile::Table specificationsTable(const SpecificationsOptions& o) {
     t.name = QStringLiteral("TableSpecificationsParts");
     t.startText = QStringLiteral(" START EXPORT TABLE DATA SPECIFICATIONS PARTS ...");
     t.endText = QStringLiteral(" END EXPORT TABLE DATA SPECIFICATIONS PARTS ...");
+    t.unknownName = QStringLiteral("DATA SPECIFICATIONS PARTS");
     t.cut = ExportTableFile::Cut::AfterRow;
     return t;
 }
@@ -165,4 +170,42 @@ bool specificationsRowPasses(const CatalogueRow& r, const IdFilter& filter) {
     if (!kitOk || !componentOk)
         return true;
     return !filter.refuses(kit) || !filter.refuses(component);
+}
+
+const TableExport<SpecificationsOptions>& specificationsExport() {
+    static const TableExport<SpecificationsOptions> d{
+        .table = specificationsTable(SpecificationsOptions{}),
+        .rowsPerPart = &SpecificationsOptions::rowsPerPart,
+        .key = {QStringLiteral("QVR_ART_ID"), {}},
+        .source = artWindows<SpecificationsOptions>(SpecificationsWindowWidth,
+                                                    [](const SpecificationsOptions& o, const IdWindow& w) {
+                                                        return specificationsQuery(o, o.country, w.lower, w.upper);
+                                                    }),
+        .row = [](const SpecificationsOptions& o, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+            if (t.ctx.ids.art.loaded() && !specificationsRowPasses(r, t.ctx.ids.art))
+                return std::nullopt;
+            return specificationsRow(o, r, t.ctx);
+        },
+        .countsFailedRows = false,
+    };
+    return d;
+}
+
+ExportRunEntry specificationsEntry() {
+    static const QString Key = QStringLiteral("TableSpecificationsParts");
+    ExportRunEntry e;
+    e.items = {ItemTableSpecificationsParts};
+    e.stem = Key;
+    e.tag = QStringLiteral("ExportTableSpecificationsParts");
+    e.read = [](const QWidget& window) -> std::any {
+        return readSpecificationsOptions(exportPage<TableSpecificationsPartsPage>(window));
+    };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        const SpecificationsOptions& o = options.tableOptions<SpecificationsOptions>(Key);
+        // The header follows CheckBox176.
+        TableExport<SpecificationsOptions> d = specificationsExport();
+        d.table = specificationsTable(o);
+        runTable(d, o, ctx);
+    };
+    return e;
 }

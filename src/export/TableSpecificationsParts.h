@@ -1,7 +1,9 @@
 #pragma once
 
 #include "catalogue/CatalogueSql.h"
+#include "export/ExportRun.h"
 #include "export/ExportTableFile.h"
+#include "export/TableExport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,6 +24,7 @@ struct SpecificationsOptions {
     bool onlyPartsGroups = false;                   // CheckBox72
     QList<CatalogueSql::SelectionItem> partsGroups; // TntCheckListBox21 (GA_ID)
     bool userNumbers = false;                       // CheckBox176
+    int country = 0;                                // the export country as the run starts
 };
 SpecificationsOptions readSpecificationsOptions(const TableSpecificationsPartsPage& page);
 
@@ -44,3 +47,8 @@ ExportTableFile::Key specificationsKey(const CatalogueRow& r);
 // list's highest id cannot be looked up and counts as listed, so a line with such an id passes;
 // so does a line whose ids are no integers.
 bool specificationsRowPasses(const CatalogueRow& r, const IdFilter& filter);
+
+// The table on the driver: windows over ART_ID, the article list tested on both ids of a line,
+// only written rows counted.
+const TableExport<SpecificationsOptions>& specificationsExport();
+ExportRunEntry specificationsEntry();

@@ -2,10 +2,14 @@
 
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "export/ExportContext.h"
 #include "export/ExportText.h"
+#include "export/RunControl.h"
 #include "export/TextCell.h"
+#include "export/pages/ExportPages.h"
 #include "export/pages/TableLinkGroupsCarsAndPartsPage.h"
 #include "export/pages/TableTreeProductGroupPage.h"
+#include "main/ProcessState.h"
 #include "platform/AnsiCodec.h"
 
 TreeProductGroupOptions readTreeProductGroupOptions(const TableTreeProductGroupPage& tree,
@@ -13,6 +17,7 @@ TreeProductGroupOptions readTreeProductGroupOptions(const TableTreeProductGroupP
     TreeProductGroupOptions o;
     o.treeRowsPerPart = tree.Edit5->text();
     o.linkRowsPerPart = links.Edit6->text();
+    o.language = ProcessState::ExportLanguageId;
     return o;
 }
 
@@ -24,6 +29,7 @@ ExportTableFile::Table treeProductGroupTable() {
     t.name = QStringLiteral("TreeProductGroup");
     t.startText = QStringLiteral(" START EXPORT TABLE TREE PRODUCT GROUP ...");
     t.endText = QStringLiteral(" END EXPORT TABLE TREE PRODUCT GROUP ...");
+    t.unknownName = QStringLiteral("TREE PRODUCT GROUP");
     return t;
 }
 
@@ -35,6 +41,7 @@ ExportTableFile::Table linkGroupsTable() {
     t.name = QStringLiteral("LinkGroupsCarsAndParts");
     t.startText = QStringLiteral(" START EXPORT TABLE GROUP OF THE CARS AND PARTS TO TABLE TREE PRODUCT GROUPS ...");
     t.endText = QStringLiteral(" END EXPORT TABLE GROUP OF THE CARS AND PARTS TO TABLE TREE PRODUCT GROUPS ...");
+    t.unknownName = QStringLiteral("GROUP OF THE CARS AND PARTS TO TABLE TREE PRODUCT GROUPS");
     return t;
 }
 
@@ -74,4 +81,57 @@ QByteArray linkGroupsRow(const CatalogueRow& r) {
 
 ExportTableFile::Key linkGroupsKey(const CatalogueRow& r) {
     return {QStringLiteral("LGS_STR_ID/LGS_GA_ID"), r.text(0) + QStringLiteral("]/[") + r.text(1)};
+}
+
+const TableExport<TreeProductGroupOptions>& treeProductGroupExport() {
+    static const TableExport<TreeProductGroupOptions> d{
+        .table = treeProductGroupTable(),
+        .rowsPerPart = &TreeProductGroupOptions::treeRowsPerPart,
+        .key = {QStringLiteral("STR_ID"), {}},
+        .source = oneQuery<TreeProductGroupOptions>(
+            [](const TreeProductGroupOptions& o) { return treeProductGroupQuery(o.language); },
+            CatalogueRoute::DataSet),
+        .row = [](const TreeProductGroupOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+            return treeProductGroupRow(r, t.ctx);
+        },
+        .trimAfter = true,
+    };
+    return d;
+}
+
+const TableExport<TreeProductGroupOptions>& linkGroupsExport() {
+    static const TableExport<TreeProductGroupOptions> d{
+        .table = linkGroupsTable(),
+        .rowsPerPart = &TreeProductGroupOptions::linkRowsPerPart,
+        .key = {QStringLiteral("LGS_STR_ID/LGS_GA_ID"), {}},
+        .source = oneQuery<TreeProductGroupOptions>([](const TreeProductGroupOptions&) { return linkGroupsQuery(); },
+                                                    CatalogueRoute::DataSet),
+        .row = [](const TreeProductGroupOptions&, const CatalogueRow& r, TableRow&) -> std::optional<QByteArray> {
+            return linkGroupsRow(r);
+        },
+        .trimAfter = true,
+    };
+    return d;
+}
+
+void ExportTableTreeProductGroup(const TreeProductGroupOptions& o, ExportContext& ctx) {
+    if (!runTable(treeProductGroupExport(), o, ctx) || ctx.run.stopRequested())
+        return;
+    runTable(linkGroupsExport(), o, ctx);
+}
+
+ExportRunEntry treeProductGroupEntry() {
+    static const QString Key = QStringLiteral("TableTreeProductGroup");
+    ExportRunEntry e;
+    e.items = {ItemTableTreeProductGroup, ItemTableLinkGroupsCarsAndParts};
+    e.stem = Key;
+    e.tag = QStringLiteral("ExportTableTreeProductGroup");
+    e.read = [](const QWidget& window) -> std::any {
+        return readTreeProductGroupOptions(exportPage<TableTreeProductGroupPage>(window),
+                                           exportPage<TableLinkGroupsCarsAndPartsPage>(window));
+    };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        ExportTableTreeProductGroup(options.tableOptions<TreeProductGroupOptions>(Key), ctx);
+    };
+    return e;
 }

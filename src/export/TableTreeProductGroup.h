@@ -1,6 +1,8 @@
 #pragma once
 
+#include "export/ExportRun.h"
 #include "export/ExportTableFile.h"
+#include "export/TableExport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +16,7 @@ struct ExportContext;
 struct TreeProductGroupOptions {
     QString treeRowsPerPart; // Edit5, raw
     QString linkRowsPerPart; // Edit6, raw
+    int language = 0;        // the export language as the run starts
 };
 TreeProductGroupOptions readTreeProductGroupOptions(const TableTreeProductGroupPage& tree,
                                                     const TableLinkGroupsCarsAndPartsPage& links);
@@ -33,3 +36,11 @@ QString linkGroupsQuery();
 QByteArray linkGroupsRow(const CatalogueRow& r);
 // "LGS_STR_ID/LGS_GA_ID:[node]/[generic article]" names a failed link row.
 ExportTableFile::Key linkGroupsKey(const CatalogueRow& r);
+
+// Both halves on the driver, through the data module's data set.
+const TableExport<TreeProductGroupOptions>& treeProductGroupExport();
+const TableExport<TreeProductGroupOptions>& linkGroupsExport();
+// The tree, then the group links unless the tree was skipped or ended early, or a stop was confirmed.
+void ExportTableTreeProductGroup(const TreeProductGroupOptions& o, ExportContext& ctx);
+// One registry row for items 4 and 5.
+ExportRunEntry treeProductGroupEntry();

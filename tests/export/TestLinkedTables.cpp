@@ -1,7 +1,9 @@
 #include "DemoCatalogueFixture.h"
 #include "ValuesRow.h"
 
+#include "ExportTestContext.h"
 #include "catalogue/IdWindowWalk.h"
+
 #include "export/IdFilter.h"
 #include "export/LinkedTables.h"
 
@@ -85,6 +87,27 @@ private slots:
         const auto windows = walk(900001, 900006, LinkedCarsWindowWidth, filter,
                                   [](qint64 lo, qint64 hi) { return linkedCarsQuery(Germany, lo, hi); });
         QCOMPARE(windows, (QList<QList<QByteArray>>{{"900001;1;50", "900003;3;51"}, {"900007;7;52"}}));
+    }
+
+    // The same walk through the driver: one part holding both windows, the rows of ids above the
+    // max included, the refused id left out of the count.
+    void linkedCarsThroughTheDriver() {
+        ExportTestContext t;
+        CatalogueQuery catalogue(m_db->connectionString());
+        t.ctx.catalogue = &catalogue;
+        t.ids.typ.min = 900001;
+        t.ids.typ.max = 900006;
+        t.ids.typ.prepare(900002);
+        t.ids.typ.mark(900001);
+        ExportRunOptions options;
+        options.tables[QStringLiteral("LinkedTableCars")] = LinkedCarsOptions{QStringLiteral("1000000"), Germany};
+        linkedCarsEntry().exporter(options, t.ctx);
+        QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("LinkedTableCars_1.csv")});
+        QList<QByteArray> lines = readBytes(t.out(QStringLiteral("LinkedTableCars_1.csv"))).split('\n');
+        QCOMPARE(lines.takeFirst(), QByteArray("LAT_TYP_ID;LAT_LA_ID;LAT_GA_ID\r"));
+        std::sort(lines.begin(), lines.end());
+        QCOMPARE(lines, (QList<QByteArray>{"", "900001;1;50\r", "900003;3;51\r", "900007;7;52\r"}));
+        QVERIFY(t.log.lines.contains(QStringLiteral("[3]= amount of data to exported")));
     }
 
     void linkedParts_data() {

@@ -3,6 +3,7 @@
 #include "ValuesRow.h"
 
 #include "catalogue/CatalogueConnection.h"
+#include "export/ExportLog.h"
 #include "export/IdFilter.h"
 #include "export/TablePartsCrossReference.h"
 
@@ -274,6 +275,42 @@ private slots:
 
         filter.mark(Main);
         QCOMPARE(run(CrossReferenceOptions{}, false, &filter)[CrossSeries::All].size(), 4);
+    }
+
+    // One run through the driver: windows over the article range, the look-up on its own query,
+    // parts cut between windows, only written rows counted; the split form says it cannot run.
+    void runThroughTheDriver() {
+        ExportTestContext t;
+        CatalogueQuery catalogue(m_db->connectionString());
+        t.ctx.catalogue = &catalogue;
+        t.ids.art.min = Main;
+        t.ids.art.max = Target;
+        CrossReferenceOptions o;
+        o.rowsPerPart = QStringLiteral("1000000");
+        o.lookUpArticle = true;
+        o.country = Germany;
+        o.language = English;
+        ExportTablePartsCrossReference(o, t.ctx);
+        QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TablePartsCrossReference_1.csv")});
+        QCOMPARE(readBytes(t.out(QStringLiteral("TablePartsCrossReference_1.csv"))),
+                 QByteArray("mainART_BRANDS;mainART_CODE_PARTS;QVR_ART_ID;BRANDS;CODE_PARTS;CODE_PARTS_ADVANCED;KIND;"
+                            "crossQVR_ART_ID\r\n"
+                            "\"ACME\";\"AB1\";900001;\"ACME\";\"U1\";\"U-1\";2;\r\n"
+                            "\"ACME\";\"AB1\";900001;\"O`Ne|il\";\"OE1\";\"A;B\";3;\r\n"
+                            "\"ACME\";\"AB1\";900001;\"O`Ne|il\";\"NF1\";\"NF1\";4;\r\n"
+                            "\"ACME\";\"AB1\";900001;\"BOSCH-X\";\"X`9\";\"X`9\";4;900003\r\n"));
+        QVERIFY(t.log.lines.contains(QStringLiteral("[4]= amount of data to exported")));
+        QVERIFY(t.prompter.verify());
+
+        ExportTestContext none;
+        ExportTablePartsCrossReference(split(false, false, false), none.ctx);
+        QVERIFY(none.log.lines.isEmpty());
+
+        ExportTestContext splitRun;
+        ExportTablePartsCrossReference(split(false, true, false), splitRun.ctx);
+        QVERIFY(splitRun.outputFiles().isEmpty());
+        QVERIFY(splitRun.log.lines.last().startsWith(
+            QStringLiteral("   [error:ExportTablePartsCrossReference] Unknown error.")));
     }
 
     // A new article without a number of kind 1 must not inherit the previous article's number.

@@ -136,6 +136,31 @@ private slots:
         QCOMPARE(this->rows(o, equals), expected);
     }
 
+    // Through the driver: a part is cut right after its N-th written row, and rows that the article
+    // list holds back are not counted.
+    void runThroughTheDriver() {
+        ExportTestContext t;
+        CatalogueQuery catalogue(m_db->connectionString());
+        t.ctx.catalogue = &catalogue;
+        t.ids.art.min = Kit;
+        t.ids.art.max = ForeignKit;
+        t.ids.art.prepare(Part2);
+        t.ids.art.mark(Part2);
+        SpecificationsOptions o;
+        o.rowsPerPart = QStringLiteral("1000000");
+        o.country = Germany;
+        o.userNumbers = true;
+        ExportRunOptions options;
+        options.tables[QStringLiteral("TableSpecificationsParts")] = o;
+        specificationsEntry().exporter(options, t.ctx);
+        QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableSpecificationsParts_1.csv")});
+        QCOMPARE(readBytes(t.out(QStringLiteral("TableSpecificationsParts_1.csv"))),
+                 QByteArray("mainQVR_ART_ID;mainART_BRANDS;mainART_CODE_PARTS;mainCODE_PARTS_USERNUMBER;QVR_ART_ID;"
+                            "BRANDS;CODE_PARTS;CODE_PARTS_USERNUMBER;QUANTITY\r\n"
+                            "900010;\"ACME\";\"KIT`1\";\"T`K|1\";900012;\"ACME\";\"P2\";\"\";1\r\n"));
+        QVERIFY(t.log.lines.contains(QStringLiteral("[1]= amount of data to exported")));
+    }
+
     // The article list lets a line through when the kit or its component is listed; an id above
     // the list cannot be looked up and does not hold the line back.
     void articleFilter_data() {

@@ -3,6 +3,7 @@
 #include "ValuesRow.h"
 
 #include "export/TableTreeProductGroup.h"
+#include "main/ProcessState.h"
 
 #include <QtTest>
 
@@ -76,6 +77,34 @@ private slots:
     void linkRows() {
         const auto rows = m_db->rows(linkGroupsQuery(), [](const CatalogueRow& r) { return linkGroupsRow(r); });
         QCOMPARE(sorted(rows), (QList<QByteArray>{"10;500", "11;500", "11;501"}));
+    }
+
+    // Both halves in one call, tree first; a bad rows-per-part edit of the tree skips both, one of
+    // the links only the links.
+    void bothHalves_data() {
+        QTest::addColumn<QString>("edit5");
+        QTest::addColumn<QString>("edit6");
+        QTest::addColumn<QStringList>("files");
+        QTest::addRow("both") << "1000000"
+                              << "300"
+                              << QStringList{"TableLinkGroupsCarsAndParts_1.csv", "TableTreeProductGroup_1.csv"};
+        QTest::addRow("bad tree edit") << "abc"
+                                       << "300" << QStringList{};
+        QTest::addRow("bad link edit") << "300"
+                                       << "" << QStringList{"TableTreeProductGroup_1.csv"};
+    }
+    void bothHalves() {
+        QFETCH(QString, edit5);
+        QFETCH(QString, edit6);
+        QFETCH(QStringList, files);
+        ExportTestContext t;
+        ProcessState::TecDocConnectionString = m_db->connectionString();
+        ExportTableTreeProductGroup({edit5, edit6, English}, t.ctx);
+        QCOMPARE(t.outputFiles(), files);
+        if (files.size() == 2)
+            QCOMPARE(readBytes(t.out(files.first())).split('\n').size(), 1 + 3 + 1);
+        QCOMPARE(t.log.lines.filter(QStringLiteral("START EXPORT TABLE GROUP OF THE CARS")).size(),
+                 edit5 == QStringLiteral("abc") ? 0 : 1);
     }
 
     void keys() {
