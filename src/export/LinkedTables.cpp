@@ -99,14 +99,6 @@ bool rawIdRowPasses(const CatalogueRow& r, const IdFilter& filter) {
     return !ok || !filter.refuses(id);
 }
 
-ExportTableFile::Key linkedCarsKey(const CatalogueRow& r) {
-    return {QStringLiteral("QVR_TYP_ID"), r.fieldCount() ? r.text(0) : QString()};
-}
-
-ExportTableFile::Key linkedPartsKey(const CatalogueRow& r) {
-    return {QStringLiteral("QVR_ART_ID"), r.fieldCount() ? r.text(0) : QString()};
-}
-
 namespace {
 
 template <class O> std::optional<QByteArray> rawRow(const O&, const CatalogueRow& r, TableRow&) {

@@ -44,9 +44,6 @@ QByteArray rawIdRow(const CatalogueRow& r);
 // The id list filter on the first field: a field that is no integer, or an id above the list's
 // highest id, lets the row through.
 bool rawIdRowPasses(const CatalogueRow& r, const IdFilter& filter);
-// "QVR_TYP_ID:[id]" or "QVR_ART_ID:[id]", id being the first field.
-ExportTableFile::Key linkedCarsKey(const CatalogueRow& r);
-ExportTableFile::Key linkedPartsKey(const CatalogueRow& r);
 
 // The tables on the driver: windows over TYP_ID (cars) or ART_ID (parts), the id list on the first
 // field, parts cut only between windows.

@@ -1,11 +1,15 @@
 #include "export/TablePartsCrossReference.h"
 
 #include "catalogue/CatalogueCredentials.h"
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/IdWindowWalk.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/IdFilter.h"
+#include "export/Progress.h"
+#include "export/RunControl.h"
 #include "export/TextCell.h"
 #include "export/pages/ExportPages.h"
 #include "export/pages/TablePartsCrossReferencePage.h"
@@ -325,18 +329,97 @@ private:
     CrossReferenceLines m_lines;
 };
 
+// The split form: three series walked together and cut together between windows, each row going
+// to the series of its kind. The driver knows one series (and one companion cut after its rows),
+// so this form calls the writer's steps itself. The first series carries the table's log lines;
+// its count of handled rows is the sum over the three.
+void exportSplitCrossReference(const CrossReferenceOptions& o, ExportContext& ctx) {
+    using Step = ExportTableFile::Step;
+    ExportTableFile user(ctx, crossReferenceTable(o, CrossSeries::User));
+    ExportTableFile original(ctx, crossReferenceTable(o, CrossSeries::Original));
+    ExportTableFile nonOriginal(ctx, crossReferenceTable(o, CrossSeries::NonOriginal));
+    ExportTableFile* const files[] = {&user, &original, &nonOriginal};
+    std::unique_ptr<CatalogueCursor> cursor;
+    try {
+        user.logStart();
+        if (!user.takeRowsPerPart(o.rowsPerPart) || !user.takeExportFolder())
+            return;
+        if (!user.open() || !original.open(user.rowsPerPart(), user.folder()) ||
+            !nonOriginal.open(user.rowsPerPart(), user.folder()))
+            return;
+        cursor = ctx.cursors     ? ctx.cursors(CatalogueRoute::Query)
+                 : ctx.catalogue ? queryCursor(ctx.catalogue->connection())
+                                 : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+        CrossReferenceRun run(o, ctx);
+        const IdFilter* filter = ctx.ids.art.loaded() ? &ctx.ids.art : nullptr;
+        IdWindowWalk walk(ctx.ids.art.min, ctx.ids.art.max, CrossReferenceWindowWidth);
+        ctx.progress.setLabel(Progress::Label9, QString::number(walk.count()));
+        bool stopped = false;
+        while (walk.hasNext() && !stopped) {
+            const IdWindowWalk::Window w = walk.next();
+            for (ExportTableFile* f : files)
+                if (f->partTest() == Step::End)
+                    return;
+            try {
+                cursor->open(crossReferenceQuery(o, o.country, o.language, w.lower, w.upper));
+            } catch (const std::exception& e) {
+                cursor->close();
+                user.logQueryFailure(e);
+                return;
+            }
+            ctx.progress.setLabel(Progress::Label11, QString::number(w.index));
+            ctx.run.processEvents();
+            run.lines().startWindow();
+            for (int i = 0; !cursor->atEnd(); cursor->next(), ++i) {
+                std::optional<CrossReferenceLines::Row> row;
+                const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), {}};
+                try {
+                    if (run.lines().take(cursor->row(), row, filter) == CrossReferenceLines::Line::Filtered)
+                        continue;
+                } catch (const std::exception& e) {
+                    user.logRowFailure(e, {key.column, run.lines().articleId()});
+                }
+                if (row) {
+                    ExportTableFile& file = *files[int(row->series) - int(CrossSeries::User)];
+                    const ExportTableFile::Written written =
+                        file.write(row->bytes, {key.column, run.lines().articleId()});
+                    if (written == ExportTableFile::Written::End)
+                        return;
+                    if (written == ExportTableFile::Written::Yes)
+                        user.countHandled();
+                }
+                const Step step = user.stopTest();
+                if (step == Step::End)
+                    return;
+                if (step == Step::Stop) {
+                    stopped = true;
+                    break;
+                }
+                ctx.progress.setLabel(Progress::Label13, QString::number(i));
+                user.advance();
+            }
+            if (ctx.run.stopRequested())
+                break;
+        }
+        for (ExportTableFile* f : files)
+            if (!f->finishParts())
+                return;
+        cursor->close();
+        user.logEnd();
+    } catch (const std::exception& e) {
+        if (cursor)
+            cursor->close();
+        user.logUnknownError(e);
+    }
+}
+
 } // namespace
 
 void ExportTablePartsCrossReference(const CrossReferenceOptions& o, ExportContext& ctx) {
     if (crossReferenceSkipped(o))
         return;
     if (o.split) {
-        // Three series cut together between windows: not on the driver yet, so said in the log
-        // rather than written wrongly.
-        ExportTableFile file(ctx, crossReferenceTable(o, CrossSeries::User));
-        file.logStart();
-        file.logUnknownError(ExportError(QStringLiteral("ENotSupported"),
-                                         QStringLiteral("The split form of the cross references is not available")));
+        exportSplitCrossReference(o, ctx);
         return;
     }
     auto run = std::make_shared<CrossReferenceRun>(o, ctx);

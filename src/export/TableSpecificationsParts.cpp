@@ -157,10 +157,6 @@ QByteArray specificationsRow(const SpecificationsOptions& o, const CatalogueRow&
     return out;
 }
 
-ExportTableFile::Key specificationsKey(const CatalogueRow& r) {
-    return {QStringLiteral("QVR_ART_ID"), r.fieldCount() ? r.text(Kit).trimmed() : QString()};
-}
-
 bool specificationsRowPasses(const CatalogueRow& r, const IdFilter& filter) {
     if (r.fieldCount() <= Component)
         return true;

@@ -40,8 +40,6 @@ ExportTableFile::Table specificationsTable(const SpecificationsOptions& o);
 QString specificationsQuery(const SpecificationsOptions& o, int country, qint64 lower, qint64 upper);
 
 QByteArray specificationsRow(const SpecificationsOptions& o, const CatalogueRow& r, const ExportContext& ctx);
-// "QVR_ART_ID:[kit id]" names a failed row.
-ExportTableFile::Key specificationsKey(const CatalogueRow& r);
 
 // The article list filter: a line passes when the kit or the component is listed. An id above the
 // list's highest id cannot be looked up and counts as listed, so a line with such an id passes;

@@ -65,10 +65,6 @@ QByteArray treeProductGroupRow(const CatalogueRow& r, const ExportContext& ctx) 
     return out + TextCell(TextCellOpener(ctx), r.text(4));
 }
 
-ExportTableFile::Key treeProductGroupKey(const CatalogueRow& r) {
-    return {QStringLiteral("STR_ID"), r.text(0)};
-}
-
 QString linkGroupsQuery() {
     const QString CR = QStringLiteral("\r");
     return QStringLiteral("SELECT  DISTINCT ") + CR + QStringLiteral("    LGS_STR_ID, ") + CR +
@@ -77,10 +73,6 @@ QString linkGroupsQuery() {
 
 QByteArray linkGroupsRow(const CatalogueRow& r) {
     return r.utf8(0).toByteArray() + ';' + r.utf8(1).toByteArray();
-}
-
-ExportTableFile::Key linkGroupsKey(const CatalogueRow& r) {
-    return {QStringLiteral("LGS_STR_ID/LGS_GA_ID"), r.text(0) + QStringLiteral("]/[") + r.text(1)};
 }
 
 const TableExport<TreeProductGroupOptions>& treeProductGroupExport() {

@@ -28,14 +28,10 @@ ExportTableFile::Table linkGroupsTable();
 QString treeProductGroupQuery(int language);
 // Node, parent, type, level as the catalogue gives them (NULL: empty cell), then the text.
 QByteArray treeProductGroupRow(const CatalogueRow& r, const ExportContext& ctx);
-// "STR_ID:[node]" names a failed tree row.
-ExportTableFile::Key treeProductGroupKey(const CatalogueRow& r);
 
 // Every link between a tree node and a generic article.
 QString linkGroupsQuery();
 QByteArray linkGroupsRow(const CatalogueRow& r);
-// "LGS_STR_ID/LGS_GA_ID:[node]/[generic article]" names a failed link row.
-ExportTableFile::Key linkGroupsKey(const CatalogueRow& r);
 
 // Both halves on the driver, through the data module's data set.
 const TableExport<TreeProductGroupOptions>& treeProductGroupExport();

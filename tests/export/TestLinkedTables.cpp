@@ -149,8 +149,6 @@ private slots:
         const ValuesRow r{{"A", first}, {"B", std::nullopt}, {"C", "9"}};
         QCOMPARE(rawIdRowPasses(r, filter), passes);
         QCOMPARE(rawIdRow(r), row);
-        QCOMPARE(linkedCarsKey(r).column, QStringLiteral("QVR_TYP_ID"));
-        QCOMPARE(linkedPartsKey(r).column, QStringLiteral("QVR_ART_ID"));
     }
 };
 

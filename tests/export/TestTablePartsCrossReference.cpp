@@ -278,7 +278,7 @@ private slots:
     }
 
     // One run through the driver: windows over the article range, the look-up on its own query,
-    // parts cut between windows, only written rows counted; the split form says it cannot run.
+    // parts cut between windows, only written rows counted, in one table or in the split series.
     void runThroughTheDriver() {
         ExportTestContext t;
         CatalogueQuery catalogue(m_db->connectionString());
@@ -306,11 +306,37 @@ private slots:
         ExportTablePartsCrossReference(split(false, false, false), none.ctx);
         QVERIFY(none.log.lines.isEmpty());
 
-        ExportTestContext splitRun;
-        ExportTablePartsCrossReference(split(false, true, false), splitRun.ctx);
-        QVERIFY(splitRun.outputFiles().isEmpty());
-        QVERIFY(splitRun.log.lines.last().startsWith(
-            QStringLiteral("   [error:ExportTablePartsCrossReference] Unknown error.")));
+        ExportTestContext onlyOe;
+        onlyOe.ctx.catalogue = &catalogue;
+        onlyOe.ids.art.min = Main;
+        onlyOe.ids.art.max = Target;
+        CrossReferenceOptions oe = split(false, true, false);
+        oe.rowsPerPart = QStringLiteral("1000000");
+        oe.country = Germany;
+        ExportTablePartsCrossReference(oe, onlyOe.ctx);
+        QCOMPARE(onlyOe.outputFiles(), QStringList{QStringLiteral("TablePartsCrossReference_OE_1.csv")});
+        QCOMPARE(readBytes(onlyOe.out(QStringLiteral("TablePartsCrossReference_OE_1.csv"))),
+                 QByteArray("mainART_BRANDS;mainART_CODE_PARTS;QVR_ART_ID;BRANDS;CODE_PARTS;CODE_PARTS_ADVANCED\r\n"
+                            "\"ACME\";\"AB1\";900001;\"O`Ne|il\";\"OE1\";\"A;B\"\r\n"));
+        QVERIFY(onlyOe.log.lines.contains(QStringLiteral("[1]= amount of data to exported")));
+
+        ExportTestContext all;
+        all.ctx.catalogue = &catalogue;
+        all.ids.art.min = Main;
+        all.ids.art.max = Target;
+        CrossReferenceOptions three = split(true, true, true);
+        three.rowsPerPart = QStringLiteral("1000000");
+        three.country = Germany;
+        three.lookUpArticle = true;
+        ExportTablePartsCrossReference(three, all.ctx);
+        QCOMPARE(all.outputFiles(), (QStringList{QStringLiteral("TablePartsCrossReference_1.csv"),
+                                                 QStringLiteral("TablePartsCrossReference_NOT_OE_1.csv"),
+                                                 QStringLiteral("TablePartsCrossReference_OE_1.csv")}));
+        QVERIFY(readBytes(all.out(QStringLiteral("TablePartsCrossReference_NOT_OE_1.csv")))
+                    .endsWith(";crossQVR_ART_ID\r\n\"ACME\";\"AB1\";900001;\"O`Ne|il\";\"NF1\";\"NF1\";\r\n"
+                              "\"ACME\";\"AB1\";900001;\"BOSCH-X\";\"X`9\";\"X`9\";900003\r\n"));
+        QVERIFY(all.log.lines.contains(QStringLiteral("[4]= amount of data to exported")));
+        QVERIFY(all.prompter.verify());
     }
 
     // A new article without a number of kind 1 must not inherit the previous article's number.

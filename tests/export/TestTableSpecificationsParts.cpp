@@ -183,7 +183,6 @@ private slots:
         filter.mark(10);
         const ValuesRow r{{"A", kit}, {"B", "b"}, {"C", "c"}, {"D", component}};
         QCOMPARE(specificationsRowPasses(r, filter), passes);
-        QCOMPARE(specificationsKey(r).value, QString::fromLatin1(kit));
     }
 };
 

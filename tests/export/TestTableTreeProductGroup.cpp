@@ -106,15 +106,6 @@ private slots:
         QCOMPARE(t.log.lines.filter(QStringLiteral("START EXPORT TABLE GROUP OF THE CARS")).size(),
                  edit5 == QStringLiteral("abc") ? 0 : 1);
     }
-
-    void keys() {
-        const ValuesRow node{{"STR_ID", "7"}, {"P", std::nullopt}};
-        QCOMPARE(treeProductGroupKey(node).column, QStringLiteral("STR_ID"));
-        QCOMPARE(treeProductGroupKey(node).value, QStringLiteral("7"));
-        const ExportTableFile::Key link = linkGroupsKey(ValuesRow{{"S", "7"}, {"G", "9"}});
-        QCOMPARE(link.column + QStringLiteral(":[") + link.value + QStringLiteral("]"),
-                 QStringLiteral("LGS_STR_ID/LGS_GA_ID:[7]/[9]"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestTableTreeProductGroup)
