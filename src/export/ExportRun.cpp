@@ -9,6 +9,7 @@
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/TableBrands.h"
+#include "export/TableCars.h"
 #include "export/TablePartsCrossReference.h"
 #include "export/TableSpecificationsParts.h"
 #include "export/TableTreeProductGroup.h"
@@ -48,10 +49,17 @@ QString exportItemText(int item) {
 
 std::vector<ExportRunEntry> ExportRun::defaultEntries() {
     // Item order: one line per exporter.
+    // clang-format off
     return {
-        tableBrandsEntry(), crossReferenceEntry(), treeProductGroupEntry(),
-        linkedPartsEntry(), linkedCarsEntry(),     specificationsEntry(),
+        tableBrandsEntry(),
+        tableCarsEntry(),
+        crossReferenceEntry(),
+        treeProductGroupEntry(),
+        linkedPartsEntry(),
+        linkedCarsEntry(),
+        specificationsEntry(),
     };
+    // clang-format on
 }
 
 void ExportRun::readTableOptions(const std::vector<ExportRunEntry>& entries, const QWidget& window,
