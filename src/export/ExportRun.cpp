@@ -6,6 +6,7 @@
 #include "export/IdFilter.h"
 #include "export/IdListFile.h"
 #include "export/LinkedTables.h"
+#include "export/MainTableParts.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/TableBrands.h"
@@ -53,6 +54,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
     return {
         tableBrandsEntry(),
         tableCarsEntry(),
+        mainTablePartsEntry(),
         crossReferenceEntry(),
         treeProductGroupEntry(),
         linkedPartsEntry(),

@@ -8,6 +8,7 @@
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/IdFilter.h"
+#include "export/MainTableParts.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/TextCell.h"
@@ -57,13 +58,6 @@ QString trimmed(QString s) {
 enum Field { ArticleId, SearchNumber, NumberBrand, Kind, ArticleBrand, BrandId, DisplayNumber, PartName, FieldCount };
 
 } // namespace
-
-QByteArray QuoteCleanText(const QByteArray& ansiText) {
-    QByteArray t = ansiText;
-    t.replace('\'', '`');
-    t.replace('"', '`');
-    return t;
-}
 
 bool crossReferenceSkipped(const CrossReferenceOptions& o) {
     return o.split && !o.userNumbers && !o.originalNumbers && !o.nonOriginalNumbers;

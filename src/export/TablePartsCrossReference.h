@@ -109,9 +109,6 @@ private:
     QString m_lineArticle;
 };
 
-// Apostrophes and double quotes become backquotes; semicolons stay inside the cell's quotes.
-QByteArray QuoteCleanText(const QByteArray& ansiText);
-
 // Writes the cross references: windows over ART_ID, the article list on the first field, only
 // written rows counted; one table on the driver, or the split form's three series cut together.
 // The look-ups of non-original numbers run on a query of their own beside the windows' result.
