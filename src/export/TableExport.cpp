@@ -45,18 +45,19 @@ class TableRun {
 public:
     TableRun(const TableJob& job, ExportContext& ctx) : m_job(job), m_ctx(ctx), m_file(ctx, job.table) {}
 
-    void run() {
+    bool run() {
         try {
             m_file.logStart();
             if (!m_file.takeRowsPerPart(m_job.rowsPerPart) || !m_file.takeExportFolder())
-                return;
+                return false;
             const Walk walk = m_job.shape == int(RowSource<int>::Shape::OneQuery) ? oneQuery() : steps();
             if (walk == Walk::Ended || !finish())
-                return;
+                return false;
         } catch (const std::exception& e) {
             m_cursor.reset();
             m_file.logUnknownError(e);
         }
+        return true;
     }
 
 private:
@@ -263,8 +264,8 @@ const CellLook& ExportContext::look() const {
     return cellLook ? *cellLook : CellLook::current();
 }
 
-void runTable(const TableJob& job, ExportContext& ctx) {
-    TableRun(job, ctx).run();
+bool runTable(const TableJob& job, ExportContext& ctx) {
+    return TableRun(job, ctx).run();
 }
 
 void trimWorkingSet() {
