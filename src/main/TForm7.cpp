@@ -23,7 +23,7 @@
 #include "export/pages/TableTreeProductGroupPage.h"
 #include "main/FileChooser.h"
 #include "main/HelpLinksWiring.h"
-#include "main/PageLayout.h"
+#include "common/ui/PageLayout.h"
 #include "main/ProcessState.h"
 #include "main/SelfUpdate.h"
 #include "main/SettingsBinder.h"
