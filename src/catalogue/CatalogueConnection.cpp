@@ -67,6 +67,8 @@ CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_na
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
         db.setDatabaseName(m_odbcString);
+        // The reader's own connections speak ODBC 3; so does this one, for the same SQLSTATEs.
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3"));
         if (!db.open()) {
             error = CatalogueError::driverMessage(db.lastError());
             if (error.isEmpty())

@@ -1,6 +1,7 @@
 #include "catalogue/IdWindowReader.h"
 
 #include "catalogue/CatalogueConnection.h"
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueReader.h"
@@ -165,4 +166,50 @@ bool IdWindowReader::nextRow() {
         return false;
     m_row->moveTo(++m_rowIndex);
     return true;
+}
+
+namespace {
+
+class WindowCursor : public CatalogueCursor {
+public:
+    WindowCursor(std::unique_ptr<CatalogueConnection> own, CatalogueConnection& connection, IdWindowWalk walk,
+                 const IdWindowReader::QueryText& query, int readers)
+        : m_own(std::move(own)), m_reader(std::make_unique<IdWindowReader>(connection, walk, query, readers)) {}
+    ~WindowCursor() override { m_reader.reset(); }
+
+    void open(const QString& sql) override {
+        m_atEnd = true;
+        if (!m_reader->nextWindow())
+            throw CatalogueError(QStringLiteral("No window left to read"), sql);
+        if (m_reader->queryText() != sql)
+            throw CatalogueError(QStringLiteral("The windows are asked for out of their order"), sql);
+        m_atEnd = !m_reader->nextRow();
+    }
+    bool atEnd() const override { return m_atEnd; }
+    void next() override { m_atEnd = !m_reader->nextRow(); }
+    const CatalogueRow& row() const override {
+        if (m_atEnd)
+            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"));
+        return m_reader->row();
+    }
+    void close() override { m_atEnd = true; }
+    int count() const override { return m_reader->rowsInWindow(); }
+
+private:
+    std::unique_ptr<CatalogueConnection> m_own;
+    std::unique_ptr<IdWindowReader> m_reader;
+    bool m_atEnd = true;
+};
+
+} // namespace
+
+std::unique_ptr<CatalogueCursor> idWindowCursor(CatalogueConnection& connection, IdWindowWalk walk,
+                                                const IdWindowReader::QueryText& query, int readers) {
+    return std::make_unique<WindowCursor>(nullptr, connection, walk, query, readers);
+}
+
+std::unique_ptr<CatalogueCursor> idWindowCursor(std::unique_ptr<CatalogueConnection> connection, IdWindowWalk walk,
+                                                const IdWindowReader::QueryText& query, int readers) {
+    CatalogueConnection& c = *connection;
+    return std::make_unique<WindowCursor>(std::move(connection), c, walk, query, readers);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CatalogueConnection;
+class CatalogueCursor;
 class CatalogueQuery;
 
 // The rows of a walk over id windows, one query per window, handed over window by window in the
@@ -37,6 +38,8 @@ public:
     // CatalogueError of that window's query (or of its reader's connection).
     bool nextWindow();
     const IdWindowWalk::Window& window() const { return m_windows.at(m_current); }
+    // The query text of the current window, as the exporter gave it.
+    const QString& queryText() const { return m_sql.at(m_current); }
     int rowsInWindow() const { return m_rows ? m_rows->size() : 0; }
     // Moves to the next row of the current window; false at its end.
     bool nextRow();
@@ -65,3 +68,11 @@ private:
     std::unique_ptr<CatalogueQuery> m_query; // one reader: the windows' query on the given connection
     std::shared_ptr<Shared> m_shared;
 };
+
+// A cursor over the windows of a walk read by `readers` readers: each open() moves to the next
+// window, whose text must be the one given for it. count() is the window's row count. Owns the
+// connection when given one.
+std::unique_ptr<CatalogueCursor> idWindowCursor(CatalogueConnection& connection, IdWindowWalk walk,
+                                                const IdWindowReader::QueryText& query, int readers);
+std::unique_ptr<CatalogueCursor> idWindowCursor(std::unique_ptr<CatalogueConnection> connection, IdWindowWalk walk,
+                                                const IdWindowReader::QueryText& query, int readers);
