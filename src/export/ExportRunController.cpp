@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
+#include "catalogue/IdWindowReader.h"
 #include "common/ProgramVersion.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
@@ -202,6 +203,8 @@ void ExportRunController::SpeedButton3Click() {
                       page.Edit1->text(),
                       [this] { return m_w.windowLanguage(); },
                       [&page] { return page.CheckBox106->isChecked(); }};
+    ctx.catalogueReaders =
+        ProcessState::CatalogueReaders > 0 ? qMin(ProcessState::CatalogueReaders, 8) : IdWindowReader::defaultReaders();
 
     ExportRun run(ctx, m_rangeQuery ? m_rangeQuery : FirstFieldQuery(catalogueFirstField), entries);
     // Lists that did not load untick their boxes, and item 12 when neither stays.
