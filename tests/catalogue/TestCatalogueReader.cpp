@@ -3,6 +3,8 @@
 #include "DemoCatalogue.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueConnectionString.h"
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueReader.h"
@@ -266,6 +268,33 @@ private slots:
         }
         q.open(QStringLiteral("SELECT COUNT(*) FROM TOF_SUPPLIERS"));
         QVERIFY(q.row().integer(0) >= 9);
+    }
+
+    // Route 1 knows its count before the walk without holding the rows; a text the engine cannot
+    // count is held whole as before.
+    void dataSetWalkStreamsWithItsCount_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("streams");
+        QTest::addRow("a query") << QStringLiteral("SELECT SUP_ID, SUP_BRAND FROM TOF_SUPPLIERS ORDER BY SUP_ID")
+                                 << true;
+        QTest::addRow("no rows") << QStringLiteral("SELECT SUP_ID FROM TOF_SUPPLIERS WHERE SUP_ID < 0") << true;
+        QTest::addRow("not countable") << QStringLiteral("PRAGMA table_info(TOF_SUPPLIERS)") << false;
+    }
+    void dataSetWalkStreamsWithItsCount() {
+        QFETCH(QString, sql);
+        QFETCH(bool, streams);
+        CatalogueDataSet RIZNE;
+        RIZNE.setConnectionString(m_cs);
+        auto cursor = dataSetCursor(RIZNE);
+        cursor->open(sql);
+        QCOMPARE(RIZNE.active(), !streams);
+        int n = 0;
+        for (; !cursor->atEnd(); cursor->next()) {
+            QVERIFY(!cursor->row().utf8(0).isEmpty());
+            ++n;
+        }
+        QCOMPARE(cursor->count(), n);
+        QCOMPARE(RIZNE.commandText(), sql);
     }
 
     // A result bigger than the engine's cache streams: memory stays flat while it is read, also
