@@ -5,9 +5,11 @@
 #include "export/ExportLog.h"
 #include "export/IdFilter.h"
 #include "export/IdListFile.h"
+#include "export/MainTableParts.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/TableBrands.h"
+#include "export/TableCars.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 
@@ -46,6 +48,8 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
     // Item order: one line per exporter.
     return {
         tableBrandsEntry(),
+        tableCarsEntry(),
+        mainTablePartsEntry(),
     };
 }
 
