@@ -42,6 +42,9 @@ struct ExportContext {
     const CellLook* cellLook = nullptr;
 
     const CellLook& look() const;
+    // Readers of the id windows of the big tables, each on a connection of its own; 1 reads the
+    // windows one after the other on the catalogue's connection.
+    int catalogueReaders = 1;
 
     WindowLanguage windowLanguage() const { return language ? language() : WindowLanguage::English; }
 };

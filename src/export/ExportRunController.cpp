@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSession.h"
+#include "catalogue/IdWindowReader.h"
 #include "common/ProgramVersion.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
@@ -220,6 +221,8 @@ void ExportRunController::SpeedButton3Click() {
                 return v;
             };
     }
+    ctx.catalogueReaders =
+        ProcessState::CatalogueReaders > 0 ? qMin(ProcessState::CatalogueReaders, 8) : IdWindowReader::defaultReaders();
 
     ExportRun run(ctx, rangeQuery, entries);
     // Lists that did not load untick their boxes, and item 12 when neither stays.
