@@ -20,7 +20,7 @@ QString nextConnectionName() {
 
 CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_name(nextConnectionName()) {
     using namespace CatalogueConnectionString;
-    QList<Attribute> attrs = parse(toOdbc(connectionString));
+    QList<Attribute> attrs = parse(toOdbc(connectionString), Syntax::Odbc);
     if (attrs.isEmpty())
         throw CatalogueError(QStringLiteral("The connection string is empty"));
     m_sqlite = isSqliteDriver(connectionString);
