@@ -1,7 +1,7 @@
 #include "applicability/TableUsedPartsForCarsPage.h"
 
-#include "main/PageLayoutExtras.h"
-#include "main/SelectionListPanel.h"
+#include "common/ui/PageLayoutExtras.h"
+#include "common/ui/SelectionListPanel.h"
 
 using namespace PageLayout;
 

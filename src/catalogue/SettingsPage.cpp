@@ -1,6 +1,6 @@
 #include "catalogue/SettingsPage.h"
 
-#include "main/PageLayoutExtras.h"
+#include "common/ui/PageLayoutExtras.h"
 #include "main/SettingsKeys.h"
 
 #include <QGridLayout>

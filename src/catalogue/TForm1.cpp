@@ -1,6 +1,6 @@
 #include "catalogue/TForm1.h"
 
-#include "main/PageLayout.h"
+#include "common/ui/PageLayout.h"
 
 #include <QStyle>
 

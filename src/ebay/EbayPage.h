@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/PageLayout.h"
+#include "common/ui/PageLayout.h"
 
 #include <QLabel>
 #include <QToolButton>

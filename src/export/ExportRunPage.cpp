@@ -1,6 +1,6 @@
 #include "export/ExportRunPage.h"
 
-#include "main/PageLayoutExtras.h"
+#include "common/ui/PageLayoutExtras.h"
 #include "platform/Tag.h"
 
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "export/TForm4.h"
 
-#include "main/PageLayoutExtras.h"
+#include "common/ui/PageLayoutExtras.h"
 #include "main/TForm7.h"
 
 #include <QCloseEvent>

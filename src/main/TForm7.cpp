@@ -24,7 +24,7 @@
 #include "main/CodePageSetting.h"
 #include "main/FileChooser.h"
 #include "main/HelpLinksWiring.h"
-#include "main/PageLayout.h"
+#include "common/ui/PageLayout.h"
 #include "main/ProcessState.h"
 #include "main/SelfUpdate.h"
 #include "main/SettingsBinder.h"

@@ -1,7 +1,7 @@
 #include "site/SiteCreatorPage.h"
 
-#include "main/PageLayoutExtras.h"
-#include "main/SelectionListPanel.h"
+#include "common/ui/PageLayoutExtras.h"
+#include "common/ui/SelectionListPanel.h"
 
 #include <QGridLayout>
 

@@ -1,6 +1,6 @@
 #include "sqltools/CsvImportPage.h"
 
-#include "main/PageLayoutExtras.h"
+#include "common/ui/PageLayoutExtras.h"
 
 #include <QFormLayout>
 

@@ -1,6 +1,6 @@
 #include "sqltools/TForm2.h"
 
-#include "main/PageLayout.h"
+#include "common/ui/PageLayout.h"
 
 #include <QStyle>
 

@@ -13,7 +13,7 @@
 #include "export/pages/TablePartsCrossReferencePage.h"
 #include "export/pages/TableSpecificationsPartsPage.h"
 #include "export/pages/TableTreeProductGroupPage.h"
-#include "main/PageLayoutExtras.h"
+#include "common/ui/PageLayoutExtras.h"
 
 #include <QSplitter>
 

@@ -1,6 +1,6 @@
 #include "export/pages/ExportImagesPage.h"
 
-#include "main/PageLayoutExtras.h"
+#include "common/ui/PageLayoutExtras.h"
 #include "platform/Tag.h"
 
 using namespace PageLayout;

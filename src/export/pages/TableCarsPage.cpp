@@ -1,6 +1,6 @@
 #include "export/pages/TableCarsPage.h"
 
-#include "main/PageLayoutExtras.h"
+#include "common/ui/PageLayoutExtras.h"
 
 #include <QGroupBox>
 

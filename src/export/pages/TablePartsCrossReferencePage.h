@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/SelectionListPanel.h"
+#include "common/ui/SelectionListPanel.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "export/pages/TableSpecificationsPartsPage.h"
 
-#include "main/PageLayoutExtras.h"
+#include "common/ui/PageLayoutExtras.h"
 
 using namespace PageLayout;
 

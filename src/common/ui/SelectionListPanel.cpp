@@ -1,6 +1,6 @@
-#include "main/SelectionListPanel.h"
+#include "common/ui/SelectionListPanel.h"
 
-#include "main/PageLayout.h"
+#include "common/ui/PageLayout.h"
 
 #include <QFrame>
 #include <QRadioButton>
