@@ -1,10 +1,12 @@
 #pragma once
 
+#include "catalogue/CatalogueCursor.h"
 #include "common/WindowLanguage.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class CatalogueDataSet;
 class CatalogueQuery;
@@ -33,6 +35,8 @@ struct ExportContext {
     std::function<bool()> equalsOpener = [] { return false; }; // CheckBox106
     CatalogueQuery* catalogue = nullptr;                       // the exporters' catalogue access
     CatalogueDataSet* dataSet = nullptr;                       // the data module's shared data set (RIZNE)
+    // Cursors of the table driver's row sources; by default on the data set and the catalogue above.
+    std::function<std::unique_ptr<CatalogueCursor>(CatalogueRoute)> cursors = {};
 
     WindowLanguage windowLanguage() const { return language ? language() : WindowLanguage::English; }
 };

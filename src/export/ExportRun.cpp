@@ -7,8 +7,11 @@
 #include "export/FileOps.h"
 #include "export/IdFilter.h"
 #include "export/IdListFile.h"
+#include "export/MainTableParts.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
+#include "export/TableBrands.h"
+#include "export/TableCars.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/Prompter.h"
 
@@ -44,10 +47,19 @@ QString exportItemText(int item) {
 }
 
 std::vector<ExportRunEntry> ExportRun::defaultEntries() {
-    // Item order. Each exporter joins this table as it is built:
+    // Item order: one line per exporter.
     return {
-        {{ItemTableBrands}, QStringLiteral("TableBrands"), QStringLiteral("ExportTableBrands"), runTableBrands},
+        tableBrandsEntry(),
+        tableCarsEntry(),
+        mainTablePartsEntry(),
     };
+}
+
+void ExportRun::readTableOptions(const std::vector<ExportRunEntry>& entries, const QWidget& window,
+                                 ExportRunOptions& options) {
+    for (const ExportRunEntry& entry : entries)
+        if (entry.read && entry.serves(options))
+            options.tables[entry.stem] = entry.read(window);
 }
 
 bool ExportRun::needsTypRange(const ExportRunOptions& o) {
@@ -96,10 +108,7 @@ ExportRun::Result ExportRun::run(ExportRunOptions& options) {
         loadIdLists(options);
 
         for (const ExportRunEntry& entry : m_entries) {
-            bool wanted = false;
-            for (int item : entry.items)
-                wanted = wanted || options.isTicked(item);
-            if (!wanted || m_ctx.run.stopRequested())
+            if (!entry.serves(options) || m_ctx.run.stopRequested())
                 continue;
             tag = entry.tag;
             entry.exporter(options, m_ctx);

@@ -144,7 +144,6 @@ ExportRunOptions readExportRunOptions(const TForm7& w) {
     o.carListPath = filter.Edit79->text();
     o.onlyListedParts = filter.CheckBox138->isChecked();
     o.partListPath = filter.Edit80->text();
-    o.brands = readBrandsOptions(w.brandsPage());
     return o;
 }
 
@@ -183,6 +182,8 @@ void ExportRunController::SpeedButton3Click() {
     ExportRunPage& page = m_w.exportPage();
     DataForExportPage& data = m_w.dataPage();
     ExportRunOptions options = readExportRunOptions(m_w);
+    const std::vector<ExportRunEntry> entries = m_entries ? *m_entries : ExportRun::defaultEntries();
+    ExportRun::readTableOptions(entries, m_w, options);
 
     ListBoxLog log(page.ListBox1);
     PageProgress progress(page);
@@ -202,8 +203,7 @@ void ExportRunController::SpeedButton3Click() {
                       [this] { return m_w.windowLanguage(); },
                       [&page] { return page.CheckBox106->isChecked(); }};
 
-    ExportRun run(ctx, m_rangeQuery ? m_rangeQuery : FirstFieldQuery(catalogueFirstField),
-                  m_entries ? *m_entries : ExportRun::defaultEntries());
+    ExportRun run(ctx, m_rangeQuery ? m_rangeQuery : FirstFieldQuery(catalogueFirstField), entries);
     // Lists that did not load untick their boxes, and item 12 when neither stays.
     run.selectionChanged = [this, &data](const ExportRunOptions& o) {
         AdditionalFilterPage& filter = m_w.additionalFilterPage();

@@ -190,6 +190,25 @@ ExportTableFile::Step ExportTableFile::row(const QByteArray& line, const Key& ke
     return Step::Go;
 }
 
+ExportTableFile::Step ExportTableFile::failedRow(const std::exception& e, const Key& key, bool countsHandled) {
+    if (m_table.cut == Cut::BeforeRow && partTest() == Step::End)
+        return Step::End;
+    ++m_rowsInPart;
+    logRowFailure(e, key);
+    if (countsHandled)
+        countHandled();
+    if (m_table.cut == Cut::AfterRow && partTest() == Step::End)
+        return Step::End;
+    return skippedRow();
+}
+
+ExportTableFile::Step ExportTableFile::skippedRow() {
+    if (stopTest() == Step::Stop)
+        return Step::Stop;
+    advance();
+    return Step::Go;
+}
+
 bool ExportTableFile::finishParts() {
     if (m_rowsInPart > 0)
         return copyPart();
@@ -228,6 +247,11 @@ void ExportTableFile::logQueryFailure(const std::exception& e) {
 }
 
 void ExportTableFile::logUnknownError(const std::exception& e) {
-    logFailure(failureLine(e), QStringLiteral("Unknown error. Skipping process of exporting tables ") +
-                                   m_table.name.toUpper() + QLatin1Char('.'));
+    const QString name = m_table.unknownName.isEmpty() ? m_table.name.toUpper() : m_table.unknownName;
+    logFailure(failureLine(e),
+               QStringLiteral("Unknown error. Skipping process of exporting tables ") + name + QLatin1Char('.'));
+}
+
+void ExportTableFile::logError(const std::exception& e, const QString& text) {
+    logFailure(failureLine(e), text);
 }

@@ -41,7 +41,8 @@ public:
         QString endText;   // " END EXPORT TABLE DATA BRANDS ..."
         QString tempFileName = QStringLiteral("TempFile.txt");
         Cut cut = Cut::BeforeRow;
-        bool showsStem = true; // a companion series leaves Label7 to its main series
+        bool showsStem = true;    // a companion series leaves Label7 to its main series
+        QString unknownName = {}; // table name of the "Unknown error" line; empty: the name in upper case
     };
     // The row's key column and value, named in the line of a failed row.
     struct Key {
@@ -67,6 +68,12 @@ public:
     // The whole procedure for one data row: part test (by the cut), write, count, stop question,
     // progress.
     Step row(const QByteArray& line, const Key& key);
+    // A row whose cells failed to build: logged with its key and counted toward the part after
+    // the part test, like a row whose writing failed; countsHandled false leaves it out of the
+    // amount line.
+    Step failedRow(const std::exception& e, const Key& key, bool countsHandled = true);
+    // A row that writes nothing and does not count; the stop question can still come.
+    Step skippedRow();
 
     Step partTest();
     Step newPart();
@@ -87,6 +94,8 @@ public:
     void logRowFailure(const std::exception& e, const Key& key);
     void logQueryFailure(const std::exception& e);
     void logUnknownError(const std::exception& e);
+    // The exception's line and "   [error:<tag>] " + text.
+    void logError(const std::exception& e, const QString& text);
 
     const Table& table() const { return m_table; }
     int rowsPerPart() const { return m_rowsPerPart; }

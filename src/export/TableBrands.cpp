@@ -1,27 +1,17 @@
 #include "export/TableBrands.h"
 
-#include "catalogue/CatalogueCredentials.h"
-#include "catalogue/CatalogueDataSet.h"
-#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueRow.h"
 #include "export/CellLook.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
-#include "export/ExportLog.h"
-#include "export/ExportRun.h"
-#include "export/ExportTableFile.h"
 #include "export/LabelledValueText.h"
-#include "export/Progress.h"
 #include "export/TextCell.h"
+#include "export/pages/ExportPages.h"
 #include "export/pages/TableBrandsPage.h"
-#include "main/ProcessState.h"
 #include "platform/AnsiCodec.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 BrandsOptions readBrandsOptions(const TableBrandsPage& page) {
     BrandsOptions o;
@@ -31,9 +21,6 @@ BrandsOptions readBrandsOptions(const TableBrandsPage& page) {
 }
 
 namespace {
-
-const QString Tag = QStringLiteral("ExportTableBrands");
-const QString Blanks = QStringLiteral("   ");
 
 struct SupplierField {
     const char* alias;
@@ -59,20 +46,15 @@ const SupplierField SupplierFields[] = {
 };
 // clang-format on
 
-// An integer field as the data set gives it: NULL reads as 0, other text that is no integer fails.
-qint64 integerField(const CatalogueDataSet& set, const QString& name) {
-    const CatalogueField f = set.fieldByName(name);
+// An integer field: NULL reads as 0, other text that is no integer fails the row.
+qint64 integerField(const CatalogueRow& row, QByteArrayView name) {
+    const int i = row.column(name);
     bool ok = false;
-    const qint64 v = f.asInteger(&ok);
-    if (!ok && !f.isNull())
+    const qint64 v = row.integer(i, &ok);
+    if (!ok && !row.isNull(i))
         throw ExportError(QStringLiteral("EConvertError"),
-                          QStringLiteral("'") + f.asString() + QStringLiteral("' is not a valid integer value"));
+                          QStringLiteral("'") + row.text(i) + QStringLiteral("' is not a valid integer value"));
     return v;
-}
-
-void logLines(ExportContext& ctx, const QString& first, const QString& second) {
-    ctx.log.append(first);
-    ctx.log.append(Blanks + QStringLiteral("[error:") + Tag + QStringLiteral("] ") + second);
 }
 
 } // namespace
@@ -138,114 +120,45 @@ QByteArray brandsRow(const QString& brand, const QString& supplierData, qint64 s
            QByteArray::number(brandId);
 }
 
-void ExportTableBrands(const BrandsOptions& options, ExportContext& ctx, CatalogueDataSet& dataSet) {
-    ExportTableFile::Table table;
-    table.stem = QStringLiteral("TableBrands");
-    table.header = QByteArrayLiteral("BRAND;ADDITIONAL_DATA;QVR_SUP_ID;QVR_BRA_ID");
-    table.tag = Tag;
-    table.name = QStringLiteral("brands");
-    table.startText = QStringLiteral(" START EXPORT TABLE DATA BRANDS ...");
-    table.endText = QStringLiteral(" END EXPORT TABLE DATA BRANDS ...");
-    ExportTableFile file(ctx, table);
-
-    try {
-        file.logStart();
-        if (!file.takeRowsPerPart(options.rowsPerPart) || !file.takeExportFolder())
-            return;
-
-        // This table opens its query before the temporary file.
-        try {
-            dataSet.close();
-            dataSet.setCommandText(brandsQuery(options.withSupplierData));
-            dataSet.open();
-        } catch (const std::exception& e) {
-            dataSet.close();
-            file.logQueryFailure(e);
-            return;
-        }
-        if (!file.open()) {
-            dataSet.close();
-            return;
-        }
-        const int records = dataSet.recordCount();
-        ctx.progress.setLabel(Progress::Label9, QString::number(records));
-        ctx.progress.setGaugeMaximum(records);
-        ctx.progress.setGaugePosition(0);
-
-        bool ended = false;
-        for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
-            const QString record = QString::number(dataSet.recNo());
-            ctx.progress.setLabel(Progress::Label11, record);
-            ctx.progress.setLabel(Progress::Label13, record);
-            ctx.progress.setLabel(Progress::Label16, QStringLiteral("1"));
-
-            QString brand;
-            QByteArray line;
-            bool built = true;
-            try {
-                brand = dataSet.fieldByName(QStringLiteral("VIROBNIK")).asString();
-                QString supplierData;
-                if (options.withSupplierData) {
-                    supplierData = supplierDataText(
-                        ctx.windowLanguage(),
-                        [&](const QString& alias) { return dataSet.fieldByName(alias).asString(); },
-                        [&](const std::exception& e) {
-                            logLines(ctx, failureLine(e),
-                                     QStringLiteral("BRAND:[") + brand +
-                                         QStringLiteral("] Incorrect data technical information."));
-                        });
-                }
-                line = brandsRow(brand, supplierData, integerField(dataSet, QStringLiteral("QVR_SUP_ID")),
-                                 integerField(dataSet, QStringLiteral("QVR_BRA_ID")));
-            } catch (const std::exception& e) {
-                built = false;
-                file.logRowFailure(e, {QStringLiteral("BRAND"), brand});
-            }
-
-            ExportTableFile::Step step = ExportTableFile::Step::Go;
-            if (built) {
-                step = file.row(line, {QStringLiteral("BRAND"), brand});
-            } else {
-                // A row that could not be built still counts as handled.
-                file.countHandled();
-                step = file.stopTest();
-                if (step == ExportTableFile::Step::Go)
-                    file.advance();
-            }
-            if (step == ExportTableFile::Step::End) {
-                ended = true;
-                break;
-            }
-            if (step == ExportTableFile::Step::Stop)
-                break;
-        }
-        if (ended || !file.finishParts()) {
-            dataSet.close();
-            return;
-        }
-        dataSet.close();
-        file.logEnd();
-        trimWorkingSet();
-    } catch (const std::exception& e) {
-        dataSet.close();
-        logLines(ctx, failureLine(e), QStringLiteral("Unknown error. Skipping process of exporting tables brands."));
+QByteArray brandsRow(const BrandsOptions& options, const CatalogueRow& row, TableRow& table) {
+    const QString brand = row.text(row.column("VIROBNIK"));
+    QString supplierData;
+    if (options.withSupplierData) {
+        supplierData = supplierDataText(
+            table.ctx.windowLanguage(), [&](const QString& alias) { return row.text(row.column(alias.toLatin1())); },
+            [&](const std::exception& e) {
+                table.logFailure(e, QStringLiteral("BRAND:[") + brand +
+                                        QStringLiteral("] Incorrect data technical information."));
+            });
     }
+    return brandsRow(brand, supplierData, integerField(row, "QVR_SUP_ID"), integerField(row, "QVR_BRA_ID"));
 }
 
-void runTableBrands(const ExportRunOptions& options, ExportContext& ctx) {
-    if (ctx.dataSet) {
-        ExportTableBrands(options.brands, ctx, *ctx.dataSet);
-        return;
-    }
-    // No shared data set given: one on the catalogue's connection string, as the data module's
-    // sets get it (with the stored password merged back).
-    CatalogueDataSet dataSet;
-    dataSet.setConnectionString(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
-    ExportTableBrands(options.brands, ctx, dataSet);
+const TableExport<BrandsOptions>& brandsTable() {
+    static const TableExport<BrandsOptions> table{
+        .table = {.stem = QStringLiteral("TableBrands"),
+                  .header = QByteArrayLiteral("BRAND;ADDITIONAL_DATA;QVR_SUP_ID;QVR_BRA_ID"),
+                  .tag = QStringLiteral("ExportTableBrands"),
+                  .name = QStringLiteral("brands"),
+                  .startText = QStringLiteral(" START EXPORT TABLE DATA BRANDS ..."),
+                  .endText = QStringLiteral(" END EXPORT TABLE DATA BRANDS ..."),
+                  .unknownName = QStringLiteral("brands")},
+        .rowsPerPart = &BrandsOptions::rowsPerPart,
+        .key = {QStringLiteral("BRAND"), QByteArrayLiteral("VIROBNIK")},
+        .source = oneQuery<BrandsOptions>([](const BrandsOptions& o) { return brandsQuery(o.withSupplierData); },
+                                          CatalogueRoute::DataSet),
+        .row = [](const BrandsOptions& o, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+            return brandsRow(o, r, t);
+        },
+        .trimAfter = true,
+    };
+    return table;
 }
 
-void trimWorkingSet() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+void ExportTableBrands(const BrandsOptions& options, ExportContext& ctx) {
+    runTable(brandsTable(), options, ctx);
+}
+
+ExportRunEntry tableBrandsEntry() {
+    return tableExporter<BrandsOptions, TableBrandsPage>({ItemTableBrands}, readBrandsOptions, brandsTable());
 }

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "common/WindowLanguage.h"
+#include "export/TableExport.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 
-class CatalogueDataSet;
+class CatalogueRow;
 class TableBrandsPage;
 struct ExportContext;
-struct ExportRunOptions;
 
 // Options of the "TableBrands" page, read once when the run starts (the page is locked meanwhile).
 struct BrandsOptions {
@@ -30,13 +30,11 @@ QString supplierDataText(WindowLanguage language, const std::function<QString(co
 
 // One data row: brand, the supplier data through the criteria look, supplier id and brand id.
 QByteArray brandsRow(const QString& brand, const QString& supplierData, qint64 supplierId, qint64 brandId);
+// The same from a row of the brands query.
+QByteArray brandsRow(const BrandsOptions& options, const CatalogueRow& row, TableRow& table);
 
-// Writes the part brands of the catalogue as the "TableBrands" series, reading them through the
-// catalogue data set (closed again at the end). Failures end up in the export log; the stop flag
-// is set only when the operator says so.
-void ExportTableBrands(const BrandsOptions& options, ExportContext& ctx, CatalogueDataSet& dataSet);
-// The run's entry for item 0: the options read at the start, the context's data set.
-void runTableBrands(const ExportRunOptions& options, ExportContext& ctx);
-
-// Gives freed memory back to the system after a big table; a no-op where that is not possible.
-void trimWorkingSet();
+// The "TableBrands" series: every brand of the catalogue, read through the data set (route 1).
+const TableExport<BrandsOptions>& brandsTable();
+void ExportTableBrands(const BrandsOptions& options, ExportContext& ctx);
+// Its line in the run's table: item 0.
+ExportRunEntry tableBrandsEntry();

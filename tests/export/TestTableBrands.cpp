@@ -206,7 +206,8 @@ void TestTableBrands::table() {
         CellLook::setCurrent(ownCriteriaLook());
     CatalogueDataSet rizne;
     rizne.setConnectionString(catalogue.connectionString());
-    ExportTableBrands({QStringLiteral("1000000"), c.withSupplierData}, t.ctx, rizne);
+    t.ctx.dataSet = &rizne;
+    ExportTableBrands({QStringLiteral("1000000"), c.withSupplierData}, t.ctx);
     QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableBrands_1.csv")});
     QCOMPARE(readBytes(t.out(QStringLiteral("TableBrands_1.csv"))), c.expected);
     QVERIFY(!rizne.active());
@@ -218,7 +219,8 @@ void TestTableBrands::partsOf300() {
     ExportTestContext t;
     CatalogueDataSet rizne;
     rizne.setConnectionString(catalogue.connectionString());
-    ExportTableBrands({QStringLiteral("10"), false}, t.ctx, rizne);
+    t.ctx.dataSet = &rizne;
+    ExportTableBrands({QStringLiteral("10"), false}, t.ctx);
     QCOMPARE(t.outputFiles(), (QStringList{QStringLiteral("TableBrands_1.csv"), QStringLiteral("TableBrands_2.csv")}));
     const QList<QByteArray> first = readBytes(t.out(QStringLiteral("TableBrands_1.csv"))).split('\n');
     const QByteArray second = readBytes(t.out(QStringLiteral("TableBrands_2.csv")));
@@ -240,7 +242,8 @@ void TestTableBrands::logLines() {
     ExportTestContext t;
     CatalogueDataSet rizne;
     rizne.setConnectionString(catalogue.connectionString());
-    ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx, rizne);
+    t.ctx.dataSet = &rizne;
+    ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx);
     const QString dashes(38, QLatin1Char('-'));
     const QString when = logDateTimeText(t.clock.when);
     QCOMPARE(t.log.lines,
@@ -255,7 +258,8 @@ void TestTableBrands::queryFailure() {
     CatalogueDataSet rizne;
     rizne.setConnectionString(QStringLiteral("Driver={SQLite3};Database=") +
                               empty.filePath(QStringLiteral("none.sqlite")) + ';');
-    ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx, rizne);
+    t.ctx.dataSet = &rizne;
+    ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx);
     QCOMPARE(t.log.lines.size(), 5);
     QVERIFY2(t.log.lines[3].startsWith(QStringLiteral("CatalogueError : ")), qPrintable(t.log.lines[3]));
     QCOMPARE(t.log.lines[4], QStringLiteral("   [error:ExportTableBrands] Table brands  not found or internal error "
@@ -269,14 +273,16 @@ void TestTableBrands::badRowsPerPart() {
     ExportTestContext t;
     CatalogueDataSet rizne;
     rizne.setConnectionString(catalogue.connectionString());
-    ExportTableBrands({QStringLiteral("abc"), true}, t.ctx, rizne);
+    t.ctx.dataSet = &rizne;
+    ExportTableBrands({QStringLiteral("abc"), true}, t.ctx);
     QCOMPARE(t.log.lines.size(), 4);
     QCOMPARE(t.log.lines[3], QStringLiteral("   [error:ExportTableBrands] maxRowCountFileCsv=0, The maximum number of "
                                             "lines in the file is zero or is not correct type of value to be able to "
                                             "export the data, change the value"));
     t.log.lines.clear();
     t.ctx.exportFolder = QStringLiteral("  ");
-    ExportTableBrands({QStringLiteral("300"), true}, t.ctx, rizne);
+    t.ctx.dataSet = &rizne;
+    ExportTableBrands({QStringLiteral("300"), true}, t.ctx);
     QCOMPARE(t.log.lines.value(3), QStringLiteral("   [error:ExportTableBrands] Unknown path to export data !"));
     QVERIFY(t.outputFiles().isEmpty());
 }
@@ -329,7 +335,7 @@ void TestTableBrands::runByTheExportRun() {
     ExportRunOptions o;
     o.connected = true;
     o.ticked[ItemTableBrands] = true;
-    o.brands = {QStringLiteral("1000000"), false};
+    o.tables[QStringLiteral("TableBrands")] = BrandsOptions{QStringLiteral("1000000"), false};
     QCOMPARE(run.run(o), ExportRun::Result::Done);
     QCOMPARE(rangeQueries, 0); // the brands table needs no id range
     QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableBrands_1.csv")});
@@ -356,7 +362,8 @@ void TestTableBrands::demoCatalogue() {
     ExportTestContext t;
     CatalogueDataSet rizne;
     rizne.setConnectionString(DemoCatalogue::connectionString(dsn));
-    ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx, rizne);
+    t.ctx.dataSet = &rizne;
+    ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx);
     const QByteArray bytes = readBytes(t.out(QStringLiteral("TableBrands_1.csv")));
     QVERIFY2(bytes.startsWith(Header), bytes.left(200).constData());
     QVERIFY(bytes.contains("\r\n\"LEMF?RDER\";\""));
@@ -378,7 +385,8 @@ void TestTableBrands::stopConfirmed() {
     t.prompter.expect(QStringLiteral("Stop the import of data"), Prompter::Answer::Yes);
     CatalogueDataSet rizne;
     rizne.setConnectionString(catalogue.connectionString());
-    ExportTableBrands({QStringLiteral("1000000"), false}, t.ctx, rizne);
+    t.ctx.dataSet = &rizne;
+    ExportTableBrands({QStringLiteral("1000000"), false}, t.ctx);
     QVERIFY(t.prompter.verify());
     QCOMPARE(readBytes(t.out(QStringLiteral("TableBrands_1.csv"))),
              Header + "\"ABC\";\"\";1;1\r\n\"NOSUP\";\"\";0;3\r\n");

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class CatalogueConnection;
+class CatalogueDataSet;
+class CatalogueQuery;
+class CatalogueRow;
+
+// Route 1 is the data module's data set (the whole result, its count known); route 2 streams.
+enum class CatalogueRoute { DataSet, Query };
+
+// What a row source walks: open a query text, then the rows one by one as CatalogueRow views.
+// Today's query layer and the data set serve it; a streaming reader can take their place without
+// any exporter noticing. Failures throw CatalogueError.
+class CatalogueCursor {
+public:
+    virtual ~CatalogueCursor() = default;
+
+    // Closes a result still open and runs the text; afterwards the cursor stands on the first row.
+    virtual void open(const QString& sql) = 0;
+    virtual bool atEnd() const = 0;
+    virtual void next() = 0;
+    // The current row, valid until next() or close().
+    virtual const CatalogueRow& row() const = 0;
+    virtual void close() = 0;
+    // Rows of the whole result, -1 while that is not known (a result that streams in).
+    virtual int count() const { return -1; }
+};
+
+// A streaming cursor on a query object (route 2); or on a query of its own on that connection, or
+// on a connection of its own.
+std::unique_ptr<CatalogueCursor> queryCursor(CatalogueQuery& query);
+std::unique_ptr<CatalogueCursor> queryCursor(CatalogueConnection& connection);
+std::unique_ptr<CatalogueCursor> queryCursor(const QString& connectionString);
+// A cursor on the data module's data set (route 1): the result is held whole, so count() is known.
+std::unique_ptr<CatalogueCursor> dataSetCursor(CatalogueDataSet& dataSet);
+std::unique_ptr<CatalogueCursor> dataSetCursor(const QString& connectionString);

@@ -1,0 +1,269 @@
+#include "export/TableExport.h"
+
+#include "catalogue/CatalogueCredentials.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "export/ExportContext.h"
+#include "export/IdFilter.h"
+#include "export/Progress.h"
+#include "export/RunControl.h"
+#include "main/ProcessState.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+std::unique_ptr<CatalogueCursor> openCursor(ExportContext& ctx, CatalogueRoute route) {
+    if (ctx.cursors)
+        return ctx.cursors(route);
+    if (route == CatalogueRoute::DataSet)
+        return ctx.dataSet ? dataSetCursor(*ctx.dataSet)
+                           : dataSetCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
+                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+}
+
+const IdFilter* idFilter(ExportContext& ctx, IdKind kind) {
+    switch (kind) {
+    case IdKind::Typ:
+        return &ctx.ids.typ;
+    case IdKind::Art:
+        return &ctx.ids.art;
+    case IdKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+enum class Walk { Done, Stopped, Ended };
+
+// One table run: the common steps around the exporter's declarations.
+class TableRun {
+public:
+    TableRun(const TableJob& job, ExportContext& ctx) : m_job(job), m_ctx(ctx), m_file(ctx, job.table) {}
+
+    void run() {
+        try {
+            m_file.logStart();
+            if (!m_file.takeRowsPerPart(m_job.rowsPerPart) || !m_file.takeExportFolder())
+                return;
+            const Walk walk = m_job.shape == int(RowSource<int>::Shape::OneQuery) ? oneQuery() : steps();
+            if (walk == Walk::Ended || !finish())
+                return;
+        } catch (const std::exception& e) {
+            m_cursor.reset();
+            m_file.logUnknownError(e);
+        }
+    }
+
+private:
+    bool openCompanion() {
+        if (!m_job.companion)
+            return true;
+        ExportTableFile::Table t = *m_job.companion;
+        t.showsStem = false;
+        m_companion.emplace(m_ctx, t);
+        return m_companion->open(m_file.rowsPerPart(), m_file.folder());
+    }
+
+    bool openQuery(const QString& sql) {
+        try {
+            m_cursor->open(sql);
+            return true;
+        } catch (const std::exception& e) {
+            m_cursor->close();
+            m_file.logQueryFailure(e);
+            return false;
+        }
+    }
+
+    Walk oneQuery() {
+        m_cursor = openCursor(m_ctx, m_job.route);
+        // The data set's tables open their query before the temporary file.
+        const bool queryFirst = m_job.route == CatalogueRoute::DataSet;
+        if (queryFirst && !openQuery(m_job.query()))
+            return Walk::Ended;
+        if (!m_file.open() || !openCompanion())
+            return Walk::Ended;
+        if (!queryFirst && !openQuery(m_job.query()))
+            return Walk::Ended;
+        const int count = m_cursor->count();
+        m_ctx.progress.setLabel(Progress::Label9, QString::number(qMax(0, count)));
+        m_ctx.progress.setGaugeMaximum(qMax(0, count));
+        m_ctx.progress.setGaugePosition(0);
+        int seen = 0;
+        return rows(&seen, true);
+    }
+
+    // Id windows or the items of a list, one query each; parts are cut between them.
+    Walk steps() {
+        m_cursor = openCursor(m_ctx, m_job.route);
+        if (!m_file.open() || !openCompanion())
+            return Walk::Ended;
+        const bool windows = m_job.shape == int(RowSource<int>::Shape::IdWindows);
+        qint64 min = 0, max = 0, width = qMax(1, m_job.width);
+        int count = int(m_job.items.size());
+        if (windows) {
+            const IdFilter* range = idFilter(m_ctx, m_job.ids);
+            min = range ? range->min : 0;
+            max = range ? range->max : 0;
+            count = int((max - min) / width + 1);
+        }
+        m_ctx.progress.setLabel(Progress::Label9, QString::number(count));
+        qint64 lower = min;
+        bool wide = false;
+        for (int k = 0; k < count; ++k) {
+            IdWindow w;
+            w.index = k;
+            if (windows) {
+                w.lower = lower;
+                w.upper = lower + (wide && m_job.widthAfterEmpty > 0 ? m_job.widthAfterEmpty : width);
+            } else {
+                w.id = m_job.items.at(k).id;
+                w.text = m_job.items.at(k).text;
+            }
+            if (m_file.partTest() == ExportTableFile::Step::End)
+                return Walk::Ended;
+            if (m_companion && m_companion->partTest() == ExportTableFile::Step::End)
+                return Walk::Ended;
+            int seen = 0;
+            if (windows || m_job.items.at(k).ticked) {
+                if (!openQuery(m_job.stepQuery(w)))
+                    return Walk::Ended;
+            } else {
+                m_cursor->close();
+            }
+            m_window = w;
+            m_ctx.progress.setGaugeMaximum(qMax(0, m_cursor->count()));
+            m_ctx.progress.setGaugePosition(0);
+            m_ctx.progress.setLabel(Progress::Label11, QString::number(k));
+            m_ctx.run.processEvents();
+            const Walk walk = rows(&seen, false);
+            if (walk != Walk::Done)
+                return walk;
+            if (m_ctx.run.stopRequested() || (windows && w.lower > max))
+                break;
+            wide = seen == 0;
+            lower = w.upper + 1;
+        }
+        return Walk::Done;
+    }
+
+    QString keyValue(const CatalogueRow& r) const {
+        try {
+            const int i = m_job.keyField.isEmpty() ? 0 : r.indexOf(m_job.keyField);
+            return i >= 0 && i < r.fieldCount() ? r.text(i) : QString();
+        } catch (...) {
+            return QString(); // a key that cannot be read leaves the line without it
+        }
+    }
+
+    bool filteredOut(const CatalogueRow& r) const {
+        const IdFilter* f = idFilter(m_ctx, m_job.filter);
+        if (!f || !f->loaded())
+            return false;
+        const int i = m_job.filterField.isEmpty() ? 0 : r.indexOf(m_job.filterField);
+        bool ok = false;
+        const qint64 id = i >= 0 ? r.integer(i, &ok) : 0;
+        return ok && f->refuses(id); // an id that is no integer lets the row through
+    }
+
+    Walk rows(int* seen, bool recordLabels) {
+        using Step = ExportTableFile::Step;
+        TableRow t(m_ctx, m_file, m_companion ? &*m_companion : nullptr);
+        t.window = m_window;
+        bool hooked = false;
+        const int count = m_cursor->count();
+        for (int i = 0; !m_cursor->atEnd(); m_cursor->next(), ++i) {
+            *seen = i + 1;
+            const CatalogueRow& r = m_cursor->row();
+            if (filteredOut(r))
+                continue;
+            if (recordLabels) {
+                const QString record = QString::number(i + 1);
+                m_ctx.progress.setLabel(Progress::Label11, record);
+                m_ctx.progress.setLabel(Progress::Label13, record);
+                m_ctx.progress.setLabel(Progress::Label16, QStringLiteral("1"));
+            } else {
+                m_ctx.progress.setLabel(Progress::Label16, QString::number(count >= 0 ? count : i + 1));
+                m_ctx.progress.setLabel(Progress::Label13, QString::number(i));
+            }
+            if (m_job.onWindow && !hooked) {
+                t.lookups.reset();
+                m_job.onWindow(t);
+                hooked = true;
+            }
+            const ExportTableFile::Key key{m_job.keyColumn, keyValue(r)};
+            Step step = Step::Go;
+            try {
+                const std::optional<QByteArray> line = m_job.row(r, t);
+                if (t.ended())
+                    return Walk::Ended;
+                step = line ? m_file.row(*line, key) : m_file.skippedRow();
+            } catch (const std::exception& e) {
+                if (t.ended())
+                    return Walk::Ended;
+                step = m_file.failedRow(e, key, m_job.countsFailedRows);
+            }
+            if (step == Step::End)
+                return Walk::Ended;
+            if (step == Step::Stop)
+                return Walk::Stopped;
+        }
+        return Walk::Done;
+    }
+
+    bool finish() {
+        if (!m_file.finishParts())
+            return false;
+        if (m_companion && !m_companion->finishParts())
+            return false;
+        if (m_cursor)
+            m_cursor->close();
+        m_cursor.reset();
+        m_file.logEnd();
+        if (m_job.trimAfter)
+            trimWorkingSet();
+        return true;
+    }
+
+    const TableJob& m_job;
+    ExportContext& m_ctx;
+    ExportTableFile m_file;
+    std::optional<ExportTableFile> m_companion;
+    std::unique_ptr<CatalogueCursor> m_cursor;
+    IdWindow m_window;
+};
+
+} // namespace
+
+std::unique_ptr<CatalogueCursor> TableRow::cursor() const {
+    return openCursor(ctx, CatalogueRoute::Query);
+}
+
+bool TableRow::companion(const QByteArray& line, const ExportTableFile::Key& key) {
+    if (!m_companion || m_ended)
+        return false;
+    if (m_companion->write(line, key) == ExportTableFile::Written::End ||
+        m_companion->partTest() == ExportTableFile::Step::End) {
+        m_ended = true;
+        return false;
+    }
+    return true;
+}
+
+void TableRow::logFailure(const std::exception& e, const QString& text) {
+    m_file.logError(e, text);
+}
+
+void runTable(const TableJob& job, ExportContext& ctx) {
+    TableRun(job, ctx).run();
+}
+
+void trimWorkingSet() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

@@ -1,0 +1,187 @@
+#include "export/VehicleTypeTechInfo.h"
+
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueSql.h"
+#include "export/ExportText.h"
+#include "export/TextCell.h"
+#include "platform/AnsiCodec.h"
+
+namespace {
+
+struct KeyValue {
+    const char* column;
+    const char* alias;
+};
+
+// clang-format off
+const KeyValue KeyValues[12] = {
+    {"TYP_KV_VOLTAGE_DES_ID",     "VOLTAZH"},
+    {"TYP_KV_ABS_DES_ID",         "ABSS"},
+    {"TYP_KV_ASR_DES_ID",         "ASR"},
+    {"TYP_KV_ENGINE_DES_ID",      "ENGINE"},
+    {"TYP_KV_BRAKE_TYPE_DES_ID",  "BRAKE_TYPE"},
+    {"TYP_KV_BRAKE_SYST_DES_ID",  "BRAKE_SYSTEM"},
+    {"TYP_KV_FUEL_DES_ID",        "FUEL"},
+    {"TYP_KV_CATALYST_DES_ID",    "CATALIZATOR"},
+    {"TYP_KV_AXLE_DES_ID",        "AXLE"},
+    {"TYP_KV_DRIVE_DES_ID",       "DRIVE"},
+    {"TYP_KV_TRANS_DES_ID",       "PRIVOD"},
+    {"TYP_KV_FUEL_SUPPLY_DES_ID", "FUEL_SYPLE"},
+};
+
+// Where an entry's value comes from.
+enum class Source { Tech, EngineCodes, Cylinders, Valves, Doors, Tank, MaxWeight };
+
+struct EntryDef {
+    const char* english;
+    const char* russian; // UTF-8
+    Source source;
+    TechRow::Field field;
+};
+
+const EntryDef Entries[18] = {
+    {"Engine type",                "Тип двигателя",                 Source::Tech,        TechRow::Engine},
+    {"Engine code",                "Код двигателя",                 Source::EngineCodes, TechRow::Engine},
+    {"Number of cylinders",        "Количество цилиндров",          Source::Cylinders,   TechRow::Engine},
+    {"Valves per cylinder",        "Количество клапанов на камеру", Source::Valves,      TechRow::Engine},
+    {"Number of doors",            "Количество дверей",             Source::Doors,       TechRow::Engine},
+    {"The design of the tank",     "Конструкция бака",              Source::Tank,        TechRow::Engine},
+    {"Voltage",                    "Напряжение",                    Source::Tech,        TechRow::Voltage},
+    {"ABS",                        "ABS",                           Source::Tech,        TechRow::Abs},
+    {"ASR",                        "ASR",                           Source::Tech,        TechRow::Asr},
+    {"Brake type",                 "Тип тормозов",                  Source::Tech,        TechRow::BrakeType},
+    {"Braking system",             "Тормозная система",             Source::Tech,        TechRow::BrakeSystem},
+    {"Fuel",                       "Вид горючего",                  Source::Tech,        TechRow::Fuel},
+    {"Type of catalyst",           "Вид катализатора",              Source::Tech,        TechRow::Catalyst},
+    {"Capacity",                   "Грузоподйомность",              Source::MaxWeight,   TechRow::Engine},
+    {"Axis configuration",         "Конфигурация оси",              Source::Tech,        TechRow::Axle},
+    {"Drive type",                 "Тип привода",                   Source::Tech,        TechRow::Drive},
+    {"Drive",                      "Привод",                        Source::Tech,        TechRow::Trans},
+    {"Refueling",                  "Заправка горючего",             Source::Tech,        TechRow::FuelSupply},
+};
+// clang-format on
+
+const QString CR = QStringLiteral("\r");
+
+} // namespace
+
+QString trimmedField(const QString& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b).unicode() <= ' ')
+        ++b;
+    while (e > b && text.at(e - 1).unicode() <= ' ')
+        --e;
+    return b == 0 && e == text.size() ? text : text.mid(b, e - b);
+}
+
+QString technicalQuery(int language, int country, const TechScope& scope) {
+    const QString c = QString::number(country);
+    QString sql = QStringLiteral("SELECT DISTINCT ") + CR + QStringLiteral("  TOF_TYPES.TYP_ID, ");
+    for (int k = 0; k < 12; ++k)
+        sql += CR + QStringLiteral("  ") +
+               CatalogueSql::DesignationText(QStringLiteral("TOF_TYPES.") + QLatin1String(KeyValues[k].column),
+                                             language, k + 1, false) +
+               QStringLiteral(" AS ") + QLatin1String(KeyValues[k].alias) + QStringLiteral(", ");
+    sql += CR + QStringLiteral("  TOF_TYPES.TYP_ID") + CR;
+    switch (scope.kind) {
+    case TechScope::Kind::Window:
+        sql += QStringLiteral("from TOF_TYPES WHERE (TOF_TYPES.TYP_ID >= ") + QString::number(scope.lo) +
+               QStringLiteral(") AND (TOF_TYPES.TYP_ID <= ") + QString::number(scope.hi) +
+               QStringLiteral(") and (TOF_TYPES.TYP_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)");
+        break;
+    case TechScope::Kind::PassengerBrand:
+    case TechScope::Kind::CommercialBrand: {
+        const bool cv = scope.kind == TechScope::Kind::CommercialBrand;
+        sql +=
+            QStringLiteral("from TOF_TYPES JOIN (TOF_MODELS JOIN TOF_MANUFACTURERS ON "
+                           "(TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID)) ON "
+                           "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)  WHERE (TOF_MANUFACTURERS.MFA_ID = ") +
+            QString::number(scope.mfaId) + QStringLiteral(") and (TOF_TYPES.TYP_CTM SUBRANGE(") + c +
+            (cv ? QStringLiteral(" CAST INTEGER) =1) and (TOF_MODELS.MOD_CV_CTM SUBRANGE(")
+                : QStringLiteral(" CAST INTEGER) =1) and (TOF_MODELS.MOD_PC_CTM SUBRANGE(")) +
+            c +
+            (cv ? QStringLiteral(" CAST INTEGER) =1)  AND (TOF_MODELS.MOD_CV=1) AND (TOF_MANUFACTURERS.MFA_CV_MFC=1) "
+                                 "AND (TOF_MANUFACTURERS.MFA_CV_CTM SUBRANGE(")
+                : QStringLiteral(" CAST INTEGER) =1)  AND (TOF_MODELS.MOD_PC=1) AND (TOF_MANUFACTURERS.MFA_PC_MFC=1) "
+                                 "AND (TOF_MANUFACTURERS.MFA_PC_CTM SUBRANGE(")) +
+            c + QStringLiteral(" CAST INTEGER) =1)");
+        break;
+    }
+    }
+    return sql + CR + QStringLiteral("ORDER BY TOF_TYPES.TYP_ID");
+}
+
+void TechnicalRows::add(const CatalogueRow& row) {
+    if (row.fieldCount() < 14)
+        return;
+    // Matched by the last field, as the type's id of the vehicle row.
+    const std::optional<int> id = parseInteger(trimmedField(row.text(13)));
+    if (!id || m_rows.contains(*id))
+        return;
+    TechRow tech;
+    for (int k = 0; k < 12; ++k)
+        tech.values[size_t(k)] = trimmedField(row.text(k + 1));
+    m_rows.insert(*id, std::move(tech));
+}
+
+const TechRow* TechnicalRows::find(qint64 typId) const {
+    const auto it = m_rows.constFind(typId);
+    return it == m_rows.constEnd() ? nullptr : &it.value();
+}
+
+QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValues& vehicle,
+                                     const QStringList& engineCodes, WindowLanguage language) {
+    QStringList codes;
+    for (const QString& code : engineCodes)
+        if (!isBlankText(code))
+            codes << code;
+    const QString joinedCodes = codes.join(QLatin1String(", "));
+
+    QList<TechEntry> entries;
+    for (const EntryDef& def : Entries) {
+        QString value;
+        bool present = false;
+        switch (def.source) {
+        case Source::Tech:
+            value = tech.values[size_t(def.field)];
+            break;
+        case Source::EngineCodes:
+            value = joinedCodes;
+            present = !isBlankText(value);
+            break;
+        case Source::Cylinders:
+            value = vehicle.cylinders;
+            break;
+        case Source::Valves:
+            value = vehicle.valves;
+            break;
+        case Source::Doors:
+            value = vehicle.doors;
+            break;
+        case Source::Tank:
+            value = vehicle.tank;
+            break;
+        case Source::MaxWeight:
+            value = vehicle.maxWeight;
+            break;
+        }
+        if (def.source != Source::EngineCodes)
+            present = !value.isEmpty();
+        if (present)
+            entries.append({language == WindowLanguage::English ? QString::fromLatin1(def.english)
+                                                                : QString::fromUtf8(def.russian),
+                            value});
+    }
+    return entries;
+}
+
+QString techInfoText(const QList<TechEntry>& entries) {
+    QString text;
+    for (const TechEntry& e : entries)
+        text += e.label + QStringLiteral("[=>]") + e.value + QLatin1Char('\n');
+    return text;
+}
+
+QByteArray techCriteriaEntry(const TechEntry& entry) {
+    return '"' + toAnsi(entry.label) + QByteArrayLiteral("\";") + TextCell(QByteArrayLiteral("\""), entry.value);
+}

@@ -1,0 +1,242 @@
+// carsbench <tof.dsn> [country] [language]
+// Times the vehicle types tables on a large catalogue: first the whole exporter through the table
+// driver (both tables with their criteria files, design options), then the catalogue work alone
+// (engine list, type windows and technical rows, rows built and written to one file). Beside them
+// the sqlite3 shell writes the passenger window query over the whole id range as CSV. Peak memory
+// of the process and of the shell is printed.
+#include "catalogue/CatalogueConnectionString.h"
+#include "catalogue/CatalogueDialect.h"
+#include "catalogue/CatalogueQuery.h"
+#include "export/Clock.h"
+#include "export/ExportContext.h"
+#include "export/ExportLog.h"
+#include "export/FileOps.h"
+#include "export/IdFilter.h"
+#include "export/Progress.h"
+#include "export/RunControl.h"
+#include "export/TableCars.h"
+#include "export/TableExport.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+QString dsnValue(const QString& dsnPath, const QString& key) {
+    QFile f(dsnPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = fromAnsi(raw).trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+double peakMiB(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+struct Counts {
+    qint64 rows = 0, criteria = 0, windows = 0;
+    qint64 windowNs = 0, techNs = 0; // reading the type windows and the technical rows
+};
+
+// One table as the exporter reads it, rows built by the table's own row work.
+Counts readTable(CatalogueQuery& q, CatalogueQuery& tech, CarsKind kind, const CarsOptions& o,
+                 const EngineCodesByType& engines, int language, int country, qint64 min, qint64 max, QFile& out) {
+    Counts c;
+    CarsRows rows(kind, o, engines, language, country,
+                  [&](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
+                      QElapsedTimer t;
+                      t.start();
+                      for (tech.open(sql); !tech.eof(); tech.next())
+                          each(tech.row());
+                      c.techNs += t.nsecsElapsed();
+                  });
+    const auto criteria = [&](const QByteArray& line) {
+        ++c.criteria;
+        return out.write(line + "\r\n") > 0;
+    };
+    const auto failure = [](const std::exception& e, const QString& text) {
+        std::fprintf(stderr, "%s %s\n", e.what(), qPrintable(text));
+    };
+    CarsWindowWalk walk(min, max);
+    while (walk.hasNext()) {
+        const CarsStep step = walk.next();
+        ++c.windows;
+        rows.startStep(step);
+        QElapsedTimer w;
+        w.start();
+        q.open(carsWindowQuery(kind, language, country, step));
+        c.windowNs += w.nsecsElapsed();
+        bool any = false;
+        for (; !q.eof(); q.next()) {
+            any = true;
+            if (const std::optional<QByteArray> row =
+                    rows.row(q.row(), QByteArrayLiteral(";\""), WindowLanguage::English, criteria, failure)) {
+                out.write(*row + "\r\n");
+                ++c.rows;
+            }
+        }
+        walk.done(any);
+    }
+    return c;
+}
+
+// A run without a window: no questions, no progress display, the log on stderr when asked.
+class QuietPrompter : public Prompter {
+public:
+    Answer ask(const QString&, Buttons, Kind, const QString&) override { return Answer::No; }
+};
+class StderrLog : public ExportLog {
+public:
+    void append(const QString& line) override {
+        if (line.contains(QLatin1String("[error:")))
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
+    void clear() override {}
+};
+class NoProgress : public Progress {
+public:
+    void setLabel(Label, const QString&) override {}
+    QString label(Label) const override { return {}; }
+    void setGaugeMaximum(int) override {}
+    void setGaugePosition(int) override {}
+    int gaugePosition() const override { return 0; }
+};
+class PlainRunControl : public RunControl {
+public:
+    bool stopRequested() const override { return false; }
+    void setStopRequested(bool) override {}
+    bool running() const override { return true; }
+    void setRunning(bool) override {}
+    void lockChoices(bool) override {}
+    void processEvents() override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: carsbench <tof.dsn> [country] [language]\n");
+        return 2;
+    }
+    const QString database = dsnValue(args[1], QStringLiteral("Database"));
+    const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
+                                                        QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+    const int country = args.size() > 2 ? args[2].toInt() : 1;
+    const int language = args.size() > 3 ? args[3].toInt() : 4;
+
+    QTemporaryDir dir;
+    qint64 min = 0, max = 0;
+    try {
+        CatalogueQuery q(cs);
+        CatalogueQuery tech(q.connection());
+        q.open(QStringLiteral("SELECT MIN(TYP_ID), MAX(TYP_ID) FROM TOF_TYPES WHERE (TYP_LA_CTM SUBRANGE(%1 CAST "
+                              "INTEGER) =1)")
+                   .arg(country));
+        min = q.text(0).toLongLong();
+        max = q.text(1).toLongLong();
+        std::printf("TYP_ID %lld to %lld, country %d, language %d\n", static_cast<long long>(min),
+                    static_cast<long long>(max), country, language);
+
+        {
+            QuietPrompter prompter;
+            StderrLog log;
+            NoProgress progress;
+            PlainRunControl run;
+            SystemClock clock;
+            SystemFileOps files;
+            IdFilters ids;
+            ids.typ.min = int(min);
+            ids.typ.max = int(max);
+            QDir(dir.path()).mkpath(QStringLiteral("out"));
+            ExportContext ctx{prompter,
+                              log,
+                              progress,
+                              run,
+                              clock,
+                              files,
+                              ids,
+                              dir.path() + QLatin1Char('/'),
+                              dir.filePath(QStringLiteral("out"))};
+            ctx.catalogue = &q;
+            CarsOptions o;
+            o.rowsPerPart = QStringLiteral("1000000");
+            o.commercial = true;
+            QElapsedTimer e;
+            e.start();
+            ExportDataTableCars(o, ctx, language, country);
+            std::printf("exporter, both tables with criteria files %.2f s, peak memory %.1f MiB\n",
+                        e.elapsed() / 1000.0, peakMiB(RUSAGE_SELF));
+        }
+
+        QElapsedTimer t;
+        t.start();
+        CarsOptions o;
+        EngineCodesByType engines(max);
+        for (q.open(engineListQuery(country)); !q.eof(); q.next())
+            engines.add(q.row());
+        const qint64 engineMs = t.elapsed();
+
+        QFile out(dir.filePath(QStringLiteral("cars.csv")));
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        for (CarsKind kind : {CarsKind::Passenger, CarsKind::Commercial}) {
+            QElapsedTimer k;
+            k.start();
+            const Counts c = readTable(q, tech, kind, o, engines, language, country, min, max, out);
+            std::printf("%-10s %6lld windows %8lld rows %8lld criteria lines %8.2f s (window queries opened %.2f s, "
+                        "technical rows %.2f s)\n",
+                        kind == CarsKind::Passenger ? "passenger" : "commercial", static_cast<long long>(c.windows),
+                        static_cast<long long>(c.rows), static_cast<long long>(c.criteria), k.elapsed() / 1000.0,
+                        c.windowNs / 1e9, c.techNs / 1e9);
+        }
+        std::printf("engine list %.2f s, both tables with it %.2f s, peak memory %.1f MiB\n", engineMs / 1000.0,
+                    t.elapsed() / 1000.0, peakMiB(RUSAGE_SELF));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "carsbench: %s\n", e.what());
+        return 1;
+    }
+
+    // The same main query over the whole range in one go, as the shell writes CSV.
+    const QString sql = carsWindowQuery(CarsKind::Passenger, language, country, {false, min, max, 0});
+    QProcess shell;
+    shell.setStandardOutputFile(dir.filePath(QStringLiteral("shell.csv")));
+    QElapsedTimer t;
+    t.start();
+    // The shell's own peak through time(1): a forked child's figure would count the parent's pages.
+    const QStringList shellArgs{QStringLiteral("-csv"), database, CatalogueDialect::toSqliteDialect(sql)};
+    const bool timed = QFile::exists(QStringLiteral("/usr/bin/time"));
+    if (timed)
+        shell.start(QStringLiteral("/usr/bin/time"),
+                    QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("sqlite3")} + shellArgs);
+    else
+        shell.start(QStringLiteral("sqlite3"), shellArgs);
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
+        std::fprintf(stderr, "carsbench: the sqlite3 shell failed\n");
+        return 1;
+    }
+    const qint64 ms = t.elapsed();
+    const QList<QByteArray> err = shell.readAllStandardError().trimmed().split('\n');
+    const double peak = timed ? err.last().trimmed().toDouble() / 1024.0 : peakMiB(RUSAGE_CHILDREN);
+    std::printf("sqlite3 shell, passenger query to CSV %.2f s, peak memory %.1f MiB\n", ms / 1000.0, peak);
+    return 0;
+}
