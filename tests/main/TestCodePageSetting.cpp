@@ -93,7 +93,8 @@ private slots:
         ExportTestContext t;
         CatalogueDataSet rizne;
         rizne.setConnectionString(QStringLiteral("Driver={SQLite3};Database=") + db + QLatin1Char(';'));
-        ExportTableBrands({QStringLiteral("1000000"), false}, t.ctx, rizne);
+        t.ctx.dataSet = &rizne;
+        ExportTableBrands({QStringLiteral("1000000"), false}, t.ctx);
         QVERIFY2(t.outputFiles() == QStringList{QStringLiteral("TableBrands_1.csv")},
                  qPrintable(t.log.lines.join('\n')));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableBrands_1.csv"))),
