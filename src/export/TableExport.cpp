@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "export/CellLook.h"
 #include "export/ExportContext.h"
 #include "export/IdFilter.h"
 #include "export/Progress.h"
@@ -256,6 +257,10 @@ bool TableRow::companion(const QByteArray& line, const ExportTableFile::Key& key
 
 void TableRow::logFailure(const std::exception& e, const QString& text) {
     m_file.logError(e, text);
+}
+
+const CellLook& ExportContext::look() const {
+    return cellLook ? *cellLook : CellLook::current();
 }
 
 void runTable(const TableJob& job, ExportContext& ctx) {
