@@ -1,7 +1,7 @@
 #include "export/ExportError.h"
 
 #include "catalogue/CatalogueCredentials.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

@@ -20,7 +20,7 @@
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
 #include "main/HelpLinks.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Opener.h"

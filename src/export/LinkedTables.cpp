@@ -6,7 +6,7 @@
 #include "export/pages/ExportPages.h"
 #include "export/pages/LinkedTableCarsPage.h"
 #include "export/pages/LinkedTablePartsPage.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 
 LinkedCarsOptions readLinkedCarsOptions(const LinkedTableCarsPage& page) {
     LinkedCarsOptions o;

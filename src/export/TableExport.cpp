@@ -10,7 +10,7 @@
 #include "export/IdFilter.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

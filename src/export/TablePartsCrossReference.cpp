@@ -14,7 +14,7 @@
 #include "export/TextCell.h"
 #include "export/pages/ExportPages.h"
 #include "export/pages/TablePartsCrossReferencePage.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 

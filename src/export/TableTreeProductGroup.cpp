@@ -9,7 +9,7 @@
 #include "export/pages/ExportPages.h"
 #include "export/pages/TableLinkGroupsCarsAndPartsPage.h"
 #include "export/pages/TableTreeProductGroupPage.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "platform/AnsiCodec.h"
 
 TreeProductGroupOptions readTreeProductGroupOptions(const TableTreeProductGroupPage& tree,

@@ -2,7 +2,7 @@
 
 #include "catalogue/CatalogueCredentials.h"
 
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/SettingsKeys.h"
 #include "platform/IniFile.h"
 

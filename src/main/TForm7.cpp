@@ -25,7 +25,7 @@
 #include "main/FileChooser.h"
 #include "main/HelpLinksWiring.h"
 #include "common/ui/PageLayout.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/SelfUpdate.h"
 #include "main/SettingsBinder.h"
 #include "main/SettingsKeys.h"

@@ -4,7 +4,7 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "export/ExportRunPage.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/TForm7.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"

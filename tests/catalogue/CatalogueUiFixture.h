@@ -9,7 +9,7 @@
 #include "catalogue/ui/SettingsPage.h"
 #include "main/Application.h"
 #include "main/FileChooser.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/TForm7.h"
 #include "platform/ProgramFolder.h"
 

@@ -3,7 +3,7 @@
 
 #include "export/ExportRun.h"
 #include "export/IdRangeLoader.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/RunGuard.h"
 

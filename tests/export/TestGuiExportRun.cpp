@@ -16,7 +16,7 @@
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/Services.h"
 #include "main/TForm7.h"
 #include "platform/ProgramFolderLock.h"

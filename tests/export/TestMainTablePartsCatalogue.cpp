@@ -12,7 +12,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/ExportRun.h"
 #include "export/MainTableParts.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -8,7 +8,7 @@
 #include "export/Clock.h"
 #include "export/ExportRun.h"
 #include "export/TableBrands.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

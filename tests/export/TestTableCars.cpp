@@ -14,7 +14,7 @@
 #include "export/TableCars.h"
 #include "export/TableExport.h"
 #include "export/VehicleTypeTechInfo.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -3,7 +3,7 @@
 #include "ValuesRow.h"
 
 #include "export/TableTreeProductGroup.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 
 #include <QtTest>
 

@@ -9,7 +9,7 @@
 #include "ebay/EbayPage.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "main/FileChooser.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/Services.h"
 #include "main/TForm7.h"
 #include "site/SiteCreatorPage.h"

@@ -1,7 +1,7 @@
 #include "../main/MainWindowFixture.h"
 #include "DemoCatalogue.h"
 #include "catalogue/CatalogueDataSet.h"
-#include "selection/ConnectSelectionLists.h"
+#include "selection/MainWindowSelectionWiring.h"
 #include "selection/SelectionList.h"
 #include "selection/SelectionListTable.h"
 

@@ -6,7 +6,7 @@
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/TTECDOC.h"
 #include "main/FileChooser.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/SettingsKeys.h"
 #include "main/TForm7.h"
 #include "platform/IniFile.h"

@@ -1,7 +1,7 @@
 #include "catalogue/ui/ExportLocalisation.h"
 
 #include "catalogue/CatalogueDataSet.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "catalogue/ui/TForm6.h"
 #include "catalogue/ui/TTECDOC.h"
 #include "export/ExportRunPage.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Opener.h"

@@ -8,11 +8,11 @@
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
 #include "export/ExportRunPage.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "main/SettingsKeys.h"
 #include "main/TForm7.h"
 #include "platform/ProgramFolder.h"
-#include "selection/ConnectSelectionLists.h"
+#include "selection/MainWindowSelectionWiring.h"
 #include "sqltools/TForm2.h"
 
 TTECDOC::TTECDOC(QObject* parent) : QObject(parent) {

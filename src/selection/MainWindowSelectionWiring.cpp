@@ -1,4 +1,4 @@
-#include "selection/ConnectSelectionLists.h"
+#include "selection/MainWindowSelectionWiring.h"
 
 #include "main/TForm7.h"
 #include "selection/SelectionWiring.h"

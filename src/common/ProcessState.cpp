@@ -1,4 +1,4 @@
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 
 namespace ProcessState {
 
