@@ -2,6 +2,7 @@
 
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
+#include "export/ExportImages.h"
 #include "export/ExportLog.h"
 #include "export/IdFilter.h"
 #include "export/IdListFile.h"
@@ -48,6 +49,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
     return {
         tableBrandsEntry(),
         tableCarsEntry(),
+        exportImagesEntry(),
     };
 }
 
