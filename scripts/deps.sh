@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing.
 PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql
+    qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
     unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
     libxlsxwriter-dev libfreexl-dev libzip-dev libpugixml-dev
     xvfb xauth fonts-dejavu-core
@@ -43,8 +43,8 @@ configure_and_build() {
         cmake -S "$ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
     fi
     if [ $# -gt 0 ]; then
-        cmake --build "$build_dir" -j "$(nproc)" --target "$@"
+        cmake --build "$build_dir" -j "${TARVELO_JOBS:-$(nproc)}" --target "$@"
     else
-        cmake --build "$build_dir" -j "$(nproc)"
+        cmake --build "$build_dir" -j "${TARVELO_JOBS:-$(nproc)}"
     fi
 }

@@ -6,6 +6,7 @@
 #include "export/ExportLog.h"
 #include "export/IdFilter.h"
 #include "export/IdListFile.h"
+#include "export/MainTableParts.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/TableBrands.h"
@@ -49,6 +50,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
     return {
         tableBrandsEntry(),
         tableCarsEntry(),
+        mainTablePartsEntry(),
         exportImagesEntry(),
     };
 }

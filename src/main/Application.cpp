@@ -25,6 +25,8 @@ Application::Application(Services services) {
     m_form8 = std::make_unique<TForm8>();
     m_form7->setTextWindows(m_form1.get(), m_form2.get(), m_form4.get());
     m_form4->attachTo(*m_form7);
+    m_import->attachTo(*m_form7);
+    m_form2->attachTo(*m_form7);
     // Only the main window ends the program when it closes.
     for (QWidget* w : std::initializer_list<QWidget*>{m_form1.get(), m_form6.get(), m_form2.get(), m_form3.get(),
                                                       m_form4.get(), m_form5.get(), m_form8.get()})

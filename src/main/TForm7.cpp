@@ -34,7 +34,9 @@
 #include "platform/Prompter.h"
 #include "platform/Tag.h"
 #include "site/SiteCreatorPage.h"
+#include "sqltools/CatalogueSqlDumpAction.h"
 #include "sqltools/CsvImportPage.h"
+#include "sqltools/CsvToolsController.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -165,6 +167,8 @@ TForm7::TForm7(Services services, QWidget* parent) : QWidget(parent), m_services
 
     buildBottomStrip();
     new ExportRunController(*this);
+    new CatalogueSqlDumpAction(*this);
+    new CsvToolsController(*this);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 0);
     box->addWidget(PageControl1, 1);

@@ -65,27 +65,23 @@ CsvImportPage::CsvImportPage(QWidget* parent) : QWidget(parent) {
                                                    "databases as CSV files.")),
                        Item::stretch()}));
 
-    withLayout(tabSheet(PageControl5, "TabSheet23", QStringLiteral("SQL script")),
-               column({row({Label54, Edit27, Label56, Edit28, Item::stretch()}),
-                       row({CheckBox20, Label58, Item::stretch()}),
-                       row({Label59, Edit30, Item::stretch()}),
-                       row({CheckBox67, Edit10, Item::stretch()}),
-                       row({CheckBox123, Edit68, Item::stretch()}),
-                       boxed(row({RadioButton48, RadioButton49, Item::stretch()})),
-                       row({Label55, ComboBox1, Item::stretch()}),
-                       row({SpeedButton27, SpeedButton31, Item::stretch()}),
-                       ProgressBar1,
-                       note(Memo13, QStringLiteral("The files are read through Microsoft Office, which takes at most "
-                                                   "65536 rows per sheet before Office 2007 and 1048576 rows from "
-                                                   "Office 2007 on: divide larger CSV files first.")),
-                       Item::stretch()}));
+    withLayout(
+        tabSheet(PageControl5, "TabSheet23", QStringLiteral("SQL script")),
+        column({row({Label54, Edit27, Label56, Edit28, Item::stretch()}), row({CheckBox20, Label58, Item::stretch()}),
+                row({Label59, Edit30, Item::stretch()}), row({CheckBox67, Edit10, Item::stretch()}),
+                row({CheckBox123, Edit68, Item::stretch()}),
+                boxed(row({RadioButton48, RadioButton49, Item::stretch()})), row({Label55, ComboBox1, Item::stretch()}),
+                row({SpeedButton27, SpeedButton31, Item::stretch()}), ProgressBar1,
+                note(Memo13, QStringLiteral("The files are read by the program itself, row by row: there is no "
+                                            "limit of rows or columns per file, and text cells written as "
+                                            "=\"...\" are read as text.")),
+                Item::stretch()}));
 
-    withLayout(tabSheet(PageControl5, "TabSheet24", QStringLiteral("Help for importing the database")),
-               column({row({SpeedButton32, StaticText1, Item::stretch()}),
-                       row({SpeedButton33, StaticText2, Item::stretch()}),
-                       row({SpeedButton35, StaticText3, Item::stretch()}),
-                       row({SpeedButton53, Item::stretch()}),
-                       Item::stretch()}));
+    withLayout(
+        tabSheet(PageControl5, "TabSheet24", QStringLiteral("Help for importing the database")),
+        column({row({SpeedButton32, StaticText1, Item::stretch()}), row({SpeedButton33, StaticText2, Item::stretch()}),
+                row({SpeedButton35, StaticText3, Item::stretch()}), row({SpeedButton53, Item::stretch()}),
+                Item::stretch()}));
 
     auto* connection = new QFormLayout;
     connection->addRow(QStringLiteral("Provider"), ComboBox2);
@@ -105,12 +101,9 @@ CsvImportPage::CsvImportPage(QWidget* parent) : QWidget(parent) {
                column({row({SpeedButton52, Item::stretch()}), PageControl8,
                        row({SpeedButton56, SpeedButton58, ProgressBar2})}));
 
-    auto* output = column({Label48,
-                           row({Edit26, SpeedButton28, SpeedButton112}),
-                           row({Label49, Label52, Item::stretch()}),
-                           row({Label50, Label53, Item::stretch()}),
-                           row({Label51, Gauge2}),
-                           PageControl5});
+    auto* output =
+        column({Label48, row({Edit26, SpeedButton28, SpeedButton112}), row({Label49, Label52, Item::stretch()}),
+                row({Label50, Label53, Item::stretch()}), row({Label51, Gauge2}), PageControl5});
     auto* sides = row({Panel21, output});
     sides->setStretch(0, 1);
     sides->setStretch(1, 2);

@@ -22,8 +22,7 @@ public:
     explicit CsvImportPage(QWidget* parent = nullptr);
 
 private:
-    template <class T>
-    T* add(const char* name, const QString& text = {}) {
+    template <class T> T* add(const char* name, const QString& text = {}) {
         return PageLayout::make<T>(this, name, text);
     }
 

@@ -1,0 +1,306 @@
+#include "sqltools/CatalogueSqlDump.h"
+
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueQuery.h"
+#include "export/Clock.h"
+#include "platform/AnsiCodec.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QChar CR(13);
+
+QString joinLines(const QStringList& lines) {
+    return lines.join(CR);
+}
+
+// The file of a block; a failed write throws so that the block ends with its error lines.
+class ScriptFile {
+public:
+    explicit ScriptFile(const QString& path) : m_file(path) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error(("EFCreateError : " + m_file.errorString()).toStdString());
+    }
+    void writeLine(const QString& line) {
+        const QByteArray bytes = toAnsi(line) + "\r\n";
+        if (m_file.write(bytes) != bytes.size())
+            throw std::runtime_error(("EInOutError : " + m_file.errorString()).toStdString());
+    }
+    ~ScriptFile() { m_file.close(); }
+
+private:
+    QFile m_file;
+};
+
+QString nowText() {
+    return logDateTimeText(QDateTime::currentDateTime());
+}
+
+QString textValue(const QString& v) {
+    return QLatin1Char('\'') + CatalogueSqlDump::StripQuotes(v) + QLatin1Char('\'');
+}
+
+} // namespace
+
+namespace CatalogueSqlDump {
+
+QString StripQuotes(const QString& text) {
+    QString s = text;
+    s.remove(QLatin1Char('"'));
+    s.remove(QLatin1Char('\''));
+    s.remove(QLatin1Char('`'));
+    return s;
+}
+
+QString EmptyToNull(const QString& text) {
+    return text.trimmed().isEmpty() ? QStringLiteral("null") : text;
+}
+
+QString blockTable(int block) {
+    static const char* const tables[] = {"CARS_MANUFACTURER", "CARS_MODELS", "CARS_TYPES",
+                                         "SUPPLIERS",         "GAINFO",      "LINKTYPIDTOGAID"};
+    return block >= 1 && block <= 6 ? QString::fromLatin1(tables[block - 1]) : QString();
+}
+
+QString blockQuery(int block, int countryId, int languageId) {
+    const QString c = QString::number(countryId);
+    const QString l = QString::number(languageId);
+    switch (block) {
+    case 1:
+        return CR + joinLines({
+                        QStringLiteral("SELECT DISTINCT MFA_ID, MFA_BRAND FROM TOF_MANUFACTURERS"),
+                        QStringLiteral("WHERE ((MFA_CV_CTM SUBRANGE(%1 CAST INTEGER) =1) OR (MFA_PC_CTM SUBRANGE(%1 "
+                                       "CAST INTEGER) =1))")
+                            .arg(c),
+                        QStringLiteral(" AND ((MFA_PC_MFC=1) OR (MFA_CV_MFC=1))"),
+                        QStringLiteral("ORDER BY MFA_ID"),
+                    });
+    case 2:
+        return CR + joinLines({
+                        QStringLiteral("SELECT DISTINCT"),
+                        QStringLiteral("   MOD_ID, "),
+                        QStringLiteral("   MOD_MFA_ID, "),
+                        QStringLiteral("   (SELECT min(TOF_DES_TEXTS1.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS1 JOIN "
+                                       "TOF_COUNTRY_DESIGNATIONS TOF_COUNTRY_DESIGNATIONS1 ON "
+                                       "((TOF_DES_TEXTS1.TEX_ID=TOF_COUNTRY_DESIGNATIONS1.CDS_TEX_ID) AND "
+                                       "(TOF_COUNTRY_DESIGNATIONS1.CDS_LNG_ID = %2) AND "
+                                       "(TOF_COUNTRY_DESIGNATIONS1.CDS_ID=TOF_MODELS.MOD_CDS_ID) AND "
+                                       "(TOF_COUNTRY_DESIGNATIONS1.CDS_CTM SUBRANGE(%1 CAST INTEGER) =1))) AS "
+                                       "MOD_MODEL, ")
+                            .arg(c, l),
+                        QStringLiteral("   MOD_PCON_START, "),
+                        QStringLiteral("   MOD_PCON_END, "),
+                        QStringLiteral("   CASE"),
+                        QStringLiteral("      WHEN MOD_PC=1 THEN 0 ELSE 1"),
+                        QStringLiteral("   END AS MOD_TYPEBODY "),
+                        QStringLiteral("FROM TOF_MODELS"),
+                        QStringLiteral("WHERE ((MOD_CV_CTM SUBRANGE(%1 CAST INTEGER) =1) OR (MOD_PC_CTM SUBRANGE(%1 "
+                                       "CAST INTEGER) =1))")
+                            .arg(c),
+                        QStringLiteral(" AND ((MOD_PC=1) OR (MOD_CV=1))"),
+                        QStringLiteral("ORDER BY MOD_ID"),
+                    });
+    case 3: {
+        const QString body = QStringLiteral(
+            "(SELECT min(TOF_DES_TEXTS3.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS3 JOIN TOF_DESIGNATIONS "
+            "TOF_DESIGNATIONS3 ON ((TOF_DES_TEXTS3.TEX_ID=TOF_DESIGNATIONS3.DES_TEX_ID) AND "
+            "(TOF_DESIGNATIONS3.DES_LNG_ID = %1) AND (TOF_DESIGNATIONS3.DES_ID=TOF_TYPES.%2)))");
+        const QString bodyText = body.arg(l, QStringLiteral("TYP_KV_BODY_DES_ID"));
+        const QString modelText = body.arg(l, QStringLiteral("TYP_KV_MODEL_DES_ID"));
+        return CR + joinLines({
+                        QStringLiteral("SELECT DISTINCT"),
+                        QStringLiteral("   TYP_ID, "),
+                        QStringLiteral("   TYP_MOD_ID, "),
+                        QStringLiteral("   (SELECT min(TOF_DES_TEXTS2.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS2 JOIN "
+                                       "TOF_COUNTRY_DESIGNATIONS TOF_COUNTRY_DESIGNATIONS2 ON "
+                                       "((TOF_DES_TEXTS2.TEX_ID=TOF_COUNTRY_DESIGNATIONS2.CDS_TEX_ID) AND "
+                                       "(TOF_COUNTRY_DESIGNATIONS2.CDS_LNG_ID = %2) AND "
+                                       "(TOF_COUNTRY_DESIGNATIONS2.CDS_ID=TOF_TYPES.TYP_CDS_ID) AND "
+                                       "(TOF_COUNTRY_DESIGNATIONS2.CDS_CTM SUBRANGE(%1 CAST INTEGER) =1))) AS "
+                                       "TYP_TYPE, ")
+                            .arg(c, l),
+                        QStringLiteral("   TYP_PCON_START AS TYP_START, "),
+                        QStringLiteral("   TYP_PCON_END AS TYP_END, "),
+                        QStringLiteral("   (SELECT TOF_DES_TEXTS7.TEX_TEXT FROM TOF_DES_TEXTS TOF_DES_TEXTS7 JOIN "
+                                       "TOF_DESIGNATIONS TOF_DESIGNATIONS7 ON "
+                                       "((TOF_DES_TEXTS7.TEX_ID=TOF_DESIGNATIONS7.DES_TEX_ID) AND "
+                                       "((TOF_DESIGNATIONS7.DES_LNG_ID=%1)) AND (TOF_DESIGNATIONS7.DES_ID = "
+                                       "TOF_TYPES.TYP_KV_FUEL_DES_ID))) AS TYP_TYPENGINE, ")
+                            .arg(l),
+                        QStringLiteral("   TYP_KW_FROM AS TYP_KW, "),
+                        QStringLiteral("   TYP_CCM, "),
+                        QStringLiteral("   TYP_HP_FROM AS TYP_PM, "),
+                        QStringLiteral("   CASE"),
+                        QStringLiteral("      WHEN ") + bodyText + QStringLiteral(" IS NULL "),
+                        QStringLiteral("      THEN ") + modelText,
+                        QStringLiteral("      ELSE ") + bodyText,
+                        QStringLiteral("   END AS TYP_BODY "),
+                        QStringLiteral("FROM TOF_TYPES"),
+                        QStringLiteral("WHERE (TYP_CTM SUBRANGE(%1 CAST INTEGER) =1)").arg(c),
+                        QStringLiteral("ORDER BY TYP_ID"),
+                    });
+    }
+    case 4:
+        return CR + joinLines({
+                        QStringLiteral("SELECT DISTINCT"),
+                        QStringLiteral("   SUP_ID, "),
+                        QStringLiteral("   SUP_BRAND "),
+                        QStringLiteral("FROM TOF_SUPPLIERS"),
+                        QStringLiteral("ORDER BY SUP_ID"),
+                    });
+    case 5: {
+        const QString name = QStringLiteral(
+            "  (SELECT (TOF_DES_TEXTS%1.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS%1 JOIN TOF_DESIGNATIONS "
+            "TOF_DESIGNATIONS%1 ON ((TOF_DES_TEXTS%1.TEX_ID=TOF_DESIGNATIONS%1.DES_TEX_ID) AND "
+            "(TOF_DESIGNATIONS%1.DES_LNG_ID = %2) AND (TOF_DESIGNATIONS%1.DES_ID=TOF_GENERIC_ARTICLES.%3))) %4");
+        return CR + joinLines({
+                        QStringLiteral("SELECT DISTINCT "),
+                        QStringLiteral("  GA_ID, "),
+                        name.arg(QStringLiteral("7"), l, QStringLiteral("GA_DES_ID"), QStringLiteral("as GA_NAME, ")),
+                        name.arg(QStringLiteral("8"), l, QStringLiteral("GA_DES_ID_STANDARD"),
+                                 QStringLiteral("as GA_STANDARD, ")),
+                        name.arg(QStringLiteral("9"), l, QStringLiteral("GA_DES_ID_ASSEMBLY"),
+                                 QStringLiteral("as GA_ASSEMBLY ")),
+                        QStringLiteral("FROM TOF_GENERIC_ARTICLES "),
+                        QStringLiteral("ORDER BY GA_ID "),
+                    });
+    }
+    case 6:
+        return joinLines({
+            QStringLiteral("SELECT DISTINCT "),
+            QStringLiteral("  LAT_TYP_ID AS LTG_TYP_ID, "),
+            QStringLiteral("  LAT_GA_ID AS LTG_GA_ID, "),
+            QStringLiteral("  LAT_SUP_ID AS LTG_SUP_ID "),
+            QStringLiteral("FROM  TOF_LINK_LA_TYP"),
+            QStringLiteral("WHERE (LAT_CTM SUBRANGE(%1 CAST INTEGER) =1)").arg(c),
+            QStringLiteral("ORDER BY LTG_TYP_ID, LTG_SUP_ID"),
+        });
+    }
+    return {};
+}
+
+namespace {
+
+QString rowStatement(int block, const CatalogueQuery& q) {
+    auto t = [&q](int i) { return q.text(i); };
+    switch (block) {
+    case 1:
+        return QStringLiteral("INSERT INTO `CARS_MANUFACTURER` (`MFA_ID`, `MFA_BRAND`) VALUES (") + t(0) +
+               QStringLiteral(", '") + StripQuotes(t(1)) + QStringLiteral("');");
+    case 2:
+        return QStringLiteral("INSERT INTO `CARS_MODELS` (`MOD_ID`, `MOD_MFA_ID`, `MOD_MODEL`, `MOD_START`, "
+                              "`MOD_END`, `MOD_TYPEBODY`) VALUES(") +
+               QStringList{t(0), t(1), textValue(t(2)), EmptyToNull(t(3)), EmptyToNull(t(4)), t(5)}.join(
+                   QStringLiteral(", ")) +
+               QStringLiteral(");");
+    case 3:
+        return QStringLiteral("INSERT INTO `CARS_TYPES` (`TYP_ID`, `TYP_MOD_ID`, `TYP_TYPE`, `TYP_START`, "
+                              "`TYP_END`, `TYP_TYPENGINE`, `TYP_KW`, `TYP_CCM`, `TYP_PM`, `TYP_BODY`) VALUES(") +
+               QStringList{t(0),
+                           t(1),
+                           textValue(t(2)),
+                           EmptyToNull(t(3)),
+                           EmptyToNull(t(4)),
+                           textValue(t(5)),
+                           EmptyToNull(t(6)),
+                           EmptyToNull(t(7)),
+                           EmptyToNull(t(8)),
+                           textValue(t(9))}
+                   .join(QStringLiteral(", ")) +
+               QStringLiteral(");");
+    case 4:
+        return QStringLiteral("INSERT INTO `SUPPLIERS` (`SUP_ID`, `SUP_BRAND`) VALUES(") + t(0) + QStringLiteral(", ") +
+               textValue(t(1)) + QStringLiteral(");");
+    case 5:
+        return QStringLiteral("INSERT INTO `GAINFO` (`GA_ID`, `GA_NAME`, `GA_STANDARD`, `GA_ASSEMBLY`) VALUES(") +
+               QStringList{t(0), textValue(t(1)), textValue(t(2)), textValue(t(3))}.join(QStringLiteral(", ")) +
+               QStringLiteral(");");
+    }
+    return {};
+}
+
+void runBlock(int block, CatalogueQuery& query, const QString& folder, int countryId, int languageId,
+              const CatalogueSqlDump::Sink& sink, int linkRows) {
+    const QString table = CatalogueSqlDump::blockTable(block);
+    ScriptFile file(folder + table + QStringLiteral(".SQL"));
+    if (query.isOpen())
+        query.close();
+    if (block == 6)
+        sink.progress(QStringLiteral("Ждіть, експорт таблиці [LINKTYPIDTOGAID] : завантаження першої групи даних"));
+    query.open(CatalogueSqlDump::blockQuery(block, countryId, languageId));
+    if (query.isEmpty())
+        return;
+    if (block != 6) {
+        qint64 written = 0;
+        for (; !query.eof(); query.next()) {
+            file.writeLine(rowStatement(block, query));
+            ++written;
+            sink.progress(QStringLiteral("Ждіть, експорт таблиці [") + table + QStringLiteral("] : ") +
+                          QString::number(written));
+            sink.processEvents();
+        }
+        return;
+    }
+    QString statement;
+    int inStatement = 0;
+    qint64 handled = 0;
+    for (; !query.eof(); query.next()) {
+        const QString values = query.text(0) + QStringLiteral(", ") + CatalogueSqlDump::EmptyToNull(query.text(1)) +
+                               QStringLiteral(", ") + CatalogueSqlDump::EmptyToNull(query.text(2));
+        if (inStatement == 0)
+            statement = QStringLiteral("INSERT INTO `LINKTYPIDTOGAID` (`LTG_TYP_ID`, `LTG_GA_ID`, `LTG_SUP_ID`) "
+                                       "VALUES (") +
+                        values + QLatin1Char(')');
+        else
+            statement += QStringLiteral(",(") + values + QLatin1Char(')');
+        ++inStatement;
+        ++handled;
+        if (inStatement == linkRows) {
+            file.writeLine(statement + QLatin1Char(';'));
+            statement.clear();
+            inStatement = 0;
+            sink.progress(QStringLiteral("Ждіть, експорт таблиці [LINKTYPIDTOGAID] : ") + QString::number(handled));
+            sink.processEvents();
+        }
+    }
+    if (inStatement > 0)
+        file.writeLine(statement + QLatin1Char(';'));
+}
+
+} // namespace
+
+void DumpCatalogueTables(const QString& selector, CatalogueQuery& query, const QString& folder, int countryId,
+                         int languageId, const Sink& sink, int linkRowsPerStatement) {
+    for (int block = 1; block <= 6; ++block) {
+        if (selector != QLatin1String("ALL") && selector != QString::number(block))
+            continue;
+        const QString table = blockTable(block);
+        sink.log(QLatin1Char('[') + nowText() + QStringLiteral("] СТАРТ ЕКСПОРТ ТАБЛИЦІ [") + table + QLatin1Char(']'));
+        try {
+            runBlock(block, query, folder, countryId, languageId, sink, qMax(1, linkRowsPerStatement));
+        } catch (const CatalogueError& e) {
+            const QString line(42, QLatin1Char('-'));
+            sink.log(line);
+            sink.log(QLatin1Char('[') + nowText() + QStringLiteral("] ПОМИЛКА ПІД ЕКСПОРТА ТАБЛИЦІ [") + table +
+                     QLatin1Char(']'));
+            sink.log(CatalogueError::className() + QStringLiteral(" : ") + e.message());
+            sink.log(line);
+        } catch (const std::exception& e) {
+            const QString line(42, QLatin1Char('-'));
+            sink.log(line);
+            sink.log(QLatin1Char('[') + nowText() + QStringLiteral("] ПОМИЛКА ПІД ЕКСПОРТА ТАБЛИЦІ [") + table +
+                     QLatin1Char(']'));
+            sink.log(QString::fromUtf8(e.what()));
+            sink.log(line);
+        }
+    }
+    if (query.isOpen())
+        query.close();
+}
+
+} // namespace CatalogueSqlDump

@@ -1,0 +1,54 @@
+#include "sqltools/ImportLog.h"
+
+#include "export/Clock.h"
+#include "platform/AnsiCodec.h"
+
+#include <QFile>
+
+namespace {
+const QChar CR(13);
+const QChar TAB(9);
+
+// A comment of the log must not end early on a "*/" of the server's message.
+QString commentSafe(QString text) {
+    return text.replace(QLatin1String("*/"), QLatin1String("* /"));
+}
+} // namespace
+
+namespace ImportLog {
+
+void rotate() {
+    const QString log = QString::fromLatin1(FileName);
+    if (!QFile::exists(log))
+        return;
+    const QString old = QString::fromLatin1(OldFileName);
+    QFile::remove(old);
+    QFile::rename(log, old);
+}
+
+void WriteImportLog(const QString& text) {
+    QFile f(QString::fromLatin1(FileName));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    f.write(toAnsi(text) + "\r\n");
+}
+
+QString fileStartRule(bool sqlForm) {
+    const QString hyphens(96, QLatin1Char('-'));
+    return sqlForm ? CR + QStringLiteral("/* ") + hyphens + QStringLiteral(" */") + CR : CR + hyphens + CR;
+}
+
+QString fileStartEntry(bool sqlForm, const QDateTime& when, const QString& path) {
+    const QString text = logDateTimeText(when) + TAB + QStringLiteral("START IMPORT FILE [") + path + u']';
+    return sqlForm ? QStringLiteral("/* ") + commentSafe(text) + QStringLiteral(" */") + CR : text + CR;
+}
+
+QString failureEntry(bool sqlForm, const QDateTime& when, const QString& message, const QString& statement) {
+    const QString text = logDateTimeText(when) + TAB + message.trimmed();
+    if (!sqlForm)
+        return text;
+    return QStringLiteral("/* ") + commentSafe(text) + QStringLiteral(" */") + CR + CR + statement.trimmed() + u';' +
+           CR + CR;
+}
+
+} // namespace ImportLog

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// "ImportSqlInDatabase.log" in the current directory: one log per import run, the previous
+// run's kept as "old_ImportSqlInDatabase.log". Writing never fails a run.
+namespace ImportLog {
+
+inline const char* const FileName = "ImportSqlInDatabase.log";
+inline const char* const OldFileName = "old_ImportSqlInDatabase.log";
+
+// Moves the log to the old name, replacing the one before; best effort.
+void rotate();
+// Appends the text and CR LF in the ANSI code page; any failure is swallowed.
+void WriteImportLog(const QString& text);
+
+// The entries; sqlForm is "Include in the log of text false SQL-query". The log then reads as
+// a script of comments and the failing statements.
+QString fileStartRule(bool sqlForm);
+QString fileStartEntry(bool sqlForm, const QDateTime& when, const QString& path);
+QString failureEntry(bool sqlForm, const QDateTime& when, const QString& message, const QString& statement);
+
+} // namespace ImportLog

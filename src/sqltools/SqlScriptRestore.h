@@ -1,0 +1,77 @@
+#pragma once
+
+#include "sqltools/SqlStatementSplitter.h"
+
+#include <QByteArrayView>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class QSqlError;
+
+// A statement of a script that the database refused.
+struct SqlStatementFailure {
+    QString fileName;  // the script's file name
+    int line = 0;      // the statement's first line in the script
+    QString statement; // as sent
+    QString message;   // the server's message, trimmed
+};
+
+enum class SqlErrorAction { Continue, Abort };
+
+struct SqlRestoreResult {
+    enum class Outcome {
+        Restored,       // every statement was run (failures passed over by the error policy)
+        Aborted,        // the error policy ended the file at a failing statement
+        Unreadable,     // the file could not be read; nothing was run
+        ConnectionLost, // the connection went away; the rest of the file was not run
+    };
+    Outcome outcome = Outcome::Restored;
+    int done = 0;    // statements the database accepted
+    int failed = 0;  // statements it refused
+    QString message; // why, for Unreadable and ConnectionLost
+};
+
+struct SqlRestoreCallbacks {
+    std::function<void()> progress;                                           // after every statement
+    std::function<SqlErrorAction(const SqlStatementFailure&)> error;          // every refused statement
+    std::function<void(const SqlStatementFailure&)> connectionLost = nullptr; // the statement that found it
+};
+
+// Runs a script file statement by statement on an open connection. The file is read as UTF-8
+// when it is valid UTF-8 (a byte-order mark is skipped), otherwise in the ANSI code page, and
+// streamed: only the statement under way is held. A failing statement after which the
+// connection no longer answers ends the file as ConnectionLost and never reaches the error
+// policy, so ignoring errors cannot turn a dead connection into a restored file.
+SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDialect dialect,
+                                  const SqlRestoreCallbacks& callbacks);
+
+// Strict UTF-8 check fed in pieces (a sequence may be split between two pieces); overlong forms
+// and surrogates are invalid.
+class Utf8Validator {
+public:
+    bool feed(QByteArrayView bytes);
+    bool complete() const { return m_ok && m_pending == 0; }
+
+private:
+    bool m_ok = true;
+    int m_pending = 0;
+    unsigned char m_lo = 0x80;
+    unsigned char m_hi = 0xBF;
+};
+
+// A whole text file's bytes as UTF-8 when valid (without its byte-order mark), else ANSI.
+QString decodeUtf8OrAnsi(const QByteArray& bytes);
+
+// The dialect whose quoting rules the scripts for this Qt driver follow.
+SqlDialect dialectOfDriver(const QString& driverName);
+
+// The kind of an error, as the error policy skips it: "{" + the first 6 characters of the
+// message + "}", after the prefixes that a server puts before every message ("ERROR:", "Dynamic
+// SQL Error", "SQL error code = -204", "[unixODBC][Driver]..."), which would make all errors one kind.
+QString sqlErrorKey(const QString& message);
+
+// The message of a failed statement as the server gave it (the driver's own text when the
+// server gave none).
+QString sqlErrorMessage(const QSqlError& error);

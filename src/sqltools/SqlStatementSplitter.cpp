@@ -1,0 +1,189 @@
+#include "sqltools/SqlStatementSplitter.h"
+
+namespace {
+bool isBreak(QChar c) {
+    return c == u'\n' || c == u'\r';
+}
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+} // namespace
+
+QList<SqlStatement> SqlStatementSplitter::split(const QString& script, SqlDialect dialect) {
+    SqlStatementSplitter s(dialect);
+    s.feed(script);
+    s.finish();
+    QList<SqlStatement> out;
+    while (s.hasStatement())
+        out << s.take();
+    return out;
+}
+
+void SqlStatementSplitter::feed(QStringView chunk) {
+    for (QChar c : chunk) {
+        step(c);
+        if (c == u'\r')
+            ++m_line;
+        else if (c == u'\n' && !m_lastCr)
+            ++m_line;
+        m_lastCr = c == u'\r';
+    }
+}
+
+void SqlStatementSplitter::finish() {
+    if (m_state == State::Normal) {
+        if (m_pending == Pending::Dash)
+            append(u'-');
+        else if (m_pending == Pending::DashDash)
+            appendText(QStringLiteral("--"));
+        else if (m_pending == Pending::Slash)
+            append(u'/');
+    } else if (m_state == State::DollarTag) {
+        appendText(m_tag);
+    }
+    m_pending = Pending::None;
+    emitStatement();
+    m_state = State::Normal;
+}
+
+void SqlStatementSplitter::append(QChar c) {
+    if (m_text.isEmpty()) {
+        if (c.isSpace())
+            return; // a statement starts at its first visible character
+        m_startLine = m_line;
+    }
+    m_text += c;
+}
+
+void SqlStatementSplitter::appendText(const QString& s) {
+    for (QChar c : s)
+        append(c);
+}
+
+void SqlStatementSplitter::emitStatement() {
+    const QString text = m_text.trimmed();
+    if (!text.isEmpty())
+        m_ready.append({text, m_startLine});
+    m_text.clear();
+}
+
+void SqlStatementSplitter::step(QChar c) {
+    switch (m_state) {
+    case State::Normal:
+        normal(c);
+        return;
+    case State::LineComment:
+        if (isBreak(c)) {
+            m_state = State::Normal;
+            append(c);
+        }
+        return;
+    case State::BlockComment:
+        if (m_star && c == u'/') {
+            m_state = State::Normal;
+            if (!m_text.isEmpty() && !m_text.back().isSpace())
+                m_text += u' ';
+        }
+        m_star = c == u'*';
+        return;
+    case State::Quoted:
+        if (m_quoteMayEnd) {
+            m_quoteMayEnd = false;
+            if (c == m_quote) {
+                append(c);
+                return;
+            }
+            m_state = State::Normal;
+            normal(c);
+            return;
+        }
+        append(c);
+        if (m_escape)
+            m_escape = false;
+        else if (c == u'\\' && m_dialect == SqlDialect::MySql && m_quote != u'`')
+            m_escape = true;
+        else if (c == m_quote)
+            m_quoteMayEnd = true;
+        return;
+    case State::DollarTag:
+        if (c == u'$') {
+            m_tag += c;
+            appendText(m_tag);
+            m_bodyStart = m_text.size();
+            m_state = State::DollarBody;
+        } else if (isWordChar(c) && !(m_tag.size() == 1 && c.isDigit())) {
+            m_tag += c;
+        } else {
+            // "$1" or a lone '$': no quoted body
+            appendText(m_tag);
+            m_state = State::Normal;
+            normal(c);
+        }
+        return;
+    case State::DollarBody:
+        append(c);
+        if (c == u'$' && m_text.size() - m_tag.size() >= m_bodyStart && m_text.endsWith(m_tag))
+            m_state = State::Normal;
+        return;
+    }
+}
+
+void SqlStatementSplitter::normal(QChar c) {
+    switch (m_pending) {
+    case Pending::Dash:
+        m_pending = Pending::None;
+        if (c == u'-') {
+            if (m_dialect == SqlDialect::MySql)
+                m_pending = Pending::DashDash;
+            else
+                m_state = State::LineComment;
+            return;
+        }
+        append(u'-');
+        break;
+    case Pending::DashDash:
+        m_pending = Pending::None;
+        if (c.isSpace() || c.unicode() < 32) {
+            m_state = State::LineComment;
+            if (isBreak(c)) {
+                m_state = State::Normal;
+                append(c);
+            }
+            return;
+        }
+        appendText(QStringLiteral("--"));
+        break;
+    case Pending::Slash:
+        m_pending = Pending::None;
+        if (c == u'*') {
+            m_state = State::BlockComment;
+            m_star = false;
+            return;
+        }
+        append(u'/');
+        break;
+    case Pending::None:
+        break;
+    }
+
+    if (c == u'-') {
+        m_pending = Pending::Dash;
+    } else if (c == u'/') {
+        m_pending = Pending::Slash;
+    } else if (c == u'#' && m_dialect == SqlDialect::MySql) {
+        m_state = State::LineComment;
+    } else if (c == u'\'' || c == u'"' || c == u'`') {
+        append(c);
+        m_quote = c;
+        m_state = State::Quoted;
+        m_escape = false;
+        m_quoteMayEnd = false;
+    } else if (c == u'$' && m_dialect == SqlDialect::PostgreSql && (m_text.isEmpty() || !isWordChar(m_text.back()))) {
+        m_tag = QStringLiteral("$");
+        m_state = State::DollarTag;
+    } else if (c == u';') {
+        emitStatement();
+    } else {
+        append(c);
+    }
+}

@@ -1,0 +1,482 @@
+// The parts table's queries on the small demo catalogue with a few articles of the test's own,
+// read the way the program reads every catalogue: through ODBC.
+#include "DemoCatalogue.h"
+#include "ExportTestContext.h"
+#include "FakeCatalogue.h"
+#include "TableContract.h"
+
+#include "catalogue/CatalogueConnection.h"
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "export/ExportRun.h"
+#include "export/MainTableParts.h"
+#include "main/ProcessState.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <set>
+
+using namespace DemoCatalogue::Ids;
+
+namespace {
+
+const QString All = QStringLiteral("1111111111");
+const QString RussiaOnly = QStringLiteral("0100000000");
+const QString GermanyOnly = QStringLiteral("1000010000");
+
+// Articles from 1001 on, far above the demo's 300; their own brands, texts and criteria.
+class PartsFixture {
+public:
+    explicit PartsFixture(const QString& databasePath) {
+        const QString name = QStringLiteral("parts-fixture");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(databasePath);
+            if (!db.open())
+                qFatal("fixture: %s", qPrintable(db.lastError().text()));
+            m_db = &db;
+            exec("BEGIN");
+            for (auto [id, brand] : {std::pair{901, "FIX 'B'"}, {902, "VAG"}, {903, "BMW"}}) {
+                exec("INSERT INTO TOF_BRANDS VALUES (?, ?)", {id, brand});
+                exec("INSERT INTO TOF_SUPPLIERS VALUES (?, ?)", {id, brand});
+            }
+            const int padName = designation({{English, "Brake pad"}, {Russian, "Колодка"}});
+            const int setOf4 = designation({{English, "set of 4"}});
+            article(1001, "AB-1", 901, setOf4, padName, All);
+            article(1002, "AB-2", 901, 0, padName, All);
+            article(1003, "C'3", 1, 0, padName, GermanyOnly);
+            article(1004, "RU-4", 901, 0, padName, RussiaOnly);
+
+            // Numbers of 1001: own, two trade numbers (only sort 1 is USERNUMBER), originals of two
+            // makers and one without a brand, a non-original, an EAN, and one not for Germany.
+            lookup(1001, "AB1", "1", 901, "AB-1");
+            lookup(1001, "U2", "2", 902, "U 2", 2);
+            lookup(1001, "T1001", "2", 901, "T-1001");
+            lookup(1001, "34116761244", "3", 903, "34 11 6 761 244");
+            lookup(1001, "1J0698151A", "3", 902, "1J0 698 151 A");
+            lookup(1001, "NOBRAND1", "3", 998, "NOBRAND1");
+            lookup(1001, "X1001", "4", 901, "X-1001");
+            lookup(1001, "4006633123456", "5", 901, "4006633123456");
+            lookup(1001, "RU1", "3", 902, "RU1", 1, RussiaOnly);
+            lookup(1002, "AB2", "1", 901, "AB-2");
+
+            const int normal = designation({{English, "Normal"}});
+            exec("INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (1001, ?, ?)", {normal, All});
+
+            // Criteria of 1001: a value, and a key value; of 1002 the awkward ones.
+            const int width = criterion(9001, designation({{English, "Width"}, {German, "Breite"}}));
+            const int side = criterion(9002, designation({{English, "Side"}}));
+            const int front = designation({{English, "front"}, {German, "vorn"}});
+            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1001, ?, '120', NULL, 1, ?)", {width, All});
+            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1001, ?, NULL, ?, 2, ?)", {side, front, All});
+            const int germanOnly = criterion(9003, designation({{German, "Nur deutsch"}}));
+            const int nameless = criterion(9004, 0);
+            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1002, ?, 'x', NULL, 1, ?)", {germanOnly, All});
+            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1002, ?, 'raw', NULL, 2, ?)", {nameless, All});
+            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1002, ?, '7', NULL, 3, ?)", {width, RussiaOnly});
+
+            // Prices: 1001 in two currencies for Germany, 1002 in one.
+            exec("INSERT INTO TOF_PRICES VALUES (1001, 1250, 'EUR', NULL, NULL, ?)", {All});
+            exec("INSERT INTO TOF_PRICES VALUES (1001, 1400, 'USD', NULL, NULL, ?)", {All});
+            exec("INSERT INTO TOF_PRICES VALUES (1002, 990, 'EUR', NULL, NULL, ?)", {All});
+
+            // Group and generic-article links: 1001 in group 9101 (through GA 9201); 1003 has GA 9202.
+            exec("INSERT INTO TOF_SEARCH_TREE VALUES (9101, NULL, 1, 1, NULL, 1)");
+            exec("INSERT INTO TOF_LINK_GA_STR VALUES (9101, 9201)");
+            exec("INSERT INTO TOF_LINK_ART VALUES (990001, 1001, 9201, ?)", {All});
+            exec("INSERT INTO TOF_LINK_ART_GA VALUES (1003, 9202)");
+            exec("COMMIT");
+            m_db = nullptr;
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    void exec(const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery q(*m_db);
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+    int designation(const QList<std::pair<int, const char*>>& texts) {
+        const int des = m_next++;
+        for (const auto& [language, text] : texts) {
+            const int tex = m_next++;
+            exec("INSERT INTO TOF_DES_TEXTS VALUES (?, ?)", {tex, QString::fromUtf8(text)});
+            exec("INSERT INTO TOF_DESIGNATIONS VALUES (?, ?, ?)", {des, language, tex});
+        }
+        return des;
+    }
+    int criterion(int id, int des) {
+        exec("INSERT INTO TOF_CRITERIA VALUES (?, ?, NULL, NULL, 'A')", {id, des ? QVariant(des) : QVariant()});
+        return id;
+    }
+    void article(int id, const char* number, int sup, int des, int completeDes, const QString& ctm) {
+        exec("INSERT INTO TOF_ARTICLES VALUES (?, ?, ?, ?, ?, ?)",
+             {id, number, sup, des ? QVariant(des) : QVariant(), completeDes, ctm});
+    }
+    void lookup(int art, const char* search, const char* kind, int brand, const char* display, int sort = 1,
+                const QString& ctm = All) {
+        exec("INSERT INTO TOF_ART_LOOKUP VALUES (?, ?, ?, ?, ?, ?, ?)", {art, search, kind, brand, display, sort, ctm});
+    }
+
+    QSqlDatabase* m_db = nullptr;
+    int m_next = 990001;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(CrossKinds)
+Q_DECLARE_METATYPE(QList<CatalogueSql::SelectionItem>)
+
+class TestMainTablePartsCatalogue : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_cs;
+
+    PartsRun run(const PartsOptions& o = {}) const {
+        PartsRun r;
+        r.options = o;
+        r.filters = partsFilters(o);
+        r.language = English;
+        r.country = Germany;
+        return r;
+    }
+    // Article id -> row bytes of one window.
+    QMap<qint64, QByteArray> rows(const PartsRun& r, ExportTestContext& t, qint64 lo = 1001, qint64 hi = 1201) {
+        CatalogueConnection c(m_cs);
+        CatalogueQuery articles(c);
+        PartsWindow w;
+        w.lo = lo;
+        w.hi = hi;
+        loadPartsWindow(r, *queryCursor(c), w);
+        articles.open(partsWindowQuery(r.filters, r.language, r.country, lo, hi));
+        QMap<qint64, QByteArray> out;
+        for (; !articles.eof(); articles.next())
+            out.insert(articles.row().integer(0), partsRow(r, w, articles.row(), t.ctx));
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        QString error;
+        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
+        QVERIFY2(!dsn.isEmpty(), qPrintable(error));
+        PartsFixture fixture(m_dir.filePath(QStringLiteral("demo.sqlite")));
+        m_cs = DemoCatalogue::connectionString(dsn);
+    }
+
+    // The article with numbers of every kind, a status and two criteria, through every look-up.
+    void fullArticle() {
+        ExportTestContext t;
+        PartsOptions o;
+        o.withImageName = false;
+        o.crossKinds = {true, true, true};
+        o.withPrices = true;
+        const PartsRun r = preparePartsRun(o, English, Germany, *queryCursor(m_cs));
+        QCOMPARE(partsHeader(r.options, r.currencies),
+                 MainPartsHeaderStart + ";QVR_ART_ID;ADDITIONAL_DATA;ART_CROSS;\"EUR\";\"USD\"");
+        const QMap<qint64, QByteArray> got = rows(r, t);
+        // 1004 is not sold in Germany.
+        QCOMPARE(got.keys(), (QList<qint64>{1001, 1002, 1003}));
+        QCOMPARE(got.value(1001),
+                 QByteArray("\"Brake pad set of 4\";901;\"FIX `B`\";\"AB1\";\"AB-1\";\"T-1001\";\"4006633123456\";"
+                            "\"Normal\";1001;\"Width[=>]120\nSide[=>]front\";"
+                            "\"FIX `B`[=>]T1001\nVAG[=>]U2\nVAG[=>]1J0698151A\nBMW[=>]34116761244\n[=>]NOBRAND1\n"
+                            "FIX `B`[=>]X1001\";1250;1400"));
+        // Trade numbers come first, originals by brand id; a brand-less number starts with the marker.
+        // 1002: a nameless criterion keeps its value; one named only in German is left out.
+        QCOMPARE(got.value(1002), QByteArray("\"Brake pad\";901;\"FIX `B`\";\"AB2\";\"AB-2\";\"\";\"\";\"\";1002;"
+                                             "\"[=>]raw\";\"\";990;"));
+        QVERIFY(t.log.lines.isEmpty());
+    }
+
+    // The whole table through the driver: main and criteria series, prices, the log's amount.
+    void runThroughTheDriver() {
+        ExportTestContext t;
+        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.ids.art.min = 1001;
+        t.ids.art.max = 1004;
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("10");
+        o.criteriaAsFile = true;
+        o.withCross = false;
+        o.withPrices = true;
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(t.outputFiles(),
+                 (QStringList{QStringLiteral("MainTablePartsCRI_1.csv"), QStringLiteral("MainTableParts_1.csv")}));
+        const QByteArray header = MainPartsHeaderStart + ";QVR_ART_ID;\"EUR\";\"USD\"\r\n";
+        QByteArray main = readBytes(t.out(QStringLiteral("MainTableParts_1.csv")));
+        QVERIFY2(main.startsWith(header), main.constData());
+        main = main.mid(header.size());
+        QCOMPARE(main.count("\r\n"), 3);
+        QVERIFY(main.contains(";1001;1250;1400\r\n"));
+        QVERIFY(main.contains(";1002;990;\r\n"));
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTablePartsCRI_1.csv"))),
+                 CriteriaPartsHeader + "\r\n" +
+                     "1001;\"FIX `B`\";\"AB1\";\"AB-1\";\"T-1001\";\"Width\";\"120\"\r\n"
+                     "1001;\"FIX `B`\";\"AB1\";\"AB-1\";\"T-1001\";\"Side\";\"front\"\r\n"
+                     "1002;\"FIX `B`\";\"AB2\";\"AB-2\";\"\";\"\";\"raw\"\r\n");
+        QVERIFY(t.log.lines.contains(QStringLiteral("[3]= amount of data to exported")));
+        QCOMPARE(t.log.lines.filter(QStringLiteral("[error:")), QStringList());
+    }
+
+    // The id list: articles not on it give no row and no criteria line; a range without articles
+    // leaves no file of either series.
+    void idListAndEmptyTable() {
+        ExportTestContext t;
+        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.ids.art.min = 1001;
+        t.ids.art.max = 1004;
+        t.ids.art.prepare(1004);
+        t.ids.art.mark(1002);
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("10");
+        o.criteriaAsFile = true;
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTablePartsCRI_1.csv"))),
+                 CriteriaPartsHeader + "\r\n1002;\"FIX `B`\";\"AB2\";\"AB-2\";\"\";\"\";\"raw\"\r\n");
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTableParts_1.csv"))).count("\r\n"), 2);
+        QVERIFY(t.log.lines.contains(QStringLiteral("[1]= amount of data to exported")));
+
+        ExportTestContext empty;
+        empty.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        empty.ids.art.min = 5001;
+        empty.ids.art.max = 5100;
+        o.withPrices = true;
+        ExportMainTableParts(o, English, Germany, empty.ctx);
+        QCOMPARE(empty.outputFiles(), QStringList());
+        QVERIFY(empty.log.lines.contains(QStringLiteral("[0]= amount of data to exported")));
+    }
+
+    // The shop variant goes out under its own stem with the run's date.
+    void shopRun() {
+        ExportTestContext t;
+        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.ids.art.min = 1001;
+        t.ids.art.max = 1001;
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("10");
+        o.shop = true;
+        o.withCross = false;
+        o.shopOptions.withUpc = false;
+        o.shopOptions.htmlDescription = false;
+        o.shopOptions.criteriaHeading = QStringLiteral("Criteria");
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("MainTableParts_CRM_1.csv")});
+        // The window reaches 1002 and 1003 too; the first row is 1001's.
+        QVERIFY(readBytes(t.out(QStringLiteral("MainTableParts_CRM_1.csv")))
+                    .startsWith(
+                        "SKU;MANUFACTURER;MODEL;NAME;DESCRIPTION;STATUS;META_KEYWORD;PRODUCT_TAGS;DATA_AVAILABLE\r\n"
+                        "\"1001\";\"FIX `B`\";\"FIX `B` AB-1\";\"FIX `B` AB-1 - Brake pad\";"
+                        "\"Criteria\r\nWidth 120, Side front,\";1;\"FIX `B`,AB-1\";\"ID1001,FIX `B`,AB-1,AB1\";"
+                        "\"2026-12-14\"\r\n"));
+    }
+
+    // A main part and a criteria part each close right after their N-th line, inside a window.
+    void partsCutAfterTheirNthLine() {
+        ExportTestContext t;
+        FakeCatalogue c;
+        c.answer = [](const QString& sql) {
+            FakeCatalogue::Rows rows;
+            const bool criteria = sql.contains(QLatin1String("CRITERIA_DES_TEXT"));
+            if (!criteria && !sql.contains(QLatin1String(" AS N1")))
+                return rows;
+            for (int id = 1; id <= 301; ++id) {
+                const QByteArray n = QByteArray::number(id);
+                if (criteria)
+                    rows.push_back(ValuesRow{{"ARTID", n}, {"CRITERIA_DES_TEXT", "W"}, {"CRITERIA_VALUE_TEXT", n}});
+                else
+                    rows.push_back(ValuesRow{{"N1", n},
+                                             {"N2", "A"},
+                                             {"N3", "P"},
+                                             {"N4", ""},
+                                             {"N5", "A"},
+                                             {"BRAND", "B"},
+                                             {"STATUSPRODUCT", ""},
+                                             {"BRANDID", "1"},
+                                             {"ADDITIONALNAME", ""},
+                                             {"USERNUMBER", ""}});
+            }
+            return rows;
+        };
+        c.install(t.ctx);
+        t.ids.art.min = 1;
+        t.ids.art.max = 1; // one window, which the fake fills with 301 articles
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("300");
+        o.criteriaAsFile = true;
+        o.withCross = false;
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTableParts_1.csv"))).count("\r\n"), 301);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTableParts_2.csv"))).count("\r\n"), 2);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTablePartsCRI_1.csv"))).count("\r\n"), 301);
+        QCOMPARE(readBytes(t.out(QStringLiteral("MainTablePartsCRI_2.csv"))),
+                 CriteriaPartsHeader + "\r\n301;\"B\";\"A\";\"A\";\"\";\"W\";\"301\"\r\n");
+        QCOMPARE(c.openResults, 0);
+    }
+
+    // A failing currency query ends the table before any file, with the unknown-error line.
+    void currencyQueryFails() {
+        ExportTestContext t;
+        FakeCatalogue c;
+        c.answer = [](const QString&) -> FakeCatalogue::Rows { throw CatalogueError(QStringLiteral("no prices")); };
+        c.install(t.ctx);
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("300");
+        o.withPrices = true;
+        ExportMainTableParts(o, English, Germany, t.ctx);
+        QCOMPARE(t.outputFiles(), QStringList());
+        QCOMPARE(t.log.lines.mid(3), (QStringList{QStringLiteral("CatalogueError : no prices"),
+                                                  QStringLiteral("   [error:ExportMainTableParts] Unknown error. "
+                                                                 "Skipping process of exporting tables parts.")}));
+    }
+
+    void contract() {
+        PartsRun r = run();
+        r.options.withCriteria = false;
+        r.options.withCross = false;
+        checkTableContract(mainTablePartsExport(r), r.options,
+                           ValuesRow{{"N1", "1"},
+                                     {"N2", "A"},
+                                     {"N3", "P"},
+                                     {"N4", ""},
+                                     {"N5", "A"},
+                                     {"BRAND", "B"},
+                                     {"STATUSPRODUCT", ""},
+                                     {"BRANDID", "1"},
+                                     {"ADDITIONALNAME", ""},
+                                     {"USERNUMBER", ""}});
+    }
+
+    // The run calls the table for item 2 with the options its registry row read.
+    void registryRow() {
+        const std::vector<ExportRunEntry> entries = ExportRun::defaultEntries();
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [](const ExportRunEntry& e) { return e.stem == QLatin1String("MainTableParts"); });
+        QVERIFY(it != entries.end());
+        QCOMPARE(it->items, std::vector<int>{ItemMainTableParts});
+        QCOMPARE(it->tag, QStringLiteral("ExportMainTableParts"));
+        QVERIFY(it->read);
+
+        // The run loads the article range, then the table writes it.
+        ExportTestContext t;
+        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        ProcessState::ExportLanguageId = English;
+        ExportRun run(t.ctx,
+                      [](const QString& sql) { return QVariant(sql.contains(QLatin1String("MIN(")) ? 1001 : 1004); });
+        ExportRunOptions o;
+        o.connected = true;
+        o.exportCountryId = Germany;
+        o.ticked[ItemMainTableParts] = true;
+        PartsOptions parts;
+        parts.rowsPerPart = QStringLiteral("10");
+        parts.withCriteria = false;
+        o.tables[QStringLiteral("MainTableParts")] = parts;
+        QCOMPARE(run.run(o), ExportRun::Result::Done);
+        QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("MainTableParts_1.csv")});
+        QVERIFY(t.log.lines.contains(QStringLiteral("[3]= amount of data to exported")));
+    }
+
+    // The window form of the cross codes gives each article what its own query gives.
+    void crossCodesPerArticleAndPerWindow_data() {
+        QTest::addColumn<CrossKinds>("kinds");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addRow("none ticked") << CrossKinds{false, false, false} << QByteArray();
+        QTest::addRow("originals") << CrossKinds{false, true, false}
+                                   << QByteArray("VAG[=>]1J0698151A\nBMW[=>]34116761244\n[=>]NOBRAND1");
+        QTest::addRow("trade and non-original")
+            << CrossKinds{true, false, true} << QByteArray("FIX `B`[=>]T1001\nVAG[=>]U2\nFIX `B`[=>]X1001");
+    }
+    void crossCodesPerArticleAndPerWindow() {
+        QFETCH(CrossKinds, kinds);
+        QFETCH(QByteArray, text);
+        const auto q = queryCursor(m_cs);
+        QByteArray one = GetArticleCrossCodes(*q, 1001, Germany, kinds);
+        WindowCrossCodes window;
+        window.load(*q, Germany, crossKindsText(kinds), 1001, 1201);
+        QVERIFY(window.isLoaded());
+        QCOMPARE(window.text(1001), one);
+        // The brand as the catalogue has it: cleaning is the cell's business.
+        QCOMPARE(one.replace('\'', '`'), text);
+    }
+
+    void criteriaWindow() {
+        const auto cursor = queryCursor(m_cs);
+        CatalogueCursor& q = *cursor;
+        WindowCriteriaList list;
+        list.load(q, English, Germany, 1001, 1201);
+        QCOMPARE(ArticleCriteriaText(list.entries(1001)), QByteArray("Width[=>]120\nSide[=>]front\n"));
+        QCOMPARE(ArticleCriteriaText(list.entries(1003)), QByteArray());
+        // German names where they exist; the Russian-only criterion of 1002 stays out.
+        list.load(q, German, Germany, 1001, 1201);
+        QCOMPARE(ArticleCriteriaText(list.entries(1001)), QByteArray("Breite[=>]120\n"));
+        QCOMPARE(ArticleCriteriaText(list.entries(1002)), QByteArray("Nur deutsch[=>]x\n[=>]raw\n"));
+        // A window without criteria is loaded, and empty.
+        list.load(q, English, Germany, 5001, 5201);
+        QVERIFY(list.isLoaded());
+        QVERIFY(list.entries(5001).empty());
+    }
+
+    void prices() {
+        const auto cursor = queryCursor(m_cs);
+        CatalogueCursor& q = *cursor;
+        const CurrencyColumns germany = CurrencyColumns::load(q, Germany);
+        QCOMPARE(germany.headerCells(), QByteArray("\"EUR\";\"USD\""));
+        const CurrencyColumns greece = CurrencyColumns::load(q, Greece);
+        WindowPrices p;
+        p.load(q, germany, Germany, 1001, 1201);
+        QCOMPARE(p.cells(germany, 1001), QByteArray(";1250;1400"));
+        QCOMPARE(p.cells(germany, 1002), QByteArray(";990;"));
+        QCOMPARE(p.cells(germany, 1003), QByteArray(";;"));
+        QVERIFY(greece.count() >= 1); // the demo's EUR prices hold for Europe
+    }
+
+    // Filters: only the ticked brands, groups or generic articles, and no filter when every or no
+    // item is ticked.
+    void filters_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QList<CatalogueSql::SelectionItem>>("items");
+        QTest::addColumn<QList<qint64>>("ids");
+        const QList<qint64> every{1001, 1002, 1003};
+        QTest::addRow("brand 901") << 0 << QList<CatalogueSql::SelectionItem>{{901, true}, {1, false}}
+                                   << QList<qint64>{1001, 1002};
+        QTest::addRow("brand 1") << 0 << QList<CatalogueSql::SelectionItem>{{901, false}, {1, true}}
+                                 << QList<qint64>{1003};
+        QTest::addRow("all brands ticked") << 0 << QList<CatalogueSql::SelectionItem>{{901, true}, {1, true}} << every;
+        QTest::addRow("group 9101") << 1 << QList<CatalogueSql::SelectionItem>{{9101, true}, {1, false}}
+                                    << QList<qint64>{1001};
+        QTest::addRow("generic article 9202")
+            << 2 << QList<CatalogueSql::SelectionItem>{{9202, true}, {9201, false}} << QList<qint64>{1003};
+        QTest::addRow("no generic article ticked")
+            << 2 << QList<CatalogueSql::SelectionItem>{{9202, false}, {9201, false}} << every;
+    }
+    void filters() {
+        QFETCH(int, which);
+        QFETCH(QList<CatalogueSql::SelectionItem>, items);
+        QFETCH(QList<qint64>, ids);
+        PartsOptions o;
+        (which == 0 ? o.onlyBrands : which == 1 ? o.onlyGroups : o.onlyGenericArticles) = true;
+        (which == 0 ? o.brands : which == 1 ? o.groups : o.genericArticles) = items;
+        const PartsRun r = run(o);
+        CatalogueQuery q(m_cs);
+        q.open(partsWindowQuery(r.filters, English, Germany, 1001, 1501));
+        QList<qint64> got;
+        for (; !q.eof(); q.next())
+            got << q.row().integer(0);
+        QCOMPARE(got, ids);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainTablePartsCatalogue)
+#include "TestMainTablePartsCatalogue.moc"

@@ -1,0 +1,67 @@
+#include "sqltools/CsvTableReader.h"
+
+#include <QBuffer>
+#include <QTest>
+
+namespace {
+// Cells of each record joined by "|", quoted cells marked with a leading "^".
+QByteArrayList readAll(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CsvTableReader reader(buffer);
+    QByteArrayList out;
+    CsvRecord record;
+    while (reader.next(record)) {
+        QByteArrayList cells;
+        for (const CsvCell& c : record)
+            cells << (c.quoted ? "^" + c.text : c.text);
+        out << cells.join('|');
+    }
+    return out;
+}
+} // namespace
+
+class TestCsvTableReader : public QObject {
+    Q_OBJECT
+private slots:
+    void records_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QByteArrayList>("records");
+        QTest::addRow("bare and quoted") << QByteArray("A;B;C\r\n1;\"x\";\r\n") << QByteArrayList{"A|B|C", "1|^x|"};
+        QTest::addRow("separator and quotes inside text")
+            << QByteArray("\"a;b\";\"say \"\"hi\"\"\"\r\n") << QByteArrayList{"^a;b|^say \"hi\""};
+        QTest::addRow("spreadsheet-safe text") << QByteArray("=\"007\";x=1;=y\r\n") << QByteArrayList{"^007|x=1|=y"};
+        QTest::addRow("line feed and CR LF inside text")
+            << QByteArray("\"l1\nl2\r\nl3\";2\r\nnext\r\n") << QByteArrayList{"^l1\nl2\r\nl3|2", "next"};
+        QTest::addRow("LF line ends, no end at the last line")
+            << QByteArray("a;b\nc;d") << QByteArrayList{"a|b", "c|d"};
+        QTest::addRow("empty lines skipped") << QByteArray("\r\na\r\n\r\n\r\nb\r\n\r\n") << QByteArrayList{"a", "b"};
+        QTest::addRow("trailing separator gives an empty cell") << QByteArray("a;\r\n") << QByteArrayList{"a|"};
+        QTest::addRow("unclosed quote ends with the input")
+            << QByteArray("\"open;x\r\n") << QByteArrayList{"^open;x\r\n"};
+        QTest::addRow("8-bit bytes kept")
+            << QByteArray("\"\xD4\xE0\xF0\xE0\"\r\n") << QByteArrayList{"^\xD4\xE0\xF0\xE0"};
+        QTest::addRow("empty input") << QByteArray() << QByteArrayList{};
+    }
+    void records() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QByteArrayList, records);
+        QCOMPARE(readAll(csv), records);
+    }
+
+    void recordsAcrossBufferChunks() {
+        // Records and quoted cells that straddle the reader's 1 MiB chunks.
+        QByteArray csv;
+        const QByteArray row = "12345;\"quoted;\"\"text\"\"\nsecond line\";=\"x\"\r\n";
+        const int rows = (3 << 20) / row.size();
+        for (int i = 0; i < rows; ++i)
+            csv += row;
+        const QByteArrayList all = readAll(csv);
+        QCOMPARE(all.size(), rows);
+        QCOMPARE(all.last(), QByteArray("12345|^quoted;\"text\"\nsecond line|^x"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsvTableReader)
+#include "TestCsvTableReader.moc"

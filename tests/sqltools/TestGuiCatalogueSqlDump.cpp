@@ -1,0 +1,60 @@
+#include "../main/MainWindowFixture.h"
+
+#include "DemoCatalogue.h"
+#include "export/ExportRunPage.h"
+#include "sqltools/CatalogueSqlDumpAction.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestGuiCatalogueSqlDump : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyFolderRefuses();
+    void dumpWritesTheSixScriptsAndLogs();
+};
+
+void TestGuiCatalogueSqlDump::emptyFolderRefuses() {
+    MainWindowFixture fx;
+    auto w = fx.firstStart();
+    auto* action = w->findChild<QAction*>(QStringLiteral("CREATEFORKALDUROS"));
+    QVERIFY(action);
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    w->exportPage().Edit1->setText(QStringLiteral("   "));
+    fx.prompter.expect(QStringLiteral("Не вказано папку експорту !"));
+    action->trigger();
+    QString why;
+    QVERIFY2(fx.prompter.verify(&why), qPrintable(why));
+    QCOMPARE(w->exportPage().ListBox1->count(), 0);
+}
+
+void TestGuiCatalogueSqlDump::dumpWritesTheSixScriptsAndLogs() {
+    MainWindowFixture fx;
+    auto w = fx.firstStart();
+    QTemporaryDir dir;
+    QString error;
+    const QString dsn = DemoCatalogue::writeSmall(dir.path(), &error);
+    QVERIFY2(!dsn.isEmpty(), qPrintable(error));
+    ProcessState::TecDocConnectionString = DemoCatalogue::connectionString(dsn);
+    ProcessState::ExportCountryId = DemoCatalogue::Ids::Germany;
+    ProcessState::ExportLanguageId = DemoCatalogue::Ids::English;
+    w->exportPage().Edit1->setText(dir.path());
+    w->findChild<QAction*>(QStringLiteral("CREATEFORKALDUROS"))->trigger();
+    QCOMPARE(w->PageControl1->currentIndex(), 1);
+    QListWidget* log = w->exportPage().ListBox1;
+    QCOMPARE(log->item(0)->text(), QStringLiteral("================== ЕКСПОРТ ДАНИХ ЗАКІНЧЕНО ============"));
+    QCOMPARE(log->item(1)->text(), QStringLiteral("USS_COU_ID=1 | USS_LNG_ID = 4"));
+    QCOMPARE(log->count(), 8);
+    QVERIFY(!w->exportPage().Label28->isVisible());
+    for (const char* table :
+         {"CARS_MANUFACTURER", "CARS_MODELS", "CARS_TYPES", "SUPPLIERS", "GAINFO", "LINKTYPIDTOGAID"})
+        QVERIFY2(!readBytes(dir.filePath(QString::fromLatin1(table) + QStringLiteral(".SQL"))).isEmpty(), table);
+    QVERIFY(readBytes(dir.filePath(QStringLiteral("CARS_MANUFACTURER.SQL")))
+                .startsWith("INSERT INTO `CARS_MANUFACTURER` (`MFA_ID`, `MFA_BRAND`) VALUES ("));
+    QString why;
+    QVERIFY2(fx.prompter.verify(&why), qPrintable(why));
+}
+
+QTEST_MAIN(TestGuiCatalogueSqlDump)
+#include "TestGuiCatalogueSqlDump.moc"

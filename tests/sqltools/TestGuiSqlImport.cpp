@@ -1,0 +1,166 @@
+#include "../main/MainWindowFixture.h"
+
+#include "platform/IniFile.h"
+#include "sqltools/ImportLog.h"
+#include "sqltools/SqlImportController.h"
+#include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestGuiSqlImport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void connectSavesNoPassword();
+    void stoppedFileStaysTickedAndCounts();
+    void noSkipsTheErrorKindForTheRun();
+    void connectRefusedWithoutProvider();
+
+private:
+    void connectSqlite();
+    void writeScript(const QString& name, const QByteArray& bytes) {
+        QVERIFY(writeBytes(m_work->filePath(QStringLiteral("out/")) + name, bytes));
+    }
+    int rows() {
+        QSqlQuery q(m_module->connection());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM T"));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    bool ticked(int i) { return m_page->CheckListBox12->item(i)->checkState() == Qt::Checked; }
+
+    std::unique_ptr<MainWindowFixture> m_fx;
+    std::unique_ptr<TForm7> m_w;
+    std::unique_ptr<TIMPORT_DATA_TO_DATABASE> m_module;
+    std::unique_ptr<QTemporaryDir> m_work;
+    CsvImportPage* m_page = nullptr;
+    SqlImportController* m_controller = nullptr;
+    QString m_oldCurrent;
+};
+
+void TestGuiSqlImport::init() {
+    m_fx = std::make_unique<MainWindowFixture>();
+    m_w = m_fx->firstStart();
+    m_module = std::make_unique<TIMPORT_DATA_TO_DATABASE>();
+    m_module->attachTo(*m_w);
+    m_page = &m_w->csvImportPage();
+    m_controller = m_w->findChild<SqlImportController*>();
+    QVERIFY(m_controller);
+    m_controller->askPassword = [](const QString&, const QString&) { return QStringLiteral("s3cret-pw"); };
+    m_work = std::make_unique<QTemporaryDir>();
+    QDir(m_work->path()).mkpath(QStringLiteral("out"));
+    // The log lies in the current directory.
+    m_oldCurrent = QDir::currentPath();
+    QDir::setCurrent(m_work->path());
+}
+
+void TestGuiSqlImport::cleanup() {
+    QString why;
+    QVERIFY2(m_fx->prompter.verify(&why), qPrintable(why));
+    QDir::setCurrent(m_oldCurrent);
+    m_w.reset();
+    m_module.reset();
+    m_fx.reset();
+}
+
+void TestGuiSqlImport::connectSqlite() {
+    m_page->ComboBox2->setEditText(QStringLiteral("SQLite"));
+    m_page->Edit31->setText(m_work->filePath(QStringLiteral("target.db")));
+    m_fx->prompter.expect(QStringLiteral("Connection to the database has gone well"), Prompter::Answer::Yes);
+    m_page->SpeedButton57->click();
+    QVERIFY(m_page->SpeedButton56->isEnabled());
+    QVERIFY(QSqlQuery(m_module->connection()).exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY)")));
+    m_page->Edit26->setText(m_work->filePath(QStringLiteral("out")));
+    QString why;
+    QVERIFY2(m_fx->prompter.verify(&why), qPrintable(why));
+    m_fx->prompter.clear();
+}
+
+void TestGuiSqlImport::connectSavesNoPassword() {
+    connectSqlite();
+    IniFile ini(m_fx->settingsPath());
+    QVERIFY(ini.load());
+    QCOMPARE(ini.readString(QStringLiteral("CONNECTDATABASE"), QStringLiteral("PROVIDER")), QStringLiteral("SQLite"));
+    QCOMPARE(ini.readString(QStringLiteral("CONNECTDATABASE"), QStringLiteral("PORT")), QStringLiteral("0"));
+    QVERIFY(!readBytes(m_fx->settingsPath()).contains("s3cret-pw"));
+    // The provider list offers the seven providers and keeps the typed text.
+    QCOMPARE(m_page->ComboBox2->count(), 7);
+    QCOMPARE(m_page->ComboBox2->currentText(), QStringLiteral("SQLite"));
+}
+
+void TestGuiSqlImport::stoppedFileStaysTickedAndCounts() {
+    connectSqlite();
+    writeScript(QStringLiteral("a.sql"), "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES (2),\r\n(1);\r\n"
+                                         "INSERT INTO T VALUES (3);\r\n");
+    writeScript(QStringLiteral("b.SQL"), "INSERT INTO T VALUES (10);\r\nINSERT INTO T VALUES (11);\r\n");
+    writeScript(QStringLiteral("notes.txt"), "x");
+    writeBytes(m_work->filePath(QString::fromLatin1(ImportLog::FileName)), "previous run");
+    m_page->CheckBox28->setChecked(false);
+    m_page->CheckBox86->setChecked(true);
+    m_page->CheckBox87->setChecked(true);
+    m_page->SpeedButton55->click();
+    QCOMPARE(m_page->CheckListBox12->count(), 2);
+    m_page->SpeedButton54->click();
+    QVERIFY(ticked(0) && ticked(1));
+
+    // Yes to the error question stops a.sql at its failing statement: it stays ticked and counts.
+    m_fx->prompter.expect(QStringLiteral("UNIQUE constraint failed"), Prompter::Answer::Yes);
+    m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !\n"
+                                         "The number of errors file import sql-script =1. Start re importing"));
+    m_page->SpeedButton56->click();
+    QVERIFY(m_fx->prompter.asked().value(0).contains(QStringLiteral("[a.sql, line 2]")));
+    QVERIFY(ticked(0));
+    QVERIFY(!ticked(1));
+    QCOMPARE(rows(), 3); // 1, then 10 and 11
+    QCOMPARE(m_page->Label52->text(), QStringLiteral("-----"));
+    QCOMPARE(m_page->ProgressBar2->value(), 0);
+
+    QCOMPARE(readBytes(m_work->filePath(QString::fromLatin1(ImportLog::OldFileName))), QByteArray("previous run"));
+    const QByteArray log = readBytes(m_work->filePath(QString::fromLatin1(ImportLog::FileName)));
+    QVERIFY(log.startsWith("\r/* " + QByteArray(96, '-') + " */\r\r\n/* "));
+    QVERIFY(log.contains("\tSTART IMPORT FILE [" +
+                         QDir::toNativeSeparators(m_work->filePath(QStringLiteral("out/"))).toUtf8() + "a.sql] */"));
+    QVERIFY(log.contains("[a.sql, line 2] */\r\rINSERT INTO T VALUES (2),\r\n(1);\r\r\r\n"));
+    QVERIFY(log.contains("START IMPORT FILE ["));
+}
+
+void TestGuiSqlImport::noSkipsTheErrorKindForTheRun() {
+    connectSqlite();
+    writeScript(QStringLiteral("a.sql"), "INSERT INTO T VALUES (1);INSERT INTO T VALUES (1);INSERT INTO T VALUES (2);");
+    writeScript(QStringLiteral("b.sql"), "INSERT INTO T VALUES (2);INSERT INTO T VALUES (3);");
+    m_page->CheckBox28->setChecked(false);
+    m_page->CheckBox86->setChecked(false);
+    m_page->SpeedButton55->click();
+    m_page->SpeedButton54->click();
+    // No: the same kind of error (first six characters) passes silently in the second file too.
+    m_fx->prompter.expect(QStringLiteral("UNIQUE constraint failed"), Prompter::Answer::No);
+    m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !"));
+    m_page->SpeedButton56->click();
+    QCOMPARE(m_fx->prompter.asked().size(), 2);
+    QVERIFY(!m_fx->prompter.asked().last().contains(QStringLiteral("number of errors")));
+    QVERIFY(!ticked(0) && !ticked(1));
+    QCOMPARE(rows(), 3);
+    QVERIFY(!QFile::exists(m_work->filePath(QString::fromLatin1(ImportLog::FileName))));
+
+    // A new run asks again.
+    m_page->SpeedButton54->click();
+    m_fx->prompter.expect(QStringLiteral("UNIQUE constraint failed"), Prompter::Answer::No);
+    m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !"));
+    m_page->SpeedButton56->click();
+}
+
+void TestGuiSqlImport::connectRefusedWithoutProvider() {
+    m_page->ComboBox2->setEditText(QStringLiteral("  "));
+    m_fx->prompter.expect(QStringLiteral("Unknown database provider !"));
+    m_page->SpeedButton57->click();
+    m_page->ComboBox2->setEditText(QStringLiteral("Oracle"));
+    m_fx->prompter.expect(QStringLiteral("Failure to connect to the database"));
+    m_page->SpeedButton57->click();
+    QVERIFY(!m_page->SpeedButton56->isEnabled());
+}
+
+QTEST_MAIN(TestGuiSqlImport)
+#include "TestGuiSqlImport.moc"

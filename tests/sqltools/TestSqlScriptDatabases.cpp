@@ -1,0 +1,280 @@
+// Scripts of the converter run on real databases: SQLite always, PostgreSQL and MariaDB when
+// scripts/test-servers.sh has started them (TARVELO_TEST_PSQL, TARVELO_TEST_MYSQL).
+#include "TestSupport.h"
+
+#include "platform/AnsiCodec.h"
+#include "sqltools/CsvToSqlConverter.h"
+#include "sqltools/SqlTableTemplates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace SqlTableTemplates;
+using Escaping = CsvToSqlOptions::Escaping;
+
+namespace {
+
+struct Table {
+    const char* file;
+    const char* header;
+};
+
+// One file of every table the exports write (their header rows), as the converter reads them.
+// clang-format off
+const Table Tables[] = {
+    {"TableBrands_1.csv", "BRAND;ADDITIONAL_DATA;QVR_SUP_ID;QVR_BRA_ID"},
+    {"TableCarsPassenger_1.csv", "CAR_BRANDS;MODEL_CAR;TYP_CAR;BODY_TYPE;OF_THE_YEAR;UP_TO_A_YEAR;KV;PM;CC;QVR_TYP_ID;QVR_MOD_ID;QVR_MFA_ID;TECHNICAL_INFORMATION;ENGINES"},
+    {"TableCarsTruckCRI_1.csv", "QVR_TYP_ID;CAR_BRANDS;MODEL_CAR;TYP_CAR;NAMECRITERIA;VALUECRITERIA"},
+    {"MainTableParts_1.csv", "NAME_PARTS;QVR_SUP_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;CODE_PARTS_USERNUMBER;EAN;STATUSPRODUCT;NAME_IMAGE;QVR_ART_ID;ADDITIONAL_DATA;ART_CROSS;EUR"},
+    {"MainTablePartsCRI_1.csv", "QVR_ART_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;CODE_PARTS_USERNUMBER;NAMECRITERIA;VALUECRITERIA"},
+    {"MainTableParts_CRM_1.csv", "SKU;MANUFACTURER;MODEL;NAME;IMAGE;DESCRIPTION;UPC;STATUS;META_KEYWORD;PRODUCT_TAGS;DATA_AVAILABLE"},
+    {"TablePartsCrossReference_1.csv", "NAME_PARTS;mainART_BRANDS;mainART_CODE_PARTS;QVR_ART_ID;BRANDS;CODE_PARTS;CODE_PARTS_ADVANCED;KIND;crossQVR_ART_ID"},
+    {"TablePartsCrossReference_NOT_OE_1.csv", "mainART_BRANDS;mainART_CODE_PARTS;QVR_ART_ID;BRANDS;CODE_PARTS;CODE_PARTS_ADVANCED;crossQVR_ART_ID"},
+    {"TableTreeProductGroup_1.csv", "STR_ID;STR_ID_PARENT;STR_TYPE;STR_LEVEL;STR_TEXT"},
+    {"TableLinkGroupsCarsAndParts_1.csv", "LGS_STR_ID;LGS_GA_ID"},
+    {"LinkedTableCars_1.csv", "LAT_TYP_ID;LAT_LA_ID;LAT_GA_ID"},
+    {"LinkedTableParts_1.csv", "LA_ART_ID;LA_ID;LA_GA_ID"},
+    {"LinkedTablePartToGA_1.csv", "LA_ART_ID;LA_GA_ID"},
+    {"TableSpecificationsParts_1.csv", "mainQVR_ART_ID;mainART_BRANDS;mainART_CODE_PARTS;mainCODE_PARTS_USERNUMBER;QVR_ART_ID;BRANDS;CODE_PARTS;CODE_PARTS_USERNUMBER;QUANTITY"},
+    {"TableUsedPartsForCars_1.csv", "QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;CAR_CC;CAR_INFO;QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;PRICE;ART_NAME;ART_EAN;ART_NAME_IMAGE;PARTS_INFO;TERMS_OF_USE;ART_CROSS;QVR_GA_ID;GA_NAME;GA_STANDARD;GA_ASSEMBLY;GA_INTENDED;"},
+    {"TableUsedCarsForParts_1.csv", "QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;ART_NAME;ART_EAN;PRICE;ART_NAME_IMAGE;PARTS_INFO;TERMS_OF_USE;ART_CROSS;QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;CAR_CC;CAR_INFO;"},
+    {"ExportAddition_ARTINFO_1.csv", "QVR_ART_ID;ARTINFO"},
+    {"ExportAddition_TYPID_SRTID_1.csv", "QVR_TYP_ID;STR_ID1;TEXT1;STR_ID2;TEXT2;STR_ID3;TEXT3;STR_ID4;TEXT4;STR_ID5;TEXT5"},
+    {"ExportAddition_TERMSOFUSE_1.csv", "QVR_ART_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;QVR_TYP_ID;TERMS_OF_USE"},
+    {"ExportAddition_TERMSOFUSECRI_1.csv", "QVR_ART_ID;QVR_TYP_ID;NAME_TERMS_OF_USE;VALUE_TERMS_OF_USE"},
+    {"ExportAddition_TYPID_ARTID_1.csv", "QVR_TYP_ID;QVR_ART_ID"},
+    {"ExportAddition_PRICELIST_1.csv", "QVR_ART_ID;BRAND;CODE_PARTS_ADVANCED;PRICE_UNIT;QUANTITY_UNIT;PRICE;CURRENCY_CODE"},
+    {"ExportAddition_NEWOLDART_1.csv", "NEW_ART_ID;OLD_ART_ID"},
+    {"ExportAddition_ARTID_SRTID_1.csv", "QVR_ART_ID;STR_ID"},
+    {"ExportAddition_KBA_1.csv", "QVR_TYP_ID;KEYNUMBER"},
+    {"ExportAddition_GAINFO_1.csv", "QVR_GA_ID;GA_NAME;GA_STANDARD;GA_ASSEMBLY;GA_INTENDED"},
+};
+// clang-format on
+
+const int Rows = 5;
+
+// A text that breaks a statement unless it is escaped right: quotes of every kind, a backslash
+// (also at the end), the separator, a line feed and Cyrillic ("Фара" in windows-1251).
+const QByteArray Tricky = "O'Neil \"q\" `b` ; \\n\n\xD4\xE0\xF0\xE0 \\";
+
+QByteArray csvCell(const QByteArray& text) {
+    QByteArray t = text;
+    t.replace("\"", "\"\"");
+    return "\"" + t + "\"";
+}
+
+QByteArray fixtureCsv(const QByteArray& header) {
+    QByteArray csv = header + "\r\n";
+    const QList<QByteArray> names = header.split(';');
+    for (int r = 1; r <= Rows; ++r) {
+        QByteArrayList cells;
+        for (const QByteArray& name : names) {
+            if (name.isEmpty()) {
+                cells << QByteArray();
+                continue;
+            }
+            switch (valueClass(name)) {
+            case ValueClass::NumberZero:
+                cells << (r == 2 ? QByteArray() : QByteArray::number(r * 10 + 1));
+                break;
+            case ValueClass::NumberNull:
+                cells << (r == 2 ? QByteArray() : QByteArray::number(r));
+                break;
+            default:
+                cells << (r == 1 ? "=" + csvCell(Tricky) : csvCell("v" + QByteArray::number(r)));
+            }
+        }
+        csv += cells.join(';') + "\r\n";
+    }
+    return csv;
+}
+
+// Statements of a script: comments and the count line left out, ";" inside quotes kept.
+QStringList splitScript(const QString& text, bool backslashEscapes) {
+    QStringList out;
+    QString current;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
+            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && text[i + 1] == u'-') {
+            const qsizetype end = text.indexOf(u'\n', i);
+            i = end < 0 ? n : end;
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            current += c;
+            for (++i; i < n; ++i) {
+                current += text[i];
+                if (backslashEscapes && text[i] == u'\\' && i + 1 < n) {
+                    current += text[++i];
+                } else if (text[i] == c) {
+                    if (i + 1 < n && text[i + 1] == c)
+                        current += text[++i];
+                    else
+                        break;
+                }
+            }
+            continue;
+        }
+        if (c == u';') {
+            if (!current.trimmed().isEmpty())
+                out << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+struct Target {
+    QString driver;
+    QString env; // empty: SQLite in a file
+    CsvToSqlOptions options;
+    QString numberType;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Target)
+
+class TestSqlScriptDatabases : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
+        for (const Table& t : Tables)
+            QVERIFY(writeBytes(path(QString::fromLatin1(t.file)), fixtureCsv(t.header)));
+    }
+
+    void scriptsRun_data() {
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<bool>("multiRow");
+        // The options the README gives for each database.
+        CsvToSqlOptions sqlite;
+        sqlite.escaping = Escaping::MsSql;
+        sqlite.utf8 = true;
+        CsvToSqlOptions psql = sqlite;
+        psql.nameQuote = QStringLiteral("\"");
+        CsvToSqlOptions mysql;
+        mysql.utf8 = true;
+        const Target targets[] = {
+            {QStringLiteral("QSQLITE"), QString(), sqlite, QStringLiteral("NUMERIC")},
+            {QStringLiteral("QPSQL"), QStringLiteral("TARVELO_TEST_PSQL"), psql, QStringLiteral("NUMERIC")},
+            {QStringLiteral("QMYSQL"), QStringLiteral("TARVELO_TEST_MYSQL"), mysql, QStringLiteral("DECIMAL(20,4)")}};
+        for (const Target& t : targets) {
+            QTest::addRow("%s, single-row", qPrintable(t.driver)) << t << false;
+            QTest::addRow("%s, multi-row and split", qPrintable(t.driver)) << t << true;
+        }
+    }
+
+    void scriptsRun() {
+        QFETCH(Target, target);
+        QFETCH(bool, multiRow);
+        const QString connection = QStringLiteral("scripts-") + QString::fromLatin1(QTest::currentDataTag());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, connection);
+            if (target.env.isEmpty()) {
+                db.setDatabaseName(path(QStringLiteral("target-%1.sqlite").arg(multiRow)));
+            } else {
+                const QStringList parts = qEnvironmentVariable(qPrintable(target.env)).split(QLatin1Char(';'));
+                if (parts.size() < 5)
+                    QSKIP(qPrintable(target.env + QStringLiteral(" is not set: scripts/test-servers.sh starts the "
+                                                                 "server (test.sh does it)")));
+                db.setHostName(parts[0]);
+                db.setPort(parts[1].toInt());
+                db.setDatabaseName(parts[2]);
+                db.setUserName(parts[3]);
+                db.setPassword(parts[4]);
+            }
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            if (target.driver == QLatin1String("QPSQL"))
+                QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO WARNING"));
+            runAll(db, target, multiRow);
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+private:
+    void runAll(QSqlDatabase& db, const Target& target, bool multiRow) {
+        CsvToSqlOptions o = target.options;
+        o.multiRow = multiRow;
+        o.rowsPerStatement = QStringLiteral("2");
+        o.split = multiRow;
+        o.statementsPerPart = QStringLiteral("2");
+        const QString q = o.nameQuote;
+        const bool backslashes = o.escaping == Escaping::MySql;
+        for (const Table& t : Tables) {
+            const QString file = QString::fromLatin1(t.file);
+            const QString table = tableNameForFile(file);
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("DROP TABLE IF EXISTS ") + q + table + q);
+            QStringList columns;
+            for (const QByteArray& name : QByteArray(t.header).split(';')) {
+                if (name.isEmpty())
+                    continue;
+                const ValueClass c = valueClass(name);
+                const bool number = c == ValueClass::NumberZero || c == ValueClass::NumberNull;
+                columns << q + QString::fromLatin1(name) + q + QLatin1Char(' ') +
+                               (number ? target.numberType : QStringLiteral("TEXT"));
+            }
+            QVERIFY2(query.exec(QStringLiteral("CREATE TABLE ") + q + table + q + QStringLiteral(" (") +
+                                columns.join(QStringLiteral(", ")) + QLatin1Char(')')),
+                     qPrintable(query.lastError().text()));
+
+            const QString script = path(file + QStringLiteral(".SQL"));
+            const CsvToSqlResult r = ConvertCsvFileToSql(o, path(file), script, file);
+            QStringList scripts;
+            if (o.statementsPerScript() == 0)
+                scripts << script;
+            else
+                for (int k = 1; k <= r.parts; ++k)
+                    scripts << scriptPartPath(script, k);
+            int statements = 0;
+            for (const QString& s : scripts) {
+                const QString text = QString::fromUtf8(readBytes(s));
+                for (const QString& statement : splitScript(text, backslashes)) {
+                    QVERIFY2(query.exec(statement), qPrintable(file + QStringLiteral(": ") + query.lastError().text() +
+                                                               QStringLiteral("\n") + statement.left(400)));
+                    ++statements;
+                }
+            }
+            QCOMPARE(statements, r.statements);
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + q + table + q));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), Rows);
+        }
+
+        // The tricky text arrives whole, and blank numbers as 0 and null.
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT %1BRAND%1 FROM %1TABLEBRANDS%1 WHERE %1QVR_BRA_ID%1 = 11").arg(q)));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), fromAnsi(Tricky));
+        QVERIFY(query.exec(QStringLiteral("SELECT %1QVR_TYP_ID%1, %1CAR_KW%1 FROM %1TABLEUSEDPARTSFORCARS%1 "
+                                          "WHERE %1CAR_BRAND%1 = 'v2'")
+                               .arg(q)));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+        QVERIFY(query.value(1).isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlScriptDatabases)
+#include "TestSqlScriptDatabases.moc"
