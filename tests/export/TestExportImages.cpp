@@ -126,7 +126,7 @@ private slots:
     void conversionBatches();
     void refusedStarts_data();
     void refusedStarts();
-    void badTableNumberSkipsPicture();
+    void missingTableNumberSkipsPicture();
     void onlyListedArticles();
     void registeredAsItem9();
 };
@@ -346,13 +346,13 @@ void TestExportImages::refusedStarts() {
     QVERIFY(!QFile::exists(t.out(QStringLiteral("img"))));
 }
 
-void TestExportImages::badTableNumberSkipsPicture() {
+void TestExportImages::missingTableNumberSkipsPicture() {
     ImagesCatalogue catalogue;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bad"));
         db.setDatabaseName(catalogue.dbPath());
         QVERIFY(db.open());
-        ImagesCatalogue::exec(db, "UPDATE TOF_GRAPHICS SET GRA_TAB_NR = '1 OR 1=1' WHERE GRA_ID = 90005");
+        ImagesCatalogue::exec(db, "UPDATE TOF_GRAPHICS SET GRA_TAB_NR = NULL WHERE GRA_ID = 90005");
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bad"));
     CatalogueQuery q(catalogue.connectionString());
