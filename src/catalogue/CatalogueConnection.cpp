@@ -3,17 +3,28 @@
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueReader.h"
+#include "catalogue/OdbcConnection.h"
+#include "catalogue/SqliteTuning.h"
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
 QString nextConnectionName() {
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("tarvelo_catalogue_%1").arg(++counter);
+}
+
+void* odbcHandle(const QSqlDatabase& db) {
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt's ODBC plugin hands its SQLHDBC over as a void pointer.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "SQLHANDLE") != 0 && v.metaType() != QMetaType::fromType<void*>()))
+        return nullptr;
+    return *static_cast<void* const*>(v.constData());
 }
 
 } // namespace
@@ -32,12 +43,17 @@ CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_na
                 throw CatalogueError(
                     QStringLiteral("The value of %1 holds ';', which the SQLite ODBC driver cannot take").arg(a.key));
         }
-        // A mistyped path must not leave an empty database file behind.
-        bool has = false;
-        value(attrs, QStringLiteral("NoCreat"), &has);
-        if (!has)
-            attrs << Attribute{QStringLiteral("NoCreat"), QStringLiteral("1")};
+        // A mistyped path must not leave an empty database file behind, and a result must
+        // stream rather than be loaded whole.
+        for (const char* key : {"NoCreat", "StepAPI"}) {
+            bool has = false;
+            value(attrs, QLatin1String(key), &has);
+            if (!has)
+                attrs << Attribute{QLatin1String(key), QStringLiteral("1")};
+        }
+        tuneSqliteForParallelReaders();
     }
+    m_password = value(attrs, QStringLiteral("PWD"));
     QStringList parts;
     for (const Attribute& a : attrs) {
         parts << a.key + QLatin1Char('=') +
@@ -46,39 +62,53 @@ CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_na
                           ? QLatin1Char('{') + a.value + QLatin1Char('}')
                           : odbcValue(a.value));
     }
+    m_odbcString = parts.join(QLatin1Char(';'));
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-        db.setDatabaseName(parts.join(QLatin1Char(';')));
+        db.setDatabaseName(m_odbcString);
+        // The reader's own connections speak ODBC 3; so does this one, for the same SQLSTATEs.
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3"));
         if (!db.open()) {
             error = CatalogueError::driverMessage(db.lastError());
             if (error.isEmpty())
                 error = QStringLiteral("Cannot connect to the catalogue");
         } else {
-            if (!m_sqlite && value(attrs, QStringLiteral("Driver")).isEmpty()) {
-                // A data source name hides the driver; ask the engine itself.
-                QSqlQuery probe(db);
-                m_sqlite = probe.exec(QStringLiteral("SELECT sqlite_version()"));
-            }
-            if (m_sqlite) {
-                QSqlQuery pragma(db);
-                if (!pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON")))
-                    error = CatalogueError::driverMessage(pragma.lastError());
+            try {
+                m_odbc = OdbcConnection::borrow(odbcHandle(db), m_password);
+                // A data source name hides the driver; the driver manager knows it.
+                m_sqlite = m_sqlite || m_odbc->driverName().contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+                setUp(*m_odbc);
+            } catch (const CatalogueError& e) {
+                m_odbc.reset();
+                error = e.message();
             }
         }
     }
     if (!error.isEmpty()) {
         QSqlDatabase::removeDatabase(m_name);
+        // Driver messages may quote the connection string.
+        if (m_password.size() >= 3)
+            error.replace(m_password, QStringLiteral("***"));
         throw CatalogueError(error);
     }
 }
 
 CatalogueConnection::~CatalogueConnection() {
+    m_side.clear();
+    m_odbc.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+}
+
+void CatalogueConnection::setUp(OdbcConnection& c) const {
+    if (!m_sqlite)
+        return;
+    CatalogueReader pragma(c);
+    pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
 }
 
 QSqlDatabase CatalogueConnection::database() const {
@@ -87,4 +117,24 @@ QSqlDatabase CatalogueConnection::database() const {
 
 QString CatalogueConnection::sqlFor(const QString& sql) const {
     return m_sqlite ? CatalogueDialect::toSqliteDialect(sql) : sql;
+}
+
+OdbcConnection& CatalogueConnection::freeOdbc(const void* owner) {
+    const auto isFree = [owner](const OdbcConnection& c) {
+        return !c.oneResultAtATime() || !c.resultOwner() || c.resultOwner() == owner;
+    };
+    if (isFree(*m_odbc))
+        return *m_odbc;
+    for (const auto& side : m_side) {
+        if (isFree(*side))
+            return *side;
+    }
+    m_side.push_back(openReaderConnection());
+    return *m_side.back();
+}
+
+std::unique_ptr<OdbcConnection> CatalogueConnection::openReaderConnection() const {
+    std::unique_ptr<OdbcConnection> c = OdbcConnection::open(m_odbcString, m_password);
+    setUp(*c);
+    return c;
 }

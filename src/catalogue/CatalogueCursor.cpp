@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -51,32 +52,65 @@ private:
     mutable bool m_cached = false;
 };
 
+// Route 1 without holding the result: the count that the walk shows comes from a counting query
+// run first, then the rows stream in on the data set's connection. Only where the engine refuses
+// to count the text is the result held whole, as the data set always did.
 class DataSetCursor : public CatalogueCursor {
 public:
     explicit DataSetCursor(CatalogueDataSet& set) : m_set(set), m_row(set) {}
     explicit DataSetCursor(std::unique_ptr<CatalogueDataSet> own)
         : m_own(std::move(own)), m_set(*m_own), m_row(*m_own) {}
-    ~DataSetCursor() override { m_set.close(); }
-    void open(const QString& sql) override {
+    ~DataSetCursor() override {
+        m_query.reset();
         m_set.close();
+    }
+    void open(const QString& sql) override {
+        close();
         m_set.setCommandText(sql);
+        m_count = -1;
+        try {
+            CatalogueQuery counting(m_set.connection());
+            counting.open(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(") COUNTED_ROWS"));
+            bool ok = false;
+            const qint64 n = counting.eof() ? -1 : counting.row().integer(0, &ok);
+            if (ok && n >= 0 && n <= std::numeric_limits<int>::max())
+                m_count = int(n);
+        } catch (const std::exception&) {
+            // The text's own failure, if any, comes from opening it below.
+        }
+        if (m_count >= 0) {
+            m_query = std::make_unique<CatalogueQuery>(m_set.connection());
+            m_query->open(sql);
+            return;
+        }
         m_set.open();
         m_set.first();
         m_row.moved();
     }
-    bool atEnd() const override { return m_set.eof(); }
+    bool atEnd() const override { return m_query ? m_query->eof() : m_set.eof(); }
     void next() override {
+        if (m_query) {
+            m_query->next();
+            return;
+        }
         m_set.next();
         m_row.moved();
     }
-    const CatalogueRow& row() const override { return m_row; }
-    void close() override { m_set.close(); }
-    int count() const override { return m_set.recordCount(); }
+    const CatalogueRow& row() const override { return m_query ? m_query->row() : m_row; }
+    void close() override {
+        if (m_query)
+            m_query->close();
+        m_query.reset();
+        m_set.close();
+    }
+    int count() const override { return m_query ? m_count : m_set.recordCount(); }
 
 private:
     std::unique_ptr<CatalogueDataSet> m_own;
     CatalogueDataSet& m_set;
     DataSetRow m_row;
+    std::unique_ptr<CatalogueQuery> m_query;
+    int m_count = -1;
 };
 
 } // namespace

@@ -23,11 +23,15 @@ void CatalogueDataSet::setCommandText(const QString& sql) {
     m_commandText = sql;
 }
 
-void CatalogueDataSet::open() {
-    close();
+CatalogueConnection& CatalogueDataSet::connection() {
     if (!m_connection)
         m_connection = std::make_unique<CatalogueConnection>(m_connectionString);
-    CatalogueQuery q(*m_connection);
+    return *m_connection;
+}
+
+void CatalogueDataSet::open() {
+    close();
+    CatalogueQuery q(connection());
     q.open(m_commandText);
     for (int i = 0; i < q.fieldCount(); ++i)
         m_names << q.fieldName(i);

@@ -31,6 +31,9 @@ public:
 
     void open();
     void close();
+    // The set's connection, opened on its connection string when it has none yet; the streaming
+    // walks of its command texts run on it.
+    CatalogueConnection& connection();
     bool active() const { return m_active; }
 
     void first();

@@ -2,46 +2,27 @@
 
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueReader.h"
 #include "catalogue/CatalogueRow.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-#include <vector>
+#include "catalogue/OdbcConnection.h"
 
 namespace {
 
-// The current row of a query through Qt's plugin; texts converted on demand and kept until the
-// next call for that field, so the views stay valid while a builder reads the row.
-class QueryRow : public CatalogueRow {
+// The row of a query that never ran.
+class NoRow : public CatalogueRow {
 public:
-    explicit QueryRow(const CatalogueQuery& q) : m_q(q) {}
-    int fieldCount() const override { return m_q.fieldCount(); }
-    QByteArray fieldName(int index) const override { return m_q.fieldName(index).toUtf8(); }
-    bool isNull(int index) const override { return m_q.isNull(index); }
-    QByteArrayView utf8(int index) const override {
-        if (int(m_cache.size()) < fieldCount())
-            m_cache.resize(size_t(fieldCount()));
-        const QVariant v = m_q.value(index);
-        QByteArray& slot = m_cache[size_t(index)];
-        slot = v.isNull() ? QByteArray() : v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-        return slot;
-    }
+    int fieldCount() const override { return 0; }
+    QByteArray fieldName(int) const override { return {}; }
+    bool isNull(int index) const override { fail(index); }
+    QByteArrayView utf8(int index) const override { fail(index); }
 
 private:
-    const CatalogueQuery& m_q;
-    mutable std::vector<QByteArray> m_cache;
+    [[noreturn]] static void fail(int index) {
+        throw CatalogueError(QStringLiteral("No field %1 in the result").arg(index));
+    }
 };
 
 } // namespace
-
-const CatalogueRow& CatalogueQuery::row() const {
-    if (!m_row)
-        m_row = std::make_unique<QueryRow>(*this);
-    return *m_row;
-}
 
 CatalogueQuery::CatalogueQuery(CatalogueConnection& connection) : m_connection(&connection) {}
 
@@ -49,14 +30,21 @@ CatalogueQuery::CatalogueQuery(const QString& connectionString)
     : m_own(std::make_unique<CatalogueConnection>(connectionString)), m_connection(m_own.get()) {}
 
 CatalogueQuery::~CatalogueQuery() {
-    // The statement must go before its connection is removed.
-    m_query.reset();
+    // The statement must go before its connection.
+    m_reader.reset();
     m_own.reset();
 }
 
+CatalogueReader& CatalogueQuery::readerOnFreeConnection() {
+    OdbcConnection& c = m_connection->freeOdbc(m_reader.get());
+    if (!m_reader || &m_reader->connection() != &c)
+        m_reader = std::make_unique<CatalogueReader>(c);
+    return *m_reader;
+}
+
 void CatalogueQuery::close() {
-    if (m_query)
-        m_query->finish();
+    if (m_reader)
+        m_reader->close();
     m_open = false;
     m_eof = true;
     m_emptyResult = true;
@@ -65,58 +53,70 @@ void CatalogueQuery::close() {
 
 void CatalogueQuery::open(const QString& sql) {
     close();
+    m_prepared = false;
+    m_params.clear();
     m_sql = m_connection->sqlFor(sql);
-    m_query = std::make_unique<QSqlQuery>(m_connection->database());
-    m_query->setForwardOnly(true);
     // Sent as it stands: preparing would read ':name' and '?' in the text as placeholders.
-    afterExec(m_query->exec(m_sql));
+    readerOnFreeConnection().exec(m_sql);
+    afterExec();
 }
 
 void CatalogueQuery::prepare(const QString& sql) {
     close();
+    m_params.clear();
+    m_prepared = false;
     m_sql = m_connection->sqlFor(sql);
-    m_query = std::make_unique<QSqlQuery>(m_connection->database());
-    m_query->setForwardOnly(true);
-    if (!m_query->prepare(m_sql))
-        throw CatalogueError(CatalogueError::driverMessage(m_query->lastError()), m_sql);
+    readerOnFreeConnection().prepare(m_sql);
+    m_prepared = true;
 }
 
 void CatalogueQuery::bind(int position, const QVariant& value) {
-    if (!m_query)
+    if (!m_prepared || !m_reader)
         throw CatalogueError(QStringLiteral("No statement to bind a value to"));
-    m_query->bindValue(position, value);
+    m_reader->bindValue(position, value);
+    while (m_params.size() <= position)
+        m_params << QVariant();
+    m_params[position] = value;
 }
 
 void CatalogueQuery::execute() {
-    if (!m_query)
+    if (!m_prepared || !m_reader)
         throw CatalogueError(QStringLiteral("No statement to run"));
     if (m_open) {
-        m_query->finish();
+        m_reader->close();
         m_open = false;
     }
-    afterExec(m_query->exec());
+    // Another query may be reading a result on this statement's connection by now: the
+    // statement moves to a free one.
+    CatalogueReader* before = m_reader.get();
+    CatalogueReader& r = readerOnFreeConnection();
+    if (&r != before) {
+        r.prepare(m_sql);
+        for (int i = 0; i < m_params.size(); ++i)
+            r.bindValue(i, m_params.at(i));
+    }
+    r.execute();
+    afterExec();
 }
 
-void CatalogueQuery::afterExec(bool ok) {
-    if (!ok)
-        throw CatalogueError(CatalogueError::driverMessage(m_query->lastError()), m_sql);
+void CatalogueQuery::afterExec() {
     m_open = true;
-    const QSqlRecord rec = m_query->record();
     m_names.clear();
-    for (int i = 0; i < rec.count(); ++i)
-        m_names << rec.fieldName(i);
-    m_eof = !m_query->next();
-    if (m_eof && m_query->lastError().isValid())
-        throw CatalogueError(CatalogueError::driverMessage(m_query->lastError()), m_sql);
+    for (int i = 0; i < m_reader->fieldCount(); ++i)
+        m_names << QString::fromUtf8(m_reader->fieldName(i));
+    m_eof = !m_reader->next();
     m_emptyResult = m_eof;
 }
 
 void CatalogueQuery::next() {
     if (eof())
         return;
-    m_eof = !m_query->next();
-    if (m_eof && m_query->lastError().isValid())
-        throw CatalogueError(CatalogueError::driverMessage(m_query->lastError()), m_sql);
+    m_eof = !m_reader->next();
+}
+
+const CatalogueRow& CatalogueQuery::row() const {
+    static const NoRow none;
+    return m_reader ? m_reader->row() : static_cast<const CatalogueRow&>(none);
 }
 
 int CatalogueQuery::fieldCount() const {
@@ -151,41 +151,54 @@ int CatalogueQuery::checkedIndex(const QString& name) const {
 }
 
 QVariant CatalogueQuery::value(int index) const {
-    return m_query->value(checkedIndex(index));
+    const int i = checkedIndex(index);
+    const CatalogueRow& r = m_reader->row();
+    if (r.isNull(i))
+        return QVariant();
+    switch (m_reader->kind(i)) {
+    case CatalogueReader::Kind::Integer:
+        return QVariant(r.integer(i));
+    case CatalogueReader::Kind::Double:
+        return QVariant(r.utf8(i).toByteArray().toDouble());
+    case CatalogueReader::Kind::Binary:
+        return QVariant(r.utf8(i).toByteArray());
+    case CatalogueReader::Kind::Text:
+        break;
+    }
+    return QVariant(r.text(i));
 }
 
 QVariant CatalogueQuery::value(const QString& name) const {
-    return m_query->value(checkedIndex(name));
+    return value(checkedIndex(name));
 }
 
 QString CatalogueQuery::text(int index) const {
-    const QVariant v = value(index);
-    return v.isNull() ? QString() : v.toString();
+    const int i = checkedIndex(index);
+    return m_reader->row().text(i);
 }
 
 QString CatalogueQuery::text(const QString& name) const {
-    const QVariant v = value(name);
-    return v.isNull() ? QString() : v.toString();
+    return text(checkedIndex(name));
 }
 
 bool CatalogueQuery::isNull(int index) const {
-    return value(index).isNull();
+    return m_reader->row().isNull(checkedIndex(index));
 }
 
 QByteArray CatalogueQuery::bytes(int index) const {
-    return value(index).toByteArray();
+    const int i = checkedIndex(index);
+    return m_reader->row().utf8(i).toByteArray();
 }
 
 QList<QStringList> CatalogueQuery::readAll() {
     QList<QStringList> rows;
     const int n = m_names.size();
     while (!eof()) {
+        const CatalogueRow& r = m_reader->row();
         QStringList row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = m_query->value(i);
-            row << (v.isNull() ? QString() : v.toString());
-        }
+        for (int i = 0; i < n; ++i)
+            row << r.text(i);
         rows << row;
         next();
     }

@@ -9,13 +9,16 @@
 #include <memory>
 
 class CatalogueConnection;
+class CatalogueReader;
 class CatalogueRow;
-class QSqlQuery;
 
-// A result set of the catalogue, read forward as it streams in (the exporters' recordset). Right
-// after open() the query stands on its first row, or at the end when the result is empty. A query
-// either shares a connection (several result sets of one exporter) or opens one of its own.
-// Every failure throws CatalogueError carrying the driver's message.
+// A result set of the catalogue, read forward as it streams in (the exporters' recordset), through
+// the streaming reader. Right after open() the query stands on its first row, or at the end when
+// the result is empty. A query either shares a connection (several result sets of one exporter)
+// or opens one of its own. Where the driver streams one result per connection, a query opened
+// while another one's result is still being read runs on a side connection of the same
+// catalogue, so neither is loaded whole. Every failure throws CatalogueError carrying the
+// driver's diagnostic records.
 class CatalogueQuery {
 public:
     explicit CatalogueQuery(CatalogueConnection& connection);
@@ -60,17 +63,22 @@ public:
     // The current row as exporters' row builders read it (valid until next()).
     const CatalogueRow& row() const;
 
+    // The reader of the open result (benchmarks and tests look at its row arrays).
+    const CatalogueReader* reader() const { return m_reader.get(); }
+
 private:
-    void afterExec(bool ok);
+    CatalogueReader& readerOnFreeConnection();
+    void afterExec();
     int checkedIndex(int index) const;
     int checkedIndex(const QString& name) const;
 
     std::unique_ptr<CatalogueConnection> m_own;
     CatalogueConnection* m_connection = nullptr;
-    std::unique_ptr<QSqlQuery> m_query;
-    mutable std::unique_ptr<CatalogueRow> m_row;
+    std::unique_ptr<CatalogueReader> m_reader;
     QString m_sql;
+    QList<QVariant> m_params;
     QStringList m_names;
+    bool m_prepared = false;
     bool m_open = false;
     bool m_eof = true;
     bool m_emptyResult = true;

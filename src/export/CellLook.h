@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramFolder.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,7 +31,7 @@ class CellLook {
 public:
     static constexpr const char* CriteriaSection = "DISPLAYTEXTDATA_CRITERIA";
     static constexpr const char* CrossSection = "DISPLAYTEXTDATA_CROSS";
-    static constexpr const char* SettingsFileName = "SetAdminDorventa.ini";
+    static constexpr const char* SettingsFileName = ProgramFolder::SettingsFileName;
 
     CellLookSettings criteria;
     CellLookSettings cross;

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CatalogueDataSet;
+class CellLook;
 class CatalogueQuery;
 class Clock;
 class ExportLog;
@@ -37,6 +38,13 @@ struct ExportContext {
     CatalogueDataSet* dataSet = nullptr;                       // the data module's shared data set (RIZNE)
     // Cursors of the table driver's row sources; by default on the data set and the catalogue above.
     std::function<std::unique_ptr<CatalogueCursor>(CatalogueRoute)> cursors = {};
+    // The look of criteria and cross-code cells, read for every cell (the look dialog stays open).
+    const CellLook* cellLook = nullptr;
+
+    const CellLook& look() const;
+    // Readers of the id windows of the big tables, each on a connection of its own; 1 reads the
+    // windows one after the other on the catalogue's connection.
+    int catalogueReaders = 1;
 
     WindowLanguage windowLanguage() const { return language ? language() : WindowLanguage::English; }
 };

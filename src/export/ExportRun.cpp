@@ -6,11 +6,15 @@
 #include "export/ExportLog.h"
 #include "export/IdFilter.h"
 #include "export/IdListFile.h"
+#include "export/LinkedTables.h"
 #include "export/MainTableParts.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/TableBrands.h"
 #include "export/TableCars.h"
+#include "export/TablePartsCrossReference.h"
+#include "export/TableSpecificationsParts.h"
+#include "export/TableTreeProductGroup.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 
@@ -47,12 +51,19 @@ QString exportItemText(int item) {
 
 std::vector<ExportRunEntry> ExportRun::defaultEntries() {
     // Item order: one line per exporter.
+    // clang-format off
     return {
         tableBrandsEntry(),
         tableCarsEntry(),
         mainTablePartsEntry(),
+        crossReferenceEntry(),
+        treeProductGroupEntry(),
+        linkedPartsEntry(),
+        linkedCarsEntry(),
         exportImagesEntry(),
+        specificationsEntry(),
     };
+    // clang-format on
 }
 
 void ExportRun::readTableOptions(const std::vector<ExportRunEntry>& entries, const QWidget& window,

@@ -3,7 +3,11 @@
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueSession.h"
+#include "catalogue/IdWindowReader.h"
 #include "common/ProgramVersion.h"
+#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportLog.h"
@@ -202,8 +206,25 @@ void ExportRunController::SpeedButton3Click() {
                       page.Edit1->text(),
                       [this] { return m_w.windowLanguage(); },
                       [&page] { return page.CheckBox106->isChecked(); }};
+    ctx.cellLook = &CellLook::current();
+    FirstFieldQuery rangeQuery = m_rangeQuery ? m_rangeQuery : FirstFieldQuery(catalogueFirstField);
+    if (m_catalogue) {
+        CatalogueSession* session = m_catalogue;
+        ctx.dataSet = &session->dataSet();
+        ctx.cursors = [session](CatalogueRoute route) { return session->cursor(route); };
+        if (!m_rangeQuery)
+            rangeQuery = [session](const QString& sql) {
+                std::unique_ptr<CatalogueCursor> c = session->cursor(CatalogueRoute::DataSet);
+                c->open(sql);
+                const QVariant v = c->atEnd() || c->row().isNull(0) ? QVariant() : QVariant(c->row().text(0));
+                c->close();
+                return v;
+            };
+    }
+    ctx.catalogueReaders =
+        ProcessState::CatalogueReaders > 0 ? qMin(ProcessState::CatalogueReaders, 8) : IdWindowReader::defaultReaders();
 
-    ExportRun run(ctx, m_rangeQuery ? m_rangeQuery : FirstFieldQuery(catalogueFirstField), entries);
+    ExportRun run(ctx, rangeQuery, entries);
     // Lists that did not load untick their boxes, and item 12 when neither stays.
     run.selectionChanged = [this, &data](const ExportRunOptions& o) {
         AdditionalFilterPage& filter = m_w.additionalFilterPage();

@@ -17,8 +17,8 @@ struct WriteResult {
     bool diskFull() const { return !ok && (sysErrno == ENOSPC || sysErrno == EDQUOT); }
 };
 
-// A file written by a run. Each write reaches the system at once, so a failure is reported by
-// the write (the row) that caused it.
+// A file written by a run, one call per whole row (or header). A failure is reported by a write
+// call, and the file then ends after a whole row: no call leaves part of its bytes in it.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
@@ -30,16 +30,36 @@ public:
     virtual bool isOpen() const = 0;
 };
 
-// Unbuffered file on a POSIX descriptor.
+// A file on a POSIX descriptor whose rows are gathered in a buffer and go to the system when it
+// is full (one system call per row cost more than the rows themselves). The first row of a file
+// goes at once. When the system refuses the buffer (a full disk), the file is cut back to the end
+// of the last whole row that reached it, the write that wanted room reports the failure and its
+// row is not taken, and the rows held in the buffer stay for the next attempt; until a write
+// succeeds again, every write goes to the system at once (held rows first), so each row that
+// meets the full disk reports it. close() reports a failure of its own when held rows still
+// cannot be written. A capacity of 0 writes every row at once.
 class SystemOutputFile : public OutputFile {
 public:
+    static constexpr qsizetype DefaultCapacity = 1 << 20;
+
+    explicit SystemOutputFile(qsizetype capacity = DefaultCapacity);
     ~SystemOutputFile() override;
     WriteResult open(const QString& path) override;
     WriteResult write(const QByteArray& bytes) override;
     WriteResult close() override;
     bool isOpen() const override { return m_fd >= 0; }
 
+protected:
+    // The system's write: tests fill the disk at a chosen byte through it.
+    virtual long systemWrite(int fd, const char* data, size_t size);
+
 private:
+    WriteResult writeThrough(const char* data, qsizetype size);
+    WriteResult flush();
+
     int m_fd = -1;
-    qint64 m_size = 0;
+    qint64 m_size = 0; // bytes in the file, all of them whole rows
+    qsizetype m_capacity;
+    QByteArray m_buffer;
+    bool m_direct = false; // the last write failed
 };

@@ -113,11 +113,12 @@ QString supplierDataText(WindowLanguage language, const std::function<QString(co
     return text.text();
 }
 
-QByteArray brandsRow(const QString& brand, const QString& supplierData, qint64 supplierId, qint64 brandId) {
+QByteArray brandsRow(const QString& brand, const QString& supplierData, qint64 supplierId, qint64 brandId,
+                     const CellLook& look) {
     // Cleaned before the look is applied: the operator's own texts may hold quotes on purpose.
     return TextCell(QByteArrayLiteral("\""), brand) + QByteArrayLiteral(";\"") +
-           FormatCriteriaCell(CleanCellText(toAnsi(supplierData))) + '"' + ';' + QByteArray::number(supplierId) + ';' +
-           QByteArray::number(brandId);
+           look.criteria.format(CleanCellText(toAnsi(supplierData))) + '"' + ';' + QByteArray::number(supplierId) +
+           ';' + QByteArray::number(brandId);
 }
 
 QByteArray brandsRow(const BrandsOptions& options, const CatalogueRow& row, TableRow& table) {
@@ -131,7 +132,8 @@ QByteArray brandsRow(const BrandsOptions& options, const CatalogueRow& row, Tabl
                                         QStringLiteral("] Incorrect data technical information."));
             });
     }
-    return brandsRow(brand, supplierData, integerField(row, "QVR_SUP_ID"), integerField(row, "QVR_BRA_ID"));
+    return brandsRow(brand, supplierData, integerField(row, "QVR_SUP_ID"), integerField(row, "QVR_BRA_ID"),
+                     table.ctx.look());
 }
 
 const TableExport<BrandsOptions>& brandsTable() {

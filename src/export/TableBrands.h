@@ -9,6 +9,7 @@
 #include <functional>
 
 class CatalogueRow;
+class CellLook;
 class TableBrandsPage;
 struct ExportContext;
 
@@ -29,7 +30,8 @@ QString supplierDataText(WindowLanguage language, const std::function<QString(co
                          const std::function<void(const std::exception&)>& onFailure);
 
 // One data row: brand, the supplier data through the criteria look, supplier id and brand id.
-QByteArray brandsRow(const QString& brand, const QString& supplierData, qint64 supplierId, qint64 brandId);
+QByteArray brandsRow(const QString& brand, const QString& supplierData, qint64 supplierId, qint64 brandId,
+                     const CellLook& look);
 // The same from a row of the brands query.
 QByteArray brandsRow(const BrandsOptions& options, const CatalogueRow& row, TableRow& table);
 

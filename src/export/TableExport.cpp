@@ -1,8 +1,11 @@
 #include "export/TableExport.h"
 
+#include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "export/CellLook.h"
+#include "catalogue/IdWindowReader.h"
 #include "export/ExportContext.h"
 #include "export/IdFilter.h"
 #include "export/Progress.h"
@@ -44,18 +47,19 @@ class TableRun {
 public:
     TableRun(const TableJob& job, ExportContext& ctx) : m_job(job), m_ctx(ctx), m_file(ctx, job.table) {}
 
-    void run() {
+    bool run() {
         try {
             m_file.logStart();
             if (!m_file.takeRowsPerPart(m_job.rowsPerPart) || !m_file.takeExportFolder())
-                return;
+                return false;
             const Walk walk = m_job.shape == int(RowSource<int>::Shape::OneQuery) ? oneQuery() : steps();
             if (walk == Walk::Ended || !finish())
-                return;
+                return false;
         } catch (const std::exception& e) {
             m_cursor.reset();
             m_file.logUnknownError(e);
         }
+        return true;
     }
 
 private:
@@ -97,11 +101,26 @@ private:
         return rows(&seen, true);
     }
 
+    // Windows whose bounds do not hang on the rows of the one before are read ahead by several
+    // readers, handed over in window order.
+    std::unique_ptr<CatalogueCursor> windowReaders(qint64 min, qint64 max, qint64 width) {
+        const IdWindowReader::QueryText text = [this](const IdWindowWalk::Window& w) {
+            IdWindow window;
+            window.index = w.index;
+            window.lower = w.lower;
+            window.upper = w.upper;
+            return m_job.stepQuery(window);
+        };
+        const IdWindowWalk walk(min, max, width);
+        if (m_ctx.catalogue)
+            return idWindowCursor(m_ctx.catalogue->connection(), walk, text, m_ctx.catalogueReaders);
+        return idWindowCursor(
+            std::make_unique<CatalogueConnection>(CatalogueCredentials::merged(ProcessState::TecDocConnectionString)),
+            walk, text, m_ctx.catalogueReaders);
+    }
+
     // Id windows or the items of a list, one query each; parts are cut between them.
     Walk steps() {
-        m_cursor = openCursor(m_ctx, m_job.route);
-        if (!m_file.open() || !openCompanion())
-            return Walk::Ended;
         const bool windows = m_job.shape == int(RowSource<int>::Shape::IdWindows);
         qint64 min = 0, max = 0, width = qMax(1, m_job.width);
         int count = int(m_job.items.size());
@@ -111,6 +130,14 @@ private:
             max = range ? range->max : 0;
             count = int((max - min) / width + 1);
         }
+        if (windows && m_ctx.catalogueReaders > 1 && m_job.widthAfterEmpty == 0 && !m_ctx.cursors &&
+            m_job.route == CatalogueRoute::Query) {
+            m_cursor = windowReaders(min, max, width);
+        } else {
+            m_cursor = openCursor(m_ctx, m_job.route);
+        }
+        if (!m_file.open() || !openCompanion())
+            return Walk::Ended;
         m_ctx.progress.setLabel(Progress::Label9, QString::number(count));
         qint64 lower = min;
         bool wide = false;
@@ -258,8 +285,12 @@ void TableRow::logFailure(const std::exception& e, const QString& text) {
     m_file.logError(e, text);
 }
 
-void runTable(const TableJob& job, ExportContext& ctx) {
-    TableRun(job, ctx).run();
+const CellLook& ExportContext::look() const {
+    return cellLook ? *cellLook : CellLook::current();
+}
+
+bool runTable(const TableJob& job, ExportContext& ctx) {
+    return TableRun(job, ctx).run();
 }
 
 void trimWorkingSet() {

@@ -191,10 +191,11 @@ struct TableJob {
 };
 
 // Writes one table. Failures end up in the export log; the stop flag is set only when the operator
-// says so.
-void runTable(const TableJob& job, ExportContext& ctx);
+// says so. False when the table was skipped or ended early (rows per part, folder, failed query, No
+// to a prompt); a table that ran to its end or into an unknown error gives true.
+bool runTable(const TableJob& job, ExportContext& ctx);
 
-template <class O> void runTable(const TableExport<O>& d, const O& o, ExportContext& ctx) {
+template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportContext& ctx) {
     TableJob j;
     j.table = d.table;
     j.rowsPerPart = d.rowsPerPart ? o.*(d.rowsPerPart) : QString();
@@ -219,7 +220,7 @@ template <class O> void runTable(const TableExport<O>& d, const O& o, ExportCont
     j.companion = d.companion;
     j.countsFailedRows = d.countsFailedRows;
     j.trimAfter = d.trimAfter;
-    runTable(j, ctx);
+    return runTable(j, ctx);
 }
 
 // The registry row of a declared table: its items, stem and tag, the reader of its options (from

@@ -1,11 +1,12 @@
 #include "main/Application.h"
 
-#include "catalogue/TForm1.h"
-#include "catalogue/TForm6.h"
-#include "catalogue/TTECDOC.h"
+#include "catalogue/ui/TForm1.h"
+#include "catalogue/ui/TForm6.h"
+#include "catalogue/ui/TTECDOC.h"
 #include "ebay/TForm5.h"
 #include "ebay/TForm8.h"
-#include "export/TForm4.h"
+#include "export/ExportRunController.h"
+#include "export/pages/TForm4.h"
 #include "main/TForm7.h"
 #include "site/TForm3.h"
 #include "sqltools/TForm2.h"
@@ -18,6 +19,8 @@ Application::Application(Services services) {
     m_form2 = std::make_unique<TForm2>();
     m_tecdoc = std::make_unique<TTECDOC>();
     m_tecdoc->DataModuleCreate(*m_form7, *m_form1, *m_form6, *m_form2);
+    if (auto* run = m_form7->findChild<ExportRunController*>())
+        run->setCatalogue(&m_tecdoc->session);
     m_import = std::make_unique<TIMPORT_DATA_TO_DATABASE>();
     m_form3 = std::make_unique<TForm3>();
     m_form4 = std::make_unique<TForm4>();

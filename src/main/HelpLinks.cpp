@@ -44,7 +44,7 @@ bool isAbsolute(const QString& path) {
 } // namespace
 
 QString HelpLinks::configuredSiteAddress() {
-    IniFile ini(ProgramFolder::file(QStringLiteral("SetAdminDorventa.ini")));
+    IniFile ini(ProgramFolder::file(QString::fromLatin1(ProgramFolder::SettingsFileName)));
     ini.load();
     const QString site = ini.readString(QStringLiteral("SETHELP"), QStringLiteral("SITEADDRESS")).trimmed();
     return site.isEmpty() ? QString::fromLatin1(DefaultSiteAddress) : site;

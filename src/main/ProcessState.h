@@ -11,6 +11,9 @@ namespace ProcessState {
 // Catalogue connection.
 inline bool TecDocConnected = false;
 inline QString TecDocConnectionString;
+// Readers of the big tables' id windows (SET_QVR / CATALOGUE_READERS); 0 or no number: the default
+// from the core count; 1 reads the windows one after the other, as they always were.
+inline int CatalogueReaders = 0;
 
 // Export language and country with what follows from the language.
 inline int ExportLanguageId = 0;

@@ -160,6 +160,7 @@ void SettingsBinder::load(const IniFile& ini) {
 
     // Catalogue connection.
     ProcessState::TecDocConnectionString = ini.readString(s(CatalogueSection), QStringLiteral("CONNECTIONSTRING"));
+    ProcessState::CatalogueReaders = ini.readString(s(CatalogueSection), QStringLiteral("CATALOGUE_READERS")).toInt();
     // A settings file of the Windows program may hold the password; the field never shows it.
     if (QWidget* w = find("Edit17"))
         setText(w, CatalogueCredentials::withoutPassword(ProcessState::TecDocConnectionString));

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/ProgramFolder.h"
+
 #include <QList>
 #include <QString>
 
 // The settings file of the main window and the keys that bind it to the controls.
 namespace SettingsKeys {
 
-inline const char* const FileName = "SetAdminDorventa.ini";
+inline const char* const FileName = ProgramFolder::SettingsFileName;
 
 inline const char* const CatalogueSection = "SET_QVR";
 inline const char* const ConvertSection = "SETCONVERT";

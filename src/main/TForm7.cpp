@@ -4,7 +4,7 @@
 
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
-#include "catalogue/SettingsPage.h"
+#include "catalogue/ui/SettingsPage.h"
 #include "common/ProgramVersion.h"
 #include "ebay/EbayPage.h"
 #include "export/ExportRunController.h"

@@ -1,7 +1,7 @@
 #include "main/WindowLanguageSwitch.h"
 
-#include "catalogue/TForm1.h"
-#include "export/TForm4.h"
+#include "catalogue/ui/TForm1.h"
+#include "export/pages/TForm4.h"
 #include "main/TForm7.h"
 #include "main/WindowTexts.h"
 #include "sqltools/TForm2.h"

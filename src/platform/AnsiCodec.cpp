@@ -8,6 +8,7 @@
 namespace {
 
 // Upper half of windows-1251; 0x98 is unassigned.
+// clang-format off
 constexpr std::array<char16_t, 128> kCp1251High = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C,
     0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A,
@@ -19,6 +20,7 @@ constexpr std::array<char16_t, 128> kCp1251High = {
     0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D,
     0x044E, 0x044F};
+// clang-format on
 
 struct Cp1251Reverse {
     std::array<unsigned char, 0x10000> map{}; // 0 = not mappable (0 itself is handled apart)
@@ -90,6 +92,75 @@ QByteArray AnsiCodec::encode(const QString& text) const {
         i += len - 1;
     }
     return out;
+}
+
+namespace {
+
+// Converts well-formed UTF-8 straight to windows-1251 at d; false (nothing promised at d) on
+// anything Qt's decoder would replace (bad or cut sequences, overlong forms, surrogates) or might
+// treat specially (noncharacters, a byte-order mark), which then takes the QString way.
+bool utf8To1251(const unsigned char* s, qsizetype n, char* d, qsizetype* written) {
+    const auto& map = reverse1251().map;
+    char* const start = d;
+    if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+        return false;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            *d++ = char(b);
+            ++i;
+            continue;
+        }
+        const auto cont = [&](qsizetype k) { return i + k < n && (s[i + k] & 0xC0) == 0x80; };
+        if (b >= 0xC2 && b <= 0xDF) {
+            if (!cont(1))
+                return false;
+            const char16_t u = char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+            const unsigned char m = map[u];
+            *d++ = m ? char(m) : '?';
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            if (!cont(1) || !cont(2))
+                return false;
+            const char16_t u = char16_t(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE)
+                return false;
+            const unsigned char m = map[u];
+            *d++ = m ? char(m) : '?';
+            i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            if (!cont(1) || !cont(2) || !cont(3))
+                return false;
+            const char32_t u =
+                char32_t(((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F));
+            if (u < 0x10000 || u > 0x10FFFF || (u & 0xFFFE) == 0xFFFE)
+                return false;
+            *d++ = '?'; // one character outside the code page, one '?'
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    *written = d - start;
+    return true;
+}
+
+} // namespace
+
+void AnsiCodec::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
+    if (m_cp1251) {
+        // Never longer than its UTF-8: every character becomes one byte.
+        const qsizetype at = out.size();
+        out.resize(at + utf8.size());
+        qsizetype written = 0;
+        if (utf8To1251(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out.data() + at, &written)) {
+            out.resize(at + written);
+            return;
+        }
+        out.resize(at);
+    }
+    out.append(encode(QString::fromUtf8(utf8)));
 }
 
 QString AnsiCodec::decode(const QByteArray& bytes) const {

@@ -16,6 +16,9 @@ public:
     QByteArray codePage() const { return m_name; }
 
     QByteArray encode(const QString& text) const;
+    // A text given as UTF-8 appended to out in the code page: the same bytes as
+    // encode(QString::fromUtf8(utf8)), without the QString on the way for the default code page.
+    void appendFromUtf8(QByteArray& out, QByteArrayView utf8) const;
     QString decode(const QByteArray& bytes) const;
 
     static constexpr const char* DefaultCodePage = "windows-1251";
@@ -27,5 +30,9 @@ private:
 };
 
 // Shorthands used all over the exporters.
-inline QByteArray toAnsi(const QString& s) { return AnsiCodec::instance().encode(s); }
-inline QString fromAnsi(const QByteArray& b) { return AnsiCodec::instance().decode(b); }
+inline QByteArray toAnsi(const QString& s) {
+    return AnsiCodec::instance().encode(s);
+}
+inline QString fromAnsi(const QByteArray& b) {
+    return AnsiCodec::instance().decode(b);
+}

@@ -5,6 +5,8 @@
 // The program folder: the executable's folder when it is writable, else the per-user data
 // folder (created on first use). The settings file, TempFile.txt and LogVelkoran.txt live here.
 namespace ProgramFolder {
+// The settings file of the program, in this folder.
+inline constexpr char SettingsFileName[] = "SetAdminDorventa.ini";
 // With a trailing '/'.
 QString path();
 // Full path of a file in the program folder.

@@ -9,7 +9,7 @@
 
 namespace DefaultSelection {
 QString settingsFilePath() {
-    return ProgramFolder::file(QStringLiteral("SetAdminDorventa.ini"));
+    return ProgramFolder::file(QString::fromLatin1(ProgramFolder::SettingsFileName));
 }
 } // namespace DefaultSelection
 

@@ -6,7 +6,7 @@
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "catalogue/SettingsPage.h"
+#include "catalogue/ui/SettingsPage.h"
 #include "main/Application.h"
 #include "main/FileChooser.h"
 #include "main/ProcessState.h"

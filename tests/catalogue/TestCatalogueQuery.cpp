@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueSession.h"
 #include "catalogue/CatalogueSql.h"
 #include "catalogue/CountryBits.h"
 #include "catalogue/IdWindowWalk.h"
@@ -349,6 +350,31 @@ private slots:
         QVERIFY(q.text(0).toInt() > 0);
         q.open(QStringLiteral("SELECT COUNT(*) FROM TOF_NUMBERPLATES_NL WHERE (NNL_NUMBERPLATE LIKE 'x' || '%')"));
         QCOMPARE(q.text(0), QStringLiteral("0"));
+    }
+
+    // Both routes of the one session give the same rows; the connection is kept until the data
+    // set's connection string changes.
+    void sessionRoutes() {
+        CatalogueDataSet RIZNE;
+        RIZNE.setConnectionString(m_cs);
+        CatalogueSession session(RIZNE);
+        const QString sql = QStringLiteral("SELECT SUP_ID, SUP_BRAND FROM TOF_SUPPLIERS ORDER BY SUP_ID");
+        QList<QByteArray> byRoute[2];
+        for (CatalogueRoute route : {CatalogueRoute::DataSet, CatalogueRoute::Query}) {
+            std::unique_ptr<CatalogueCursor> c = session.cursor(route);
+            c->open(sql);
+            for (; !c->atEnd(); c->next())
+                byRoute[int(route)] << c->row().utf8(0).toByteArray() + ';' + c->row().utf8(1).toByteArray();
+        }
+        QVERIFY(byRoute[0].size() >= 9);
+        QCOMPARE(byRoute[0], byRoute[1]);
+        QVERIFY(!RIZNE.active()); // the data set's cursor closes it after use
+
+        CatalogueConnection* first = &session.connection();
+        QCOMPARE(&session.connection(), first);
+        RIZNE.setConnectionString(QStringLiteral("Driver={SQLite3};Database=") +
+                                  m_dir.filePath(QStringLiteral("missing/none.sqlite")) + ';');
+        QVERIFY_THROWS_EXCEPTION(CatalogueError, session.cursor(CatalogueRoute::Query)->open(sql));
     }
 
     void dataSetRoute() {

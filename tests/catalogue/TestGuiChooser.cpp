@@ -1,10 +1,10 @@
 // The export-country and export-language choosers on the demo catalogue: their lists, the
 // choice, the dumps, and what a new language empties.
 #include "CatalogueUiFixture.h"
-#include "catalogue/LocalisationChoosers.h"
-#include "catalogue/TForm1.h"
-#include "catalogue/TForm6.h"
-#include "catalogue/TTECDOC.h"
+#include "catalogue/ui/LocalisationChoosers.h"
+#include "catalogue/ui/TForm1.h"
+#include "catalogue/ui/TForm6.h"
+#include "catalogue/ui/TTECDOC.h"
 #include "export/ExportRunPage.h"
 #include "platform/Tag.h"
 

@@ -2,9 +2,11 @@
 // restart, a broken string at start, F10, through the real ODBC driver on the demo catalogue.
 #include "CatalogueUiFixture.h"
 #include "catalogue/CatalogueCredentials.h"
-#include "catalogue/ConnectionSetup.h"
-#include "catalogue/TTECDOC.h"
+#include "catalogue/ui/ConnectionSetup.h"
+#include "catalogue/ui/TTECDOC.h"
+#include "export/ExportRun.h"
 #include "export/ExportRunPage.h"
+#include "export/pages/DataForExportPage.h"
 #include "platform/IniFile.h"
 #include "platform/Tag.h"
 
@@ -132,6 +134,16 @@ private slots:
         QCOMPARE(f.app->TECDOC().R3.connectionString(), demoBuiltString());
         QCOMPARE(f.w().exportPage().Label4->text(), QStringLiteral("Русский"));
         QCOMPARE(f.w().exportPage().Label5->text(), QStringLiteral("Россия"));
+
+        // A run reads through the program's catalogue session, not through the process-wide string.
+        QTemporaryDir out;
+        ProcessState::TecDocConnectionString.clear();
+        f.w().dataPage().CheckListBox1->item(ItemTableBrands)->setCheckState(Qt::Checked);
+        f.w().exportPage().Edit1->setText(out.path());
+        click(f.w().exportPage().SpeedButton3);
+        QVERIFY(readBytes(out.filePath(QStringLiteral("TableBrands_1.csv")))
+                    .startsWith("BRAND;ADDITIONAL_DATA;QVR_SUP_ID;QVR_BRA_ID\r\n"));
+        QVERIFY(f.verifyPrompts());
     }
 
     void buildRefusals_data() {

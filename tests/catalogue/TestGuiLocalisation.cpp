@@ -1,11 +1,11 @@
 // Where the export language and country come from at start and on show, their names, and the
 // font character set of the language's code page, on the demo catalogue.
 #include "CatalogueUiFixture.h"
-#include "catalogue/ExportLocalisation.h"
-#include "catalogue/LocalisationChoosers.h"
-#include "catalogue/TForm1.h"
-#include "catalogue/TForm6.h"
-#include "catalogue/TTECDOC.h"
+#include "catalogue/ui/ExportLocalisation.h"
+#include "catalogue/ui/LocalisationChoosers.h"
+#include "catalogue/ui/TForm1.h"
+#include "catalogue/ui/TForm6.h"
+#include "catalogue/ui/TTECDOC.h"
 #include "export/ExportRunPage.h"
 #include "sqltools/TForm2.h"
 

@@ -1,5 +1,5 @@
 // The code page of the export language to the font character set of the catalogue-text controls.
-#include "catalogue/ExportLocalisation.h"
+#include "catalogue/ui/ExportLocalisation.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "../main/MainWindowFixture.h"
 
 #include "export/CellLook.h"
-#include "export/TForm4.h"
+#include "export/pages/TForm4.h"
 #include "export/pages/DataForExportPage.h"
 
 #include <QtTest>

@@ -1,4 +1,6 @@
 #include "ExportTestContext.h"
+#include "FakeCatalogue.h"
+#include "TableContract.h"
 
 #include "DemoCatalogue.h"
 #include "catalogue/CatalogueDataSet.h"
@@ -156,6 +158,8 @@ private slots:
     void runByTheExportRun();
     void demoCatalogue();
     void stopConfirmed();
+    void rowThatFailsToBuild();
+    void driverContract();
 };
 
 void TestTableBrands::table_data() {
@@ -393,6 +397,28 @@ void TestTableBrands::stopConfirmed() {
     QCOMPARE(t.log.lines.value(4), QStringLiteral("[2]= amount of data to exported"));
     QVERIFY(t.run.stop); // the run starts no further table
     QVERIFY(!rizne.active());
+}
+
+// A supplier id that is no integer fails its row: logged with the brand, counted as handled and
+// toward the part, the next row written.
+void TestTableBrands::rowThatFailsToBuild() {
+    ExportTestContext t;
+    FakeCatalogue c;
+    c.serve({ValuesRow{{"VIROBNIK", "ABC"}, {"QVR_SUP_ID", "x1"}, {"QVR_BRA_ID", "1"}},
+             ValuesRow{{"VIROBNIK", "DEF"}, {"QVR_SUP_ID", std::nullopt}, {"QVR_BRA_ID", "2"}}});
+    c.install(t.ctx);
+    ExportTableBrands({QStringLiteral("1000000"), false}, t.ctx);
+    QCOMPARE(readBytes(t.out(QStringLiteral("TableBrands_1.csv"))), Header + "\"DEF\";\"\";0;2\r\n");
+    QCOMPARE(t.log.lines.mid(3, 2),
+             (QStringList{QStringLiteral("EConvertError : 'x1' is not a valid integer value"),
+                          QStringLiteral("   [error:ExportTableBrands] BRAND:[ABC] Error in the assignment of variable "
+                                         "data for writing in a file .")}));
+    QVERIFY(t.log.lines.contains(QStringLiteral("[2]= amount of data to exported")));
+}
+
+void TestTableBrands::driverContract() {
+    checkTableContract(brandsTable(), BrandsOptions{},
+                       ValuesRow{{"VIROBNIK", "ABC"}, {"QVR_SUP_ID", "1"}, {"QVR_BRA_ID", "1"}});
 }
 
 QTEST_GUILESS_MAIN(TestTableBrands)

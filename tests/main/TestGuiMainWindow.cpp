@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
-#include "catalogue/SettingsPage.h"
-#include "catalogue/TForm1.h"
+#include "catalogue/ui/SettingsPage.h"
+#include "catalogue/ui/TForm1.h"
 #include "ebay/TForm5.h"
 #include "export/ExportRunPage.h"
-#include "export/TForm4.h"
+#include "export/pages/TForm4.h"
 #include "export/pages/DataForExportPage.h"
 #include "export/pages/ExportImagesPage.h"
 #include "export/pages/MainTablePartsPage.h"

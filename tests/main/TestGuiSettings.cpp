@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "catalogue/SettingsPage.h"
+#include "catalogue/ui/SettingsPage.h"
 #include "export/ExportRunPage.h"
 #include "export/pages/ExportImagesPage.h"
 #include "export/pages/MainTablePartsPage.h"

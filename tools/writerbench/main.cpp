@@ -1,6 +1,7 @@
-// writerbench [rows] [rows per part] [export folder]
+// writerbench [rows] [rows per part] [export folder] [--unbuffered]
 // Streams generated rows through the table-file writer and prints the elapsed time and the
 // process's peak resident memory, before and after, so growth with the row count shows.
+// --unbuffered writes every row with its own system call, as the writer did before its buffer.
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportLog.h"
@@ -39,6 +40,10 @@ public:
     void clear() override {}
     int lines = 0;
 };
+class UnbufferedFiles : public SystemFileOps {
+public:
+    std::unique_ptr<OutputFile> newOutputFile() override { return std::make_unique<SystemOutputFile>(0); }
+};
 class PlainProgress : public Progress {
 public:
     void setLabel(Label, const QString&) override {}
@@ -54,7 +59,8 @@ private:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool unbuffered = args.removeAll(QStringLiteral("--unbuffered")) > 0;
     const int rows = args.size() > 1 ? args[1].toInt() : 1000000;
     const QString rowsPerPart = args.size() > 2 ? args[2] : QStringLiteral("1000000");
     QTemporaryDir work;
@@ -67,7 +73,9 @@ int main(int argc, char** argv) {
     QObject startButton, stopButton;
     TagRunControl run(&startButton, &stopButton);
     SystemClock clock;
-    SystemFileOps files;
+    SystemFileOps buffered;
+    UnbufferedFiles unbufferedFiles;
+    FileOps& files = unbuffered ? static_cast<FileOps&>(unbufferedFiles) : buffered;
     IdFilters ids;
     ExportContext ctx{prompter, log, progress, run, clock, files, ids, work.path(), folder};
 
@@ -94,7 +102,8 @@ int main(int argc, char** argv) {
     }
     file.finish();
     const qint64 ms = timer.elapsed();
-    std::printf("rows %d, rows per part %s, parts %d\n", file.handled(), qPrintable(rowsPerPart), file.partNumber());
+    std::printf("%s writer: rows %d, rows per part %s, parts %d\n", unbuffered ? "unbuffered" : "buffered",
+                file.handled(), qPrintable(rowsPerPart), file.partNumber());
     std::printf("elapsed %.2f s (%.0f rows/s)\n", ms / 1000.0, ms > 0 ? file.handled() * 1000.0 / ms : 0.0);
     std::printf("peak RSS before %ld KiB, after %ld KiB\n", rssBefore, peakRssKiB());
     return 0;

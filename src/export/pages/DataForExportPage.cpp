@@ -2,6 +2,7 @@
 
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
+#include "export/ExportRun.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/ExportImagesPage.h"
 #include "export/pages/LinkedTableCarsPage.h"
@@ -20,23 +21,13 @@
 using namespace PageLayout;
 
 const QStringList& DataForExportPage::tableItems() {
-    // clang-format off
-    static const QStringList items = {
-        QStringLiteral("TableBrands"),
-        QStringLiteral("TableCars"),
-        QStringLiteral("MainTableParts"),
-        QStringLiteral("TablePartsCrossReference"),
-        QStringLiteral("TableTreeProductGroup"),
-        QStringLiteral("TableLinkGroupsCarsAndParts"),
-        QStringLiteral("LinkedTableParts"),
-        QStringLiteral("LinkedTableCars"),
-        QStringLiteral("TableUsedPartsForCars"),
-        QStringLiteral("ExportImages"),
-        QStringLiteral("TableSpecificationsParts"),
-        QStringLiteral("ExportAdditional"),
-        QStringLiteral("EXPORT ONLY SPECIFIED CARS AND PARTS [additional filter]"),
-    };
-    // clang-format on
+    // The run's table names the items: one place for their texts and order.
+    static const QStringList items = [] {
+        QStringList l;
+        for (int i = 0; i < ExportItemCount; ++i)
+            l << exportItemText(i);
+        return l;
+    }();
     return items;
 }
 

@@ -16,6 +16,11 @@ TablePartsCrossReferencePage::TablePartsCrossReferencePage(QWidget* parent) : QW
     CheckBox9 = make<QCheckBox>(this, "CheckBox9", QStringLiteral("trade number"));
     CheckBox10 = make<QCheckBox>(this, "CheckBox10", QStringLiteral("OE number"));
     CheckBox11 = make<QCheckBox>(this, "CheckBox11", QStringLiteral("non-OE number"));
+    // The kinds choose series of the split form only.
+    for (QCheckBox* kind : {CheckBox9, CheckBox10, CheckBox11}) {
+        kind->setEnabled(false);
+        connect(RadioButton4, &QRadioButton::toggled, kind, &QCheckBox::setEnabled);
+    }
     CheckBox43 = make<QCheckBox>(this, "CheckBox43", QStringLiteral("for cross-codes build crossQVR_ART_ID"));
     CheckBox165 = make<QCheckBox>(this, "CheckBox165", QStringLiteral("add the name of the part"));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueSession.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,6 +31,8 @@ public:
     CatalogueDataSet R1;
     CatalogueDataSet R2;
     CatalogueDataSet R3;
+    // The catalogue session every exporter of a run works through: RIZNE and one connection.
+    CatalogueSession session{RIZNE};
 
     // Connects at start with the connection string the main window read from the settings, and
     // wires the settings page and the language and country choosers. A string that fails leaves

@@ -1,4 +1,4 @@
-#include "catalogue/ExportLocalisation.h"
+#include "catalogue/ui/ExportLocalisation.h"
 
 #include "catalogue/CatalogueDataSet.h"
 #include "main/ProcessState.h"

@@ -1,4 +1,4 @@
-#include "catalogue/TForm6.h"
+#include "catalogue/ui/TForm6.h"
 
 #include "common/ui/PageLayout.h"
 

@@ -1,4 +1,4 @@
-#include "catalogue/SettingsPage.h"
+#include "catalogue/ui/SettingsPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
 #include "main/SettingsKeys.h"

@@ -1,4 +1,4 @@
-#include "export/TForm4.h"
+#include "export/pages/TForm4.h"
 
 #include "common/ui/PageLayoutExtras.h"
 #include "main/TForm7.h"

@@ -1,4 +1,4 @@
-#include "catalogue/TForm1.h"
+#include "catalogue/ui/TForm1.h"
 
 #include "common/ui/PageLayout.h"
 

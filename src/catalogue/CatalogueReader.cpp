@@ -1,0 +1,613 @@
+#include "catalogue/CatalogueReader.h"
+
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/OdbcConnection.h"
+
+#include <QLocale>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Bytes of bound buffers per row array; the row count follows from the row's width.
+constexpr qsizetype RowArrayBudget = 1 << 20;
+constexpr SQLULEN MinRowArray = 16, MaxRowArray = 1024;
+// First width of a text or binary buffer, and the most it grows to.
+constexpr SQLLEN FirstWidthInArrays = 512, FirstWidthSingleRow = 4096, MaxWidth = 64 * 1024;
+
+using Kind = CatalogueReader::Kind;
+
+Kind kindOf(SQLSMALLINT sqlType) {
+    switch (sqlType) {
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_BIT:
+        return Kind::Integer;
+    // Qt's plugin read these as doubles too; their text is the shortest that reads back the same.
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return Kind::Double;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return Kind::Binary;
+    default:
+        return Kind::Text;
+    }
+}
+
+struct Column {
+    QByteArray name;
+    Kind kind = Kind::Text;
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLLEN width = 0;      // bytes per row in data
+    SQLLEN terminator = 0; // bytes the driver adds after a text
+    std::vector<char> data;
+    std::vector<SQLLEN> ind;
+    std::vector<QByteArray> whole; // completed values, by row, where hasWhole is set
+    std::vector<char> hasWhole;
+    bool anyWhole = false;
+    SQLLEN longest = 0; // longest completed value of the last fetch
+
+    bool variable() const { return kind == Kind::Text || kind == Kind::Binary; }
+    // The driver had more than the buffer took.
+    bool cut(SQLLEN indicator) const {
+        return variable() && (indicator == SQL_NO_TOTAL || indicator > width - terminator);
+    }
+};
+
+struct Param {
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    QByteArray data;
+    SQLLEN ind = 0;
+};
+
+QByteArray utf8FromUtf16(const char* data, SQLLEN bytes) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(data), bytes / 2).toUtf8();
+}
+
+} // namespace
+
+class ReaderRow;
+
+struct CatalogueReader::Impl {
+    explicit Impl(OdbcConnection& c);
+    ~Impl();
+
+    OdbcConnection& conn;
+    const void* owner = nullptr; // the reader, as it claims the connection
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    QString sql;
+    bool prepared = false;
+    bool described = false;
+    bool open = false;
+    std::vector<Column> cols;
+    std::vector<Param> params;
+    OdbcConnection::LongValues mode;
+    SQLULEN rowArray = 1;
+    SQLULEN fetched = 0;
+    SQLULEN pos = 0;
+    std::vector<SQLUSMALLINT> status;
+    quint64 serial = 0; // rows moved to, for the per-row text caches
+    std::unique_ptr<ReaderRow> row;
+
+    [[noreturn]] void fail(const QString& what) const;
+    void check(SQLRETURN rc, const char* what) const;
+    void closeCursor();
+    void allocate();
+    void afterExecute(SQLRETURN rc);
+    void describe();
+    void bindColumn(int i);
+    bool fetch();
+    void complete(int c, SQLULEN r);
+    QByteArray readWhole(int c);
+    void readUnbound();
+    void claim();
+    void release();
+};
+
+// The current row as row builders read it.
+class ReaderRow : public CatalogueRow {
+public:
+    explicit ReaderRow(const CatalogueReader::Impl& d) : d(d) {}
+
+    int fieldCount() const override { return int(d.cols.size()); }
+    QByteArray fieldName(int index) const override { return col(index).name; }
+    bool isNull(int index) const override { return col(index).ind[d.pos] == SQL_NULL_DATA; }
+
+    QByteArrayView utf8(int index) const override {
+        const Column& c = col(index);
+        const SQLLEN n = c.ind[d.pos];
+        if (n == SQL_NULL_DATA)
+            return QByteArrayView("");
+        const char* p = c.data.data() + d.pos * c.width;
+        switch (c.kind) {
+        case Kind::Integer:
+            return cached(index, [&] { return QByteArray::number(*reinterpret_cast<const qint64*>(p)); });
+        case Kind::Double:
+            return cached(index, [&] {
+                return QByteArray::number(*reinterpret_cast<const double*>(p), 'g', QLocale::FloatingPointShortest);
+            });
+        case Kind::Binary:
+            return c.anyWhole && c.hasWhole[d.pos] ? QByteArrayView(c.whole[d.pos]) : QByteArrayView(p, n);
+        case Kind::Text:
+            break;
+        }
+        const bool whole = c.anyWhole && c.hasWhole[d.pos];
+        if (c.cType == SQL_C_CHAR)
+            return whole ? QByteArrayView(c.whole[d.pos]) : QByteArrayView(p, n);
+        return cached(index, [&] {
+            return whole ? utf8FromUtf16(c.whole[d.pos].constData(), c.whole[d.pos].size()) : utf8FromUtf16(p, n);
+        });
+    }
+
+    qint64 integer(int index, bool* ok) const override {
+        const Column& c = col(index);
+        if (c.kind != Kind::Integer)
+            return CatalogueRow::integer(index, ok);
+        const bool good = c.ind[d.pos] != SQL_NULL_DATA;
+        if (ok)
+            *ok = good;
+        return good ? *reinterpret_cast<const qint64*>(c.data.data() + d.pos * c.width) : 0;
+    }
+
+private:
+    const Column& col(int index) const {
+        if (index < 0 || index >= int(d.cols.size()))
+            throw CatalogueError(QStringLiteral("No field %1 in the result").arg(index), d.sql);
+        if (d.pos >= d.fetched)
+            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"), d.sql);
+        return d.cols[size_t(index)];
+    }
+    template <typename F> QByteArrayView cached(int index, F make) const {
+        if (m_serial.size() != d.cols.size()) {
+            m_serial.assign(d.cols.size(), 0);
+            m_text.assign(d.cols.size(), QByteArray());
+        }
+        if (m_serial[size_t(index)] != d.serial) {
+            m_text[size_t(index)] = make();
+            m_serial[size_t(index)] = d.serial;
+        }
+        return m_text[size_t(index)];
+    }
+
+    const CatalogueReader::Impl& d;
+    mutable std::vector<quint64> m_serial;
+    mutable std::vector<QByteArray> m_text;
+};
+
+CatalogueReader::Impl::Impl(OdbcConnection& c) : conn(c), mode(c.longValues()) {}
+
+CatalogueReader::Impl::~Impl() {
+    release();
+    if (stmt != SQL_NULL_HSTMT)
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+void CatalogueReader::Impl::fail(const QString& what) const {
+    const QString diag = stmt != SQL_NULL_HSTMT ? odbcDiagnostics(SQL_HANDLE_STMT, stmt) : QString();
+    throw CatalogueError(conn.masked(diag.isEmpty() ? what : diag), sql);
+}
+
+void CatalogueReader::Impl::check(SQLRETURN rc, const char* what) const {
+    if (!SQL_SUCCEEDED(rc))
+        fail(QString::fromLatin1(what));
+}
+
+void CatalogueReader::Impl::allocate() {
+    if (stmt != SQL_NULL_HSTMT)
+        return;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conn.handle(), &stmt))) {
+        stmt = SQL_NULL_HSTMT;
+        throw CatalogueError(conn.masked(odbcDiagnostics(SQL_HANDLE_DBC, conn.handle())), sql);
+    }
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+}
+
+void CatalogueReader::Impl::claim() {
+    if (conn.oneResultAtATime())
+        conn.setResultOwner(owner);
+}
+
+void CatalogueReader::Impl::release() {
+    if (conn.resultOwner() == owner)
+        conn.setResultOwner(nullptr);
+}
+
+void CatalogueReader::Impl::closeCursor() {
+    if (open && stmt != SQL_NULL_HSTMT)
+        SQLFreeStmt(stmt, SQL_CLOSE);
+    open = false;
+    fetched = 0;
+    pos = 0;
+    release();
+}
+
+void CatalogueReader::Impl::afterExecute(SQLRETURN rc) {
+    if (rc == SQL_NO_DATA) { // a statement without a result that touched no row
+        if (!described)
+            cols.clear();
+        return;
+    }
+    check(rc, "The catalogue query failed");
+    if (!described)
+        describe();
+    fetched = 0;
+    pos = 0;
+    if (cols.empty()) {
+        SQLFreeStmt(stmt, SQL_CLOSE);
+        return;
+    }
+    open = true;
+    claim();
+}
+
+void CatalogueReader::Impl::describe() {
+    SQLFreeStmt(stmt, SQL_UNBIND);
+    cols.clear();
+    SQLSMALLINT n = 0;
+    check(SQLNumResultCols(stmt, &n), "Cannot read the columns of the result");
+    cols.resize(size_t(n));
+    const bool wide = conn.textEncoding() == OdbcConnection::TextEncoding::Utf16;
+    for (SQLSMALLINT i = 0; i < n; ++i) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        check(SQLDescribeColW(stmt, SQLUSMALLINT(i + 1), name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size,
+                              &digits, &nullable),
+              "Cannot read the columns of the result");
+        Column& c = cols[size_t(i)];
+        c.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), std::clamp<qsizetype>(nameLength, 0, 255))
+                     .toUtf8();
+        c.kind = kindOf(type);
+        switch (c.kind) {
+        case Kind::Integer:
+            c.cType = SQL_C_SBIGINT;
+            c.width = sizeof(qint64);
+            break;
+        case Kind::Double:
+            c.cType = SQL_C_DOUBLE;
+            c.width = sizeof(double);
+            break;
+        case Kind::Binary:
+            c.cType = SQL_C_BINARY;
+            c.width = SQLLEN(size);
+            break;
+        case Kind::Text:
+            c.cType = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+            c.terminator = wide ? 2 : 1;
+            // Room for the declared characters in the encoding, when the driver declares few.
+            c.width = SQLLEN(size) * (wide ? 2 : 4) + c.terminator;
+            break;
+        }
+    }
+    // One row per fetch where a long value could not be completed inside a row array.
+    bool anyVariable = false;
+    for (const Column& c : cols)
+        anyVariable = anyVariable || c.variable();
+    const bool single =
+        mode == OdbcConnection::LongValues::Unbound || (mode == OdbcConnection::LongValues::SingleRows && anyVariable);
+    const SQLLEN first = single ? FirstWidthSingleRow : FirstWidthInArrays;
+    qsizetype rowBytes = 0;
+    for (Column& c : cols) {
+        if (c.variable()) {
+            if (c.width <= 0 || c.width > first)
+                c.width = first;
+            c.width = qMax<SQLLEN>(c.width, 16) & ~SQLLEN(1); // even, for UTF-16
+        }
+        rowBytes += c.width + qsizetype(sizeof(SQLLEN));
+    }
+    rowArray =
+        single ? 1
+               : SQLULEN(qBound<qsizetype>(MinRowArray, RowArrayBudget / qMax<qsizetype>(rowBytes, 1), MaxRowArray));
+    status.assign(rowArray, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+    check(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowArray), 0),
+          "Cannot set the rows per fetch");
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
+    for (int i = 0; i < int(cols.size()); ++i) {
+        Column& c = cols[size_t(i)];
+        c.data.assign(size_t(c.width) * rowArray, 0);
+        c.ind.assign(rowArray, SQL_NULL_DATA);
+        c.whole.assign(c.variable() ? rowArray : 0, QByteArray());
+        c.hasWhole.assign(c.variable() ? rowArray : 0, 0);
+        if (mode != OdbcConnection::LongValues::Unbound)
+            bindColumn(i);
+    }
+    described = true;
+}
+
+void CatalogueReader::Impl::bindColumn(int i) {
+    Column& c = cols[size_t(i)];
+    check(SQLBindCol(stmt, SQLUSMALLINT(i + 1), c.cType, c.data.data(), c.width, c.ind.data()),
+          "Cannot bind a column of the result");
+}
+
+// Reads a value from its start with SQLGetData, in chunks, until the driver has no more.
+QByteArray CatalogueReader::Impl::readWhole(int i) {
+    Column& c = cols[size_t(i)];
+    QByteArray out;
+    SQLLEN chunk = qMax<SQLLEN>(c.width, 4096);
+    for (;;) {
+        const qsizetype old = out.size();
+        out.resize(old + chunk);
+        SQLLEN ind = 0;
+        const SQLRETURN rc = SQLGetData(stmt, SQLUSMALLINT(i + 1), c.cType, out.data() + old, chunk, &ind);
+        if (rc == SQL_NO_DATA) {
+            out.resize(old);
+            break;
+        }
+        check(rc, "Cannot read a long value of the result");
+        if (ind == SQL_NULL_DATA) {
+            out.resize(old);
+            break;
+        }
+        const bool more = ind == SQL_NO_TOTAL || ind > chunk - c.terminator;
+        out.resize(old + (more ? chunk - c.terminator : ind));
+        if (!more)
+            break;
+        if (ind != SQL_NO_TOTAL)
+            chunk = ind - (chunk - c.terminator) + c.terminator;
+        chunk = qMax<SQLLEN>(chunk, 4096);
+    }
+    return out;
+}
+
+void CatalogueReader::Impl::complete(int i, SQLULEN r) {
+    Column& c = cols[size_t(i)];
+    if (mode == OdbcConnection::LongValues::InRowArrays && rowArray > 1)
+        check(SQLSetPos(stmt, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE),
+              "Cannot move to a row of the result");
+    c.whole[r] = readWhole(i);
+    c.hasWhole[r] = 1;
+    c.anyWhole = true;
+    c.ind[r] = SQLLEN(c.whole[r].size());
+    c.longest = qMax(c.longest, c.ind[r]);
+}
+
+// Without bound columns: every field by SQLGetData, in column order, one row per fetch.
+void CatalogueReader::Impl::readUnbound() {
+    for (int i = 0; i < int(cols.size()); ++i) {
+        Column& c = cols[size_t(i)];
+        const SQLRETURN rc = SQLGetData(stmt, SQLUSMALLINT(i + 1), c.cType, c.data.data(), c.width, &c.ind[0]);
+        if (rc == SQL_NO_DATA) {
+            c.ind[0] = 0;
+            continue;
+        }
+        check(rc, "Cannot read a field of the result");
+        if (!c.cut(c.ind[0]))
+            continue;
+        // The first piece is in the buffer; the rest follows from where it stopped.
+        QByteArray value(c.data.data(), c.width - c.terminator);
+        const QByteArray rest = readWhole(i);
+        value += rest;
+        c.whole[0] = value;
+        c.hasWhole[0] = 1;
+        c.anyWhole = true;
+        c.ind[0] = SQLLEN(value.size());
+        c.longest = qMax(c.longest, c.ind[0]);
+    }
+}
+
+bool CatalogueReader::Impl::fetch() {
+    // A column whose values did not fit gets a wider buffer for the rows to come.
+    const SQLLEN maxWidth =
+        rowArray > 1 ? qBound<SQLLEN>(FirstWidthInArrays, SQLLEN(4 * RowArrayBudget / rowArray), MaxWidth) : MaxWidth;
+    for (int i = 0; i < int(cols.size()); ++i) {
+        Column& c = cols[size_t(i)];
+        if (c.anyWhole) {
+            std::fill(c.hasWhole.begin(), c.hasWhole.end(), 0);
+            for (QByteArray& w : c.whole)
+                w.clear();
+            c.anyWhole = false;
+        }
+        if (c.longest > 0 && c.width < maxWidth) {
+            SQLLEN w = c.width;
+            while (w < c.longest + c.terminator && w < maxWidth)
+                w *= 2;
+            c.width = qMin(w, maxWidth) & ~SQLLEN(1);
+            c.data.assign(size_t(c.width) * rowArray, 0);
+            if (mode != OdbcConnection::LongValues::Unbound)
+                bindColumn(i);
+        }
+        c.longest = 0;
+    }
+    fetched = 0;
+    pos = 0;
+    const SQLRETURN rc = SQLFetch(stmt);
+    if (rc == SQL_NO_DATA) {
+        closeCursor();
+        return false;
+    }
+    check(rc, "Cannot read the next rows of the result");
+    if (mode == OdbcConnection::LongValues::Unbound) {
+        fetched = 1;
+        readUnbound();
+        return true;
+    }
+    if (fetched == 0) {
+        closeCursor();
+        return false;
+    }
+    for (int i = 0; i < int(cols.size()); ++i) {
+        Column& c = cols[size_t(i)];
+        if (!c.variable())
+            continue;
+        for (SQLULEN r = 0; r < fetched; ++r) {
+            if (c.cut(c.ind[r]))
+                complete(i, r);
+        }
+    }
+    return true;
+}
+
+CatalogueReader::CatalogueReader(OdbcConnection& connection) : d(std::make_unique<Impl>(connection)) {
+    d->owner = this;
+    d->row = std::make_unique<ReaderRow>(*d);
+}
+
+CatalogueReader::~CatalogueReader() = default;
+
+OdbcConnection& CatalogueReader::connection() const {
+    return d->conn;
+}
+
+void CatalogueReader::exec(const QString& sql) {
+    close();
+    d->sql = sql;
+    d->prepared = false;
+    d->described = false;
+    d->params.clear();
+    d->allocate();
+    SQLFreeStmt(d->stmt, SQL_RESET_PARAMS);
+    std::u16string text(sql.utf16(), sql.utf16() + sql.size());
+    ++d->serial;
+    d->afterExecute(SQLExecDirectW(d->stmt, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size())));
+}
+
+void CatalogueReader::prepare(const QString& sql) {
+    close();
+    d->sql = sql;
+    d->described = false;
+    d->params.clear();
+    d->allocate();
+    SQLFreeStmt(d->stmt, SQL_RESET_PARAMS);
+    std::u16string text(sql.utf16(), sql.utf16() + sql.size());
+    d->check(SQLPrepareW(d->stmt, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size())),
+             "The catalogue query cannot be prepared");
+    d->prepared = true;
+}
+
+void CatalogueReader::bindValue(int index, const QVariant& value) {
+    if (!d->prepared)
+        throw CatalogueError(QStringLiteral("No statement to bind a value to"), d->sql);
+    if (index < 0)
+        throw CatalogueError(QStringLiteral("No parameter %1").arg(index), d->sql);
+    if (index >= int(d->params.size()))
+        d->params.resize(size_t(index) + 1);
+    Param& p = d->params[size_t(index)];
+    p = Param();
+    if (value.isNull()) {
+        p.ind = SQL_NULL_DATA;
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Bool: {
+        const qint64 v = value.toLongLong();
+        p.cType = SQL_C_SBIGINT;
+        p.sqlType = SQL_BIGINT;
+        p.data = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+        p.ind = sizeof v;
+        return;
+    }
+    case QMetaType::Double: {
+        const double v = value.toDouble();
+        p.cType = SQL_C_DOUBLE;
+        p.sqlType = SQL_DOUBLE;
+        p.data = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+        p.ind = sizeof v;
+        return;
+    }
+    case QMetaType::QByteArray:
+        p.cType = SQL_C_BINARY;
+        p.sqlType = SQL_VARBINARY;
+        p.data = value.toByteArray();
+        p.ind = p.data.size();
+        return;
+    default:
+        break;
+    }
+    const QString text = value.toString();
+    if (d->conn.textEncoding() == OdbcConnection::TextEncoding::Utf8) {
+        p.cType = SQL_C_CHAR;
+        p.sqlType = SQL_VARCHAR;
+        p.data = text.toUtf8();
+    } else {
+        p.cType = SQL_C_WCHAR;
+        p.sqlType = SQL_WVARCHAR;
+        p.data = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    p.ind = p.data.size();
+}
+
+void CatalogueReader::execute() {
+    if (!d->prepared)
+        throw CatalogueError(QStringLiteral("No statement to run"), d->sql);
+    d->closeCursor();
+    for (size_t i = 0; i < d->params.size(); ++i) {
+        Param& p = d->params[i];
+        // The buffer must be writable for the call and outlive the execution: the Param holds it.
+        d->check(SQLBindParameter(d->stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, p.cType, p.sqlType,
+                                  SQLULEN(qMax<qsizetype>(p.data.size(), 1)), 0, p.data.data(), p.data.size(), &p.ind),
+                 "Cannot bind a parameter");
+    }
+    ++d->serial;
+    d->afterExecute(SQLExecute(d->stmt));
+}
+
+bool CatalogueReader::next() {
+    if (!d->open)
+        return false;
+    ++d->serial;
+    for (;;) {
+        if (d->fetched > 0 && d->pos + 1 < d->fetched) {
+            ++d->pos;
+        } else if (!d->fetch()) {
+            return false;
+        }
+        const SQLUSMALLINT s = d->rowArray > 1 ? d->status[d->pos] : SQL_ROW_SUCCESS;
+        if (s == SQL_ROW_ERROR)
+            d->fail(QStringLiteral("A row of the result could not be read"));
+        if (s != SQL_ROW_NOROW && s != SQL_ROW_DELETED)
+            return true;
+    }
+}
+
+void CatalogueReader::close() {
+    d->closeCursor();
+}
+
+bool CatalogueReader::isOpen() const {
+    return d->open;
+}
+
+int CatalogueReader::fieldCount() const {
+    return int(d->cols.size());
+}
+
+QByteArray CatalogueReader::fieldName(int index) const {
+    return index >= 0 && index < int(d->cols.size()) ? d->cols[size_t(index)].name : QByteArray();
+}
+
+const CatalogueRow& CatalogueReader::row() const {
+    return *d->row;
+}
+
+QString CatalogueReader::sql() const {
+    return d->sql;
+}
+
+CatalogueReader::Kind CatalogueReader::kind(int index) const {
+    return index >= 0 && index < int(d->cols.size()) ? d->cols[size_t(index)].kind : Kind::Text;
+}
+
+int CatalogueReader::rowArraySize() const {
+    return int(d->rowArray);
+}

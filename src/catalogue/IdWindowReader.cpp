@@ -1,0 +1,215 @@
+#include "catalogue/IdWindowReader.h"
+
+#include "catalogue/CatalogueConnection.h"
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueReader.h"
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/OdbcConnection.h"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+struct IdWindowReader::Shared {
+    struct Result {
+        std::unique_ptr<WindowRows> rows;
+        std::exception_ptr error;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Result> results; // by window
+    std::vector<char> done;
+    size_t nextToTake = 0;
+    size_t handedOver = 0;
+    size_t backlog = 1;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+};
+
+int IdWindowReader::defaultReaders() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return qBound(2, int(cores / 2), 4);
+}
+
+IdWindowReader::IdWindowReader(CatalogueConnection& connection, IdWindowWalk walk, const QueryText& query, int readers,
+                               int backlog)
+    : m_connection(connection), m_readers(qBound(1, readers, 8)) {
+    while (walk.hasNext())
+        m_windows.push_back(walk.next());
+    // The texts are made here, on the caller's thread: the exporter's function need not be
+    // thread-safe.
+    m_sql.reserve(m_windows.size());
+    for (const IdWindowWalk::Window& w : m_windows)
+        m_sql.push_back(query(w));
+    if (m_readers == 1 || m_windows.size() < 2) {
+        m_readers = 1;
+        return;
+    }
+    m_shared = std::make_shared<Shared>();
+    m_shared->results.resize(m_windows.size());
+    m_shared->done.assign(m_windows.size(), 0);
+    m_shared->backlog = size_t(backlog > 0 ? backlog : 2 * m_readers);
+    for (int i = 0; i < m_readers; ++i)
+        m_shared->threads.emplace_back([this] { work(); });
+}
+
+IdWindowReader::~IdWindowReader() {
+    stop();
+    if (m_shared) {
+        for (std::thread& t : m_shared->threads)
+            t.join();
+    }
+}
+
+void IdWindowReader::stop() {
+    m_stopped = true;
+    if (!m_shared)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->stopping = true;
+    }
+    m_shared->changed.notify_all();
+}
+
+// One reader thread: its own connection, then window after window until none is left.
+void IdWindowReader::work() {
+    Shared& s = *m_shared;
+    std::unique_ptr<OdbcConnection> connection;
+    std::exception_ptr connectionError;
+    try {
+        connection = m_connection.openReaderConnection();
+    } catch (...) {
+        connectionError = std::current_exception();
+    }
+    std::unique_ptr<CatalogueReader> reader;
+    if (connection)
+        reader = std::make_unique<CatalogueReader>(*connection);
+    for (;;) {
+        size_t k = 0;
+        {
+            std::unique_lock<std::mutex> lock(s.mutex);
+            s.changed.wait(lock, [&] {
+                return s.stopping || s.nextToTake >= m_windows.size() || s.nextToTake < s.handedOver + s.backlog;
+            });
+            if (s.stopping || s.nextToTake >= m_windows.size())
+                return;
+            k = s.nextToTake++;
+        }
+        Shared::Result r;
+        r.rows = std::make_unique<WindowRows>();
+        if (connectionError) {
+            r.error = connectionError;
+        } else {
+            try {
+                reader->exec(m_connection.sqlFor(m_sql[k]));
+                while (reader->next())
+                    r.rows->append(reader->row());
+            } catch (...) {
+                r.error = std::current_exception();
+                reader->close();
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.results[k] = std::move(r);
+            s.done[k] = 1;
+        }
+        s.changed.notify_all();
+        // Without a connection this reader has said so once, in the window it took; the others
+        // go on with the rest (the caller stops at the first failed window anyway).
+        if (connectionError)
+            return;
+    }
+}
+
+bool IdWindowReader::nextWindow() {
+    m_row.reset();
+    m_rows.reset();
+    if (m_stopped || m_next >= m_windows.size())
+        return false;
+    m_current = m_next++;
+    if (!m_shared) {
+        if (!m_query)
+            m_query = std::make_unique<CatalogueQuery>(m_connection);
+        auto rows = std::make_unique<WindowRows>();
+        m_query->open(m_sql[m_current]);
+        while (!m_query->eof()) {
+            rows->append(m_query->row());
+            m_query->next();
+        }
+        m_rows = std::move(rows);
+    } else {
+        Shared& s = *m_shared;
+        Shared::Result r;
+        {
+            std::unique_lock<std::mutex> lock(s.mutex);
+            s.changed.wait(lock, [&] { return s.done[m_current] != 0; });
+            r = std::move(s.results[m_current]);
+            s.handedOver = m_current + 1;
+        }
+        s.changed.notify_all();
+        if (r.error)
+            std::rethrow_exception(r.error);
+        m_rows = std::move(r.rows);
+    }
+    m_row = std::make_unique<WindowRows::Row>(*m_rows);
+    m_rowIndex = -1;
+    return true;
+}
+
+bool IdWindowReader::nextRow() {
+    if (!m_rows || m_rowIndex + 1 >= m_rows->size())
+        return false;
+    m_row->moveTo(++m_rowIndex);
+    return true;
+}
+
+namespace {
+
+class WindowCursor : public CatalogueCursor {
+public:
+    WindowCursor(std::unique_ptr<CatalogueConnection> own, CatalogueConnection& connection, IdWindowWalk walk,
+                 const IdWindowReader::QueryText& query, int readers)
+        : m_own(std::move(own)), m_reader(std::make_unique<IdWindowReader>(connection, walk, query, readers)) {}
+    ~WindowCursor() override { m_reader.reset(); }
+
+    void open(const QString& sql) override {
+        m_atEnd = true;
+        if (!m_reader->nextWindow())
+            throw CatalogueError(QStringLiteral("No window left to read"), sql);
+        if (m_reader->queryText() != sql)
+            throw CatalogueError(QStringLiteral("The windows are asked for out of their order"), sql);
+        m_atEnd = !m_reader->nextRow();
+    }
+    bool atEnd() const override { return m_atEnd; }
+    void next() override { m_atEnd = !m_reader->nextRow(); }
+    const CatalogueRow& row() const override {
+        if (m_atEnd)
+            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"));
+        return m_reader->row();
+    }
+    void close() override { m_atEnd = true; }
+    int count() const override { return m_reader->rowsInWindow(); }
+
+private:
+    std::unique_ptr<CatalogueConnection> m_own;
+    std::unique_ptr<IdWindowReader> m_reader;
+    bool m_atEnd = true;
+};
+
+} // namespace
+
+std::unique_ptr<CatalogueCursor> idWindowCursor(CatalogueConnection& connection, IdWindowWalk walk,
+                                                const IdWindowReader::QueryText& query, int readers) {
+    return std::make_unique<WindowCursor>(nullptr, connection, walk, query, readers);
+}
+
+std::unique_ptr<CatalogueCursor> idWindowCursor(std::unique_ptr<CatalogueConnection> connection, IdWindowWalk walk,
+                                                const IdWindowReader::QueryText& query, int readers) {
+    CatalogueConnection& c = *connection;
+    return std::make_unique<WindowCursor>(std::move(connection), c, walk, query, readers);
+}

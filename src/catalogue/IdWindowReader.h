@@ -1,0 +1,78 @@
+#pragma once
+
+#include "catalogue/IdWindowWalk.h"
+#include "catalogue/WindowRows.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CatalogueConnection;
+class CatalogueCursor;
+class CatalogueQuery;
+
+// The rows of a walk over id windows, one query per window, handed over window by window in the
+// walk's order. With one reader the windows are read one after the other on the given connection
+// when they are asked for, as they always were. With more, each reader has a connection of its
+// own and a thread, and takes the next window nobody has taken, at most `backlog` windows ahead
+// of the one being handed over; the rows still come out in window order, so the output never
+// depends on the number of readers. The calling thread keeps everything else: progress, the stop
+// question and the writing.
+class IdWindowReader {
+public:
+    // The exporter's text of a window; the catalogue's dialect rewrite is applied here.
+    using QueryText = std::function<QString(const IdWindowWalk::Window&)>;
+
+    IdWindowReader(CatalogueConnection& connection, IdWindowWalk walk, const QueryText& query, int readers = 1,
+                   int backlog = 0);
+    ~IdWindowReader(); // stops the readers and waits for them
+    IdWindowReader(const IdWindowReader&) = delete;
+    IdWindowReader& operator=(const IdWindowReader&) = delete;
+
+    int windowCount() const { return int(m_windows.size()); }
+    int readers() const { return m_readers; }
+
+    // Moves to the next window; false when the walk is over or stop() was called. Throws the
+    // CatalogueError of that window's query (or of its reader's connection).
+    bool nextWindow();
+    const IdWindowWalk::Window& window() const { return m_windows.at(m_current); }
+    // The query text of the current window, as the exporter gave it.
+    const QString& queryText() const { return m_sql.at(m_current); }
+    int rowsInWindow() const { return m_rows ? m_rows->size() : 0; }
+    // Moves to the next row of the current window; false at its end.
+    bool nextRow();
+    const CatalogueRow& row() const { return *m_row; }
+
+    // No further window is handed over, and the readers take no new one.
+    void stop();
+
+    // Readers for the big tables when the settings do not say: one per two cores, 2 to 4.
+    static int defaultReaders();
+
+private:
+    struct Shared;
+    void work();
+
+    CatalogueConnection& m_connection;
+    std::vector<IdWindowWalk::Window> m_windows;
+    std::vector<QString> m_sql;
+    int m_readers = 1;
+    size_t m_current = 0;
+    size_t m_next = 0; // the window nextWindow() hands over next
+    int m_rowIndex = -1;
+    bool m_stopped = false;
+    std::unique_ptr<WindowRows> m_rows;
+    std::unique_ptr<WindowRows::Row> m_row;
+    std::unique_ptr<CatalogueQuery> m_query; // one reader: the windows' query on the given connection
+    std::shared_ptr<Shared> m_shared;
+};
+
+// A cursor over the windows of a walk read by `readers` readers: each open() moves to the next
+// window, whose text must be the one given for it. count() is the window's row count. Owns the
+// connection when given one.
+std::unique_ptr<CatalogueCursor> idWindowCursor(CatalogueConnection& connection, IdWindowWalk walk,
+                                                const IdWindowReader::QueryText& query, int readers);
+std::unique_ptr<CatalogueCursor> idWindowCursor(std::unique_ptr<CatalogueConnection> connection, IdWindowWalk walk,
+                                                const IdWindowReader::QueryText& query, int readers);

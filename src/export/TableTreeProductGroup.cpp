@@ -1,0 +1,129 @@
+#include "export/TableTreeProductGroup.h"
+
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueSql.h"
+#include "export/ExportContext.h"
+#include "export/ExportText.h"
+#include "export/RunControl.h"
+#include "export/TextCell.h"
+#include "export/pages/ExportPages.h"
+#include "export/pages/TableLinkGroupsCarsAndPartsPage.h"
+#include "export/pages/TableTreeProductGroupPage.h"
+#include "main/ProcessState.h"
+#include "platform/AnsiCodec.h"
+
+TreeProductGroupOptions readTreeProductGroupOptions(const TableTreeProductGroupPage& tree,
+                                                    const TableLinkGroupsCarsAndPartsPage& links) {
+    TreeProductGroupOptions o;
+    o.treeRowsPerPart = tree.Edit5->text();
+    o.linkRowsPerPart = links.Edit6->text();
+    o.language = ProcessState::ExportLanguageId;
+    return o;
+}
+
+ExportTableFile::Table treeProductGroupTable() {
+    ExportTableFile::Table t;
+    t.stem = QStringLiteral("TableTreeProductGroup");
+    t.header = QByteArrayLiteral("STR_ID;STR_ID_PARENT;STR_TYPE;STR_LEVEL;STR_TEXT");
+    t.tag = QStringLiteral("ExportTableTreeProductGroup");
+    t.name = QStringLiteral("TreeProductGroup");
+    t.startText = QStringLiteral(" START EXPORT TABLE TREE PRODUCT GROUP ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE TREE PRODUCT GROUP ...");
+    t.unknownName = QStringLiteral("TREE PRODUCT GROUP");
+    return t;
+}
+
+ExportTableFile::Table linkGroupsTable() {
+    ExportTableFile::Table t;
+    t.stem = QStringLiteral("TableLinkGroupsCarsAndParts");
+    t.header = QByteArrayLiteral("LGS_STR_ID;LGS_GA_ID");
+    t.tag = QStringLiteral("ExportTableLinkGroupsCarsAndParts");
+    t.name = QStringLiteral("LinkGroupsCarsAndParts");
+    t.startText = QStringLiteral(" START EXPORT TABLE GROUP OF THE CARS AND PARTS TO TABLE TREE PRODUCT GROUPS ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE GROUP OF THE CARS AND PARTS TO TABLE TREE PRODUCT GROUPS ...");
+    t.unknownName = QStringLiteral("GROUP OF THE CARS AND PARTS TO TABLE TREE PRODUCT GROUPS");
+    return t;
+}
+
+QString treeProductGroupQuery(int language) {
+    const QString CR = QStringLiteral("\r");
+    return QStringLiteral("SELECT DISTINCT  ") + CR + QStringLiteral("    STR_ID, ") + CR +
+           QStringLiteral("    STR_ID_PARENT, ") + CR + QStringLiteral("    STR_TYPE, ") + CR +
+           QStringLiteral("    STR_LEVEL, ") + CR + QStringLiteral("  ") +
+           CatalogueSql::DesignationText(QStringLiteral("TOF_SEARCH_TREE.STR_DES_ID"), language) +
+           QStringLiteral(" AS TEXT ") + CR + QStringLiteral("FROM  TOF_SEARCH_TREE");
+}
+
+QByteArray treeProductGroupRow(const CatalogueRow& r, const ExportContext& ctx) {
+    QByteArray out;
+    out.reserve(64);
+    for (int i = 0; i < 4; ++i) {
+        if (i)
+            out += ';';
+        out += r.utf8(i).toByteArray();
+    }
+    return out + TextCell(TextCellOpener(ctx), r.text(4));
+}
+
+QString linkGroupsQuery() {
+    const QString CR = QStringLiteral("\r");
+    return QStringLiteral("SELECT  DISTINCT ") + CR + QStringLiteral("    LGS_STR_ID, ") + CR +
+           QStringLiteral("    LGS_GA_ID ") + CR + QStringLiteral("FROM  TOF_LINK_GA_STR");
+}
+
+QByteArray linkGroupsRow(const CatalogueRow& r) {
+    return r.utf8(0).toByteArray() + ';' + r.utf8(1).toByteArray();
+}
+
+const TableExport<TreeProductGroupOptions>& treeProductGroupExport() {
+    static const TableExport<TreeProductGroupOptions> d{
+        .table = treeProductGroupTable(),
+        .rowsPerPart = &TreeProductGroupOptions::treeRowsPerPart,
+        .key = {QStringLiteral("STR_ID"), {}},
+        .source = oneQuery<TreeProductGroupOptions>(
+            [](const TreeProductGroupOptions& o) { return treeProductGroupQuery(o.language); },
+            CatalogueRoute::DataSet),
+        .row = [](const TreeProductGroupOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+            return treeProductGroupRow(r, t.ctx);
+        },
+        .trimAfter = true,
+    };
+    return d;
+}
+
+const TableExport<TreeProductGroupOptions>& linkGroupsExport() {
+    static const TableExport<TreeProductGroupOptions> d{
+        .table = linkGroupsTable(),
+        .rowsPerPart = &TreeProductGroupOptions::linkRowsPerPart,
+        .key = {QStringLiteral("LGS_STR_ID/LGS_GA_ID"), {}},
+        .source = oneQuery<TreeProductGroupOptions>([](const TreeProductGroupOptions&) { return linkGroupsQuery(); },
+                                                    CatalogueRoute::DataSet),
+        .row = [](const TreeProductGroupOptions&, const CatalogueRow& r, TableRow&) -> std::optional<QByteArray> {
+            return linkGroupsRow(r);
+        },
+        .trimAfter = true,
+    };
+    return d;
+}
+
+void ExportTableTreeProductGroup(const TreeProductGroupOptions& o, ExportContext& ctx) {
+    if (!runTable(treeProductGroupExport(), o, ctx) || ctx.run.stopRequested())
+        return;
+    runTable(linkGroupsExport(), o, ctx);
+}
+
+ExportRunEntry treeProductGroupEntry() {
+    static const QString Key = QStringLiteral("TableTreeProductGroup");
+    ExportRunEntry e;
+    e.items = {ItemTableTreeProductGroup, ItemTableLinkGroupsCarsAndParts};
+    e.stem = Key;
+    e.tag = QStringLiteral("ExportTableTreeProductGroup");
+    e.read = [](const QWidget& window) -> std::any {
+        return readTreeProductGroupOptions(exportPage<TableTreeProductGroupPage>(window),
+                                           exportPage<TableLinkGroupsCarsAndPartsPage>(window));
+    };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        ExportTableTreeProductGroup(options.tableOptions<TreeProductGroupOptions>(Key), ctx);
+    };
+    return e;
+}
