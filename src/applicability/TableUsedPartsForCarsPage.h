@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/WrappingButtons.h"
+
 #include "common/ui/PageLayout.h"
 
 #include <QCheckBox>
@@ -32,20 +34,20 @@ public:
     QCheckBox* CheckBox7 = add<QCheckBox>("CheckBox7", "Export data for each brand in a separate file with the name brand");
     QRadioButton* RadioButton7 = add<QRadioButton>("RadioButton7", "use, relative to the vehicle");
     QRadioButton* RadioButton8 = add<QRadioButton>("RadioButton8", "use, relative to the spare parts");
-    QCheckBox* CheckBox12 = add<QCheckBox>("CheckBox12", "including technical data of the vehicle");
-    QCheckBox* CheckBox13 = add<QCheckBox>("CheckBox13", "including the criteria for spare part");
-    QCheckBox* CheckBox50 = add<QCheckBox>("CheckBox50", "including details of the conditions of use to the car");
-    QCheckBox* CheckBox14 = add<QCheckBox>("CheckBox14", "including cross codes analogues");
+    QCheckBox* CheckBox12 = add<WrappingCheckBox>("CheckBox12", "including technical data of the vehicle");
+    QCheckBox* CheckBox13 = add<WrappingCheckBox>("CheckBox13", "including the criteria for spare part");
+    QCheckBox* CheckBox50 = add<WrappingCheckBox>("CheckBox50", "including details of the conditions of use to the car");
+    QCheckBox* CheckBox14 = add<WrappingCheckBox>("CheckBox14", "including cross codes analogues");
     QCheckBox* CheckBox15 = add<QCheckBox>("CheckBox15", "with trade number");
     QCheckBox* CheckBox16 = add<QCheckBox>("CheckBox16", "with OE number");
     QCheckBox* CheckBox17 = add<QCheckBox>("CheckBox17", "with non-OE number");
-    QCheckBox* CheckBox46 = add<QCheckBox>("CheckBox46", "cross codes placed in a single cell / place in end of row");
-    QCheckBox* CheckBox49 = add<QCheckBox>("CheckBox49", "including article for which there is no use for selected vehicles");
-    QCheckBox* CheckBox175 = add<QCheckBox>("CheckBox175", "including prices from suppliers (in EUR)");
-    QCheckBox* CheckBox62 = add<QCheckBox>("CheckBox62", "Creating value HEX-name image for spare parts");
-    QCheckBox* CheckBox126 = add<QCheckBox>("CheckBox126", "Table for CRM OpenCart and other (to be able to import as csv-file)");
-    QCheckBox* CheckBox105 = add<QCheckBox>("CheckBox105", "Table for CRM MAGENTO and other (to be able to import as csv-file)");
-    QCheckBox* CheckBox166 = add<QCheckBox>("CheckBox166", "Table for CRM [TYP_ID in one row] (to be able to import as csv-file)");
+    QCheckBox* CheckBox46 = add<WrappingCheckBox>("CheckBox46", "cross codes placed in a single cell / place in end of row");
+    QCheckBox* CheckBox49 = add<WrappingCheckBox>("CheckBox49", "including article for which there is no use for selected vehicles");
+    QCheckBox* CheckBox175 = add<WrappingCheckBox>("CheckBox175", "including prices from suppliers (in EUR)");
+    QCheckBox* CheckBox62 = add<WrappingCheckBox>("CheckBox62", "Creating value HEX-name image for spare parts");
+    QCheckBox* CheckBox126 = add<WrappingCheckBox>("CheckBox126", "Table for CRM OpenCart and other (to be able to import as csv-file)");
+    QCheckBox* CheckBox105 = add<WrappingCheckBox>("CheckBox105", "Table for CRM MAGENTO and other (to be able to import as csv-file)");
+    QCheckBox* CheckBox166 = add<WrappingCheckBox>("CheckBox166", "Table for CRM [TYP_ID in one row] (to be able to import as csv-file)");
 
     // Car brands
     QLabel* Label33 = add<QLabel>("Label33", "Type of cars");

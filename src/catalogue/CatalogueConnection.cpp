@@ -31,7 +31,7 @@ void* odbcHandle(const QSqlDatabase& db) {
 
 CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_name(nextConnectionName()) {
     using namespace CatalogueConnectionString;
-    QList<Attribute> attrs = parse(toOdbc(connectionString));
+    QList<Attribute> attrs = parse(toOdbc(connectionString), Syntax::Odbc);
     if (attrs.isEmpty())
         throw CatalogueError(QStringLiteral("The connection string is empty"));
     m_sqlite = isSqliteDriver(connectionString);

@@ -4,10 +4,16 @@ namespace CatalogueConnectionString {
 
 namespace {
 
+QList<Attribute> parseOuter(const QString& text);
+
 const QString ExtendedProperties = QStringLiteral("Extended Properties");
 
 bool sameKey(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isPasswordKey(const QString& key) {
+    return sameKey(key, QStringLiteral("PWD")) || sameKey(key, QStringLiteral("Password"));
 }
 
 bool plainKey(const QString& key) {
@@ -55,7 +61,7 @@ QString writeOuter(const QList<Attribute>& outer) {
         if (!plainKey(a.key))
             continue;
         if (sameKey(a.key, ExtendedProperties)) {
-            QString inner = writeOdbc(parse(a.value));
+            QString inner = writeOdbc(parse(a.value, Syntax::Odbc));
             inner.replace(QLatin1String("\""), QLatin1String("\"\""));
             parts << a.key + QStringLiteral("=\"") + inner + QLatin1Char('"');
         } else {
@@ -65,24 +71,26 @@ QString writeOuter(const QList<Attribute>& outer) {
     return parts.join(QLatin1Char(';'));
 }
 
+// Every password attribute, wherever it stands: Password and PWD outside and inside Extended
+// Properties.
 QString replacePasswords(const QString& connectionString, const QString& password) {
-    QList<Attribute> outer = parse(connectionString);
+    QList<Attribute> outer = parseOuter(connectionString);
     bool found = false;
     value(outer, ExtendedProperties, &found);
     if (!found) {
         for (Attribute& a : outer) {
-            if (sameKey(a.key, QStringLiteral("PWD")) || sameKey(a.key, QStringLiteral("Password")))
+            if (isPasswordKey(a.key))
                 a.value = password;
         }
         return writeOdbc(outer);
     }
     for (Attribute& a : outer) {
-        if (sameKey(a.key, QStringLiteral("Password"))) {
+        if (isPasswordKey(a.key)) {
             a.value = password;
         } else if (sameKey(a.key, ExtendedProperties)) {
-            QList<Attribute> inner = parse(a.value);
+            QList<Attribute> inner = parse(a.value, Syntax::Odbc);
             for (Attribute& i : inner) {
-                if (sameKey(i.key, QStringLiteral("PWD")))
+                if (isPasswordKey(i.key))
                     i.value = password;
             }
             a.value = writeOdbc(inner);
@@ -93,7 +101,7 @@ QString replacePasswords(const QString& connectionString, const QString& passwor
 
 } // namespace
 
-QList<Attribute> parse(const QString& text) {
+QList<Attribute> parse(const QString& text, Syntax syntax) {
     QList<Attribute> out;
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -115,7 +123,8 @@ QList<Attribute> parse(const QString& text) {
         while (i < n && text.at(i) == QLatin1Char(' '))
             ++i;
         const QChar open = i < n ? text.at(i) : QChar();
-        if (open == QLatin1Char('{') || open == QLatin1Char('"') || open == QLatin1Char('\'')) {
+        if (open == QLatin1Char('{') ||
+            (syntax == Syntax::OleDb && (open == QLatin1Char('"') || open == QLatin1Char('\'')))) {
             const QChar close = open == QLatin1Char('{') ? QLatin1Char('}') : open;
             ++i;
             while (i < n) {
@@ -143,6 +152,22 @@ QList<Attribute> parse(const QString& text) {
     return out;
 }
 
+namespace {
+// The settings form (a provider or Extended Properties) follows OLE DB's rules, where quotes
+// enclose values too; anything else is an ODBC string, where only braces do.
+QList<Attribute> parseOuter(const QString& text) {
+    const QList<Attribute> oledb = parse(text, Syntax::OleDb);
+    bool provider = false, extended = false;
+    value(oledb, QStringLiteral("Provider"), &provider);
+    value(oledb, ExtendedProperties, &extended);
+    return provider || extended ? oledb : parse(text, Syntax::Odbc);
+}
+} // namespace
+
+QList<Attribute> attributes(const QString& connectionString) {
+    return parseOuter(connectionString);
+}
+
 QString value(const QList<Attribute>& attributes, const QString& key, bool* found) {
     for (const Attribute& a : attributes) {
         if (sameKey(a.key, key)) {
@@ -157,8 +182,11 @@ QString value(const QList<Attribute>& attributes, const QString& key, bool* foun
 }
 
 QString odbcValue(const QString& v) {
+    // A quote at either end would open or close a quoted value for a reader of the OLE DB form,
+    // and blanks at the ends would be trimmed away.
+    auto quoteOrBlank = [](QChar c) { return c == QLatin1Char('\'') || c == QLatin1Char('"') || c.isSpace(); };
     if (!(v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{')) || v.contains(QLatin1Char('}')) ||
-          v.contains(QLatin1Char('"'))))
+          v.contains(QLatin1Char('"')) || (!v.isEmpty() && (quoteOrBlank(v.front()) || quoteOrBlank(v.back())))))
         return v;
     QString q = v;
     q.replace(QLatin1String("}"), QLatin1String("}}"));
@@ -166,12 +194,12 @@ QString odbcValue(const QString& v) {
 }
 
 static QList<Attribute> odbcAttributes(const QString& connectionString) {
-    const QList<Attribute> outer = parse(connectionString);
+    const QList<Attribute> outer = parseOuter(connectionString);
     bool hasExtended = false;
     const QString extended = value(outer, ExtendedProperties, &hasExtended);
     QList<Attribute> attrs;
     if (hasExtended) {
-        attrs = parse(extended);
+        attrs = parse(extended, Syntax::Odbc);
         bool has = false;
         value(attrs, QStringLiteral("UID"), &has);
         const QString user = value(outer, QStringLiteral("User ID"));

@@ -13,15 +13,22 @@ struct Attribute {
     QString value;
 };
 
-// key=value pairs split at ';'. A value may be enclosed in {...} ('}}' stands for '}') or in
-// "..." / '...' (the quote doubled inside); unenclosed values are trimmed. Pieces without '=' are
-// dropped.
-QList<Attribute> parse(const QString& text);
+// OleDb: the outer level of the settings form, where a value may also be enclosed in "..." or
+// '...' (the quote doubled inside). Odbc: the ODBC level, where only braces enclose a value.
+enum class Syntax { OleDb, Odbc };
+
+// key=value pairs split at ';'. A value may be enclosed in {...} ('}}' stands for '}') and, in the
+// OLE DB syntax, in quotes; unenclosed values are trimmed. Pieces without '=' are dropped.
+QList<Attribute> parse(const QString& text, Syntax syntax = Syntax::OleDb);
+// The top level of a connection string: the OLE DB syntax when it names a provider or Extended
+// Properties, else the ODBC syntax.
+QList<Attribute> attributes(const QString& connectionString);
 // The first value of key (case-insensitive); found tells a missing key from an empty value.
 QString value(const QList<Attribute>& attributes, const QString& key, bool* found = nullptr);
 
 // An ODBC attribute value, enclosed in braces ('}' doubled) when it holds ';', '{', '}' or '"',
-// so that it can never end its attribute early.
+// or begins or ends with a quote or a blank, so that it can never end its attribute early nor be
+// read as a quoted value that runs on over the attributes after it.
 QString odbcValue(const QString& value);
 
 // The ODBC connection string for the driver manager: the attributes of Extended Properties (with
@@ -40,8 +47,8 @@ bool isSqliteDriver(const QString& connectionString);
 QString build(const QString& driver, const QString& database, const QString& login, const QString& password,
               const QString& provider);
 
-// The string with its passwords (Password and PWD) emptied, for the settings file, and the
-// password merged back when connecting.
+// The string with every password attribute (Password and PWD, at either level) emptied, for the
+// settings file, and the password merged back when connecting.
 QString withoutPassword(const QString& connectionString);
 QString withPassword(const QString& connectionString, const QString& password);
 

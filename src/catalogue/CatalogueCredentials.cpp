@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace CatalogueCredentials {
 
 namespace {
@@ -59,16 +61,25 @@ bool store(const Stored& values, QString* error) {
     return true;
 }
 
-QString passwordOf(const QString& connectionString) {
+namespace {
+// Every non-empty password attribute of the string, outside and inside Extended Properties.
+QStringList passwordsOf(const QString& connectionString) {
     using namespace CatalogueConnectionString;
-    const QList<Attribute> outer = parse(connectionString);
-    const QString password = value(outer, QStringLiteral("Password"));
-    if (!password.isEmpty())
-        return password;
-    const QString pwd = value(outer, QStringLiteral("PWD"));
-    if (!pwd.isEmpty())
-        return pwd;
-    return value(parse(value(outer, QStringLiteral("Extended Properties"))), QStringLiteral("PWD"));
+    const QList<Attribute> outer = attributes(connectionString);
+    const QList<Attribute> inner = parse(value(outer, QStringLiteral("Extended Properties")), Syntax::Odbc);
+    QStringList found;
+    for (const QList<Attribute>* level : {&outer, &inner})
+        for (const Attribute& a : *level)
+            if ((a.key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
+                 a.key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0) &&
+                !a.value.isEmpty())
+                found << a.value;
+    return found;
+}
+} // namespace
+
+QString passwordOf(const QString& connectionString) {
+    return passwordsOf(connectionString).value(0);
 }
 
 QString merged(const QString& connectionString) {
@@ -86,9 +97,37 @@ QString withoutPassword(const QString& connectionString) {
     return CatalogueConnectionString::withoutPassword(connectionString);
 }
 
+bool moveOutOfSettings(const QString& settingsPath, QString* error) {
+    IniFile settings(settingsPath);
+    if (!settings.load())
+        return true;
+    const QString connection = settings.readString(Section, QStringLiteral("CONNECTIONSTRING"));
+    const QString inString = passwordOf(connection);
+    const QString pass = settings.readString(Section, PassKey);
+    if (inString.isEmpty() && pass.isEmpty())
+        return true;
+    Stored stored = load();
+    if (!inString.isEmpty())
+        stored.connectionPassword = inString;
+    if (!pass.isEmpty())
+        stored.pass = pass;
+    if (!store(stored, error))
+        return false;
+    if (!inString.isEmpty())
+        settings.writeString(Section, QStringLiteral("CONNECTIONSTRING"), withoutPassword(connection));
+    if (!pass.isEmpty())
+        settings.writeString(Section, PassKey, QString());
+    return settings.save(error);
+}
+
 QString masked(const QString& text, const QString& connectionString) {
     QString out = text;
-    for (const QString& p : {passwordOf(connectionString), load().pass, load().connectionPassword})
+    const Stored stored = load();
+    QStringList known = passwordsOf(connectionString);
+    known << stored.pass << stored.connectionPassword;
+    // Longest first, so a password that holds another is masked whole.
+    std::sort(known.begin(), known.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& p : known)
         if (p.size() >= 3)
             out.replace(p, QStringLiteral("***"));
     return out;

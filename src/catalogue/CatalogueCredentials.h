@@ -31,6 +31,11 @@ QString passwordOf(const QString& connectionString);
 QString merged(const QString& connectionString);
 // The string as the settings file keeps it.
 QString withoutPassword(const QString& connectionString);
+// Moves passwords that a settings file of the Windows program keeps in its catalogue section
+// (in CONNECTIONSTRING or PASS) into the owner-only file and rewrites that section without them.
+// Nothing is changed when the file keeps none; when the owner-only file cannot be written the
+// settings file is left as it was (false, with the reason).
+bool moveOutOfSettings(const QString& settingsPath, QString* error = nullptr);
 // A text with every occurrence of the known passwords masked, for messages built from driver texts.
 QString masked(const QString& text, const QString& connectionString);
 

@@ -1,5 +1,8 @@
 #include "export/ExportError.h"
 
+#include "catalogue/CatalogueCredentials.h"
+#include "main/ProcessState.h"
+
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -15,10 +18,11 @@ QString failureClassName(const std::exception& e) {
     return text;
 }
 
+// Driver texts may quote the connection string; the log never shows a password.
 QString failureMessage(const std::exception& e) {
-    if (auto* own = dynamic_cast<const ExportError*>(&e))
-        return own->message();
-    return QString::fromUtf8(e.what());
+    const QString text = dynamic_cast<const ExportError*>(&e) ? static_cast<const ExportError&>(e).message()
+                                                              : QString::fromUtf8(e.what());
+    return CatalogueCredentials::masked(text, ProcessState::TecDocConnectionString);
 }
 
 QString failureLine(const std::exception& e) {

@@ -4,6 +4,8 @@
 #include "export/ExportError.h"
 #include "export/ExportImages.h"
 #include "export/ExportLog.h"
+#include "export/ExportText.h"
+#include "export/FileOps.h"
 #include "export/IdFilter.h"
 #include "export/IdListFile.h"
 #include "export/LinkedTables.h"
@@ -15,8 +17,8 @@
 #include "export/TablePartsCrossReference.h"
 #include "export/TableSpecificationsParts.h"
 #include "export/TableTreeProductGroup.h"
+#include "platform/ProgramFolderLock.h"
 #include "platform/Prompter.h"
-#include "platform/RunGuard.h"
 
 namespace {
 // clang-format off
@@ -94,9 +96,13 @@ ExportRun::Result ExportRun::run(ExportRunOptions& options) {
     }
     if (m_ctx.run.running())
         return Result::Busy;
-    ScopedRun guard(QStringLiteral("export"));
-    if (!guard.active())
+    // Another run here, or another copy of the program writing this program folder's temporary files.
+    ExclusiveRun guard(QStringLiteral("export"), m_ctx.programFolder);
+    if (!guard.active()) {
+        m_ctx.prompter.message(ExclusiveRun::refusedText(m_ctx.windowLanguage()), Prompter::Kind::Warning);
         return Result::Busy;
+    }
+    removeCopyLeftovers(exportFolderFrom(m_ctx.exportFolder));
 
     m_ctx.run.setStopRequested(false);
     m_ctx.run.setRunning(true);

@@ -76,7 +76,7 @@ struct ExportRunEntry {
 template <class Page> const Page& exportPage(const QWidget& window);
 
 // The export run of the start button, free of widgets: the page reads the options, and shows the
-// outcome (Busy: nothing happened; NotConnected: the message was shown, the page switches to the
+// outcome (Busy: nothing ran; a refusal by another run was told; NotConnected: the message was shown, the page switches to the
 // settings page).
 class ExportRun {
 public:

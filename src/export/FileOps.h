@@ -18,6 +18,10 @@ public:
     virtual WriteResult renameFile(const QString& from, const QString& to) = 0;
 };
 
+// Removes the "<stem>_<n>.csv.XXXXXX" files that copies killed half-way left in an export folder
+// (copies under way are left alone). Returns how many went.
+int removeCopyLeftovers(const QString& folder);
+
 class SystemFileOps : public FileOps {
 public:
     std::unique_ptr<OutputFile> newOutputFile() override;

@@ -42,6 +42,10 @@ bool startDetached(const QString& program, const QStringList& arguments, const Q
     return QProcess::startDetached(program, arguments, workingDir);
 }
 
+bool isHttps(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
 // First word of a checksum file ("<hex>" or "<hex>  <name>"), when it is a SHA-256 in hex.
 QByteArray publishedSha256(const QByteArray& file) {
     const QByteArray word = file.simplified().split(' ').value(0).toLower();
@@ -53,6 +57,18 @@ QByteArray publishedSha256(const QByteArray& file) {
     return word;
 }
 } // namespace
+
+QString SelfUpdate::checksumUrl() const {
+    if (!m_checksumUrl.isEmpty())
+        return m_checksumUrl;
+    QUrl sum(m_url + QStringLiteral(".sha256"));
+    if (sum.scheme() == QLatin1String("http")) {
+        sum.setScheme(QStringLiteral("https"));
+        if (sum.port() == 80)
+            sum.setPort(-1);
+    }
+    return sum.toString();
+}
 
 SelfUpdate::SelfUpdate(Prompter& prompter, Hooks hooks, QObject* parent)
     : QObject(parent), m_prompter(prompter), m_hooks(std::move(hooks)), m_url(HelpLinks().programFileUrl()),
@@ -351,11 +367,19 @@ SelfUpdate::Outcome SelfUpdate::run() {
         return Outcome::Failed;
     }
 
-    // Over plain HTTP the file counts only when it matches the checksum published beside it. A
-    // plain address redirected to HTTPS counts as plain: the redirect itself was not protected.
-    const bool overTls = url.scheme() == QLatin1String("https") && got.finalUrl.scheme() == QLatin1String("https");
+    // Over plain HTTP the file counts only when it matches a checksum that itself came over HTTPS
+    // end to end: one from the same unprotected server proves nothing, as whoever can swap the
+    // program can swap its checksum too. A plain address redirected to HTTPS counts as plain.
+    const bool overTls = isHttps(url) && isHttps(got.finalUrl);
     if (!overTls) {
-        const QString sumUrl = m_url + QStringLiteral(".sha256");
+        const QString sumUrl = checksumUrl();
+        if (!isHttps(QUrl(sumUrl))) {
+            tell(QStringLiteral("Файл получен не по HTTPS, а его контрольная сумма тоже не по HTTPS (") + sumUrl +
+                     QStringLiteral("): такому файлу нельзя доверять.\rПрограмма не заменена."),
+                 QStringLiteral("The file did not come over HTTPS, and neither would its checksum (") + sumUrl +
+                     QStringLiteral("): such a file cannot be trusted.\rThe program was not replaced."));
+            return Outcome::Failed;
+        }
         QByteArray sumFile;
         const Fetch sum = fetch(QUrl(sumUrl), deadline,
                                 [&](const QByteArray& block) {
@@ -367,14 +391,16 @@ SelfUpdate::Outcome SelfUpdate::run() {
             tellTimeOver();
             return Outcome::Failed;
         }
-        const QByteArray published = sum.status == 200 && sum.error == QNetworkReply::NoError && !sum.sinkFailed
-                                         ? publishedSha256(sumFile)
-                                         : QByteArray();
+        const bool sumOverTls = isHttps(sum.finalUrl);
+        const QByteArray published =
+            sumOverTls && sum.status == 200 && sum.error == QNetworkReply::NoError && !sum.sinkFailed
+                ? publishedSha256(sumFile)
+                : QByteArray();
         if (published.isEmpty()) {
-            tell(QStringLiteral("Файл получен не по HTTPS, и рядом с ним нет файла контрольной суммы (") + sumUrl +
-                     QStringLiteral(").\rПрограмма не заменена."),
-                 QStringLiteral("The file did not come over HTTPS and there is no checksum file beside it (") + sumUrl +
-                     QStringLiteral(").\rThe program was not replaced."));
+            tell(QStringLiteral("Файл получен не по HTTPS, а его контрольную сумму не удалось получить по HTTPS (") +
+                     sumUrl + QStringLiteral(").\rПрограмма не заменена."),
+                 QStringLiteral("The file did not come over HTTPS and its checksum could not be fetched over HTTPS (") +
+                     sumUrl + QStringLiteral(").\rThe program was not replaced."));
             return Outcome::Failed;
         }
         if (published != sha.result().toHex()) {

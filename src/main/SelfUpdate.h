@@ -37,6 +37,10 @@ public:
 
     void setDownloadUrl(const QString& url) { m_url = url; }
     QString downloadUrl() const { return m_url; }
+    // Where the SHA-256 of a program that came over plain HTTP is fetched; it counts only when it
+    // comes over HTTPS end to end. By default the program's address with ".sha256" over HTTPS.
+    void setChecksumUrl(const QString& url) { m_checksumUrl = url; }
+    QString checksumUrl() const;
     // One deadline for the whole download (checksum included), 300 s unless shortened.
     void setDeadline(std::chrono::milliseconds d) { m_deadline = d; }
     // The program file to be replaced; the running executable unless set.
@@ -95,6 +99,7 @@ private:
     Prompter& m_prompter;
     Hooks m_hooks;
     QString m_url;
+    QString m_checksumUrl;
     QString m_programPath;
     std::chrono::milliseconds m_deadline{std::chrono::seconds(300)};
     QNetworkAccessManager m_network;

@@ -21,6 +21,7 @@
 #include "export/pages/TablePartsCrossReferencePage.h"
 #include "export/pages/TableSpecificationsPartsPage.h"
 #include "export/pages/TableTreeProductGroupPage.h"
+#include "main/CodePageSetting.h"
 #include "main/FileChooser.h"
 #include "main/HelpLinksWiring.h"
 #include "common/ui/PageLayout.h"
@@ -301,6 +302,9 @@ void TForm7::setTextWindows(TForm1* form1, TForm2* form2, TForm4* form4) {
 }
 
 void TForm7::FormCreate() {
+    // Every 8-bit file, the settings file first, is decoded in the code page the file names.
+    CodePageSetting::apply(settingsFilePath());
+
     // The swap batch of a self-update is stale once the program runs again.
     const QString updateBatch = QDir::current().filePath(QStringLiteral("UpdProgrPirundel.bat"));
     if (QFile::exists(updateBatch))
@@ -380,6 +384,7 @@ void TForm7::saveSettings() {
     IniFile ini(settingsFilePath());
     ini.load();
     SettingsBinder(*this).save(ini);
+    CodePageSetting::save(ini);
     QString why;
     if (!ini.save(&why))
         m_services.prompter.message(saveFailedText(windowLanguage(), ini.path(), why), Prompter::Kind::Error);

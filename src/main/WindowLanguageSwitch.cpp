@@ -2,6 +2,7 @@
 
 #include "catalogue/ui/TForm1.h"
 #include "export/pages/TForm4.h"
+#include "main/AddedWindowTexts.h"
 #include "main/TForm7.h"
 #include "main/WindowTexts.h"
 #include "sqltools/TForm2.h"
@@ -15,4 +16,5 @@ void switchWindowTexts(TForm7& main, TForm1* form1, TForm2* form2, TForm4* form4
     if (form4)
         windows.insert(QStringLiteral("TForm4"), form4);
     applyWindowTexts(lang, windows);
+    applyWindowTextRows(addedWindowTextRows(), lang, {{QStringLiteral("TForm7"), &main}});
 }

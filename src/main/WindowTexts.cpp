@@ -519,12 +519,17 @@ const QList<WindowTextRow>& windowTextRows() {
 }
 
 void applyWindowTexts(WindowLanguage lang, const QHash<QString, QWidget*>& windows) {
+    applyWindowTextRows(windowTextRows(), lang, windows);
+}
+
+void applyWindowTextRows(const QList<WindowTextRow>& rows, WindowLanguage lang,
+                         const QHash<QString, QWidget*>& windows) {
     for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
         QWidget* window = it.value();
         if (!window)
             continue;
         const QHash<QString, QWidget*> controls = controlsOf(window);
-        for (const WindowTextRow& row : windowTextRows()) {
+        for (const WindowTextRow& row : rows) {
             if (row.window != it.key())
                 continue;
             const QString text = pickText(lang, row.russian, row.english);

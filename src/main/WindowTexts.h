@@ -28,6 +28,10 @@ const QList<WindowTextRow>& windowTextRows();
 // Captions go to labels, buttons, group boxes, tab sheets (their tab text) and the window title.
 void applyWindowTexts(WindowLanguage lang, const QHash<QString, QWidget*>& windows);
 
+// The same for any rows: texts this program adds to the windows follow the language this way too.
+void applyWindowTextRows(const QList<WindowTextRow>& rows, WindowLanguage lang,
+                         const QHash<QString, QWidget*>& windows);
+
 // The rows that applyWindowTexts cannot set on these windows, as "window.control.property":
 // the control is missing or has no caption of its own. Windows not in the hash are left out.
 QStringList missingWindowTextControls(const QHash<QString, QWidget*>& windows);

@@ -8,35 +8,17 @@
 namespace {
 
 // Upper half of windows-1251; 0x98 is unassigned.
-// clang-format off
 constexpr std::array<char16_t, 128> kCp1251High = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C,
-    0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A,
-    0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9,
-    0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415,
-    0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423,
-    0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431,
-    0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D,
-    0x044E, 0x044F};
-// clang-format on
-
-struct Cp1251Reverse {
-    std::array<unsigned char, 0x10000> map{}; // 0 = not mappable (0 itself is handled apart)
-    Cp1251Reverse() {
-        for (int i = 0; i < 128; ++i)
-            map[i] = static_cast<unsigned char>(i);
-        for (int i = 0; i < 128; ++i)
-            if (kCp1251High[i] != 0xFFFD)
-                map[kCp1251High[i]] = static_cast<unsigned char>(0x80 + i);
-    }
-};
-
-const Cp1251Reverse& reverse1251() {
-    static const Cp1251Reverse r;
-    return r;
-}
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410,
+    0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D,
+    0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A,
+    0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
+    0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
 
 } // namespace
 
@@ -45,28 +27,55 @@ AnsiCodec& AnsiCodec::instance() {
     return codec;
 }
 
-AnsiCodec::AnsiCodec() : m_name(DefaultCodePage) {}
+AnsiCodec::AnsiCodec() : m_name(DefaultCodePage) {
+    buildTables(m_name);
+}
+
+bool AnsiCodec::buildTables(const QByteArray& name) {
+    std::array<char16_t, 256> high{};
+    if (name == DefaultCodePage) {
+        for (int i = 0; i < 128; ++i)
+            high[i] = char16_t(i);
+        for (int i = 0; i < 128; ++i)
+            high[128 + i] = kCp1251High[i];
+    } else {
+        for (int b = 0; b < 256; ++b) {
+            QStringDecoder dec(name.constData(), QStringConverter::Flag::Stateless);
+            const char byte = char(b);
+            const QString one = dec.decode(QByteArrayView(&byte, 1));
+            if (dec.hasError() || one.size() > 1 || (one.size() == 1 && one.at(0).isSurrogate()))
+                return false; // a lead byte of a multi-byte code page
+            high[b] = one.isEmpty() ? char16_t(0xFFFD) : one.at(0).unicode();
+        }
+    }
+    m_toUnicode = high;
+    m_fromUnicode.assign(0x10000, 0);
+    // Lower bytes first, so that of two bytes for one character the lower one is written.
+    for (int b = 255; b >= 1; --b)
+        if (high[b] != 0xFFFD)
+            m_fromUnicode[high[b]] = static_cast<unsigned char>(b);
+    return true;
+}
 
 bool AnsiCodec::setCodePage(const QByteArray& name) {
-    const QByteArray lower = name.trimmed().toLower();
-    if (lower == "windows-1251" || lower == "cp1251") {
-        m_name = DefaultCodePage;
-        m_cp1251 = true;
-        return true;
+    QByteArray lower = name.trimmed().toLower();
+    if (lower == "cp1251")
+        lower = DefaultCodePage;
+    if (lower != DefaultCodePage) {
+        QStringEncoder probe(lower.constData());
+        if (!probe.isValid())
+            return false;
     }
-    QStringEncoder probe(lower.constData());
-    if (!probe.isValid())
-        return false;
     m_name = lower;
-    m_cp1251 = false;
+    m_table = buildTables(lower);
     return true;
 }
 
 QByteArray AnsiCodec::encode(const QString& text) const {
     QByteArray out;
     out.reserve(text.size());
-    if (m_cp1251) {
-        const auto& r = reverse1251().map;
+    if (m_table) {
+        const unsigned char* r = m_fromUnicode.data();
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t u = text.at(i).unicode();
             if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
@@ -96,11 +105,10 @@ QByteArray AnsiCodec::encode(const QString& text) const {
 
 namespace {
 
-// Converts well-formed UTF-8 straight to windows-1251 at d; false (nothing promised at d) on
+// Converts well-formed UTF-8 straight to the single-byte code page of map at d; false (nothing promised at d) on
 // anything Qt's decoder would replace (bad or cut sequences, overlong forms, surrogates) or might
 // treat specially (noncharacters, a byte-order mark), which then takes the QString way.
-bool utf8To1251(const unsigned char* s, qsizetype n, char* d, qsizetype* written) {
-    const auto& map = reverse1251().map;
+bool utf8ToSingleByte(const unsigned char* map, const unsigned char* s, qsizetype n, char* d, qsizetype* written) {
     char* const start = d;
     if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
         return false;
@@ -149,12 +157,12 @@ bool utf8To1251(const unsigned char* s, qsizetype n, char* d, qsizetype* written
 } // namespace
 
 void AnsiCodec::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
-    if (m_cp1251) {
+    if (m_table) {
         // Never longer than its UTF-8: every character becomes one byte.
         const qsizetype at = out.size();
         out.resize(at + utf8.size());
         qsizetype written = 0;
-        if (utf8To1251(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out.data() + at, &written)) {
+        if (utf8ToSingleByte(m_fromUnicode.data(), reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out.data() + at, &written)) {
             out.resize(at + written);
             return;
         }
@@ -164,14 +172,12 @@ void AnsiCodec::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
 }
 
 QString AnsiCodec::decode(const QByteArray& bytes) const {
-    if (m_cp1251) {
+    if (m_table) {
         QString out;
         out.resize(bytes.size());
         QChar* d = out.data();
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const unsigned char b = static_cast<unsigned char>(bytes[i]);
-            d[i] = b < 0x80 ? QChar(b) : QChar(kCp1251High[b - 0x80]);
-        }
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            d[i] = QChar(m_toUnicode[static_cast<unsigned char>(bytes[i])]);
         return out;
     }
     QStringDecoder dec(m_name.constData(), QStringConverter::Flag::Stateless);

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <vector>
+
 // The one 8-bit "ANSI" code page of the program. Every file the program calls ANSI (CSV tables,
 // list dumps, batch files, logs, the settings file) goes through it. Characters the code page
 // lacks become '?'.
@@ -25,8 +28,14 @@ public:
 
 private:
     AnsiCodec();
+    // Single-byte code pages go through two tables built once from the converter; others
+    // through the converter, character by character.
+    bool buildTables(const QByteArray& name);
+
     QByteArray m_name;
-    bool m_cp1251 = true; // fast table path for the default
+    bool m_table = true;
+    std::array<char16_t, 256> m_toUnicode{};
+    std::vector<unsigned char> m_fromUnicode; // 0x10000 entries; 0 = not mappable (NUL apart)
 };
 
 // Shorthands used all over the exporters.

@@ -13,7 +13,9 @@ namespace {
 // Longest text the reader hands out, as the profile functions' 2048-byte buffer allowed.
 constexpr qsizetype kMaxValueLength = 2047;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 QByteArray trimBlanks(const QByteArray& b) {
     qsizetype from = 0, to = b.size();
@@ -24,7 +26,9 @@ QByteArray trimBlanks(const QByteArray& b) {
     return b.mid(from, to - from);
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Values are written as they stand, but a line break would cut the value and start a line of
 // its own (a key or even a section), so it is written as a blank.
@@ -85,7 +89,9 @@ bool parseInteger(const QString& text, int* out) {
 
 IniFile::IniFile(const QString& path) : m_path(path) {}
 
-bool IniFile::exists() const { return QFileInfo(m_path).isFile(); }
+bool IniFile::exists() const {
+    return QFileInfo(m_path).isFile();
+}
 
 bool IniFile::load() {
     m_lines.clear();
@@ -112,8 +118,11 @@ bool IniFile::load() {
             line.unterminated = true;
         }
         line.raw = data.mid(start, end - start);
-        if (line.raw.endsWith('\r'))
+        if (line.raw.endsWith('\r')) {
             line.raw.chop(1);
+            // A last line ended by a lone CR keeps it while nothing changes that line.
+            line.endsInCr = line.unterminated;
+        }
         start = end + 1;
 
         const QByteArray t = trimBlanks(line.raw);
@@ -175,9 +184,13 @@ QString IniFile::rawValue(const QString& section, const QString& key, bool* foun
     return fromAnsi(value).left(kMaxValueLength);
 }
 
-bool IniFile::hasSection(const QString& section) const { return findSection(section) >= 0; }
+bool IniFile::hasSection(const QString& section) const {
+    return findSection(section) >= 0;
+}
 
-bool IniFile::hasKey(const QString& section, const QString& key) const { return findKey(section, key) >= 0; }
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    return findKey(section, key) >= 0;
+}
 
 QStringList IniFile::sections() const {
     QStringList names;
@@ -222,6 +235,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         Line& line = m_lines[k];
         line.raw = trimBlanks(line.raw.left(line.raw.indexOf('='))) + '=' + valueBytes(value);
         line.unterminated = false;
+        line.endsInCr = false;
         return;
     }
     Line line;
@@ -282,6 +296,8 @@ bool IniFile::save(QString* error) const {
         data += m_lines[i].raw;
         if (!(m_lines[i].unterminated && i == m_lines.size() - 1))
             data += "\r\n";
+        else if (m_lines[i].endsInCr)
+            data += '\r';
     }
 
     QSaveFile file(m_path);

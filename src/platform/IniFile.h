@@ -45,18 +45,19 @@ public:
 
 private:
     struct Line {
-        QByteArray raw;     // as read (without line end), or as built for a changed line
-        QString section;    // for a section line: its name
-        QString key;        // for a key line: its name (as written)
+        QByteArray raw;  // as read (without line end), or as built for a changed line
+        QString section; // for a section line: its name
+        QString key;     // for a key line: its name (as written)
         bool isSection = false;
         bool isKey = false;
         bool unterminated = false; // last line of the file without a line end: written back without one
+        bool endsInCr = false;     // that last line ended in a lone CR, written back with it
     };
-    int findSection(const QString& section) const;          // index of the section line, -1
+    int findSection(const QString& section) const;                 // index of the section line, -1
     int findKey(const QString& section, const QString& key) const; // index of the key line, -1
     QString rawValue(const QString& section, const QString& key, bool* found) const;
 
-    int sectionEnd(int sectionLine) const;                   // index of the next section line or the end
+    int sectionEnd(int sectionLine) const; // index of the next section line or the end
 
     QString m_path;
     QList<Line> m_lines;

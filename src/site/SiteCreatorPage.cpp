@@ -25,13 +25,16 @@ QWidget* assetList(QListWidget* list, QLineEdit* edit, QToolButton* pick, QToolB
     return w;
 }
 
-// The "Additionally", "Stylesheet" and "Script" tabs of one kind of page.
-QTabWidget* pageTabs(const char* extraName, QWidget* extra, QWidget* css, QWidget* js) {
+// The "Additionally", "Stylesheet" and "Script" tabs of one kind of page; the last two are named
+// by the page kind's number so that their captions follow the window language.
+QTabWidget* pageTabs(int kind, const char* extraName, QWidget* extra, QWidget* css, QWidget* js) {
     auto* tabs = new QTabWidget;
     if (extra)
         withLayout(tabSheet(tabs, extraName, QStringLiteral("Additionally")), column({extra}));
-    withLayout(tabSheet(tabs, "", QStringLiteral("Stylesheet")), column({css}));
-    withLayout(tabSheet(tabs, "", QStringLiteral("Script")), column({js}));
+    const QByteArray cssName = "TabSheetCss" + QByteArray::number(kind);
+    const QByteArray jsName = "TabSheetJs" + QByteArray::number(kind);
+    withLayout(tabSheet(tabs, cssName.constData(), QStringLiteral("Stylesheet")), column({css}));
+    withLayout(tabSheet(tabs, jsName.constData(), QStringLiteral("Script")), column({js}));
     return tabs;
 }
 
@@ -105,14 +108,14 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
                                         labelled({{Label101, contentOf(row({Edit45, SpeedButton181}))}, {Label102, Edit48}}),
                                         Item::stretch()}));
     withLayout(tabSheet(PageControl19, "TabSheet79", QStringLiteral("Choosing a brand of car")),
-               column({pageTabs("TabSheet88", scrollable(brandPage),
+               column({pageTabs(1, "TabSheet88", scrollable(brandPage),
                                 assetList(ListBox4, Edit46, SpeedButton194, SpeedButton195, SpeedButton192, SpeedButton182, true),
                                 assetList(ListBox2, Edit47, SpeedButton184, SpeedButton185, SpeedButton183, SpeedButton186, false))}));
     auto* modelPage = contentOf(column({labelled({{Label98, TntEdit1}}), Label107,
                                         labelled({{Label112, TntEdit5}, {Label113, TntEdit6}, {Label114, TntEdit7}}),
                                         Item::stretch()}));
     withLayout(tabSheet(PageControl19, "TabSheet80", QStringLiteral("Choosing a model of car")),
-               column({pageTabs("TabSheet97", scrollable(modelPage),
+               column({pageTabs(2, "TabSheet97", scrollable(modelPage),
                                 assetList(ListBox3, Edit52, SpeedButton189, SpeedButton190, SpeedButton188, SpeedButton191, true),
                                 assetList(ListBox5, Edit53, SpeedButton196, SpeedButton197, SpeedButton193, SpeedButton198, false))}));
     auto* typePage = contentOf(column({labelled({{Label103, TntEdit3}}), Label104,
@@ -123,7 +126,7 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
                                                  {Label138, TntEdit12}, {Label139, TntEdit17}}),
                                        Item::stretch()}));
     withLayout(tabSheet(PageControl19, "TabSheet81", QStringLiteral("Choosing a type of car")),
-               column({pageTabs("TabSheet82", scrollable(typePage),
+               column({pageTabs(3, "TabSheet82", scrollable(typePage),
                                 assetList(ListBox6, Edit54, SpeedButton200, SpeedButton201, SpeedButton199, SpeedButton202, true),
                                 assetList(ListBox7, Edit55, SpeedButton204, SpeedButton205, SpeedButton203, SpeedButton206, false))}));
     auto* cars = row({SelectionListPanel::arrange(TntCheckListBox35, SpeedButton172, SpeedButton174, nullptr, SpeedButton308, SpeedButton309,
@@ -137,7 +140,7 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
     auto* groups = row({SelectionListPanel::arrange(TntCheckListBox37, SpeedButton178, SpeedButton180, nullptr, SpeedButton310, SpeedButton311,
                                   {CheckBox107}, Label97),
                         column({labelled({{Label105, TntEdit4}}),
-                                pageTabs("", nullptr,
+                                pageTabs(4, "", nullptr,
                                          assetList(ListBox8, Edit49, SpeedButton207, SpeedButton208, SpeedButton187, SpeedButton209, true),
                                          assetList(ListBox9, Edit50, SpeedButton211, SpeedButton212, SpeedButton210, SpeedButton213, false))})});
     groups->setStretch(0, 2);

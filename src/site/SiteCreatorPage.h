@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/WrappingButtons.h"
+
 #include "common/ui/PageLayout.h"
 
 #include <QCheckBox>
@@ -49,7 +51,7 @@ public:
     QRadioButton* RadioButton36 = add<QRadioButton>("RadioButton36", "List in multiple columns");
     QLabel* Label100 = add<QLabel>("Label100", "Number of columns");
     QLineEdit* Edit44 = add<QLineEdit>("Edit44", "4");
-    QCheckBox* CheckBox108 = add<QCheckBox>("CheckBox108", "Add logo of brands (in name of logo should be no additional characters, example as : ASTONMARTIN.JPG)");
+    QCheckBox* CheckBox108 = add<WrappingCheckBox>("CheckBox108", "Add logo of brands (in name of logo should be no additional characters, example as : ASTONMARTIN.JPG)");
     QLabel* Label101 = add<QLabel>("Label101", "path to directory of logos");
     QLineEdit* Edit45 = add<QLineEdit>("Edit45");
     QToolButton* SpeedButton181 = add<QToolButton>("SpeedButton181", "...");

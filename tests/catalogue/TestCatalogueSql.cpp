@@ -78,6 +78,17 @@ private slots:
                                         << "{/x.db}"
                                         << "{u"
                                         << "}p";
+        // clang-format off
+        QTest::addRow("apostrophe opens login")   << "SQLite3" << "/x.db"   << "'tecdoc"   << "S3cr3t-Pw";
+        QTest::addRow("apostrophe opens database") << "SQLite3" << "'/x.db"  << "tecdoc"    << "S3cr3t-Pw";
+        QTest::addRow("apostrophe closes login")  << "SQLite3" << "/x.db"   << "tecdoc'"   << "S3cr3t-Pw";
+        QTest::addRow("double quote opens login") << "SQLite3" << "/x.db"   << "\"tecdoc"  << "S3cr3t-Pw";
+        QTest::addRow("quotes at both ends")      << "SQLite3" << "'/x.db'" << "\"tecdoc\"" << "'S3cr3t-Pw'";
+        QTest::addRow("equals signs")             << "SQLite3" << "/x=1.db" << "u=v"       << "=p=";
+        QTest::addRow("blanks inside")            << "SQLite3" << "/a b/c d.db" << "te cdoc" << "S3 cr3t";
+        QTest::addRow("cyrillic")                 << "SQLite3" << QString::fromUtf8("/каталог/база.db")
+                                                  << QString::fromUtf8("пользователь") << QString::fromUtf8("пароль;{}");
+        // clang-format on
     }
     void hostileValuesStayOneAttribute() {
         QFETCH(QString, driver);
@@ -97,6 +108,44 @@ private slots:
         QCOMPARE(value(attrs, QStringLiteral("PWD")), password);
         // Without and with the password again gives the same string.
         QCOMPARE(withPassword(withoutPassword(s), password), s);
+        // Emptied, the password is nowhere in the string, and no value swallowed it.
+        const QString bare = withoutPassword(s);
+        QCOMPARE(value(parse(bare), QStringLiteral("Password")), QString());
+        const QList<Attribute> bareAttrs = parse(CatalogueConnectionString::toOdbc(bare));
+        QCOMPARE(value(bareAttrs, QStringLiteral("UID")), login);
+        QCOMPARE(value(bareAttrs, QStringLiteral("PWD")), QString());
+        // Read and written again, the ODBC part stays as it is.
+        QCOMPARE(CatalogueConnectionString::toOdbc(CatalogueConnectionString::toOdbc(s)),
+                 CatalogueConnectionString::toOdbc(s));
+    }
+
+    // Every password attribute goes, wherever it stands, also in strings typed by hand.
+    void everyPasswordIsEmptied_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        // clang-format off
+        QTest::addRow("PWD outside extended properties")
+            << "Provider=MSDASQL.1;PWD=S3cr3t-Pw;Extended Properties=\"Driver={X};UID=u\""
+            << "Provider=MSDASQL.1;PWD=;Extended Properties=\"Driver={X};UID=u\"";
+        QTest::addRow("Password inside extended properties")
+            << "Provider=MSDASQL.1;Extended Properties=\"Driver={X};UID=u;Password=S3cr3t-Pw\""
+            << "Provider=MSDASQL.1;Extended Properties=\"Driver={X};UID=u;Password=\"";
+        QTest::addRow("every place at once")
+            << "Provider=P;Password=S3cr3t-Pw;pwd=S3cr3t-Pw;Extended Properties=\"Driver={X};PWD=S3cr3t-Pw;password=S3cr3t-Pw\""
+            << "Provider=P;Password=;pwd=;Extended Properties=\"Driver={X};PWD=;password=\"";
+        QTest::addRow("apostrophe in a typed ODBC part")
+            << "Provider=P;Extended Properties=\"Driver={X};UID='tecdoc;PWD=S3cr3t-Pw\""
+            << "Provider=P;Extended Properties=\"Driver={X};UID={'tecdoc};PWD=\"";
+        QTest::addRow("apostrophe in a plain ODBC string")
+            << "Driver={X};UID='tecdoc;PWD=S3cr3t-Pw"
+            << "Driver={X};UID={'tecdoc};PWD=";
+        // clang-format on
+    }
+    void everyPasswordIsEmptied() {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(withoutPassword(input), expected);
+        QVERIFY(!CatalogueConnectionString::toOdbc(withoutPassword(input)).contains(QLatin1String("S3cr3t-Pw")));
     }
 
     void passwordLeavesAndComesBack() {

@@ -353,8 +353,8 @@ private slots:
         setTag(f.w().exportPage().SpeedButton3, 0);
     }
 
-    // A settings file of the Windows program holds the password: it still connects, and the next
-    // save moves the password out.
+    // A settings file of the Windows program holds the password: it still connects, and that
+    // first connection moves the password out without a question.
     void windowsSettingsWithPassword() {
         UiFixture f;
         writeSettings(f.settingsPath(), demoBuiltString(), QStringLiteral("pwk_fault_5"));
@@ -362,9 +362,20 @@ private slots:
         QVERIFY(f.verifyPrompts());
         QVERIFY(ProcessState::TecDocConnected);
         QCOMPARE(f.page().Edit16->text(), QStringLiteral("pwk_fault_5"));
-        QVERIFY(!QFile::exists(CatalogueCredentials::filePath()));
         // The connection-string field never shows the password the old file held.
         QVERIFY(!f.page().Edit17->text().contains(QLatin1String("pwk_fault_5")));
+        QVERIFY(!readBytes(f.settingsPath()).contains("pwk_fault_5"));
+        QCOMPARE(readSetting(f.settingsPath(), QStringLiteral("CONNECTIONSTRING")),
+                 CatalogueCredentials::withoutPassword(demoBuiltString()));
+        QCOMPARE(readSetting(f.settingsPath(), QStringLiteral("PASS")), QString());
+        QCOMPARE(CatalogueCredentials::load().connectionPassword, QStringLiteral("pwk_fault_5"));
+        QCOMPARE(CatalogueCredentials::load().pass, QStringLiteral("pwk_fault_5"));
+
+        // The next start connects with the stored password.
+        f.start();
+        QVERIFY(ProcessState::TecDocConnected);
+        QCOMPARE(f.app->TECDOC().RIZNE.connectionString(), demoBuiltString());
+        QCOMPARE(f.page().Edit16->text(), QStringLiteral("pwk_fault_5"));
 
         f.prompter.expect(Restart);
         f.app->TECDOC().connectionSetup().SpeedButton39Click();

@@ -1,7 +1,10 @@
 #include "ExportTestContext.h"
+#include "LockHolder.h"
 
 #include "export/ExportRun.h"
 #include "export/IdRangeLoader.h"
+#include "main/ProcessState.h"
+#include "platform/ProgramFolderLock.h"
 #include "platform/RunGuard.h"
 
 #include <QLocale>
@@ -361,9 +364,13 @@ private slots:
         QCOMPARE(runWith(o), ExportRun::Result::Busy);
         QVERIFY(t->run.isRunning); // a second press changes nothing
         t->run.isRunning = false;
+        // Another run of this program refuses the start with a word to the operator.
         QVERIFY(RunGuard::tryBegin(QStringLiteral("site")));
+        t->language = WindowLanguage::Russian;
+        t->prompter.expect(ExclusiveRun::refusedText(WindowLanguage::Russian));
         QCOMPARE(runWith(o), ExportRun::Result::Busy);
         RunGuard::end(QStringLiteral("site"));
+        t->language = WindowLanguage::English;
         QVERIFY(calls.isEmpty());
         QCOMPARE(t->log.clears, 0);
         // While the run goes, other runs are refused.
@@ -371,6 +378,43 @@ private slots:
         QCOMPARE(runWith(o), ExportRun::Result::Done);
         QCOMPARE(calls, QStringList{"E0"});
         QVERIFY(!RunGuard::anyRunning());
+    }
+
+    // Driver texts may quote the connection string: the log masks its password like a message does.
+    void driverTextsInTheLogAreMasked() {
+        ProcessState::TecDocConnectionString = QStringLiteral(
+            "Provider=MSDASQL.1;Password=S3cr3t-Pw;Extended Properties=\"Driver={X};UID=u;PWD=S3cr3t-Pw\"");
+        const auto reset = qScopeGuard([] { ProcessState::TecDocConnectionString.clear(); });
+        duringExporter = [](int, ExportContext&) { throw DriverError("login failed: Driver={X};UID=u;PWD=S3cr3t-Pw"); };
+        ExportRunOptions o = ticked({ItemTableBrands});
+        runWith(o);
+        QVERIFY(!t->log.lines.join('\n').contains(QLatin1String("S3cr3t-Pw")));
+        QVERIFY(t->log.lines.contains(QStringLiteral("DriverError : login failed: Driver={X};UID=u;PWD=***")));
+    }
+
+    void secondProgramOnTheFolderIsRefused() {
+        // Another process of the program exports with the same program folder.
+        LockHolder other;
+        QVERIFY(other.start(t->program(QString::fromLatin1(ProgramFolderLock::FileName))));
+        ExportRunOptions o = ticked({ItemTableBrands});
+        t->prompter.expect(ExclusiveRun::refusedText(WindowLanguage::English));
+        QCOMPARE(runWith(o), ExportRun::Result::Busy);
+        QVERIFY(calls.isEmpty());
+        QCOMPARE(t->log.clears, 0);
+        QVERIFY(!t->run.isRunning);
+        QVERIFY(!RunGuard::anyRunning());
+        // Once it has ended (killed, here) the next start goes.
+        other.kill();
+        QCOMPARE(runWith(o), ExportRun::Result::Done);
+        QCOMPARE(calls, QStringList{"E0"});
+    }
+
+    void leftoversOfAKilledExportGoAtTheNextStart() {
+        writeBytes(t->out(QStringLiteral("TableBrands_2.csv.Ab12Cd")), "half a part");
+        writeBytes(t->out(QStringLiteral("TableBrands_1.csv")), "a part");
+        ExportRunOptions o = ticked({ItemTableBrands});
+        QCOMPARE(runWith(o), ExportRun::Result::Done);
+        QCOMPARE(t->outputFiles(), QStringList{"TableBrands_1.csv"});
     }
 };
 

@@ -19,6 +19,7 @@
 #include "main/ProcessState.h"
 #include "main/Services.h"
 #include "main/TForm7.h"
+#include "platform/ProgramFolderLock.h"
 #include "platform/RunGuard.h"
 #include "platform/Tag.h"
 
@@ -288,6 +289,7 @@ private slots:
         {
             ScopedRun other(QStringLiteral("site"));
             QVERIFY(other.active());
+            m_prompter.expect(ExclusiveRun::refusedText(WindowLanguage::English));
             click(page().SpeedButton3);
         }
         QVERIFY(m_calls.isEmpty());

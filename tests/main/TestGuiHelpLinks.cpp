@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "LocalHttpServer.h"
+#include "TestCertificate.h"
 
 #include "common/ProgramVersion.h"
 #include "export/ExportRunPage.h"
@@ -14,6 +15,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -169,11 +174,21 @@ void TestGuiHelpLinks::downloadButtonSwapsThroughTheWindow() {
     QByteArray body;
     for (int i = 0; i < 3000; ++i)
         body += char('a' + i % 26);
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    // The program over plain HTTP, its checksum over HTTPS.
     LocalHttpServer server;
     QVERIFY(server.start());
     server.route(QStringLiteral("/download/dorventa"), {200, body});
-    server.route(QStringLiteral("/download/dorventa.sha256"),
-                 {200, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()});
+    LocalHttpServer tls;
+    QVERIFY(tls.startTls(TestCertificate::kCertificate, TestCertificate::kKey));
+    tls.route(QStringLiteral("/download/dorventa.sha256"),
+              {200, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()});
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(before); });
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(QSslCertificate(TestCertificate::kCertificate, QSsl::Pem));
+    QSslConfiguration::setDefaultConfiguration(trusting);
     w->helpLinks->setLinks(HelpLinks(server.url(QString())));
 
     struct Start {
@@ -190,6 +205,7 @@ void TestGuiHelpLinks::downloadButtonSwapsThroughTheWindow() {
     const QString program = f.folder.file(QStringLiteral("tarvelo"));
     QVERIFY(writeBytes(program, "old program"));
     w->helpLinks->prepareUpdate = [&](SelfUpdate& update) {
+        update.setChecksumUrl(tls.url(QStringLiteral("download/dorventa.sha256")));
         update.setProgramPath(program);
         update.setDeadline(std::chrono::seconds(20));
     };
@@ -215,7 +231,8 @@ void TestGuiHelpLinks::downloadButtonSwapsThroughTheWindow() {
     QVERIFY(w->isEnabled());
     QVERIFY(w->SpeedButton98->isHidden());
     QVERIFY(w->Label71->isHidden());
-    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(tls.requests().size(), 1);
     QVERIFY(!RunGuard::anyRunning());
 }
 

@@ -7,6 +7,7 @@
 
 #include "LocalHttpServer.h"
 #include "ScriptedPrompter.h"
+#include "TestCertificate.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
@@ -20,28 +21,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace TestCertificate;
+
 namespace {
 const QString kNotReplaced = QStringLiteral("\rThe program was not replaced.");
 const QString kDownloadError = QStringLiteral("Error downloading the file. If necessary, try again !");
 const QString kRefusal = QStringLiteral(
     "You can not to update the program, because the now running export/import process or converting data.");
-
-// Self-signed for 127.0.0.1, valid 2000-2100; trusted only where a test adds it.
-const QByteArray kCertificate = "-----BEGIN CERTIFICATE-----\n"
-                                "MIIBXTCCAQKgAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAkxMjcuMC4w\n"
-                                "LjEwIBcNMDAwMTAxMDAwMDAwWhgPMjEwMDAxMDEwMDAwMDBaMBQxEjAQBgNVBAMM\n"
-                                "CTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABIGiEii7TGBIbCj5\n"
-                                "C0Gmb+FSfmADN5NKOh25XT8SnSm9IExiw8EAOo6bK+Vg+zkm5/pdDhzxWz1iy/uw\n"
-                                "rV0plo2jQzBBMA8GA1UdEQQIMAaHBH8AAAEwDwYDVR0TAQH/BAUwAwEB/zAdBgNV\n"
-                                "HQ4EFgQU2rK7klzJLQcLdmJ0U/tzgypC7D8wCgYIKoZIzj0EAwIDSQAwRgIhAMEw\n"
-                                "Z1y2TDmWkVmDzyrc6qQ7P0zB8Dmb7Ng6ndQVeVJgAiEA88lKfI8oa34mIExVNFbF\n"
-                                "4IhMchLDQcwUJF1/dTeyXJo=\n"
-                                "-----END CERTIFICATE-----\n";
-const QByteArray kKey = "-----BEGIN PRIVATE KEY-----\n"
-                        "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgjYYDC7amo6K1XHUB\n"
-                        "2uBcZr16jBSeVMOng2w8tzDHh0yhRANCAASBohIou0xgSGwo+QtBpm/hUn5gAzeT\n"
-                        "SjoduV0/Ep0pvSBMYsPBADqOmyvlYPs5Juf6XQ4c8Vs9Ysv7sK1dKZaN\n"
-                        "-----END PRIVATE KEY-----\n";
 
 QByteArray programBytes(int size) {
     QByteArray b;
@@ -108,6 +94,10 @@ private slots:
     void failuresReplaceNothing();
     void httpsNeedsNoChecksum_data();
     void httpsNeedsNoChecksum();
+    void plainChecksumIsNotTrusted_data();
+    void plainChecksumIsNotTrusted();
+    void defaultChecksumAddressIsHttps_data();
+    void defaultChecksumAddressIsHttps();
     void refusedWhileARunIsUnderWay_data();
     void refusedWhileARunIsUnderWay();
     void declinedQuestionDownloadsNothing();
@@ -127,6 +117,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder; // program folder, with a quote, a blank and shell syntax in its name
     std::unique_ptr<LocalHttpServer> m_server;
+    std::unique_ptr<LocalHttpServer> m_tls; // the checksums, over HTTPS with a trusted certificate
+    QSslConfiguration m_sslBefore;
     ScriptedPrompter m_prompter;
     Window m_window;
     const QByteArray m_oldProgram = "old program";
@@ -143,12 +135,22 @@ void TestSelfUpdate::init() {
     QVERIFY(m_server->start());
     m_prompter.clear();
     m_window = Window{};
+    m_sslBefore = QSslConfiguration::defaultConfiguration();
+    if (QSslSocket::supportsSsl()) {
+        m_tls = std::make_unique<LocalHttpServer>();
+        QVERIFY(m_tls->startTls(kCertificate, kKey));
+        QSslConfiguration conf = m_sslBefore;
+        conf.addCaCertificate(QSslCertificate(kCertificate, QSsl::Pem));
+        QSslConfiguration::setDefaultConfiguration(conf);
+    }
 }
 
 void TestSelfUpdate::cleanup() {
     QString why;
     QVERIFY2(m_prompter.verify(&why), qPrintable(why));
     ProgramFolder::setOverride(QString());
+    QSslConfiguration::setDefaultConfiguration(m_sslBefore);
+    m_tls.reset();
     m_server.reset();
     m_dir.reset();
 }
@@ -158,12 +160,16 @@ QString TestSelfUpdate::folderEntries() const {
 }
 
 void TestSelfUpdate::downloadsChecksSavesAndStartsTheSwap() {
+    if (!m_tls)
+        QSKIP("no TLS backend");
+    // The program over plain HTTP, its checksum over HTTPS.
     const QByteArray body = programBytes(3000);
     m_server->route(QStringLiteral("/download/dorventa"), {200, body});
-    m_server->route(QStringLiteral("/download/dorventa.sha256"), {200, sha256Hex(body).toUpper() + "  dorventa\n"});
+    m_tls->route(QStringLiteral("/download/dorventa.sha256"), {200, sha256Hex(body).toUpper() + "  dorventa\n"});
 
     SelfUpdate update(m_prompter, m_window.hooks());
     update.setDownloadUrl(m_server->url(QStringLiteral("download/dorventa")));
+    update.setChecksumUrl(m_tls->url(QStringLiteral("download/dorventa.sha256")));
     update.setProgramPath(m_folder + QStringLiteral("tarvelo"));
     m_prompter.expect(QStringLiteral("If you have installed an old version program [your version ") +
                           ProgramVersionText() + QLatin1Char(']'),
@@ -209,8 +215,9 @@ void TestSelfUpdate::downloadsChecksSavesAndStartsTheSwap() {
     QVERIFY(!m_window.counter.isEmpty());
     QCOMPARE(m_window.counter.last(), QStringLiteral(" 2.9296875 KB "));
 
-    QCOMPARE(m_server->requests().size(), 2);
-    for (const auto& r : m_server->requests())
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_tls->requests().size(), 1);
+    for (const auto& r : m_server->requests() + m_tls->requests())
         QCOMPARE(r.headers.value("user-agent"), QByteArray("QuenmarUpload"));
     QVERIFY(!RunGuard::anyRunning());
 }
@@ -234,7 +241,7 @@ void TestSelfUpdate::failuresReplaceNothing_data() {
         300};
     QTest::addRow("plain http without checksum") << FailureCase{
         {200, body}, false, {}, false,
-        "The file did not come over HTTPS and there is no checksum file beside it (%1)." + kNotReplaced};
+        "The file did not come over HTTPS and its checksum could not be fetched over HTTPS (%1)." + kNotReplaced};
     QTest::addRow("checksum of another file") << FailureCase{
         {200, body}, true, "another", false,
         "The downloaded file does not match its published checksum (%1)." + kNotReplaced};
@@ -244,10 +251,12 @@ void TestSelfUpdate::failuresReplaceNothing_data() {
 
 void TestSelfUpdate::failuresReplaceNothing() {
     QFETCH(FailureCase, c);
+    if (!m_tls)
+        QSKIP("no TLS backend");
     m_server->route(QStringLiteral("/download/dorventa"), c.program);
     if (c.withChecksum)
-        m_server->route(QStringLiteral("/download/dorventa.sha256"),
-                        {200, sha256Hex(c.checksumOf.isEmpty() ? c.program.body : c.checksumOf)});
+        m_tls->route(QStringLiteral("/download/dorventa.sha256"),
+                     {200, sha256Hex(c.checksumOf.isEmpty() ? c.program.body : c.checksumOf)});
     QString url = m_server->url(QStringLiteral("download/dorventa"));
     if (c.closedPort) {
         QTcpServer probe;
@@ -257,11 +266,12 @@ void TestSelfUpdate::failuresReplaceNothing() {
 
     SelfUpdate update(m_prompter, m_window.hooks());
     update.setDownloadUrl(url);
+    const QString sumUrl = m_tls->url(QStringLiteral("download/dorventa.sha256"));
+    update.setChecksumUrl(sumUrl);
     update.setProgramPath(m_folder + QStringLiteral("tarvelo"));
     if (c.deadlineMs > 0)
         update.setDeadline(std::chrono::milliseconds(c.deadlineMs));
     m_prompter.expect(QStringLiteral("If you have installed"), Prompter::Answer::Yes);
-    const QString sumUrl = url + QStringLiteral(".sha256");
     const QString message = c.message.contains(QLatin1String("%1")) ? c.message.arg(sumUrl) : c.message;
     m_prompter.expect(message);
     QElapsedTimer clock;
@@ -296,8 +306,8 @@ void TestSelfUpdate::httpsNeedsNoChecksum() {
     LocalHttpServer tls;
     QVERIFY(tls.startTls(kCertificate, kKey));
     tls.route(QStringLiteral("/download/dorventa"), {200, body});
-    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
-    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(before); });
+    const QSslConfiguration before = m_sslBefore;
+    QSslConfiguration::setDefaultConfiguration(before);
     if (trusted) {
         QSslConfiguration conf = before;
         conf.addCaCertificate(QSslCertificate(kCertificate, QSsl::Pem));
@@ -314,6 +324,8 @@ void TestSelfUpdate::httpsNeedsNoChecksum() {
 
     SelfUpdate update(m_prompter, m_window.hooks());
     update.setDownloadUrl(url);
+    const QString sumUrl = tls.url(QStringLiteral("download/dorventa.sha256")); // none published
+    update.setChecksumUrl(sumUrl);
     update.setProgramPath(m_folder + QStringLiteral("tarvelo"));
     m_prompter.expect(QStringLiteral("If you have installed"), Prompter::Answer::Yes);
     if (trusted && !viaPlainRedirect) {
@@ -324,16 +336,80 @@ void TestSelfUpdate::httpsNeedsNoChecksum() {
         return;
     }
     const QString message = viaPlainRedirect
-                                ? QStringLiteral("The file did not come over HTTPS and there is no checksum file "
-                                                 "beside it (") +
-                                      url + QStringLiteral(".sha256).") + kNotReplaced
+                                ? QStringLiteral("The file did not come over HTTPS and its checksum could not be "
+                                                 "fetched over HTTPS (") +
+                                      sumUrl + QStringLiteral(").") + kNotReplaced
                                 : kDownloadError;
     m_prompter.expect(message);
     QCOMPARE(update.run(), SelfUpdate::Outcome::Failed);
     QCOMPARE(m_prompter.asked().value(1), message);
-    QCOMPARE(tls.requests().size(), viaPlainRedirect ? 1 : 0);
+    QCOMPARE(tls.requests().size(), viaPlainRedirect ? 2 : 0);
     QCOMPARE(folderEntries(), QStringLiteral("tarvelo"));
     QVERIFY(m_window.starts.isEmpty());
+}
+
+// Whoever serves another program over plain HTTP can serve its matching checksum too: a checksum
+// that does not come over HTTPS is never asked for, and the program is not taken.
+void TestSelfUpdate::plainChecksumIsNotTrusted_data() {
+    QTest::addColumn<QString>("sumPath");
+    QTest::addColumn<bool>("redirectedToPlain");
+    QTest::addRow("checksum address over http") << "download/dorventa.sha256" << false;
+    QTest::addRow("https checksum redirected to http") << "moved.sha256" << true;
+}
+
+void TestSelfUpdate::plainChecksumIsNotTrusted() {
+    QFETCH(QString, sumPath);
+    QFETCH(bool, redirectedToPlain);
+    const QByteArray evil = programBytes(2000);
+    m_server->route(QStringLiteral("/download/dorventa"), {200, evil});
+    m_server->route(QStringLiteral("/download/dorventa.sha256"), {200, sha256Hex(evil)});
+    SelfUpdate update(m_prompter, m_window.hooks());
+    update.setDownloadUrl(m_server->url(QStringLiteral("download/dorventa")));
+    update.setProgramPath(m_folder + QStringLiteral("tarvelo"));
+    QString message;
+    if (redirectedToPlain) {
+        if (!m_tls)
+            QSKIP("no TLS backend");
+        LocalHttpServer::Route redirect{302};
+        redirect.location = m_server->url(QStringLiteral("download/dorventa.sha256")).toLatin1();
+        m_tls->route(QLatin1Char('/') + sumPath, redirect);
+        update.setChecksumUrl(m_tls->url(sumPath));
+        message =
+            QStringLiteral("The file did not come over HTTPS and its checksum could not be fetched over HTTPS (") +
+            m_tls->url(sumPath) + QStringLiteral(").") + kNotReplaced;
+    } else {
+        update.setChecksumUrl(m_server->url(sumPath));
+        message = QStringLiteral("The file did not come over HTTPS, and neither would its checksum (") +
+                  m_server->url(sumPath) + QStringLiteral("): such a file cannot be trusted.") + kNotReplaced;
+    }
+    m_prompter.expect(QStringLiteral("If you have installed"), Prompter::Answer::Yes);
+    m_prompter.expect(message);
+    QCOMPARE(update.run(), SelfUpdate::Outcome::Failed);
+    QCOMPARE(m_prompter.asked().value(1), message);
+    QCOMPARE(folderEntries(), QStringLiteral("tarvelo"));
+    QVERIFY(m_window.starts.isEmpty());
+    QCOMPARE(m_window.closed, 0);
+    if (!redirectedToPlain)
+        QCOMPARE(m_server->requests().size(), 1); // the plain checksum is not even asked for
+}
+
+void TestSelfUpdate::defaultChecksumAddressIsHttps_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("checksum");
+    QTest::addRow("http") << "http://tarvelo.example/download/dorventa"
+                          << "https://tarvelo.example/download/dorventa.sha256";
+    QTest::addRow("http port 80") << "http://tarvelo.example:80/download/dorventa"
+                                  << "https://tarvelo.example/download/dorventa.sha256";
+    QTest::addRow("other port") << "http://127.0.0.1:8080/d"
+                                << "https://127.0.0.1:8080/d.sha256";
+}
+
+void TestSelfUpdate::defaultChecksumAddressIsHttps() {
+    QFETCH(QString, program);
+    QFETCH(QString, checksum);
+    SelfUpdate update(m_prompter, m_window.hooks());
+    update.setDownloadUrl(program);
+    QCOMPARE(update.checksumUrl(), checksum);
 }
 
 void TestSelfUpdate::refusedWhileARunIsUnderWay_data() {

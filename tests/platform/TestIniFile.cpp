@@ -293,6 +293,29 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=x\r\nD=y\r\n"));
     }
 
+    void lastLineEndedByCrStays_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addRow("key line") << QByteArray("[S]\r\nA=1\r\nB=2\r");
+        QTest::addRow("blank line") << QByteArray("[S]\r\nA=1\r\n\r");
+        QTest::addRow("section line") << QByteArray("[S]\r\nA=1\r\n[T]\r");
+    }
+
+    void lastLineEndedByCrStays() {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("cr.ini"));
+        QVERIFY(writeBytes(path, bytes));
+        IniFile ini(path);
+        QVERIFY(ini.load());
+        QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("A")), QStringLiteral("1"));
+        QVERIFY(ini.save());
+        QCOMPARE(readBytes(path), bytes);
+        // Once the line is no longer last it gets a whole line end, not a CR twice.
+        ini.writeString(QStringLiteral("Z"), QStringLiteral("K"), QStringLiteral("v"));
+        QVERIFY(ini.save());
+        QVERIFY(!readBytes(path).contains("\r\r"));
+        QVERIFY(readBytes(path).endsWith("[Z]\r\nK=v\r\n"));
+    }
+
     void roundTrip_data() {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("read");

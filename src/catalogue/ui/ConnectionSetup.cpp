@@ -215,6 +215,7 @@ void ConnectionSetup::SpeedButton38Click() {
         ProcessState::TecDocConnected = true;
         showConnectionState();
         p.SpeedButton38->setVisible(false);
+        TTECDOC::movePasswordsOutOfSettings();
     } catch (...) {
         ProcessState::TecDocConnected = false;
         showConnectionState();

@@ -9,7 +9,9 @@
 #include "catalogue/ui/TForm6.h"
 #include "export/ExportRunPage.h"
 #include "main/ProcessState.h"
+#include "main/SettingsKeys.h"
 #include "main/TForm7.h"
+#include "platform/ProgramFolder.h"
 #include "selection/ConnectSelectionLists.h"
 #include "sqltools/TForm2.h"
 
@@ -29,6 +31,15 @@ void TTECDOC::setConnectionString(const QString& connectionString) {
         set->close();
         set->setConnectionString(merged);
     }
+}
+
+void TTECDOC::movePasswordsOutOfSettings() {
+    // A settings file of the Windows program keeps the password in the clear; once it has been
+    // shown to work it goes to the owner-only file, without asking.
+    QString why;
+    if (!CatalogueCredentials::moveOutOfSettings(ProgramFolder::file(QString::fromLatin1(SettingsKeys::FileName)),
+                                                 &why))
+        qWarning("catalogue: the password stays in the settings file: %s", qPrintable(why));
 }
 
 void TTECDOC::DataModuleCreate(TForm7& form7, TForm1& form1, TForm6& form6, TForm2& form2) {
@@ -71,6 +82,7 @@ void TTECDOC::DataModuleCreate(TForm7& form7, TForm1& form1, TForm6& form6, TFor
             m_localisation->LoadExportLocalisation();
             ProcessState::TecDocConnected = true;
             page.SpeedButton38->setVisible(false);
+            movePasswordsOutOfSettings();
         } catch (...) {
             // Silently not connected; the field keeps the string for the operator to test again.
             RIZNE.close();

@@ -44,6 +44,8 @@ public:
 
     ExportLocalisation& localisation() const { return *m_localisation; }
     ConnectionSetup& connectionSetup() const { return *m_setup; }
+    // After a successful connection: passwords of the settings file go to the owner-only file.
+    static void movePasswordsOutOfSettings();
     LocalisationChoosers& choosers() const { return *m_choosers; }
 
 private:

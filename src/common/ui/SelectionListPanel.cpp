@@ -9,14 +9,25 @@
 using namespace PageLayout;
 
 namespace {
-QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& text,
-                        const QString& hint = {}) {
-    auto* b = make<QToolButton>(parent, name, text);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+// The list tools are picture buttons; their tool tips say what they do (the loader, toggle and
+// dump tips follow the window language, the save and restore hints are the designed ones).
+void pictureButton(QToolButton* b, QStyle::StandardPixmap icon, const QString& hint) {
+    b->setText(QString());
+    b->setIcon(b->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setAutoRaise(true);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
+    b->setToolTip(hint);
+}
+
+const QString LoaderHint = QStringLiteral("Load the list from the catalogue");
+const QString ToggleHint = QStringLiteral("Tick or untick all items");
+const QString DumpHint = QStringLiteral("Show the list as a CSV file");
+const QString SaveHint = QStringLiteral("Save the selected positions in the list as an example of the default");
+const QString RestoreHint = QStringLiteral("open the default sample for a selected list");
+
+QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& hint) {
+    auto* b = make<QToolButton>(parent, name);
+    pictureButton(b, icon, hint);
     return b;
 }
 
@@ -48,38 +59,23 @@ QVBoxLayout* stack(QWidget* panel, int spacing) {
     box->setSpacing(spacing);
     return box;
 }
-} // namespace
-
-SelectionListPanel SelectionListPanel::make(QWidget* parent, const Names& names,
-                                            std::initializer_list<QWidget*> switches) {
-    SelectionListPanel p;
-    p.panel = new QWidget(parent);
-    p.loader = toolButton(p.panel, names.loader, QStyle::SP_BrowserReload, QStringLiteral("Load"));
-    p.toggle = toolButton(p.panel, names.toggle, QStyle::SP_DialogApplyButton, QStringLiteral("Tick all"));
-    if (names.dump)
-        p.dump = toolButton(p.panel, names.dump, QStyle::SP_FileIcon, QStringLiteral("To CSV"));
-    p.save = toolButton(p.panel, names.save, QStyle::SP_DialogSaveButton, QStringLiteral("Save default"),
-                        QStringLiteral("Save the selected positions in the list as an example of the default"));
-    p.restore = toolButton(p.panel, names.restore, QStyle::SP_DialogOpenButton, QStringLiteral("Open default"),
-                           QStringLiteral("open the default sample for a selected list"));
-    p.list = PageLayout::make<QListWidget>(p.panel, names.list);
-    p.list->setSortingEnabled(true);
-    p.list->setMinimumHeight(160);
-
-    // Upper strip (sky blue): loader, toggle and the dump button at the right edge; the list's
-    // switches on a line of their own so long captions never push the buttons off the page.
+// Upper strip (sky blue): loader, toggle and the dump button at the right edge; the list's
+// switches below them, a check box a line (its caption wraps in a narrow column), the radio
+// buttons together on one line. The strip becomes the switches' parent, so radio switches of one
+// list form one group.
+QFrame* topStrip(QToolButton* loader, QToolButton* toggle, QToolButton* dump,
+                 std::initializer_list<QWidget*> switches) {
     QFrame* top = strip(QStringLiteral("#a6caf0"));
     auto* topBox = new QVBoxLayout(top);
     topBox->setContentsMargins(4, 2, 4, 2);
     topBox->setSpacing(0);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(p.loader);
-    buttons->addWidget(p.toggle);
+    buttons->addWidget(loader);
+    buttons->addWidget(toggle);
     buttons->addStretch(1);
-    if (p.dump)
-        buttons->addWidget(p.dump);
+    if (dump)
+        buttons->addWidget(dump);
     topBox->addLayout(buttons);
-    // A check box per line, radio buttons together on one line.
     QHBoxLayout* radios = nullptr;
     for (QWidget* s : switches) {
         if (qobject_cast<QRadioButton*>(s)) {
@@ -94,7 +90,25 @@ SelectionListPanel SelectionListPanel::make(QWidget* parent, const Names& names,
     }
     if (radios)
         radios->addStretch(1);
+    return top;
+}
+} // namespace
 
+SelectionListPanel SelectionListPanel::make(QWidget* parent, const Names& names,
+                                            std::initializer_list<QWidget*> switches) {
+    SelectionListPanel p;
+    p.panel = new QWidget(parent);
+    p.loader = toolButton(p.panel, names.loader, QStyle::SP_BrowserReload, LoaderHint);
+    p.toggle = toolButton(p.panel, names.toggle, QStyle::SP_DialogApplyButton, ToggleHint);
+    if (names.dump)
+        p.dump = toolButton(p.panel, names.dump, QStyle::SP_FileIcon, DumpHint);
+    p.save = toolButton(p.panel, names.save, QStyle::SP_DialogSaveButton, SaveHint);
+    p.restore = toolButton(p.panel, names.restore, QStyle::SP_DialogOpenButton, RestoreHint);
+    p.list = PageLayout::make<QListWidget>(p.panel, names.list);
+    p.list->setSortingEnabled(true);
+    p.list->setMinimumHeight(160);
+
+    QFrame* top = topStrip(p.loader, p.toggle, p.dump, switches);
     QFrame* bottom = defaultsStrip(p.save, p.restore);
     QVBoxLayout* box = stack(p.panel, 0);
     box->addWidget(top);
@@ -107,28 +121,15 @@ QWidget* SelectionListPanel::arrange(QListWidget* list, QToolButton* loader, QTo
                                      QToolButton* save, QToolButton* restore, std::initializer_list<QWidget*> switches,
                                      QLabel* note) {
     list->setSortingEnabled(true); // the loaders switch it off where a tree order must stay
-    loader->setText(QStringLiteral("Load"));
-    loader->setToolTip(QStringLiteral("Load the list from the catalogue"));
-    toggle->setText(QStringLiteral("All"));
-    toggle->setToolTip(QStringLiteral("Tick or untick all items"));
-    save->setText(QStringLiteral("Save"));
-    save->setToolTip(QStringLiteral("Save the selected positions in the list as an example of the default"));
-    restore->setText(QStringLiteral("Restore"));
-    restore->setToolTip(QStringLiteral("open the default sample for a selected list"));
+    // The same picture buttons as the panels of make(): one look for every list.
+    pictureButton(loader, QStyle::SP_BrowserReload, LoaderHint);
+    pictureButton(toggle, QStyle::SP_DialogApplyButton, ToggleHint);
+    pictureButton(save, QStyle::SP_DialogSaveButton, SaveHint);
+    pictureButton(restore, QStyle::SP_DialogOpenButton, RestoreHint);
 
-    QFrame* top = strip(QStringLiteral("#a6caf0"));
-    auto* topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(4, 2, 4, 2);
-    topRow->addWidget(loader);
-    topRow->addWidget(toggle);
-    for (QWidget* s : switches)
-        topRow->addWidget(s);
-    topRow->addStretch(1);
-    if (dump) {
-        dump->setText(QStringLiteral("CSV"));
-        dump->setToolTip(QStringLiteral("Show the list as a CSV file"));
-        topRow->addWidget(dump);
-    }
+    if (dump)
+        pictureButton(dump, QStyle::SP_FileIcon, DumpHint);
+    QFrame* top = topStrip(loader, toggle, dump, switches);
 
     auto* panel = new QWidget;
     QVBoxLayout* box = stack(panel, 2);

@@ -2,6 +2,8 @@
 
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
+#include "common/ui/PageLayoutExtras.h"
+#include "common/ui/WrappingButtons.h"
 #include "export/ExportRun.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/ExportImagesPage.h"
@@ -14,7 +16,6 @@
 #include "export/pages/TablePartsCrossReferencePage.h"
 #include "export/pages/TableSpecificationsPartsPage.h"
 #include "export/pages/TableTreeProductGroupPage.h"
-#include "common/ui/PageLayoutExtras.h"
 
 #include <QSplitter>
 
@@ -56,14 +57,18 @@ DataForExportPage::DataForExportPage(QWidget* parent) : QWidget(parent) {
     Label26 = linkLabel(GroupBox1, "Label26", QStringLiteral("Download documentation in English"), "blue");
     Label32 = linkLabel(GroupBox1, "Label32", QStringLiteral("Download documentation for images"), "blue");
     Label91 = linkLabel(GroupBox1, "Label91", QStringLiteral("Installing and configuring the program"), "red");
-    SpeedButton343 =
-        make<QToolButton>(GroupBox1, "SpeedButton343",
-                          QStringLiteral("Edit the look of data for the criteria and cross-reference codes"));
-    SpeedButton343->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    SpeedButton343->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    SpeedButton343->setStyleSheet(QStringLiteral("QToolButton { text-align: left; }"));
+    // Its caption runs long in Russian: it wraps within the column.
+    SpeedButton343 = make<WrappingToolButton>(GroupBox1, "SpeedButton343",
+                                              QStringLiteral("Edit the look of data for the criteria and "
+                                                             "cross-reference codes"));
     GroupBox1->setLayout(column({CheckListBox1, Label25, Label26, Label32, Label91, SpeedButton343}));
-    GroupBox1->setMinimumWidth(260);
+    // The column is as wide as the longest table name and the list as high as its items: no item
+    // hides behind a scroll bar.
+    const int frame = 2 * CheckListBox1->frameWidth();
+    CheckListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CheckListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CheckListBox1->setMinimumWidth(CheckListBox1->sizeHintForColumn(0) + frame + 4);
+    CheckListBox1->setFixedHeight(CheckListBox1->count() * CheckListBox1->sizeHintForRow(0) + frame + 2);
 
     Notebook1 = make<QStackedWidget>(this, "Notebook1");
     brands = new TableBrandsPage;
@@ -92,6 +97,7 @@ DataForExportPage::DataForExportPage(QWidget* parent) : QWidget(parent) {
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({400, 900});
     auto* box = new QHBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0); // the page's room goes to the two columns
     box->addWidget(splitter);
 
     connect(CheckListBox1, &QListWidget::currentRowChanged, this, [this] { CheckListBox1Click(); });

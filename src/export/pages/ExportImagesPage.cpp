@@ -117,7 +117,7 @@ ExportImagesPage::ExportImagesPage(QWidget* parent) : QWidget(parent) {
                                                 Label146, Item::stretch()})})}));
 
     auto* options =
-        withLayout(new QGroupBox(QStringLiteral("Images")),
+        withLayout(make<QGroupBox>(nullptr, "GroupBoxImages", QStringLiteral("Images")),
                    column({row({CheckBox6, ComboBox5, Item::stretch()}), indented(RadioButton1), indented(RadioButton2),
                            indented(RadioButton9), CheckBox29, CheckBox60, CheckBox8, CheckBox173}));
     PageControl3->setMinimumHeight(360);

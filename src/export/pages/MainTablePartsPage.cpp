@@ -101,7 +101,7 @@ MainTablePartsPage::MainTablePartsPage(QWidget* parent) : QWidget(parent) {
                 row({CheckBox162, Edit110, Item::stretch()}), CheckBox163, CheckBox164, Item::stretch()}));
 
     auto* options = withLayout(
-        new QGroupBox(QStringLiteral("Parts")),
+        make<QGroupBox>(nullptr, "GroupBoxParts", QStringLiteral("Parts")),
         column({labelled(Label24, Edit9), CheckBox27, indented(CheckBox119), CheckBox153, CheckBox5, CheckBox172,
                 CheckBox154, indented(CheckBox155), indented(CheckBox156), indented(CheckBox157), CheckBox171}));
     tabs->setMinimumHeight(420);

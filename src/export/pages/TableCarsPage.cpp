@@ -34,7 +34,7 @@ TableCarsPage::TableCarsPage(QWidget* parent) : QWidget(parent) {
         {CheckBox21, RadioButton14, RadioButton15, RadioButton16});
     CheckListBox8 = brands.list;
 
-    auto* options = withLayout(new QGroupBox(QStringLiteral("Vehicle types")),
+    auto* options = withLayout(make<QGroupBox>(nullptr, "GroupBoxVehicleTypes", QStringLiteral("Vehicle types")),
                                column({CheckBox2, CheckBox4, CheckBox3, indented(CheckBox133), CheckBox177,
                                        indented(CheckBox178), labelled(Label18, Edit3)}));
     setScrolledContent(this, column({options, brands.panel}));

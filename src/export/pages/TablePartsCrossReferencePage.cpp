@@ -58,7 +58,7 @@ TablePartsCrossReferencePage::TablePartsCrossReferencePage(QWidget* parent) : QW
     TntCheckListBox18 = partsGroups.list;
     TabSheet56->setLayout(column({partsGroups.panel}));
 
-    auto* options = withLayout(new QGroupBox(QStringLiteral("Cross references")),
+    auto* options = withLayout(make<QGroupBox>(nullptr, "GroupBoxCrossReferences", QStringLiteral("Cross references")),
                                column({labelled(Label19, Edit4), RadioButton3, RadioButton4, indented(CheckBox9),
                                        indented(CheckBox10), indented(CheckBox11), CheckBox43, CheckBox165}));
     tabs->setMinimumHeight(360);

@@ -45,8 +45,8 @@ TableSpecificationsPartsPage::TableSpecificationsPartsPage(QWidget* parent) : QW
     TntCheckListBox21 = partsGroups.list;
     TabSheet59->setLayout(column({partsGroups.panel}));
 
-    auto* options =
-        withLayout(new QGroupBox(QStringLiteral("Kit composition")), column({labelled(Label63, Edit34), CheckBox176}));
+    auto* options = withLayout(make<QGroupBox>(nullptr, "GroupBoxKits", QStringLiteral("Kit composition")),
+                               column({labelled(Label63, Edit34), CheckBox176}));
     tabs->setMinimumHeight(360);
     setScrolledContent(this, column({options, tabs}));
 }
