@@ -2,6 +2,7 @@
 
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
+#include "export/ExportImages.h"
 #include "export/ExportLog.h"
 #include "export/ExportText.h"
 #include "export/FileOps.h"
@@ -61,6 +62,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
         treeProductGroupEntry(),
         linkedPartsEntry(),
         linkedCarsEntry(),
+        exportImagesEntry(),
         specificationsEntry(),
     };
     // clang-format on

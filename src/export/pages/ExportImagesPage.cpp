@@ -31,6 +31,19 @@ ExportImagesPage::ExportImagesPage(QWidget* parent) : QWidget(parent) {
         QStringLiteral("Embark on pause if you have problems with the Internet (for version withput images)"));
     CheckBox173->setChecked(true);
 
+    // Naming by article number needs the brand sub-folders.
+    connect(CheckBox6, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            RadioButton1->setChecked(true);
+    });
+    for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton9})
+        connect(b, &QRadioButton::toggled, this, [this](bool) { paintNaming(); });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !CheckBox6->isChecked())
+            RadioButton1->setChecked(true);
+    });
+    paintNaming();
+
     PageControl3 = compactTabs(make<QTabWidget>(this, "PageControl3"));
     TabSheet5 = tabSheet(PageControl3, "TabSheet5", QStringLiteral("Brands of parts"));
     TabSheet50 = tabSheet(PageControl3, "TabSheet50", QStringLiteral("Product groups"));
@@ -109,4 +122,12 @@ ExportImagesPage::ExportImagesPage(QWidget* parent) : QWidget(parent) {
                            indented(RadioButton9), CheckBox29, CheckBox60, CheckBox8, CheckBox173}));
     PageControl3->setMinimumHeight(360);
     setScrolledContent(this, column({options, PageControl3}));
+}
+
+void ExportImagesPage::paintNaming() {
+    for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton9}) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::WindowText, b->isChecked() ? QColor(0x00, 0x00, 0xFF) : QColor(0x80, 0x00, 0x00));
+        b->setPalette(p);
+    }
 }

@@ -64,4 +64,8 @@ public:
     QToolButton* SpeedButton215;
     QToolButton* SpeedButton216;
     QLabel* Label146;
+
+private:
+    // The chosen naming rule in blue, the others in maroon.
+    void paintNaming();
 };

@@ -1,0 +1,143 @@
+#include "export/ImageFiles.h"
+
+#include "common/TextHelpers.h"
+#include "export/ExportText.h"
+#include "export/FileOps.h"
+#include "platform/AnsiCodec.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace ImageFiles {
+
+QString pictureFolder(const QString& exportFolder) {
+    const QString base = exportFolderFrom(exportFolder);
+    return base.isEmpty() ? QString() : base + QStringLiteral("img") + QDir::separator();
+}
+
+QString brandFolderName(const QString& brand) {
+    QString name = brand;
+    const bool spaced = name.contains(QStringLiteral(" & "));
+    // One "&" at a time: "A&B & C" spells its first one without blanks because " & " is there.
+    for (qsizetype at = name.indexOf(u'&'); at >= 0; at = name.indexOf(u'&'))
+        name.replace(at, 1, spaced ? QStringLiteral("and") : QStringLiteral(" and "));
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'_';
+    if (name.trimmed().isEmpty() || name.count(u'.') == name.size())
+        name = QStringLiteral("_");
+    return name;
+}
+
+QString namePart(Naming naming, const QString& partNumber, const QString& artId) {
+    switch (naming) {
+    case Naming::PartNumber:
+        return NormalizePartNumber(partNumber);
+    case Naming::Hex:
+        return partNumber;
+    case Naming::ArtId:
+        break;
+    }
+    return artId;
+}
+
+QString fileName(Naming naming, const QString& brand, const QString& namePart) {
+    if (naming != Naming::Hex)
+        return namePart;
+    // The whole text is hexed, so the number's own characters never reach the file system.
+    QString text = brand;
+    text.replace(u'\'', u'`').replace(u'"', u'`');
+    return QString::fromLatin1(TextToHex(toAnsi(text + QLatin1Char(' ') + namePart)));
+}
+
+QString extension(const QString& ext) {
+    QString e = ext;
+    for (QChar& c : e)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
+            c = u'_';
+    return e.startsWith(u'.') ? e : QLatin1Char('.') + e;
+}
+
+PicturePath picturePath(const QString& folder, const QString& fileName, const QString& ext, int k,
+                        const QString& targetFormat) {
+    // A name of dots only would address the folder itself.
+    if (fileName.isEmpty() || fileName.count(u'.') == fileName.size())
+        return {};
+    const QString stem = folder + fileName + (k > 0 ? QLatin1Char('.') + QString::number(k) : QString());
+    return {stem + extension(ext), stem + QLatin1Char('.') + targetFormat};
+}
+
+QString escapeEcho(const QString& text) {
+    QString out;
+    for (QChar c : text) {
+        if (c == u'%')
+            out += QStringLiteral("%%");
+        else if (c == u'^' || c == u'&' || c == u'|' || c == u'<' || c == u'>')
+            out += QLatin1Char('^') + c;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString escapeQuoted(const QString& text) {
+    QString out = text;
+    return out.replace(QStringLiteral("%"), QStringLiteral("%%"));
+}
+
+namespace {
+QString quoted(const QString& s) {
+    return QLatin1Char('"') + escapeQuoted(s) + QLatin1Char('"');
+}
+} // namespace
+
+QStringList batchHeader(const QString& converterPath, const QString* brand) {
+    QStringList lines{QStringLiteral("ECHO OFF"), QStringLiteral("CLS"),
+                      QStringLiteral("SET IRFANVIEW=") + quoted(converterPath)};
+    if (brand)
+        lines << QStringLiteral("ECHO LIST OF BRANDS IMAGES [") + escapeEcho(*brand) + QLatin1Char(']');
+    lines << QStringLiteral("ECHO ....................................");
+    return lines;
+}
+
+QStringList batchEntry(int number, const PicturePath& picture) {
+    if (picture.path.compare(picture.converted, Qt::CaseInsensitive) == 0)
+        return {};
+    return {QStringLiteral("ECHO ") + QString::number(number) + QStringLiteral(". Save and convert image [") +
+                escapeEcho(picture.path) + QLatin1Char(']'),
+            QStringLiteral("%IRFANVIEW% ") + quoted(picture.path) + QStringLiteral(" /convert=") +
+                quoted(picture.converted),
+            QStringLiteral("ECHO ... ok. Delete the previous image."), QStringLiteral("DEL ") + quoted(picture.path),
+            QStringLiteral("ECHO ----------------------------------------------")};
+}
+
+namespace {
+WriteResult writeReplacing(FileOps& files, const QString& path, const QByteArray& bytes) {
+    const QString temp = path + QStringLiteral(".tmp");
+    auto file = files.newOutputFile();
+    WriteResult r = file->open(temp);
+    if (r.ok)
+        r = file->write(bytes);
+    const WriteResult closed = file->close();
+    if (r.ok)
+        r = closed;
+    if (r.ok)
+        r = files.renameFile(temp, path);
+    if (!r.ok)
+        QFile::remove(temp);
+    return r;
+}
+} // namespace
+
+WriteResult writeBatch(FileOps& files, const QString& path, const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += toAnsi(line) + "\r\n";
+    return writeReplacing(files, path, bytes);
+}
+
+WriteResult SaveBlobToFile(FileOps& files, const QString& path, const QByteArray& bytes) {
+    return writeReplacing(files, path, bytes);
+}
+
+} // namespace ImageFiles
