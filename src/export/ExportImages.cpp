@@ -15,7 +15,7 @@
 #include "export/RunControl.h"
 #include "export/pages/ExportImagesPage.h"
 #include "export/pages/ExportPages.h"
-#include "main/ProcessState.h"
+#include "common/ProcessState.h"
 #include "platform/Prompter.h"
 #include "selection/SelectionList.h"
 
