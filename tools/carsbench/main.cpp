@@ -4,6 +4,7 @@
 // (engine list, type windows and technical rows, rows built and written to one file). Beside them
 // the sqlite3 shell writes the passenger window query over the whole id range as CSV. Peak memory
 // of the process and of the shell is printed.
+#include "../support/DsnValue.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
@@ -31,19 +32,6 @@
 #include <cstdio>
 
 namespace {
-
-QString dsnValue(const QString& dsnPath, const QString& key) {
-    QFile f(dsnPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = fromAnsi(raw).trimmed();
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return {};
-}
 
 double peakMiB(int who) {
     rusage u{};

@@ -4,6 +4,7 @@
 // writing the same rows as table-file rows (numbers, text cells in the ANSI code page) through
 // the buffered table file; the windowed queries also with several readers. Every measurement runs
 // in a child process of its own, so its peak memory is its own.
+#include "../support/DsnValue.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDialect.h"
@@ -28,19 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString dsnValue(const QString& dsnPath, const QString& key) {
-    QFile f(dsnPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = fromAnsi(raw).trimmed();
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return {};
-}
 
 struct Figures {
     qint64 rows = 0;

@@ -3,6 +3,7 @@
 // the way the exporters do (id windows, row builders, rows written to a file), then has the
 // sqlite3 shell write the same main query over the same range to CSV. Prints times, rows and the
 // peak resident memory of this process.
+#include "../support/DsnValue.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
@@ -24,19 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-QString dsnValue(const QString& dsnPath, const QString& key) {
-    QFile f(dsnPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = fromAnsi(raw).trimmed();
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return {};
-}
 
 long peakMiB() {
     rusage u{};
