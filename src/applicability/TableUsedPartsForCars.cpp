@@ -306,7 +306,7 @@ struct UsedPartsState {
     bool typeSkipped = false;
     ArticleInfoList info;
     QString carInfo;
-    std::optional<LinkageTermsCache> terms;
+    QHash<qint64, QString> terms; // of the type under way, by LA_ID
     QString lastKey;
 
     CatalogueCursor& cursor(ExportContext& ctx) {
@@ -320,6 +320,7 @@ struct UsedPartsState {
         typId = typ;
         info.clear();
         carInfo.clear();
+        terms.clear();
         const IdFilter& listed = t.ctx.ids.typ;
         typeSkipped = listed.loaded() && listed.refuses(typ);
         if (typeSkipped)
@@ -343,6 +344,18 @@ struct UsedPartsState {
                 logUnknown(t.ctx, e);
                 t.end();
                 return false;
+            }
+        }
+        if (o.termsOfUse) {
+            // Every linkage of the type in one query: a linkage serves one type's rows together.
+            ++counters->lookupQueries;
+            try {
+                terms = TypeLinkageTerms(q, typ, language, country);
+            } catch (const std::exception& e) {
+                const auto* ce = dynamic_cast<const CatalogueError*>(&e);
+                logSqlFailure(t.ctx, e, ce ? ce->sql() : typeLinkageTermsQuery(typ, language, country));
+                typeSkipped = true;
+                return true;
             }
         }
         if (o.carInfo) {
@@ -372,20 +385,11 @@ struct UsedPartsState {
             return std::nullopt;
         const std::optional<int> artId = parseInteger(art);
         const int entry = artId ? FindArticleInfo(*artId, info) : -1;
-        QString terms;
+        QString termsText;
         if (o.termsOfUse) {
             const std::optional<int> la = parseInteger(trimmedField(r.text(P + 11)));
-            if (la) {
-                try {
-                    terms = this->terms->text(cursor(t.ctx), *la);
-                } catch (const std::exception& e) {
-                    // The rest of this type's lines are dropped; the next type goes on.
-                    const auto* ce = dynamic_cast<const CatalogueError*>(&e);
-                    logSqlFailure(t.ctx, e, ce ? ce->sql() : linkageTermsQuery(*la, language, country));
-                    typeSkipped = true;
-                    return std::nullopt;
-                }
-            }
+            if (la)
+                termsText = terms.value(*la);
         }
         const QByteArray opener = TextCellOpener(t.ctx);
         QByteArray line = ansi(v[0]);
@@ -413,7 +417,7 @@ struct UsedPartsState {
         if (o.criteria)
             line += criteriaCell(entry >= 0 ? info[size_t(entry)].CriteriaText : QString());
         if (o.termsOfUse)
-            line += criteriaCell(terms);
+            line += criteriaCell(termsText);
         const QString cross = o.cross && entry >= 0 ? info[size_t(entry)].CrossText : QString();
         if (o.crossCell())
             line += QByteArrayLiteral(";\"") + FormatCrossCodeCell(quoteCleaned(cross).left(30000)) + '"';
@@ -442,7 +446,6 @@ TableExport<UsedPartsForCarsOptions> usedPartsForCarsTable(const UsedPartsForCar
     state->country = country;
     state->counters = counters ? counters : std::make_shared<UsedPartsCounters>();
     state->prices = prices ? prices : std::make_shared<const CataloguePrices>();
-    state->terms.emplace(language, country);
 
     TableExport<UsedPartsForCarsOptions> d;
     d.table = {.stem = Stem,
