@@ -11,6 +11,12 @@ QString linkageTermsQuery(qint64 laId, int language, int country);
 // Runs on the caller's connection; a failure throws (the caller's to handle).
 QString LinkageTermsText(CatalogueCursor& q, qint64 laId, int language, int country);
 
+// The terms of use of every linkage of a vehicle type in one result, by LA_ID and LAC_SORT.
+QString typeLinkageTermsQuery(qint64 typId, int language, int country);
+// The texts of the type's linkages by LA_ID, each as LinkageTermsText gives it (a linkage without
+// terms has no entry). A failure throws.
+QHash<qint64, QString> TypeLinkageTerms(CatalogueCursor& q, qint64 typId, int language, int country);
+
 // The texts by LA_ID: one linkage serves many vehicle types, so each is read once. Bounded: when
 // it holds `capacity` texts it starts afresh.
 class LinkageTermsCache {

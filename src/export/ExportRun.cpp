@@ -1,5 +1,7 @@
 #include "export/ExportRun.h"
 
+#include "applicability/TableUsedPartsForCars.h"
+
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/ExportImages.h"
@@ -62,6 +64,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
         treeProductGroupEntry(),
         linkedPartsEntry(),
         linkedCarsEntry(),
+        usedPartsForCarsEntry(),
         exportImagesEntry(),
         specificationsEntry(),
     };

@@ -30,7 +30,8 @@ QString ExportTableFile::tempPath() const {
 }
 
 QString ExportTableFile::partPath(int part) const {
-    return m_folder + m_table.stem + QLatin1Char('_') + QString::number(part) + QStringLiteral(".csv");
+    const QString infix = m_infix.isEmpty() ? QString() : m_infix + QLatin1Char('_');
+    return m_folder + m_table.stem + QLatin1Char('_') + infix + QString::number(part) + QStringLiteral(".csv");
 }
 
 void ExportTableFile::log(const QString& line) {

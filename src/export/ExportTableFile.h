@@ -105,6 +105,8 @@ public:
     int handled() const { return m_handled; }
     QString tempPath() const;
     QString partPath(int part) const;
+    // Parts named <stem>_<infix>_<n>.csv from now on (a series per brand); empty: <stem>_<n>.csv.
+    void setPartInfix(const QString& infix) { m_infix = infix; }
 
 private:
     bool openTemp();
@@ -119,6 +121,7 @@ private:
     QByteArray m_pending; // header not yet written: it goes out with the part's first row
     QByteArray m_buffer;
     QString m_folder;
+    QString m_infix;
     int m_rowsPerPart = 0;
     int m_rowsInPart = 0;
     int m_part = 1;

@@ -343,6 +343,12 @@ void TestApplicabilityBlocks::linkageTermsOnCatalogue() {
     QCOMPARE(LinkageTermsText(*q, ArtCross + 1, English, Germany), QStringLiteral("Width[=>]7"));
     QCOMPARE(LinkageTermsText(*q, ArtRefused + 1, English, Germany), QString());
 
+    // Every linkage of the type at once gives each linkage's own text; one without terms is absent.
+    const QHash<qint64, QString> perType = TypeLinkageTerms(*q, Typ, English, Germany);
+    QCOMPARE(perType.size(), 2);
+    QCOMPARE(perType.value(ArtCriteria + 1), LinkageTermsText(*q, ArtCriteria + 1, English, Germany));
+    QCOMPARE(perType.value(ArtCross + 1), QStringLiteral("Width[=>]7"));
+
     LinkageTermsCache cache(English, Germany);
     QCOMPARE(cache.text(*q, ArtCross + 1), QStringLiteral("Width[=>]7"));
     QCOMPARE(cache.text(*q, ArtCross + 1), QStringLiteral("Width[=>]7"));
