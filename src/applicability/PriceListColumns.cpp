@@ -14,6 +14,9 @@ PriceListColumns FindPriceListColumns(const WorkbookRange& values, const PriceLi
                                                      {&names.location, &found.LocationColumn},
                                                      {&names.artId, &found.ArtIdColumn},
                                                      {&names.relatedArtId, &found.RelatedArtIdColumn}};
+    // A matched list from the article-id list builder names its brand and number columns so; a
+    // list without the configured names is read through them.
+    int matchedBrand = 0, matchedNumber = 0;
     for (int c = 1; c <= values.columns(); ++c) {
         const QString name = values.text(1, c).trimmed();
         if (name.isEmpty())
@@ -24,7 +27,15 @@ PriceListColumns FindPriceListColumns(const WorkbookRange& values, const PriceLi
                 break;
             }
         }
+        if (name.compare(QLatin1String(MatchedBrandColumn), Qt::CaseInsensitive) == 0)
+            matchedBrand = c;
+        else if (name.compare(QLatin1String(MatchedNumberPartColumn), Qt::CaseInsensitive) == 0)
+            matchedNumber = c;
     }
+    if (found.BrandColumn == 0)
+        found.BrandColumn = matchedBrand;
+    if (found.NumberPartColumn == 0)
+        found.NumberPartColumn = matchedNumber;
     return found;
 }
 

@@ -46,6 +46,10 @@ struct PriceListRow {
 // Row-1 names, trimmed, compared without regard to case with the names in the order brand,
 // number, quantity, price, location, article id, related id; the first equal name takes the
 // column, and a later column of the same name takes it over.
+// Without a brand or number column of the configured name, the columns named as a matched list
+// names them are taken.
+inline constexpr const char* MatchedBrandColumn = "YOURBRAND";
+inline constexpr const char* MatchedNumberPartColumn = "YOURNUMBER_PART";
 PriceListColumns FindPriceListColumns(const WorkbookRange& values, const PriceListColumnNames& names);
 PriceListRow ReadPriceListRow(const WorkbookRange& values, int row, const PriceListColumns& columns);
 

@@ -1,6 +1,7 @@
 #include "export/ExportRun.h"
 
 #include "applicability/TableUsedPartsForCars.h"
+#include "applicability/TableUsedPartsForCarsOpenCart.h"
 
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
@@ -65,6 +66,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
         linkedPartsEntry(),
         linkedCarsEntry(),
         usedPartsForCarsEntry(),
+        openCartEntry(),
         exportImagesEntry(),
         specificationsEntry(),
     };

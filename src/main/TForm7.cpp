@@ -7,6 +7,7 @@
 #include "catalogue/ui/SettingsPage.h"
 #include "common/ProgramVersion.h"
 #include "ebay/EbayPage.h"
+#include "applicability/ShopFilesController.h"
 #include "export/ExportRunController.h"
 #include "export/ExportRunPage.h"
 #include "export/pages/AdditionalFilterPage.h"
@@ -168,6 +169,7 @@ TForm7::TForm7(Services services, QWidget* parent) : QWidget(parent), m_services
 
     buildBottomStrip();
     new ExportRunController(*this);
+    new ShopFilesController(*this);
     new CatalogueSqlDumpAction(*this);
     new CsvToolsController(*this);
     auto* box = new QVBoxLayout(this);

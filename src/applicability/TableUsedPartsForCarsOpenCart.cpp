@@ -1,0 +1,749 @@
+#include "applicability/TableUsedPartsForCarsOpenCart.h"
+
+#include "applicability/ArticleInfoList.h"
+#include "applicability/CataloguePrices.h"
+#include "applicability/FieldText.h"
+#include "applicability/LinkageTerms.h"
+#include "applicability/NormaliseCode.h"
+#include "applicability/ShopFiles.h"
+#include "applicability/TableUsedPartsForCarsPage.h"
+#include "applicability/VehicleInfo.h"
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
+#include "common/TextHelpers.h"
+#include "export/Clock.h"
+#include "export/ExportContext.h"
+#include "export/ExportError.h"
+#include "export/ExportLog.h"
+#include "export/ExportRun.h"
+#include "export/ExportTableFile.h"
+#include "export/ExportText.h"
+#include "export/IdFilter.h"
+#include "export/Progress.h"
+#include "export/RunControl.h"
+#include "export/pages/ExportPages.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Prompter.h"
+#include "selection/SelectionList.h"
+
+using ShopCells::clean;
+using namespace CatalogueSql;
+
+namespace {
+const QString CR = QStringLiteral("\r");
+const QString CRLF = QStringLiteral("\r\n");
+const QString Marker = QStringLiteral("[=>]");
+
+QList<SelectionItem> selection(const QListWidget* list) {
+    QList<SelectionItem> items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append({SelectionList::id(list, i), SelectionList::isTicked(list, i)});
+    return items;
+}
+
+// "mm/yyyy" of a six-digit year and month.
+QString monthYear(const QString& yyyymm) {
+    return yyyymm.mid(4, 2) + u'/' + yyyymm.left(4);
+}
+
+QString yearSpan(const QString& from, const QString& to) {
+    QString s = QStringLiteral(" [");
+    if (!isBlankText(from))
+        s += monthYear(from) + QStringLiteral(" - ");
+    if (!isBlankText(to))
+        s += monthYear(to);
+    return s + u']';
+}
+
+// Lines of a labelled text; a final line feed ends the last line and opens none.
+QStringList textLines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString htmlCell(const QString& text) {
+    return isBlankText(text) ? QStringLiteral("&nbsp;") : text;
+}
+
+QString htmlPart(const QString& heading, const QString& text) {
+    QString s = QStringLiteral("<p></p><p><strong>") + heading + QStringLiteral("</strong></p>") + CR +
+                QStringLiteral("<table border=1 cellpadding=5 cellspacing=0 style=width: 600px;><tbody>") + CR;
+    for (const QString& line : textLines(text)) {
+        const qsizetype at = line.indexOf(Marker);
+        const QString label = at < 0 ? line : line.left(at);
+        const QString value = at < 0 ? QString() : line.mid(at + Marker.size());
+        s += QStringLiteral("<tr>") + CR + QStringLiteral("<td>") + htmlCell(label) + QStringLiteral("</td><td>") +
+             htmlCell(value) + QStringLiteral("</td></tr>") + CR;
+    }
+    return s + QStringLiteral("</tbody></table>") + CR;
+}
+
+QString quoted(const QString& text) {
+    return QStringLiteral(";\"") + text + u'"';
+}
+} // namespace
+
+OpenCartOptions readOpenCartOptions(const TableUsedPartsForCarsPage& p) {
+    OpenCartOptions o;
+    o.byCar = p.RadioButton7->isChecked();
+    o.shop = p.CheckBox126->isChecked();
+    o.rowsPerPart = p.Edit11->text();
+    o.perBrand = p.CheckBox7->isChecked();
+    o.passengerOnly = p.RadioButton18->isChecked();
+    o.commercialOnly = p.RadioButton19->isChecked();
+    for (int i = 0; i < p.CheckListBox2->count(); ++i) {
+        o.brands.append({SelectionList::id(p.CheckListBox2, i), SelectionList::text(p.CheckListBox2, i),
+                         SelectionList::isTicked(p.CheckListBox2, i)});
+    }
+    o.groups = selection(p.CheckListBox3);
+    o.partBrands = selection(p.CheckListBox6);
+    o.genericArticles = selection(p.TntCheckListBox19);
+    o.onlyGenericArticles = p.CheckBox70->isChecked();
+    o.carInfo = p.CheckBox12->isChecked();
+    o.criteria = p.CheckBox13->isChecked();
+    o.terms = p.CheckBox50->isChecked();
+    o.cross = p.CheckBox14->isChecked();
+    o.tradeNumbers = p.CheckBox15->isChecked();
+    o.originalNumbers = p.CheckBox16->isChecked();
+    o.otherNumbers = p.CheckBox17->isChecked();
+    o.cataloguePrice = p.CheckBox175->isChecked();
+    o.sku = p.CheckBox128->isChecked();
+    o.separator = p.Edit70->text();
+    o.assemblyGroup = p.CheckBox168->isChecked();
+    o.nameWithCode = p.CheckBox144->isChecked();
+    o.image = p.CheckBox130->isChecked();
+    o.picture.root = p.Edit71->text();
+    o.picture.brandFolder = p.CheckBox129->isChecked();
+    o.picture.name = p.RadioButton40->isChecked()   ? ShopCells::PictureName::Hex
+                     : p.RadioButton39->isChecked() ? ShopCells::PictureName::Number
+                     : p.RadioButton44->isChecked() ? ShopCells::PictureName::ArtId
+                                                    : ShopCells::PictureName::None;
+    o.picture.extension = p.Edit75->text();
+    o.html = p.CheckBox141->isChecked();
+    o.criteriaHeading = p.Edit81->text();
+    o.termsHeading = p.Edit82->text();
+    o.crossHeading = p.Edit83->text();
+    o.ean = p.CheckBox145->isChecked();
+    o.status = p.CheckBox139->isChecked();
+    o.statusValue = p.Edit84->text();
+    o.priceLists = p.CheckBox127->isChecked();
+    o.stockStatus = p.CheckBox146->isChecked();
+    o.stockStatusValue = p.Edit85->text();
+    o.subtract = p.CheckBox150->isChecked();
+    o.subtractValue = p.Edit86->text();
+    o.taxClass = p.CheckBox152->isChecked();
+    o.taxClassValue = p.Edit88->text();
+    for (int i = 0; i < p.ListBox16->count(); ++i)
+        o.priceListPaths << p.ListBox16->item(i)->text();
+    o.columns.artId = p.Edit89->text();
+    o.columns.quantity = p.Edit90->text();
+    o.columns.price = p.Edit91->text();
+    o.columns.relatedArtId = p.Edit94->text();
+    o.columns.brand = p.Edit93->text();
+    o.columns.numberPart = p.Edit95->text();
+    o.columns.location = p.Edit103->text();
+    return o;
+}
+
+QByteArray openCartHeader(const OpenCartOptions& o) {
+    QByteArray h = "QVR_TYP_ID;CATEGORY;";
+    if (o.sku)
+        h += "SKU;";
+    h += "MANUFACTURER;MODEL;NAME;";
+    if (o.image)
+        h += "IMAGE;";
+    h += "DESCRIPTION;";
+    if (o.ean)
+        h += "UPC;";
+    if (o.status)
+        h += "STATUS;";
+    h += "META_KEYWORD;PRODUCT_TAGS;DATA_AVAILABLE";
+    if (o.cataloguePrice)
+        h += ";PRICE";
+    if (o.priceLists) {
+        h += ";QUANTITY;PRICE";
+        if (o.stockStatus)
+            h += ";STOCK_STATUS";
+        if (o.subtract)
+            h += ";SUBTRACT";
+        if (o.taxClass)
+            h += ";TAX_CLASS";
+        h += ";LOCATION";
+    }
+    return h;
+}
+
+QString openCartCategory(const OpenCartOptions& o, const OpenCartType& t, const QString& engineCodes,
+                         const OpenCartPart& p) {
+    QString s = clean(t.brand) + o.separator + clean(t.model) + yearSpan(t.modelFrom, t.modelTo);
+    s += o.separator + clean(t.type) + QStringLiteral(" (");
+    if (!isBlankText(t.ccm))
+        s += t.ccm + QStringLiteral("ccm/");
+    if (!isBlankText(t.kw))
+        s += t.kw + QStringLiteral("kw/");
+    if (!isBlankText(t.hp))
+        s += t.hp + QStringLiteral("hp");
+    s += u')' + yearSpan(t.fromYear, t.toYear);
+    if (o.carInfo) {
+        if (!isBlankText(engineCodes))
+            s += QStringLiteral(" (") + clean(engineCodes) + u')';
+        s += u' ' + clean(t.body);
+    }
+    return s + o.separator + clean(o.assemblyGroup ? p.gaAssembly : p.gaStandard) + o.separator + clean(p.gaName);
+}
+
+QString openCartDescription(const OpenCartOptions& o, const QString& criteria, const QString& terms,
+                            const QString& cross) {
+    const struct {
+        bool on;
+        const QString& heading;
+        const QString& text;
+    } parts[] = {
+        {o.criteria, o.criteriaHeading, criteria}, {o.terms, o.termsHeading, terms}, {o.cross, o.crossHeading, cross}};
+    QString d;
+    for (const auto& part : parts) {
+        if (!part.on || isBlankText(part.text))
+            continue;
+        if (o.html) {
+            d += htmlPart(part.heading, part.text);
+            continue;
+        }
+        QString text = part.text;
+        text.replace(Marker, QStringLiteral(" ")).replace(u'\n', QStringLiteral(", "));
+        if (!isBlankText(d))
+            d += CRLF + CRLF;
+        d += part.heading + CRLF + text.trimmed();
+    }
+    return d;
+}
+
+QString openCartTags(const OpenCartOptions& o, const OpenCartPart& p, const QString& cross) {
+    QString s = QStringLiteral("ID") + p.artId + u',' + clean(p.brand) + u',' + p.code2;
+    const QString normal = NormalizePartNumber(p.code2);
+    if (normal != p.code2)
+        s += u',' + normal;
+    if (o.cross && !isBlankText(cross)) {
+        QStringList numbers;
+        for (const QString& line : textLines(cross)) {
+            const qsizetype at = line.indexOf(Marker);
+            numbers << (at < 0 ? QString() : line.mid(at + Marker.size()));
+        }
+        s += u',' + numbers.join(u',');
+    }
+    return s;
+}
+
+QList<QByteArray> openCartRows(const OpenCartOptions& o, const OpenCartArticle& a) {
+    const OpenCartPart& p = a.part;
+    const QString brand = clean(p.brand);
+    const QString category = openCartCategory(o, a.type, a.engineCodes, p);
+    const QString picture =
+        o.image ? ShopCells::pictureAddress(o.picture, p.brand, p.code2, p.code1, p.artId) : QString();
+    const QString description = ShopCells::descriptionCellText(openCartDescription(o, a.criteria, a.terms, a.cross));
+    const QString tags = openCartTags(o, p, a.cross);
+    const QString date = ShopCells::dateText(a.today);
+    const QString name = clean(p.gaName);
+
+    // One row; the cells that differ between main, location and related rows come in.
+    const auto row = [&](const QString& sku, const QString& maker, const QString& model, const QString& named,
+                         const QString& upc, const QString& keyword, int quantity, double price,
+                         const QString& location) {
+        QString s = u'"' + a.type.id + u'"' + quoted(category);
+        if (o.sku)
+            s += quoted(sku);
+        s += quoted(maker) + a.opener + model + u'"' + quoted(named);
+        if (o.image)
+            s += quoted(picture);
+        s += quoted(description);
+        if (o.ean)
+            s += a.opener + upc + u'"';
+        if (o.status)
+            s += u';' + o.statusValue;
+        s += quoted(keyword) + quoted(tags) + quoted(date);
+        if (o.cataloguePrice)
+            s += quoted(a.cataloguePrice);
+        if (o.priceLists) {
+            s += u';' + QString::number(quantity) + u';' + ShopCells::priceText(price);
+            if (o.stockStatus)
+                s += quoted(o.stockStatusValue);
+            if (o.subtract)
+                s += u';' + o.subtractValue;
+            if (o.taxClass)
+                s += quoted(o.taxClassValue);
+            s += quoted(location);
+        }
+        return toAnsi(s);
+    };
+    const QString mainName = o.nameWithCode ? brand + u' ' + p.code2 + QStringLiteral(" - ") + name : name;
+    const QString keyword = brand + u',' + p.code2;
+
+    QList<QByteArray> rows;
+    if (!o.priceLists || !a.stock || !a.stock->hasExtraRows()) {
+        const int quantity = a.stock ? a.stock->Quantity : 0;
+        const double price = a.stock ? a.stock->Price : 0;
+        rows << row(p.artId, brand, brand + u' ' + p.code2, mainName, p.ean, keyword, quantity, price, QString());
+        return rows;
+    }
+    for (const _PRICE_SUPPLIER& e : a.stock->Suppliers) {
+        const QString place = u'[' + e.Location + u']';
+        rows << row(p.artId + place, brand, brand + u' ' + p.code2 + place, mainName, QString(), keyword, e.Quantity,
+                    e.Price, e.Location);
+    }
+    for (const _PRICE_RELATED_ARTID& e : a.stock->Related) {
+        const QString own = clean(e.Brand);
+        const QString model =
+            own + u' ' + e.NumberPart + (isBlankText(e.Location) ? QString() : u'(' + e.Location + u')');
+        const QString named = o.nameWithCode ? own + u' ' + e.NumberPart + QStringLiteral(" - ") + name : name;
+        rows << row(p.artId + u'(' + e.Location + u')', own, model, named, QString(), own + u',' + e.NumberPart,
+                    e.Quantity, e.Price, e.Location);
+    }
+    return rows;
+}
+
+QString openCartTypeQuery(const OpenCartOptions& o, qint64 mfaId, int language, int country) {
+    const QString c = QString::number(country);
+    QStringList q{
+        QStringLiteral("SELECT  DISTINCT  "),
+        QStringLiteral(" TOF_TYPES.TYP_ID AS QVR_TYP_ID, "),
+        QStringLiteral(" TOF_MANUFACTURERS.MFA_BRAND AS CAR_BRAND, "),
+        u' ' + CountryDesignationText(QStringLiteral("TOF_MODELS.MOD_CDS_ID"), language, country, 1) +
+            QStringLiteral(" AS CAR_MODEL, "),
+        u' ' + CountryDesignationText(QStringLiteral("TOF_TYPES.TYP_CDS_ID"), language, country, 2) +
+            QStringLiteral(" AS CAR_TYP, "),
+        QStringLiteral(" CASE"),
+        QStringLiteral(" WHEN ") + DesignationText(QStringLiteral("TOF_TYPES.TYP_KV_BODY_DES_ID"), language, 3) +
+            QStringLiteral(" IS NULL"),
+        QStringLiteral(" THEN ") + DesignationText(QStringLiteral("TOF_TYPES.TYP_KV_MODEL_DES_ID"), language, 4),
+        QStringLiteral(" ELSE ") + DesignationText(QStringLiteral("TOF_TYPES.TYP_KV_BODY_DES_ID"), language, 5),
+        QStringLiteral(" END AS CAR_BODY,"),
+        QStringLiteral(" TOF_TYPES.TYP_PCON_START AS CAR_OF_YEAR, "),
+        QStringLiteral(" TOF_TYPES.TYP_PCON_END AS CAR_TO_YEAR, "),
+        QStringLiteral(" TOF_TYPES.TYP_KW_FROM AS CAR_KW, "),
+        QStringLiteral(" TOF_TYPES.TYP_HP_FROM AS CAR_PM, "),
+        QStringLiteral(" TOF_TYPES.TYP_CCM AS CAR_CC, "),
+        QStringLiteral(" TYP_CYLINDERS, "),
+        QStringLiteral(" TYP_VALVES, "),
+        QStringLiteral(" TYP_DOORS, "),
+        QStringLiteral(" TYP_TANK, "),
+        QStringLiteral(" TYP_MAX_WEIGHT, "),
+        QStringLiteral(" MOD_PCON_START, "),
+        QStringLiteral(" MOD_PCON_END "),
+        QStringLiteral("FROM  TOF_TYPES join (TOF_MODELS join TOF_MANUFACTURERS on "
+                       "(TOF_MANUFACTURERS.MFA_ID=TOF_MODELS.MOD_MFA_ID)) on (TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)"),
+        QStringLiteral("WHERE ") + CountryTest(QStringLiteral("TOF_TYPES.TYP_CTM"), country),
+        QStringLiteral(" AND (TOF_MANUFACTURERS.MFA_ID= ") + QString::number(mfaId) + u')',
+    };
+    if (o.passengerOnly) {
+        q << QStringLiteral(" AND ") + CountryTest(QStringLiteral("TOF_MANUFACTURERS.MFA_PC_CTM"), country)
+          << QStringLiteral(" AND ") + CountryTest(QStringLiteral("TOF_MODELS.MOD_PC_CTM"), country)
+          << QStringLiteral(" AND (TOF_MODELS.MOD_PC =1)");
+    } else if (o.commercialOnly) {
+        q << QStringLiteral(" AND ") + CountryTest(QStringLiteral("TOF_MANUFACTURERS.MFA_CV_CTM"), country)
+          << QStringLiteral(" AND ") + CountryTest(QStringLiteral("TOF_MODELS.MOD_CV_CTM"), country)
+          << QStringLiteral(" AND (TOF_MODELS.MOD_CV =1)");
+    } else {
+        q << QStringLiteral(" AND ((TOF_MANUFACTURERS.MFA_CV_CTM SUBRANGE(") + c +
+                 QStringLiteral(" CAST INTEGER) =1) OR (TOF_MANUFACTURERS.MFA_PC_CTM SUBRANGE(") + c +
+                 QStringLiteral(" CAST INTEGER) =1))")
+          << QStringLiteral(" AND ((TOF_MODELS.MOD_CV_CTM SUBRANGE(") + c +
+                 QStringLiteral(" CAST INTEGER) =1) OR (TOF_MODELS.MOD_PC_CTM SUBRANGE(") + c +
+                 QStringLiteral(" CAST INTEGER) =1))")
+          << QStringLiteral(" AND ((TOF_MODELS.MOD_PC =1) OR (TOF_MODELS.MOD_CV =1))");
+    }
+    q << QStringLiteral("ORDER BY QVR_TYP_ID, CAR_MODEL");
+    return q.join(CR);
+}
+
+QString openCartPartsQuery(const OpenCartOptions& o, qint64 typId, int language, int country) {
+    const InList groups = SelectedIds(o.groups, true);
+    InList partBrands = SelectedIds(o.partBrands, true);
+    const InList generic = SelectedIds(o.genericArticles, o.onlyGenericArticles);
+    const auto lookup = [country](int alias, const char* kind, const char* as) {
+        const QString t = QStringLiteral("TOF_ART_LOOKUP%1").arg(alias);
+        return QStringLiteral("  (SELECT MIN(%1.ARL_SEARCH_NUMBER) FROM TOF_ART_LOOKUP %1 WHERE ((%1.ARL_ART_ID="
+                              "TOF_LINK_ART.LA_ART_ID) AND (%1.ARL_KIND='%2') AND %3)) AS %4, ")
+            .arg(t, QLatin1String(kind), CountryTest(t + QStringLiteral(".ARL_CTM"), country), QLatin1String(as));
+    };
+    QStringList q{
+        QStringLiteral("SELECT DISTINCT  "),
+        QStringLiteral("  TOF_LINK_ART.LA_ART_ID AS QVR_ART_ID, "),
+        QStringLiteral("  (SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
+                       "(TOF_SUPPLIERS4.SUP_ID = TOF_ARTICLES.ART_SUP_ID)) AS ART_BRAND,"),
+        lookup(5, "1", "ART_CODE_1"),
+        QStringLiteral("  TOF_ARTICLES.ART_ARTICLE_NR AS ART_CODE_2, "),
+        QStringLiteral("  ") + DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language, 6) +
+            QStringLiteral(" AS ART_NAME, "),
+        lookup(7, "5", "ART_EAN"),
+        QStringLiteral("  TOF_LINK_LA_TYP.LAT_GA_ID AS QVR_GA_ID, "),
+        QStringLiteral("  ") + DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID"), language, 8) +
+            QStringLiteral(" AS GA_NAME, "),
+        QStringLiteral("  ") + DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_STANDARD"), language, 9) +
+            QStringLiteral(" AS GA_STANDARD, "),
+        QStringLiteral("  ") +
+            DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_ASSEMBLY"), language, 10) +
+            QStringLiteral(" AS GA_ASSEMBLY, "),
+        QStringLiteral("  ") +
+            DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_INTENDED"), language, 11) +
+            QStringLiteral(" AS GA_INTENDED, "),
+        QStringLiteral("  TOF_LINK_LA_TYP.LAT_LA_ID "),
+        QStringLiteral(
+            "FROM  TOF_LINK_LA_TYP  JOIN  TOF_LINK_ART   ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) "),
+        QStringLiteral("      JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)"),
+        QStringLiteral("      JOIN TOF_GENERIC_ARTICLES ON (TOF_GENERIC_ARTICLES.GA_ID=TOF_LINK_LA_TYP.LAT_GA_ID)"),
+    };
+    if (groups.applies)
+        q << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_LA_TYP.LAT_GA_ID)")
+          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+    if (generic.applies)
+        q << QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
+    q << QStringLiteral("WHERE (TOF_LINK_LA_TYP.LAT_TYP_ID=") + QString::number(typId) + u')';
+    if (groups.applies)
+        q << QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (") + groups.ids + QStringLiteral("))");
+    if (partBrands.applies)
+        q << QStringLiteral(" AND (TOF_ARTICLES.ART_SUP_ID  IN (") + partBrands.ids + QStringLiteral("))");
+    if (generic.applies)
+        q << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + generic.ids + QStringLiteral("))");
+    q << QStringLiteral(" AND ") + CountryTest(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), country)
+      << QStringLiteral(" AND ") + CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country)
+      << QStringLiteral(" AND ") + CountryTest(QStringLiteral("TOF_ARTICLES.ART_CTM"), country)
+      << QStringLiteral("ORDER BY QVR_GA_ID, QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID, ART_NAME, ART_BRAND, ART_CODE_1");
+    return q.join(CR);
+}
+
+namespace {
+const QString Tag = QStringLiteral("ExportTableUsePartsForCars_TYP_ID_OPENCART");
+const QString Stem = QStringLiteral("TableUsedPartsForCarsOPENCART");
+
+ExportTableFile::Table openCartTable(const OpenCartOptions& o) {
+    ExportTableFile::Table t;
+    t.stem = Stem;
+    t.header = openCartHeader(o);
+    t.tag = Tag;
+    t.name = QStringLiteral("TableUsedPartsForCars");
+    t.startText = QStringLiteral(" START EXPORT TABLE DATA USE PARTS FOR CARS (ON TYP_ID) FOR OPENCART ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE DATA USE PARTS FOR CARS ...");
+    t.unknownName = QStringLiteral("TABLE DATA USE PARTS FOR CARS (ON TYP_ID)");
+    return t;
+}
+
+QList<QStringList> readAll(CatalogueCursor& q, const QString& sql) {
+    QList<QStringList> rows;
+    try {
+        q.open(sql);
+        for (; !q.atEnd(); q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.row().fieldCount(); ++i)
+                fields << lineField(q.row(), i);
+            rows << fields;
+        }
+    } catch (...) {
+        q.close();
+        throw;
+    }
+    q.close();
+    return rows;
+}
+
+// "|" per step, starting again after 25 characters.
+void tick(Progress& progress, Progress::Label label) {
+    const QString text = progress.label(label);
+    progress.setLabel(label, text.size() > 25 ? QStringLiteral("|") : text + u'|');
+}
+
+// The article's criteria as "<name>[=>]<value>" lines; nothing when they cannot be read.
+QString articleCriteria(CatalogueCursor& q, qint64 artId, int language, int country) {
+    try {
+        QStringList lines;
+        for (const QStringList& r : readAll(q, shopCriteriaQuery(int(artId), country, language)))
+            lines << r.value(0) + QStringLiteral("[=>]") + r.value(1);
+        return lines.join(u'\n');
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+class OpenCartRun {
+public:
+    OpenCartRun(const OpenCartOptions& o, ExportContext& ctx, int language, int country)
+        : o(o), ctx(ctx), language(language), country(country), file(ctx, openCartTable(o)) {}
+
+    void run() {
+        PriceListTable stock(ctx.ids.art.max);
+        if (o.priceLists && !MergePriceLists(ctx, o.priceListPaths, o.columns, stock))
+            return;
+        m_stock = o.priceLists ? &stock : nullptr;
+        if (!listsUsable())
+            return;
+        q = shopCursor(ctx);
+        CataloguePrices prices;
+        m_prices = &prices;
+        if (o.cataloguePrice) {
+            ctx.log.append(QStringLiteral("   "));
+            ctx.log.append(QStringLiteral("--------------------------------------"));
+            ctx.log.append(logDateTimeText(ctx.clock.now()) +
+                           QStringLiteral(" WAIT, LOAD TABLE PRICES FROM TECDOC ..."));
+            LoadCataloguePrices(prices, *q, country, ctx.log);
+            ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAS LOADED PRICES ..."));
+        }
+        if (!file.begin(o.rowsPerPart))
+            return;
+        ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
+        ctx.progress.setLabel(Progress::Label16, QStringLiteral("|"));
+        ctx.progress.setLabel(Progress::Label13, QStringLiteral("|"));
+        try {
+            if (!brands())
+                return;
+        } catch (const std::exception& e) {
+            file.logUnknownError(e);
+            return;
+        }
+        file.finish();
+    }
+
+private:
+    enum class Walk { Go, Skip, Stop, End }; // Skip: the rest of the vehicle type
+
+    bool listsUsable() {
+        const WindowLanguage l = ctx.windowLanguage();
+        const auto refuse = [&](const QString& russian, const QString& english) {
+            ctx.prompter.message(pickText(l, russian, english));
+            return false;
+        };
+        if (o.brands.isEmpty())
+            return refuse(QStringLiteral("Список брендов автомобилей пустой"),
+                          QStringLiteral("Empty list of brands cars."));
+        if (o.groups.isEmpty())
+            return refuse(QStringLiteral("Список товарных групп пустой."),
+                          QStringLiteral("List of commodity groups is empty."));
+        if (o.partBrands.isEmpty())
+            return refuse(QStringLiteral("Список брендов запчастей пустой"),
+                          QStringLiteral("Empty list of brands parts."));
+        if (SelectedIds(o.groups, true).count == 0)
+            return refuse(QStringLiteral("Нет выбранных товарных групп."),
+                          QStringLiteral("No selected product groups."));
+        return true;
+    }
+
+    void logSqlFailure(const std::exception& e, const QString& sql) {
+        ctx.log.append(failureLine(e));
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral("   [error:") + Tag +
+                       QStringLiteral("] Tables  not found or internal error driver . Skipping process of exporting "
+                                      "tables TableUsedPartsForCars."));
+        ctx.log.append(QStringLiteral("  "));
+        ctx.log.append(QStringLiteral("START SQL-ERROR ========================="));
+        ctx.log.append(sql);
+        ctx.log.append(QStringLiteral("END SQL-ERROR ==========================="));
+        ctx.log.append(QStringLiteral("  "));
+    }
+
+    // False: the table ended at once (nothing more copied, no end lines).
+    bool brands() {
+        for (int i = 0; i < o.brands.size(); ++i) {
+            const OpenCartBrand& brand = o.brands[i];
+            if (!brand.ticked)
+                continue;
+            if (!o.perBrand && file.partTest() == ExportTableFile::Step::End)
+                return false;
+            if (o.perBrand)
+                file.setPartInfix(QString::fromLatin1(NormaliseCode(toAnsi(brand.text))));
+            ctx.run.processEvents();
+            const QString sql = openCartTypeQuery(o, brand.id, language, country);
+            QList<QStringList> types;
+            try {
+                types = readAll(*q, sql);
+            } catch (const std::exception& e) {
+                logSqlFailure(e, sql);
+                return false;
+            }
+            ctx.progress.setGaugeMaximum(int(types.size()));
+            ctx.progress.setGaugePosition(0);
+            ctx.progress.setLabel(Progress::Label11, QString::number(i));
+            ctx.run.processEvents();
+            for (const QStringList& fields : types) {
+                const Walk w = type(fields);
+                if (w == Walk::End)
+                    return false;
+                if (w == Walk::Stop || ctx.run.stopRequested())
+                    return true;
+                ctx.progress.stepGauge();
+                ctx.run.processEvents();
+            }
+            if (ctx.run.stopRequested())
+                return true;
+            if (o.perBrand && file.rowsInPart() > 0 && file.newPart() == ExportTableFile::Step::End)
+                return false;
+        }
+        return true;
+    }
+
+    Walk type(const QStringList& f) {
+        OpenCartType t{f.value(0), f.value(1), f.value(2), f.value(3), f.value(4),  f.value(5),
+                       f.value(6), f.value(7), f.value(8), f.value(9), f.value(15), f.value(16)};
+        bool idOk = false;
+        const qint64 typId = t.id.toLongLong(&idOk);
+        if (ctx.ids.typ.loaded()) {
+            ctx.run.processEvents();
+            if (file.stopTest() == ExportTableFile::Step::Stop)
+                return Walk::Stop;
+            if (idOk && ctx.ids.typ.refuses(typId))
+                return Walk::Go;
+        }
+        ArticleInfoList infos;
+        if (o.criteria || o.cross) {
+            ArticleInfoRequest request;
+            request.cross = o.cross;
+            request.userNumbers = o.tradeNumbers;
+            request.originalNumbers = o.originalNumbers;
+            request.nonOriginalNumbers = o.otherNumbers;
+            request.language = language;
+            request.country = country;
+            request.articleFilter = ctx.ids.art.loaded() ? &ctx.ids.art : nullptr;
+            request.processEvents = [this] { ctx.run.processEvents(); };
+            LoadArticleInfoList(*q, typId, request, infos);
+        }
+        ctx.run.processEvents();
+        QString engines;
+        if (o.carInfo) {
+            try {
+                QStringList codes;
+                for (const QStringList& r : readAll(*q, vehicleEngineCodesQuery(typId, country)))
+                    if (!isBlankText(r.value(0)))
+                        codes << r.value(0);
+                engines = codes.join(QStringLiteral(", "));
+            } catch (const std::exception& e) {
+                ctx.log.append(failureLine(e));
+                ctx.log.append(QStringLiteral("   [error:ExportTableUsePartsForCars_TYP_ID] QVR_TYP_ID:[") + t.id +
+                               QStringLiteral("] Incorrect data technical information."));
+            }
+        }
+        QString sql = openCartPartsQuery(o, typId, language, country);
+        QList<QStringList> parts;
+        try {
+            parts = readAll(*q, sql);
+        } catch (const std::exception& e) {
+            logSqlFailure(e, sql);
+            return Walk::Go;
+        }
+        tick(ctx.progress, Progress::Label16);
+        for (const QStringList& p : parts) {
+            const Walk w = part(t, engines, infos, p);
+            if (w == Walk::Skip)
+                return Walk::Go;
+            if (w != Walk::Go)
+                return w;
+        }
+        return Walk::Go;
+    }
+
+    Walk part(const OpenCartType& t, const QString& engines, const ArticleInfoList& infos, const QStringList& f) {
+        OpenCartArticle a;
+        a.type = t;
+        a.engineCodes = engines;
+        a.part = {f.value(0), f.value(1), f.value(2), f.value(3), f.value(4),  f.value(5),
+                  f.value(6), f.value(7), f.value(8), f.value(9), f.value(10), f.value(11)};
+        bool artOk = false;
+        const qint64 artId = a.part.artId.toLongLong(&artOk);
+        if (ctx.ids.art.loaded()) {
+            ctx.run.processEvents();
+            if (artOk && ctx.ids.art.refuses(artId))
+                return Walk::Go;
+        }
+        if (file.partTest() == ExportTableFile::Step::End)
+            return Walk::End;
+        if (o.criteria && !a.part.artId.isEmpty())
+            a.criteria = articleCriteria(*q, artId, language, country);
+        try {
+            if (o.terms) {
+                bool laOk = false;
+                const qint64 laId = a.part.laId.toLongLong(&laOk);
+                if (!laOk)
+                    throw ExportError(QStringLiteral("EConvertError"),
+                                      QStringLiteral("'") + a.part.laId +
+                                          QStringLiteral("' is not a valid integer value"));
+                if (laId != m_termsLa || !m_termsRead) {
+                    m_terms = LinkageTermsText(*q, laId, language, country);
+                    m_termsLa = laId;
+                    m_termsRead = true;
+                }
+                a.terms = m_terms;
+            }
+        } catch (const std::exception& e) {
+            logSqlFailure(e, linkageTermsQuery(a.part.laId.toLongLong(), language, country));
+            return Walk::Skip;
+        }
+        if (o.cross) {
+            const int k = FindArticleInfo(artId, infos);
+            if (k >= 0)
+                a.cross = infos[size_t(k)].CrossText;
+        }
+        const QString key = t.id + u'-' + a.part.gaId + u'-' + a.part.artId;
+        if (key != m_shopRowKey) {
+            const ExportTableFile::Key failureKey{QStringLiteral("QVR_ART_ID"),
+                                                  a.part.artId + QStringLiteral("] QVR_TYP_ID:[") + t.id};
+            bool written = true;
+            try {
+                if (m_prices && o.cataloguePrice)
+                    a.cataloguePrice = PriceText(*m_prices, artId);
+                a.stock = m_stock ? &m_stock->at(artId) : nullptr;
+                a.today = ctx.clock.now().date();
+                a.opener = QString::fromLatin1(TextCellOpener(ctx));
+                for (const QByteArray& row : openCartRows(o, a)) {
+                    const ExportTableFile::Written w = file.write(row, failureKey);
+                    if (w == ExportTableFile::Written::End)
+                        return Walk::End;
+                    if (w == ExportTableFile::Written::Failed)
+                        written = false;
+                    file.countHandled();
+                }
+            } catch (const std::exception& e) {
+                file.logRowFailure(e, failureKey);
+                file.countHandled();
+                written = false;
+            }
+            if (written)
+                m_shopRowKey = key;
+        }
+        if (file.stopTest() == ExportTableFile::Step::Stop)
+            return Walk::Stop;
+        tick(ctx.progress, Progress::Label13);
+        ctx.run.processEvents();
+        return Walk::Go;
+    }
+
+    const OpenCartOptions& o;
+    ExportContext& ctx;
+    int language, country;
+    ExportTableFile file;
+    std::unique_ptr<CatalogueCursor> q;
+    const PriceListTable* m_stock = nullptr;
+    const CataloguePrices* m_prices = nullptr;
+    QString m_shopRowKey;
+    qint64 m_termsLa = 0;
+    bool m_termsRead = false;
+    QString m_terms;
+};
+} // namespace
+
+void ExportTableUsePartsForCars_TYP_ID_OPENCART(const OpenCartOptions& o, ExportContext& ctx, int language,
+                                                int country) {
+    OpenCartRun(o, ctx, language, country).run();
+}
+
+ExportRunEntry openCartEntry() {
+    ExportRunEntry e;
+    e.items = {ItemTableUsedPartsForCars};
+    e.stem = Stem;
+    e.tag = Tag;
+    e.read = [](const QWidget& window) -> std::any {
+        return readOpenCartOptions(exportPage<TableUsedPartsForCarsPage>(window));
+    };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        const OpenCartOptions& o = options.tableOptions<OpenCartOptions>(Stem);
+        if (o.byCar && o.shop)
+            ExportTableUsePartsForCars_TYP_ID_OPENCART(o, ctx, ProcessState::ExportLanguageId, options.exportCountryId);
+    };
+    return e;
+}

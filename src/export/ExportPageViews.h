@@ -1,0 +1,55 @@
+#pragma once
+
+#include "export/ExportLog.h"
+#include "export/ExportRunPage.h"
+#include "export/Progress.h"
+
+#include <QListWidget>
+#include <QProgressBar>
+
+// The Export tab as log and progress display, for runs started outside the export run that
+// report there (the shop files).
+class ExportPageLog : public ExportLog {
+public:
+    explicit ExportPageLog(QListWidget* list) : m_list(list) {}
+    void append(const QString& line) override {
+        m_list->addItem(line);
+        m_list->scrollToBottom();
+    }
+    void clear() override { m_list->clear(); }
+
+private:
+    QListWidget* m_list;
+};
+
+class ExportPageProgress : public Progress {
+public:
+    explicit ExportPageProgress(ExportRunPage& page) : m_page(page) {}
+    void setLabel(Label which, const QString& text) override { labelOf(which)->setText(text); }
+    QString label(Label which) const override { return labelOf(which)->text(); }
+    void setGaugeMaximum(int maximum) override { m_page.Gauge1->setMaximum(qMax(1, maximum)); }
+    void setGaugePosition(int position) override {
+        m_position = position;
+        m_page.Gauge1->setValue(qBound(0, position, m_page.Gauge1->maximum()));
+    }
+    int gaugePosition() const override { return m_position; }
+
+private:
+    QLabel* labelOf(Label which) const {
+        switch (which) {
+        case Label7:
+            return m_page.Label7;
+        case Label9:
+            return m_page.Label9;
+        case Label11:
+            return m_page.Label11;
+        case Label13:
+            return m_page.Label13;
+        case Label16:
+            return m_page.Label16;
+        }
+        return m_page.Label7;
+    }
+    ExportRunPage& m_page;
+    int m_position = 0;
+};
