@@ -1,8 +1,10 @@
 #include "ExportTestContext.h"
 #include "ShopCatalogueFixture.h"
 
+#include "applicability/ArticleIdListBuilder.h"
 #include "applicability/PriceListWorkbook.h"
 #include "applicability/ShopFiles.h"
+#include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 
@@ -71,6 +73,7 @@ private slots:
     void wholeRun();
     void stopInFirstList();
     void unreadableListEndsTheRun();
+    void matchedListFeedsTheShopFiles();
 };
 
 void TestShopFiles::rowKind_data() {
@@ -399,6 +402,41 @@ void TestShopFiles::unreadableListEndsTheRun() {
     QCOMPARE(readBytes(f.path(QStringLiteral("updatepriceandquantyti_broken.xlsx"))),
              QByteArray("MODEL;QUANTITY;PRICE\r\n"));
     QVERIFY(!QFile::exists(f.path(QStringLiteral("updatepriceandquantyti_b.csv"))));
+}
+
+// The operator's own list goes through the article-id list builder; its matched list, whose brand
+// and number columns carry the builder's own names, then feeds the update file with the
+// configured default names.
+void TestShopFiles::matchedListFeedsTheShopFiles() {
+    ShopRunFixture f;
+    writeBytes(f.path(QStringLiteral("mine.csv")), "BRAND;NUMBER_PART;QUANTITY;PRICE;LOCATION\r\n"
+                                                   "VAG;1K0698151;2;15.5;w1\r\n"
+                                                   "ZZZ;1;1;1;\r\n");
+    QDir(f.dir.path()).mkpath(QStringLiteral("out"));
+    ArticleIdListOptions b;
+    b.priceLists = {f.path(QStringLiteral("mine.csv"))};
+    b.brandColumn = QStringLiteral("BRAND");
+    b.numberColumn = QStringLiteral("NUMBER_PART");
+    b.quantityColumn = QStringLiteral("QUANTITY");
+    b.priceColumn = QStringLiteral("PRICE");
+    b.locationColumn = QStringLiteral("LOCATION");
+    b.outputFolder = f.path(QStringLiteral("out/"));
+    b.countryId = Country;
+    QStringList builderLog;
+    ArticleIdListServices services{f.t.prompter, f.t.run, [&](const QString& line) { builderLog << line; }};
+    {
+        CatalogueConnection connection(f.catalogue.connectionString());
+        ArticleIdListBuilder(b, services).create(connection);
+    }
+    const QString matched =
+        b.outputFolder + QFileInfo(ArticleIdListBuilder::matchedFileName(b.priceLists[0])).fileName();
+    QVERIFY2(QFile::exists(matched), qPrintable(builderLog.join('\n')));
+
+    ShopFilesOptions o = pageDefaults();
+    o.priceLists = {matched};
+    f.run(ShopFile::Update, o);
+    QCOMPARE(readBytes(b.outputFolder + QStringLiteral("updatepriceandquantyti_") + QFileInfo(matched).fileName()),
+             QByteArray("MODEL;QUANTITY;PRICE\r\n\"VAG 1K0698151(w1)\";2;15,5\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestShopFiles)

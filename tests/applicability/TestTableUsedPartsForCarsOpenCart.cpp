@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 OpenCartOptions pageDefaults() {
     OpenCartOptions o;
@@ -54,6 +56,7 @@ private slots:
     void rows();
     void exportOnCatalogue();
     void listChecks();
+    void registryRow();
 };
 
 void TestTableUsedPartsForCarsOpenCart::header() {
@@ -275,6 +278,35 @@ void TestTableUsedPartsForCarsOpenCart::listChecks() {
     QVERIFY(t.prompter.verify());
     QVERIFY(t.outputFiles().isEmpty());
     QVERIFY(t.log.lines.isEmpty());
+}
+
+// Item 8 runs the shop table only in the vehicle mode with CheckBox126; the plain table has the
+// other modes.
+void TestTableUsedPartsForCarsOpenCart::registryRow() {
+    const std::vector<ExportRunEntry> entries = ExportRun::defaultEntries();
+    const auto it = std::find_if(entries.begin(), entries.end(), [](const ExportRunEntry& e) {
+        return e.stem == QLatin1String("TableUsedPartsForCarsOPENCART");
+    });
+    QVERIFY(it != entries.end());
+    QCOMPARE(it->items, std::vector<int>{ItemTableUsedPartsForCars});
+    QCOMPARE(it->tag, QStringLiteral("ExportTableUsePartsForCars_TYP_ID_OPENCART"));
+
+    ExportRunOptions run;
+    OpenCartOptions o;
+    for (const bool shop : {false, true}) {
+        ExportTestContext t;
+        o.shop = shop;
+        run.tables[it->stem] = o;
+        if (shop)
+            t.prompter.expect(QStringLiteral("Empty list of brands cars."));
+        it->exporter(run, t.ctx);
+        QVERIFY(t.prompter.verify());
+    }
+    o.byCar = false;
+    run.tables[it->stem] = o;
+    ExportTestContext t;
+    it->exporter(run, t.ctx);
+    QVERIFY(t.prompter.verify());
 }
 
 QTEST_GUILESS_MAIN(TestTableUsedPartsForCarsOpenCart)
