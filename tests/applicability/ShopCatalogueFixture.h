@@ -57,5 +57,13 @@ public:
         exec("INSERT INTO TOF_LA_CRITERIA (LAC_LA_ID, LAC_CRI_ID, LAC_VALUE, LAC_KV_DES_ID, LAC_SORT, LAC_CTM) "
              "VALUES (96001, 7701, '12', NULL, 1, ?)",
              {Everywhere});
+        // A second brand whose name needs normalising in file names, linked to the same article.
+        exec("INSERT INTO TOF_MANUFACTURERS VALUES (952, 'MERCEDES-BENZ', 1, 0, ?, NULL)", {Everywhere});
+        exec("INSERT INTO TOF_MODELS VALUES (9520, 952, 771001, 199708, NULL, 1, 0, ?, NULL)", {Everywhere});
+        exec("INSERT INTO TOF_TYPES (TYP_ID, TYP_MOD_ID, TYP_CDS_ID, TYP_CTM, TYP_LA_CTM) "
+             "VALUES (95201, 9520, 771002, ?, ?)",
+             {Everywhere, Everywhere});
+        exec("INSERT INTO TOF_LINK_ART VALUES (96003, 9001, 9601, ?)", {Everywhere});
+        exec("INSERT INTO TOF_LINK_LA_TYP VALUES (95201, 96003, 9601, 9101, ?)", {Everywhere});
     }
 };

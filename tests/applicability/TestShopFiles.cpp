@@ -7,6 +7,7 @@
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
+#include "platform/AnsiCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,6 +75,8 @@ private slots:
     void stopInFirstList();
     void unreadableListEndsTheRun();
     void matchedListFeedsTheShopFiles();
+    void realWorkbooks_data();
+    void realWorkbooks();
 };
 
 void TestShopFiles::rowKind_data() {
@@ -437,6 +440,33 @@ void TestShopFiles::matchedListFeedsTheShopFiles() {
     f.run(ShopFile::Update, o);
     QCOMPARE(readBytes(b.outputFolder + QStringLiteral("updatepriceandquantyti_") + QFileInfo(matched).fileName()),
              QByteArray("MODEL;QUANTITY;PRICE\r\n\"VAG 1K0698151(w1)\";2;15,5\r\n"));
+}
+
+void TestShopFiles::realWorkbooks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addRow("xlsx") << "stock.xlsx";
+    QTest::addRow("xls") << "stock.xls";
+}
+
+// Workbooks saved by LibreOffice: numbers, a date column, a row without id, a blank-padded brand.
+void TestShopFiles::realWorkbooks() {
+    QFETCH(QString, name);
+    ShopRunFixture f;
+    QVERIFY(QFile::copy(QStringLiteral(TARVELO_TEST_DATA "/pricelists/") + name, f.path(name)));
+    QString models[2];
+    const int ids[2] = {1001, 1003};
+    for (int k = 0; k < 2; ++k) {
+        CatalogueQuery q(f.catalogue.connectionString());
+        q.open(shopUpdateArticleQuery(ids[k], Country));
+        QVERIFY(!q.eof());
+        models[k] = shopModelText(q.text(0), q.text(1), k == 0 ? QStringLiteral("w1") : QString(), false);
+    }
+    ShopFilesOptions o = pageDefaults();
+    o.priceLists = {f.path(name)};
+    f.run(ShopFile::Update, o);
+    QCOMPARE(readBytes(f.path(QStringLiteral("updatepriceandquantyti_") + name)),
+             "MODEL;QUANTITY;PRICE\r\n\"" + toAnsi(models[0]) + "\";3;12,5\r\n\"" + toAnsi(models[1]) +
+                 "\";7;1250000,75\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestShopFiles)

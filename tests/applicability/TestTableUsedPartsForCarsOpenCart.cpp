@@ -55,6 +55,7 @@ private slots:
     void mergedPriceLists();
     void rows();
     void exportOnCatalogue();
+    void brandFilesAndStop();
     void listChecks();
     void registryRow();
 };
@@ -261,6 +262,39 @@ void TestTableUsedPartsForCarsOpenCart::exportOnCatalogue() {
     QVERIFY(lines.contains(";2;10,5;\"2 - 3 Days\";1;\"\";\"w1\"\r\n"));
     QCOMPARE(lines.count("\r\n"), 3);
     QVERIFY(t2.log.lines.contains(QStringLiteral("   Load file of price-list [stock.csv]. Wait ...")));
+}
+
+// A file series per vehicle brand numbers its parts on across brands; a stop confirmed in the
+// first brand keeps its part and writes the end lines.
+void TestTableUsedPartsForCarsOpenCart::brandFilesAndStop() {
+    ShopCatalogue catalogue;
+    catalogue.addVehicle();
+    const QString cs = catalogue.connectionString();
+    OpenCartOptions o = pageDefaults();
+    o.shop = true;
+    o.brands = {{950, QStringLiteral("VW"), true}, {952, QStringLiteral("MERCEDES-BENZ"), true}};
+    o.groups = {{1, true}};
+    o.partBrands = {{9101, true}};
+    {
+        ExportTestContext t;
+        t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+        ExportTableUsePartsForCars_TYP_ID_OPENCART(o, t.ctx, ShopCatalogue::Language, ShopCatalogue::Country);
+        QCOMPARE(t.outputFiles(), (QStringList{QStringLiteral("TableUsedPartsForCarsOPENCART_MERCEDESBENZ_2.csv"),
+                                               QStringLiteral("TableUsedPartsForCarsOPENCART_VW_1.csv")}));
+        QVERIFY(t.log.lines.contains(QStringLiteral("[2]= amount of data to exported")));
+    }
+    ExportTestContext t;
+    t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+    t.run.onEvents = [](FakeRunControl& r) {
+        if (r.events == 1)
+            r.stop = true;
+    };
+    t.prompter.expect(QStringLiteral("Stop the import of data"), Prompter::Answer::Yes);
+    ExportTableUsePartsForCars_TYP_ID_OPENCART(o, t.ctx, ShopCatalogue::Language, ShopCatalogue::Country);
+    QVERIFY(t.prompter.verify());
+    QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableUsedPartsForCarsOPENCART_VW_1.csv")});
+    QVERIFY(t.log.lines.contains(QStringLiteral("[1]= amount of data to exported")));
+    QVERIFY(t.run.stop);
 }
 
 // The lists the table needs: each missing one stops it with its message, and nothing is written.
