@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueQuery.h"
+#include "export/Clock.h"
 #include "export/ListImagesExport.h"
 #include "platform/RunGuard.h"
 
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 using ImageFiles::Naming;
 
@@ -71,6 +73,11 @@ QStringList filesUnder(const QString& folder) {
     };
     walk(QString());
     return out;
+}
+
+// The date and time of the log lines, as the fixed clock gives them.
+QString stamp() {
+    return logDateTimeText(FakeClock().when);
 }
 
 const QStringList AllArticles{"77777", "9101", "9102", "9103", "9104"};
@@ -203,11 +210,11 @@ void TestListImagesExport::pictures() {
     QCOMPARE(readBytes(t.out(QStringLiteral("img/") + c.files.last())), QByteArray("C1"));
     QCOMPARE(shown, (QList<int>{0, 1, 2, 3, 4}));
     QCOMPARE(t.log.lines.filter(QStringLiteral("[error:")), QStringList{});
-    QCOMPARE(t.log.lines.mid(0, 3), (QStringList{"   ", "--------------------------------------",
-                                                 "14.12.2026 15:03:02 START EXPORT IMAGES ..."}));
+    QCOMPARE(t.log.lines.mid(0, 3),
+             (QStringList{"   ", "--------------------------------------", stamp() + " START EXPORT IMAGES ..."}));
     QCOMPARE(t.log.lines.mid(t.log.lines.size() - 5),
              (QStringList{"   ", QStringLiteral("[%1]= amount of data to exported").arg(c.amount), "   ",
-                          "14.12.2026 15:03:02 END EXPORT IMAGES ...", "--------------------------------------"}));
+                          stamp() + " END EXPORT IMAGES ...", "--------------------------------------"}));
     QVERIFY(!t.run.isRunning && !t.run.stop);
     QVERIFY(!RunGuard::anyRunning());
 }
@@ -248,7 +255,7 @@ void TestListImagesExport::listBatch() {
                  "\"\r\nECHO ....................................\r\n" + entry(1, "9101.JPG", "9101") +
                  entry(3, "9101.2.BMP", "9101.2"));
     QCOMPARE(t.log.lines.filter(QStringLiteral("is not available on this platform")),
-             QStringList{QStringLiteral("14.12.2026 15:03:02   Starting [") + folder +
+             QStringList{stamp() + QStringLiteral("   Starting [") + folder +
                          QStringLiteral("/img/ConvertImages_ALL.bat] is not available on this platform.")});
 }
 
@@ -355,8 +362,8 @@ void TestListImagesExport::failingQueryEndsAtOnce() {
     QCOMPARE(ExportListImages(o, t.ctx, true, Country), ListImagesResult::Ended);
     QCOMPARE(t.log.lines.size(), 5);
     QCOMPARE(t.log.lines.last(),
-             QStringLiteral("14.12.2026 15:03:02   [error:ExportImages] Tables  Images not found or "
-                            "internal error driver . Skipping process of exporting images."));
+             stamp() + QStringLiteral("   [error:ExportImages] Tables  Images not found or internal error driver . "
+                                      "Skipping process of exporting images."));
     QCOMPARE(filesUnder(t.out(QStringLiteral("img"))), QStringList{});
     QVERIFY(!t.run.isRunning);
 }
