@@ -10,6 +10,7 @@
 #include "export/ExportError.h"
 #include "export/ExportPageViews.h"
 #include "export/ExportRun.h"
+#include "export/ListBoxLog.h"
 #include "export/FileOps.h"
 #include "export/IdFilter.h"
 #include "export/RunControl.h"
@@ -157,7 +158,7 @@ void ShopFilesController::runFiles(ShopFile file) {
     setTag(p.SpeedButton342, 0);
 
     const ShopFilesOptions options = readShopFilesOptions(p);
-    ExportPageLog log(page.ListBox1);
+    ListBoxLog log(page.ListBox1);
     ExportPageProgress progress(page);
     TagRunControl control(page.SpeedButton3, page.SpeedButton2);
     SystemClock clock;

@@ -1,27 +1,12 @@
 #pragma once
 
-#include "export/ExportLog.h"
 #include "export/ExportRunPage.h"
 #include "export/Progress.h"
 
-#include <QListWidget>
 #include <QProgressBar>
 
-// The Export tab as log and progress display, for runs started outside the export run that
-// report there (the shop files).
-class ExportPageLog : public ExportLog {
-public:
-    explicit ExportPageLog(QListWidget* list) : m_list(list) {}
-    void append(const QString& line) override {
-        m_list->addItem(line);
-        m_list->scrollToBottom();
-    }
-    void clear() override { m_list->clear(); }
-
-private:
-    QListWidget* m_list;
-};
-
+// The Export tab's labels and gauge as progress display, for runs started outside the export run
+// that report there (the shop files).
 class ExportPageProgress : public Progress {
 public:
     explicit ExportPageProgress(ExportRunPage& page) : m_page(page) {}
