@@ -453,20 +453,16 @@ void TestShopFiles::realWorkbooks() {
     QFETCH(QString, name);
     ShopRunFixture f;
     QVERIFY(QFile::copy(QStringLiteral(TARVELO_TEST_DATA "/pricelists/") + name, f.path(name)));
-    QString models[2];
-    const int ids[2] = {1001, 1003};
-    for (int k = 0; k < 2; ++k) {
-        CatalogueQuery q(f.catalogue.connectionString());
-        q.open(shopUpdateArticleQuery(ids[k], Country));
-        QVERIFY(!q.eof());
-        models[k] = shopModelText(q.text(0), q.text(1), k == 0 ? QStringLiteral("w1") : QString(), false);
-    }
+    f.catalogue.exec("INSERT INTO TOF_ARTICLES VALUES (1001, '0 986 452 041', 9101, NULL, 770001, ?)",
+                     {DemoCatalogueFixture::Everywhere});
+    f.catalogue.exec("INSERT INTO TOF_ARTICLES VALUES (1003, '00123', 9102, NULL, 770001, ?)",
+                     {DemoCatalogueFixture::Everywhere});
     ShopFilesOptions o = pageDefaults();
     o.priceLists = {f.path(name)};
     f.run(ShopFile::Update, o);
-    QCOMPARE(readBytes(f.path(QStringLiteral("updatepriceandquantyti_") + name)),
-             "MODEL;QUANTITY;PRICE\r\n\"" + toAnsi(models[0]) + "\";3;12,5\r\n\"" + toAnsi(models[1]) +
-                 "\";7;1250000,75\r\n");
+    QCOMPARE(
+        readBytes(f.path(QStringLiteral("updatepriceandquantyti_") + name)),
+        QByteArray("MODEL;QUANTITY;PRICE\r\n\"BO`SCH|X 0 986 452 041[w1]\";3;12,5\r\n\"VAG 00123\";7;1250000,75\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestShopFiles)
