@@ -58,10 +58,12 @@ private slots:
         ProcessState::TecDocConnectionString = DemoCatalogue::connectionString(dsn);
         ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
         IdFilters::shared().resetTables();
-        // Every table of the list; the pictures are files, not tables.
+        // Every table of the list; the pictures are files, not tables. The applicability tables
+        // need the vehicle brands of their page, which this window has not loaded: they would only
+        // say so.
         QListWidget* list = w->dataPage().CheckListBox1;
         for (int item = 0; item < ItemOnlySpecified; ++item)
-            if (item != ItemExportImages)
+            if (item != ItemExportImages && item != ItemTableUsedPartsForCars)
                 list->item(item)->setCheckState(Qt::Checked);
         w->exportPage().Edit1->setText(m_out.path());
         w->exportPage().SpeedButton3->click();
