@@ -7,6 +7,7 @@
 #include "ebay/TForm5.h"
 #include "ebay/TForm8.h"
 #include "export/ExportRunController.h"
+#include "export/pages/ListImagesController.h"
 #include "export/pages/TForm4.h"
 #include "main/TForm7.h"
 #include "site/TForm3.h"
@@ -24,6 +25,8 @@ Application::Application(Services services) {
         run->setCatalogue(&m_tecdoc->session);
     if (auto* builder = m_form7->findChild<ArticleIdListController*>())
         builder->setDataSet(&m_tecdoc->RIZNE);
+    if (auto* pictures = m_form7->findChild<ListImagesController*>())
+        pictures->setCatalogue(&m_tecdoc->session);
     m_import = std::make_unique<TIMPORT_DATA_TO_DATABASE>();
     m_form3 = std::make_unique<TForm3>();
     m_form4 = std::make_unique<TForm4>();
