@@ -305,6 +305,7 @@ struct UsedPartsState {
     qint64 typId = -1;
     bool typeSkipped = false;
     ArticleInfoList info;
+    ArticleInfoCache articles;
     QString carInfo;
     QHash<qint64, QString> terms; // of the type under way, by LA_ID
     QString lastKey;
@@ -339,7 +340,7 @@ struct UsedPartsState {
             r.articleFilter = &t.ctx.ids.art;
             r.processEvents = [&t] { t.ctx.run.processEvents(); };
             try {
-                counters->lookupQueries += LoadArticleInfoList(q, typ, r, info);
+                counters->lookupQueries += articles.load(q, typ, r, info);
             } catch (const std::exception& e) {
                 logUnknown(t.ctx, e);
                 t.end();

@@ -295,6 +295,22 @@ void TestApplicabilityBlocks::articleInfoOnCatalogue() {
     QCOMPARE(list[1].CriteriaText, QString());
     QCOMPARE(FindArticleInfo(ArtCross, list), 1);
 
+    // The cache gives the same lists; an article met before is not read again.
+    ArticleInfoCache cache;
+    ArticleInfoList cached;
+    QCOMPARE(cache.load(*q, Typ, r, cached), 3);
+    QCOMPARE(cached.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        QCOMPARE(cached[i].ArtId, list[i].ArtId);
+        QCOMPARE(cached[i].CrossText, list[i].CrossText);
+        QCOMPARE(cached[i].CriteriaText, list[i].CriteriaText);
+    }
+    QCOMPARE(cache.load(*q, Typ, r, cached), 1);
+    QCOMPARE(cached.size(), size_t(2));
+    QCOMPARE(cache.load(*q, TypBare, r, cached), 3); // its article is new
+    QCOMPARE(cached.size(), size_t(1));
+    QCOMPARE(cached[0].CriteriaText, QStringLiteral("Width, mm[=>]99\n"));
+
     // No kind ticked: no cross query, criteria entries only.
     r.originalNumbers = r.nonOriginalNumbers = false;
     QCOMPARE(LoadArticleInfoList(*q, Typ, r, list), 2);
