@@ -390,6 +390,17 @@ void TestApplicabilityBlocks::vehicleInfoOnCatalogue() {
              QStringLiteral("Number of doors[=>]0\n"));
     QCOMPARE(VehicleInfoText(*q, 999999, values, English, Germany, WindowLanguage::English, log, tag), QString());
     QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
+
+    // The same texts for a set of types read at once.
+    VehicleInfoSet set;
+    set.load(*q, QStringLiteral("%1, %2, 999999").arg(Typ).arg(TypBare), English, Germany);
+    for (const WindowLanguage labels : {WindowLanguage::English, WindowLanguage::Russian})
+        QCOMPARE(set.text(Typ, values, labels, log, tag),
+                 VehicleInfoText(*q, Typ, values, English, Germany, labels, log, tag));
+    QCOMPARE(set.text(TypBare, {"", "", "0", "", ""}, WindowLanguage::English, log, tag),
+             QStringLiteral("Number of doors[=>]0\n"));
+    QCOMPARE(set.text(999999, values, WindowLanguage::English, log, tag), QString());
+    QVERIFY(log.lines.isEmpty());
 }
 
 void TestApplicabilityBlocks::vehicleInfoFailureLogsAndCachesNothing() {
