@@ -144,49 +144,55 @@ QString criteriaLine(const QString& name, const QString& unit, const QString& va
     return line + QLatin1Char('\n');
 }
 
-int LoadArticleInfoList(CatalogueCursor& q, qint64 typId, const ArticleInfoRequest& request, ArticleInfoList& list) {
-    list.clear();
-    if (!request.cross && !request.criteria)
-        return 0;
+namespace {
+
+// The type's article ids, the run's article list applied; only integers.
+QList<qint64> typeArticleIds(CatalogueCursor& q, qint64 typId, const ArticleInfoRequest& request) {
+    QList<qint64> ids;
+    const IdFilter* filter = request.articleFilter && request.articleFilter->loaded() ? request.articleFilter : nullptr;
+    q.open(typeArticleIdsQuery(typId, request.country));
+    for (; !q.atEnd(); q.next()) {
+        const std::optional<int> id = parseInteger(lineField(q.row(), 0));
+        if (!id || (filter && filter->refuses(*id)))
+            continue;
+        ids << *id;
+    }
+    q.close();
+    if (filter && request.processEvents)
+        request.processEvents();
+    return ids;
+}
+
+// The cross numbers and criteria of the ids into list. False when a step failed (its entries so
+// far stay). Counts the queries sent.
+bool loadArticleTexts(CatalogueCursor& q, const QList<qint64>& ids, const ArticleInfoRequest& request,
+                      ArticleInfoList& list, int* queries) {
     const auto events = [&] {
         if (request.processEvents)
             request.processEvents();
     };
-    events();
-    int queries = 1;
-    QStringList ids;
-    const IdFilter* filter = request.articleFilter && request.articleFilter->loaded() ? request.articleFilter : nullptr;
-    q.open(typeArticleIdsQuery(typId, request.country));
-    for (; !q.atEnd(); q.next()) {
-        // Only integers reach the next query's text.
-        const std::optional<int> id = parseInteger(lineField(q.row(), 0));
-        if (!id)
-            continue;
-        if (filter && filter->refuses(*id))
-            continue;
-        ids << QString::number(*id);
-    }
-    q.close();
-    if (filter)
-        events();
-    const QString idList = ids.isEmpty() ? QStringLiteral("0") : ids.join(QStringLiteral(", "));
-
+    QStringList texts;
+    for (qint64 id : ids)
+        texts << QString::number(id);
+    const QString idList = texts.isEmpty() ? QStringLiteral("0") : texts.join(QStringLiteral(", "));
+    bool ok = true;
     const QString kinds = crossKindsList(request);
     if (request.cross && !kinds.isEmpty()) {
         events();
-        ++queries;
+        ++*queries;
         try {
             gather(
                 q, articleCrossQuery(idList, request.country, kinds),
                 [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); },
                 [&](qint64 id, const QString& text) { entryOf(list, id).CrossText = text; });
         } catch (const std::exception&) {
-            q.close(); // the entries made so far stay
+            q.close();
+            ok = false;
         }
     }
     if (request.criteria) {
         events();
-        ++queries;
+        ++*queries;
         try {
             gather(
                 q, articleCriteriaQuery(idList, request.language, request.country),
@@ -197,7 +203,63 @@ int LoadArticleInfoList(CatalogueCursor& q, qint64 typId, const ArticleInfoReque
                 [&](qint64 id, const QString& text) { entryOf(list, id).CriteriaText = text; });
         } catch (const std::exception&) {
             q.close();
+            ok = false;
         }
+    }
+    return ok;
+}
+
+} // namespace
+
+int LoadArticleInfoList(CatalogueCursor& q, qint64 typId, const ArticleInfoRequest& request, ArticleInfoList& list) {
+    list.clear();
+    if (!request.cross && !request.criteria)
+        return 0;
+    if (request.processEvents)
+        request.processEvents();
+    int queries = 1;
+    const QList<qint64> ids = typeArticleIds(q, typId, request);
+    loadArticleTexts(q, ids, request, list, &queries);
+    return queries;
+}
+
+int ArticleInfoCache::load(CatalogueCursor& q, qint64 typId, const ArticleInfoRequest& request, ArticleInfoList& list) {
+    list.clear();
+    if (!request.cross && !request.criteria)
+        return 0;
+    if (request.processEvents)
+        request.processEvents();
+    int queries = 1;
+    QList<qint64> ids = typeArticleIds(q, typId, request);
+    QList<qint64> missing;
+    for (qint64 id : ids)
+        if (!m_known.contains(id))
+            missing << id;
+    ArticleInfoList fresh;
+    if (!missing.isEmpty()) {
+        const bool ok = loadArticleTexts(q, missing, request, fresh, &queries);
+        // Texts of a failed step are used for this type only: the next type reads them again.
+        if (ok) {
+            if (m_known.size() + missing.size() > m_capacity)
+                m_known.clear();
+            for (qint64 id : missing) {
+                const int i = FindArticleInfo(id, fresh);
+                m_known.insert(id, i >= 0 ? fresh[size_t(i)] : ByfListInfo{id, {}, {}});
+            }
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (qint64 id : ids) {
+        const auto it = m_known.constFind(id);
+        if (it != m_known.constEnd()) {
+            if (!it->CrossText.isEmpty() || !it->CriteriaText.isEmpty())
+                list.push_back(*it);
+            continue;
+        }
+        const int i = FindArticleInfo(id, fresh);
+        if (i >= 0)
+            list.push_back(fresh[size_t(i)]);
     }
     return queries;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -52,3 +54,16 @@ QString criteriaLine(const QString& name, const QString& unit, const QString& va
 // failing cross-number or criteria step is passed over silently and keeps the entries made so far.
 // Returns the number of queries sent.
 int LoadArticleInfoList(CatalogueCursor& q, qint64 typId, const ArticleInfoRequest& request, ArticleInfoList& list);
+
+// The same, reading the cross numbers and criteria only of articles not met before: an article
+// linked to many types is read once. The texts of an article do not hang on the type, so the
+// lists are the same. Bounded: when it holds `capacity` articles it starts afresh.
+class ArticleInfoCache {
+public:
+    explicit ArticleInfoCache(int capacity = 300000) : m_capacity(capacity) {}
+    int load(CatalogueCursor& q, qint64 typId, const ArticleInfoRequest& request, ArticleInfoList& list);
+
+private:
+    int m_capacity;
+    QHash<qint64, ByfListInfo> m_known; // every article read, with or without texts
+};

@@ -55,9 +55,18 @@ QString typeLinkageTermsQuery(qint64 typId, int language, int country) {
 }
 
 QHash<qint64, QString> TypeLinkageTerms(CatalogueCursor& q, qint64 typId, int language, int country) {
+    return LinkageTermsOf(q,
+                          QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
+                                         "(TOF_LINK_LA_TYP.LAT_TYP_ID = ") +
+                              QString::number(typId) + QLatin1Char(')'),
+                          language, country);
+}
+
+QHash<qint64, QString> LinkageTermsOf(CatalogueCursor& q, const QString& linkages, int language, int country) {
     QHash<qint64, QStringList> lines;
     try {
-        for (q.open(typeLinkageTermsQuery(typId, language, country)); !q.atEnd(); q.next()) {
+        for (q.open(termsQuery(QStringLiteral("IN (") + linkages + QLatin1Char(')'), true, language, country));
+             !q.atEnd(); q.next()) {
             bool ok = false;
             const qint64 la = q.row().integer(0, &ok);
             const QString line = termsLine(q.row(), 2);

@@ -16,6 +16,8 @@ QString typeLinkageTermsQuery(qint64 typId, int language, int country);
 // The texts of the type's linkages by LA_ID, each as LinkageTermsText gives it (a linkage without
 // terms has no entry). A failure throws.
 QHash<qint64, QString> TypeLinkageTerms(CatalogueCursor& q, qint64 typId, int language, int country);
+// The same for the linkages an SQL list or sub-select of LA_IDs names.
+QHash<qint64, QString> LinkageTermsOf(CatalogueCursor& q, const QString& linkages, int language, int country);
 
 // The texts by LA_ID: one linkage serves many vehicle types, so each is read once. Bounded: when
 // it holds `capacity` texts it starts afresh.

@@ -259,13 +259,6 @@ void logSqlFailure(ExportContext& ctx, const std::exception& e, const QString& s
     ctx.log.append(QStringLiteral("  "));
 }
 
-void logUnknown(ExportContext& ctx, const std::exception& e) {
-    ctx.log.append(failureLine(e));
-    ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral("   [error:") + Tag +
-                   QStringLiteral("] Unknown error. Skipping process of exporting tables TABLE DATA USE PARTS FOR "
-                                  "CARS (ON TYP_ID)."));
-}
-
 // A vehicle row of the brand: the fifteen fields, trimmed.
 constexpr int VehicleFieldCount = 15;
 using VehicleFields = std::array<QString, VehicleFieldCount>;
@@ -304,9 +297,12 @@ struct UsedPartsState {
     std::unique_ptr<CatalogueCursor> lookups;
     qint64 typId = -1;
     bool typeSkipped = false;
-    ArticleInfoList info;
+    // Of the brand under way.
+    QHash<qint64, QString> crossByArticle, criteriaByArticle;
+    QHash<qint64, QString> terms; // by LA_ID
+    bool termsFailed = false;
+    VehicleInfoSet vehicleInfo;
     QString carInfo;
-    QHash<qint64, QString> terms; // of the type under way, by LA_ID
     QString lastKey;
 
     CatalogueCursor& cursor(ExportContext& ctx) {
@@ -315,55 +311,89 @@ struct UsedPartsState {
         return *lookups;
     }
 
-    // Look-ups of a new vehicle type. False when the table has to end.
-    bool startType(qint64 typ, const VehicleFields& v, TableRow& t) {
-        typId = typ;
-        info.clear();
-        carInfo.clear();
+    // The look-ups of a whole brand, one query each for all its types: per-type queries cost more
+    // in latency than the rows they serve. Texts of an article or a linkage do not hang on the
+    // type, so each row gets what the per-type queries would give it.
+    void startBrand(qint64 mfaId, TableRow& t) {
+        typId = -1;
+        crossByArticle.clear();
+        criteriaByArticle.clear();
         terms.clear();
-        const IdFilter& listed = t.ctx.ids.typ;
-        typeSkipped = listed.loaded() && listed.refuses(typ);
-        if (typeSkipped)
-            return true;
-        ++counters->types;
+        termsFailed = false;
+        const QString types = QStringLiteral("SELECT TOF_TYPES.TYP_ID FROM TOF_TYPES JOIN TOF_MODELS ON "
+                                             "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE (TOF_MODELS.MOD_MFA_ID=") +
+                              QString::number(mfaId) + QLatin1Char(')');
         CatalogueCursor& q = cursor(t.ctx);
-        if (o.criteria || o.cross) {
-            ArticleInfoRequest r;
-            r.cross = o.cross;
-            r.criteria = o.criteria;
-            r.userNumbers = o.userNumbers;
-            r.originalNumbers = o.originalNumbers;
-            r.nonOriginalNumbers = o.nonOriginalNumbers;
-            r.language = language;
-            r.country = country;
-            r.articleFilter = &t.ctx.ids.art;
-            r.processEvents = [&t] { t.ctx.run.processEvents(); };
+        const auto gather = [&](const QString& sql, auto line, QHash<qint64, QString>& into) {
+            // A failing step is passed over silently; what it gathered stays.
             try {
-                counters->lookupQueries += LoadArticleInfoList(q, typ, r, info);
-            } catch (const std::exception& e) {
-                logUnknown(t.ctx, e);
-                t.end();
-                return false;
+                ++counters->lookupQueries;
+                for (q.open(sql); !q.atEnd(); q.next()) {
+                    bool ok = false;
+                    const qint64 art = q.row().integer(0, &ok);
+                    if (ok)
+                        into[art] += line(q.row());
+                }
+                q.close();
+            } catch (const std::exception&) {
+                q.close();
             }
-        }
+        };
+        const QString articles =
+            QStringLiteral("SELECT TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN TOF_LINK_ART ON "
+                           "(TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) WHERE (TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
+            types + QStringLiteral(")) AND ") +
+            CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), country) + QStringLiteral(" AND ") +
+            CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country);
+        ArticleInfoRequest kinds;
+        kinds.userNumbers = o.userNumbers;
+        kinds.originalNumbers = o.originalNumbers;
+        kinds.nonOriginalNumbers = o.nonOriginalNumbers;
+        if (o.cross && o.anyCrossKind())
+            gather(
+                articleCrossQuery(articles, country, crossKindsList(kinds)),
+                [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); }, crossByArticle);
+        if (o.criteria)
+            gather(
+                articleCriteriaQuery(articles, language, country),
+                [](const CatalogueRow& r) {
+                    return criteriaLine(lineField(r, 3), lineField(r, 4), lineField(r, 1), lineField(r, 2),
+                                        lineField(r, 5));
+                },
+                criteriaByArticle);
+        t.ctx.run.processEvents();
         if (o.termsOfUse) {
-            // Every linkage of the type in one query: a linkage serves one type's rows together.
             ++counters->lookupQueries;
+            const QString linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
+                                                    "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
+                                     types + QStringLiteral("))");
             try {
-                terms = TypeLinkageTerms(q, typ, language, country);
+                terms = LinkageTermsOf(q, linkages, language, country);
             } catch (const std::exception& e) {
+                // The brand's lines are dropped, as a type's are when its query fails.
                 const auto* ce = dynamic_cast<const CatalogueError*>(&e);
-                logSqlFailure(t.ctx, e, ce ? ce->sql() : typeLinkageTermsQuery(typ, language, country));
-                typeSkipped = true;
-                return true;
+                logSqlFailure(t.ctx, e, ce ? ce->sql() : linkages);
+                termsFailed = true;
             }
         }
         if (o.carInfo) {
             counters->lookupQueries += 2;
-            carInfo = VehicleInfoText(q, typ, {v[10], v[11], v[12], v[13], v[14]}, language, country,
-                                      t.ctx.windowLanguage(), t.ctx.log, Tag);
+            vehicleInfo.load(q, types, language, country);
         }
-        return true;
+    }
+
+    // A new vehicle type: its technical text.
+    void startType(qint64 typ, const VehicleFields& v, TableRow& t) {
+        typId = typ;
+        carInfo.clear();
+        const IdFilter& listed = t.ctx.ids.typ;
+        typeSkipped = termsFailed || (listed.loaded() && listed.refuses(typ));
+        if (typeSkipped)
+            return;
+        ++counters->types;
+        if (o.carInfo)
+            carInfo =
+                vehicleInfo.text(typ, {v[10], v[11], v[12], v[13], v[14]}, t.ctx.windowLanguage(), t.ctx.log, Tag);
     }
 
     std::optional<QByteArray> row(const CatalogueRow& r, TableRow& t) {
@@ -373,8 +403,8 @@ struct UsedPartsState {
         VehicleFields v;
         for (int i = 0; i < VehicleFieldCount; ++i)
             v[size_t(i)] = trimmedField(r.text(i));
-        if (*typ != typId && !startType(*typ, v, t))
-            return std::nullopt;
+        if (*typ != typId)
+            startType(*typ, v, t);
         if (typeSkipped)
             return std::nullopt;
         const QString art = trimmedField(r.text(P + 0));
@@ -384,7 +414,6 @@ struct UsedPartsState {
         if (key == lastKey)
             return std::nullopt;
         const std::optional<int> artId = parseInteger(art);
-        const int entry = artId ? FindArticleInfo(*artId, info) : -1;
         QString termsText;
         if (o.termsOfUse) {
             const std::optional<int> la = parseInteger(trimmedField(r.text(P + 11)));
@@ -415,10 +444,10 @@ struct UsedPartsState {
         if (o.imageName)
             line += opener + TextToHex(quoteCleaned(brand) + ' ' + quoteCleaned(code2)) + '"';
         if (o.criteria)
-            line += criteriaCell(entry >= 0 ? info[size_t(entry)].CriteriaText : QString());
+            line += criteriaCell(artId ? criteriaByArticle.value(*artId) : QString());
         if (o.termsOfUse)
             line += criteriaCell(termsText);
-        const QString cross = o.cross && entry >= 0 ? info[size_t(entry)].CrossText : QString();
+        const QString cross = o.cross && artId ? crossByArticle.value(*artId) : QString();
         if (o.crossCell())
             line += QByteArrayLiteral(";\"") + FormatCrossCodeCell(quoteCleaned(cross).left(30000)) + '"';
         line += bare(ga);
@@ -475,6 +504,7 @@ TableExport<UsedPartsForCarsOptions> usedPartsForCarsTable(const UsedPartsForCar
     d.filter = IdKind::Art;
     d.filterField = QByteArrayLiteral("QVR_ART_ID");
     d.onQueryFailure = logSqlFailure;
+    d.onWindow = [state](const UsedPartsForCarsOptions&, TableRow& t) { state->startBrand(t.window.id, t); };
     d.row = [state](const UsedPartsForCarsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
         return state->row(r, t);
     };

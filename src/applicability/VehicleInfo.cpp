@@ -85,9 +85,55 @@ QString vehicleDesignationsQuery(qint64 typId, int language, int country) {
     return lines.join(CR);
 }
 
+namespace {
+
+QString composeVehicleInfo(const std::array<QString, 14>& row, const QStringList& codes,
+                           const VehicleTechValues& values, WindowLanguage labels) {
+    QString result;
+    const QString engineCodes = codes.join(QStringLiteral(", "));
+    for (const Line& line : Lines) {
+        QString value;
+        switch (line.source) {
+        case Source::Row:
+            value = row[size_t(line.field)];
+            break;
+        case Source::EngineCodes:
+            value = lineField(engineCodes);
+            break;
+        case Source::Cylinders:
+            value = values.cylinders;
+            break;
+        case Source::Valves:
+            value = values.valves;
+            break;
+        case Source::Doors:
+            value = values.doors;
+            break;
+        case Source::Tank:
+            value = values.tank;
+            break;
+        case Source::MaxWeight:
+            value = values.maxWeight;
+            break;
+        }
+        if (value.isEmpty())
+            continue;
+        result += QString::fromUtf8(labels == WindowLanguage::English ? line.english : line.russian) + value +
+                  QLatin1Char('\n');
+    }
+    return result;
+}
+
+void logInfoFailure(ExportLog& log, const QString& exceptionLine, const QString& tag, qint64 typId) {
+    log.append(exceptionLine);
+    log.append(QStringLiteral("   [error:") + tag + QStringLiteral("] QVR_TYP_ID:[") + QString::number(typId) +
+               QStringLiteral("] Incorrect data technical information."));
+}
+
+} // namespace
+
 QString VehicleInfoText(CatalogueCursor& q, qint64 typId, const VehicleTechValues& values, int language, int country,
                         WindowLanguage labels, ExportLog& log, const QString& tag, bool* failed) {
-    QString result;
     if (failed)
         *failed = false;
     try {
@@ -101,43 +147,13 @@ QString VehicleInfoText(CatalogueCursor& q, qint64 typId, const VehicleTechValue
         q.open(vehicleDesignationsQuery(typId, language, country));
         if (q.atEnd()) {
             q.close();
-            return result; // no row: nothing at all, the caller's values included
+            return {}; // no row: nothing at all, the caller's values included
         }
         std::array<QString, 14> row;
         for (int i = 0; i < 14; ++i)
             row[size_t(i)] = lineField(q.row(), i);
         q.close();
-        const QString engineCodes = codes.join(QStringLiteral(", "));
-        for (const Line& line : Lines) {
-            QString value;
-            switch (line.source) {
-            case Source::Row:
-                value = row[size_t(line.field)];
-                break;
-            case Source::EngineCodes:
-                value = lineField(engineCodes);
-                break;
-            case Source::Cylinders:
-                value = values.cylinders;
-                break;
-            case Source::Valves:
-                value = values.valves;
-                break;
-            case Source::Doors:
-                value = values.doors;
-                break;
-            case Source::Tank:
-                value = values.tank;
-                break;
-            case Source::MaxWeight:
-                value = values.maxWeight;
-                break;
-            }
-            if (value.isEmpty())
-                continue;
-            result += QString::fromUtf8(labels == WindowLanguage::English ? line.english : line.russian) + value +
-                      QLatin1Char('\n');
-        }
+        return composeVehicleInfo(row, codes, values, labels);
     } catch (const std::exception& e) {
         try {
             q.close();
@@ -145,11 +161,75 @@ QString VehicleInfoText(CatalogueCursor& q, qint64 typId, const VehicleTechValue
         }
         if (failed)
             *failed = true;
-        log.append(failureLine(e));
-        log.append(QStringLiteral("   [error:") + tag + QStringLiteral("] QVR_TYP_ID:[") + QString::number(typId) +
-                   QStringLiteral("] Incorrect data technical information."));
+        logInfoFailure(log, failureLine(e), tag, typId);
     }
-    return result;
+    return {};
+}
+
+QString vehiclesEngineCodesQuery(const QString& types, int country) {
+    using CatalogueSql::CountryTest;
+    return QStringList{QStringLiteral("select DISTINCT TOF_LINK_TYP_ENG.LTE_TYP_ID, TOF_ENGINES.ENG_CODE"),
+                       QStringLiteral("from TOF_ENGINES"),
+                       QStringLiteral("join TOF_LINK_TYP_ENG on (TOF_ENGINES.ENG_ID=TOF_LINK_TYP_ENG.LTE_ENG_ID)"),
+                       QStringLiteral("WHERE ") + CountryTest(QStringLiteral("TOF_LINK_TYP_ENG.LTE_CTM"), country),
+                       QStringLiteral("AND ") + CountryTest(QStringLiteral("TOF_ENGINES.ENG_CTM"), country),
+                       QStringLiteral("AND (TOF_LINK_TYP_ENG.LTE_TYP_ID IN (") + types + QStringLiteral("))"),
+                       QStringLiteral("ORDER BY TOF_LINK_TYP_ENG.LTE_TYP_ID, TOF_ENGINES.ENG_CODE")}
+        .join(CR);
+}
+
+QString vehiclesDesignationsQuery(const QString& types, int language, int country) {
+    QString sql = vehicleDesignationsQuery(0, language, country);
+    sql.replace(QStringLiteral("(TOF_TYPES.TYP_ID = 0)"),
+                QStringLiteral("(TOF_TYPES.TYP_ID IN (") + types + QStringLiteral("))"));
+    return sql;
+}
+
+void VehicleInfoSet::load(CatalogueCursor& q, const QString& types, int language, int country) {
+    m_codes.clear();
+    m_rows.clear();
+    m_failure.clear();
+    try {
+        for (q.open(vehiclesEngineCodesQuery(types, country)); !q.atEnd(); q.next()) {
+            bool ok = false;
+            const qint64 typ = q.row().integer(0, &ok);
+            const QString code = lineField(q.row(), 1);
+            if (ok && !code.isEmpty())
+                m_codes[typ] << code;
+        }
+        q.close();
+        for (q.open(vehiclesDesignationsQuery(types, language, country)); !q.atEnd(); q.next()) {
+            bool ok = false;
+            const qint64 typ = q.row().integer(0, &ok);
+            if (!ok || m_rows.contains(typ)) // the first row of a type, as its own query gives it
+                continue;
+            std::array<QString, 14> row;
+            for (int i = 0; i < 14; ++i)
+                row[size_t(i)] = lineField(q.row(), i);
+            m_rows.insert(typ, row);
+        }
+        q.close();
+    } catch (const std::exception& e) {
+        try {
+            q.close();
+        } catch (...) {
+        }
+        m_codes.clear();
+        m_rows.clear();
+        m_failure = failureLine(e);
+    }
+}
+
+QString VehicleInfoSet::text(qint64 typId, const VehicleTechValues& values, WindowLanguage labels, ExportLog& log,
+                             const QString& tag) const {
+    if (!m_failure.isEmpty()) {
+        logInfoFailure(log, m_failure, tag, typId);
+        return {};
+    }
+    const auto it = m_rows.constFind(typId);
+    if (it == m_rows.constEnd())
+        return {};
+    return composeVehicleInfo(*it, m_codes.value(typId), values, labels);
 }
 
 QString VehicleInfoCache::text(CatalogueCursor& q, qint64 typId, const VehicleTechValues& values, WindowLanguage labels,

@@ -4,7 +4,10 @@
 #include "export/VehicleTypeTechInfo.h"
 
 #include <QHash>
+#include <QStringList>
+
 #include <QString>
+#include <array>
 
 class CatalogueCursor;
 class ExportLog;
@@ -21,6 +24,23 @@ QString vehicleDesignationsQuery(qint64 typId, int language, int country);
 // data technical information." and gives the lines built so far.
 QString VehicleInfoText(CatalogueCursor& q, qint64 typId, const VehicleTechValues& values, int language, int country,
                         WindowLanguage labels, ExportLog& log, const QString& tag, bool* failed = nullptr);
+
+// The same texts for a set of types (an SQL list or sub-select of TYP_IDs), read with two queries
+// for all of them and composed per type.
+QString vehiclesEngineCodesQuery(const QString& types, int country);
+QString vehiclesDesignationsQuery(const QString& types, int language, int country);
+class VehicleInfoSet {
+public:
+    // A failure is kept and logged at every type asked for, as the type's own queries would.
+    void load(CatalogueCursor& q, const QString& types, int language, int country);
+    QString text(qint64 typId, const VehicleTechValues& values, WindowLanguage labels, ExportLog& log,
+                 const QString& tag) const;
+
+private:
+    QHash<qint64, QStringList> m_codes;
+    QHash<qint64, std::array<QString, 14>> m_rows;
+    QString m_failure;
+};
 
 // The texts by TYP_ID and label language, for tables that meet a type many times. Bounded: when
 // it holds `capacity` texts it starts afresh.

@@ -295,6 +295,22 @@ void TestApplicabilityBlocks::articleInfoOnCatalogue() {
     QCOMPARE(list[1].CriteriaText, QString());
     QCOMPARE(FindArticleInfo(ArtCross, list), 1);
 
+    // The cache gives the same lists; an article met before is not read again.
+    ArticleInfoCache cache;
+    ArticleInfoList cached;
+    QCOMPARE(cache.load(*q, Typ, r, cached), 3);
+    QCOMPARE(cached.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        QCOMPARE(cached[i].ArtId, list[i].ArtId);
+        QCOMPARE(cached[i].CrossText, list[i].CrossText);
+        QCOMPARE(cached[i].CriteriaText, list[i].CriteriaText);
+    }
+    QCOMPARE(cache.load(*q, Typ, r, cached), 1);
+    QCOMPARE(cached.size(), size_t(2));
+    QCOMPARE(cache.load(*q, TypBare, r, cached), 3); // its article is new
+    QCOMPARE(cached.size(), size_t(1));
+    QCOMPARE(cached[0].CriteriaText, QStringLiteral("Width, mm[=>]99\n"));
+
     // No kind ticked: no cross query, criteria entries only.
     r.originalNumbers = r.nonOriginalNumbers = false;
     QCOMPARE(LoadArticleInfoList(*q, Typ, r, list), 2);
@@ -374,6 +390,17 @@ void TestApplicabilityBlocks::vehicleInfoOnCatalogue() {
              QStringLiteral("Number of doors[=>]0\n"));
     QCOMPARE(VehicleInfoText(*q, 999999, values, English, Germany, WindowLanguage::English, log, tag), QString());
     QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
+
+    // The same texts for a set of types read at once.
+    VehicleInfoSet set;
+    set.load(*q, QStringLiteral("%1, %2, 999999").arg(Typ).arg(TypBare), English, Germany);
+    for (const WindowLanguage labels : {WindowLanguage::English, WindowLanguage::Russian})
+        QCOMPARE(set.text(Typ, values, labels, log, tag),
+                 VehicleInfoText(*q, Typ, values, English, Germany, labels, log, tag));
+    QCOMPARE(set.text(TypBare, {"", "", "0", "", ""}, WindowLanguage::English, log, tag),
+             QStringLiteral("Number of doors[=>]0\n"));
+    QCOMPARE(set.text(999999, values, WindowLanguage::English, log, tag), QString());
+    QVERIFY(log.lines.isEmpty());
 }
 
 void TestApplicabilityBlocks::vehicleInfoFailureLogsAndCachesNothing() {

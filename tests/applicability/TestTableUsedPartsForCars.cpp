@@ -262,10 +262,11 @@ void TestTableUsedPartsForCars::onCatalogue() {
     DemoCatalogueFixture f;
     fill(f);
     UsedPartsForCarsOptions o = baseOptions();
-    o.prices = o.imageName = o.criteria = o.termsOfUse = o.cross = o.originalNumbers = true;
+    o.prices = o.imageName = o.criteria = o.termsOfUse = o.cross = o.originalNumbers = o.carInfo = true;
 
     const QByteArray header =
-        "QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;CAR_CC;QVR_ART_ID;"
+        "QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;CAR_CC;CAR_INFO;QVR_ART_"
+        "ID;"
         "ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;PRICE;ART_NAME;ART_EAN;ART_NAME_IMAGE;PARTS_INFO;"
         "TERMS_OF_USE;ART_CROSS;QVR_GA_ID;GA_NAME;GA_STANDARD;GA_ASSEMBLY;GA_INTENDED;\r\n";
     // The part cells of the one article: brand and name cleaned, codes as they stand, the picture
@@ -273,7 +274,8 @@ void TestTableUsedPartsForCars::onCatalogue() {
     const QByteArray part = "900201;Br`and|X;\"A1\";\"A\"1\";\"U`1\";\"12,5\";\"Pad| set\";\"4000\";"
                             "\"427260616E643B5820416031\";\"Width, mm[=>]12\";";
     const QByteArray mercedes =
-        "900101;\"Mer-cedes\";\"Model`s|1\";\"2.0 `TDI`\";\"Saloon\";200001;200512;100;136;1968;";
+        "900101;\"Mer-cedes\";\"Model`s|1\";\"2.0 `TDI`\";\"Saloon\";200001;200512;100;136;1968;"
+        "\"Number of cylinders[=>]4\";";
     {
         ExportTestContext t;
         t.ctx.cursors = [&](CatalogueRoute) { return queryCursor(f.connectionString()); };
@@ -288,7 +290,7 @@ void TestTableUsedPartsForCars::onCatalogue() {
                      "\"Width[=>]15\";\"Br`and;X[=>]OE1\";9201;\"Brake pad\";\"\";\"\";\"\"\r\n" + mercedes + part +
                      "\"\";\"Br`and;X[=>]OE1\";9202;\"Filter\";\"\";\"\";\"\"\r\n");
         QCOMPARE(readBytes(t.out("TableUsedPartsForCars_BMW_2.csv")),
-                 header + "900103;\"B.M.W\";\"Three\";\"\";\"\";;;;;;" + part +
+                 header + "900103;\"B.M.W\";\"Three\";\"\";\"\";;;;;;\"\";" + part +
                      "\"\";\"Br`and;X[=>]OE1\";9201;\"Brake pad\";\"\";\"\";\"\"\r\n");
         QVERIFY(t.log.lines.contains(QStringLiteral("[3]= amount of data to exported")));
         // The prices are loaded before the table's start lines.
@@ -304,7 +306,7 @@ void TestTableUsedPartsForCars::onCatalogue() {
         t.ids.typ.prepare(900200);
         t.ids.typ.mark(900103);
         o.perBrand = false;
-        o.prices = o.imageName = o.criteria = o.termsOfUse = false;
+        o.prices = o.imageName = o.criteria = o.termsOfUse = o.carInfo = false;
         o.crossInOneCell = false;
         ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany);
         QCOMPARE(t.outputFiles(), QStringList{"TableUsedPartsForCars_1.csv"});
