@@ -92,4 +92,14 @@ TableUsedPartsForCarsPage::TableUsedPartsForCarsPage(QWidget* parent) : QWidget(
     // Radio buttons only after the layout has given each group its own parent.
     for (QRadioButton* r : {RadioButton7, RadioButton17, RadioButton44})
         r->setChecked(true);
+
+    // One CRM shape at a time.
+    connect(CheckBox105, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            CheckBox166->setChecked(false);
+    });
+    connect(CheckBox166, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            CheckBox105->setChecked(false);
+    });
 }

@@ -1,5 +1,6 @@
 #include "export/ExportRun.h"
 
+#include "applicability/TableUsedCarsForParts.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/ExportImages.h"
@@ -62,6 +63,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
         treeProductGroupEntry(),
         linkedPartsEntry(),
         linkedCarsEntry(),
+        carsForPartsEntry(),
         exportImagesEntry(),
         specificationsEntry(),
     };

@@ -43,6 +43,7 @@ public:
         Cut cut = Cut::BeforeRow;
         bool showsStem = true;    // a companion series leaves Label7 to its main series
         QString unknownName = {}; // table name of the "Unknown error" line; empty: the name in upper case
+        bool datedFailures = false; // row and unknown-error lines start with the date and time
     };
     // The row's key column and value, named in the line of a failed row.
     struct Key {
@@ -105,13 +106,15 @@ public:
     int handled() const { return m_handled; }
     QString tempPath() const;
     QString partPath(int part) const;
+    // Parts named <stem>_<infix>_<n>.csv from now on (a series per brand); empty: <stem>_<n>.csv.
+    void setPartInfix(const QString& infix) { m_infix = infix; }
 
 private:
     bool openTemp();
     WriteResult closeTemp();
     bool copyPart(); // false: the operator refused to go on after a failed copy
     void log(const QString& line);
-    void logFailure(const QString& first, const QString& second);
+    void logFailure(const QString& first, const QString& second, bool dated = false);
 
     ExportContext& m_ctx;
     Table m_table;
@@ -119,6 +122,7 @@ private:
     QByteArray m_pending; // header not yet written: it goes out with the part's first row
     QByteArray m_buffer;
     QString m_folder;
+    QString m_infix;
     int m_rowsPerPart = 0;
     int m_rowsInPart = 0;
     int m_part = 1;
