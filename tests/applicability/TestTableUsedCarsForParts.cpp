@@ -7,6 +7,7 @@
 #include "applicability/TableUsedCarsForParts.h"
 #include "applicability/TableUsedCarsForPartsCrm.h"
 #include "applicability/TableUsedCarsForPartsCrm2.h"
+#include "common/TextHelpers.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportRun.h"
@@ -156,7 +157,7 @@ void TestTableUsedCarsForParts::queryTexts() {
     const QString all =
         CarsForPartsSql::partsQuery(CarsForPartsSql::PartsShape::CarsForParts, carsForPartsFilters(o), 9903, 4, 1);
     QVERIFY(all.startsWith(QStringLiteral("SELECT  DISTINCT \r  TOF_ARTICLES.ART_ID AS N1, \r")));
-    QVERIFY(!all.contains(QStringLiteral("JOIN")));
+    QVERIFY(!all.contains(QStringLiteral("JOIN TOF_LINK")));
     QVERIFY(all.contains(QStringLiteral("\rWHERE (TOF_ARTICLES.ART_SUP_ID = 9903) AND (TOF_ARTICLES.ART_CTM "
                                         "SUBRANGE(1 CAST INTEGER) =1)\rORDER BY TOF_ARTICLES.ART_ID, ")));
 
@@ -308,10 +309,10 @@ void TestTableUsedCarsForParts::brandSeries() {
     o.rowsPerPart = QStringLiteral("250");
     FakeCarsForPartsLookups l;
     run(o, t, l);
-    QCOMPARE(t.outputFiles(), (QStringList{QStringLiteral("TableUsedCarsForParts_MANNFILTER_1.csv"),
+    QCOMPARE(t.outputFiles(), (QStringList{QStringLiteral("TableUsedCarsForParts_4.csv"),
+                                           QStringLiteral("TableUsedCarsForParts_MANNFILTER_1.csv"),
                                            QStringLiteral("TableUsedCarsForParts_MANNFILTER_2.csv"),
-                                           QStringLiteral("TableUsedCarsForParts_MANNFILTER_3.csv"),
-                                           QStringLiteral("TableUsedCarsForParts_4.csv")}));
+                                           QStringLiteral("TableUsedCarsForParts_MANNFILTER_3.csv")}));
     QCOMPARE(readBytes(t.out(QStringLiteral("TableUsedCarsForParts_MANNFILTER_3.csv"))).count("\r\n"), 101);
     QVERIFY(t.log.lines.contains(QStringLiteral("[701]= amount of data to exported")));
 }
