@@ -1,8 +1,8 @@
 #include "applicability/ArticleTableRun.h"
 
+#include "applicability/NormaliseCode.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/TextHelpers.h"
 #include "export/ArticleTexts.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
@@ -82,7 +82,7 @@ ArticleTableRun::Walk ArticleTableRun::brands() {
             continue;
         brandText = brand.text;
         if (o.filePerBrand)
-            m_file.setPartInfix(NormalizePartNumber(brand.text));
+            m_file.setPartInfix(NormaliseCode(brand.text));
         std::vector<ArticleLine> articles;
         if (!readArticles(partsQuery(brand.id), articles))
             return Walk::Ended;

@@ -1,6 +1,8 @@
 #include "export/ExportRun.h"
 
 #include "applicability/TableUsedCarsForParts.h"
+#include "applicability/TableUsedPartsForCars.h"
+
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/ExportImages.h"
@@ -63,6 +65,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
         treeProductGroupEntry(),
         linkedPartsEntry(),
         linkedCarsEntry(),
+        usedPartsForCarsEntry(),
         carsForPartsEntry(),
         exportImagesEntry(),
         specificationsEntry(),

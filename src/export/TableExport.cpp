@@ -78,7 +78,10 @@ private:
             return true;
         } catch (const std::exception& e) {
             m_cursor->close();
-            m_file.logQueryFailure(e);
+            if (m_job.onQueryFailure)
+                m_job.onQueryFailure(m_ctx, e, sql);
+            else
+                m_file.logQueryFailure(e);
             return false;
         }
     }
@@ -151,6 +154,9 @@ private:
                 w.id = m_job.items.at(k).id;
                 w.text = m_job.items.at(k).text;
             }
+            const bool partPerItem = !windows && m_job.itemPartCode;
+            if (partPerItem)
+                m_file.setPartInfix(m_job.itemPartCode(w.text));
             if (m_file.partTest() == ExportTableFile::Step::End)
                 return Walk::Ended;
             if (m_companion && m_companion->partTest() == ExportTableFile::Step::End)
@@ -172,6 +178,8 @@ private:
                 return walk;
             if (m_ctx.run.stopRequested() || (windows && w.lower > max))
                 break;
+            if (partPerItem && m_file.rowsInPart() > 0 && m_file.newPart() == ExportTableFile::Step::End)
+                return Walk::Ended;
             wide = seen == 0;
             lower = w.upper + 1;
         }
@@ -180,6 +188,8 @@ private:
 
     QString keyValue(const CatalogueRow& r) const {
         try {
+            if (m_job.keyText)
+                return m_job.keyText(r);
             const int i = m_job.keyField.isEmpty() ? 0 : r.indexOf(m_job.keyField);
             return i >= 0 && i < r.fieldCount() ? r.text(i) : QString();
         } catch (...) {
@@ -221,6 +231,8 @@ private:
                 t.lookups.reset();
                 m_job.onWindow(t);
                 hooked = true;
+                if (t.ended())
+                    return Walk::Ended;
             }
             const ExportTableFile::Key key{m_job.keyColumn, keyValue(r)};
             Step step = Step::Go;

@@ -78,6 +78,8 @@ public:
     void logFailure(const std::exception& e, const QString& text);
 
     bool ended() const { return m_ended; }
+    // Ends the table at once, after the exporter logged why: no part is copied, no closing lines.
+    void end() { m_ended = true; }
 
 private:
     ExportTableFile& m_file;
@@ -165,6 +167,14 @@ template <class O> struct TableExport {
     std::optional<ExportTableFile::Table> companion = std::nullopt;
     bool countsFailedRows = true; // false: the amount line counts only rows written
     bool trimAfter = false;       // give memory back after the table
+    // A series whose items each get their own part files: the part under way is copied after
+    // every item that wrote a row, named <stem>_<code of the item's text>_<n>.csv; n runs on
+    // across items.
+    std::function<QString(const QString& itemText)> itemPartCode = {};
+    // The failed row's key text in place of the key field's value.
+    std::function<QString(const CatalogueRow&)> keyText = {};
+    // Logs a row query that could not be opened, in place of the driver's two lines.
+    std::function<void(ExportContext&, const std::exception&, const QString& sql)> onQueryFailure = {};
 };
 
 // The driver's own form of a declaration, options bound in.
@@ -188,6 +198,9 @@ struct TableJob {
     std::optional<ExportTableFile::Table> companion;
     bool countsFailedRows = true;
     bool trimAfter = false;
+    std::function<QString(const QString&)> itemPartCode;
+    std::function<QString(const CatalogueRow&)> keyText;
+    std::function<void(ExportContext&, const std::exception&, const QString&)> onQueryFailure;
 };
 
 // Writes one table. Failures end up in the export log; the stop flag is set only when the operator
@@ -220,6 +233,9 @@ template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportCont
     j.companion = d.companion;
     j.countsFailedRows = d.countsFailedRows;
     j.trimAfter = d.trimAfter;
+    j.itemPartCode = d.itemPartCode;
+    j.keyText = d.keyText;
+    j.onQueryFailure = d.onQueryFailure;
     return runTable(j, ctx);
 }
 

@@ -160,6 +160,8 @@ public:
         ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
     }
 
+    using DemoCatalogueFixture::exec;
+
 private:
     void exec(const char* sql, const QVariantList& values = {}) {
         DemoCatalogueFixture::exec(QString::fromLatin1(sql), values);

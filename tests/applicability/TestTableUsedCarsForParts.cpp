@@ -7,6 +7,7 @@
 #include "applicability/TableUsedCarsForParts.h"
 #include "applicability/TableUsedCarsForPartsCrm.h"
 #include "applicability/TableUsedCarsForPartsCrm2.h"
+#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
@@ -62,6 +63,7 @@ private slots:
     void queryTexts();
 
     void fixtureCatalogue();
+    void catalogueLookups();
 
     void contract_data();
     void contract();
@@ -231,6 +233,39 @@ void TestTableUsedCarsForParts::fixtureCatalogue() {
                           when + QStringLiteral(" WAS LOADED PRICES ..."), QStringLiteral("   "),
                           QStringLiteral("[4]= amount of data to exported"), QStringLiteral("   "),
                           when + QStringLiteral(" END EXPORT TABLE DATA USE PARTS FOR CARS ..."), QString(38, '-')}));
+}
+
+// The building blocks behind the run's entry: the larger of two euro prices, the linkage's terms
+// of use, the type's technical text in the window language.
+void TestTableUsedCarsForParts::catalogueLookups() {
+    ApplicabilityCatalogue catalogue;
+    const QString all = QString::fromLatin1(DemoCatalogueFixture::Everywhere);
+    catalogue.exec(QStringLiteral("INSERT INTO TOF_PRICES (PRI_ART_ID, PRI_PRICE, PRI_CURRENCY_CODE, PRI_CTM) "
+                                  "VALUES (990101, 1250, 'EUR', ?), (990101, 1500, 'EUR', ?)"),
+                   {all, all});
+    catalogue.exec(QStringLiteral("INSERT INTO TOF_LA_CRITERIA (LAC_LA_ID, LAC_CRI_ID, LAC_VALUE, LAC_SORT, LAC_CTM) "
+                                  "VALUES (990201, 9905, 'front', 1, ?)"),
+                   {all});
+    ExportTestContext t;
+    catalogue.install(t.ctx);
+    CarsForPartsOptions o = carsForPartsOptions({{9903, QStringLiteral("FIX-PARTS"), true}});
+    o.prices = o.terms = o.vehicleInfo = true;
+    o.imageName = o.withoutVehicles = false;
+    ExportRunOptions options;
+    options.exportCountryId = ApplicabilityCatalogue::Country;
+    options.tables[QStringLiteral("TableUsedCarsForParts")] = o;
+    const int language = ProcessState::ExportLanguageId;
+    ProcessState::ExportLanguageId = ApplicabilityCatalogue::Language;
+    carsForPartsEntry().exporter(options, t.ctx);
+    ProcessState::ExportLanguageId = language;
+
+    const QList<QByteArray> rows = readBytes(t.out(QStringLiteral("TableUsedCarsForParts_FIXPARTS_1.csv"))).split('\n');
+    QCOMPARE(rows.size(), 5);
+    QVERIFY2(rows[1].startsWith("990101;FIX-PARTS;\"A1\";\"A-1\";\"TR-1\";\"Brake pad`s set\";\"4006633\";\"15\";"
+                                "\"Width[=>]front\";990001;"),
+             rows[1].constData());
+    QVERIFY2(rows[1].endsWith(";1896;\"Number of cylinders[=>]4\"\r"), rows[1].constData());
+    QVERIFY2(rows[2].contains(";\"15\";\"\";990001;"), rows[2].constData()); // linkage 990202 has no terms
 }
 
 void TestTableUsedCarsForParts::contract_data() {

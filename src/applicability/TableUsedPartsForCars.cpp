@@ -1,0 +1,525 @@
+#include "applicability/TableUsedPartsForCars.h"
+
+#include "applicability/ArticleInfoList.h"
+#include "applicability/CataloguePrices.h"
+#include "applicability/FieldText.h"
+#include "applicability/LinkageTerms.h"
+#include "applicability/NormaliseCode.h"
+#include "applicability/TableUsedPartsForCarsPage.h"
+#include "applicability/VehicleInfo.h"
+#include "catalogue/CatalogueCredentials.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
+#include "common/TextHelpers.h"
+#include "export/CellLook.h"
+#include "export/Clock.h"
+#include "export/ExportContext.h"
+#include "export/ExportError.h"
+#include "export/ExportLog.h"
+#include "export/ExportText.h"
+#include "export/IdFilter.h"
+#include "export/RunControl.h"
+#include "export/TextCell.h"
+#include "export/VehicleTypeTechInfo.h"
+#include "export/pages/ExportPages.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Prompter.h"
+#include "selection/SelectionList.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <array>
+
+namespace {
+const QString Stem = QStringLiteral("TableUsedPartsForCars");
+const QString Tag = QStringLiteral("ExportTableUsePartsForCars_TYP_ID");
+const QString CR = QStringLiteral("\r");
+} // namespace
+
+UsedPartsForCarsOptions readUsedPartsForCarsOptions(const TableUsedPartsForCarsPage& page) {
+    UsedPartsForCarsOptions o;
+    o.rowsPerPart = page.Edit11->text();
+    o.byCar = page.RadioButton7->isChecked();
+    o.shop = page.CheckBox126->isChecked();
+    o.perBrand = page.CheckBox7->isChecked();
+    o.prices = page.CheckBox175->isChecked();
+    o.carInfo = page.CheckBox12->isChecked();
+    o.criteria = page.CheckBox13->isChecked();
+    o.cross = page.CheckBox14->isChecked();
+    o.userNumbers = page.CheckBox15->isChecked();
+    o.originalNumbers = page.CheckBox16->isChecked();
+    o.nonOriginalNumbers = page.CheckBox17->isChecked();
+    o.crossInOneCell = page.CheckBox46->isChecked();
+    o.termsOfUse = page.CheckBox50->isChecked();
+    o.imageName = page.CheckBox62->isChecked();
+    o.passengerOnly = page.RadioButton18->isChecked();
+    o.commercialOnly = page.RadioButton19->isChecked();
+    for (int i = 0; i < SelectionList::count(page.CheckListBox2); ++i)
+        o.brands.append({SelectionList::id(page.CheckListBox2, i), SelectionList::text(page.CheckListBox2, i),
+                         SelectionList::isTicked(page.CheckListBox2, i)});
+    o.groups = SelectionList::selectionItems(page.CheckListBox3);
+    o.partBrands = SelectionList::selectionItems(page.CheckListBox6);
+    o.onlyGenericArticles = page.CheckBox70->isChecked();
+    o.genericArticles = SelectionList::selectionItems(page.TntCheckListBox19);
+    return o;
+}
+
+UsedPartsFilters usedPartsFilters(const UsedPartsForCarsOptions& o) {
+    const auto ids = [](const QList<CatalogueSql::SelectionItem>& items, bool wanted) {
+        const CatalogueSql::InList l = CatalogueSql::SelectedIds(items, wanted);
+        return l.applies ? l.ids : QString();
+    };
+    return {ids(o.groups, true), ids(o.partBrands, true), ids(o.genericArticles, o.onlyGenericArticles)};
+}
+
+QByteArray usedPartsForCarsHeader(const UsedPartsForCarsOptions& o) {
+    QByteArray h = "QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;CAR_CC;";
+    if (o.carInfo)
+        h += "CAR_INFO;";
+    h += "QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;";
+    if (o.prices)
+        h += "PRICE;";
+    h += "ART_NAME;ART_EAN;";
+    if (o.imageName)
+        h += "ART_NAME_IMAGE;";
+    if (o.criteria)
+        h += "PARTS_INFO;";
+    if (o.termsOfUse)
+        h += "TERMS_OF_USE;";
+    if (o.crossCell())
+        h += "ART_CROSS;";
+    h += "QVR_GA_ID;GA_NAME;GA_STANDARD;GA_ASSEMBLY;GA_INTENDED;";
+    if (o.crossAtEnd())
+        h += "ART_CROSS;";
+    return h;
+}
+
+QString usedPartsVehicleQuery(const UsedPartsForCarsOptions& o, qint64 mfaId, int language, int country) {
+    using namespace CatalogueSql;
+    const auto test = [country](const char* column) {
+        return QStringLiteral(" AND ") + CountryTest(QString::fromLatin1(column), country);
+    };
+    const QString body = DesignationText(QStringLiteral("TOF_TYPES.TYP_KV_BODY_DES_ID"), language, 3);
+    QStringList l{QStringLiteral("SELECT  DISTINCT "),
+                  QStringLiteral("TOF_TYPES.TYP_ID AS QVR_TYP_ID,"),
+                  QStringLiteral("TOF_MANUFACTURERS.MFA_BRAND AS CAR_BRAND,"),
+                  CountryDesignationText(QStringLiteral("TOF_MODELS.MOD_CDS_ID"), language, country, 1) +
+                      QStringLiteral(" AS CAR_MODEL,"),
+                  CountryDesignationText(QStringLiteral("TOF_TYPES.TYP_CDS_ID"), language, country, 2) +
+                      QStringLiteral(" AS CAR_TYP,"),
+                  QStringLiteral("CASE"),
+                  QStringLiteral("WHEN ") + body + QStringLiteral(" IS NULL"),
+                  QStringLiteral("THEN ") +
+                      DesignationText(QStringLiteral("TOF_TYPES.TYP_KV_MODEL_DES_ID"), language, 4),
+                  QStringLiteral("ELSE ") + body,
+                  QStringLiteral("END AS CAR_BODY,"),
+                  QStringLiteral("TOF_TYPES.TYP_PCON_START AS CAR_OF_YEAR,"),
+                  QStringLiteral("TOF_TYPES.TYP_PCON_END AS CAR_TO_YEAR,"),
+                  QStringLiteral("TOF_TYPES.TYP_KW_FROM AS CAR_KW,"),
+                  QStringLiteral("TOF_TYPES.TYP_HP_FROM AS CAR_PM,"),
+                  QStringLiteral("TOF_TYPES.TYP_CCM AS CAR_CC,"),
+                  QStringLiteral("TOF_TYPES.TYP_CYLINDERS,"),
+                  QStringLiteral("TOF_TYPES.TYP_VALVES,"),
+                  QStringLiteral("TOF_TYPES.TYP_DOORS,"),
+                  QStringLiteral("TOF_TYPES.TYP_TANK,"),
+                  QStringLiteral("TOF_TYPES.TYP_MAX_WEIGHT"),
+                  QStringLiteral("FROM  TOF_TYPES join (TOF_MODELS join TOF_MANUFACTURERS on "
+                                 "(TOF_MANUFACTURERS.MFA_ID=TOF_MODELS.MOD_MFA_ID)) on "
+                                 "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)"),
+                  QStringLiteral("WHERE ") + CountryTest(QStringLiteral("TOF_TYPES.TYP_CTM"), country) +
+                      QStringLiteral(" AND (TOF_MANUFACTURERS.MFA_ID= ") + QString::number(mfaId) + QLatin1Char(')')};
+    if (o.passengerOnly) {
+        l << test("TOF_MANUFACTURERS.MFA_PC_CTM") + test("TOF_MODELS.MOD_PC_CTM") +
+                 QStringLiteral(" AND (TOF_MODELS.MOD_PC =1)");
+    } else if (o.commercialOnly) {
+        l << test("TOF_MANUFACTURERS.MFA_CV_CTM") + test("TOF_MODELS.MOD_CV_CTM") +
+                 QStringLiteral(" AND (TOF_MODELS.MOD_CV =1)");
+    } else {
+        l << QStringLiteral(" AND (") + CountryTest(QStringLiteral("TOF_MANUFACTURERS.MFA_CV_CTM"), country) +
+                 QStringLiteral(" OR ") + CountryTest(QStringLiteral("TOF_MANUFACTURERS.MFA_PC_CTM"), country) +
+                 QStringLiteral(")") + QStringLiteral(" AND (") +
+                 CountryTest(QStringLiteral("TOF_MODELS.MOD_CV_CTM"), country) + QStringLiteral(" OR ") +
+                 CountryTest(QStringLiteral("TOF_MODELS.MOD_PC_CTM"), country) + QStringLiteral(")") +
+                 QStringLiteral(" AND ((TOF_MODELS.MOD_PC =1) OR (TOF_MODELS.MOD_CV =1))");
+    }
+    l << QStringLiteral("ORDER BY QVR_TYP_ID, CAR_MODEL");
+    return l.join(CR);
+}
+
+namespace {
+
+// The parts query. Per type: the type's parts. Per brand: the brand's vehicle rows as a derived
+// table joined to their parts, so every row carries its vehicle's columns in front; the vehicle
+// texts are worked out once per type, not per row.
+QString partsQuery(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition, int language,
+                   int country) {
+    using namespace CatalogueSql;
+    const bool perBrand = !vehicles.isEmpty();
+    const auto lookup = [&](const char* column, const char* alias, const char* idColumn, const QString& more) {
+        const QString a = QString::fromLatin1(alias);
+        return QStringLiteral("(SELECT MIN(%1.%2) FROM TOF_ART_LOOKUP %1 WHERE (%1.ARL_ART_ID = %3) AND %4 AND %5)")
+            .arg(a, QString::fromLatin1(column), QString::fromLatin1(idColumn), more,
+                 CountryTest(a + QStringLiteral(".ARL_CTM"), country));
+    };
+    QStringList l{QStringLiteral("SELECT DISTINCT ")};
+    if (perBrand)
+        l << QStringLiteral("QVR_TYPES.QVR_TYP_ID, QVR_TYPES.CAR_BRAND, QVR_TYPES.CAR_MODEL, QVR_TYPES.CAR_TYP, "
+                            "QVR_TYPES.CAR_BODY, QVR_TYPES.CAR_OF_YEAR, QVR_TYPES.CAR_TO_YEAR, QVR_TYPES.CAR_KW, "
+                            "QVR_TYPES.CAR_PM, QVR_TYPES.CAR_CC, QVR_TYPES.TYP_CYLINDERS, QVR_TYPES.TYP_VALVES, "
+                            "QVR_TYPES.TYP_DOORS, QVR_TYPES.TYP_TANK, QVR_TYPES.TYP_MAX_WEIGHT,");
+    l << QStringLiteral("TOF_LINK_ART.LA_ART_ID AS QVR_ART_ID,")
+      << QStringLiteral("(SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
+                        "(TOF_SUPPLIERS4.SUP_ID = TOF_ARTICLES.ART_SUP_ID)) AS ART_BRAND,")
+      << lookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP5", "TOF_LINK_ART.LA_ART_ID",
+                QStringLiteral("(TOF_ART_LOOKUP5.ARL_KIND='1')")) +
+             QStringLiteral(" AS ART_CODE_1,")
+      << QStringLiteral("TOF_ARTICLES.ART_ARTICLE_NR AS ART_CODE_2,")
+      << DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language, 6) +
+             QStringLiteral(" AS ART_NAME,")
+      << lookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP11", "TOF_LINK_ART.LA_ART_ID",
+                QStringLiteral("(TOF_ART_LOOKUP11.ARL_KIND='5')")) +
+             QStringLiteral(" AS ART_EAN,")
+      << QStringLiteral("TOF_LINK_LA_TYP.LAT_GA_ID AS QVR_GA_ID,")
+      << DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID"), language, 7) + QStringLiteral(" AS GA_NAME,")
+      << DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_STANDARD"), language, 8) +
+             QStringLiteral(" AS GA_STANDARD,")
+      << DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_ASSEMBLY"), language, 9) +
+             QStringLiteral(" AS GA_ASSEMBLY,")
+      << DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_INTENDED"), language, 10) +
+             QStringLiteral(" AS GA_INTENDED,")
+      << QStringLiteral("TOF_LINK_LA_TYP.LAT_LA_ID,")
+      << lookup("ARL_DISPLAY_NR", "TOF_ART_LOOKUP22", "TOF_ARTICLES.ART_ID",
+                QStringLiteral("(TOF_ART_LOOKUP22.ARL_KIND='2') AND (TOF_ART_LOOKUP22.ARL_SORT = 1)")) +
+             QStringLiteral(" AS USERNUMBER");
+    if (perBrand)
+        l << QStringLiteral("FROM (") + vehicles + QStringLiteral(") QVR_TYPES")
+          << QStringLiteral("JOIN  TOF_LINK_LA_TYP ON (TOF_LINK_LA_TYP.LAT_TYP_ID=QVR_TYPES.QVR_TYP_ID)")
+          << QStringLiteral("JOIN  TOF_LINK_ART   ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID)");
+    else
+        l << QStringLiteral(
+            "FROM  TOF_LINK_LA_TYP  JOIN  TOF_LINK_ART   ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID)");
+    l << QStringLiteral("JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)")
+      << QStringLiteral("JOIN TOF_GENERIC_ARTICLES ON (TOF_GENERIC_ARTICLES.GA_ID=TOF_LINK_LA_TYP.LAT_GA_ID)");
+    if (!f.groups.isEmpty())
+        l << QStringLiteral("JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_LA_TYP.LAT_GA_ID)")
+          << QStringLiteral("JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+    if (!f.genericArticles.isEmpty())
+        l << QStringLiteral("JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
+    l << QStringLiteral("WHERE ") + typeCondition;
+    if (!f.groups.isEmpty())
+        l << QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (") + f.groups + QStringLiteral("))");
+    if (!f.partBrands.isEmpty())
+        l << QStringLiteral(" AND (TOF_ARTICLES.ART_SUP_ID  IN (") + f.partBrands + QStringLiteral("))");
+    if (!f.genericArticles.isEmpty())
+        l << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + f.genericArticles + QStringLiteral("))");
+    for (const char* column : {"TOF_LINK_LA_TYP.LAT_CTM", "TOF_LINK_ART.LA_CTM", "TOF_ARTICLES.ART_CTM"})
+        l << QStringLiteral(" AND ") + CountryTest(QString::fromLatin1(column), country);
+    l << QStringLiteral("ORDER BY ") + (perBrand ? QStringLiteral("QVR_TYPES.QVR_TYP_ID, ") : QString()) +
+             QStringLiteral("QVR_GA_ID, QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID, ART_NAME, ART_BRAND, ART_CODE_1");
+    return l.join(CR);
+}
+
+} // namespace
+
+QString usedPartsTypeQuery(const UsedPartsFilters& f, qint64 typId, int language, int country) {
+    return partsQuery(f, QString(),
+                      QStringLiteral("(TOF_LINK_LA_TYP.LAT_TYP_ID=") + QString::number(typId) + QLatin1Char(')'),
+                      language, country);
+}
+
+QString usedPartsBrandQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId, int language,
+                            int country) {
+    QString vehicles = usedPartsVehicleQuery(o, mfaId, language, country);
+    vehicles.truncate(vehicles.lastIndexOf(CR)); // its order does not matter inside
+    return partsQuery(f, vehicles, QStringLiteral("(1=1)"), language, country);
+}
+
+namespace {
+
+std::unique_ptr<CatalogueCursor> lookupCursor(ExportContext& ctx) {
+    if (ctx.cursors)
+        return ctx.cursors(CatalogueRoute::Query);
+    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
+                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+}
+
+// The seven lines of a failed catalogue query.
+void logSqlFailure(ExportContext& ctx, const std::exception& e, const QString& sql) {
+    ctx.log.append(failureLine(e));
+    ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral("   [error:") + Tag +
+                   QStringLiteral("] Tables  not found or internal error driver . Skipping process of exporting "
+                                  "tables TableUsedPartsForCars."));
+    ctx.log.append(QStringLiteral("  "));
+    ctx.log.append(QStringLiteral("START SQL-ERROR ========================="));
+    ctx.log.append(sql);
+    ctx.log.append(QStringLiteral("END SQL-ERROR ==========================="));
+    ctx.log.append(QStringLiteral("  "));
+}
+
+void logUnknown(ExportContext& ctx, const std::exception& e) {
+    ctx.log.append(failureLine(e));
+    ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral("   [error:") + Tag +
+                   QStringLiteral("] Unknown error. Skipping process of exporting tables TABLE DATA USE PARTS FOR "
+                                  "CARS (ON TYP_ID)."));
+}
+
+// A vehicle row of the brand: the fifteen fields, trimmed.
+constexpr int VehicleFieldCount = 15;
+using VehicleFields = std::array<QString, VehicleFieldCount>;
+// The parts columns follow the vehicle's.
+constexpr int P = VehicleFieldCount;
+
+QByteArray ansi(const QString& s) {
+    return toAnsi(s);
+}
+QByteArray quoteCleaned(const QString& s) {
+    QByteArray b = toAnsi(s);
+    b.replace('\'', '`').replace('"', '`');
+    return b;
+}
+QByteArray bare(const QString& s) {
+    return ';' + ansi(s);
+}
+QByteArray quoted(const QString& s) {
+    return TextCell(QByteArrayLiteral(";\""), s);
+}
+// A code written as it stands, in the opener's quotes.
+QByteArray rawOpened(const QByteArray& opener, const QString& s) {
+    return opener + ansi(s) + '"';
+}
+QByteArray criteriaCell(const QString& text) {
+    return QByteArrayLiteral(";\"") + FormatCriteriaCell(CleanCellText(ansi(text))) + '"';
+}
+
+// What the rows of one run share.
+struct UsedPartsState {
+    UsedPartsForCarsOptions o;
+    UsedPartsFilters filters;
+    int language = 0, country = 0;
+    std::shared_ptr<UsedPartsCounters> counters;
+    std::shared_ptr<const CataloguePrices> prices;
+    std::unique_ptr<CatalogueCursor> lookups;
+    qint64 typId = -1;
+    bool typeSkipped = false;
+    ArticleInfoList info;
+    QString carInfo;
+    std::optional<LinkageTermsCache> terms;
+    QString lastKey;
+
+    CatalogueCursor& cursor(ExportContext& ctx) {
+        if (!lookups)
+            lookups = lookupCursor(ctx);
+        return *lookups;
+    }
+
+    // Look-ups of a new vehicle type. False when the table has to end.
+    bool startType(qint64 typ, const VehicleFields& v, TableRow& t) {
+        typId = typ;
+        info.clear();
+        carInfo.clear();
+        const IdFilter& listed = t.ctx.ids.typ;
+        typeSkipped = listed.loaded() && listed.refuses(typ);
+        if (typeSkipped)
+            return true;
+        ++counters->types;
+        CatalogueCursor& q = cursor(t.ctx);
+        if (o.criteria || o.cross) {
+            ArticleInfoRequest r;
+            r.cross = o.cross;
+            r.criteria = o.criteria;
+            r.userNumbers = o.userNumbers;
+            r.originalNumbers = o.originalNumbers;
+            r.nonOriginalNumbers = o.nonOriginalNumbers;
+            r.language = language;
+            r.country = country;
+            r.articleFilter = &t.ctx.ids.art;
+            r.processEvents = [&t] { t.ctx.run.processEvents(); };
+            try {
+                counters->lookupQueries += LoadArticleInfoList(q, typ, r, info);
+            } catch (const std::exception& e) {
+                logUnknown(t.ctx, e);
+                t.end();
+                return false;
+            }
+        }
+        if (o.carInfo) {
+            counters->lookupQueries += 2;
+            carInfo = VehicleInfoText(q, typ, {v[10], v[11], v[12], v[13], v[14]}, language, country,
+                                      t.ctx.windowLanguage(), t.ctx.log, Tag);
+        }
+        return true;
+    }
+
+    std::optional<QByteArray> row(const CatalogueRow& r, TableRow& t) {
+        const std::optional<int> typ = parseInteger(trimmedField(r.text(0)));
+        if (!typ)
+            return std::nullopt;
+        VehicleFields v;
+        for (int i = 0; i < VehicleFieldCount; ++i)
+            v[size_t(i)] = trimmedField(r.text(i));
+        if (*typ != typId && !startType(*typ, v, t))
+            return std::nullopt;
+        if (typeSkipped)
+            return std::nullopt;
+        const QString art = trimmedField(r.text(P + 0));
+        const QString ga = trimmedField(r.text(P + 6));
+        const QString key = QString::number(*typ) + QLatin1Char('-') + ga + QLatin1Char('-') + art;
+        // Further linkages of the article to the type under one generic article: the first one only.
+        if (key == lastKey)
+            return std::nullopt;
+        const std::optional<int> artId = parseInteger(art);
+        const int entry = artId ? FindArticleInfo(*artId, info) : -1;
+        QString terms;
+        if (o.termsOfUse) {
+            const std::optional<int> la = parseInteger(trimmedField(r.text(P + 11)));
+            if (la) {
+                try {
+                    terms = this->terms->text(cursor(t.ctx), *la);
+                } catch (const std::exception& e) {
+                    // The rest of this type's lines are dropped; the next type goes on.
+                    const auto* ce = dynamic_cast<const CatalogueError*>(&e);
+                    logSqlFailure(t.ctx, e, ce ? ce->sql() : linkageTermsQuery(*la, language, country));
+                    typeSkipped = true;
+                    return std::nullopt;
+                }
+            }
+        }
+        const QByteArray opener = TextCellOpener(t.ctx);
+        QByteArray line = ansi(v[0]);
+        line += quoted(v[1]);
+        line += TextCell(opener, v[2]);
+        line += TextCell(opener, v[3]);
+        line += quoted(v[4]);
+        for (int i = 5; i <= 9; ++i)
+            line += bare(v[size_t(i)]);
+        if (o.carInfo)
+            line += criteriaCell(carInfo);
+        const QString brand = trimmedField(r.text(P + 1));
+        const QString code2 = trimmedField(r.text(P + 3));
+        line += bare(art);
+        line += ';' + CleanCellText(ansi(brand));
+        line += rawOpened(opener, trimmedField(r.text(P + 2)));
+        line += rawOpened(opener, code2);
+        line += TextCell(opener, trimmedField(r.text(P + 12)));
+        if (o.prices)
+            line += quoted(artId ? PriceText(*prices, *artId) : QString());
+        line += quoted(trimmedField(r.text(P + 4)));
+        line += rawOpened(opener, trimmedField(r.text(P + 5)));
+        if (o.imageName)
+            line += opener + TextToHex(quoteCleaned(brand) + ' ' + quoteCleaned(code2)) + '"';
+        if (o.criteria)
+            line += criteriaCell(entry >= 0 ? info[size_t(entry)].CriteriaText : QString());
+        if (o.termsOfUse)
+            line += criteriaCell(terms);
+        const QString cross = o.cross && entry >= 0 ? info[size_t(entry)].CrossText : QString();
+        if (o.crossCell())
+            line += QByteArrayLiteral(";\"") + FormatCrossCodeCell(quoteCleaned(cross).left(30000)) + '"';
+        line += bare(ga);
+        for (int i = 7; i <= 10; ++i)
+            line += quoted(trimmedField(r.text(P + i)));
+        if (o.crossAtEnd()) {
+            QByteArray end = ansi(cross);
+            end.replace('\n', ';').replace("\r", "");
+            line += ';' + end;
+        }
+        lastKey = key;
+        return line;
+    }
+};
+
+} // namespace
+
+TableExport<UsedPartsForCarsOptions> usedPartsForCarsTable(const UsedPartsForCarsOptions& o, int language, int country,
+                                                           std::shared_ptr<UsedPartsCounters> counters,
+                                                           std::shared_ptr<const CataloguePrices> prices) {
+    auto state = std::make_shared<UsedPartsState>();
+    state->o = o;
+    state->filters = usedPartsFilters(o);
+    state->language = language;
+    state->country = country;
+    state->counters = counters ? counters : std::make_shared<UsedPartsCounters>();
+    state->prices = prices ? prices : std::make_shared<const CataloguePrices>();
+    state->terms.emplace(language, country);
+
+    TableExport<UsedPartsForCarsOptions> d;
+    d.table = {.stem = Stem,
+               .header = usedPartsForCarsHeader(o),
+               .tag = Tag,
+               .name = Stem,
+               .startText = QStringLiteral(" START EXPORT TABLE DATA USE PARTS FOR CARS (ON TYP_ID) ..."),
+               .endText = QStringLiteral(" END EXPORT TABLE DATA USE PARTS FOR CARS ..."),
+               .unknownName = QStringLiteral("TABLE DATA USE PARTS FOR CARS (ON TYP_ID)")};
+    d.rowsPerPart = &UsedPartsForCarsOptions::rowsPerPart;
+    d.key = {QStringLiteral("QVR_ART_ID"), QByteArrayLiteral("QVR_ART_ID")};
+    d.keyText = [](const CatalogueRow& r) {
+        return trimmedField(r.text(P)) + QStringLiteral("] QVR_TYP_ID:[") + trimmedField(r.text(0));
+    };
+    d.source = series<UsedPartsForCarsOptions>(
+        [](const UsedPartsForCarsOptions& o) {
+            QList<SeriesItem> items;
+            for (const BrandItem& b : o.brands)
+                items.append({b.id, b.text, b.ticked});
+            return items;
+        },
+        [state](const UsedPartsForCarsOptions&, const IdWindow& w) {
+            return usedPartsBrandQuery(state->o, state->filters, w.id, state->language, state->country);
+        });
+    if (o.perBrand)
+        d.itemPartCode = [](const QString& text) { return NormaliseCode(text); };
+    d.filter = IdKind::Art;
+    d.filterField = QByteArrayLiteral("QVR_ART_ID");
+    d.onQueryFailure = logSqlFailure;
+    d.row = [state](const UsedPartsForCarsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+        return state->row(r, t);
+    };
+    return d;
+}
+
+void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportContext& ctx, int language, int country,
+                                       std::shared_ptr<UsedPartsCounters> counters) {
+    const WindowLanguage lang = ctx.windowLanguage();
+    const auto refuse = [&](const char* russian, const char* english) {
+        ctx.prompter.message(pickText(lang, QString::fromUtf8(russian), QString::fromUtf8(english)));
+    };
+    if (o.brands.isEmpty())
+        return refuse("Список брендов автомобилей пустой", "Empty list of brands cars.");
+    if (o.groups.isEmpty())
+        return refuse("Список товарных групп пустой.", "List of commodity groups is empty.");
+    if (o.partBrands.isEmpty())
+        return refuse("Список брендов запчастей пустой", "Empty list of brands parts.");
+    if (CatalogueSql::SelectedIds(o.groups, true).count == 0)
+        return refuse("Нет выбранных товарных групп.", "No selected product groups.");
+
+    // Loaded afresh for this table and dropped with it.
+    auto prices = std::make_shared<CataloguePrices>();
+    if (o.prices) {
+        ctx.log.append(QStringLiteral("   "));
+        ctx.log.append(QStringLiteral("--------------------------------------"));
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAIT, LOAD TABLE PRICES FROM TECDOC ..."));
+        ctx.run.processEvents();
+        LoadCataloguePrices(*prices, *lookupCursor(ctx), country, ctx.log);
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAS LOADED PRICES ..."));
+    }
+    runTable(usedPartsForCarsTable(o, language, country, counters, prices), o, ctx);
+}
+
+ExportRunEntry usedPartsForCarsEntry() {
+    ExportRunEntry e;
+    e.items = {ItemTableUsedPartsForCars};
+    e.stem = Stem;
+    e.tag = Tag;
+    e.read = [](const QWidget& window) -> std::any {
+        return readUsedPartsForCarsOptions(exportPage<TableUsedPartsForCarsPage>(window));
+    };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        const auto& o = options.tableOptions<UsedPartsForCarsOptions>(Stem);
+        // Item 8 in the vehicle mode without the shop table; the other modes have entries of their own.
+        if (!o.byCar || o.shop)
+            return;
+        ExportTableUsePartsForCars_TYP_ID(o, ctx, ProcessState::ExportLanguageId, options.exportCountryId);
+    };
+    return e;
+}

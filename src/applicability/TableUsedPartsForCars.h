@@ -1,0 +1,94 @@
+#pragma once
+
+#include "catalogue/CatalogueSql.h"
+#include "export/TableExport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CataloguePrices;
+class TableUsedPartsForCarsPage;
+struct ExportContext;
+struct ExportRunEntry;
+
+// The parts-for-cars table "TableUsedPartsForCars": for every ticked vehicle brand, every type of
+// that brand in the export country and every article linked to it, one row.
+
+// A vehicle brand of CheckListBox2.
+struct BrandItem {
+    qint64 id = 0; // MFA_ID
+    QString text;
+    bool ticked = false;
+};
+
+// Options of the "TableUsedPartsForCars" page, raw control values, read once when the run starts.
+struct UsedPartsForCarsOptions {
+    QString rowsPerPart = QStringLiteral("1000000");    // Edit11
+    bool byCar = true;                                  // RadioButton7
+    bool shop = false;                                  // CheckBox126
+    bool perBrand = true;                               // CheckBox7
+    bool prices = false;                                // CheckBox175
+    bool carInfo = false;                               // CheckBox12
+    bool criteria = false;                              // CheckBox13
+    bool cross = false;                                 // CheckBox14
+    bool userNumbers = false;                           // CheckBox15
+    bool originalNumbers = false;                       // CheckBox16
+    bool nonOriginalNumbers = false;                    // CheckBox17
+    bool crossInOneCell = true;                         // CheckBox46
+    bool termsOfUse = false;                            // CheckBox50
+    bool imageName = false;                             // CheckBox62
+    bool passengerOnly = false;                         // RadioButton18
+    bool commercialOnly = false;                        // RadioButton19
+    QList<BrandItem> brands;                            // CheckListBox2 (MFA_ID)
+    QList<CatalogueSql::SelectionItem> groups;          // CheckListBox3 (STR_ID)
+    QList<CatalogueSql::SelectionItem> partBrands;      // CheckListBox6 (SUP_ID)
+    bool onlyGenericArticles = false;                   // CheckBox70
+    QList<CatalogueSql::SelectionItem> genericArticles; // TntCheckListBox19 (GA_ID)
+
+    bool anyCrossKind() const { return userNumbers || originalNumbers || nonOriginalNumbers; }
+    bool crossCell() const { return cross && anyCrossKind() && crossInOneCell; }
+    bool crossAtEnd() const { return cross && anyCrossKind() && !crossInOneCell; }
+};
+UsedPartsForCarsOptions readUsedPartsForCarsOptions(const TableUsedPartsForCarsPage& page);
+
+// The id lists of the three filters, built once: empty when the filter does not apply.
+struct UsedPartsFilters {
+    QString groups, partBrands, genericArticles;
+};
+UsedPartsFilters usedPartsFilters(const UsedPartsForCarsOptions& o);
+
+QByteArray usedPartsForCarsHeader(const UsedPartsForCarsOptions& o);
+
+// The vehicle types of one brand, one row each: TYP_ID, brand, model, type, body, years, kW, hp,
+// cm³, cylinders, valves, doors, tank, maximum weight.
+QString usedPartsVehicleQuery(const UsedPartsForCarsOptions& o, qint64 mfaId, int language, int country);
+// The parts of one vehicle type, as the table is defined per type (the benchmark's reference).
+QString usedPartsTypeQuery(const UsedPartsFilters& f, qint64 typId, int language, int country);
+// The same for every type of a brand in one result: the vehicle query's fifteen columns, then the
+// parts columns, in the order the vehicle query and the per-type queries give them one after the
+// other.
+QString usedPartsBrandQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId, int language,
+                            int country);
+
+// Queries sent beside the main ones (for the benchmark).
+struct UsedPartsCounters {
+    int types = 0;
+    int lookupQueries = 0;
+};
+
+// The table's declaration with its run state (look-ups, caches); language and country as the run
+// has them.
+TableExport<UsedPartsForCarsOptions> usedPartsForCarsTable(const UsedPartsForCarsOptions& o, int language, int country,
+                                                           std::shared_ptr<UsedPartsCounters> counters = {},
+                                                           std::shared_ptr<const CataloguePrices> prices = {});
+
+// The exporter: list checks, the price cache, then the table. Failures end up in the export log;
+// the stop flag is set only when the operator says so.
+void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportContext& ctx, int language, int country,
+                                       std::shared_ptr<UsedPartsCounters> counters = {});
+
+// The run's entry for item 8 in the vehicle mode without the shop table.
+ExportRunEntry usedPartsForCarsEntry();

@@ -1,0 +1,319 @@
+// The parts-for-cars table: header and query pieces by option, the list checks, the entry's modes,
+// the driver's contract, and whole part files on a small catalogue read through ODBC.
+#include "../export/DemoCatalogueFixture.h"
+#include "ExportTestContext.h"
+#include "FakeCatalogue.h"
+#include "TableContract.h"
+
+#include "applicability/TableUsedPartsForCars.h"
+#include "catalogue/CatalogueCursor.h"
+#include "export/ExportRun.h"
+
+#include <QtTest>
+
+namespace {
+
+constexpr int English = DemoCatalogue::Ids::English;
+constexpr int Germany = DemoCatalogue::Ids::Germany;
+const char* const Everywhere = DemoCatalogueFixture::Everywhere;
+
+const QByteArray PlainHeader = "QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;"
+                               "CAR_CC;QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;ART_NAME;"
+                               "ART_EAN;QVR_GA_ID;GA_NAME;GA_STANDARD;GA_ASSEMBLY;GA_INTENDED;";
+
+UsedPartsForCarsOptions baseOptions() {
+    UsedPartsForCarsOptions o;
+    o.rowsPerPart = QStringLiteral("300");
+    o.brands = {{9001, QStringLiteral("Mer-cedes"), true},
+                {9002, QStringLiteral("Empty Brand"), true},
+                {9003, QStringLiteral("B.M.W"), true}};
+    o.groups = {{1, true}, {2, true}};
+    o.partBrands = {{9301, true}};
+    return o;
+}
+
+// A row of the brand query: the vehicle's fifteen fields and the thirteen of the part.
+ValuesRow fullRow() {
+    ValuesRow r;
+    const QList<QByteArray> names = {
+        "QVR_TYP_ID",     "CAR_BRAND",  "CAR_MODEL",   "CAR_TYP",       "CAR_BODY",    "CAR_OF_YEAR", "CAR_TO_YEAR",
+        "CAR_KW",         "CAR_PM",     "CAR_CC",      "TYP_CYLINDERS", "TYP_VALVES",  "TYP_DOORS",   "TYP_TANK",
+        "TYP_MAX_WEIGHT", "QVR_ART_ID", "ART_BRAND",   "ART_CODE_1",    "ART_CODE_2",  "ART_NAME",    "ART_EAN",
+        "QVR_GA_ID",      "GA_NAME",    "GA_STANDARD", "GA_ASSEMBLY",   "GA_INTENDED", "LAT_LA_ID",   "USERNUMBER"};
+    for (const QByteArray& n : names)
+        r.set(n, n.endsWith("_ID") ? QByteArray("7") : n.toLower());
+    return r;
+}
+
+struct HeaderCase {
+    UsedPartsForCarsOptions o;
+    QByteArray header;
+};
+
+UsedPartsForCarsOptions with(std::function<void(UsedPartsForCarsOptions&)> f) {
+    UsedPartsForCarsOptions o = baseOptions();
+    f(o);
+    return o;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(HeaderCase)
+
+class TestTableUsedPartsForCars : public QObject {
+    Q_OBJECT
+
+private slots:
+    void header_data() {
+        QTest::addColumn<HeaderCase>("c");
+        QTest::addRow("plain") << HeaderCase{baseOptions(), PlainHeader};
+        QTest::addRow("cross numbers without a kind: no column")
+            << HeaderCase{with([](auto& o) { o.cross = true; }), PlainHeader};
+        QTest::addRow("everything, cross numbers in one cell")
+            << HeaderCase{with([](auto& o) {
+                              o.carInfo = o.prices = o.imageName = o.criteria = o.termsOfUse = o.cross = true;
+                              o.userNumbers = true;
+                          }),
+                          "QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;"
+                          "CAR_CC;CAR_INFO;QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;PRICE;"
+                          "ART_NAME;ART_EAN;ART_NAME_IMAGE;PARTS_INFO;TERMS_OF_USE;ART_CROSS;QVR_GA_ID;GA_NAME;"
+                          "GA_STANDARD;GA_ASSEMBLY;GA_INTENDED;"};
+        QTest::addRow("cross numbers at the end of the row") << HeaderCase{with([](auto& o) {
+                                                                               o.cross = o.nonOriginalNumbers = true;
+                                                                               o.crossInOneCell = false;
+                                                                           }),
+                                                                           PlainHeader + "ART_CROSS;"};
+    }
+    void header() {
+        QFETCH(HeaderCase, c);
+        QCOMPARE(usedPartsForCarsHeader(c.o), c.header);
+    }
+
+    // The filters: every or no item ticked sends no condition; the generic articles only with CheckBox70.
+    void queryFilters() {
+        UsedPartsForCarsOptions o = baseOptions();
+        QString sql = usedPartsBrandQuery(o, usedPartsFilters(o), 9001, English, Germany);
+        QVERIFY(!sql.contains(QStringLiteral("TOF_LINK_GA_STR")));
+        QVERIFY(!sql.contains(QStringLiteral("ART_SUP_ID  IN")));
+        QVERIFY(!sql.contains(QStringLiteral("TOF_LINK_ART_GA")));
+        QVERIFY(sql.contains(QStringLiteral("(TOF_MANUFACTURERS.MFA_ID= 9001)")));
+
+        o.groups = {{1, true}, {2, false}};
+        o.partBrands = {{9301, true}, {9302, false}, {9303, true}};
+        o.genericArticles = {{5, true}, {6, false}};
+        sql = usedPartsBrandQuery(o, usedPartsFilters(o), 9001, English, Germany);
+        QVERIFY(sql.contains(
+            QStringLiteral("JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)")));
+        QVERIFY(sql.contains(QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (1))")));
+        QVERIFY(sql.contains(QStringLiteral(" AND (TOF_ARTICLES.ART_SUP_ID  IN (9301, 9303))")));
+        QVERIFY(!sql.contains(QStringLiteral("TOF_LINK_ART_GA"))); // CheckBox70 not ticked
+
+        o.onlyGenericArticles = true;
+        sql = usedPartsTypeQuery(usedPartsFilters(o), 900101, English, Germany);
+        QVERIFY(
+            sql.contains(QStringLiteral("JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)")));
+        QVERIFY(sql.contains(QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (5))")));
+        QVERIFY(sql.contains(QStringLiteral("WHERE (TOF_LINK_LA_TYP.LAT_TYP_ID=900101)")));
+        QVERIFY(sql.endsWith(QStringLiteral(
+            "ORDER BY QVR_GA_ID, QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID, ART_NAME, ART_BRAND, ART_CODE_1")));
+
+        o.partBrands = {{9301, false}, {9302, false}};
+        QVERIFY(!usedPartsBrandQuery(o, usedPartsFilters(o), 1, English, Germany).contains("ART_SUP_ID  IN"));
+    }
+
+    void listChecks_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no vehicle brands") << 0 << false << "Empty list of brands cars.";
+        QTest::addRow("no groups") << 1 << false << "List of commodity groups is empty.";
+        QTest::addRow("no part brands") << 2 << false << "Empty list of brands parts.";
+        QTest::addRow("no group ticked") << 3 << false << "No selected product groups.";
+        QTest::addRow("no group ticked, Russian") << 3 << true << QString::fromUtf8("Нет выбранных товарных групп.");
+    }
+    // A failed check shows its message and ends without a log line or a query.
+    void listChecks() {
+        QFETCH(int, which);
+        QFETCH(bool, russian);
+        QFETCH(QString, message);
+        UsedPartsForCarsOptions o = baseOptions();
+        if (which == 0)
+            o.brands.clear();
+        if (which == 1)
+            o.groups.clear();
+        if (which == 2)
+            o.partBrands.clear();
+        if (which == 3)
+            o.groups = {{1, false}};
+        ExportTestContext t;
+        t.language = russian ? WindowLanguage::Russian : WindowLanguage::English;
+        FakeCatalogue c;
+        c.install(t.ctx);
+        t.prompter.expect(message);
+        ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany);
+        QVERIFY(t.prompter.verify());
+        QVERIFY(t.log.lines.isEmpty());
+        QVERIFY(c.queries.isEmpty());
+    }
+
+    // Item 8 runs this table only in the vehicle mode without the shop table.
+    void entryModes() {
+        const ExportRunEntry e = usedPartsForCarsEntry();
+        QCOMPARE(e.items, std::vector<int>{ItemTableUsedPartsForCars});
+        for (int mode = 0; mode < 3; ++mode) {
+            UsedPartsForCarsOptions o = baseOptions();
+            o.byCar = mode != 1;
+            o.shop = mode == 2;
+            ExportRunOptions options;
+            options.tables[e.stem] = o;
+            ExportTestContext t;
+            FakeCatalogue c;
+            c.install(t.ctx);
+            e.exporter(options, t.ctx);
+            QCOMPARE(t.log.lines.isEmpty(), mode != 0);
+        }
+    }
+
+    void contract() {
+        UsedPartsForCarsOptions o = baseOptions();
+        o.perBrand = false;
+        o.brands = {{9001, QStringLiteral("A"), true}};
+        // The contract serves one row again and again; a further linkage of the same article is not
+        // written, so each row gets an article of its own.
+        TableExport<UsedPartsForCarsOptions> d = usedPartsForCarsTable(o, English, Germany);
+        auto n = std::make_shared<int>(0);
+        d.row = [inner = d.row, n](const UsedPartsForCarsOptions& o, const CatalogueRow&, TableRow& t) {
+            ValuesRow r = fullRow();
+            r.set("QVR_ART_ID", QByteArray::number(++*n));
+            return inner(o, r, t);
+        };
+        checkTableContract(d, o, fullRow());
+    }
+
+    void onCatalogue();
+
+private:
+    void fill(DemoCatalogueFixture& f);
+};
+
+void TestTableUsedPartsForCars::fill(DemoCatalogueFixture& f) {
+    const auto cds = [&](int id, int tex, const QString& text) {
+        f.exec(QStringLiteral("INSERT INTO TOF_DES_TEXTS VALUES (?, ?)"), {tex, text});
+        f.exec(QStringLiteral("INSERT INTO TOF_COUNTRY_DESIGNATIONS VALUES (?, ?, ?, ?)"),
+               {id, English, tex, Everywhere});
+    };
+    cds(990501, 990601, QStringLiteral("Model's;1"));
+    cds(990502, 990602, QStringLiteral("2.0 \"TDI\""));
+    cds(990504, 990604, QStringLiteral("Three"));
+    f.designation(990503, English, QStringLiteral("Saloon"));
+    f.designation(990511, English, QStringLiteral("Brake pad"));
+    f.designation(990512, English, QStringLiteral("Filter"));
+    f.designation(990521, English, QStringLiteral("Pad; set"));
+    f.designation(990001, English, QStringLiteral("Width"));
+    f.designation(990002, English, QStringLiteral("mm"));
+    f.exec(QStringLiteral("INSERT INTO TOF_CRITERIA VALUES (990001, 990001, 990001, 990002, 'A')"));
+
+    for (int mfa : {9001, 9002, 9003}) {
+        const QString brand = mfa == 9001 ? "Mer-cedes" : mfa == 9002 ? "Empty Brand" : "B.M.W";
+        f.exec(QStringLiteral("INSERT INTO TOF_MANUFACTURERS VALUES (?, ?, 1, 0, ?, ?)"),
+               {mfa, brand, Everywhere, Everywhere});
+    }
+    f.exec(QStringLiteral("INSERT INTO TOF_MODELS VALUES (9101, 9001, 990501, 2000, 2005, 1, 0, ?, ?)"),
+           {Everywhere, Everywhere});
+    f.exec(QStringLiteral("INSERT INTO TOF_MODELS VALUES (9103, 9003, 990504, 2000, 2005, 1, 0, ?, ?)"),
+           {Everywhere, Everywhere});
+    f.exec(QStringLiteral("INSERT INTO TOF_TYPES (TYP_ID, TYP_MOD_ID, TYP_CDS_ID, TYP_PCON_START, TYP_PCON_END, "
+                          "TYP_KW_FROM, TYP_HP_FROM, TYP_CCM, TYP_CYLINDERS, TYP_KV_BODY_DES_ID, TYP_CTM, TYP_LA_CTM) "
+                          "VALUES (900101, 9101, 990502, 200001, 200512, 100, 136, 1968, 4, 990503, ?, ?)"),
+           {Everywhere, Everywhere});
+    f.exec(
+        QStringLiteral("INSERT INTO TOF_TYPES (TYP_ID, TYP_MOD_ID, TYP_CTM, TYP_LA_CTM) VALUES (900103, 9103, ?, ?)"),
+        {Everywhere, Everywhere});
+
+    f.exec(QStringLiteral("INSERT INTO TOF_GENERIC_ARTICLES VALUES (9201, 990511, NULL, NULL, NULL)"));
+    f.exec(QStringLiteral("INSERT INTO TOF_GENERIC_ARTICLES VALUES (9202, 990512, NULL, NULL, NULL)"));
+    f.partBrand(9301, QStringLiteral("Br'and;X"));
+    f.exec(QStringLiteral("INSERT INTO TOF_ARTICLES VALUES (900201, 'A\"1', 9301, NULL, 990521, ?)"), {Everywhere});
+    const auto lookup = [&](const char* number, const char* kind) {
+        f.exec(QStringLiteral("INSERT INTO TOF_ART_LOOKUP VALUES (900201, ?, ?, 9301, ?, 1, ?)"),
+               {QString::fromLatin1(number), QString::fromLatin1(kind), QString::fromLatin1(number), Everywhere});
+    };
+    lookup("A1", "1");
+    lookup("4000", "5");
+    lookup("U'1", "2");
+    lookup("OE1", "3");
+    f.exec(QStringLiteral("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (900201, 990001, '12', NULL, 1, ?)"), {Everywhere});
+    // Three linkages to the Mer-cedes type, two under one generic article; one to the B.M.W type.
+    const auto link = [&](int la, int typ, int ga) {
+        f.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (?, 900201, ?, ?)"), {la, ga, Everywhere});
+        f.exec(QStringLiteral("INSERT INTO TOF_LINK_LA_TYP VALUES (?, ?, ?, 9301, ?)"), {typ, la, ga, Everywhere});
+    };
+    link(900301, 900101, 9201);
+    link(900302, 900101, 9201);
+    link(900303, 900101, 9202);
+    link(900304, 900103, 9201);
+    f.exec(QStringLiteral("INSERT INTO TOF_LA_CRITERIA VALUES (900301, 990001, '15', NULL, 1, ?)"), {Everywhere});
+    f.exec(QStringLiteral("INSERT INTO TOF_LA_CRITERIA VALUES (900302, 990001, '99', NULL, 1, ?)"), {Everywhere});
+    f.exec(QStringLiteral("INSERT INTO TOF_PRICES VALUES (900201, 1250, 'EUR', NULL, NULL, ?)"), {Everywhere});
+    f.exec(QStringLiteral("INSERT INTO TOF_PRICES VALUES (900201, 1200, 'EUR', NULL, NULL, ?)"), {Everywhere});
+}
+
+void TestTableUsedPartsForCars::onCatalogue() {
+    DemoCatalogueFixture f;
+    fill(f);
+    UsedPartsForCarsOptions o = baseOptions();
+    o.prices = o.imageName = o.criteria = o.termsOfUse = o.cross = o.originalNumbers = true;
+
+    const QByteArray header =
+        "QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;CAR_CC;QVR_ART_ID;"
+        "ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;PRICE;ART_NAME;ART_EAN;ART_NAME_IMAGE;PARTS_INFO;"
+        "TERMS_OF_USE;ART_CROSS;QVR_GA_ID;GA_NAME;GA_STANDARD;GA_ASSEMBLY;GA_INTENDED;\r\n";
+    // The part cells of the one article: brand and name cleaned, codes as they stand, the picture
+    // name as the hex of "Br`and;X A`1".
+    const QByteArray part = "900201;Br`and|X;\"A1\";\"A\"1\";\"U`1\";\"12,5\";\"Pad| set\";\"4000\";"
+                            "\"427260616E643B5820416031\";\"Width, mm[=>]12\";";
+    const QByteArray mercedes =
+        "900101;\"Mer-cedes\";\"Model`s|1\";\"2.0 `TDI`\";\"Saloon\";200001;200512;100;136;1968;";
+    {
+        ExportTestContext t;
+        t.ctx.cursors = [&](CatalogueRoute) { return queryCursor(f.connectionString()); };
+        ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany);
+        QVERIFY2(!t.log.lines.join('\n').contains(QStringLiteral("error")), qPrintable(t.log.lines.join('\n')));
+        // A file series per brand; the brand without types takes no number.
+        QCOMPARE(t.outputFiles(),
+                 (QStringList{"TableUsedPartsForCars_BMW_2.csv", "TableUsedPartsForCars_MERCEDES_1.csv"}));
+        // The second linkage under the same generic article is not written; the first one's terms are.
+        QCOMPARE(readBytes(t.out("TableUsedPartsForCars_MERCEDES_1.csv")),
+                 header + mercedes + part +
+                     "\"Width[=>]15\";\"Br`and;X[=>]OE1\";9201;\"Brake pad\";\"\";\"\";\"\"\r\n" + mercedes + part +
+                     "\"\";\"Br`and;X[=>]OE1\";9202;\"Filter\";\"\";\"\";\"\"\r\n");
+        QCOMPARE(readBytes(t.out("TableUsedPartsForCars_BMW_2.csv")),
+                 header + "900103;\"B.M.W\";\"Three\";\"\";\"\";;;;;;" + part +
+                     "\"\";\"Br`and;X[=>]OE1\";9201;\"Brake pad\";\"\";\"\";\"\"\r\n");
+        QVERIFY(t.log.lines.contains(QStringLiteral("[3]= amount of data to exported")));
+        // The prices are loaded before the table's start lines.
+        const QString log = t.log.lines.join('\n');
+        QVERIFY(log.indexOf(QStringLiteral(" WAS LOADED PRICES ...")) < log.indexOf(QStringLiteral(" START EXPORT")));
+    }
+    {
+        // One series; "=" openers; the vehicle list lets only the B.M.W type through; cross numbers
+        // at the end of the row.
+        ExportTestContext t;
+        t.ctx.cursors = [&](CatalogueRoute) { return queryCursor(f.connectionString()); };
+        t.equalsOpener = true;
+        t.ids.typ.prepare(900200);
+        t.ids.typ.mark(900103);
+        o.perBrand = false;
+        o.prices = o.imageName = o.criteria = o.termsOfUse = false;
+        o.crossInOneCell = false;
+        ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany);
+        QCOMPARE(t.outputFiles(), QStringList{"TableUsedPartsForCars_1.csv"});
+        QCOMPARE(readBytes(t.out("TableUsedPartsForCars_1.csv")),
+                 PlainHeader + "ART_CROSS;\r\n" +
+                     "900103;\"B.M.W\";=\"Three\";=\"\";\"\";;;;;;900201;Br`and|X;=\"A1\";=\"A\"1\";=\"U`1\";"
+                     "\"Pad| set\";=\"4000\";9201;\"Brake pad\";\"\";\"\";\"\";Br'and;X[=>]OE1;\r\n");
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTableUsedPartsForCars)
+#include "TestTableUsedPartsForCars.moc"
