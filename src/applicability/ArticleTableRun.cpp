@@ -83,14 +83,16 @@ ArticleTableRun::Walk ArticleTableRun::brands() {
         brandText = brand.text;
         if (o.filePerBrand)
             m_file.setPartInfix(NormaliseCode(brand.text));
-        std::vector<ArticleLine> articles;
+        std::vector<QByteArray> articles;
         if (!readArticles(partsQuery(brand.id), articles))
             return Walk::Ended;
         ctx.progress.setGaugeMaximum(int(articles.size()));
         ctx.progress.setGaugePosition(0);
         ctx.progress.setLabel(Progress::Label11, QString::number(i));
         processEvents();
-        for (const ArticleLine& a : articles) {
+        for (const QByteArray& packed : articles) {
+            ArticleLine a;
+            a.fields = packed.split('\0');
             if (ctx.ids.art.loaded()) {
                 processEvents();
                 if (m_file.stopTest() == ExportTableFile::Step::Stop)
@@ -115,19 +117,19 @@ ArticleTableRun::Walk ArticleTableRun::brands() {
     return Walk::Done;
 }
 
-bool ArticleTableRun::readArticles(const QString& sql, std::vector<ArticleLine>& out) {
+bool ArticleTableRun::readArticles(const QString& sql, std::vector<QByteArray>& out) {
     try {
         m_cursor->open(sql);
         for (; !m_cursor->atEnd(); m_cursor->next()) {
             const CatalogueRow& r = m_cursor->row();
-            ArticleLine a;
-            bool blank = true;
+            QByteArray packed;
             for (int k = 0; k < r.fieldCount(); ++k) {
-                a.fields << flatField(r, k);
-                blank = blank && a.fields.last().isEmpty();
+                if (k > 0)
+                    packed += '\0';
+                packed += flatField(r, k);
             }
-            if (!blank)
-                out.push_back(std::move(a));
+            if (packed.count('\0') < packed.size()) // not a line of empty fields
+                out.push_back(packed);
         }
         m_cursor->close();
         return true;

@@ -64,7 +64,8 @@ protected:
 private:
     enum class Walk { Done, Stopped, Ended };
     Walk brands();
-    bool readArticles(const QString& sql, std::vector<ArticleLine>& out);
+    // One packed text per article (fields joined by NUL): a big brand's list stays small.
+    bool readArticles(const QString& sql, std::vector<QByteArray>& out);
     void loadPrices();
 
     ExportTableFile m_file;

@@ -94,7 +94,7 @@ bool checkCarsForPartsLists(const CarsForPartsOptions& o, ExportContext& ctx) {
 QByteArray flatRawField(const CatalogueRow& row, int index) {
     QByteArray t = ansiField(row, index);
     for (char& c : t)
-        if (c == '\r' || c == '\n' || c == '\t')
+        if (c == '\r' || c == '\n' || c == '\t' || c == '\0')
             c = ' ';
     return t;
 }

@@ -63,7 +63,7 @@ CarsForPartsFilters carsForPartsFilters(const CarsForPartsOptions& o);
 // message box.
 bool checkCarsForPartsLists(const CarsForPartsOptions& o, ExportContext& ctx);
 
-// Catalogue texts as the tables write them: 8-bit, CR, LF and TAB turned into blanks (the
+// Catalogue texts as the tables write them: 8-bit, CR, LF, TAB and NUL turned into blanks (the
 // tables join fields into lines), trimmed.
 QByteArray flatField(const CatalogueRow& row, int index);
 // The same untrimmed, for fields joined into a line that is trimmed as a whole.

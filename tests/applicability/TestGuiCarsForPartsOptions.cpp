@@ -74,7 +74,8 @@ private slots:
     void crmShapesExcludeEachOther() {
         TableUsedPartsForCarsPage page;
         page.CheckBox105->setChecked(true);
-        page.CheckBox166->setChecked(true);
+        page.CheckBox166->click();
+        QVERIFY(page.CheckBox166->isChecked());
         QVERIFY(!page.CheckBox105->isChecked());
         page.CheckBox105->setChecked(true);
         QVERIFY(!page.CheckBox166->isChecked());

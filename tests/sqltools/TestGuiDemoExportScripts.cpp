@@ -64,6 +64,8 @@ private slots:
             if (item != ItemExportImages)
                 list->item(item)->setCheckState(Qt::Checked);
         w->exportPage().Edit1->setText(m_out.path());
+        // The applicability tables want ticked makers and groups; a fresh window has none.
+        prompter.expect(QStringLiteral("Empty list of brands cars."));
         w->exportPage().SpeedButton3->click();
         QString why;
         QVERIFY2(prompter.verify(&why), qPrintable(why));
