@@ -124,13 +124,6 @@ QByteArray ansiUpper(const QByteArray& ansiText) {
     return out;
 }
 
-QByteArray quoteClean(const QByteArray& ansiText) {
-    QByteArray t = ansiText;
-    t.replace('\'', '`');
-    t.replace('"', '`');
-    return t;
-}
-
 namespace CarsForPartsSql {
 
 QString country(const QString& column, int c) {

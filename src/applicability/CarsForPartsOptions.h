@@ -70,8 +70,6 @@ QByteArray flatField(const CatalogueRow& row, int index);
 QByteArray flatRawField(const CatalogueRow& row, int index);
 // Upper case in the ANSI code page, byte by byte; a byte without an upper form stays.
 QByteArray ansiUpper(const QByteArray& ansiText);
-// Apostrophes and double quotes to backquotes, semicolons kept.
-QByteArray quoteClean(const QByteArray& ansiText);
 
 // The SQL texts of the tables, lines joined by carriage returns.
 namespace CarsForPartsSql {

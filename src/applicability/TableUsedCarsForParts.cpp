@@ -154,13 +154,13 @@ QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     if (o.prices)
         row += quoted(t.price);
     if (o.imageName)
-        row += opener + TextToHex(quoteClean(a.field(Brand)) + ' ' + quoteClean(a.field(N2))) + '"';
+        row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
     if (o.criteria)
         row += quoted(FormatCriteriaCell(CleanCellText(t.criteria)));
     if (o.terms)
         row += v ? quoted(FormatCriteriaCell(CleanCellText(t.terms))) : QByteArray(";\"\"");
     if (o.crossWanted() && o.crossInOneCell)
-        row += quoted(FormatCrossCodeCell(quoteClean(t.cross).left(30000)));
+        row += quoted(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
     if (v) {
         const VehicleFields& f = *v;
         row += ';' + f.value(TypId);

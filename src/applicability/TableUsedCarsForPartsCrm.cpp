@@ -115,7 +115,7 @@ QByteArray kTypeListRow(const CarsForPartsOptions& o, const ArticleLine& a, cons
         row += quoted(t.price);
     row += quoted(CleanCellText(ansiUpper(a.field(N3))));
     // The kinds count here even without CheckBox14.
-    row += o.crossKinds().isEmpty() ? QByteArray(";\"\"") : quoted(quoteClean(t.cross).left(30000));
+    row += o.crossKinds().isEmpty() ? QByteArray(";\"\"") : quoted(QuoteCleanText(t.cross).left(30000));
     row += quoted(CleanCellText(t.criteria));
     row += ';' + t.kTypes;
     return row;

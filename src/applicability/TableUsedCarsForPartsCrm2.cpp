@@ -65,11 +65,11 @@ QByteArray kTypeColumnsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     row += quoted(CleanCellText(a.field(N3)));
     row += opener + a.field(N4) + '"';
     if (o.imageName)
-        row += opener + TextToHex(quoteClean(a.field(Brand)) + ' ' + quoteClean(a.field(N2))) + '"';
+        row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
     if (o.criteria)
         row += quoted(FormatCriteriaCell(CleanCellText(t.criteria)));
     if (o.crossWanted())
-        row += quoted(FormatCrossCodeCell(quoteClean(t.cross).left(30000)));
+        row += quoted(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
     for (const QByteArray& id : typeIds)
         row += ';' + id;
     return row;
