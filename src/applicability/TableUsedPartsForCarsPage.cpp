@@ -92,4 +92,15 @@ TableUsedPartsForCarsPage::TableUsedPartsForCarsPage(QWidget* parent) : QWidget(
     // Radio buttons only after the layout has given each group its own parent.
     for (QRadioButton* r : {RadioButton7, RadioButton17, RadioButton44})
         r->setChecked(true);
+
+    // One CRM shape at a time. The k-type columns box gives way only to a click: a settings file
+    // that ticks both keeps the k-type list, as the loader decides.
+    connect(CheckBox105, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            CheckBox166->setChecked(false);
+    });
+    connect(CheckBox166, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            CheckBox105->setChecked(false);
+    });
 }

@@ -1,5 +1,6 @@
 #include "export/ExportRun.h"
 
+#include "applicability/TableUsedCarsForParts.h"
 #include "applicability/TableUsedPartsForCars.h"
 #include "applicability/TableUsedPartsForCarsOpenCart.h"
 
@@ -67,6 +68,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
         linkedCarsEntry(),
         usedPartsForCarsEntry(),
         openCartEntry(),
+        carsForPartsEntry(),
         exportImagesEntry(),
         specificationsEntry(),
     };

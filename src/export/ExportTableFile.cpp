@@ -38,9 +38,10 @@ void ExportTableFile::log(const QString& line) {
     m_ctx.log.append(line);
 }
 
-void ExportTableFile::logFailure(const QString& first, const QString& second) {
+void ExportTableFile::logFailure(const QString& first, const QString& second, bool dated) {
     log(first);
-    log(Blanks + QStringLiteral("[error:") + m_table.tag + QStringLiteral("] ") + second);
+    const QString when = dated && m_table.datedFailures ? logDateTimeText(m_ctx.clock.now()) : QString();
+    log(when + Blanks + QStringLiteral("[error:") + m_table.tag + QStringLiteral("] ") + second);
 }
 
 bool ExportTableFile::begin(const QString& rowsPerPartEdit) {
@@ -241,7 +242,8 @@ void ExportTableFile::logEnd() {
 void ExportTableFile::logRowFailure(const std::exception& e, const Key& key) {
     logFailure(failureLine(e),
                key.column + QStringLiteral(":[") + key.value +
-                   QStringLiteral("] Error in the assignment of variable data for writing in a file ."));
+                   QStringLiteral("] Error in the assignment of variable data for writing in a file ."),
+               true);
 }
 
 void ExportTableFile::logQueryFailure(const std::exception& e) {
@@ -255,7 +257,7 @@ void ExportTableFile::logQueryFailure(const std::exception& e) {
 void ExportTableFile::logUnknownError(const std::exception& e) {
     const QString name = m_table.unknownName.isEmpty() ? m_table.name.toUpper() : m_table.unknownName;
     logFailure(failureLine(e),
-               QStringLiteral("Unknown error. Skipping process of exporting tables ") + name + QLatin1Char('.'));
+               QStringLiteral("Unknown error. Skipping process of exporting tables ") + name + QLatin1Char('.'), true);
 }
 
 void ExportTableFile::logError(const std::exception& e, const QString& text) {

@@ -43,6 +43,7 @@ public:
         Cut cut = Cut::BeforeRow;
         bool showsStem = true;    // a companion series leaves Label7 to its main series
         QString unknownName = {}; // table name of the "Unknown error" line; empty: the name in upper case
+        bool datedFailures = false; // row and unknown-error lines start with the date and time
     };
     // The row's key column and value, named in the line of a failed row.
     struct Key {
@@ -117,7 +118,7 @@ private:
     WriteResult closeTemp();
     bool copyPart(); // false: the operator refused to go on after a failed copy
     void log(const QString& line);
-    void logFailure(const QString& first, const QString& second);
+    void logFailure(const QString& first, const QString& second, bool dated = false);
 
     ExportContext& m_ctx;
     Table m_table;

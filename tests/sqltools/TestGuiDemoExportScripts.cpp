@@ -66,8 +66,6 @@ private slots:
             if (item != ItemExportImages && item != ItemTableUsedPartsForCars)
                 list->item(item)->setCheckState(Qt::Checked);
         w->exportPage().Edit1->setText(m_out.path());
-        // The applicability lists are not loaded here: the parts-for-cars table says so and is skipped.
-        prompter.expect(QStringLiteral("Empty list of brands cars."));
         w->exportPage().SpeedButton3->click();
         QString why;
         QVERIFY2(prompter.verify(&why), qPrintable(why));

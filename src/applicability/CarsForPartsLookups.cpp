@@ -1,0 +1,57 @@
+#include "applicability/CarsForPartsLookups.h"
+
+#include "applicability/CataloguePrices.h"
+#include "applicability/LinkageTerms.h"
+#include "applicability/VehicleInfo.h"
+#include "catalogue/CatalogueConnection.h"
+#include "catalogue/CatalogueCredentials.h"
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueQuery.h"
+#include "common/ProcessState.h"
+#include "export/ExportContext.h"
+#include "platform/AnsiCodec.h"
+
+namespace {
+
+// The building blocks on a cursor of their own, beside the table's.
+class CatalogueLookups : public CarsForPartsLookups {
+public:
+    CatalogueLookups(ExportContext& ctx, int language, int country)
+        : m_ctx(ctx), m_language(language), m_country(country) {}
+
+    void loadPrices() override { LoadCataloguePrices(m_prices, cursor(), m_country, m_ctx.log); }
+    void clearPrices() override { m_prices.clear(); }
+    QByteArray priceText(qint64 artId) override { return toAnsi(PriceText(m_prices, artId)); }
+    QByteArray termsText(qint64 laId) override {
+        return toAnsi(LinkageTermsText(cursor(), laId, m_language, m_country));
+    }
+    QByteArray vehicleInfoText(qint64 typId, const VehicleTechValues& numbers) override {
+        // Its failure line carries the tag the building block has always logged with.
+        return toAnsi(VehicleInfoText(cursor(), typId, numbers, m_language, m_country, m_ctx.windowLanguage(),
+                                      m_ctx.log, QStringLiteral("ExportTableUsePartsForCars_TYP_ID")));
+    }
+
+private:
+    CatalogueCursor& cursor() {
+        if (!m_cursor) {
+            if (m_ctx.cursors)
+                m_cursor = m_ctx.cursors(CatalogueRoute::Query);
+            else if (m_ctx.catalogue)
+                m_cursor = queryCursor(m_ctx.catalogue->connection());
+            else
+                m_cursor = queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+        }
+        return *m_cursor;
+    }
+
+    ExportContext& m_ctx;
+    int m_language, m_country;
+    CataloguePrices m_prices;
+    std::unique_ptr<CatalogueCursor> m_cursor;
+};
+
+} // namespace
+
+std::unique_ptr<CarsForPartsLookups> catalogueCarsForPartsLookups(ExportContext& ctx, int language, int country) {
+    return std::make_unique<CatalogueLookups>(ctx, language, country);
+}

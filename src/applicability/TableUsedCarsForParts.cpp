@@ -1,0 +1,279 @@
+#include "applicability/TableUsedCarsForParts.h"
+
+#include "applicability/CarsForPartsLookups.h"
+#include "applicability/TableUsedCarsForPartsCrm.h"
+#include "applicability/TableUsedCarsForPartsCrm2.h"
+#include "applicability/TableUsedPartsForCarsPage.h"
+#include "common/ProcessState.h"
+#include "common/TextHelpers.h"
+#include "export/ArticleTexts.h"
+#include "export/CellLook.h"
+#include "export/ExportContext.h"
+#include "export/ExportRun.h"
+#include "export/ExportText.h"
+#include "export/TextCell.h"
+#include "export/pages/ExportPages.h"
+#include "platform/AnsiCodec.h"
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+enum Article { N1, N2, N3, N4, N5, Brand, UserNumber };
+enum Vehicle {
+    TypId,
+    CarBrand,
+    Model,
+    Type,
+    Body,
+    From,
+    To,
+    Kw,
+    Hp,
+    Ccm,
+    Cylinders,
+    Valves,
+    Doors,
+    Tank,
+    Weight,
+    LaId
+};
+
+ExportTableFile::Table carsForPartsTable(const CarsForPartsOptions& o) {
+    ExportTableFile::Table t;
+    t.stem = QStringLiteral("TableUsedCarsForParts");
+    t.header = carsForPartsHeader(o);
+    t.tag = CarsForPartsTag;
+    t.name = QStringLiteral("parts");
+    t.startText = QStringLiteral(" START EXPORT TABLE DATA USE PARTS FOR CARS (ON ART_ID) ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE DATA USE PARTS FOR CARS ...");
+    t.cut = ExportTableFile::Cut::AfterRow;
+    t.unknownName = QStringLiteral("TABLE DATA USE PARTS FOR CARS (ON TYP_ID)");
+    t.datedFailures = true;
+    return t;
+}
+
+QByteArray quoted(const QByteArray& value) {
+    return ";\"" + value + '"';
+}
+
+} // namespace
+
+QByteArray carsForPartsHeader(const CarsForPartsOptions& o) {
+    QByteArray h = "QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;ART_NAME;ART_EAN;";
+    if (o.prices)
+        h += "PRICE;";
+    if (o.imageName)
+        h += "ART_NAME_IMAGE;";
+    if (o.criteria)
+        h += "PARTS_INFO;";
+    if (o.terms)
+        h += "TERMS_OF_USE;";
+    if (o.crossWanted() && o.crossInOneCell)
+        h += "ART_CROSS;";
+    h += "QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;CAR_CC;";
+    if (o.vehicleInfo)
+        h += "CAR_INFO;";
+    if (o.crossWanted() && !o.crossInOneCell)
+        h += "ART_CROSS;";
+    return h;
+}
+
+QString carsForPartsVehiclesQuery(qint64 artId, const CarsForPartsOptions& o, const CarsForPartsFilters& f,
+                                  int language, int c) {
+    using CarsForPartsSql::country;
+    using CatalogueSql::CountryDesignationText;
+    using CatalogueSql::DesignationText;
+    QStringList lines{
+        QStringLiteral("SELECT  DISTINCT "),
+        QStringLiteral("  TOF_LINK_LA_TYP.LAT_TYP_ID AS QVR_TYP_ID, "),
+        QStringLiteral("  TOF_MANUFACTURERS.MFA_BRAND AS CAR_BRAND, "),
+        QStringLiteral("  ") + CountryDesignationText(QStringLiteral("TOF_MODELS.MOD_CDS_ID"), language, c, 1) +
+            QStringLiteral(" AS CAR_MODEL, "),
+        QStringLiteral("  ") + CountryDesignationText(QStringLiteral("TOF_TYPES.TYP_CDS_ID"), language, c, 2) +
+            QStringLiteral(" AS CAR_TYP, "),
+        QStringLiteral("  CASE WHEN ") + DesignationText(QStringLiteral("TOF_TYPES.TYP_KV_BODY_DES_ID"), language, 3) +
+            QStringLiteral(" IS NULL THEN ") +
+            DesignationText(QStringLiteral("TOF_TYPES.TYP_KV_MODEL_DES_ID"), language, 4) + QStringLiteral(" ELSE ") +
+            DesignationText(QStringLiteral("TOF_TYPES.TYP_KV_BODY_DES_ID"), language, 5) +
+            QStringLiteral(" END AS CAR_BODY, "),
+        QStringLiteral("  TOF_TYPES.TYP_PCON_START AS CAR_OF_YEAR, "),
+        QStringLiteral("  TOF_TYPES.TYP_PCON_END AS CAR_TO_YEAR, "),
+        QStringLiteral("  TOF_TYPES.TYP_KW_FROM AS CAR_KW, "),
+        QStringLiteral("  TOF_TYPES.TYP_HP_FROM AS CAR_PM, "),
+        QStringLiteral("  TOF_TYPES.TYP_CCM AS CAR_CC, "),
+        QStringLiteral("  TOF_TYPES.TYP_CYLINDERS, "),
+        QStringLiteral("  TOF_TYPES.TYP_VALVES, "),
+        QStringLiteral("  TOF_TYPES.TYP_DOORS, "),
+        QStringLiteral("  TOF_TYPES.TYP_TANK, "),
+        QStringLiteral("  TOF_TYPES.TYP_MAX_WEIGHT, "),
+        QStringLiteral("  TOF_LINK_LA_TYP.LAT_LA_ID "),
+        QStringLiteral("FROM  TOF_LINK_ART join TOF_LINK_LA_TYP ON (TOF_LINK_ART.LA_ID = TOF_LINK_LA_TYP.LAT_LA_ID)"),
+        QStringLiteral("JOIN TOF_TYPES ON (TOF_TYPES.TYP_ID=TOF_LINK_LA_TYP.LAT_TYP_ID)"),
+        QStringLiteral("JOIN TOF_MODELS ON (TOF_MODELS.MOD_ID=TOF_TYPES.TYP_MOD_ID)"),
+        QStringLiteral("JOIN TOF_MANUFACTURERS ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID)"),
+        QStringLiteral("WHERE ") + country(QStringLiteral("TOF_TYPES.TYP_CTM"), c) + QStringLiteral(" AND ") +
+            country(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), c) + QStringLiteral(" AND ") +
+            country(QStringLiteral("TOF_LINK_ART.LA_CTM"), c),
+        QStringLiteral(" AND (TOF_LINK_ART.LA_ART_ID = ") + QString::number(artId) + QStringLiteral(")")};
+    if (f.makers.applies)
+        lines << QStringLiteral(" AND (TOF_MANUFACTURERS.MFA_ID IN (") + f.makers.ids + QStringLiteral("))");
+    lines << CarsForPartsSql::vehicleKind(o.kind, c)
+          << QStringLiteral("ORDER BY CAR_BRAND, CAR_MODEL, TOF_LINK_LA_TYP.LAT_LA_ID");
+    return lines.join(CR);
+}
+
+QByteArray labelledLines(const QList<QList<QByteArray>>& rows) {
+    QList<QByteArray> lines;
+    for (const QList<QByteArray>& r : rows) {
+        const QByteArray line = trimmedAnsi(r.value(0) + "[=>]" + r.value(1));
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join('\n');
+}
+
+QByteArray endOfRowCross(const QByteArray& crossText) {
+    QByteArray t = crossText;
+    t.replace('\n', ';');
+    t.replace("\r", "");
+    return t;
+}
+
+QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, const VehicleFields* v,
+                           const CarsForPartsTexts& t, const QByteArray& opener) {
+    QByteArray row;
+    row.reserve(512 + t.criteria.size() + t.cross.size() + t.terms.size() + t.tech.size());
+    row += a.field(N1);
+    row += ';' + CleanCellText(a.field(Brand));
+    row += opener + a.field(N5) + '"';
+    row += opener + a.field(N2) + '"';
+    row += opener + CleanCellText(a.field(UserNumber)) + '"';
+    row += quoted(CleanCellText(a.field(N3)));
+    row += opener + a.field(N4) + '"';
+    if (o.prices)
+        row += quoted(t.price);
+    if (o.imageName)
+        row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
+    if (o.criteria)
+        row += quoted(FormatCriteriaCell(CleanCellText(t.criteria)));
+    if (o.terms)
+        row += v ? quoted(FormatCriteriaCell(CleanCellText(t.terms))) : QByteArray(";\"\"");
+    if (o.crossWanted() && o.crossInOneCell)
+        row += quoted(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
+    if (v) {
+        const VehicleFields& f = *v;
+        row += ';' + f.value(TypId);
+        row += quoted(CleanCellText(f.value(CarBrand)));
+        row += opener + CleanCellText(f.value(Model)) + '"';
+        row += opener + CleanCellText(f.value(Type)) + '"';
+        row += quoted(CleanCellText(f.value(Body)));
+        for (int k : {From, To, Kw, Hp, Ccm})
+            row += ';' + f.value(k);
+        if (o.vehicleInfo)
+            row += quoted(FormatCriteriaCell(CleanCellText(t.tech)));
+    } else {
+        row += ";;;;;;;;;;";
+        // The empty CAR_INFO cell only where the header has one, so the cross cells keep their column.
+        if (o.vehicleInfo)
+            row += ';';
+    }
+    if (o.crossWanted() && !o.crossInOneCell)
+        row += ';' + endOfRowCross(t.cross);
+    return row;
+}
+
+CarsForPartsRun::CarsForPartsRun(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups,
+                                 int language, int country)
+    : ArticleTableRun(o, ctx, lookups, carsForPartsTable(o), language, country) {}
+
+QString CarsForPartsRun::partsQuery(qint64 supId) const {
+    return CarsForPartsSql::partsQuery(CarsForPartsSql::PartsShape::CarsForParts, filters, supId, language, country);
+}
+
+ArticleTableRun::Step CarsForPartsRun::article(const ArticleLine& a) {
+    const qint64 artId = a.id();
+    CarsForPartsTexts t;
+    if (o.criteria)
+        t.criteria = labelledLines(quietRows(CarsForPartsSql::criteriaQuery(artId, language, country)));
+    if (o.crossWanted()) {
+        t.cross = labelledLines(quietRows(CarsForPartsSql::crossQuery(artId, o.crossKinds(), country)));
+    }
+    if (o.prices)
+        t.price = lookups.priceText(artId);
+
+    QList<VehicleFields> vehicles;
+    for (QList<QByteArray>& r : quietRows(carsForPartsVehiclesQuery(artId, o, filters, language, country))) {
+        bool blank = true;
+        for (QByteArray& f : r) {
+            f = trimmedAnsi(f);
+            blank = blank && f.isEmpty();
+        }
+        if (!blank)
+            vehicles << r;
+    }
+    if (vehicles.isEmpty()) {
+        if (!o.withoutVehicles)
+            return Step::Go;
+        return writeRow(carsForPartsRow(o, a, nullptr, t, TextCellOpener(ctx)),
+                        {QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1))});
+    }
+    for (const VehicleFields& v : vehicles) {
+        if (typeRefused(v.value(TypId)))
+            continue;
+        if (o.terms) {
+            const QByteArray laId = v.value(LaId);
+            if (laId != m_termsLaId) {
+                m_terms = lookups.termsText(laId.toLongLong());
+                m_termsLaId = laId;
+            }
+            t.terms = m_terms;
+        }
+        if (o.vehicleInfo)
+            t.tech = lookups.vehicleInfoText(v.value(TypId).toLongLong(),
+                                             VehicleTechValues{fromAnsi(v.value(Cylinders)), fromAnsi(v.value(Valves)),
+                                                               fromAnsi(v.value(Doors)), fromAnsi(v.value(Tank)),
+                                                               fromAnsi(v.value(Weight))});
+        // The line names both ids: "QVR_ART_ID:[a], QVR_TYP_ID:[t]".
+        const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1)) +
+                                                                         QStringLiteral("], QVR_TYP_ID:[") +
+                                                                         QString::fromLatin1(v.value(TypId))};
+        const Step step = writeRow(carsForPartsRow(o, a, &v, t, TextCellOpener(ctx)), key);
+        if (step != Step::Go)
+            return step;
+    }
+    return Step::Go;
+}
+
+void ExportTableUsePartsForCars_ART_ID(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups,
+                                       int language, int country) {
+    if (o.crm) {
+        ExportTableUsePartsForCars_ARTID_CRM(o, ctx, lookups, language, country);
+        return;
+    }
+    if (o.crm2) {
+        ExportTableUsePartsForCars_ART_ID_CRM2(o, ctx, lookups, language, country);
+        return;
+    }
+    CarsForPartsRun(o, ctx, lookups, language, country).run();
+}
+
+ExportRunEntry carsForPartsEntry() {
+    ExportRunEntry e;
+    e.items = {ItemTableUsedPartsForCars};
+    e.stem = QStringLiteral("TableUsedCarsForParts");
+    e.tag = CarsForPartsTag;
+    e.read = [](const QWidget& window) -> std::any {
+        return readCarsForPartsOptions(exportPage<TableUsedPartsForCarsPage>(window));
+    };
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        const CarsForPartsOptions& o =
+            options.tableOptions<CarsForPartsOptions>(QStringLiteral("TableUsedCarsForParts"));
+        if (!o.perPart)
+            return; // RadioButton7: the parts-for-cars tables serve item 8
+        const std::unique_ptr<CarsForPartsLookups> lookups =
+            catalogueCarsForPartsLookups(ctx, ProcessState::ExportLanguageId, options.exportCountryId);
+        ExportTableUsePartsForCars_ART_ID(o, ctx, *lookups, ProcessState::ExportLanguageId, options.exportCountryId);
+    };
+    return e;
+}

@@ -1,0 +1,116 @@
+#include "applicability/TableUsedCarsForPartsCrm2.h"
+
+#include "applicability/CarsForPartsLookups.h"
+#include "applicability/TableUsedCarsForParts.h"
+#include "common/TextHelpers.h"
+#include "export/ArticleTexts.h"
+#include "export/CellLook.h"
+#include "export/ExportContext.h"
+#include "export/ExportText.h"
+#include "export/TextCell.h"
+
+namespace {
+
+enum Article { N1, N2, N3, N4, N5, Brand, UserNumber };
+
+constexpr int TypeColumns = 5000;
+
+ExportTableFile::Table kTypeColumnsTable(const CarsForPartsOptions& o) {
+    ExportTableFile::Table t;
+    t.stem = QStringLiteral("TableUsedCarsForPartsCRM2");
+    t.header = kTypeColumnsHeader(o);
+    t.tag = QStringLiteral("ExportTableUsePartsForCars_ART_ID_CRM-2");
+    t.name = QStringLiteral("parts");
+    t.startText = QStringLiteral(" START EXPORT TABLE DATA USE PARTS FOR CARS CRM-2 (ON ART_ID) ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE DATA USE PARTS FOR CARS CRM-2 ...");
+    t.cut = ExportTableFile::Cut::AfterRow;
+    t.unknownName = QStringLiteral("TABLE DATA USE PARTS FOR CARS (ON TYP_ID)");
+    t.datedFailures = true;
+    return t;
+}
+
+QByteArray quoted(const QByteArray& value) {
+    return ";\"" + value + '"';
+}
+
+} // namespace
+
+QByteArray kTypeColumnsHeader(const CarsForPartsOptions& o) {
+    QByteArray h = "QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;";
+    if (o.prices)
+        h += "PRICE;";
+    h += "ART_NAME;ART_EAN;";
+    if (o.imageName)
+        h += "ART_NAME_IMAGE;";
+    if (o.criteria)
+        h += "PARTS_INFO;";
+    if (o.crossWanted())
+        h += "ART_CROSS;";
+    for (int n = 1; n <= TypeColumns; ++n)
+        h += "QVR_TYP_ID_" + QByteArray::number(n) + ';';
+    return h;
+}
+
+QByteArray kTypeColumnsRow(const CarsForPartsOptions& o, const ArticleLine& a, const KTypeColumnsTexts& t,
+                           const QList<QByteArray>& typeIds, const QByteArray& opener) {
+    QByteArray row;
+    row.reserve(256 + t.criteria.size() + t.cross.size() + typeIds.size() * 8);
+    row += a.field(N1);
+    row += ';' + CleanCellText(a.field(Brand));
+    row += opener + a.field(N5) + '"';
+    row += opener + a.field(N2) + '"';
+    row += opener + CleanCellText(a.field(UserNumber)) + '"';
+    if (o.prices)
+        row += quoted(t.price);
+    row += quoted(CleanCellText(a.field(N3)));
+    row += opener + a.field(N4) + '"';
+    if (o.imageName)
+        row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
+    if (o.criteria)
+        row += quoted(FormatCriteriaCell(CleanCellText(t.criteria)));
+    if (o.crossWanted())
+        row += quoted(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
+    for (const QByteArray& id : typeIds)
+        row += ';' + id;
+    return row;
+}
+
+KTypeColumnsRun::KTypeColumnsRun(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups,
+                                 int language, int country)
+    : ArticleTableRun(o, ctx, lookups, kTypeColumnsTable(o), language, country) {}
+
+QString KTypeColumnsRun::partsQuery(qint64 supId) const {
+    return CarsForPartsSql::partsQuery(CarsForPartsSql::PartsShape::KTypeColumns, filters, supId, language, country);
+}
+
+ArticleTableRun::Step KTypeColumnsRun::article(const ArticleLine& a) {
+    const qint64 artId = a.id();
+    KTypeColumnsTexts t;
+    if (o.criteria)
+        t.criteria = labelledLines(quietRows(CarsForPartsSql::criteriaQuery(artId, language, country)));
+    if (o.crossWanted())
+        t.cross = labelledLines(quietRows(CarsForPartsSql::crossQuery(artId, o.crossKinds(), country)));
+    if (o.prices)
+        t.price = lookups.priceText(artId);
+
+    QList<QByteArray> types;
+    for (const QList<QByteArray>& r : quietRows(CarsForPartsSql::typesQuery(artId, o, filters, country)))
+        if (!trimmedAnsi(r.value(0)).isEmpty())
+            types << trimmedAnsi(r.value(0));
+    if (types.isEmpty() && !o.withoutVehicles)
+        return Step::Go;
+    QList<QByteArray> kept;
+    for (const QByteArray& id : types)
+        if (!typeRefused(id))
+            kept << id;
+    // A row with type cells names its first type in a failure line.
+    QString key = QString::fromLatin1(a.field(N1));
+    if (!kept.isEmpty())
+        key += QStringLiteral("], QVR_TYP_ID:[") + QString::fromLatin1(kept.first());
+    return writeRow(kTypeColumnsRow(o, a, t, kept, TextCellOpener(ctx)), {QStringLiteral("QVR_ART_ID"), key});
+}
+
+void ExportTableUsePartsForCars_ART_ID_CRM2(const CarsForPartsOptions& o, ExportContext& ctx,
+                                            CarsForPartsLookups& lookups, int language, int country) {
+    KTypeColumnsRun(o, ctx, lookups, language, country).run();
+}
