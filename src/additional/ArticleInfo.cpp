@@ -86,8 +86,7 @@ const TableExport<ArticleInfoOptions>& articleInfoTable() {
                   .name = QStringLiteral("INFO FOR PARTS"),
                   .startText = QStringLiteral(" START EXPORT TABLE INFO FOR PARTS ..."),
                   .endText = QStringLiteral(" END EXPORT TABLE INFO FOR PARTS ..."),
-                  .cut = ExportTableFile::Cut::AfterRow,
-                  .countsFailedWrites = false},
+                  .cut = ExportTableFile::Cut::AfterRow},
         .rowsPerPart = &ArticleInfoOptions::rowsPerPart,
         .key = {QStringLiteral("QVR_ART_ID"), {}},
         .source = series<ArticleInfoOptions>(

@@ -66,7 +66,7 @@ const TableExport<BrandListOptions>& supersededTable() {
             [](const BrandListOptions& o, const IdWindow& w) { return supersededQuery(o, w.id); }),
         .row = rawLine,
         .filter = IdKind::Art,
-        .refuses = supersededRefused,
+        .filterPasses = [](const CatalogueRow& r, const IdFilter& f) { return !supersededRefused(r, f); },
     };
     return d;
 }

@@ -41,10 +41,9 @@ public:
         QString endText;   // " END EXPORT TABLE DATA BRANDS ..."
         QString tempFileName = QStringLiteral("TempFile.txt");
         Cut cut = Cut::BeforeRow;
-        bool showsStem = true;          // a companion series leaves Label7 to its main series
-        QString unknownName = {};       // table name of the "Unknown error" line; empty: the name in upper case
-        bool countsFailedWrites = true; // false: a row whose write failed is left out of the amount line
-        QString queryFailureText = {};  // the failed query's line after the tag; empty: built from the name
+        bool showsStem = true;         // a companion series leaves Label7 to its main series
+        QString unknownName = {};      // table name of the "Unknown error" line; empty: the name in upper case
+        QString queryFailureText = {}; // the failed query's line after the tag; empty: built from the name
     };
     // The row's key column and value, named in the line of a failed row.
     struct Key {
@@ -70,17 +69,21 @@ public:
     // The whole procedure for one data row: part test (by the cut), write, count, stop question,
     // progress.
     Step row(const QByteArray& line, const Key& key);
-    // A row whose cells failed to build: logged with its key and counted toward the part after
-    // the part test, like a row whose writing failed; countsHandled false leaves it out of the
-    // amount line.
-    Step failedRow(const std::exception& e, const Key& key, bool countsHandled = true);
+    // A row whose cells failed to build: logged with its key and, like a row whose writing failed,
+    // counted toward the part (after the part test) and the amount line unless failed rows do not
+    // count.
+    Step failedRow(const std::exception& e, const Key& key);
+    // False: a row that failed to build or to be written counts neither toward its part nor in the
+    // amount line (tables that count only rows written).
+    void setFailedRowsCount(bool counts) { m_failedRowsCount = counts; }
     // A row that writes nothing and does not count; the stop question can still come.
     Step skippedRow();
 
     Step partTest();
     Step newPart();
     // Counts the row in the part and writes it as one line. A failure asks about a full disk
-    // (No: stop flag set, End) or logs the row's two lines (Failed).
+    // (No: stop flag set, End) or logs the row's two lines (Failed); the failed row stays counted
+    // in the part only while failed rows count.
     Written write(const QByteArray& line, const Key& key);
     void countHandled() { ++m_handled; }
     Step stopTest();
@@ -125,4 +128,5 @@ private:
     int m_rowsInPart = 0;
     int m_part = 1;
     int m_handled = 0;
+    bool m_failedRowsCount = true;
 };
