@@ -1,5 +1,6 @@
 #include "export/ExportRun.h"
 
+#include "additional/AdditionalExports.h"
 #include "applicability/TableUsedCarsForParts.h"
 #include "applicability/TableUsedPartsForCars.h"
 #include "applicability/TableUsedPartsForCarsOpenCart.h"
@@ -71,6 +72,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
         carsForPartsEntry(),
         exportImagesEntry(),
         specificationsEntry(),
+        exportAdditionalEntry(),
     };
     // clang-format on
 }

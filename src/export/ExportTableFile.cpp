@@ -248,6 +248,10 @@ void ExportTableFile::logRowFailure(const std::exception& e, const Key& key) {
 
 void ExportTableFile::logQueryFailure(const std::exception& e) {
     const QString& name = m_table.name;
+    if (!m_table.queryFailureText.isEmpty()) {
+        logFailure(failureLine(e), m_table.queryFailureText);
+        return;
+    }
     logFailure(failureLine(e),
                QStringLiteral("Table ") + name +
                    QStringLiteral("  not found or internal error driver . Skipping process of exporting tables ") +
