@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSession.h"
 #include "catalogue/IdWindowReader.h"
+#include "common/ProcessState.h"
 #include "common/ProgramVersion.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
@@ -20,7 +21,6 @@
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
 #include "main/HelpLinks.h"
-#include "common/ProcessState.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Opener.h"
@@ -56,7 +56,11 @@ private:
 class PageProgress : public Progress {
 public:
     explicit PageProgress(ExportRunPage& page) : m_page(page) {}
-    void setLabel(Label which, const QString& text) override { labelOf(which)->setText(text); }
+    void setLabel(Label which, const QString& text) override {
+        labelOf(which)->setText(text);
+        if (which == Label28)
+            m_page.Label28->setVisible(!text.isEmpty());
+    }
     QString label(Label which) const override { return labelOf(which)->text(); }
     void setGaugeMaximum(int maximum) override {
         m_page.Gauge1->setMaximum(qMax(1, maximum));
@@ -81,6 +85,8 @@ private:
             return m_page.Label13;
         case Label16:
             return m_page.Label16;
+        case Label28:
+            return m_page.Label28;
         }
         return m_page.Label7;
     }
