@@ -1,0 +1,102 @@
+#include "applicability/CataloguePrices.h"
+
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueSql.h"
+#include "export/ExportError.h"
+#include "export/ExportLog.h"
+#include "export/ExportText.h"
+#include "export/VehicleTypeTechInfo.h"
+
+#include <cstdlib>
+#include <optional>
+
+void CataloguePrices::add(qint64 artId, qint64 hundredths) {
+    auto it = m_prices.find(artId);
+    if (it == m_prices.end())
+        m_prices.insert(artId, hundredths);
+    else if (*it < hundredths)
+        *it = hundredths;
+}
+
+namespace {
+const QString CR = QStringLiteral("\r");
+
+QString euroConditions(int country) {
+    return QStringLiteral("WHERE (PRI_CURRENCY_CODE = 'EUR')") + CR + QStringLiteral("AND ") +
+           CatalogueSql::CountryTest(QStringLiteral("PRI_CTM"), country);
+}
+
+std::optional<qint64> integerField(const CatalogueRow& r, int i) {
+    const std::optional<int> v = parseInteger(trimmedField(r.text(i)));
+    if (!v)
+        return std::nullopt;
+    return qint64(*v);
+}
+} // namespace
+
+QString maxPriceIdQuery(int country) {
+    return QStringLiteral("SELECT MAX(PRI_ART_ID) AS MAXID") + CR + QStringLiteral("FROM TOF_PRICES") + CR +
+           euroConditions(country);
+}
+
+QString pricesQuery(int country) {
+    return QStringLiteral("SELECT DISTINCT") + CR + QStringLiteral("PRI_ART_ID as artid,") + CR +
+           QStringLiteral("PRI_PRICE as price") + CR + QStringLiteral("FROM TOF_PRICES") + CR + euroConditions(country);
+}
+
+void LoadCataloguePrices(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log) {
+    prices.MaxPRI_ART_ID = 0;
+    prices.clear();
+    try {
+        q.open(maxPriceIdQuery(country));
+        if (!q.atEnd()) {
+            // An empty maximum (no euro price in the country) leaves 0.
+            if (const std::optional<qint64> max = integerField(q.row(), 0))
+                prices.MaxPRI_ART_ID = int(*max);
+        }
+        q.close();
+        if (prices.MaxPRI_ART_ID < 1)
+            return;
+        for (q.open(pricesQuery(country)); !q.atEnd(); q.next()) {
+            // Parsed before it is stored: a price that is no whole number of hundredths is skipped,
+            // the first of its article too.
+            const std::optional<qint64> id = integerField(q.row(), 0);
+            const std::optional<qint64> price = integerField(q.row(), 1);
+            if (id && price && *id >= 0 && *id <= prices.MaxPRI_ART_ID)
+                prices.add(*id, *price);
+        }
+        q.close();
+    } catch (const std::exception& e) {
+        try {
+            q.close();
+        } catch (...) {
+        }
+        log.append(failureLine(e));
+    }
+}
+
+QString PriceText(qint64 hundredths) {
+    // Integer arithmetic: exact, and the separator is ours, not the locale's.
+    const bool negative = hundredths < 0;
+    const quint64 v = negative ? quint64(-(hundredths + 1)) + 1 : quint64(hundredths);
+    const quint64 whole = v / 100;
+    const quint64 cents = v % 100;
+    QString text = negative ? QStringLiteral("-") : QString();
+    text += QString::number(whole);
+    if (cents != 0) {
+        text += QLatin1Char(',');
+        if (cents % 10 == 0)
+            text += QString::number(cents / 10);
+        else
+            text += QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+QString PriceText(const CataloguePrices& prices, qint64 artId) {
+    if (artId > prices.MaxPRI_ART_ID)
+        return {};
+    const qint64 p = prices.price(artId);
+    return p < 0 ? QString() : PriceText(p);
+}

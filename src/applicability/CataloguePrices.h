@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class CatalogueCursor;
+class ExportLog;
+
+// The euro prices of the export country, in hundredths, by ART_ID. Held as integers in a sparse
+// map: the catalogue prices only a part of its articles, and ids can run high. An exporter loads
+// it at its start and drops it at its end, so no price outlives its table.
+class CataloguePrices {
+public:
+    // The highest PRI_ART_ID of the euro prices; 0 before loading and when there are none.
+    int MaxPRI_ART_ID = 0;
+
+    void clear() { m_prices.clear(); }
+    bool isEmpty() const { return m_prices.isEmpty(); }
+    int size() const { return int(m_prices.size()); }
+    // Keeps the larger of two prices of one article.
+    void add(qint64 artId, qint64 hundredths);
+    // Hundredths, or -1 when the article has no price.
+    qint64 price(qint64 artId) const { return m_prices.value(artId, -1); }
+
+private:
+    QHash<qint64, qint64> m_prices;
+};
+
+// "SELECT MAX(PRI_ART_ID) AS MAXID" ... and "SELECT DISTINCT PRI_ART_ID as artid, PRI_PRICE as price"
+// of the euro prices of the country.
+QString maxPriceIdQuery(int country);
+QString pricesQuery(int country);
+
+// Fills the cache on q. A maximum or a price that is not an integer is passed over silently; any
+// other failure logs the exception's line and keeps what was stored so far. Never throws.
+void LoadCataloguePrices(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log);
+
+// The price cell of an article: hundredths as a number with "," as the decimal separator and no
+// trailing zeros (1250 gives "12,5", 1200 "12", 5 "0,05"), whatever the locale; empty without a
+// price or above MaxPRI_ART_ID.
+QString PriceText(const CataloguePrices& prices, qint64 artId);
+QString PriceText(qint64 hundredths);

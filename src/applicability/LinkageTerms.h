@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class CatalogueCursor;
+
+// The terms of use of one linkage (TOF_LA_CRITERIA): "<criterion>[=>]<value>" lines joined by
+// line feeds, none after the last; empty when it has none.
+QString linkageTermsQuery(qint64 laId, int language, int country);
+// Runs on the caller's connection; a failure throws (the caller's to handle).
+QString LinkageTermsText(CatalogueCursor& q, qint64 laId, int language, int country);
+
+// The texts by LA_ID: one linkage serves many vehicle types, so each is read once. Bounded: when
+// it holds `capacity` texts it starts afresh.
+class LinkageTermsCache {
+public:
+    explicit LinkageTermsCache(int language, int country, int capacity = 200000)
+        : m_language(language), m_country(country), m_capacity(capacity) {}
+    const QString& text(CatalogueCursor& q, qint64 laId);
+    int queries() const { return m_queries; }
+    void clear() { m_texts.clear(); }
+
+private:
+    int m_language, m_country, m_capacity;
+    QHash<qint64, QString> m_texts;
+    int m_queries = 0;
+};
