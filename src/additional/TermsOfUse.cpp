@@ -2,6 +2,9 @@
 
 #include "additional/AdditionalSteps.h"
 #include "additional/ExportAdditionalPage.h"
+#include "applicability/LinkageTerms.h"
+#include "applicability/NormaliseCode.h"
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/ProcessState.h"
 #include "common/TextHelpers.h"
@@ -57,8 +60,32 @@ TermsOfUseOptions readTermsOfUseOptions(const ExportAdditionalPage& page) {
     o.makers = SelectionList::selectionItems(page.TntCheckListBox8);
     o.passenger = page.RadioButton30->isChecked();
     o.commercial = page.RadioButton31->isChecked();
+    o.language = ProcessState::ExportLanguageId;
     o.country = ProcessState::ExportCountryId;
     return o;
+}
+
+LinkageTerms catalogueLinkageTerms(CatalogueCursor& cursor, int language, int country) {
+    return [&cursor, language, country](qint64 laId, bool raw) -> QString {
+        if (!raw)
+            return LinkageTermsText(cursor, laId, language, country);
+        // Every row as read, untrimmed, each ended by CR LF; a line break inside a text would
+        // make a row of its own.
+        QString text;
+        try {
+            for (cursor.open(linkageTermsQuery(laId, language, country)); !cursor.atEnd(); cursor.next()) {
+                const CatalogueRow& r = cursor.row();
+                const QString name = r.fieldCount() > 0 ? r.text(0) : QString();
+                const QString value = r.fieldCount() > 1 ? r.text(1) : QString();
+                text += oneLine(name) + QStringLiteral("[=>]") + oneLine(value) + QStringLiteral("\r\n");
+            }
+        } catch (...) {
+            cursor.close();
+            throw;
+        }
+        cursor.close();
+        return text;
+    };
 }
 
 QByteArray termsOfUseHeader(const TermsOfUseOptions& o) {
@@ -134,7 +161,7 @@ QByteArray termsArticleCells(const TermsOfUseOptions& o, const QString& artId, c
         return cells;
     const QString nr = oneLine(trimmedField(number));
     cells += TextCell(QByteArrayLiteral(";\""), oneLine(brand));
-    cells += opener + halfCleaned(NormalizePartNumber(nr)) + '"';
+    cells += opener + halfCleaned(NormaliseCode(nr)) + '"';
     cells += opener + halfCleaned(nr) + '"';
     return cells;
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class CatalogueCursor;
 class ExportAdditionalPage;
 
 // "ExportAddition_TERMSOFUSE": every article of the ticked part brands beside every vehicle type it
@@ -28,6 +29,7 @@ struct TermsOfUseOptions {
     QList<CatalogueSql::SelectionItem> makers;   // TntCheckListBox8, MFA_ID
     bool passenger = false;                      // RadioButton30
     bool commercial = false;                     // RadioButton31
+    int language = 0;
     int country = 0;
 };
 TermsOfUseOptions readTermsOfUseOptions(const ExportAdditionalPage& page);
@@ -35,6 +37,8 @@ TermsOfUseOptions readTermsOfUseOptions(const ExportAdditionalPage& page);
 // The terms of use of a linkage: the trimmed "<name>[=>]<value>" lines joined by LF, or with raw
 // set every row as read, each ended by CR LF.
 using LinkageTerms = std::function<QString(qint64 laId, bool raw)>;
+// The terms read from the catalogue through the cursor.
+LinkageTerms catalogueLinkageTerms(CatalogueCursor& cursor, int language, int country);
 
 ExportTableFile::Table termsOfUseTable(const TermsOfUseOptions& o);
 QByteArray termsOfUseHeader(const TermsOfUseOptions& o);

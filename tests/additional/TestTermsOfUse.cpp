@@ -2,6 +2,7 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 
+#include "additional/AdditionalSteps.h"
 #include "additional/TermsOfUse.h"
 #include "catalogue/CatalogueError.h"
 #include "common/ProcessState.h"
@@ -63,6 +64,16 @@ private slots:
         db.exec(link, {101, 71, E});
         db.exec(link, {101, 72, E}); // a linkage without terms
         db.exec(link, {101, 73, E});
+        db.exec(QStringLiteral("DELETE FROM TOF_LA_CRITERIA"));
+        db.designation(990101, English, QStringLiteral("Side"));
+        db.designation(990102, English, QStringLiteral("Fitting; 'pos'"));
+        db.designation(990103, English, QStringLiteral("front"));
+        db.exec(QStringLiteral("INSERT INTO TOF_CRITERIA VALUES (9001, 990101, NULL, NULL, 'K'), "
+                               "(9002, 990102, NULL, NULL, 'A')"));
+        const QString term = QStringLiteral("INSERT INTO TOF_LA_CRITERIA VALUES (71, ?, ?, ?, ?, ?)");
+        db.exec(term, {9001, QVariant(), 990103, 1, E});
+        db.exec(term, {9002, QStringLiteral("2001"), QVariant(), 2, E});
+        db.exec(term, {9002, QStringLiteral(" x "), QVariant(), 3, E});
         ProcessState::TecDocConnectionString = db.connectionString();
     }
     void cleanupTestCase() { m_db.reset(); }
@@ -130,6 +141,34 @@ private slots:
         QCOMPARE(t.outputFiles(), QStringList{file});
         QCOMPARE(readBytes(t.out(file)), bytes);
         QCOMPARE(terms.calls, 2); // linkage 71 once for both types, 72 once
+        QVERIFY(t.log.lines.contains(QStringLiteral("[2]= amount of data to exported")));
+    }
+
+    // The terms as the catalogue gives them: trimmed lines in one cell, or every row as read, a
+    // row per term and vehicle type.
+    void catalogueTerms_data() {
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray one = "\"Side[=>]front\nFitting| `pos`[=>]2001\nFitting| `pos`[=>]x\"";
+        QTest::addRow("one cell") << false
+                                  << "QVR_ART_ID;QVR_TYP_ID;TERMS_OF_USE\r\n11;101;" + one + "\r\n11;102;" + one +
+                                         "\r\n";
+        const QByteArray rows =
+            ";\"Side\";\"front\"\r\n11;%1;\"Fitting| `pos`\";\"2001\"\r\n11;%1;\"Fitting| `pos`\";\" x \"\r\n";
+        QTest::addRow("separate columns")
+            << true
+            << "QVR_ART_ID;QVR_TYP_ID;NAME_TERMS_OF_USE;VALUE_TERMS_OF_USE\r\n11;101" +
+                   QByteArray(rows).replace("%1", "101") + "11;102" + QByteArray(rows).replace("%1", "102");
+    }
+    void catalogueTerms() {
+        QFETCH(bool, separate);
+        QFETCH(QByteArray, bytes);
+        ExportTestContext t;
+        TermsOfUseOptions o = options(separate);
+        o.language = English;
+        const std::unique_ptr<CatalogueCursor> cursor = additionalCursor(t.ctx);
+        ExportAddition_ARTIDTYPID_TERMSOFUSE(o, t.ctx, catalogueLinkageTerms(*cursor, English, Germany));
+        QCOMPARE(readBytes(t.out(termsOfUseTable(o).stem + QStringLiteral("_1.csv"))), bytes);
         QVERIFY(t.log.lines.contains(QStringLiteral("[2]= amount of data to exported")));
     }
 
