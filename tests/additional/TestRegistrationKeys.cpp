@@ -1,4 +1,4 @@
-#include "DemoCatalogueFixture.h"
+#include "../export/DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 

@@ -1,4 +1,4 @@
-#include "DemoCatalogueFixture.h"
+#include "../export/DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 
@@ -179,7 +179,7 @@ private slots:
         t.ids.typ.mark(102);
         FakeTerms terms;
         ExportAddition_ARTIDTYPID_TERMSOFUSE(options(), t.ctx, terms.fn());
-        QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_TERMSOFUSE_1.csv"))).count('\n'), 2);
+        QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_TERMSOFUSE_1.csv"))).count("\r\n"), 2);
         ExportTestContext u;
         u.ids.art.prepare(50);
         u.ids.art.mark(12);
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(t.log.lines.at(4), QStringLiteral("   [error:ExportAddition_ARTIDTYPID_TERMSOFUSE] "
                                                    "(QVR_TYP_ID:QVR_ART_ID):[0:11] Error in the assignment of variable "
                                                    "data for writing in a file ."));
-        QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_TERMSOFUSE_1.csv"))).count('\n'), 2);
+        QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_TERMSOFUSE_1.csv"))).count("\r\n"), 2);
 
         ExportTestContext u;
         c.answer = [](const QString&) -> FakeCatalogue::Rows { throw CatalogueError(QStringLiteral("gone")); };

@@ -1,4 +1,4 @@
-#include "DemoCatalogueFixture.h"
+#include "../export/DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "TableContract.h"
 
@@ -41,6 +41,9 @@ TypArtOptions artOptions(std::initializer_list<std::pair<int, bool>> makers) {
 const QByteArray SrtHeader = "QVR_TYP_ID;STR_ID1;STR_ID2;STR_ID3;STR_ID4;STR_ID5\r\n";
 const QByteArray ArtHeader = "QVR_TYP_ID;QVR_ART_ID\r\n";
 } // namespace
+
+Q_DECLARE_METATYPE(TypSrtOptions)
+Q_DECLARE_METATYPE(TypArtOptions)
 
 class TestVehicleTypeTables : public QObject {
     Q_OBJECT
@@ -272,9 +275,6 @@ private slots:
         QCOMPARE(used.listText(), list);
     }
 };
-
-Q_DECLARE_METATYPE(TypSrtOptions)
-Q_DECLARE_METATYPE(TypArtOptions)
 
 QTEST_GUILESS_MAIN(TestVehicleTypeTables)
 #include "TestVehicleTypeTables.moc"
