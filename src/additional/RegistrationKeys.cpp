@@ -1,5 +1,6 @@
 #include "additional/RegistrationKeys.h"
 
+#include "additional/AdditionalExports.h"
 #include "additional/AdditionalSteps.h"
 #include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
@@ -241,4 +242,28 @@ void ExportAddition_MIME(const RegistrationKeyOptions& o, ExportContext& ctx) {
 
 void ExportAddition_NPLATE(const RegistrationKeyOptions& o, ExportContext& ctx) {
     RegistrationKeyRun(RegistrationKey::NumberPlate, o, ctx).run();
+}
+
+namespace {
+AdditionalExport registrationKeyExport(RegistrationKey key,
+                                       void (*run)(const RegistrationKeyOptions&, ExportContext&)) {
+    AdditionalExport e;
+    e.name = registrationKeyTable(key).stem;
+    e.tag = e.name;
+    e.read = [](const ExportAdditionalPage& page) -> std::any { return readRegistrationKeyOptions(page); };
+    e.run = [run](const std::any& o, ExportContext& ctx) { run(additionalOptions<RegistrationKeyOptions>(o), ctx); };
+    return e;
+}
+} // namespace
+
+AdditionalExport kbaExport() {
+    return registrationKeyExport(RegistrationKey::Kba, ExportAddition_KBA);
+}
+
+AdditionalExport mimeExport() {
+    return registrationKeyExport(RegistrationKey::Mime, ExportAddition_MIME);
+}
+
+AdditionalExport numberPlateExport() {
+    return registrationKeyExport(RegistrationKey::NumberPlate, ExportAddition_NPLATE);
 }

@@ -1,5 +1,6 @@
 #include "additional/TermsOfUse.h"
 
+#include "additional/AdditionalExports.h"
 #include "additional/AdditionalSteps.h"
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/LinkageTerms.h"
@@ -347,4 +348,18 @@ private:
 
 void ExportAddition_ARTIDTYPID_TERMSOFUSE(const TermsOfUseOptions& o, ExportContext& ctx, const LinkageTerms& terms) {
     TermsOfUseRun(o, ctx, terms).run();
+}
+
+AdditionalExport termsOfUseExport() {
+    AdditionalExport e;
+    e.name = Stem;
+    e.tag = Tag;
+    e.read = [](const ExportAdditionalPage& page) -> std::any { return readTermsOfUseOptions(page); };
+    e.run = [](const std::any& options, ExportContext& ctx) {
+        const TermsOfUseOptions& o = additionalOptions<TermsOfUseOptions>(options);
+        // A cursor of its own: the terms are read while the linkages of an article are walked.
+        const std::unique_ptr<CatalogueCursor> terms = additionalCursor(ctx);
+        ExportAddition_ARTIDTYPID_TERMSOFUSE(o, ctx, catalogueLinkageTerms(*terms, o.language, o.country));
+    };
+    return e;
 }

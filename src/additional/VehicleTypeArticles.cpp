@@ -1,5 +1,6 @@
 #include "additional/VehicleTypeArticles.h"
 
+#include "additional/AdditionalExports.h"
 #include "additional/AdditionalSteps.h"
 #include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
@@ -226,4 +227,15 @@ private:
 
 void ExportAddition_TYPID_ARTID(const TypArtOptions& o, ExportContext& ctx) {
     TypArtRun(o, ctx).run();
+}
+
+AdditionalExport typeArticlesExport() {
+    AdditionalExport e;
+    e.name = typArtTable().stem;
+    e.tag = e.name;
+    e.read = [](const ExportAdditionalPage& page) -> std::any { return readTypArtOptions(page); };
+    e.run = [](const std::any& o, ExportContext& ctx) {
+        ExportAddition_TYPID_ARTID(additionalOptions<TypArtOptions>(o), ctx);
+    };
+    return e;
 }

@@ -1,5 +1,6 @@
 #include "additional/VehicleTypeSearchTree.h"
 
+#include "additional/AdditionalExports.h"
 #include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/ProcessState.h"
@@ -162,4 +163,15 @@ TableExport<TypSrtOptions> typSrtExport(const TypSrtOptions& o, const IdFilter& 
 
 void ExportAddition_TYPID_SRTID(const TypSrtOptions& o, ExportContext& ctx) {
     runTable(typSrtExport(o, ctx.ids.typ), o, ctx);
+}
+
+AdditionalExport typeSearchTreeExport() {
+    AdditionalExport e;
+    e.name = QStringLiteral("ExportAddition_TYPID_SRTID");
+    e.tag = e.name;
+    e.read = [](const ExportAdditionalPage& page) -> std::any { return readTypSrtOptions(page); };
+    e.run = [](const std::any& o, ExportContext& ctx) {
+        ExportAddition_TYPID_SRTID(additionalOptions<TypSrtOptions>(o), ctx);
+    };
+    return e;
 }
