@@ -10,7 +10,6 @@
 #include "export/IdFilter.h"
 #include "export/RunControl.h"
 #include "export/VehicleTypeTechInfo.h"
-#include "platform/AnsiCodec.h"
 
 namespace {
 const QString CR = QStringLiteral("\r");
@@ -78,19 +77,6 @@ QStringList firstFields(CatalogueCursor& cursor, const QString& sql) {
     }
     cursor.close();
     return out;
-}
-
-QByteArray rawFieldsRow(const CatalogueRow& r) {
-    QByteArray out;
-    const int n = r.fieldCount();
-    for (int i = 0; i < n; ++i) {
-        if (i)
-            out += ';';
-        QByteArray f = AnsiCodec::instance().encode(r.text(i));
-        f.replace(';', '|').replace('\r', ' ').replace('\n', ' ');
-        out += f;
-    }
-    return out.trimmed();
 }
 
 bool refusedByList(ExportContext& ctx, const IdFilter& filter, const QString& idText) {

@@ -13,7 +13,7 @@ class IdFilter;
 struct ExportContext;
 
 // Pieces the vehicle-keyed tables of the additional-data page share: the vehicle-kind conditions
-// of a maker's query, the query of a maker's vehicle types, raw rows and the id-list tests.
+// of a maker's query, the query of a maker's vehicle types and the id-list tests.
 
 // The kind buttons beside a maker list: "All types of cars", "Passenger cars", "Commercial cars".
 enum class VehicleKind { All, Passenger, Commercial };
@@ -30,11 +30,6 @@ std::unique_ptr<CatalogueCursor> additionalCursor(ExportContext& ctx);
 
 // The first field of every row of the query, trimmed; blank ones left out. Throws on failure.
 QStringList firstFields(CatalogueCursor& cursor, const QString& sql);
-
-// A row written as the catalogue gave it: the fields joined by ";" (NULL as nothing), in the ANSI
-// code page, trimmed. A ";" inside a field becomes "|" and a line break a blank, so a text cannot
-// add a column or split the row.
-QByteArray rawFieldsRow(const CatalogueRow& r);
 
 // The id-list filters of the run: an id is refused when a list is loaded, the text reads as an
 // integer and the list refuses it. Text that is no integer passes.

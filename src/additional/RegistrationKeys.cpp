@@ -1,6 +1,7 @@
 #include "additional/RegistrationKeys.h"
 
 #include "additional/AdditionalExports.h"
+#include "additional/AdditionalRows.h"
 #include "additional/AdditionalSteps.h"
 #include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
@@ -171,7 +172,7 @@ private:
         QList<QByteArray> lines;
         try {
             for (m_cursor->open(sql); !m_cursor->atEnd(); m_cursor->next()) {
-                QByteArray line = rawFieldsRow(m_cursor->row());
+                QByteArray line = trimmedRow(rawFieldsRow(m_cursor->row()));
                 if (!line.isEmpty())
                     lines << line;
             }

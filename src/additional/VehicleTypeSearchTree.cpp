@@ -1,12 +1,12 @@
 #include "additional/VehicleTypeSearchTree.h"
 
 #include "additional/AdditionalExports.h"
+#include "additional/AdditionalRows.h"
 #include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/ProcessState.h"
 #include "export/ExportContext.h"
 #include "export/IdFilter.h"
-#include "export/TextCell.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
@@ -116,7 +116,7 @@ QString typSrtQuery(const TypSrtOptions& o, qint64 typId) {
 
 std::optional<QByteArray> typSrtRow(const TypSrtOptions& o, const CatalogueRow& r, TableRow&) {
     if (!o.withTexts) {
-        const QByteArray line = rawFieldsRow(r);
+        const QByteArray line = trimmedRow(rawFieldsRow(r));
         if (line.isEmpty())
             return std::nullopt;
         return line;
@@ -127,9 +127,7 @@ std::optional<QByteArray> typSrtRow(const TypSrtOptions& o, const CatalogueRow& 
         line += ';';
         line += AnsiCodec::instance().encode(field(1 + 2 * k));
         // A line break in a name would split the row for every reader of the table.
-        QString text = field(2 + 2 * k);
-        text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        line += TextCell(QByteArrayLiteral(";\""), text);
+        appendOneLineCell(line, 2 + 2 * k < r.fieldCount() ? r.utf8(2 + 2 * k) : QByteArrayView());
     }
     return line;
 }
