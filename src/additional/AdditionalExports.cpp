@@ -25,18 +25,6 @@ using P = ExportAdditionalPage;
 AdditionalExport brandLogosExport() { return notBuilt("BrandLogos"); }
 
 AdditionalExport articleDocumentsExport() { return notBuilt("ArticleDocuments"); }
-
-AdditionalExport kbaExport() { return notBuilt("ExportAddition_KBA"); }
-
-AdditionalExport mimeExport() { return notBuilt("ExportAddition_MIME"); }
-
-AdditionalExport numberPlateExport() { return notBuilt("ExportAddition_NPLATE"); }
-
-AdditionalExport typeSearchTreeExport() { return notBuilt("ExportAddition_TYPID_SRTID"); }
-
-AdditionalExport typeArticlesExport() { return notBuilt("ExportAddition_TYPID_ARTID"); }
-
-AdditionalExport termsOfUseExport() { return notBuilt("ExportAddition_TERMSOFUSE"); }
 // clang-format on
 // ---- End of the exporters not built yet. ----
 

@@ -43,7 +43,11 @@ namespace {
 class PageProgress : public Progress {
 public:
     explicit PageProgress(ExportRunPage& page) : m_page(page) {}
-    void setLabel(Label which, const QString& text) override { labelOf(which)->setText(text); }
+    void setLabel(Label which, const QString& text) override {
+        labelOf(which)->setText(text);
+        if (which == Label28)
+            m_page.Label28->setVisible(!text.isEmpty());
+    }
     QString label(Label which) const override { return labelOf(which)->text(); }
     void setGaugeMaximum(int maximum) override {
         m_page.Gauge1->setMaximum(qMax(1, maximum));
@@ -68,6 +72,8 @@ private:
             return m_page.Label13;
         case Label16:
             return m_page.Label16;
+        case Label28:
+            return m_page.Label28;
         }
         return m_page.Label7;
     }

@@ -10,7 +10,8 @@ public:
         Label9,  // records or query windows needed
         Label11, // current record or window
         Label13, // current row
-        Label16  // rows of the current query
+        Label16, // rows of the current query
+        Label28  // what is being waited for; shown while it holds a text, hidden when emptied
     };
 
     virtual ~Progress() = default;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "export/ExportTableFile.h"
+#include "export/TableExport.h"
+
+#include <QList>
+#include <QString>
+
+class ExportAdditionalPage;
+
+// The official keys of the vehicle types of the ticked makers: German KBA numbers
+// ("ExportAddition_KBA"), French Mime types ("ExportAddition_MIME") and Dutch number plates
+// ("ExportAddition_NPLATE"). One page serves the three.
+struct RegistrationKeyOptions {
+    QString rowsPerPart;      // Edit40, raw, for each of the three tables
+    QList<SeriesItem> makers; // TntCheckListBox11, MFA_ID and the maker's name
+    bool passenger = false;   // RadioButton21
+    bool commercial = false;  // RadioButton22
+    int country = 0;
+};
+RegistrationKeyOptions readRegistrationKeyOptions(const ExportAdditionalPage& page);
+
+enum class RegistrationKey { Kba, Mime, NumberPlate };
+
+ExportTableFile::Table registrationKeyTable(RegistrationKey key);
+// The keys of the listed types (ids joined by ", "), KBA or MIME.
+QString typeNumbersQuery(RegistrationKey key, const QString& typIds);
+// The plates beginning with the character, of the listed types (none: every type).
+QString numberPlatesQuery(QChar first, const QString& typIds);
+// "0" to "9", then "A" to "Z".
+QString numberPlateFirstCharacters();
+
+void ExportAddition_KBA(const RegistrationKeyOptions& o, ExportContext& ctx);
+void ExportAddition_MIME(const RegistrationKeyOptions& o, ExportContext& ctx);
+void ExportAddition_NPLATE(const RegistrationKeyOptions& o, ExportContext& ctx);
