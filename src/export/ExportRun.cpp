@@ -1,5 +1,6 @@
 #include "export/ExportRun.h"
 
+#include "additional/AdditionalExports.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/ExportImages.h"
@@ -64,6 +65,7 @@ std::vector<ExportRunEntry> ExportRun::defaultEntries() {
         linkedCarsEntry(),
         exportImagesEntry(),
         specificationsEntry(),
+        exportAdditionalEntry(),
     };
     // clang-format on
 }

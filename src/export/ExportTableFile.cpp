@@ -179,9 +179,11 @@ void ExportTableFile::advance() {
 ExportTableFile::Step ExportTableFile::row(const QByteArray& line, const Key& key) {
     if (m_table.cut == Cut::BeforeRow && partTest() == Step::End)
         return Step::End;
-    if (write(line, key) == Written::End)
+    const Written written = write(line, key);
+    if (written == Written::End)
         return Step::End;
-    countHandled();
+    if (written == Written::Yes || m_table.countsFailedWrites)
+        countHandled();
     if (m_table.cut == Cut::AfterRow && partTest() == Step::End)
         return Step::End;
     if (stopTest() == Step::Stop)
@@ -240,6 +242,10 @@ void ExportTableFile::logRowFailure(const std::exception& e, const Key& key) {
 
 void ExportTableFile::logQueryFailure(const std::exception& e) {
     const QString& name = m_table.name;
+    if (!m_table.queryFailureText.isEmpty()) {
+        logFailure(failureLine(e), m_table.queryFailureText);
+        return;
+    }
     logFailure(failureLine(e),
                QStringLiteral("Table ") + name +
                    QStringLiteral("  not found or internal error driver . Skipping process of exporting tables ") +

@@ -41,8 +41,10 @@ public:
         QString endText;   // " END EXPORT TABLE DATA BRANDS ..."
         QString tempFileName = QStringLiteral("TempFile.txt");
         Cut cut = Cut::BeforeRow;
-        bool showsStem = true;    // a companion series leaves Label7 to its main series
-        QString unknownName = {}; // table name of the "Unknown error" line; empty: the name in upper case
+        bool showsStem = true;          // a companion series leaves Label7 to its main series
+        QString unknownName = {};       // table name of the "Unknown error" line; empty: the name in upper case
+        bool countsFailedWrites = true; // false: a row whose write failed is left out of the amount line
+        QString queryFailureText = {};  // the failed query's line after the tag; empty: built from the name
     };
     // The row's key column and value, named in the line of a failed row.
     struct Key {

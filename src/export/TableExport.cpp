@@ -191,6 +191,8 @@ private:
         const IdFilter* f = idFilter(m_ctx, m_job.filter);
         if (!f || !f->loaded())
             return false;
+        if (m_job.refuses)
+            return m_job.refuses(r, *f);
         const int i = m_job.filterField.isEmpty() ? 0 : r.indexOf(m_job.filterField);
         bool ok = false;
         const qint64 id = i >= 0 ? r.integer(i, &ok) : 0;

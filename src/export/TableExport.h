@@ -31,6 +31,7 @@
 #include <optional>
 
 class CatalogueRow;
+class IdFilter;
 class QWidget;
 struct ExportContext;
 
@@ -161,6 +162,8 @@ template <class O> struct TableExport {
     // Rows whose line of the id list is false are passed over without a trace.
     IdKind filter = IdKind::None;
     QByteArray filterField = {}; // the field holding the id (empty: the first field)
+    // The list's test of a row where it reads more than one id; empty: the id in filterField.
+    std::function<bool(const CatalogueRow&, const IdFilter&)> refuses = {};
     // A second series beside the main one (criteria lines), same rows per part and folder.
     std::optional<ExportTableFile::Table> companion = std::nullopt;
     bool countsFailedRows = true; // false: the amount line counts only rows written
@@ -185,6 +188,7 @@ struct TableJob {
     std::function<void(TableRow&)> onWindow;
     IdKind filter = IdKind::None;
     QByteArray filterField;
+    std::function<bool(const CatalogueRow&, const IdFilter&)> refuses;
     std::optional<ExportTableFile::Table> companion;
     bool countsFailedRows = true;
     bool trimAfter = false;
@@ -217,6 +221,7 @@ template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportCont
         j.onWindow = [&](TableRow& t) { d.onWindow(o, t); };
     j.filter = d.filter;
     j.filterField = d.filterField;
+    j.refuses = d.refuses;
     j.companion = d.companion;
     j.countsFailedRows = d.countsFailedRows;
     j.trimAfter = d.trimAfter;

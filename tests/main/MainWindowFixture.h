@@ -6,10 +6,10 @@
 
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
+#include "common/ProcessState.h"
 #include "ebay/EbayPage.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "main/FileChooser.h"
-#include "common/ProcessState.h"
 #include "main/Services.h"
 #include "main/TForm7.h"
 #include "site/SiteCreatorPage.h"
@@ -40,23 +40,7 @@ struct MainWindowFixture {
     RecordingOpener opener;
     FakeFileChooser chooser;
 
-    MainWindowFixture() {
-        ProcessState::reset();
-        previousHandler() = qInstallMessageHandler(&quietMissingControls);
-    }
-    ~MainWindowFixture() { qInstallMessageHandler(previousHandler()); }
-
-    // Keys of pages not built yet warn on every load and save; the rest goes to the test.
-    static QtMessageHandler& previousHandler() {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void quietMissingControls(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (type == QtWarningMsg && text.startsWith(QLatin1String("settings: no control")))
-            return;
-        if (previousHandler())
-            previousHandler()(type, context, text);
-    }
+    MainWindowFixture() { ProcessState::reset(); }
     Services services() { return Services{prompter, opener, chooser}; }
     QString settingsPath() const { return folder.file(QStringLiteral("SetAdminDorventa.ini")); }
 
@@ -68,26 +52,3 @@ struct MainWindowFixture {
         return w;
     }
 };
-
-// Pages that other parts of the program fill; while one of them is still empty, keys bound
-// to its controls have nothing to bind to yet.
-inline bool someNeighbourPageIsEmpty(const TForm7& w) {
-    for (const QWidget* page :
-         std::initializer_list<const QWidget*>{&w.usedPartsPage(), &w.additionalPage(), &w.additionalFilterPage(),
-                                               &w.csvImportPage(), &w.siteCreatorPage(), &w.ebayPage()})
-        if (page->findChildren<QWidget*>().isEmpty())
-            return true;
-    return false;
-}
-
-// The named control, or a stand-in of the given class when its page is not built yet.
-// Stand-ins get a holder of their own (or the one given), so radio buttons of different pairs
-// do not exclude each other.
-template <class T> T* controlOrStandIn(TForm7& w, const char* name, QWidget* holder = nullptr) {
-    const QList<T*> found = w.findChildren<T*>(QString::fromLatin1(name));
-    if (!found.isEmpty())
-        return found.first();
-    T* t = new T(holder ? holder : new QWidget(&w));
-    t->setObjectName(QString::fromLatin1(name));
-    return t;
-}

@@ -4,10 +4,10 @@
 #include "catalogue/ui/TForm1.h"
 #include "ebay/TForm5.h"
 #include "export/ExportRunPage.h"
-#include "export/pages/TForm4.h"
 #include "export/pages/DataForExportPage.h"
 #include "export/pages/ExportImagesPage.h"
 #include "export/pages/MainTablePartsPage.h"
+#include "export/pages/TForm4.h"
 #include "export/pages/TableBrandsPage.h"
 #include "main/Application.h"
 #include "main/SettingsKeys.h"
@@ -67,16 +67,10 @@ void TestGuiMainWindow::firstStartGreetsShowsSettingsAndWritesEveryKey() {
     QVERIFY(f.prompter.verify());
     IniFile ini(f.settingsPath());
     QVERIFY(ini.load());
-    int written = 0;
     for (const SettingsKeys::Key& k : SettingsKeys::previousSettings()) {
-        if (w.findChildren<QWidget*>(QString::fromLatin1(k.control)).isEmpty()) {
-            QVERIFY2(someNeighbourPageIsEmpty(w), k.control);
-            continue;
-        }
+        QVERIFY2(!w.findChildren<QWidget*>(QString::fromLatin1(k.control)).isEmpty(), k.control);
         QVERIFY2(ini.hasKey(QStringLiteral("PREVIOUS_SETTINGS"), QString::fromLatin1(k.key)), k.key);
-        ++written;
     }
-    QVERIFY2(written >= 76, qPrintable(QString::number(written))); // the keys of the pages built here
     QCOMPARE(ini.readString(QStringLiteral("PREVIOUS_SETTINGS"), QStringLiteral("TableBrands_Edit1")),
              QStringLiteral("1000000"));
     QCOMPARE(ini.readString(QStringLiteral("PREVIOUS_SETTINGS"), QStringLiteral("TableCars_Check7")),
@@ -137,7 +131,8 @@ void TestGuiMainWindow::closeIsRefusedWhileARunGoes() {
     MainWindowFixture f;
     auto w = f.firstStart();
     w->show();
-    QToolButton* b = controlOrStandIn<QToolButton>(*w, qPrintable(button));
+    QToolButton* b = w->control<QToolButton>(button);
+    QVERIFY(b);
     setTag(b, -1);
     if (russian)
         w->SpeedButton156->click();
@@ -332,11 +327,7 @@ void TestGuiMainWindow::languageButtonsSwitchTheTexts() {
                                      {QStringLiteral("TForm2"), &app.Form2()},
                                      {QStringLiteral("TForm4"), &app.Form4()}};
     const QStringList missing = missingWindowTextControls(windows);
-    QStringList mine;
-    for (const QString& m : missing)
-        if (!m.startsWith(QLatin1String("TForm7.")) || !someNeighbourPageIsEmpty(w))
-            mine << m;
-    QVERIFY2(mine.isEmpty(), qPrintable(mine.join(QLatin1Char(' '))));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TestGuiMainWindow)

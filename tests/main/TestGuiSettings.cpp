@@ -78,7 +78,6 @@ void TestGuiSettings::everyKeyNamesOneControl() {
         names << QString::fromLatin1(k.control);
     names << QStringLiteral("Edit17") << QStringLiteral("Edit12") << QStringLiteral("CheckBox170")
           << QStringLiteral("RadioButton42") << QStringLiteral("RadioButton43");
-    QCOMPARE(SettingsKeys::previousSettings().size(), 277);
     QStringList missing;
     for (const QString& name : names) {
         const qsizetype n = w->findChildren<QWidget*>(name).size();
@@ -86,11 +85,7 @@ void TestGuiSettings::everyKeyNamesOneControl() {
         if (n == 0)
             missing << name;
     }
-    // Keys of the pages other parts of the program fill may wait for those pages.
-    QVERIFY2(missing.isEmpty() || someNeighbourPageIsEmpty(*w), qPrintable(missing.join(QLatin1Char(' '))));
-    for (const char* mine : {"Edit2", "CheckBox3", "CheckBox153", "RadioButton4", "ComboBox5", "Edit13", "Edit34",
-                             "CheckBox106", "Edit14", "ComboBox4", "Edit16"})
-        QVERIFY2(!missing.contains(QString::fromLatin1(mine)), mine);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
     // Every key once in the table.
     QSet<QString> keys;
     for (const auto& k : SettingsKeys::previousSettings()) {
@@ -213,19 +208,9 @@ void TestGuiSettings::couplingsWhileLoading() {
     QFETCH(CouplingCase, c);
     MainWindowFixture f;
     auto w = f.firstStart();
-    // Stand-ins for controls of pages not built here; the radio pairs each in a holder.
-    for (auto pair : {std::pair{"RadioButton12", "RadioButton13"}, std::pair{"RadioButton35", "RadioButton36"},
-                      std::pair{"RadioButton55", "RadioButton56"}}) {
-        auto* holder = new QWidget(w.get());
-        controlOrStandIn<QRadioButton>(*w, pair.first, holder)->setChecked(true);
-        controlOrStandIn<QRadioButton>(*w, pair.second, holder);
-    }
-    controlOrStandIn<QCheckBox>(*w, "CheckBox105");
-    controlOrStandIn<QCheckBox>(*w, "CheckBox166")->setChecked(true);
-    auto* sortHolder = new QWidget(w.get());
-    for (const char* name : {"RadioButton41", "RadioButton42", "RadioButton43"})
-        controlOrStandIn<QRadioButton>(*w, name, sortHolder);
-    w->control<QRadioButton>(QStringLiteral("RadioButton43"))->setChecked(true);
+    for (const char* name : {"RadioButton12", "RadioButton35", "RadioButton55", "RadioButton43", "CheckBox166"})
+        w->control<QAbstractButton>(QString::fromLatin1(name))->setChecked(true);
+    w->control<QCheckBox>(QStringLiteral("CheckBox105"))->setChecked(false);
 
     QTest::failOnWarning(QRegularExpression(QStringLiteral("more than once|not of the expected kind")));
     loadInto(*w, f.settingsPath(), "[PREVIOUS_SETTINGS]\r\n" + c.lines);
@@ -271,8 +256,9 @@ void TestGuiSettings::keptLanguageAndCountryOnlyWhenSaved() {
 void TestGuiSettings::listFamilies() {
     MainWindowFixture f;
     auto w = f.firstStart();
-    QListWidget* prices = controlOrStandIn<QListWidget>(*w, "ListBox16");
-    QListWidget* css = controlOrStandIn<QListWidget>(*w, "ListBox4");
+    QListWidget* prices = w->control<QListWidget>(QStringLiteral("ListBox16"));
+    QListWidget* css = w->control<QListWidget>(QStringLiteral("ListBox4"));
+    QVERIFY(prices && css);
     css->addItem(QStringLiteral("left over"));
     // A count above the items present adds empty lines.
     loadInto(*w, f.settingsPath(),

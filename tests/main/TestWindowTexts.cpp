@@ -79,23 +79,15 @@ Q_DECLARE_METATYPE(TextCase)
 class TestWindowTexts : public QObject {
     Q_OBJECT
 private slots:
-    void rowsPerWindow() {
-        QHash<QString, int> perWindow;
-        int hints = 0;
-        int windowCaptions = 0;
+    void oneRowPerControlAndProperty() {
+        // A second row would set the same text twice, the later one winning unseen.
+        QSet<QString> seen;
         for (const WindowTextRow& row : windowTextRows()) {
-            ++perWindow[row.window];
-            hints += row.property == WindowTextProperty::Hint;
-            windowCaptions += row.control.isEmpty();
+            const QString key =
+                row.window + QLatin1Char('.') + row.control + QLatin1Char('.') + QString::number(int(row.property));
+            QVERIFY2(!seen.contains(key), qPrintable(key));
+            seen.insert(key);
         }
-        QCOMPARE(windowTextRows().size(), 525);
-        QCOMPARE(perWindow.value("TForm7"), 494);
-        QCOMPARE(perWindow.value("TForm4"), 24);
-        QCOMPARE(perWindow.value("TForm1"), 4);
-        QCOMPARE(perWindow.value("TForm2"), 3);
-        QCOMPARE(perWindow.size(), 4);
-        QCOMPARE(hints, 9);
-        QCOMPARE(windowCaptions, 1);
         QVERIFY(findRow("TForm1", QString(), WindowTextProperty::Caption));
     }
 

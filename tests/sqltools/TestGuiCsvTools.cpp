@@ -128,7 +128,7 @@ private slots:
         f->prompter.expect(QStringLiteral("The process of converted files is finished !\nThe number of errors file "
                                           "creation xls =1. Start rebuilding xls-files for the selected file !"));
         p->SpeedButton162->click();
-        QVERIFY(readBytes(out(QStringLiteral("Good.csv.XLS"))).startsWith("PK"));
+        QVERIFY(readBytes(out(QStringLiteral("Good.csv.XLS"))).startsWith("\xD0\xCF\x11\xE0"));
         QVERIFY(!QFile::exists(out(QStringLiteral("HeaderOnly.csv.XLS"))));
         QCOMPARE(ticked(p->CheckListBox7), QStringList{"HeaderOnly.csv"});
     }
@@ -142,7 +142,7 @@ private slots:
         writeBytes(in(QStringLiteral("Big.csv")), csv);
         QString why;
         QVERIFY(!SaveCsvAsWorkbook(in(QStringLiteral("Big.csv")), out(QStringLiteral("Big.csv.XLS")), &why));
-        QVERIFY2(why.contains(QStringLiteral("1048577 rows")), qPrintable(why));
+        QVERIFY2(why.contains(QStringLiteral("65537 rows")), qPrintable(why));
         QVERIFY(!QFile::exists(out(QStringLiteral("Big.csv.XLS"))));
     }
 

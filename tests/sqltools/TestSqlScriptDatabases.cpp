@@ -1,5 +1,6 @@
 // Scripts of the converter run on real databases: SQLite always, PostgreSQL and MariaDB when
 // scripts/test-servers.sh has started them (TARVELO_TEST_PSQL, TARVELO_TEST_MYSQL).
+#include "SqlScriptTargets.h"
 #include "TestSupport.h"
 
 #include "platform/AnsiCodec.h"
@@ -93,61 +94,7 @@ QByteArray fixtureCsv(const QByteArray& header) {
     return csv;
 }
 
-// Statements of a script: comments and the count line left out, ";" inside quotes kept.
-QStringList splitScript(const QString& text, bool backslashEscapes) {
-    QStringList out;
-    QString current;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 1;
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && text[i + 1] == u'-') {
-            const qsizetype end = text.indexOf(u'\n', i);
-            i = end < 0 ? n : end;
-            continue;
-        }
-        if (c == u'\'' || c == u'"' || c == u'`') {
-            current += c;
-            for (++i; i < n; ++i) {
-                current += text[i];
-                if (backslashEscapes && text[i] == u'\\' && i + 1 < n) {
-                    current += text[++i];
-                } else if (text[i] == c) {
-                    if (i + 1 < n && text[i + 1] == c)
-                        current += text[++i];
-                    else
-                        break;
-                }
-            }
-            continue;
-        }
-        if (c == u';') {
-            if (!current.trimmed().isEmpty())
-                out << current.trimmed();
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    if (!current.trimmed().isEmpty())
-        out << current.trimmed();
-    return out;
-}
-
-struct Target {
-    QString driver;
-    QString env; // empty: SQLite in a file
-    CsvToSqlOptions options;
-    QString numberType;
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(Target)
 
 class TestSqlScriptDatabases : public QObject {
     Q_OBJECT
@@ -167,19 +114,7 @@ private slots:
     void scriptsRun_data() {
         QTest::addColumn<Target>("target");
         QTest::addColumn<bool>("multiRow");
-        // The options the README gives for each database.
-        CsvToSqlOptions sqlite;
-        sqlite.escaping = Escaping::MsSql;
-        sqlite.utf8 = true;
-        CsvToSqlOptions psql = sqlite;
-        psql.nameQuote = QStringLiteral("\"");
-        CsvToSqlOptions mysql;
-        mysql.utf8 = true;
-        const Target targets[] = {
-            {QStringLiteral("QSQLITE"), QString(), sqlite, QStringLiteral("NUMERIC")},
-            {QStringLiteral("QPSQL"), QStringLiteral("TARVELO_TEST_PSQL"), psql, QStringLiteral("NUMERIC")},
-            {QStringLiteral("QMYSQL"), QStringLiteral("TARVELO_TEST_MYSQL"), mysql, QStringLiteral("DECIMAL(20,4)")}};
-        for (const Target& t : targets) {
+        for (const Target& t : scriptTargets()) {
             QTest::addRow("%s, single-row", qPrintable(t.driver)) << t << false;
             QTest::addRow("%s, multi-row and split", qPrintable(t.driver)) << t << true;
         }
@@ -191,22 +126,7 @@ private slots:
         const QString connection = QStringLiteral("scripts-") + QString::fromLatin1(QTest::currentDataTag());
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, connection);
-            if (target.env.isEmpty()) {
-                db.setDatabaseName(path(QStringLiteral("target-%1.sqlite").arg(multiRow)));
-            } else {
-                const QStringList parts = qEnvironmentVariable(qPrintable(target.env)).split(QLatin1Char(';'));
-                if (parts.size() < 5)
-                    QSKIP(qPrintable(target.env + QStringLiteral(" is not set: scripts/test-servers.sh starts the "
-                                                                 "server (test.sh does it)")));
-                db.setHostName(parts[0]);
-                db.setPort(parts[1].toInt());
-                db.setDatabaseName(parts[2]);
-                db.setUserName(parts[3]);
-                db.setPassword(parts[4]);
-            }
-            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-            if (target.driver == QLatin1String("QPSQL"))
-                QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO WARNING"));
+            OPEN_TARGET_OR_SKIP(db, target, path(QStringLiteral("target-%1.sqlite").arg(multiRow)));
             runAll(db, target, multiRow);
         }
         QSqlDatabase::removeDatabase(connection);
@@ -220,46 +140,12 @@ private:
         o.split = multiRow;
         o.statementsPerPart = QStringLiteral("2");
         const QString q = o.nameQuote;
-        const bool backslashes = o.escaping == Escaping::MySql;
         for (const Table& t : Tables) {
-            const QString file = QString::fromLatin1(t.file);
-            const QString table = tableNameForFile(file);
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("DROP TABLE IF EXISTS ") + q + table + q);
-            QStringList columns;
-            for (const QByteArray& name : QByteArray(t.header).split(';')) {
-                if (name.isEmpty())
-                    continue;
-                const ValueClass c = valueClass(name);
-                const bool number = c == ValueClass::NumberZero || c == ValueClass::NumberNull;
-                columns << q + QString::fromLatin1(name) + q + QLatin1Char(' ') +
-                               (number ? target.numberType : QStringLiteral("TEXT"));
-            }
-            QVERIFY2(query.exec(QStringLiteral("CREATE TABLE ") + q + table + q + QStringLiteral(" (") +
-                                columns.join(QStringLiteral(", ")) + QLatin1Char(')')),
-                     qPrintable(query.lastError().text()));
-
-            const QString script = path(file + QStringLiteral(".SQL"));
-            const CsvToSqlResult r = ConvertCsvFileToSql(o, path(file), script, file);
-            QStringList scripts;
-            if (o.statementsPerScript() == 0)
-                scripts << script;
-            else
-                for (int k = 1; k <= r.parts; ++k)
-                    scripts << scriptPartPath(script, k);
-            int statements = 0;
-            for (const QString& s : scripts) {
-                const QString text = QString::fromUtf8(readBytes(s));
-                for (const QString& statement : splitScript(text, backslashes)) {
-                    QVERIFY2(query.exec(statement), qPrintable(file + QStringLiteral(": ") + query.lastError().text() +
-                                                               QStringLiteral("\n") + statement.left(400)));
-                    ++statements;
-                }
-            }
-            QCOMPARE(statements, r.statements);
-            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + q + table + q));
-            QVERIFY(query.next());
-            QCOMPARE(query.value(0).toInt(), Rows);
+            int rows = -1;
+            loadThroughScripts(db, target, o, path(QString::fromLatin1(t.file)), t.header, &rows);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(rows, Rows);
         }
 
         // The tricky text arrives whole, and blank numbers as 0 and null.
