@@ -22,10 +22,6 @@ using P = ExportAdditionalPage;
 
 // ---- Exporters not built yet: an exporter's own file defines its function; delete its line. ----
 // clang-format off
-AdditionalExport brandLogosExport() { return notBuilt("BrandLogos"); }
-
-AdditionalExport articleDocumentsExport() { return notBuilt("ArticleDocuments"); }
-
 AdditionalExport kbaExport() { return notBuilt("ExportAddition_KBA"); }
 
 AdditionalExport mimeExport() { return notBuilt("ExportAddition_MIME"); }

@@ -1,5 +1,6 @@
 #include "additional/ExportBrandLogos.h"
 
+#include "additional/AdditionalExports.h"
 #include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
@@ -24,18 +25,36 @@
 
 #include <optional>
 
-LogosOptions readLogosOptions(const ExportAdditionalPage& additional, const ExportImagesPage& images) {
+LogosOptions readLogosOptions(const ExportAdditionalPage& additional, const ExportImagesPage* images) {
     LogosOptions o;
     o.convert = additional.CheckBox34->isChecked();
     o.namedByBrand = additional.RadioButton10->isChecked();
-    o.converterPath = images.Edit12->text();
-    o.targetFormat = images.Edit13->text();
-    QPointer<QLineEdit> edit(images.Edit13);
+    o.country = ProcessState::ExportCountryId;
+    o.language = ProcessState::ExportLanguageId;
+    if (!images)
+        return o;
+    o.converterPath = images->Edit12->text();
+    o.targetFormat = images->Edit13->text();
+    QPointer<QLineEdit> edit(images->Edit13);
     o.showTargetFormat = [edit](const QString& format) {
         if (edit)
             edit->setText(format);
     };
     return o;
+}
+
+AdditionalExport brandLogosExport() {
+    AdditionalExport e;
+    e.name = QStringLiteral("BrandLogos");
+    e.tag = QStringLiteral("ExportImages");
+    e.read = [](const ExportAdditionalPage& page) -> std::any {
+        const QWidget* window = page.window();
+        return readLogosOptions(page, window ? window->findChild<ExportImagesPage*>() : nullptr);
+    };
+    e.run = [](const std::any& options, ExportContext& ctx) {
+        ExportBrandLogos(additionalOptions<LogosOptions>(options), ctx);
+    };
+    return e;
 }
 
 QString brandsLogoQuery() {
@@ -69,8 +88,7 @@ struct Brand {
 
 class LogosRun {
 public:
-    LogosRun(const LogosOptions& o, ExportContext& ctx, int country, int language)
-        : o(o), ctx(ctx), country(country), language(language) {}
+    LogosRun(const LogosOptions& o, ExportContext& ctx) : o(o), ctx(ctx) {}
 
     void run() {
         if (!checks())
@@ -190,7 +208,7 @@ private:
             if (!ok)
                 throw ExportError(QStringLiteral("EConvertError"),
                                   QLatin1Char('\'') + b.id + QStringLiteral("' is not a valid integer value"));
-            m_data->open(logoQuery(id, language, country));
+            m_data->open(logoQuery(id, o.language, o.country));
             if (!m_data->atEnd()) {
                 const QByteArrayView v = m_data->row().utf8(0);
                 logo = QByteArray(v.data(), v.size());
@@ -229,8 +247,6 @@ private:
 
     const LogosOptions& o;
     ExportContext& ctx;
-    int country;
-    int language;
     QString m_folder;
     QString m_format;
     QStringList m_batch;
@@ -241,8 +257,8 @@ private:
 
 } // namespace
 
-void ExportBrandLogos(const LogosOptions& o, ExportContext& ctx, int country, int language) {
-    LogosRun run(o, ctx, country, language);
+void ExportBrandLogos(const LogosOptions& o, ExportContext& ctx) {
+    LogosRun run(o, ctx);
     try {
         run.run();
     } catch (const std::exception& e) {

@@ -15,13 +15,16 @@ struct LogosOptions {
     QString converterPath;                                // Edit12
     QString targetFormat = QStringLiteral("JPG");         // Edit13
     std::function<void(const QString&)> showTargetFormat; // writes the normalised format back to Edit13
+    int country = 0;                                      // ExportCountryId
+    int language = 0;                                     // ExportLanguageId
 };
 
-LogosOptions readLogosOptions(const ExportAdditionalPage& additional, const ExportImagesPage& images);
+// The converter settings live on the images page; without it (a page on its own) they stay empty.
+LogosOptions readLogosOptions(const ExportAdditionalPage& additional, const ExportImagesPage* images);
 
 QString brandsLogoQuery();
 QString logoQuery(qint64 brandId, int language, int country);
 
 // Saves the logo of every catalogue brand as "<name>.BMP" under "logos" of the export folder and,
 // with the conversion, writes "ConvertImages_ImLogos.bat" beside them (not started here).
-void ExportBrandLogos(const LogosOptions& o, ExportContext& ctx, int country, int language);
+void ExportBrandLogos(const LogosOptions& o, ExportContext& ctx);

@@ -1,5 +1,6 @@
 #include "additional/ExportPDF.h"
 
+#include "additional/AdditionalExports.h"
 #include "additional/DownloadDocument.h"
 #include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueCredentials.h"
@@ -22,6 +23,8 @@
 #include "selection/SelectionList.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPointer>
 
 DocumentsOptions readDocumentsOptions(const ExportAdditionalPage& p) {
     DocumentsOptions o;
@@ -35,15 +38,39 @@ DocumentsOptions readDocumentsOptions(const ExportAdditionalPage& p) {
     o.hexNames = p.RadioButton12->isChecked();
     o.brandFolders = p.CheckBox66->isChecked();
     o.pauseOnProblems = p.CheckBox95->isChecked();
+    o.country = ProcessState::ExportCountryId;
+    o.language = ProcessState::ExportLanguageId;
+    // The download size shows on the Export tab, a page of the same window.
+    if (QWidget* window = p.window()) {
+        QPointer<QLabel> label(window->findChild<QLabel*>(QStringLiteral("Label69")));
+        if (label)
+            o.showSize = [label](const QString& text) {
+                if (!label)
+                    return;
+                label->setText(text);
+                label->setVisible(!text.isEmpty());
+            };
+    }
     return o;
 }
 
-QString documentsQuery(const DocumentsOptions& o, int country, int language, qint64 supId) {
+AdditionalExport articleDocumentsExport() {
+    AdditionalExport e;
+    e.name = QStringLiteral("ArticleDocuments");
+    e.tag = QStringLiteral("ExportPDF");
+    e.read = [](const ExportAdditionalPage& page) -> std::any { return readDocumentsOptions(page); };
+    e.run = [](const std::any& options, ExportContext& ctx) {
+        ExportPDF(additionalOptions<DocumentsOptions>(options), ctx);
+    };
+    return e;
+}
+
+QString documentsQuery(const DocumentsOptions& o, qint64 supId) {
     using namespace CatalogueSql;
     const InList str = SelectedIds(o.groups, o.onlyGroups);
     const InList ga = SelectedIds(o.partsGroups, o.onlyPartsGroups);
-    const QString c = QString::number(country);
-    const QString l = QString::number(language);
+    const QString c = QString::number(o.country);
+    const QString l = QString::number(o.language);
     QStringList q{QStringLiteral("SELECT  DISTINCT "),
                   QStringLiteral("    TOF_GRAPHICS.GRA_LNG_ID  AS  LNG_ID, "),
                   QStringLiteral("    TOF_GRAPHICS.GRA_ID  AS  GRAID, "),
@@ -122,8 +149,7 @@ qint64 number(const QString& text) {
 
 class DocumentsRun {
 public:
-    DocumentsRun(const DocumentsOptions& o, ExportContext& ctx, int country, int language)
-        : o(o), ctx(ctx), country(country), language(language), m_fetcher(ctx) {
+    DocumentsRun(const DocumentsOptions& o, ExportContext& ctx) : o(o), ctx(ctx), m_fetcher(ctx) {
         m_fetcher.setDeadline(o.deadline);
         m_fetcher.setPauseOnProblems(o.pauseOnProblems);
         m_fetcher.setSizeDisplay(o.showSize);
@@ -236,7 +262,7 @@ private:
         QList<Document> documents;
         try {
             auto list = openCursor(ctx);
-            for (list->open(documentsQuery(o, country, language, item.id)); !list->atEnd(); list->next()) {
+            for (list->open(documentsQuery(o, item.id)); !list->atEnd(); list->next()) {
                 const CatalogueRow& r = list->row();
                 Document d;
                 d.language = r.text(0).trimmed();
@@ -329,8 +355,6 @@ private:
 
     const DocumentsOptions& o;
     ExportContext& ctx;
-    int country;
-    int language;
     DocumentFetcher m_fetcher;
     QString m_folder;
     QString m_url;
@@ -344,8 +368,8 @@ private:
 
 } // namespace
 
-void ExportPDF(const DocumentsOptions& o, ExportContext& ctx, int country, int language) {
-    DocumentsRun run(o, ctx, country, language);
+void ExportPDF(const DocumentsOptions& o, ExportContext& ctx) {
+    DocumentsRun run(o, ctx);
     try {
         run.run();
     } catch (const std::exception& e) {

@@ -24,6 +24,8 @@ struct DocumentsOptions {
     bool pauseOnProblems = false;                   // CheckBox95
     std::function<void(const QString&)> showSize;   // Label69 of the Export tab; "" hides it
     std::chrono::milliseconds deadline{std::chrono::seconds(180)};
+    int country = 0;  // ExportCountryId
+    int language = 0; // ExportLanguageId
 };
 
 DocumentsOptions readDocumentsOptions(const ExportAdditionalPage& p);
@@ -31,7 +33,7 @@ DocumentsOptions readDocumentsOptions(const ExportAdditionalPage& p);
 // The PDF documents of one brand's articles, in article order. ART_ID and GRA_ID after the number
 // keep the documents of one article together and in the same order in every run, so their ".1",
 // ".2" names do not swap and an article's first document is not overwritten by a namesake's.
-QString documentsQuery(const DocumentsOptions& o, int country, int language, qint64 supId);
+QString documentsQuery(const DocumentsOptions& o, qint64 supId);
 
 // The brand text as a folder name: each "&" spelled " and " while the text has no " & ", else
 // "and"; nothing that could leave the "pdf" folder.
@@ -41,4 +43,4 @@ QString documentFolderName(const QString& brand);
 QString languagePart(qint64 language);
 
 // Downloads the documents of the ticked brands into "pdf" under the export folder.
-void ExportPDF(const DocumentsOptions& o, ExportContext& ctx, int country, int language);
+void ExportPDF(const DocumentsOptions& o, ExportContext& ctx);

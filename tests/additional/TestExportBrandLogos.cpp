@@ -80,6 +80,13 @@ QMap<QString, QByteArray> filesIn(const QString& folder) {
     return out;
 }
 
+LogosOptions logoOptions() {
+    LogosOptions o;
+    o.country = 1;
+    o.language = 4;
+    return o;
+}
+
 } // namespace
 
 class TestExportBrandLogos : public QObject {
@@ -126,9 +133,9 @@ void TestExportBrandLogos::names() {
     ExportTestContext t;
     t.ctx.catalogue = &q;
     t.ctx.exportFolder = trailingSeparator ? t.outputDir() : t.out(QString()).chopped(1);
-    LogosOptions o;
+    LogosOptions o = logoOptions();
     o.namedByBrand = byBrand;
-    ExportBrandLogos(o, t.ctx, 1, 4);
+    ExportBrandLogos(o, t.ctx);
     const auto got = filesIn(t.out(QStringLiteral("logos")));
     QCOMPARE(got.keys(), files);
     QCOMPARE(QByteArrayList(got.values()), bytes);
@@ -148,13 +155,13 @@ void TestExportBrandLogos::conversionBatch() {
     t.ctx.exportFolder = t.outputDir();
     const QString converter = t.program(QStringLiteral("i_view%1.exe"));
     QVERIFY(writeBytes(converter, "x"));
-    LogosOptions o;
+    LogosOptions o = logoOptions();
     o.convert = true;
     o.converterPath = converter;
     o.targetFormat = QStringLiteral(" jpg ");
     QString shownFormat;
     o.showTargetFormat = [&](const QString& f) { shownFormat = f; };
-    ExportBrandLogos(o, t.ctx, 1, 4);
+    ExportBrandLogos(o, t.ctx);
     QCOMPARE(shownFormat, QStringLiteral("JPG"));
 
     const QByteArray l = t.out(QStringLiteral("logos/")).toUtf8();
@@ -182,10 +189,11 @@ void TestExportBrandLogos::noLogoNoBatch() {
     t.ctx.exportFolder = t.outputDir();
     const QString converter = t.program(QStringLiteral("i_view.exe"));
     QVERIFY(writeBytes(converter, "x"));
-    LogosOptions o;
+    LogosOptions o = logoOptions();
     o.convert = true;
     o.converterPath = converter;
-    ExportBrandLogos(o, t.ctx, 99, 4); // a country no logo belongs to
+    o.country = 99; // a country no logo belongs to
+    ExportBrandLogos(o, t.ctx);
     QVERIFY(QFileInfo(t.out(QStringLiteral("logos"))).isDir());
     QVERIFY(filesIn(t.out(QStringLiteral("logos"))).isEmpty());
     QVERIFY(t.log.lines.contains(QStringLiteral("[0]= amount of data to exported")));
@@ -235,13 +243,13 @@ void TestExportBrandLogos::refusals() {
     t.ctx.exportFolder = folder == QLatin1String("out")       ? t.outputDir()
                          : folder == QLatin1String("missing") ? missing
                                                               : folder;
-    LogosOptions o;
+    LogosOptions o = logoOptions();
     o.convert = !converter.isEmpty();
     o.converterPath = converter;
     o.targetFormat = format;
     if (!message.isEmpty())
         t.prompter.expect(message.contains(QLatin1String("%1")) ? message.arg(missing) : message);
-    ExportBrandLogos(o, t.ctx, 1, 4);
+    ExportBrandLogos(o, t.ctx);
     QVERIFY(t.prompter.verify());
     QCOMPARE(t.log.lines.size(), logLines);
     QVERIFY(!QFile::exists(t.out(QStringLiteral("logos"))));

@@ -123,6 +123,8 @@ QStringList filesUnder(const QString& folder) {
 DocumentsOptions brandOptions() {
     DocumentsOptions o;
     o.brands = {SeriesItem{900, QStringLiteral("A&B"), true}, SeriesItem{901, QStringLiteral("EMPTY"), false}};
+    o.country = 1;
+    o.language = 4;
     return o;
 }
 
@@ -152,6 +154,7 @@ private slots:
     void failureKeepsEarlierDocument_data();
     void failureKeepsEarlierDocument();
     void redirects();
+    void stopButtonEndsStalledTransfer();
     void noAnswer_data();
     void noAnswer();
     void runOnCatalogue_data();
@@ -302,6 +305,25 @@ void TestExportPDF::redirects() {
                                       QStringLiteral("]. Code status HTTP (302)")});
 }
 
+void TestExportPDF::stopButtonEndsStalledTransfer() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/d.PDF"), Route{200, pdf("never all of it"), Mode::Stall});
+    ExportTestContext t;
+    t.run.onEvents = [](FakeRunControl& r) {
+        if (r.events == 3)
+            r.stop = true; // the stop button, pressed while the server says nothing
+    };
+    DocumentFetcher fetcher(t.ctx);
+    const QString target = t.out(QStringLiteral("d.PDF"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!fetcher.DownloadDocument(server.url(QStringLiteral("d.PDF")), target, "Og==").saved());
+    QVERIFY(clock.elapsed() < 10000); // long before the deadline
+    QVERIFY(t.outputFiles().isEmpty());
+    QVERIFY(t.log.lines.isEmpty()); // the exporter's stop question follows, not an error
+}
+
 void TestExportPDF::noAnswer_data() {
     QTest::addColumn<bool>("pause");
     QTest::addColumn<bool>("running");
@@ -363,7 +385,7 @@ void TestExportPDF::runOnCatalogue() {
     DocumentsOptions o = brandOptions();
     o.hexNames = hexNames;
     o.brandFolders = brandFolders;
-    ExportPDF(o, t.ctx, 1, 4);
+    ExportPDF(o, t.ctx);
 
     const QString folder = exportFolder + QStringLiteral("/pdf/");
     QCOMPARE(filesUnder(folder), files);
@@ -395,7 +417,7 @@ void TestExportPDF::emptyAccount() {
     ExportTestContext t;
     t.ctx.catalogue = &q;
     t.ctx.exportFolder = t.outputDir();
-    ExportPDF(brandOptions(), t.ctx, 1, 4);
+    ExportPDF(brandOptions(), t.ctx);
     QCOMPARE(server.requests().size(), 4);
     QCOMPARE(server.requests().first().headers.value("authorization"), QByteArray("Basic Og=="));
     // The missing document is logged with its address and counts for nothing.
@@ -438,11 +460,11 @@ void TestExportPDF::refusedStarts() {
     ExportTestContext t;
     t.ctx.catalogue = &q;
     t.ctx.exportFolder = folder == QLatin1String("out") ? t.outputDir() : folder;
-    DocumentsOptions o;
+    DocumentsOptions o = brandOptions();
     o.brands = brands;
     if (!message.isEmpty())
         t.prompter.expect(message);
-    ExportPDF(o, t.ctx, 1, 4);
+    ExportPDF(o, t.ctx);
     QVERIFY(t.prompter.verify());
     QCOMPARE(t.log.lines.size(), logLines); // no end lines
     QVERIFY(server.requests().isEmpty());
@@ -462,7 +484,7 @@ void TestExportPDF::diskFullAnsweredNo() {
     t.files.failWriteAt = 2; // the second document
     t.files.sysErrno = ENOSPC;
     t.prompter.expect(QStringLiteral("Error while exporting data ["), Prompter::Answer::No);
-    ExportPDF(brandOptions(), t.ctx, 1, 4);
+    ExportPDF(brandOptions(), t.ctx);
     QVERIFY(t.prompter.verify());
     QVERIFY(t.run.stop);
     QCOMPARE(filesUnder(t.out(QStringLiteral("pdf"))), QStringList{QStringLiteral("9001.PDF")});
