@@ -168,12 +168,13 @@ public:
             ctx.log.append(now() + Tag + QStringLiteral("Unknown path to export data !"));
             return;
         }
-        m_folder = base + QStringLiteral("pdf") + QDir::separator();
+        m_folder = base + QStringLiteral("pdf");
         if (!QDir().mkpath(m_folder)) {
             message(QStringLiteral("Не удаеться создать папку для pdf-файлов [") + m_folder + QStringLiteral("]."),
                     QStringLiteral("Cannot create folder for pdf-files [") + m_folder + QStringLiteral("]."));
             return;
         }
+        m_folder += QDir::separator();
         ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
         if (!serverSettings())
             return;

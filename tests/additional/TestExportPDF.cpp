@@ -441,6 +441,8 @@ void TestExportPDF::refusedStarts_data() {
                                  << "No selected brands." << 0;
     QTest::addRow("no document address") << one << false << "out"
                                          << "Unknown the path to PDF-files in the settings database  !" << 3;
+    QTest::addRow("export folder is a file") << one << true << "file"
+                                             << "Cannot create folder for pdf-files [%1/pdf]." << 3;
     // No folder: nothing is written anywhere, in particular not at the file-system root.
     QTest::addRow("no export folder") << one << true << "  "
                                       << "" << 4;
@@ -459,11 +461,15 @@ void TestExportPDF::refusedStarts() {
     CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
     t.ctx.catalogue = &q;
-    t.ctx.exportFolder = folder == QLatin1String("out") ? t.outputDir() : folder;
+    const QString file = t.out(QStringLiteral("file"));
+    QVERIFY(writeBytes(file, "x"));
+    t.ctx.exportFolder = folder == QLatin1String("out")    ? t.outputDir()
+                         : folder == QLatin1String("file") ? file
+                                                           : folder;
     DocumentsOptions o = brandOptions();
     o.brands = brands;
     if (!message.isEmpty())
-        t.prompter.expect(message);
+        t.prompter.expect(message.contains(QLatin1String("%1")) ? message.arg(file) : message);
     ExportPDF(o, t.ctx);
     QVERIFY(t.prompter.verify());
     QCOMPARE(t.log.lines.size(), logLines); // no end lines
