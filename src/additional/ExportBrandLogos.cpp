@@ -106,8 +106,7 @@ public:
         // One level only: the export folder itself has to be there.
         m_folder = base + QStringLiteral("logos");
         if (!QFileInfo(m_folder).isDir() && !QDir().mkdir(m_folder)) {
-            message(QStringLiteral("Не удаеться создать папку для рисунков [") + m_folder + QStringLiteral("]."),
-                    QStringLiteral("Cannot create folder for images [") + m_folder + QStringLiteral("]."));
+            ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
             return;
         }
         m_folder += QDir::separator();
@@ -148,8 +147,7 @@ public:
                 unknownError(ExportError(QStringLiteral("EInOutError"), w.text));
                 return;
             }
-            ctx.log.append(now() + QStringLiteral("   Starting [") + path +
-                           QStringLiteral("] is not available on this platform."));
+            ctx.log.append(now() + ImageFiles::notStartedText(path));
         }
         ctx.log.append(QStringLiteral("   "));
         ctx.log.append(QLatin1Char('[') + QString::number(m_saved) + QStringLiteral("]= amount of data to exported"));
@@ -160,7 +158,6 @@ public:
 
 private:
     QString now() const { return logDateTimeText(ctx.clock.now()); }
-    void message(const QString& ru, const QString& en) { ctx.prompter.message(pickText(ctx.windowLanguage(), ru, en)); }
     void unknownError(const std::exception& e) {
         ctx.log.append(failureLine(e));
         ctx.log.append(now() + Tag + QStringLiteral("Unknown error. Skipping process of exporting images."));
@@ -169,24 +166,9 @@ private:
     bool checks() {
         if (!o.convert)
             return true;
-        if (o.converterPath.trimmed().isEmpty()) {
-            message(QStringLiteral("Не указан путь к программе IrfanView."),
-                    QStringLiteral("Not specified path to IrfanView."));
-            return false;
-        }
-        if (o.targetFormat.trimmed().isEmpty()) {
-            message(QStringLiteral("Не указан формат вывода изображения."),
-                    QStringLiteral("Not specified output image format."));
-            return false;
-        }
-        const QFileInfo converter(o.converterPath);
-        if (!converter.isFile()) {
-            const QString name = converter.fileName();
-            const QString folder = converter.path();
-            message(QStringLiteral("Указанной программы IrfanView [") + name +
-                        QStringLiteral("] не найдено в папке [") + folder + QStringLiteral("]."),
-                    QStringLiteral("Said program IrfanView [") + name + QStringLiteral("] not found in the folder [") +
-                        folder + QStringLiteral("]."));
+        const QString refusal = ImageFiles::converterRefusal(o.converterPath, o.targetFormat, ctx.windowLanguage());
+        if (!refusal.isEmpty()) {
+            ctx.prompter.message(refusal);
             return false;
         }
         m_format = NormalizePartNumber(o.targetFormat);

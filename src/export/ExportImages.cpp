@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
@@ -11,16 +12,18 @@
 #include "export/ExportPrompts.h"
 #include "export/ExportText.h"
 #include "export/IdFilter.h"
+#include "export/PictureSaver.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/pages/ExportImagesPage.h"
 #include "export/pages/ExportPages.h"
-#include "common/ProcessState.h"
 #include "platform/Prompter.h"
 #include "selection/SelectionList.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 using ImageFiles::Naming;
 
@@ -89,17 +92,6 @@ namespace {
 const QString Dashes = QStringLiteral("--------------------------------------");
 const QString Tag = QStringLiteral("   [error:ExportImages] ");
 
-struct Picture {
-    QString table, grdId, ext, number, artId;
-};
-
-std::unique_ptr<CatalogueCursor> openCursor(ExportContext& ctx) {
-    if (ctx.cursors)
-        return ctx.cursors(CatalogueRoute::Query);
-    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
-                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
-}
-
 QString field(const CatalogueRow& r, int i) {
     return r.text(i).trimmed();
 }
@@ -122,17 +114,16 @@ public:
             return;
         }
         if (!QDir().mkpath(m_folder)) {
-            message(QStringLiteral("Не удаеться создать папку для рисунков [") + m_folder + QStringLiteral("]."),
-                    QStringLiteral("Cannot create folder for images [") + m_folder + QStringLiteral("]."));
+            ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
             return;
         }
         ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
-        m_data = openCursor(ctx);
         try {
-            m_data->open(QStringLiteral("SELECT  PAR_NAME,\tPAR_VALUE  FROM  TOF_PARAMETERS\rWHERE "
-                                        "((PAR_NAME='GRAPHIC_PASSWORD') OR (PAR_NAME='GRAPHIC_URL') or "
-                                        "(PAR_NAME='GRAPHIC_USER'))"));
-            m_data->close();
+            auto parameters = openImageCursor(ctx);
+            parameters->open(QStringLiteral("SELECT  PAR_NAME,\tPAR_VALUE  FROM  TOF_PARAMETERS\rWHERE "
+                                            "((PAR_NAME='GRAPHIC_PASSWORD') OR (PAR_NAME='GRAPHIC_URL') or "
+                                            "(PAR_NAME='GRAPHIC_USER'))"));
+            parameters->close();
         } catch (const std::exception& e) {
             ctx.log.append(failureLine(e));
             ctx.log.append(now() + Tag +
@@ -140,6 +131,7 @@ public:
                                           "of exporting images."));
             return;
         }
+        m_saver.emplace(ctx, PictureSaver::Options{o.naming, o.furtherPictures, o.convert, m_format, true});
         for (int i = 0; i < o.brands.size(); ++i) {
             if (!o.brands[i].ticked)
                 continue;
@@ -154,7 +146,8 @@ public:
                 start(path);
         }
         ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(QLatin1Char('[') + QString::number(m_saved) + QStringLiteral("]= amount of data to exported"));
+        ctx.log.append(QLatin1Char('[') + QString::number(m_saver->saved()) +
+                       QStringLiteral("]= amount of data to exported"));
         ctx.log.append(QStringLiteral("   "));
         ctx.log.append(now() + QStringLiteral(" END EXPORT IMAGES ..."));
         ctx.log.append(Dashes);
@@ -175,24 +168,9 @@ private:
         }
         if (!o.convert)
             return true;
-        if (o.converterPath.trimmed().isEmpty()) {
-            message(QStringLiteral("Не указан путь к программе IrfanView."),
-                    QStringLiteral("Not specified path to IrfanView."));
-            return false;
-        }
-        if (o.targetFormat.trimmed().isEmpty()) {
-            message(QStringLiteral("Не указан формат вывода изображения."),
-                    QStringLiteral("Not specified output image format."));
-            return false;
-        }
-        const QFileInfo converter(o.converterPath);
-        if (!converter.isFile()) {
-            const QString name = converter.fileName();
-            const QString folder = converter.path();
-            message(QStringLiteral("Указанной программы IrfanView [") + name +
-                        QStringLiteral("] не найдено в папке [") + folder + QStringLiteral("]."),
-                    QStringLiteral("Said program IrfanView [") + name + QStringLiteral("] not found in the folder [") +
-                        folder + QStringLiteral("]."));
+        const QString refusal = ImageFiles::converterRefusal(o.converterPath, o.targetFormat, ctx.windowLanguage());
+        if (!refusal.isEmpty()) {
+            ctx.prompter.message(refusal);
             return false;
         }
         m_format = NormalizePartNumber(o.targetFormat);
@@ -218,12 +196,12 @@ private:
                 ctx.log.append(now() + Tag + QStringLiteral("Cannot create folder [") + own +
                                QStringLiteral("] for images BRAND [") + label + QStringLiteral("]."));
         }
-        QList<Picture> pictures;
+        QList<PictureRow> pictures;
         try {
-            auto list = openCursor(ctx);
+            auto list = openImageCursor(ctx);
             for (list->open(imagesQuery(o, country, item.id)); !list->atEnd(); list->next()) {
                 const CatalogueRow& r = list->row();
-                pictures << Picture{field(r, 0), field(r, 1), field(r, 2), field(r, 3), field(r, 4)};
+                pictures << PictureRow{field(r, 0), field(r, 1), field(r, 2), field(r, 3), field(r, 4)};
             }
             list->close();
         } catch (const std::exception& e) {
@@ -235,10 +213,9 @@ private:
         }
         ctx.progress.setLabel(Progress::Label16, QString::number(pictures.size()));
         // Further pictures follow their article within one brand only.
-        m_remembered.clear();
-        m_k = 0;
+        m_saver->newArticle();
         for (int j = 0; j < pictures.size(); ++j) {
-            const Picture& p = pictures[j];
+            const PictureRow& p = pictures[j];
             if (ctx.ids.art.loaded()) {
                 ctx.run.processEvents();
                 bool ok = false;
@@ -246,8 +223,10 @@ private:
                 if (ok && ctx.ids.art.refuses(art))
                     continue;
             }
-            if (!picture(p, item.text, folder, batch))
+            if (!m_saver->save(p, item.text, folder, batch)) {
+                ctx.run.setStopRequested(true);
                 return false;
+            }
             if (ctx.run.stopRequested()) {
                 if (AskStopExport(ctx)) {
                     ctx.progress.setLabel(Progress::Label13, QString::number(j));
@@ -271,69 +250,6 @@ private:
         return true;
     }
 
-    // False when the whole export ends at once (a full disk answered No).
-    bool picture(const Picture& p, const QString& brandText, const QString& folder, QStringList& batch) {
-        bool ok = false;
-        std::optional<QByteArray> bytes;
-        QString name;
-        try {
-            // Both numbers go into SQL and a table name: integers only.
-            bool tabOk = false, grdOk = false;
-            const qint64 table = p.table.toLongLong(&tabOk);
-            const qint64 grd = p.grdId.toLongLong(&grdOk);
-            if (!tabOk || !grdOk || table < 0)
-                throw ExportError(QStringLiteral("EConvertError"),
-                                  QStringLiteral("'") + (tabOk ? p.grdId : p.table) +
-                                      QStringLiteral("' is not a valid integer value"));
-            m_data->open(QStringLiteral("SELECT  \r    GRD_GRAPHIC \rFROM TOF_GRA_DATA_") + QString::number(table) +
-                         QStringLiteral("\rWHERE (GRD_ID = ") + QString::number(grd) + QLatin1Char(')'));
-            if (!m_data->atEnd()) {
-                const QByteArrayView v = m_data->row().utf8(0);
-                bytes = QByteArray(v.data(), v.size());
-            }
-            m_data->close();
-            name = ImageFiles::namePart(o.naming, p.number, p.artId);
-            ok = true;
-        } catch (const std::exception& e) {
-            ctx.log.append(failureLine(e));
-        }
-        if (!ok) {
-            ctx.log.append(now() + Tag + QStringLiteral("QVR_ART_ID:[") + p.artId +
-                           QStringLiteral("] Error in the assignment of variable data for writing a image."));
-            return true;
-        }
-        const QString file = ImageFiles::fileName(o.naming, brandText, name);
-        const bool further = name == m_remembered;
-        if (further && !o.furtherPictures)
-            return true;
-        const ImageFiles::PicturePath path =
-            ImageFiles::picturePath(folder, file, p.ext, further ? m_k + 1 : 0, m_format);
-        if (!path.writable())
-            return true;
-        if (further) {
-            ++m_k;
-        } else {
-            m_remembered = name;
-            m_k = 0;
-        }
-        if (bytes) {
-            const WriteResult w = ImageFiles::SaveBlobToFile(ctx.files, path.path, *bytes);
-            if (!w.ok) {
-                if (!AskContinueOnDiskFull(ctx, w)) {
-                    ctx.run.setStopRequested(true);
-                    return false;
-                }
-                ctx.log.append(now() + Tag + QStringLiteral("QVR_ART_ID:[") + p.artId +
-                               QStringLiteral("] Error saving image [") + path.path + QStringLiteral("]."));
-                return true;
-            }
-            ++m_saved;
-        }
-        if (o.convert)
-            batch << ImageFiles::batchEntry(m_saved, path);
-        return true;
-    }
-
     bool saveBatch(const QString& path, const QStringList& lines) {
         const WriteResult w = ImageFiles::writeBatch(ctx.files, path, lines);
         if (!w.ok)
@@ -341,21 +257,15 @@ private:
         return w.ok;
     }
 
-    void start(const QString& path) {
-        ctx.log.append(now() + QStringLiteral("   Starting [") + path +
-                       QStringLiteral("] is not available on this platform."));
-    }
+    void start(const QString& path) { ctx.log.append(now() + ImageFiles::notStartedText(path)); }
 
     const ImagesOptions& o;
     ExportContext& ctx;
     int country;
     QString m_folder;
     QString m_format;
-    std::unique_ptr<CatalogueCursor> m_data;
+    std::optional<PictureSaver> m_saver;
     QStringList m_driver;
-    QString m_remembered;
-    int m_k = 0;
-    int m_saved = 0;
 };
 
 } // namespace

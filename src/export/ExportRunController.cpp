@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSession.h"
 #include "catalogue/IdWindowReader.h"
+#include "common/ProcessState.h"
 #include "common/ProgramVersion.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
@@ -14,13 +15,13 @@
 #include "export/ExportRunPage.h"
 #include "export/FileOps.h"
 #include "export/IdFilter.h"
+#include "export/ListBoxLog.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
 #include "main/HelpLinks.h"
-#include "common/ProcessState.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Opener.h"
@@ -36,20 +37,6 @@
 #include <optional>
 
 namespace {
-
-// ListBox1 as the export log; the newest line stays in view.
-class ListBoxLog : public ExportLog {
-public:
-    explicit ListBoxLog(QListWidget* list) : m_list(list) {}
-    void append(const QString& line) override {
-        m_list->addItem(line);
-        m_list->scrollToBottom();
-    }
-    void clear() override { m_list->clear(); }
-
-private:
-    QListWidget* m_list;
-};
 
 // The labels and Gauge1 of the Export tab. The gauge keeps a maximum of at least 1: a progress
 // bar with an empty range turns into a busy indicator.

@@ -159,6 +159,8 @@ ExportTableFile::Written ExportTableFile::write(const QByteArray& line, const Ke
         return Written::End;
     }
     logRowFailure(ExportError(QStringLiteral("EInOutError"), r.text), key);
+    if (!m_failedRowsCount)
+        --m_rowsInPart;
     return Written::Failed;
 }
 
@@ -182,7 +184,7 @@ ExportTableFile::Step ExportTableFile::row(const QByteArray& line, const Key& ke
     const Written written = write(line, key);
     if (written == Written::End)
         return Step::End;
-    if (written == Written::Yes || m_table.countsFailedWrites)
+    if (written == Written::Yes || (m_table.countsFailedWrites && m_failedRowsCount))
         countHandled();
     if (m_table.cut == Cut::AfterRow && partTest() == Step::End)
         return Step::End;
@@ -192,13 +194,14 @@ ExportTableFile::Step ExportTableFile::row(const QByteArray& line, const Key& ke
     return Step::Go;
 }
 
-ExportTableFile::Step ExportTableFile::failedRow(const std::exception& e, const Key& key, bool countsHandled) {
+ExportTableFile::Step ExportTableFile::failedRow(const std::exception& e, const Key& key) {
     if (m_table.cut == Cut::BeforeRow && partTest() == Step::End)
         return Step::End;
-    ++m_rowsInPart;
     logRowFailure(e, key);
-    if (countsHandled)
+    if (m_failedRowsCount) {
+        ++m_rowsInPart;
         countHandled();
+    }
     if (m_table.cut == Cut::AfterRow && partTest() == Step::End)
         return Step::End;
     return skippedRow();

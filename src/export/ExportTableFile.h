@@ -70,17 +70,21 @@ public:
     // The whole procedure for one data row: part test (by the cut), write, count, stop question,
     // progress.
     Step row(const QByteArray& line, const Key& key);
-    // A row whose cells failed to build: logged with its key and counted toward the part after
-    // the part test, like a row whose writing failed; countsHandled false leaves it out of the
-    // amount line.
-    Step failedRow(const std::exception& e, const Key& key, bool countsHandled = true);
+    // A row whose cells failed to build: logged with its key and, like a row whose writing failed,
+    // counted toward the part (after the part test) and the amount line unless failed rows do not
+    // count.
+    Step failedRow(const std::exception& e, const Key& key);
+    // False: a row that failed to build or to be written counts neither toward its part nor in the
+    // amount line (tables that count only rows written).
+    void setFailedRowsCount(bool counts) { m_failedRowsCount = counts; }
     // A row that writes nothing and does not count; the stop question can still come.
     Step skippedRow();
 
     Step partTest();
     Step newPart();
     // Counts the row in the part and writes it as one line. A failure asks about a full disk
-    // (No: stop flag set, End) or logs the row's two lines (Failed).
+    // (No: stop flag set, End) or logs the row's two lines (Failed); the failed row stays counted
+    // in the part only while failed rows count.
     Written write(const QByteArray& line, const Key& key);
     void countHandled() { ++m_handled; }
     Step stopTest();
@@ -125,4 +129,5 @@ private:
     int m_rowsInPart = 0;
     int m_part = 1;
     int m_handled = 0;
+    bool m_failedRowsCount = true;
 };

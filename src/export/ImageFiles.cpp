@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace ImageFiles {
 
@@ -109,6 +110,34 @@ QStringList batchEntry(int number, const PicturePath& picture) {
                 quoted(picture.converted),
             QStringLiteral("ECHO ... ok. Delete the previous image."), QStringLiteral("DEL ") + quoted(picture.path),
             QStringLiteral("ECHO ----------------------------------------------")};
+}
+
+QString converterRefusal(const QString& converterPath, const QString& targetFormat, WindowLanguage lang) {
+    if (converterPath.trimmed().isEmpty())
+        return pickText(lang, QStringLiteral("Не указан путь к программе IrfanView."),
+                        QStringLiteral("Not specified path to IrfanView."));
+    if (targetFormat.trimmed().isEmpty())
+        return pickText(lang, QStringLiteral("Не указан формат вывода изображения."),
+                        QStringLiteral("Not specified output image format."));
+    const QFileInfo converter(converterPath);
+    if (converter.isFile())
+        return {};
+    const QString name = converter.fileName();
+    const QString folder = converter.path();
+    return pickText(lang,
+                    QStringLiteral("Указанной программы IrfanView [") + name +
+                        QStringLiteral("] не найдено в папке [") + folder + QStringLiteral("]."),
+                    QStringLiteral("Said program IrfanView [") + name + QStringLiteral("] not found in the folder [") +
+                        folder + QStringLiteral("]."));
+}
+
+QString folderRefusal(const QString& folder, WindowLanguage lang) {
+    return pickText(lang, QStringLiteral("Не удаеться создать папку для рисунков [") + folder + QStringLiteral("]."),
+                    QStringLiteral("Cannot create folder for images [") + folder + QStringLiteral("]."));
+}
+
+QString notStartedText(const QString& batchPath) {
+    return QStringLiteral("   Starting [") + batchPath + QStringLiteral("] is not available on this platform.");
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WindowLanguage.h"
 #include "export/OutputFile.h"
 
 #include <QByteArray>
@@ -46,6 +47,16 @@ QStringList batchHeader(const QString& converterPath, const QString* brand);
 // Empty when the target format is the picture's own format: the delete line would remove the
 // converted picture.
 QStringList batchEntry(int number, const PicturePath& picture);
+
+// Why conversion cannot start (no converter path, no target format, no converter file), in the
+// window language; empty when it can.
+QString converterRefusal(const QString& converterPath, const QString& targetFormat, WindowLanguage lang);
+// The message when the picture folder cannot be created.
+QString folderRefusal(const QString& folder, WindowLanguage lang);
+
+// The log text, after the date and time, of a batch file that would be started: no shell runs
+// batch files here.
+QString notStartedText(const QString& batchPath);
 
 // Writes lines ended by CR LF in the ANSI code page, through a temporary file renamed into place.
 WriteResult writeBatch(FileOps& files, const QString& path, const QStringList& lines);

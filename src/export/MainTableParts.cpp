@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
@@ -14,7 +15,6 @@
 #include "export/TextCell.h"
 #include "export/pages/ExportPages.h"
 #include "export/pages/MainTablePartsPage.h"
-#include "common/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 
@@ -310,13 +310,6 @@ ExportTableFile::Table partsCriteriaTable(const PartsRun& run) {
     t.header = CriteriaPartsHeader;
     t.tempFileName = QStringLiteral("TempFile1.txt");
     t.showsStem = false;
-    return t;
-}
-
-QByteArray QuoteCleanText(const QByteArray& ansiText) {
-    QByteArray t = ansiText;
-    t.replace('\'', '`');
-    t.replace('"', '`');
     return t;
 }
 

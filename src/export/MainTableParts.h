@@ -159,9 +159,6 @@ QString partsStem(const PartsOptions& o); // "MainTableParts" or "MainTableParts
 ExportTableFile::Table partsTable(const PartsRun& run);
 ExportTableFile::Table partsCriteriaTable(const PartsRun& run);
 
-// Apostrophes and double quotes to backquotes; semicolons stay (inside the cell's quotes).
-QByteArray QuoteCleanText(const QByteArray& ansiText);
-
 // The criteria text of the article, or empty; a failed criteria look-up is logged for the
 // article here and leaves the text empty, as the article still goes out.
 QByteArray partsCriteriaText(const PartsRun& run, const PartsWindow& w, const PartsArticle& a, ExportContext& ctx);

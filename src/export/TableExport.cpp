@@ -4,13 +4,13 @@
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/CellLook.h"
 #include "catalogue/IdWindowReader.h"
+#include "common/ProcessState.h"
+#include "export/CellLook.h"
 #include "export/ExportContext.h"
 #include "export/IdFilter.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
-#include "common/ProcessState.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -45,7 +45,9 @@ enum class Walk { Done, Stopped, Ended };
 // One table run: the common steps around the exporter's declarations.
 class TableRun {
 public:
-    TableRun(const TableJob& job, ExportContext& ctx) : m_job(job), m_ctx(ctx), m_file(ctx, job.table) {}
+    TableRun(const TableJob& job, ExportContext& ctx) : m_job(job), m_ctx(ctx), m_file(ctx, job.table) {
+        m_file.setFailedRowsCount(job.countsFailedRows);
+    }
 
     bool run() {
         try {
@@ -180,8 +182,11 @@ private:
 
     QString keyValue(const CatalogueRow& r) const {
         try {
-            const int i = m_job.keyField.isEmpty() ? 0 : r.indexOf(m_job.keyField);
-            return i >= 0 && i < r.fieldCount() ? r.text(i) : QString();
+            auto text = [&r](int i) { return i >= 0 && i < r.fieldCount() ? r.text(i) : QString(); };
+            const QString first = text(m_job.keyField.isEmpty() ? 0 : r.indexOf(m_job.keyField));
+            if (m_job.keySecond.isEmpty())
+                return first;
+            return first + QStringLiteral("]/[") + text(r.indexOf(m_job.keySecond));
         } catch (...) {
             return QString(); // a key that cannot be read leaves the line without it
         }
@@ -193,6 +198,8 @@ private:
             return false;
         if (m_job.refuses)
             return m_job.refuses(r, *f);
+        if (m_job.filterPasses)
+            return !m_job.filterPasses(r, *f);
         const int i = m_job.filterField.isEmpty() ? 0 : r.indexOf(m_job.filterField);
         bool ok = false;
         const qint64 id = i >= 0 ? r.integer(i, &ok) : 0;
@@ -234,7 +241,7 @@ private:
             } catch (const std::exception& e) {
                 if (t.ended())
                     return Walk::Ended;
-                step = m_file.failedRow(e, key, m_job.countsFailedRows);
+                step = m_file.failedRow(e, key);
             }
             if (step == Step::End)
                 return Walk::Ended;

@@ -148,10 +148,11 @@ template <class O> struct TableExport {
     ExportTableFile::Table table;
     QString O::*rowsPerPart = nullptr; // the raw text of the table's rows-per-part edit
     // The key of a failed row's line: its column name there and the field it is read from (empty:
-    // the first field).
+    // the first field); a key of two ids names the second field too ("A/B:[a]/[b]").
     struct Key {
         QString column;
         QByteArray field;
+        QByteArray second = {};
     } key;
     RowSource<O> source;
     // One data row as 8-bit text; nothing: the row writes nothing and does not count (the stop
@@ -164,6 +165,8 @@ template <class O> struct TableExport {
     QByteArray filterField = {}; // the field holding the id (empty: the first field)
     // The list's test of a row where it reads more than one id; empty: the id in filterField.
     std::function<bool(const CatalogueRow&, const IdFilter&)> refuses = {};
+    // A test of its own in place of the one field's line (a row of two ids); false passes the row over.
+    std::function<bool(const CatalogueRow&, const IdFilter&)> filterPasses = {};
     // A second series beside the main one (criteria lines), same rows per part and folder.
     std::optional<ExportTableFile::Table> companion = std::nullopt;
     bool countsFailedRows = true; // false: the amount line counts only rows written
@@ -176,6 +179,7 @@ struct TableJob {
     QString rowsPerPart;
     QString keyColumn;
     QByteArray keyField;
+    QByteArray keySecond;
     int shape = 0; // RowSource::Shape
     CatalogueRoute route = CatalogueRoute::Query;
     std::function<QString()> query;
@@ -189,6 +193,7 @@ struct TableJob {
     IdKind filter = IdKind::None;
     QByteArray filterField;
     std::function<bool(const CatalogueRow&, const IdFilter&)> refuses;
+    std::function<bool(const CatalogueRow&, const IdFilter&)> filterPasses;
     std::optional<ExportTableFile::Table> companion;
     bool countsFailedRows = true;
     bool trimAfter = false;
@@ -205,6 +210,7 @@ template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportCont
     j.rowsPerPart = d.rowsPerPart ? o.*(d.rowsPerPart) : QString();
     j.keyColumn = d.key.column;
     j.keyField = d.key.field;
+    j.keySecond = d.key.second;
     j.shape = int(d.source.shape);
     j.route = d.source.route;
     if (d.source.query)
@@ -222,6 +228,7 @@ template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportCont
     j.filter = d.filter;
     j.filterField = d.filterField;
     j.refuses = d.refuses;
+    j.filterPasses = d.filterPasses;
     j.companion = d.companion;
     j.countsFailedRows = d.countsFailedRows;
     j.trimAfter = d.trimAfter;

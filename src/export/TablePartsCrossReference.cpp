@@ -5,16 +5,15 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/IdWindowWalk.h"
+#include "common/ProcessState.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/IdFilter.h"
-#include "export/MainTableParts.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "export/TextCell.h"
 #include "export/pages/ExportPages.h"
 #include "export/pages/TablePartsCrossReferencePage.h"
-#include "common/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 
@@ -333,6 +332,8 @@ void exportSplitCrossReference(const CrossReferenceOptions& o, ExportContext& ct
     ExportTableFile original(ctx, crossReferenceTable(o, CrossSeries::Original));
     ExportTableFile nonOriginal(ctx, crossReferenceTable(o, CrossSeries::NonOriginal));
     ExportTableFile* const files[] = {&user, &original, &nonOriginal};
+    for (ExportTableFile* f : files)
+        f->setFailedRowsCount(false); // only rows written count, in the part and in the amount
     std::unique_ptr<CatalogueCursor> cursor;
     try {
         user.logStart();
@@ -361,6 +362,9 @@ void exportSplitCrossReference(const CrossReferenceOptions& o, ExportContext& ct
                 user.logQueryFailure(e);
                 return;
             }
+            const int count = cursor->count();
+            ctx.progress.setGaugeMaximum(qMax(0, count));
+            ctx.progress.setGaugePosition(0);
             ctx.progress.setLabel(Progress::Label11, QString::number(w.index));
             ctx.run.processEvents();
             run.lines().startWindow();
@@ -389,6 +393,7 @@ void exportSplitCrossReference(const CrossReferenceOptions& o, ExportContext& ct
                     stopped = true;
                     break;
                 }
+                ctx.progress.setLabel(Progress::Label16, QString::number(count >= 0 ? count : i + 1));
                 ctx.progress.setLabel(Progress::Label13, QString::number(i));
                 user.advance();
             }

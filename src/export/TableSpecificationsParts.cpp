@@ -1,13 +1,13 @@
 #include "export/TableSpecificationsParts.h"
 
 #include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
 #include "export/ExportContext.h"
 #include "export/ExportText.h"
 #include "export/IdFilter.h"
 #include "export/TextCell.h"
 #include "export/pages/ExportPages.h"
 #include "export/pages/TableSpecificationsPartsPage.h"
-#include "common/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 
@@ -178,10 +178,11 @@ const TableExport<SpecificationsOptions>& specificationsExport() {
                                                         return specificationsQuery(o, o.country, w.lower, w.upper);
                                                     }),
         .row = [](const SpecificationsOptions& o, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
-            if (t.ctx.ids.art.loaded() && !specificationsRowPasses(r, t.ctx.ids.art))
-                return std::nullopt;
             return specificationsRow(o, r, t.ctx);
         },
+        // A refused line is passed over: no count, no progress, no stop question.
+        .filter = IdKind::Art,
+        .filterPasses = specificationsRowPasses,
         .countsFailedRows = false,
     };
     return d;

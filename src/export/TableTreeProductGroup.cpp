@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "common/ProcessState.h"
 #include "export/ExportContext.h"
 #include "export/ExportText.h"
 #include "export/RunControl.h"
@@ -9,7 +10,6 @@
 #include "export/pages/ExportPages.h"
 #include "export/pages/TableLinkGroupsCarsAndPartsPage.h"
 #include "export/pages/TableTreeProductGroupPage.h"
-#include "common/ProcessState.h"
 #include "platform/AnsiCodec.h"
 
 TreeProductGroupOptions readTreeProductGroupOptions(const TableTreeProductGroupPage& tree,
@@ -95,7 +95,7 @@ const TableExport<TreeProductGroupOptions>& linkGroupsExport() {
     static const TableExport<TreeProductGroupOptions> d{
         .table = linkGroupsTable(),
         .rowsPerPart = &TreeProductGroupOptions::linkRowsPerPart,
-        .key = {QStringLiteral("LGS_STR_ID/LGS_GA_ID"), {}},
+        .key = {QStringLiteral("LGS_STR_ID/LGS_GA_ID"), {}, QByteArrayLiteral("LGS_GA_ID")},
         .source = oneQuery<TreeProductGroupOptions>([](const TreeProductGroupOptions&) { return linkGroupsQuery(); },
                                                     CatalogueRoute::DataSet),
         .row = [](const TreeProductGroupOptions&, const CatalogueRow& r, TableRow&) -> std::optional<QByteArray> {

@@ -9,6 +9,13 @@ QByteArray CleanCellText(const QByteArray& ansiText) {
     return ReplaceAllText(t, ";", "|");
 }
 
+QByteArray QuoteCleanText(const QByteArray& ansiText) {
+    QByteArray t = ansiText;
+    t.replace('\'', '`');
+    t.replace('"', '`');
+    return t;
+}
+
 QByteArray TextCell(const QByteArray& opener, const QString& text) {
     return opener + CleanCellText(toAnsi(text)) + '"';
 }

@@ -10,5 +10,9 @@
 // Line feeds stay: readers must honour the quotes.
 QByteArray CleanCellText(const QByteArray& ansiText);
 
+// Apostrophes and double quotes become backquotes; semicolons stay (inside the cell's quotes).
+// For codes and numbers, where a "|" would change the value.
+QByteArray QuoteCleanText(const QByteArray& ansiText);
+
 // opener + the text in the ANSI code page, cleaned + "\"".
 QByteArray TextCell(const QByteArray& opener, const QString& text);

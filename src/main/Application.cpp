@@ -6,6 +6,7 @@
 #include "ebay/TForm5.h"
 #include "ebay/TForm8.h"
 #include "export/ExportRunController.h"
+#include "export/pages/ListImagesController.h"
 #include "export/pages/TForm4.h"
 #include "main/TForm7.h"
 #include "site/TForm3.h"
@@ -21,6 +22,8 @@ Application::Application(Services services) {
     m_tecdoc->DataModuleCreate(*m_form7, *m_form1, *m_form6, *m_form2);
     if (auto* run = m_form7->findChild<ExportRunController*>())
         run->setCatalogue(&m_tecdoc->session);
+    if (auto* pictures = m_form7->findChild<ListImagesController*>())
+        pictures->setCatalogue(&m_tecdoc->session);
     m_import = std::make_unique<TIMPORT_DATA_TO_DATABASE>();
     m_form3 = std::make_unique<TForm3>();
     m_form4 = std::make_unique<TForm4>();

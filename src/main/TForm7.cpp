@@ -5,7 +5,9 @@
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "catalogue/ui/SettingsPage.h"
+#include "common/ProcessState.h"
 #include "common/ProgramVersion.h"
+#include "common/ui/PageLayout.h"
 #include "ebay/EbayPage.h"
 #include "export/ExportRunController.h"
 #include "export/ExportRunPage.h"
@@ -14,6 +16,7 @@
 #include "export/pages/ExportImagesPage.h"
 #include "export/pages/LinkedTableCarsPage.h"
 #include "export/pages/LinkedTablePartsPage.h"
+#include "export/pages/ListImagesController.h"
 #include "export/pages/MainTablePartsPage.h"
 #include "export/pages/TableBrandsPage.h"
 #include "export/pages/TableCarsPage.h"
@@ -24,8 +27,6 @@
 #include "main/CodePageSetting.h"
 #include "main/FileChooser.h"
 #include "main/HelpLinksWiring.h"
-#include "common/ui/PageLayout.h"
-#include "common/ProcessState.h"
 #include "main/SelfUpdate.h"
 #include "main/SettingsBinder.h"
 #include "main/SettingsKeys.h"
@@ -168,6 +169,7 @@ TForm7::TForm7(Services services, QWidget* parent) : QWidget(parent), m_services
 
     buildBottomStrip();
     new ExportRunController(*this);
+    new ListImagesController(*this);
     new CatalogueSqlDumpAction(*this);
     new CsvToolsController(*this);
     auto* box = new QVBoxLayout(this);
@@ -369,7 +371,8 @@ void TForm7::FormShow() {
 
 bool TForm7::FormCloseQuery() {
     // SpeedButton27 (CSV to SQL) is guarded too: closing under it loses the script being written.
-    for (const char* name : {"SpeedButton3", "SpeedButton29", "SpeedButton162", "SpeedButton56", "SpeedButton27"}) {
+    for (const char* name :
+         {"SpeedButton3", "SpeedButton215", "SpeedButton29", "SpeedButton162", "SpeedButton56", "SpeedButton27"}) {
         const QList<QWidget*> found = findChildren<QWidget*>(QString::fromLatin1(name));
         if (!found.isEmpty() && tagOf(found.first()) == -1) {
             m_services.prompter.message(closeRefusedText(windowLanguage()), Prompter::Kind::Warning);

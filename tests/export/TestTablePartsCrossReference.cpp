@@ -1,10 +1,12 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "FakeCatalogue.h"
 #include "ValuesRow.h"
 
 #include "catalogue/CatalogueConnection.h"
 #include "export/ExportLog.h"
 #include "export/IdFilter.h"
+#include "export/Progress.h"
 #include "export/TablePartsCrossReference.h"
 
 #include <QtTest>
@@ -337,6 +339,48 @@ private slots:
                               "\"ACME\";\"AB1\";900001;\"BOSCH-X\";\"X`9\";\"X`9\";900003\r\n"));
         QVERIFY(all.log.lines.contains(QStringLiteral("[4]= amount of data to exported")));
         QVERIFY(all.prompter.verify());
+    }
+
+    // The split form counts only rows written, in the part as in the amount: 300 lines of which one
+    // cannot be written leave the part open for the next window. Each window sets the gauge and
+    // each line the row labels.
+    void splitCountsWrittenRowsOnly() {
+        ExportTestContext t;
+        FakeCatalogue c;
+        auto line = [](int art, const char* kind, const QByteArray& number) {
+            return ValuesRow{{"ARL_ART_ID", QByteArray::number(art)},
+                             {"ARL_SEARCH_NUMBER", number},
+                             {"BRA_BRAND", "B"},
+                             {"ARL_KIND", QByteArray(kind)},
+                             {"SUP_BRAND", "S"},
+                             {"ARL_BRA_ID", "7"},
+                             {"ARL_DISPLAY_NR", number}};
+        };
+        c.answer = [&](const QString& sql) {
+            FakeCatalogue::Rows rows;
+            const int art = sql.contains(QStringLiteral(">= 1)")) ? 1 : 300;
+            rows.push_back(line(art, "1", "M"));
+            for (int i = 0; i < (art == 1 ? 300 : 1); ++i)
+                rows.push_back(line(art, "3", "OE" + QByteArray::number(i)));
+            return rows;
+        };
+        c.install(t.ctx);
+        t.ids.art.min = 1;
+        t.ids.art.max = 300;
+        t.files.failWriteAt = 2; // the second original number
+        CrossReferenceOptions o = split(false, true, false);
+        o.rowsPerPart = QStringLiteral("300");
+        ExportTablePartsCrossReference(o, t.ctx);
+        QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TablePartsCrossReference_OE_1.csv")});
+        const QByteArray part = readBytes(t.out(QStringLiteral("TablePartsCrossReference_OE_1.csv")));
+        QCOMPARE(part.count("\r\n"), 1 + 300);
+        QVERIFY(!part.contains("\"OE1\""));
+        QVERIFY(t.log.lines.contains(QStringLiteral("[300]= amount of data to exported")));
+        QCOMPARE(t.log.lines.filter(QStringLiteral("QVR_ART_ID:[1] Error in the assignment")).size(), 1);
+        QCOMPARE(t.progress.gaugeMaximum, 2);
+        QCOMPARE(t.progress.label(Progress::Label16), QStringLiteral("2"));
+        QCOMPARE(t.progress.label(Progress::Label13), QStringLiteral("1"));
+        QCOMPARE(t.progress.gauge, 2);
     }
 
     // A new article without a number of kind 1 must not inherit the previous article's number.

@@ -138,8 +138,20 @@ private slots:
 
     // Through the driver: a part is cut right after its N-th written row, and rows that the article
     // list holds back are not counted.
+    // The list refuses the line of the unlisted component before the listed one: a refused line
+    // meets no stop question, so a stop pressed before the first line is asked after the written one.
+    void runThroughTheDriver_data() {
+        QTest::addColumn<bool>("stopPressed");
+        QTest::addRow("no stop") << false;
+        QTest::addRow("stop pressed before the first line") << true;
+    }
     void runThroughTheDriver() {
+        QFETCH(bool, stopPressed);
         ExportTestContext t;
+        if (stopPressed) {
+            t.run.stop = true;
+            t.prompter.expect(QStringLiteral("Stop the import of data"), Prompter::Answer::Yes);
+        }
         CatalogueQuery catalogue(m_db->connectionString());
         t.ctx.catalogue = &catalogue;
         t.ids.art.min = Kit;
@@ -159,6 +171,8 @@ private slots:
                             "BRANDS;CODE_PARTS;CODE_PARTS_USERNUMBER;QUANTITY\r\n"
                             "900010;\"ACME\";\"KIT`1\";\"T`K|1\";900012;\"ACME\";\"P2\";\"\";1\r\n"));
         QVERIFY(t.log.lines.contains(QStringLiteral("[1]= amount of data to exported")));
+        QString why;
+        QVERIFY2(t.prompter.verify(&why), qPrintable(why));
     }
 
     // The article list lets a line through when the kit or its component is listed; an id above

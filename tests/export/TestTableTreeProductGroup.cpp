@@ -2,9 +2,10 @@
 #include "ExportTestContext.h"
 #include "ValuesRow.h"
 
-#include "export/TableTreeProductGroup.h"
 #include "common/ProcessState.h"
+#include "export/TableTreeProductGroup.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
@@ -105,6 +106,20 @@ private slots:
             QCOMPARE(readBytes(t.out(files.first())).split('\n').size(), 1 + 3 + 1);
         QCOMPARE(t.log.lines.filter(QStringLiteral("START EXPORT TABLE GROUP OF THE CARS")).size(),
                  edit5 == QStringLiteral("abc") ? 0 : 1);
+    }
+
+    // A link row that cannot be written names both of its ids.
+    void failedLinkRowNamesBothIds() {
+        ExportTestContext t;
+        ProcessState::TecDocConnectionString = m_db->connectionString();
+        t.files.failWriteAt = 4; // the tree's three rows go first
+        ExportTableTreeProductGroup({QStringLiteral("300"), QStringLiteral("300"), English}, t.ctx);
+        const QStringList failed = t.log.lines.filter(QStringLiteral("Error in the assignment"));
+        QCOMPARE(failed.size(), 1);
+        static const QRegularExpression line(
+            QStringLiteral("^   \\[error:ExportTableLinkGroupsCarsAndParts\\] LGS_STR_ID/LGS_GA_ID:\\[1[01]\\]/"
+                           "\\[50[01]\\] Error in the assignment of variable data for writing in a file \\.$"));
+        QVERIFY2(line.match(failed.first()).hasMatch(), qPrintable(failed.first()));
     }
 };
 

@@ -26,6 +26,12 @@ private slots:
         QCOMPARE(TextCell("\"", text), cell);
     }
 
+    // Codes keep their semicolons: only the quotes that would close the cell go.
+    void quoteCleaningKeepsSemicolons() {
+        QCOMPARE(QuoteCleanText("A;B 'x' \"y\""), QByteArray("A;B `x` `y`"));
+        QCOMPARE(QuoteCleanText("\xa8;"), QByteArray("\xa8;"));
+    }
+
     // A row as the exporters build it: the first text cell opens with a bare quote, later ones
     // with TextCellOpener, read per row, so a change of CheckBox106 during the run shows at once.
     void equalsOpenerInAWrittenTable() {

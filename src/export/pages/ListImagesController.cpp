@@ -1,0 +1,141 @@
+#include "export/pages/ListImagesController.h"
+
+#include "catalogue/CatalogueSession.h"
+#include "common/ProcessState.h"
+#include "export/Clock.h"
+#include "export/ExportContext.h"
+#include "export/ExportRunPage.h"
+#include "export/FileOps.h"
+#include "export/IdFilter.h"
+#include "export/ListBoxLog.h"
+#include "export/ListImagesExport.h"
+#include "export/Progress.h"
+#include "export/RunControl.h"
+#include "export/pages/ExportImagesPage.h"
+#include "main/FileChooser.h"
+#include "main/TForm7.h"
+#include "platform/AnsiCodec.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Prompter.h"
+#include "platform/Tag.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+// The list export shows no progress on the Export tab.
+class NoProgress : public Progress {
+public:
+    void setLabel(Label, const QString&) override {}
+    QString label(Label) const override { return {}; }
+    void setGaugeMaximum(int) override {}
+    void setGaugePosition(int) override {}
+    int gaugePosition() const override { return 0; }
+};
+
+// The lines of an 8-bit text file; nothing when it cannot be read.
+std::optional<QStringList> readLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringList lines;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines << fromAnsi(line);
+    }
+    if (bytes.endsWith('\n'))
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+ListImagesController::ListImagesController(TForm7& window) : QObject(&window), m_w(window) {
+    setObjectName(QStringLiteral("ListImagesController"));
+    ExportImagesPage& page = m_w.imagesPage();
+    connect(page.SpeedButton173, &QToolButton::clicked, this, [this] { SpeedButton173Click(); });
+    connect(page.SpeedButton214, &QToolButton::clicked, this, [this] { SpeedButton214Click(); });
+    connect(page.SpeedButton215, &QToolButton::clicked, this, [this] { SpeedButton215Click(); });
+    connect(page.SpeedButton216, &QToolButton::clicked, this, [this] { SpeedButton216Click(); });
+}
+
+void ListImagesController::SpeedButton173Click() {
+    ExportImagesPage& page = m_w.imagesPage();
+    const QString filter = m_w.SpeedButton157->isChecked() ? QStringLiteral("The data file of ARTID (*.*)|*.*")
+                                                           : QStringLiteral("Файл с данными ART_ID (*.*)|*.*");
+    const QString path = m_w.services().fileChooser.openFile(&m_w, QString(), filter);
+    if (path.isEmpty())
+        return;
+    m_w.setEnabled(false);
+    page.ProgressBar3->setValue(0);
+    if (const std::optional<QStringList> lines = readLines(path)) {
+        QStringList items;
+        for (int i = 0; i < page.ListBox10->count(); ++i)
+            items << page.ListBox10->item(i)->text();
+        items << *lines;
+        page.ProgressBar3->setMaximum(qMax(1, int(items.size())));
+        int walked = 0;
+        const QStringList cleaned = cleanedArticleList(items, [&](int) {
+            page.ProgressBar3->setValue(++walked);
+            QCoreApplication::processEvents();
+        });
+        page.ListBox10->clear();
+        page.ListBox10->addItems(cleaned);
+    }
+    m_w.setEnabled(true);
+    page.ProgressBar3->setValue(0);
+}
+
+void ListImagesController::SpeedButton214Click() {
+    QListWidget* list = m_w.imagesPage().ListBox10;
+    if (list->count() == 0)
+        return;
+    if (m_w.services().prompter.askYesNo(m_w.SpeedButton157->isChecked() ? QStringLiteral("Clear the list ?")
+                                                                         : QStringLiteral("Очистить список ?")))
+        list->clear();
+}
+
+void ListImagesController::SpeedButton215Click() {
+    ExportImagesPage& page = m_w.imagesPage();
+    TagRunControl control(page.SpeedButton215, page.SpeedButton216);
+    if (control.running())
+        return;
+    const ListImagesOptions options = readListImagesOptions(page);
+    ListBoxLog log(m_w.exportPage().ListBox1);
+    NoProgress progress;
+    SystemClock clock;
+    SystemFileOps files;
+    ExportContext ctx{m_w.services().prompter,
+                      log,
+                      progress,
+                      control,
+                      clock,
+                      files,
+                      IdFilters::shared(),
+                      ProgramFolder::path(),
+                      m_w.exportPage().Edit1->text(),
+                      [this] { return m_w.windowLanguage(); }};
+    if (m_catalogue) {
+        CatalogueSession* session = m_catalogue;
+        ctx.cursors = [session](CatalogueRoute route) { return session->cursor(route); };
+    }
+    const ListImagesResult result =
+        ExportListImages(options, ctx, ProcessState::TecDocConnected, ProcessState::ExportCountryId,
+                         [&page](int i) { page.ListBox10->setCurrentRow(i); });
+    if (result == ListImagesResult::NotConnected)
+        m_w.PageControl1->setCurrentIndex(2);
+    else if (result == ListImagesResult::Finished)
+        m_w.PageControl1->setCurrentIndex(1);
+}
+
+void ListImagesController::SpeedButton216Click() {
+    ExportImagesPage& page = m_w.imagesPage();
+    TagRunControl control(page.SpeedButton215, page.SpeedButton216);
+    if (control.running())
+        control.setStopRequested(true);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class CatalogueSession;
+class TForm7;
+
+// The buttons of the separate-pictures tab of the "ExportImages" page: load an ART_ID file into
+// ListBox10, clear it, export the listed articles' pictures and stop. A child of the main window;
+// everything runs on the window thread.
+class ListImagesController : public QObject {
+    Q_OBJECT
+public:
+    explicit ListImagesController(TForm7& window);
+
+    void SpeedButton173Click(); // load a list
+    void SpeedButton214Click(); // clear the list
+    void SpeedButton215Click(); // export
+    void SpeedButton216Click(); // stop
+
+    // The program's catalogue session: the export reads through it.
+    void setCatalogue(CatalogueSession* session) { m_catalogue = session; }
+
+private:
+    TForm7& m_w;
+    CatalogueSession* m_catalogue = nullptr;
+};
