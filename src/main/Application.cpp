@@ -1,5 +1,6 @@
 #include "main/Application.h"
 
+#include "applicability/ArticleIdListController.h"
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
 #include "catalogue/ui/TTECDOC.h"
@@ -22,6 +23,8 @@ Application::Application(Services services) {
     m_tecdoc->DataModuleCreate(*m_form7, *m_form1, *m_form6, *m_form2);
     if (auto* run = m_form7->findChild<ExportRunController*>())
         run->setCatalogue(&m_tecdoc->session);
+    if (auto* builder = m_form7->findChild<ArticleIdListController*>())
+        builder->setDataSet(&m_tecdoc->RIZNE);
     if (auto* pictures = m_form7->findChild<ListImagesController*>())
         pictures->setCatalogue(&m_tecdoc->session);
     m_import = std::make_unique<TIMPORT_DATA_TO_DATABASE>();

@@ -3,6 +3,7 @@
 #include "selection/SelectionListTable.h"
 
 #include "additional/ExportAdditionalPage.h"
+#include "applicability/ArticleIdListController.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "common/ProcessState.h"
@@ -172,6 +173,7 @@ TForm7::TForm7(Services services, QWidget* parent) : QWidget(parent), m_services
     new ListImagesController(*this);
     new CatalogueSqlDumpAction(*this);
     new CsvToolsController(*this);
+    new ArticleIdListController(*this);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 0);
     box->addWidget(PageControl1, 1);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// One cell of a price-list workbook, as the workbook holds it. text is what every reader works
+// with: a number gives its decimal digits with "." and no thousands separator (a whole number has
+// no decimal part), a date "yyyy-MM-dd" (with " HH:mm:ss" when it has a time), a truth value
+// "True" or "False", an error its code ("#N/A"), an empty cell "".
+struct WorkbookValue {
+    enum class Kind : unsigned char { Empty, Text, Number, Date, Boolean, Error };
+    Kind kind = Kind::Empty;
+    QString text;
+    double number = 0; // Number, Date (serial day), Boolean (0 or 1)
+};
+
+// A workbook that cannot be opened or read. The message names the file and why.
+class WorkbookError : public std::runtime_error {
+public:
+    explicit WorkbookError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A block of cell values read from the first worksheet: rows 1..rows(), columns 1..columns().
+// Cells outside the block read as empty.
+class WorkbookRange {
+public:
+    WorkbookRange() = default;
+    // A block of text cells, row by row, as wide as its longest row (for values held elsewhere).
+    static WorkbookRange fromTexts(const QList<QStringList>& rows);
+
+    int rows() const { return m_rows; }
+    int columns() const { return m_columns; }
+    const WorkbookValue& value(int row, int column) const;
+    QString text(int row, int column) const { return value(row, column).text; }
+
+    struct Sheet; // the loaded worksheet, shared by the blocks read from it
+
+private:
+    friend class ReadWorkbookRange;
+    std::shared_ptr<const Sheet> m_sheet;
+    int m_rows = 0;
+    int m_columns = 0;
+    int m_firstColumn = 1; // a single-column block keeps its sheet column
+};
+
+// The one reader of the operator's price lists (PriceListWorkbook): .xlsx, .xls, and the ";" table
+// form that the article-id list builder writes, told apart by their first bytes, not by the file
+// name (the workbook conversion writes .xlsx bytes under a .XLS name). Only the first worksheet
+// is read; row 1 holds the column names. The used range ends at the last row and the last column
+// that hold a value. Only columns A to Z can be read, as the ranges are addressed by one letter.
+//
+// The whole sheet is loaded by open(); read() hands out blocks of it. Failures throw WorkbookError;
+// close() (also run by the destructor) never fails.
+class ReadWorkbookRange {
+public:
+    ReadWorkbookRange();
+    ~ReadWorkbookRange();
+    ReadWorkbookRange(const ReadWorkbookRange&) = delete;
+    ReadWorkbookRange& operator=(const ReadWorkbookRange&) = delete;
+
+    // Row and column counts of the used range are then both at least 1.
+    void open(const QString& path);
+    bool isOpen() const { return m_sheet != nullptr; }
+    int rowCount() const;
+    int columnCount() const;
+
+    // Rows 1..lastRow, all columns of the used range. Throws when the used range goes past
+    // column Z.
+    WorkbookRange read(int lastRow) const;
+    // One column (1-based) from row 1 to lastRow, indexed [row, 1].
+    WorkbookRange readColumn(int column, int lastRow) const;
+    void close();
+
+    // The column letters of a 1-based column number (1 "A", 28 "AB").
+    static QString columnName(int column);
+    static constexpr int MaxColumns = 26;
+
+private:
+    std::shared_ptr<WorkbookRange::Sheet> m_sheet;
+    QString m_fileName;
+};
