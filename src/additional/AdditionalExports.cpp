@@ -12,21 +12,9 @@
 
 namespace {
 
-AdditionalExport notBuilt(const char* name) {
-    return {QString::fromLatin1(name), QString::fromLatin1(name)};
-}
-
 using P = ExportAdditionalPage;
 
 } // namespace
-
-// ---- Exporters not built yet: an exporter's own file defines its function; delete its line. ----
-// clang-format off
-AdditionalExport brandLogosExport() { return notBuilt("BrandLogos"); }
-
-AdditionalExport articleDocumentsExport() { return notBuilt("ArticleDocuments"); }
-// clang-format on
-// ---- End of the exporters not built yet. ----
 
 const std::vector<AdditionalStep>& additionalSteps() {
     // clang-format off

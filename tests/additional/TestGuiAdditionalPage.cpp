@@ -1,7 +1,9 @@
 #include "additional/AdditionalExports.h"
 #include "additional/ExportAdditionalPage.h"
+#include "additional/ExportBrandLogos.h"
 #include "additional/GenericArticleInfo.h"
 #include "common/ProcessState.h"
+#include "export/pages/ExportImagesPage.h"
 
 #include <QtTest>
 
@@ -40,6 +42,8 @@ private slots:
     void readFromTheWindow() {
         QWidget window;
         auto* page = new ExportAdditionalPage(&window);
+        auto* images = new ExportImagesPage(&window);
+        images->Edit12->setText(QStringLiteral("/opt/i_view.exe"));
         page->CheckBox151->setChecked(true);
         page->CheckBox33->setChecked(true);
         page->Edit74->setText(QStringLiteral("500"));
@@ -54,7 +58,11 @@ private slots:
         QVERIFY(ga);
         QCOMPARE(ga->rowsPerPart, QStringLiteral("500"));
         QCOMPARE(ga->language, 16);
-        QVERIFY(!o->options[0].has_value()); // not built yet: nothing to read
+        // The logos take the converter from the images page of the same window.
+        const auto* logos = std::any_cast<LogosOptions>(&o->options[0]);
+        QVERIFY(logos);
+        QCOMPARE(logos->converterPath, QStringLiteral("/opt/i_view.exe"));
+        QCOMPARE(logos->language, 16);
     }
 };
 

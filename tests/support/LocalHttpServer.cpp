@@ -87,6 +87,8 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
     head += "Content-Type: application/octet-stream\r\nConnection: close\r\n";
     if (!r.location.isEmpty())
         head += "Location: " + r.location + "\r\n";
+    for (const QByteArray& h : r.headers)
+        head += h + "\r\n";
     if (r.sendLength)
         head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     head += "\r\n";

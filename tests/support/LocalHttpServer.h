@@ -25,8 +25,9 @@ public:
         int status = 200;
         QByteArray body = {};
         Mode mode = Mode::Whole;
-        bool sendLength = true;   // Content-Length header
-        QByteArray location = {}; // Location header, for a redirect
+        bool sendLength = true;         // Content-Length header
+        QByteArray location = {};       // Location header, for a redirect
+        QList<QByteArray> headers = {}; // further header lines, e.g. "Content-Encoding: deflate"
     };
     struct Request {
         QByteArray method;

@@ -1,0 +1,251 @@
+#include "additional/ExportBrandLogos.h"
+
+#include "additional/AdditionalExports.h"
+#include "additional/ExportAdditionalPage.h"
+#include "catalogue/CatalogueCredentials.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
+#include "common/TextHelpers.h"
+#include "export/Clock.h"
+#include "export/ExportContext.h"
+#include "export/ExportError.h"
+#include "export/ExportLog.h"
+#include "export/ExportPrompts.h"
+#include "export/ExportText.h"
+#include "export/ImageFiles.h"
+#include "export/Progress.h"
+#include "export/RunControl.h"
+#include "export/pages/ExportImagesPage.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <optional>
+
+LogosOptions readLogosOptions(const ExportAdditionalPage& additional, const ExportImagesPage* images) {
+    LogosOptions o;
+    o.convert = additional.CheckBox34->isChecked();
+    o.namedByBrand = additional.RadioButton10->isChecked();
+    o.country = ProcessState::ExportCountryId;
+    o.language = ProcessState::ExportLanguageId;
+    if (!images)
+        return o;
+    o.converterPath = images->Edit12->text();
+    o.targetFormat = images->Edit13->text();
+    QPointer<QLineEdit> edit(images->Edit13);
+    o.showTargetFormat = [edit](const QString& format) {
+        if (edit)
+            edit->setText(format);
+    };
+    return o;
+}
+
+AdditionalExport brandLogosExport() {
+    AdditionalExport e;
+    e.name = QStringLiteral("BrandLogos");
+    e.tag = QStringLiteral("ExportImages");
+    e.read = [](const ExportAdditionalPage& page) -> std::any {
+        const QWidget* window = page.window();
+        return readLogosOptions(page, window ? window->findChild<ExportImagesPage*>() : nullptr);
+    };
+    e.run = [](const std::any& options, ExportContext& ctx) {
+        ExportBrandLogos(additionalOptions<LogosOptions>(options), ctx);
+    };
+    return e;
+}
+
+QString brandsLogoQuery() {
+    return QStringLiteral("SELECT DISTINCT  BRA_ID, BRA_BRAND FROM TOF_BRANDS\rORDER by BRA_ID, BRA_BRAND  ");
+}
+
+QString logoQuery(qint64 brandId, int language, int country) {
+    return QStringList{
+        QStringLiteral("SELECT  "), QStringLiteral("    SLO_LOGO  "), QStringLiteral("FROM TOF_SUPPLIER_LOGOS"),
+        QStringLiteral("WHERE (SLO_SUP_ID = ") + QString::number(brandId) + QStringLiteral(") AND ((SLO_LNG_ID = ") +
+            QString::number(language) + QStringLiteral(") OR (SLO_LNG_ID = 255))"),
+        QStringLiteral(" AND (SLO_CTM SUBRANGE(") + QString::number(country) + QStringLiteral(" CAST INTEGER) =1)")}
+        .join(QLatin1Char('\r'));
+}
+
+namespace {
+
+const QString Dashes = QStringLiteral("--------------------------------------");
+const QString Tag = QStringLiteral("   [error:ExportImages] ");
+
+std::unique_ptr<CatalogueCursor> openCursor(ExportContext& ctx) {
+    if (ctx.cursors)
+        return ctx.cursors(CatalogueRoute::Query);
+    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
+                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+}
+
+struct Brand {
+    QString id, name;
+};
+
+class LogosRun {
+public:
+    LogosRun(const LogosOptions& o, ExportContext& ctx) : o(o), ctx(ctx) {}
+
+    void run() {
+        if (!checks())
+            return;
+        ctx.log.append(QStringLiteral("   "));
+        ctx.log.append(Dashes);
+        ctx.log.append(now() + QStringLiteral(" START EXPORT IMAGES LOGOS BRAND ..."));
+        ctx.run.processEvents();
+        const QString base = exportFolderFrom(ctx.exportFolder);
+        if (base.isEmpty()) {
+            // No export folder: nothing may be written anywhere else.
+            ctx.log.append(now() + Tag + QStringLiteral("Unknown path to export data !"));
+            return;
+        }
+        // One level only: the export folder itself has to be there.
+        m_folder = base + QStringLiteral("logos");
+        if (!QFileInfo(m_folder).isDir() && !QDir().mkdir(m_folder)) {
+            ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
+            return;
+        }
+        m_folder += QDir::separator();
+        if (o.convert)
+            m_batch = ImageFiles::batchHeader(o.converterPath, nullptr);
+
+        QList<Brand> brands;
+        try {
+            auto list = openCursor(ctx);
+            for (list->open(brandsLogoQuery()); !list->atEnd(); list->next())
+                brands << Brand{list->row().text(0).trimmed(), list->row().text(1).trimmed()};
+            list->close();
+        } catch (const std::exception& e) {
+            unknownError(e);
+            return;
+        }
+        ctx.progress.setLabel(Progress::Label9, QString::number(brands.size()));
+        m_data = openCursor(ctx);
+        for (int i = 0; i < brands.size(); ++i) {
+            if (!brand(i, brands[i]))
+                return;
+            if (ctx.run.stopRequested()) {
+                if (AskStopExport(ctx)) {
+                    ctx.progress.setLabel(Progress::Label13, QString::number(i));
+                    break;
+                }
+                ctx.run.setStopRequested(false);
+            }
+            ctx.progress.setLabel(Progress::Label13, QString::number(i));
+            ctx.run.processEvents();
+        }
+        m_data.reset();
+
+        if (o.convert && m_batch.size() > 5) {
+            const QString path = m_folder + QStringLiteral("ConvertImages_ImLogos.bat");
+            const WriteResult w = ImageFiles::writeBatch(ctx.files, path, m_batch);
+            if (!w.ok) {
+                unknownError(ExportError(QStringLiteral("EInOutError"), w.text));
+                return;
+            }
+            ctx.log.append(now() + ImageFiles::notStartedText(path));
+        }
+        ctx.log.append(QStringLiteral("   "));
+        ctx.log.append(QLatin1Char('[') + QString::number(m_saved) + QStringLiteral("]= amount of data to exported"));
+        ctx.log.append(QStringLiteral("   "));
+        ctx.log.append(now() + QStringLiteral(" END EXPORT IMAGES LOGOS BRAND ..."));
+        ctx.log.append(Dashes);
+    }
+
+private:
+    QString now() const { return logDateTimeText(ctx.clock.now()); }
+    void unknownError(const std::exception& e) {
+        ctx.log.append(failureLine(e));
+        ctx.log.append(now() + Tag + QStringLiteral("Unknown error. Skipping process of exporting images."));
+    }
+
+    bool checks() {
+        if (!o.convert)
+            return true;
+        const QString refusal = ImageFiles::converterRefusal(o.converterPath, o.targetFormat, ctx.windowLanguage());
+        if (!refusal.isEmpty()) {
+            ctx.prompter.message(refusal);
+            return false;
+        }
+        m_format = NormalizePartNumber(o.targetFormat);
+        if (o.showTargetFormat)
+            o.showTargetFormat(m_format);
+        return true;
+    }
+
+    // False when the whole export ends at once (a full disk answered No).
+    bool brand(int i, const Brand& b) {
+        ctx.progress.setLabel(Progress::Label11, QString::number(i));
+        ctx.progress.setLabel(Progress::Label7, b.name);
+        std::optional<QByteArray> logo;
+        QString name;
+        try {
+            // The id goes into SQL and perhaps a file name: an integer only.
+            bool ok = false;
+            const qint64 id = b.id.toLongLong(&ok);
+            if (!ok)
+                throw ExportError(QStringLiteral("EConvertError"),
+                                  QLatin1Char('\'') + b.id + QStringLiteral("' is not a valid integer value"));
+            m_data->open(logoQuery(id, o.language, o.country));
+            if (!m_data->atEnd()) {
+                const QByteArrayView v = m_data->row().utf8(0);
+                logo = QByteArray(v.data(), v.size());
+            }
+            m_data->close();
+            name = o.namedByBrand ? NormalizePartNumber(b.name) : QString::number(id);
+        } catch (const std::exception& e) {
+            ctx.log.append(failureLine(e));
+            ctx.log.append(now() + Tag + QStringLiteral("QVR_SUP_ID:[") + b.id +
+                           QStringLiteral("] Error in the assignment of variable data for writing a image."));
+            return true;
+        }
+        // A brand whose name gives the previous brand's file again keeps that file.
+        if (name.isEmpty() || name == m_previous)
+            return true;
+        m_previous = name;
+        if (!logo)
+            return true;
+        const QString target = m_folder + name + QStringLiteral(".BMP");
+        const WriteResult w = ImageFiles::SaveBlobToFile(ctx.files, target, *logo);
+        if (!w.ok) {
+            if (!AskContinueOnDiskFull(ctx, w)) {
+                ctx.run.setStopRequested(true);
+                return false;
+            }
+            ctx.log.append(failureLine(ExportError(QStringLiteral("EInOutError"), w.text)));
+            ctx.log.append(now() + Tag + QStringLiteral("QVR_SUP_ID:[") + b.id +
+                           QStringLiteral("] Error saving image [") + target + QStringLiteral("]."));
+            return true;
+        }
+        ++m_saved;
+        if (o.convert)
+            m_batch << ImageFiles::batchEntry(m_saved, {target, m_folder + name + QLatin1Char('.') + m_format});
+        return true;
+    }
+
+    const LogosOptions& o;
+    ExportContext& ctx;
+    QString m_folder;
+    QString m_format;
+    QStringList m_batch;
+    QString m_previous;
+    std::unique_ptr<CatalogueCursor> m_data;
+    int m_saved = 0;
+};
+
+} // namespace
+
+void ExportBrandLogos(const LogosOptions& o, ExportContext& ctx) {
+    LogosRun run(o, ctx);
+    try {
+        run.run();
+    } catch (const std::exception& e) {
+        ctx.log.append(failureLine(e));
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + Tag +
+                       QStringLiteral("Unknown error. Skipping process of exporting images."));
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class ExportAdditionalPage;
+class ExportImagesPage;
+struct ExportContext;
+
+// The options of the "Images logos" tab, with the converter settings of the images page.
+struct LogosOptions {
+    bool convert = false;                                 // CheckBox34
+    bool namedByBrand = true;                             // RadioButton10; RadioButton11 names by BRA_ID
+    QString converterPath;                                // Edit12
+    QString targetFormat = QStringLiteral("JPG");         // Edit13
+    std::function<void(const QString&)> showTargetFormat; // writes the normalised format back to Edit13
+    int country = 0;                                      // ExportCountryId
+    int language = 0;                                     // ExportLanguageId
+};
+
+// The converter settings live on the images page; without it (a page on its own) they stay empty.
+LogosOptions readLogosOptions(const ExportAdditionalPage& additional, const ExportImagesPage* images);
+
+QString brandsLogoQuery();
+QString logoQuery(qint64 brandId, int language, int country);
+
+// Saves the logo of every catalogue brand as "<name>.BMP" under "logos" of the export folder and,
+// with the conversion, writes "ConvertImages_ImLogos.bat" beside them (not started here).
+void ExportBrandLogos(const LogosOptions& o, ExportContext& ctx);

@@ -1,0 +1,381 @@
+#include "additional/ExportPDF.h"
+
+#include "additional/AdditionalExports.h"
+#include "additional/DownloadDocument.h"
+#include "additional/ExportAdditionalPage.h"
+#include "catalogue/CatalogueCredentials.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
+#include "common/TextHelpers.h"
+#include "export/Clock.h"
+#include "export/ExportContext.h"
+#include "export/ExportError.h"
+#include "export/ExportLog.h"
+#include "export/ExportPrompts.h"
+#include "export/ExportText.h"
+#include "export/IdFilter.h"
+#include "export/ImageFiles.h"
+#include "export/Progress.h"
+#include "export/RunControl.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Prompter.h"
+#include "selection/SelectionList.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+
+DocumentsOptions readDocumentsOptions(const ExportAdditionalPage& p) {
+    DocumentsOptions o;
+    for (int i = 0; i < SelectionList::count(p.TntCheckListBox15); ++i)
+        o.brands << SeriesItem{SelectionList::id(p.TntCheckListBox15, i), SelectionList::text(p.TntCheckListBox15, i),
+                               SelectionList::isTicked(p.TntCheckListBox15, i)};
+    o.onlyGroups = p.CheckBox65->isChecked();
+    o.groups = SelectionList::selectionItems(p.TntCheckListBox16);
+    o.onlyPartsGroups = p.CheckBox74->isChecked();
+    o.partsGroups = SelectionList::selectionItems(p.TntCheckListBox23);
+    o.hexNames = p.RadioButton12->isChecked();
+    o.brandFolders = p.CheckBox66->isChecked();
+    o.pauseOnProblems = p.CheckBox95->isChecked();
+    o.country = ProcessState::ExportCountryId;
+    o.language = ProcessState::ExportLanguageId;
+    // The download size shows on the Export tab, a page of the same window.
+    if (QWidget* window = p.window()) {
+        QPointer<QLabel> label(window->findChild<QLabel*>(QStringLiteral("Label69")));
+        if (label)
+            o.showSize = [label](const QString& text) {
+                if (!label)
+                    return;
+                label->setText(text);
+                label->setVisible(!text.isEmpty());
+            };
+    }
+    return o;
+}
+
+AdditionalExport articleDocumentsExport() {
+    AdditionalExport e;
+    e.name = QStringLiteral("ArticleDocuments");
+    e.tag = QStringLiteral("ExportPDF");
+    e.read = [](const ExportAdditionalPage& page) -> std::any { return readDocumentsOptions(page); };
+    e.run = [](const std::any& options, ExportContext& ctx) {
+        ExportPDF(additionalOptions<DocumentsOptions>(options), ctx);
+    };
+    return e;
+}
+
+QString documentsQuery(const DocumentsOptions& o, qint64 supId) {
+    using namespace CatalogueSql;
+    const InList str = SelectedIds(o.groups, o.onlyGroups);
+    const InList ga = SelectedIds(o.partsGroups, o.onlyPartsGroups);
+    const QString c = QString::number(o.country);
+    const QString l = QString::number(o.language);
+    QStringList q{QStringLiteral("SELECT  DISTINCT "),
+                  QStringLiteral("    TOF_GRAPHICS.GRA_LNG_ID  AS  LNG_ID, "),
+                  QStringLiteral("    TOF_GRAPHICS.GRA_ID  AS  GRAID, "),
+                  QStringLiteral("    TOF_DOC_TYPES.DOC_EXTENSION  AS  EXT, "),
+                  QStringLiteral("    TOF_ARTICLES.ART_ARTICLE_NR  AS  KODZAP, "),
+                  QStringLiteral("    TOF_ARTICLES.ART_ID  AS  ART_ID,  "),
+                  QStringLiteral("    TOF_GRAPHICS.GRA_SUPPLIER_NR  AS  SUP_ID "),
+                  QStringLiteral("FROM  TOF_GRAPHICS  JOIN  TOF_LINK_GRA_ART  ON "
+                                 "(TOF_GRAPHICS.GRA_ID=TOF_LINK_GRA_ART.LGA_GRA_ID)"),
+                  QStringLiteral("      JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_GRA_ART.LGA_ART_ID)"),
+                  QStringLiteral("      JOIN TOF_DOC_TYPES ON (TOF_DOC_TYPES.DOC_TYPE=TOF_GRAPHICS.GRA_DOC_TYPE)")};
+    if (str.applies)
+        q << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)")
+          << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
+          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+    if (ga.applies)
+        q << QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
+    q << QStringLiteral("WHERE (TOF_LINK_GRA_ART.LGA_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)")
+      << QStringLiteral("      AND (UPPER(TOF_DOC_TYPES.DOC_EXTENSION)='PDF')")
+      << QStringLiteral("      AND ((TOF_GRAPHICS.GRA_LNG_ID=") + l +
+             QStringLiteral(") OR (TOF_GRAPHICS.GRA_LNG_ID=255))")
+      << QStringLiteral("      AND (TOF_ARTICLES.ART_SUP_ID=") + QString::number(supId) + QLatin1Char(')')
+      << QStringLiteral("      AND (TOF_ARTICLES.ART_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)");
+    if (str.applies)
+        q << QStringLiteral(" AND (TOF_LINK_ART.LA_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)")
+          << QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (") + str.ids + QStringLiteral("))");
+    if (ga.applies)
+        q << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + ga.ids + QStringLiteral("))");
+    q << QStringLiteral("ORDER BY TOF_ARTICLES.ART_ARTICLE_NR, TOF_ARTICLES.ART_ID, TOF_GRAPHICS.GRA_ID");
+    return q.join(QLatin1Char('\r'));
+}
+
+QString documentFolderName(const QString& brand) {
+    QString name = brand;
+    // Asked anew for every "&": the spelled-out ones never bring a " & " back.
+    for (qsizetype at = name.indexOf(u'&'); at >= 0; at = name.indexOf(u'&'))
+        name.replace(at, 1, name.contains(QStringLiteral(" & ")) ? QStringLiteral("and") : QStringLiteral(" and "));
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'_';
+    if (name.trimmed().isEmpty() || name.count(u'.') == name.size())
+        name = QStringLiteral("_");
+    return name;
+}
+
+QString languagePart(qint64 language) {
+    return QStringLiteral("%1").arg(language, 3, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+const QString Dashes = QStringLiteral("--------------------------------------");
+const QString Tag = QStringLiteral("   [error:ExportPDF] ");
+
+struct Document {
+    QString language, graId, ext, number, artId, supplierNr;
+};
+
+std::unique_ptr<CatalogueCursor> openCursor(ExportContext& ctx) {
+    if (ctx.cursors)
+        return ctx.cursors(CatalogueRoute::Query);
+    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
+                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+}
+
+// A number from the catalogue that goes into an address or a file name: digits only, so that no
+// catalogue text can add a path of its own.
+qint64 number(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok || n < 0)
+        throw ExportError(QStringLiteral("EConvertError"),
+                          QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"));
+    return n;
+}
+
+class DocumentsRun {
+public:
+    DocumentsRun(const DocumentsOptions& o, ExportContext& ctx) : o(o), ctx(ctx), m_fetcher(ctx) {
+        m_fetcher.setDeadline(o.deadline);
+        m_fetcher.setPauseOnProblems(o.pauseOnProblems);
+        m_fetcher.setSizeDisplay(o.showSize);
+    }
+
+    void run() {
+        if (!checks())
+            return;
+        ctx.log.append(QStringLiteral("   "));
+        ctx.log.append(Dashes);
+        ctx.log.append(now() + QStringLiteral(" START EXPORT PDF FILES ..."));
+        ctx.run.processEvents();
+        const QString base = exportFolderFrom(ctx.exportFolder);
+        if (base.isEmpty()) {
+            // No export folder: nothing may be written anywhere else.
+            ctx.log.append(now() + Tag + QStringLiteral("Unknown path to export data !"));
+            return;
+        }
+        m_folder = base + QStringLiteral("pdf");
+        if (!QDir().mkpath(m_folder)) {
+            message(QStringLiteral("Не удаеться создать папку для pdf-файлов [") + m_folder + QStringLiteral("]."),
+                    QStringLiteral("Cannot create folder for pdf-files [") + m_folder + QStringLiteral("]."));
+            return;
+        }
+        m_folder += QDir::separator();
+        ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
+        if (!serverSettings())
+            return;
+        for (int i = 0; i < o.brands.size(); ++i) {
+            if (!o.brands[i].ticked)
+                continue;
+            if (!brand(i))
+                return;
+            if (ctx.run.stopRequested())
+                break;
+        }
+        ctx.log.append(QStringLiteral("   "));
+        ctx.log.append(QLatin1Char('[') + QString::number(m_saved) + QStringLiteral("]= amount of data to exported"));
+        ctx.log.append(QStringLiteral("   "));
+        ctx.log.append(now() + QStringLiteral(" END EXPORT PDF FILES ..."));
+        ctx.log.append(Dashes);
+    }
+
+private:
+    QString now() const { return logDateTimeText(ctx.clock.now()); }
+    void message(const QString& ru, const QString& en) { ctx.prompter.message(pickText(ctx.windowLanguage(), ru, en)); }
+
+    bool checks() {
+        if (o.brands.isEmpty()) {
+            message(QStringLiteral("Список брендов пустой."), QStringLiteral("Empty list of brands."));
+            return false;
+        }
+        if (std::none_of(o.brands.begin(), o.brands.end(), [](const SeriesItem& b) { return b.ticked; })) {
+            message(QStringLiteral("Нет выбранных брендов."), QStringLiteral("No selected brands."));
+            return false;
+        }
+        return true;
+    }
+
+    // The address and account of the document server, from the catalogue at every start.
+    bool serverSettings() {
+        QString url, user, password;
+        try {
+            auto cursor = openCursor(ctx);
+            for (cursor->open(QStringLiteral("SELECT  PAR_NAME,\tPAR_VALUE  FROM  TOF_PARAMETERS\rWHERE "
+                                             "((PAR_NAME='DOCUMENT_PASSWORD') OR (PAR_NAME='DOCUMENT_URL') or "
+                                             "(PAR_NAME='DOCUMENT_USER'))"));
+                 !cursor->atEnd(); cursor->next()) {
+                const QString name = cursor->row().text(0).trimmed();
+                const QString value = cursor->row().text(1).trimmed();
+                if (name == QLatin1String("DOCUMENT_URL"))
+                    url = value;
+                else if (name == QLatin1String("DOCUMENT_USER"))
+                    user = value;
+                else if (name == QLatin1String("DOCUMENT_PASSWORD"))
+                    password = value;
+            }
+            cursor->close();
+        } catch (const std::exception& e) {
+            ctx.log.append(failureLine(e));
+            ctx.log.append(now() + Tag +
+                           QStringLiteral("Tables TOF_PARAMETERS not found or internal error driver. Skipping process "
+                                          "of exporting images."));
+            return false;
+        }
+        m_credentials = EncodeBase64(toAnsi(user + QLatin1Char(':') + password));
+        if (url.isEmpty()) {
+            message(QStringLiteral("Не указан путь к PDF-файлам в настройках базы  !"),
+                    QStringLiteral("Unknown the path to PDF-files in the settings database  !"));
+            return false;
+        }
+        m_url = url.endsWith(u'/') ? url : url + QLatin1Char('/');
+        return true;
+    }
+
+    // False when the whole export ends at once.
+    bool brand(int i) {
+        const SeriesItem& item = o.brands[i];
+        ctx.progress.setLabel(Progress::Label11, QString::number(i));
+        ctx.progress.setLabel(Progress::Label7, item.text);
+        ctx.run.processEvents();
+        QString folder = m_folder;
+        if (o.brandFolders) {
+            const QString own = m_folder + documentFolderName(item.text) + QDir::separator();
+            if (QDir().mkpath(own))
+                folder = own;
+            else
+                ctx.log.append(now() + Tag + QStringLiteral("Cannot create folder [") + own +
+                               QStringLiteral("] for brend BRAND [") + item.text + QStringLiteral("]."));
+        }
+        QList<Document> documents;
+        try {
+            auto list = openCursor(ctx);
+            for (list->open(documentsQuery(o, item.id)); !list->atEnd(); list->next()) {
+                const CatalogueRow& r = list->row();
+                Document d;
+                d.language = r.text(0).trimmed();
+                d.graId = r.text(1).trimmed();
+                d.ext = r.text(2).trimmed();
+                d.number = r.text(3).trimmed();
+                d.artId = r.text(4).trimmed();
+                d.supplierNr = r.text(5).trimmed();
+                documents << d;
+            }
+            list->close();
+        } catch (const std::exception& e) {
+            ctx.log.append(failureLine(e));
+            ctx.log.append(now() + Tag +
+                           QStringLiteral("Tables  Images not found or internal error driver . Skipping process of "
+                                          "exporting images."));
+            return false;
+        }
+        ctx.progress.setLabel(Progress::Label16, QString::number(documents.size()));
+        for (int r = 0; r < documents.size(); ++r) {
+            const Document& d = documents[r];
+            if (ctx.ids.art.loaded()) {
+                ctx.run.processEvents();
+                bool ok = false;
+                const qint64 art = d.artId.toLongLong(&ok);
+                if (ok && ctx.ids.art.refuses(art))
+                    continue;
+            }
+            if (!document(d, item.text, folder))
+                return false;
+            if (ctx.run.stopRequested()) {
+                if (AskStopExport(ctx)) {
+                    ctx.progress.setLabel(Progress::Label13, QString::number(r));
+                    break;
+                }
+                ctx.run.setStopRequested(false);
+            }
+            ctx.progress.setLabel(Progress::Label13, QString::number(r));
+            ctx.run.processEvents();
+        }
+        return true;
+    }
+
+    // False when the whole export ends at once (a full disk answered No).
+    bool document(const Document& d, const QString& brandText, const QString& folder) {
+        QString key, name, url;
+        try {
+            if (o.hexNames) {
+                key = d.number;
+                name = ImageFiles::fileName(ImageFiles::Naming::Hex, brandText, d.number);
+            } else {
+                key = d.artId;
+                // An empty ART_ID gives no name and is passed over below; any other must be a number.
+                name = d.artId.isEmpty() ? QString() : QString::number(number(d.artId));
+            }
+            url = m_url + QString::number(number(d.supplierNr)) + QLatin1Char('/') + QString::number(number(d.graId)) +
+                  languagePart(number(d.language)) + QStringLiteral(".PDF");
+        } catch (const std::exception& e) {
+            ctx.log.append(failureLine(e));
+            ctx.log.append(now() + Tag + QStringLiteral("QVR_ART_ID:[") + d.artId +
+                           QStringLiteral("] Error in the assignment of variable data for writing a pdf-file."));
+            return true;
+        }
+        if (name.isEmpty())
+            return true;
+        const bool further = m_hasKey && key == m_key;
+        const QString target = folder + name + (further ? QLatin1Char('.') + QString::number(m_k + 1) : QString()) +
+                               QStringLiteral(".PDF");
+        if (further) {
+            ++m_k;
+        } else {
+            m_key = key;
+            m_hasKey = true;
+            m_k = 0;
+        }
+        const DocumentFetcher::Result got = m_fetcher.DownloadDocument(url, target, m_credentials);
+        if (got.saved()) {
+            ++m_saved;
+        } else if (got.outcome == DocumentFetcher::Outcome::WriteFailed) {
+            if (!AskContinueOnDiskFull(ctx, got.write)) {
+                ctx.run.setStopRequested(true);
+                return false;
+            }
+            ctx.log.append(failureLine(ExportError(QStringLiteral("EInOutError"), got.write.text)));
+            ctx.log.append(now() + Tag + QStringLiteral("QVR_ART_ID:[") + d.artId +
+                           QStringLiteral("] Error saving PDF-files [") + target + QStringLiteral("]."));
+        }
+        return true;
+    }
+
+    const DocumentsOptions& o;
+    ExportContext& ctx;
+    DocumentFetcher m_fetcher;
+    QString m_folder;
+    QString m_url;
+    QByteArray m_credentials;
+    // The previous document's key carries over from brand to brand.
+    QString m_key;
+    bool m_hasKey = false;
+    int m_k = 0;
+    int m_saved = 0;
+};
+
+} // namespace
+
+void ExportPDF(const DocumentsOptions& o, ExportContext& ctx) {
+    DocumentsRun run(o, ctx);
+    try {
+        run.run();
+    } catch (const std::exception& e) {
+        ctx.log.append(failureLine(e));
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + Tag +
+                       QStringLiteral("Unknown error. Skipping process of exporting images."));
+    }
+}

@@ -1,0 +1,502 @@
+// Article documents: one transfer against a loopback HTTP server (headers, saved bytes, failures
+// that keep an earlier document), and whole runs on a small catalogue read through the ODBC driver.
+#include "ExportTestContext.h"
+#include "LocalHttpServer.h"
+#include "TestSupport.h"
+
+#include "DemoCatalogue.h"
+#include "additional/DownloadDocument.h"
+#include "additional/ExportPDF.h"
+#include "catalogue/CatalogueQuery.h"
+#include "common/TextHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+using Route = LocalHttpServer::Route;
+using Mode = LocalHttpServer::Mode;
+
+namespace {
+
+const QString All = QStringLiteral("1111111111111111111111111111111111111111");
+const QString When = logDateTimeText(FakeClock().when);
+
+QByteArray pdf(const char* tag) {
+    return QByteArray("%PDF-1.4\n") + tag + "\n%%EOF\n";
+}
+
+// A port on which nothing listens.
+quint16 closedPort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = s.serverPort();
+    s.close();
+    return port;
+}
+
+// The small demo catalogue with brand 900: article 9001 "AB-1" with three PDF documents (two in
+// language 4, one for all languages), a picture and a document in language 16 that are not
+// fetched; article 9002 "X" with one document. The document server is the test's own.
+class DocumentsCatalogue {
+public:
+    explicit DocumentsCatalogue(const QString& url, const QString& user = QStringLiteral("demo"),
+                                const QString& password = QStringLiteral("demo-docs")) {
+        QString error;
+        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
+        if (dsn.isEmpty())
+            qFatal("fixture: %s", qPrintable(error));
+        m_cs = DemoCatalogue::connectionString(dsn);
+        const QString name = QStringLiteral("documents-fixture");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
+            if (!db.open())
+                qFatal("fixture: %s", qPrintable(db.lastError().text()));
+            exec(db, "BEGIN");
+            exec(db, "DELETE FROM TOF_PARAMETERS WHERE PAR_NAME LIKE 'DOCUMENT%'");
+            if (!url.isNull())
+                exec(db, "INSERT INTO TOF_PARAMETERS VALUES ('DOCUMENT_URL', ?)", {url});
+            exec(db, "INSERT INTO TOF_PARAMETERS VALUES ('DOCUMENT_USER', ?)", {user});
+            exec(db, "INSERT INTO TOF_PARAMETERS VALUES ('DOCUMENT_PASSWORD', ?)", {password});
+            article(db, 9001, "AB-1");
+            article(db, 9002, "X");
+            graphic(db, 90001, 9001, 5, 4);
+            graphic(db, 90002, 9001, 5, 255);
+            graphic(db, 90003, 9001, 5, 4);
+            graphic(db, 90004, 9001, 2, 4);  // a picture
+            graphic(db, 90005, 9001, 5, 16); // another language
+            graphic(db, 90006, 9002, 5, 4);
+            exec(db, "COMMIT");
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QString connectionString() const { return m_cs; }
+
+private:
+    static void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+    static void article(QSqlDatabase& db, int id, const char* number) {
+        exec(db, "INSERT INTO TOF_ARTICLES (ART_ID, ART_ARTICLE_NR, ART_SUP_ID, ART_CTM) VALUES (?, ?, 900, ?)",
+             {id, QString::fromLatin1(number), All});
+    }
+    static void graphic(QSqlDatabase& db, int gra, int art, int type, int language) {
+        exec(db,
+             "INSERT INTO TOF_GRAPHICS (GRA_ID, GRA_SUP_ID, GRA_SUPPLIER_NR, GRA_DOC_TYPE, GRA_LNG_ID) VALUES (?, "
+             "900, 77, ?, ?)",
+             {gra, type, language});
+        exec(db, "INSERT INTO TOF_LINK_GRA_ART VALUES (?, ?, ?)", {gra, art, All});
+    }
+
+    QTemporaryDir m_dir;
+    QString m_cs;
+};
+
+// Every file under the folder, relative, sorted.
+QStringList filesUnder(const QString& folder) {
+    QStringList out;
+    QDir root(folder);
+    std::function<void(const QString&)> walk = [&](const QString& rel) {
+        QDir d(root.filePath(rel));
+        for (const QString& f : d.entryList(QDir::Files, QDir::Name))
+            out << (rel.isEmpty() ? f : rel + QLatin1Char('/') + f);
+        for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            walk(rel.isEmpty() ? s : rel + QLatin1Char('/') + s);
+    };
+    walk(QString());
+    return out;
+}
+
+DocumentsOptions brandOptions() {
+    DocumentsOptions o;
+    o.brands = {SeriesItem{900, QStringLiteral("A&B"), true}, SeriesItem{901, QStringLiteral("EMPTY"), false}};
+    o.country = 1;
+    o.language = 4;
+    return o;
+}
+
+void serveDocuments(LocalHttpServer& server) {
+    server.route(QStringLiteral("/docs/77/90001004.PDF"), Route{200, pdf("one")});
+    server.route(QStringLiteral("/docs/77/90002255.PDF"), Route{200, pdf("two")});
+    server.route(QStringLiteral("/docs/77/90003004.PDF"), Route{200, pdf("three")});
+    server.route(QStringLiteral("/docs/77/90006004.PDF"), Route{200, pdf("x")});
+}
+
+struct FailureCase {
+    Route route;
+    QString line; // the log line after the date and time; %1 the address
+    int deadlineMs = 0;
+};
+
+} // namespace
+Q_DECLARE_METATYPE(FailureCase)
+
+class TestExportPDF : public QObject {
+    Q_OBJECT
+private slots:
+    void names_data();
+    void names();
+    void savesDocumentWithItsHeaders();
+    void decodesCompressedBody();
+    void failureKeepsEarlierDocument_data();
+    void failureKeepsEarlierDocument();
+    void redirects();
+    void stopButtonEndsStalledTransfer();
+    void noAnswer_data();
+    void noAnswer();
+    void runOnCatalogue_data();
+    void runOnCatalogue();
+    void emptyAccount();
+    void refusedStarts_data();
+    void refusedStarts();
+    void diskFullAnsweredNo();
+};
+
+void TestExportPDF::names_data() {
+    QTest::addColumn<QString>("brand");
+    QTest::addColumn<QString>("folder");
+    QTest::addRow("bare ampersand") << "A&B"
+                                    << "A and B";
+    QTest::addRow("spaced ampersand") << "A & B"
+                                      << "A and B";
+    // Asked anew for each "&": once the spaced one is gone, the bare one gets blanks.
+    QTest::addRow("spaced first, then bare") << "A & B&C"
+                                             << "A and B and C";
+    QTest::addRow("bare first, then spaced") << "A&B & C"
+                                             << "AandB and C";
+    QTest::addRow("separators") << "../x/y"
+                                << ".._x_y";
+    QTest::addRow("dots only") << ".."
+                               << "_";
+}
+
+void TestExportPDF::names() {
+    QFETCH(QString, brand);
+    QFETCH(QString, folder);
+    QCOMPARE(documentFolderName(brand), folder);
+    QCOMPARE(languagePart(4), QStringLiteral("004"));
+    QCOMPARE(languagePart(16), QStringLiteral("016"));
+    QCOMPARE(languagePart(1234), QStringLiteral("1234"));
+}
+
+void TestExportPDF::savesDocumentWithItsHeaders() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    const QByteArray body = pdf(QByteArray(3000, 'p').constData()); // several blocks
+    server.route(QStringLiteral("/docs/77/1004.PDF"), Route{200, body});
+    ExportTestContext t;
+    QStringList sizes;
+    DocumentFetcher fetcher(t.ctx);
+    fetcher.setSizeDisplay([&](const QString& s) { sizes << s; });
+    const QString target = t.out(QStringLiteral("1.PDF"));
+    const auto got = fetcher.DownloadDocument(server.url(QStringLiteral("docs/77/1004.PDF")), target,
+                                              EncodeBase64(QByteArray("demo:demo-docs")));
+    QVERIFY(got.saved());
+    QCOMPARE(readBytes(target), body);
+    QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("1.PDF")}); // no partial file left
+    QVERIFY2(t.log.lines.isEmpty(), qPrintable(t.log.lines.join('\n')));
+
+    QCOMPARE(server.requests().size(), 1);
+    const auto& req = server.requests().first();
+    QCOMPARE(req.method, QByteArray("GET"));
+    QCOMPARE(req.path, QByteArray("/docs/77/1004.PDF"));
+    QCOMPARE(req.headers.value("authorization"), QByteArray("Basic ZGVtbzpkZW1vLWRvY3M="));
+    QCOMPARE(req.headers.value("accept"), QByteArray("*/*"));
+    QCOMPARE(req.headers.value("user-agent"), QByteArray(DocumentFetcher::UserAgent));
+    QVERIFY(req.headers.value("accept-encoding").contains("gzip"));
+    // The size label starts at 0 KB, grows, and is hidden at the end.
+    QVERIFY(sizes.size() >= 3);
+    QCOMPARE(sizes.first(), QStringLiteral(" 0 KB"));
+    QCOMPARE(sizes.at(sizes.size() - 2), DocumentFetcher::sizeText(body.size()));
+    QCOMPARE(sizes.last(), QString());
+}
+
+void TestExportPDF::decodesCompressedBody() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    const QByteArray body = pdf(QByteArray(5000, 'z').constData());
+    // qCompress gives a zlib stream behind four length bytes: the "deflate" coding of HTTP.
+    server.route(QStringLiteral("/d.PDF"),
+                 Route{200, qCompress(body).mid(4), Mode::Whole, true, {}, {"Content-Encoding: deflate"}});
+    ExportTestContext t;
+    DocumentFetcher fetcher(t.ctx);
+    const QString target = t.out(QStringLiteral("d.PDF"));
+    QVERIFY(fetcher.DownloadDocument(server.url(QStringLiteral("d.PDF")), target, "Og==").saved());
+    QCOMPARE(readBytes(target), body);
+}
+
+void TestExportPDF::failureKeepsEarlierDocument_data() {
+    QTest::addColumn<FailureCase>("c");
+    QTest::addRow("404") << FailureCase{Route{404, "gone"},
+                                        QStringLiteral("File not found [%1]. Code status HTTP (404)")};
+    QTest::addRow("500") << FailureCase{Route{500, "oops"},
+                                        QStringLiteral("File not found [%1]. Code status HTTP (500)")};
+    QTest::addRow("cut short") << FailureCase{Route{200, pdf("cut short, half of it"), Mode::CutShort},
+                                              QStringLiteral("Error downloading the file : [%1].")};
+    QTest::addRow("stall past the deadline")
+        << FailureCase{Route{200, pdf("stalls after sixteen bytes"), Mode::Stall},
+                       QStringLiteral("Large time interval download file, perhaps : no internet / incorrect internet "
+                                      "connection settings. File : [%1]."),
+                       400};
+}
+
+void TestExportPDF::failureKeepsEarlierDocument() {
+    QFETCH(FailureCase, c);
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/d.PDF"), c.route);
+    ExportTestContext t;
+    DocumentFetcher fetcher(t.ctx);
+    if (c.deadlineMs)
+        fetcher.setDeadline(std::chrono::milliseconds(c.deadlineMs));
+    const QString target = t.out(QStringLiteral("d.PDF"));
+    QVERIFY(writeBytes(target, "earlier"));
+    const QString url = server.url(QStringLiteral("d.PDF"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!fetcher.DownloadDocument(url, target, "Og==").saved());
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(readBytes(target), QByteArray("earlier"));
+    QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("d.PDF")});
+    QCOMPARE(t.log.lines, QStringList{When + QStringLiteral("   [error:ExportPDF] ") + c.line.arg(url)});
+    QVERIFY(t.prompter.asked().isEmpty()); // no pause without CheckBox95
+}
+
+void TestExportPDF::redirects() {
+    LocalHttpServer server, other;
+    QVERIFY(server.start());
+    QVERIFY(other.start());
+    other.route(QStringLiteral("/elsewhere.PDF"), Route{200, pdf("elsewhere")});
+    server.route(QStringLiteral("/moved.PDF"), Route{302, {}, Mode::Whole, true, "/here.PDF"});
+    server.route(QStringLiteral("/here.PDF"), Route{200, pdf("here")});
+    server.route(QStringLiteral("/away.PDF"),
+                 Route{302, {}, Mode::Whole, true, other.url(QStringLiteral("elsewhere.PDF")).toUtf8()});
+    ExportTestContext t;
+    DocumentFetcher fetcher(t.ctx);
+
+    // Within the same server: followed, with the credentials.
+    const QString here = t.out(QStringLiteral("here.PDF"));
+    QVERIFY(fetcher.DownloadDocument(server.url(QStringLiteral("moved.PDF")), here, "Og==").saved());
+    QCOMPARE(readBytes(here), pdf("here"));
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests().at(1).path, QByteArray("/here.PDF"));
+    QCOMPARE(server.requests().at(1).headers.value("authorization"), QByteArray("Basic Og=="));
+
+    // To another host and port: not followed, so the credentials never go there.
+    const QString away = t.out(QStringLiteral("away.PDF"));
+    const QString url = server.url(QStringLiteral("away.PDF"));
+    QVERIFY(!fetcher.DownloadDocument(url, away, "Og==").saved());
+    QVERIFY(other.requests().isEmpty());
+    QVERIFY(!QFile::exists(away));
+    QCOMPARE(t.log.lines, QStringList{When + QStringLiteral("   [error:ExportPDF] File not found [") + url +
+                                      QStringLiteral("]. Code status HTTP (302)")});
+}
+
+void TestExportPDF::stopButtonEndsStalledTransfer() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/d.PDF"), Route{200, pdf("never all of it"), Mode::Stall});
+    ExportTestContext t;
+    t.run.onEvents = [](FakeRunControl& r) {
+        if (r.events == 3)
+            r.stop = true; // the stop button, pressed while the server says nothing
+    };
+    DocumentFetcher fetcher(t.ctx);
+    const QString target = t.out(QStringLiteral("d.PDF"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!fetcher.DownloadDocument(server.url(QStringLiteral("d.PDF")), target, "Og==").saved());
+    QVERIFY(clock.elapsed() < 10000); // long before the deadline
+    QVERIFY(t.outputFiles().isEmpty());
+    QVERIFY(t.log.lines.isEmpty()); // the exporter's stop question follows, not an error
+}
+
+void TestExportPDF::noAnswer_data() {
+    QTest::addColumn<bool>("pause");
+    QTest::addColumn<bool>("running");
+    QTest::addRow("logged as not found") << false << true;
+    QTest::addRow("pause stops a running export") << true << true;
+    QTest::addRow("pause outside a run") << true << false;
+}
+
+void TestExportPDF::noAnswer() {
+    QFETCH(bool, pause);
+    QFETCH(bool, running);
+    ExportTestContext t;
+    t.run.isRunning = running;
+    DocumentFetcher fetcher(t.ctx);
+    fetcher.setPauseOnProblems(pause);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/d.PDF").arg(closedPort());
+    if (pause)
+        t.prompter.expect(QStringLiteral("Pause the export pdf-files, as there was a problem with the Internet"));
+    QVERIFY(!fetcher.DownloadDocument(url, t.out(QStringLiteral("d.PDF")), "Og==").saved());
+    QVERIFY(t.outputFiles().isEmpty());
+    QVERIFY(t.prompter.verify());
+    QCOMPARE(t.run.stop, pause && running);
+    if (pause)
+        QVERIFY(t.log.lines.isEmpty());
+    else
+        QCOMPARE(t.log.lines, QStringList{When + QStringLiteral("   [error:ExportPDF] File not found [") + url +
+                                          QStringLiteral("]. Code status HTTP ()")});
+}
+
+void TestExportPDF::runOnCatalogue_data() {
+    QTest::addColumn<bool>("hexNames");
+    QTest::addColumn<bool>("brandFolders");
+    QTest::addColumn<QStringList>("files");
+    // Three documents of one article: the name, then ".1" and ".2" before ".PDF".
+    QTest::addRow("ART_ID in the brand's folder")
+        << false << true
+        << QStringList{"A and B/9001.1.PDF", "A and B/9001.2.PDF", "A and B/9001.PDF", "A and B/9002.PDF"};
+    // hex of "A&B AB-1" and of "A&B X"
+    QTest::addRow("hexadecimal names") << true << false
+                                       << QStringList{"4126422041422D31.1.PDF", "4126422041422D31.2.PDF",
+                                                      "4126422041422D31.PDF", "4126422058.PDF"};
+}
+
+void TestExportPDF::runOnCatalogue() {
+    QFETCH(bool, hexNames);
+    QFETCH(bool, brandFolders);
+    QFETCH(QStringList, files);
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    serveDocuments(server);
+    DocumentsCatalogue catalogue(server.url(QStringLiteral("docs")));
+    CatalogueQuery q(catalogue.connectionString());
+    ExportTestContext t;
+    t.ctx.catalogue = &q;
+    // A folder whose name starts with a point is a folder like any other.
+    const QString exportFolder = t.out(QStringLiteral(".export"));
+    QVERIFY(QDir().mkpath(exportFolder));
+    t.ctx.exportFolder = exportFolder;
+    DocumentsOptions o = brandOptions();
+    o.hexNames = hexNames;
+    o.brandFolders = brandFolders;
+    ExportPDF(o, t.ctx);
+
+    const QString folder = exportFolder + QStringLiteral("/pdf/");
+    QCOMPARE(filesUnder(folder), files);
+    QCOMPARE(readBytes(folder + files.at(2)), pdf("one"));
+    QCOMPARE(readBytes(folder + files.at(0)), pdf("two"));
+    QCOMPARE(readBytes(folder + files.at(1)), pdf("three"));
+    QStringList paths;
+    for (const auto& r : server.requests()) {
+        paths << QString::fromUtf8(r.path);
+        QCOMPARE(r.headers.value("authorization"), QByteArray("Basic ZGVtbzpkZW1vLWRvY3M="));
+    }
+    QCOMPARE(paths, (QStringList{"/docs/77/90001004.PDF", "/docs/77/90002255.PDF", "/docs/77/90003004.PDF",
+                                 "/docs/77/90006004.PDF"}));
+    QCOMPARE(t.log.lines,
+             (QStringList{"   ", "--------------------------------------", When + " START EXPORT PDF FILES ...", "   ",
+                          "[4]= amount of data to exported", "   ", When + " END EXPORT PDF FILES ...",
+                          "--------------------------------------"}));
+    QVERIFY(!t.log.lines.join('\n').contains(QStringLiteral("demo-docs")));
+    QVERIFY(t.prompter.verify());
+}
+
+void TestExportPDF::emptyAccount() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    serveDocuments(server);
+    server.route(QStringLiteral("/docs/77/90006004.PDF"), Route{404});
+    DocumentsCatalogue catalogue(server.url(QStringLiteral("docs/")), QString(""), QString(""));
+    CatalogueQuery q(catalogue.connectionString());
+    ExportTestContext t;
+    t.ctx.catalogue = &q;
+    t.ctx.exportFolder = t.outputDir();
+    ExportPDF(brandOptions(), t.ctx);
+    QCOMPARE(server.requests().size(), 4);
+    QCOMPARE(server.requests().first().headers.value("authorization"), QByteArray("Basic Og=="));
+    // The missing document is logged with its address and counts for nothing.
+    QVERIFY(t.log.lines.contains(When + QStringLiteral("   [error:ExportPDF] File not found [") +
+                                 server.url(QStringLiteral("docs/77/90006004.PDF")) +
+                                 QStringLiteral("]. Code status HTTP (404)")));
+    QVERIFY(t.log.lines.contains(QStringLiteral("[3]= amount of data to exported")));
+    QVERIFY(!QFile::exists(t.out(QStringLiteral("pdf/9002.PDF"))));
+}
+
+void TestExportPDF::refusedStarts_data() {
+    QTest::addColumn<QList<SeriesItem>>("brands");
+    QTest::addColumn<bool>("withUrl");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("logLines");
+    const QList<SeriesItem> one{SeriesItem{900, QStringLiteral("A"), true}};
+    QTest::addRow("no brands") << QList<SeriesItem>{} << true << "out"
+                               << "Empty list of brands." << 0;
+    QTest::addRow("none ticked") << QList<SeriesItem>{SeriesItem{900, QStringLiteral("A"), false}} << true << "out"
+                                 << "No selected brands." << 0;
+    QTest::addRow("no document address") << one << false << "out"
+                                         << "Unknown the path to PDF-files in the settings database  !" << 3;
+    QTest::addRow("export folder is a file") << one << true << "file"
+                                             << "Cannot create folder for pdf-files [%1/pdf]." << 3;
+    // No folder: nothing is written anywhere, in particular not at the file-system root.
+    QTest::addRow("no export folder") << one << true << "  "
+                                      << "" << 4;
+}
+
+void TestExportPDF::refusedStarts() {
+    QFETCH(QList<SeriesItem>, brands);
+    QFETCH(bool, withUrl);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    QFETCH(int, logLines);
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    serveDocuments(server);
+    DocumentsCatalogue catalogue(withUrl ? server.url(QStringLiteral("docs")) : QString());
+    CatalogueQuery q(catalogue.connectionString());
+    ExportTestContext t;
+    t.ctx.catalogue = &q;
+    const QString file = t.out(QStringLiteral("file"));
+    QVERIFY(writeBytes(file, "x"));
+    t.ctx.exportFolder = folder == QLatin1String("out")    ? t.outputDir()
+                         : folder == QLatin1String("file") ? file
+                                                           : folder;
+    DocumentsOptions o = brandOptions();
+    o.brands = brands;
+    if (!message.isEmpty())
+        t.prompter.expect(message.contains(QLatin1String("%1")) ? message.arg(file) : message);
+    ExportPDF(o, t.ctx);
+    QVERIFY(t.prompter.verify());
+    QCOMPARE(t.log.lines.size(), logLines); // no end lines
+    QVERIFY(server.requests().isEmpty());
+    if (logLines == 4)
+        QCOMPARE(t.log.lines.last(), When + QStringLiteral("   [error:ExportPDF] Unknown path to export data !"));
+}
+
+void TestExportPDF::diskFullAnsweredNo() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    serveDocuments(server);
+    DocumentsCatalogue catalogue(server.url(QStringLiteral("docs")));
+    CatalogueQuery q(catalogue.connectionString());
+    ExportTestContext t;
+    t.ctx.catalogue = &q;
+    t.ctx.exportFolder = t.outputDir();
+    t.files.failWriteAt = 2; // the second document
+    t.files.sysErrno = ENOSPC;
+    t.prompter.expect(QStringLiteral("Error while exporting data ["), Prompter::Answer::No);
+    ExportPDF(brandOptions(), t.ctx);
+    QVERIFY(t.prompter.verify());
+    QVERIFY(t.run.stop);
+    QCOMPARE(filesUnder(t.out(QStringLiteral("pdf"))), QStringList{QStringLiteral("9001.PDF")});
+    QCOMPARE(server.requests().size(), 2);
+    QVERIFY(!t.log.lines.join('\n').contains(QStringLiteral("END EXPORT PDF FILES")));
+}
+
+QTEST_GUILESS_MAIN(TestExportPDF)
+#include "TestExportPDF.moc"
