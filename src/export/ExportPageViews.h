@@ -10,7 +10,11 @@
 class ExportPageProgress : public Progress {
 public:
     explicit ExportPageProgress(ExportRunPage& page) : m_page(page) {}
-    void setLabel(Label which, const QString& text) override { labelOf(which)->setText(text); }
+    void setLabel(Label which, const QString& text) override {
+        labelOf(which)->setText(text);
+        if (which == Label28)
+            m_page.Label28->setVisible(!text.isEmpty());
+    }
     QString label(Label which) const override { return labelOf(which)->text(); }
     void setGaugeMaximum(int maximum) override { m_page.Gauge1->setMaximum(qMax(1, maximum)); }
     void setGaugePosition(int position) override {
@@ -32,6 +36,8 @@ private:
             return m_page.Label13;
         case Label16:
             return m_page.Label16;
+        case Label28:
+            return m_page.Label28;
         }
         return m_page.Label7;
     }
