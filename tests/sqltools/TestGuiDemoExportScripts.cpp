@@ -6,6 +6,8 @@
 #include "SqlScriptTargets.h"
 #include "TestSupport.h"
 
+#include "applicability/TableUsedPartsForCarsPage.h"
+#include "catalogue/CatalogueDataSet.h"
 #include "common/ProcessState.h"
 #include "export/ExportRun.h"
 #include "export/ExportRunPage.h"
@@ -15,6 +17,8 @@
 #include "main/Services.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
+#include "selection/SelectionLoaders.h"
+#include "selection/SelectionServices.h"
 #include "sqltools/CsvTableReader.h"
 
 #include <QDir>
@@ -58,12 +62,30 @@ private slots:
         ProcessState::TecDocConnectionString = DemoCatalogue::connectionString(dsn);
         ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
         IdFilters::shared().resetTables();
-        // Every table of the list; the pictures are files, not tables. The applicability tables
-        // need the vehicle brands of their page, which this window has not loaded: they would only
-        // say so.
+        // Every table of the list; the pictures are files, not tables. The parts-for-cars table
+        // wants its car brands, product groups and part brands loaded and ticked, as the operator
+        // does it.
+        TableUsedPartsForCarsPage& used = w->usedPartsPage();
+        CatalogueDataSet dataSet;
+        dataSet.setConnectionString(ProcessState::TecDocConnectionString);
+        SelectionServices lists;
+        lists.prompter = &prompter;
+        lists.dataSet = &dataSet;
+        lists.connected = [] { return true; };
+        lists.exportLanguageId = [] { return DemoCatalogue::Ids::Russian; };
+        lists.exportCountryId = [] { return DemoCatalogue::Ids::Russia; };
+        lists.windowLanguage = [] { return WindowLanguage::English; };
+        SelectionLoaders::loadVehicleBrands(*used.CheckListBox2, SelectionQueries::VehicleKind::All, lists);
+        SelectionLoaders::loadProductGroups(*used.CheckListBox3, used.CheckBox19->isChecked(), lists);
+        SelectionLoaders::loadPartBrands(*used.CheckListBox6, lists);
+        for (QListWidget* l : {used.CheckListBox2, used.CheckListBox3, used.CheckListBox6}) {
+            QVERIFY2(l->count() > 0, qPrintable(l->objectName()));
+            for (int i = 0; i < l->count(); ++i)
+                l->item(i)->setCheckState(Qt::Checked);
+        }
         QListWidget* list = w->dataPage().CheckListBox1;
         for (int item = 0; item < ItemOnlySpecified; ++item)
-            if (item != ItemExportImages && item != ItemTableUsedPartsForCars)
+            if (item != ItemExportImages)
                 list->item(item)->setCheckState(Qt::Checked);
         w->exportPage().Edit1->setText(m_out.path());
         w->exportPage().SpeedButton3->click();
@@ -73,8 +95,10 @@ private slots:
 
         for (const QFileInfo& f : QDir(m_out.path()).entryInfoList({QStringLiteral("*.csv")}, QDir::Files))
             m_tables << f.absoluteFilePath();
-        // The brands, vehicles, parts, cross references, tree, links and kits at least.
+        // The brands, vehicles, parts, cross references, tree, links, kits and parts per car at least.
         QVERIFY2(m_tables.size() >= 10, qPrintable(m_tables.join(QLatin1Char('\n'))));
+        QVERIFY2(!m_tables.filter(QStringLiteral("/TableUsedPartsForCars_")).isEmpty(),
+                 qPrintable(m_tables.join(QLatin1Char('\n'))));
     }
 
     void scriptsRun_data() {
