@@ -5,8 +5,9 @@
 
 #include <QProgressBar>
 
-// The Export tab's labels and gauge as progress display, for runs started outside the export run
-// that report there (the shop files).
+// The labels and Gauge1 of the Export tab, for the export run and the runs that report there
+// (the shop files). The gauge keeps a maximum of at least 1: a progress bar with an empty range
+// turns into a busy indicator.
 class ExportPageProgress : public Progress {
 public:
     explicit ExportPageProgress(ExportRunPage& page) : m_page(page) {}
@@ -16,10 +17,13 @@ public:
             m_page.Label28->setVisible(!text.isEmpty());
     }
     QString label(Label which) const override { return labelOf(which)->text(); }
-    void setGaugeMaximum(int maximum) override { m_page.Gauge1->setMaximum(qMax(1, maximum)); }
+    void setGaugeMaximum(int maximum) override {
+        m_page.Gauge1->setMaximum(qMax(1, maximum));
+        show();
+    }
     void setGaugePosition(int position) override {
         m_position = position;
-        m_page.Gauge1->setValue(qBound(0, position, m_page.Gauge1->maximum()));
+        show();
     }
     int gaugePosition() const override { return m_position; }
 
@@ -41,6 +45,8 @@ private:
         }
         return m_page.Label7;
     }
+    void show() { m_page.Gauge1->setValue(qBound(0, m_position, m_page.Gauge1->maximum())); }
+
     ExportRunPage& m_page;
     int m_position = 0;
 };

@@ -1,5 +1,7 @@
 #include "export/ExportRunController.h"
 
+#include "export/ExportPageViews.h"
+
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
@@ -37,51 +39,6 @@
 #include <optional>
 
 namespace {
-
-// The labels and Gauge1 of the Export tab. The gauge keeps a maximum of at least 1: a progress
-// bar with an empty range turns into a busy indicator.
-class PageProgress : public Progress {
-public:
-    explicit PageProgress(ExportRunPage& page) : m_page(page) {}
-    void setLabel(Label which, const QString& text) override {
-        labelOf(which)->setText(text);
-        if (which == Label28)
-            m_page.Label28->setVisible(!text.isEmpty());
-    }
-    QString label(Label which) const override { return labelOf(which)->text(); }
-    void setGaugeMaximum(int maximum) override {
-        m_page.Gauge1->setMaximum(qMax(1, maximum));
-        show();
-    }
-    void setGaugePosition(int position) override {
-        m_position = position;
-        show();
-    }
-    int gaugePosition() const override { return m_position; }
-
-private:
-    QLabel* labelOf(Label which) const {
-        switch (which) {
-        case Label7:
-            return m_page.Label7;
-        case Label9:
-            return m_page.Label9;
-        case Label11:
-            return m_page.Label11;
-        case Label13:
-            return m_page.Label13;
-        case Label16:
-            return m_page.Label16;
-        case Label28:
-            return m_page.Label28;
-        }
-        return m_page.Label7;
-    }
-    void show() { m_page.Gauge1->setValue(qBound(0, m_position, m_page.Gauge1->maximum())); }
-
-    ExportRunPage& m_page;
-    int m_position = 0;
-};
 
 // The range loaders' query: a connection of its own on the catalogue's connection string.
 QVariant catalogueFirstField(const QString& sql) {
@@ -183,7 +140,7 @@ void ExportRunController::SpeedButton3Click() {
     ExportRun::readTableOptions(entries, m_w, options);
 
     ListBoxLog log(page.ListBox1);
-    PageProgress progress(page);
+    ExportPageProgress progress(page);
     TagRunControl control(page.SpeedButton3, page.SpeedButton2,
                           {page.SpeedButton4, page.Edit1, data.Notebook1, data.CheckListBox1});
     SystemClock clock;
