@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueSql.h"
 #include "export/ExportError.h"
 #include "export/ExportLog.h"
+#include "export/VehicleTypeTechInfo.h"
 
 #include <QStringList>
 
@@ -15,21 +16,6 @@ namespace {
 const QString CR = QStringLiteral("\r");
 
 // clang-format off
-struct Designation { const char* column; const char* alias; };
-const std::array<Designation, 12> Designations = {{
-    {"TYP_KV_VOLTAGE_DES_ID", "VOLTAZH"},
-    {"TYP_KV_ABS_DES_ID", "ABSS"},
-    {"TYP_KV_ASR_DES_ID", "ASR"},
-    {"TYP_KV_ENGINE_DES_ID", "ENGINE"},
-    {"TYP_KV_BRAKE_TYPE_DES_ID", "BRAKE_TYPE"},
-    {"TYP_KV_BRAKE_SYST_DES_ID", "BRAKE_SYSTEM"},
-    {"TYP_KV_FUEL_DES_ID", "FUEL"},
-    {"TYP_KV_CATALYST_DES_ID", "CATALIZATOR"},
-    {"TYP_KV_AXLE_DES_ID", "AXLE"},
-    {"TYP_KV_DRIVE_DES_ID", "DRIVE"},
-    {"TYP_KV_TRANS_DES_ID", "PRIVOD"},
-    {"TYP_KV_FUEL_SUPPLY_DES_ID", "FUEL_SYPLE"},
-}};
 enum Field { Voltage = 1, Abs, Asr, Engine, BrakeType, BrakeSystem, Fuel, Catalyst, Axle, Drive, Privod, FuelSupply };
 
 // The lines in their order: the field of the designations row (or a caller's value), labels.
@@ -73,7 +59,7 @@ QString vehicleEngineCodesQuery(qint64 typId, int country) {
 QString vehicleDesignationsQuery(qint64 typId, int language, int country) {
     QStringList lines{QStringLiteral("SELECT DISTINCT"), QStringLiteral("TOF_TYPES.TYP_ID,")};
     int alias = 1;
-    for (const Designation& d : Designations) {
+    for (const TechKeyValue& d : TechKeyValues) {
         lines << CatalogueSql::DesignationText(QStringLiteral("TOF_TYPES.") + QLatin1String(d.column), language,
                                                alias++, false) +
                      QStringLiteral(" AS ") + QLatin1String(d.alias) + QLatin1Char(',');

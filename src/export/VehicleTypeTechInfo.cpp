@@ -6,15 +6,8 @@
 #include "export/TextCell.h"
 #include "platform/AnsiCodec.h"
 
-namespace {
-
-struct KeyValue {
-    const char* column;
-    const char* alias;
-};
-
 // clang-format off
-const KeyValue KeyValues[12] = {
+const std::array<TechKeyValue, 12> TechKeyValues = {{
     {"TYP_KV_VOLTAGE_DES_ID",     "VOLTAZH"},
     {"TYP_KV_ABS_DES_ID",         "ABSS"},
     {"TYP_KV_ASR_DES_ID",         "ASR"},
@@ -27,7 +20,12 @@ const KeyValue KeyValues[12] = {
     {"TYP_KV_DRIVE_DES_ID",       "DRIVE"},
     {"TYP_KV_TRANS_DES_ID",       "PRIVOD"},
     {"TYP_KV_FUEL_SUPPLY_DES_ID", "FUEL_SYPLE"},
-};
+}};
+// clang-format on
+
+namespace {
+
+// clang-format off
 
 // Where an entry's value comes from.
 enum class Source { Tech, EngineCodes, Cylinders, Valves, Doors, Tank, MaxWeight };
@@ -79,9 +77,9 @@ QString technicalQuery(int language, int country, const TechScope& scope) {
     QString sql = QStringLiteral("SELECT DISTINCT ") + CR + QStringLiteral("  TOF_TYPES.TYP_ID, ");
     for (int k = 0; k < 12; ++k)
         sql += CR + QStringLiteral("  ") +
-               CatalogueSql::DesignationText(QStringLiteral("TOF_TYPES.") + QLatin1String(KeyValues[k].column),
+               CatalogueSql::DesignationText(QStringLiteral("TOF_TYPES.") + QLatin1String(TechKeyValues[k].column),
                                              language, k + 1, false) +
-               QStringLiteral(" AS ") + QLatin1String(KeyValues[k].alias) + QStringLiteral(", ");
+               QStringLiteral(" AS ") + QLatin1String(TechKeyValues[k].alias) + QStringLiteral(", ");
     sql += CR + QStringLiteral("  TOF_TYPES.TYP_ID") + CR;
     switch (scope.kind) {
     case TechScope::Kind::Window:

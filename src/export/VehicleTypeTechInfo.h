@@ -12,6 +12,14 @@
 
 class CatalogueRow;
 
+// The type's twelve key values (designation ids of TOF_TYPES) and the aliases their texts are
+// selected under, in the fixed order both technical texts read them.
+struct TechKeyValue {
+    const char* column;
+    const char* alias;
+};
+extern const std::array<TechKeyValue, 12> TechKeyValues;
+
 // The technical description of a vehicle type: up to 18 labelled entries, taken from the type's
 // technical row (texts of its key values in the export language), from the vehicle row itself and
 // from its engine codes. The vehicle types table writes it as one multi-line cell or as one
