@@ -53,10 +53,6 @@ ExportTableFile::Table carsForPartsTable(const CarsForPartsOptions& o) {
     return t;
 }
 
-QByteArray quoted(const QByteArray& value) {
-    return ";\"" + value + '"';
-}
-
 } // namespace
 
 QByteArray carsForPartsHeader(const CarsForPartsOptions& o) {
@@ -149,29 +145,29 @@ QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     row += opener + a.field(N5) + '"';
     row += opener + a.field(N2) + '"';
     row += opener + CleanCellText(a.field(UserNumber)) + '"';
-    row += quoted(CleanCellText(a.field(N3)));
+    row += quotedCell(CleanCellText(a.field(N3)));
     row += opener + a.field(N4) + '"';
     if (o.prices)
-        row += quoted(t.price);
+        row += quotedCell(t.price);
     if (o.imageName)
         row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
     if (o.criteria)
-        row += quoted(FormatCriteriaCell(CleanCellText(t.criteria)));
+        row += quotedCell(FormatCriteriaCell(CleanCellText(t.criteria)));
     if (o.terms)
-        row += v ? quoted(FormatCriteriaCell(CleanCellText(t.terms))) : QByteArray(";\"\"");
+        row += v ? quotedCell(FormatCriteriaCell(CleanCellText(t.terms))) : QByteArray(";\"\"");
     if (o.crossWanted() && o.crossInOneCell)
-        row += quoted(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
+        row += quotedCell(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
     if (v) {
         const VehicleFields& f = *v;
         row += ';' + f.value(TypId);
-        row += quoted(CleanCellText(f.value(CarBrand)));
+        row += quotedCell(CleanCellText(f.value(CarBrand)));
         row += opener + CleanCellText(f.value(Model)) + '"';
         row += opener + CleanCellText(f.value(Type)) + '"';
-        row += quoted(CleanCellText(f.value(Body)));
+        row += quotedCell(CleanCellText(f.value(Body)));
         for (int k : {From, To, Kw, Hp, Ccm})
             row += ';' + f.value(k);
         if (o.vehicleInfo)
-            row += quoted(FormatCriteriaCell(CleanCellText(t.tech)));
+            row += quotedCell(FormatCriteriaCell(CleanCellText(t.tech)));
     } else {
         row += ";;;;;;;;;;";
         // The empty CAR_INFO cell only where the header has one, so the cross cells keep their column.

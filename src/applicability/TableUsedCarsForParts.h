@@ -14,6 +14,11 @@ class CarsForPartsLookups;
 // The cars-for-parts table "TableUsedCarsForParts": per article of the ticked part brands one row
 // per vehicle-type linkage, the article's cells first, the vehicle's after them.
 
+// One quoted cell of the cars-for-parts tables' rows, with the ";" before it.
+inline QByteArray quotedCell(const QByteArray& value) {
+    return ";\"" + value + '"';
+}
+
 // The texts of an article and of one of its vehicle lines, 8-bit, as the catalogue gave them.
 struct CarsForPartsTexts {
     QByteArray price, criteria, cross, terms, tech;

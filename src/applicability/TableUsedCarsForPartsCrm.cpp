@@ -1,6 +1,7 @@
 #include "applicability/TableUsedCarsForPartsCrm.h"
 
 #include "applicability/CarsForPartsLookups.h"
+#include "applicability/TableUsedCarsForParts.h"
 #include "export/ArticleTexts.h"
 #include "export/ExportContext.h"
 #include "export/ExportText.h"
@@ -24,10 +25,6 @@ ExportTableFile::Table kTypeListTable(const CarsForPartsOptions& o) {
     t.unknownName = QStringLiteral("TABLE DATA USE PARTS FOR CARS (ON TYP_ID)");
     t.datedFailures = true;
     return t;
-}
-
-QByteArray quoted(const QByteArray& value) {
-    return ";\"" + value + '"';
 }
 
 // Trimmed, non-blank values joined with ", ".
@@ -106,17 +103,17 @@ QByteArray kTypeListRow(const CarsForPartsOptions& o, const ArticleLine& a, cons
     QByteArray row;
     row.reserve(256 + t.cross.size() + t.criteria.size() + t.kTypes.size());
     row += '"' + CleanCellText(ansiUpper(t.assembly)) + '"';
-    row += quoted(CleanCellText(ansiUpper(t.standard)));
+    row += quotedCell(CleanCellText(ansiUpper(t.standard)));
     row += ';' + a.field(N1);
     row += ';' + CleanCellText(a.field(Brand));
     row += opener + a.field(N2) + '"';
     row += opener + CleanCellText(a.field(UserNumber)) + '"';
     if (o.prices)
-        row += quoted(t.price);
-    row += quoted(CleanCellText(ansiUpper(a.field(N3))));
+        row += quotedCell(t.price);
+    row += quotedCell(CleanCellText(ansiUpper(a.field(N3))));
     // The kinds count here even without CheckBox14.
-    row += o.crossKinds().isEmpty() ? QByteArray(";\"\"") : quoted(QuoteCleanText(t.cross).left(30000));
-    row += quoted(CleanCellText(t.criteria));
+    row += o.crossKinds().isEmpty() ? QByteArray(";\"\"") : quotedCell(QuoteCleanText(t.cross).left(30000));
+    row += quotedCell(CleanCellText(t.criteria));
     row += ';' + t.kTypes;
     return row;
 }

@@ -29,10 +29,6 @@ ExportTableFile::Table kTypeColumnsTable(const CarsForPartsOptions& o) {
     return t;
 }
 
-QByteArray quoted(const QByteArray& value) {
-    return ";\"" + value + '"';
-}
-
 } // namespace
 
 QByteArray kTypeColumnsHeader(const CarsForPartsOptions& o) {
@@ -61,15 +57,15 @@ QByteArray kTypeColumnsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     row += opener + a.field(N2) + '"';
     row += opener + CleanCellText(a.field(UserNumber)) + '"';
     if (o.prices)
-        row += quoted(t.price);
-    row += quoted(CleanCellText(a.field(N3)));
+        row += quotedCell(t.price);
+    row += quotedCell(CleanCellText(a.field(N3)));
     row += opener + a.field(N4) + '"';
     if (o.imageName)
         row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
     if (o.criteria)
-        row += quoted(FormatCriteriaCell(CleanCellText(t.criteria)));
+        row += quotedCell(FormatCriteriaCell(CleanCellText(t.criteria)));
     if (o.crossWanted())
-        row += quoted(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
+        row += quotedCell(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
     for (const QByteArray& id : typeIds)
         row += ';' + id;
     return row;
