@@ -20,7 +20,7 @@ const QList<Key>& previousSettings() {
     {"MainTableParts_Check6", "CheckBox5", Kind::Checked, "0", nullptr},
     {"MainTableParts_AddAdditionalName", "CheckBox172", Kind::Checked, "1", nullptr},
     {"MainTableParts_Check4", "CheckBox23", Kind::Checked, "0", nullptr},
-    {"MainTableParts_Check5", "CheckBox22", Kind::Checked, "0", nullptr},
+    {"MainTableParts_Check5", "CheckBox22", Kind::Checked, "0", nullptr, "1"},
     {"MainTableParts_Check_6", "CheckBox153", Kind::Checked, "0", nullptr},
     {"MainTableParts_Check7", "CheckBox154", Kind::Checked, "1", nullptr},
     {"MainTableParts_Check8", "CheckBox155", Kind::Checked, "0", nullptr},
@@ -31,9 +31,9 @@ const QList<Key>& previousSettings() {
     {"MainTableParts_Check12", "CheckBox159", Kind::Checked, "0", nullptr},
     {"MainTableParts_Edit3", "Edit106", Kind::Text, "http://", nullptr},
     {"MainTableParts_Check13", "CheckBox160", Kind::Checked, "1", nullptr},
-    {"MainTableParts_Edit4", "Edit107", Kind::Text, "JPG", nullptr},
-    {"MainTableParts_Edit5", "Edit109", Kind::Text, "Criteria of parts", nullptr},
-    {"MainTableParts_Edit6", "Edit108", Kind::Text, "Cross reference", nullptr},
+    {"MainTableParts_Edit4", "Edit107", Kind::Text, "JPG", nullptr, "jpg"},
+    {"MainTableParts_Edit5", "Edit109", Kind::Text, "Criteria of parts", nullptr, "=== [<Criteria-of-parts>] ==="},
+    {"MainTableParts_Edit6", "Edit108", Kind::Text, "Cross reference", nullptr, "=== [<Cross-reference>] ==="},
     {"MainTableParts_Check14", "CheckBox161", Kind::Checked, "1", nullptr},
     {"MainTableParts_Check15", "CheckBox162", Kind::Checked, "1", nullptr},
     {"MainTableParts_Edit7", "Edit110", Kind::Text, "1", nullptr},
@@ -48,7 +48,7 @@ const QList<Key>& previousSettings() {
     {"TablePartsCrossReference_Check5", "CheckBox11", Kind::Checked, "0", nullptr},
     {"TablePartsCrossReference_Check6", "CheckBox24", Kind::Checked, "0", nullptr},
     {"TablePartsCrossReference_Check7", "CheckBox26", Kind::Checked, "0", nullptr},
-    {"TablePartsCrossReference_Check8", "CheckBox25", Kind::Checked, "0", nullptr},
+    {"TablePartsCrossReference_Check8", "CheckBox25", Kind::Checked, "0", nullptr, "1"},
     {"TablePartsCrossReference_Check9", "CheckBox43", Kind::Checked, "0", nullptr},
     {"TablePartsCrossReference_Check10", "CheckBox165", Kind::Checked, "0", nullptr},
     {"TableTreeProductGroup_Edit1", "Edit5", Kind::Text, "1000000", nullptr},
@@ -122,28 +122,28 @@ const QList<Key>& previousSettings() {
     {"TableAddition_Page5_Check1", "CheckBox38", Kind::Checked, "0", nullptr},
     {"TableAddition_Page5_Check2", "CheckBox37", Kind::Checked, "0", nullptr},
     {"TableAddition_Page5_Check3", "CheckBox89", Kind::Checked, "0", nullptr},
-    {"TableAddition_Page5_Check4", "CheckBox88", Kind::Checked, "0", nullptr},
+    {"TableAddition_Page5_Check4", "CheckBox88", Kind::Checked, "0", nullptr, "1"},
     {"TableAddition_Page5_Check5", "CheckBox90", Kind::Checked, "0", nullptr},
     {"TableAddition_Page5_Check6", "CheckBox91", Kind::Checked, "0", nullptr},
     {"TableAddition_Page6_Edit1", "Edit39", Kind::Text, "1000000", nullptr},
     {"TableAddition_Page6_Check1", "CheckBox39", Kind::Checked, "0", nullptr},
     {"TableAddition_Page6_Check2", "CheckBox40", Kind::Checked, "0", nullptr},
     {"TableAddition_Page6_Check3", "CheckBox93", Kind::Checked, "0", nullptr},
-    {"TableAddition_Page6_Check4", "CheckBox92", Kind::Checked, "0", nullptr},
+    {"TableAddition_Page6_Check4", "CheckBox92", Kind::Checked, "0", nullptr, "1"},
     {"TableAddition_Page7_Edit1", "Edit35", Kind::Text, "1000000", nullptr},
     {"TableAddition_Page7_Check1", "CheckBox45", Kind::Checked, "0", nullptr},
-    {"TableAddition_Page7_Check2", "CheckBox41", Kind::Checked, "0", nullptr},
+    {"TableAddition_Page7_Check2", "CheckBox41", Kind::Checked, "0", nullptr, "1"},
     {"TableAddition_Page7_Check3", "CheckBox44", Kind::Checked, "0", nullptr},
     {"TableAddition_Page8_Edit1", "Edit36", Kind::Text, "1000000", nullptr},
     {"TableAddition_Page8_Check1", "CheckBox48", Kind::Checked, "0", nullptr},
-    {"TableAddition_Page8_Check2", "CheckBox47", Kind::Checked, "0", nullptr},
+    {"TableAddition_Page8_Check2", "CheckBox47", Kind::Checked, "0", nullptr, "1"},
     {"TableAddition_Page8_Check3", "CheckBox51", Kind::Checked, "0", nullptr},
     {"TableAddition_Page8_Check4", "CheckBox124", Kind::Checked, "0", nullptr},
     {"TableAddition_Page8_Check5", "CheckBox174", Kind::Checked, "0", nullptr},
     {"TableAddition_Page4_Edit1", "Edit40", Kind::Text, "1000000", nullptr},
     {"TableAddition_Page2_Edit1", "Edit41", Kind::Text, "1000000", nullptr},
     {"TableAddition_Page2_Check1", "CheckBox61", Kind::Checked, "0", nullptr},
-    {"TableAddition_Page2_Check2", "CheckBox59", Kind::Checked, "0", nullptr},
+    {"TableAddition_Page2_Check2", "CheckBox59", Kind::Checked, "0", nullptr, "1"},
     {"TableAddition_Page3_Check1", "CheckBox66", Kind::Checked, "1", nullptr},
     {"TableAddition_Page3_Check2", "RadioButton12", Kind::Checked, "0", nullptr},
     {"TableAddition_Page3_Check3", "CheckBox65", Kind::Checked, "0", nullptr},
@@ -205,11 +205,11 @@ const QList<Key>& previousSettings() {
     {"CreatorPage_P1P2_NameLabelOfModelStartYear", "TntEdit6", Kind::Text, "Initial year create car", nullptr},
     {"CreatorPage_P1P2_NameLabelOfModelEndYear", "TntEdit7", Kind::Text, "Final year create car", nullptr},
     {"CreatorPage_P1P3_NamePage", "TntEdit3", Kind::Text, "", nullptr},
-    {"CreatorPage_P1P3_Check1", "CheckBox111", Kind::Checked, "0", nullptr},
-    {"CreatorPage_P1P3_Check2", "CheckBox112", Kind::Checked, "0", nullptr},
-    {"CreatorPage_P1P3_Check3", "CheckBox113", Kind::Checked, "0", nullptr},
-    {"CreatorPage_P1P3_Check4", "CheckBox114", Kind::Checked, "0", nullptr},
-    {"CreatorPage_P1P3_Check5", "CheckBox115", Kind::Checked, "0", nullptr},
+    {"CreatorPage_P1P3_Check1", "CheckBox111", Kind::Checked, "0", nullptr, "1"},
+    {"CreatorPage_P1P3_Check2", "CheckBox112", Kind::Checked, "0", nullptr, "1"},
+    {"CreatorPage_P1P3_Check3", "CheckBox113", Kind::Checked, "0", nullptr, "1"},
+    {"CreatorPage_P1P3_Check4", "CheckBox114", Kind::Checked, "0", nullptr, "1"},
+    {"CreatorPage_P1P3_Check5", "CheckBox115", Kind::Checked, "0", nullptr, "1"},
     {"CreatorPage_P1P3_CountCSS", "ListBox6", Kind::ListItems, "0", "CreatorPage_P1P3_CSS"},
     {"CreatorPage_P1P3_CountJS", "ListBox7", Kind::ListItems, "0", "CreatorPage_P1P3_JS"},
     {"CreatorPage_P1P3_NameLabelOfModelCar", "TntEdit11", Kind::Text, "Type of car", nullptr},
@@ -221,12 +221,12 @@ const QList<Key>& previousSettings() {
     {"CreatorPage_P2_CountCSS", "ListBox8", Kind::ListItems, "0", "CreatorPage_P2_CSS"},
     {"CreatorPage_P2_CountJS", "ListBox9", Kind::ListItems, "0", "CreatorPage_P2_JS"},
     {"CreatorPage_P2_Check1", "CheckBox107", Kind::Checked, "1", nullptr},
-    {"CreatorPage_P3P1_Check1", "CheckBox121", Kind::Checked, "0", nullptr},
-    {"CreatorPage_P3P1_Check2", "CheckBox122", Kind::Checked, "0", nullptr},
-    {"CreatorPage_P3P1_Check5", "CheckBox137", Kind::Checked, "0", nullptr},
+    {"CreatorPage_P3P1_Check1", "CheckBox121", Kind::Checked, "0", nullptr, "1"},
+    {"CreatorPage_P3P1_Check2", "CheckBox122", Kind::Checked, "0", nullptr, "1"},
+    {"CreatorPage_P3P1_Check5", "CheckBox137", Kind::Checked, "0", nullptr, "1"},
     {"CreatorPage_P3P1_Sort", "RadioButton41", Kind::SortRadio, "1", nullptr},
-    {"CreatorPage_P3P1_Check6", "CheckBox120", Kind::Checked, "0", nullptr},
-    {"CreatorPage_P3P1_Check7", "CheckBox125", Kind::Checked, "0", nullptr},
+    {"CreatorPage_P3P1_Check6", "CheckBox120", Kind::Checked, "0", nullptr, "1"},
+    {"CreatorPage_P3P1_Check7", "CheckBox125", Kind::Checked, "0", nullptr, "1"},
     {"CreatorPage_P3P1_CountListOfPathToImages", "ListBox12", Kind::ListItems, "0", "CreatorPage_P3P1_PathToImages"},
     {"CreatorPage_P3P1_NameLabelOfNameparts", "Edit62", Kind::Text, "Name of parts", nullptr},
     {"CreatorPage_P3P1_NameLabelOfBrandparts", "Edit61", Kind::Text, "Brand of parts", nullptr},
@@ -234,7 +234,7 @@ const QList<Key>& previousSettings() {
     {"CreatorPage_P3P1_NameLabelOfEan", "Edit66", Kind::Text, "EAN", nullptr},
     {"CreatorPage_P3P1_NameLabelOfTermsuse", "Edit64", Kind::Text, "Terms of use", nullptr},
     {"CreatorPage_P3P1_NameLabelOfInfo", "Edit63", Kind::Text, "Information", nullptr},
-    {"CreatorPage_P3P3_FormatIMG", "Edit73", Kind::Text, "jpg", nullptr},
+    {"CreatorPage_P3P3_FormatIMG", "Edit73", Kind::Text, "jpg", nullptr, "JPG"},
     {"CreatorPage_P3P3_DefaultIMG", "Edit57", Kind::Text, "", nullptr},
     {"CreatorPage_P3P4_AsOpen", "ComboBox7", Kind::Index, "0", nullptr},
     {"CreatorPage_P3P4_PathSendData", "TntEdit10", Kind::Text, "http://", nullptr},
@@ -290,9 +290,9 @@ const QList<Key>& previousSettings() {
 const QList<SectionKey>& catalogueKeys() {
     // clang-format off
     static const QList<SectionKey> keys = {
-        {CatalogueSection, "PATH_TOF_DSN", "Edit14", ""},
-        {CatalogueSection, "DRIVER", "Edit19", ""},
-        {CatalogueSection, "BASE", "Edit18", ""},
+        {CatalogueSection, "PATH_TOF_DSN", "Edit14", "", "D:\\TECDOC_CD\\4_2010\\pb\\tof.dsn"},
+        {CatalogueSection, "DRIVER", "Edit19", "", "Transbase ODBC TECDOC CD 4_2010"},
+        {CatalogueSection, "BASE", "Edit18", "", "TECDOC_CD_4_2010"},
         {CatalogueSection, "PROVIDER", "ComboBox4", SettingDefaults::CatalogueProvider},
         {CatalogueSection, "LOGIN", "Edit15", SettingDefaults::CatalogueLogin},
         {CatalogueSection, "PASS", "Edit16", SettingDefaults::CataloguePassword},
@@ -313,6 +313,27 @@ const QList<SectionKey>& targetDatabaseKeys() {
     };
     // clang-format on
     return keys;
+}
+
+QString Key::firstStart() const {
+    return QString::fromUtf8(designed ? designed : defaultValue);
+}
+
+QString SectionKey::firstStart() const {
+    return QString::fromUtf8(designed ? designed : defaultValue);
+}
+
+IniFile firstStartSettings() {
+    IniFile ini{QString()};
+    for (const SectionKey& k : catalogueKeys())
+        ini.writeString(QString::fromLatin1(k.section), QString::fromLatin1(k.key), k.firstStart());
+    for (const SectionKey& k : targetDatabaseKeys())
+        ini.writeString(QString::fromLatin1(k.section), QString::fromLatin1(k.key), k.firstStart());
+    ini.writeString(QString::fromLatin1(LocalizationSection), QStringLiteral("SAVESETTING"),
+                    QString::fromLatin1(KeepLocalisationDesigned));
+    for (const Key& k : previousSettings())
+        ini.writeString(QString::fromLatin1(PreviousSection), QString::fromLatin1(k.key), k.firstStart());
+    return ini;
 }
 
 } // namespace SettingsKeys

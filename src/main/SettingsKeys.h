@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QList>
@@ -30,8 +31,10 @@ struct Key {
     const char* key;
     const char* control; // objectName in the main window
     Kind kind;
-    const char* defaultValue; // as stored in the file
-    const char* itemFamily;   // ListItems only: item key prefix
+    const char* defaultValue;       // as stored in the file; read when the file lacks the key
+    const char* itemFamily;         // ListItems only: item key prefix
+    const char* designed = nullptr; // value at a first start without a file; nullptr: defaultValue
+    QString firstStart() const;
 };
 
 // PREVIOUS_SETTINGS in the order the start reads them.
@@ -43,9 +46,17 @@ struct SectionKey {
     const char* key;
     const char* control;
     const char* defaultValue;
+    const char* designed = nullptr; // value at a first start without a file; nullptr: defaultValue
+    QString firstStart() const;
 };
 const QList<SectionKey>& catalogueKeys();      // SET_QVR, after CONNECTIONSTRING
 const QList<SectionKey>& targetDatabaseKeys(); // CONNECTDATABASE and the editor's connection string
+
+// SETLOCALIZATION SAVESETTING (CheckBox170): read as off when missing, ticked at a first start.
+inline const char* const KeepLocalisationDesigned = "1";
+
+// The settings a first start shows: every key above at its first-start value, as a file would hold them.
+IniFile firstStartSettings();
 
 } // namespace SettingsKeys
 

@@ -4,13 +4,13 @@
 
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/ArticleIdListController.h"
+#include "applicability/ShopFilesController.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "common/ProcessState.h"
 #include "common/ProgramVersion.h"
 #include "common/ui/PageLayout.h"
 #include "ebay/EbayPage.h"
-#include "applicability/ShopFilesController.h"
 #include "export/ExportRunController.h"
 #include "export/ExportRunPage.h"
 #include "export/pages/AdditionalFilterPage.h"
@@ -338,6 +338,8 @@ void TForm7::FormCreate() {
         m_settings->Edit20->clear();
         m_settings->Edit21->clear();
     } else {
+        // The first start: every kept option shows its first-start value from the key table.
+        SettingsBinder(*this).load(SettingsKeys::firstStartSettings());
         m_services.prompter.message(welcomeText(windowLanguage()), Prompter::Kind::Information);
         PageControl1->setCurrentIndex(2);
     }

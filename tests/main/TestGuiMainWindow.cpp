@@ -18,8 +18,11 @@
 #include "sqltools/TForm2.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -43,7 +46,25 @@ private slots:
     void entryCreatesTheWindowsInOrder();
     void languageButtonsSwitchTheTexts();
     void groupingSwitchesAreTickedAsDesigned();
+    void firstStartAndEmptyFileShowTheKeyTable();
 };
+
+namespace {
+
+// A kept option as the settings file stores it.
+QString storedValue(const QWidget* c, SettingsKeys::Kind kind) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(c))
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* e = qobject_cast<const QLineEdit*>(c))
+        return e->text();
+    if (auto* box = qobject_cast<const QComboBox*>(c))
+        return kind == SettingsKeys::Kind::Index ? QString::number(box->currentIndex()) : box->currentText();
+    if (auto* l = qobject_cast<const QListWidget*>(c))
+        return QString::number(l->count());
+    return QStringLiteral("?");
+}
+
+} // namespace
 
 void TestGuiMainWindow::firstStartGreetsShowsSettingsAndWritesEveryKey() {
     MainWindowFixture f;
@@ -328,6 +349,34 @@ void TestGuiMainWindow::languageButtonsSwitchTheTexts() {
                                      {QStringLiteral("TForm4"), &app.Form4()}};
     const QStringList missing = missingWindowTextControls(windows);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+}
+
+// A first start shows each key's first-start value; a file without the keys shows the values read
+// for a missing key, which differ for some options (grouping switches, the catalogue fields).
+void TestGuiMainWindow::firstStartAndEmptyFileShowTheKeyTable() {
+    for (const bool withFile : {false, true}) {
+        MainWindowFixture f;
+        if (withFile)
+            QVERIFY(writeBytes(f.folder.file(QStringLiteral("SetAdminDorventa.ini")), "[PREVIOUS_SETTINGS]\r\n"));
+        else
+            f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
+        TForm7 w(f.services());
+        int differ = 0;
+        for (const SettingsKeys::Key& k : SettingsKeys::previousSettings()) {
+            if (k.kind == SettingsKeys::Kind::SortRadio)
+                continue;
+            const QString expected = withFile ? QString::fromUtf8(k.defaultValue) : k.firstStart();
+            QCOMPARE(storedValue(w.findChild<QWidget*>(QString::fromLatin1(k.control)), k.kind), expected);
+            differ += k.designed != nullptr;
+        }
+        for (const SettingsKeys::SectionKey& k : SettingsKeys::catalogueKeys()) {
+            const QString expected = withFile ? QString::fromUtf8(k.defaultValue) : k.firstStart();
+            QCOMPARE(storedValue(w.findChild<QWidget*>(QString::fromLatin1(k.control)), SettingsKeys::Kind::Text),
+                     expected);
+        }
+        QVERIFY(differ > 0);
+        QCOMPARE(w.findChild<QAbstractButton*>(QStringLiteral("CheckBox170"))->isChecked(), !withFile);
+    }
 }
 
 QTEST_MAIN(TestGuiMainWindow)
