@@ -3,6 +3,7 @@
 #include "SelectionFixture.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueDataSet.h"
+#include "common/ui/SelectionListPanel.h"
 #include "platform/IniFile.h"
 #include "selection/DefaultSelection.h"
 #include "selection/SelectionList.h"
@@ -21,24 +22,29 @@ namespace {
 
 // Every control of the table under its name; each list with its controls in a box of its own, so
 // the radio buttons of one list exclude only each other, as on the pages.
+// Every list's panel as the pages build it from the list table (both forms), its switches beside.
 void buildWindow(QWidget& window, const QString& leaveOut = {}) {
+    int n = 0;
     for (const SelectionListInfo& r : SelectionListTable::all()) {
         auto* box = new QWidget(&window);
         auto add = [&](auto* w, const char* name) {
-            if (!name || leaveOut == QLatin1String(name)) {
-                delete w;
-                return;
-            }
             w->setParent(box);
-            w->setObjectName(QString::fromLatin1(name));
+            w->setObjectName(QString::fromLatin1(name ? name : ""));
+            return w;
         };
-        add(new QListWidget, r.list);
-        for (const char* b : {r.loader, r.dump, r.toggle, r.save, r.restore})
-            add(new QToolButton, b);
-        add(new QCheckBox, r.exportSwitch);
-        add(new QCheckBox, r.loaderSwitch);
+        QWidget* exportSwitch = add(new QCheckBox, r.exportSwitch);
+        QWidget* loaderSwitch = add(new QCheckBox, r.loaderSwitch);
+        QWidget* radios[3];
+        int k = 0;
         for (const char* b : {r.radioAll, r.radioPassenger, r.radioCommercial})
-            add(new QRadioButton, b);
+            radios[k++] = add(new QRadioButton, b);
+        const auto form = n++ % 2 ? SelectionListPanel::Form::Compact : SelectionListPanel::Form::Full;
+        SelectionListPanel::forList(box, r.list, {exportSwitch, loaderSwitch, radios[0], radios[1], radios[2]}, form);
+        for (QWidget* w : box->findChildren<QWidget*>())
+            if (w->objectName().isEmpty() && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)))
+                delete w;
+        if (!leaveOut.isEmpty())
+            delete box->findChild<QWidget*>(leaveOut);
     }
 }
 

@@ -1,10 +1,13 @@
 #include "common/ui/SelectionListPanel.h"
 
 #include "common/ui/PageLayout.h"
+#include "selection/SelectionListTable.h"
 
 #include <QFrame>
 #include <QRadioButton>
 #include <QStyle>
+
+#include <stdexcept>
 
 using namespace PageLayout;
 
@@ -139,4 +142,28 @@ QWidget* SelectionListPanel::arrange(QListWidget* list, QToolButton* loader, QTo
     box->addWidget(list, 1);
     box->addWidget(defaultsStrip(save, restore));
     return panel;
+}
+
+SelectionListPanel SelectionListPanel::forList(QWidget* parent, const char* listName,
+                                               std::initializer_list<QWidget*> switches, Form form, QLabel* note) {
+    const SelectionListInfo* row = SelectionListTable::find(listName);
+    if (!row)
+        throw std::logic_error(std::string("no selection list named ") + listName);
+    if (form == Form::Full && !note)
+        return make(parent, {row->list, row->loader, row->toggle, row->dump, row->save, row->restore}, switches);
+    SelectionListPanel p;
+    p.panel = new QWidget(parent);
+    p.loader = PageLayout::make<QToolButton>(p.panel, row->loader);
+    p.toggle = PageLayout::make<QToolButton>(p.panel, row->toggle);
+    if (row->dump)
+        p.dump = PageLayout::make<QToolButton>(p.panel, row->dump);
+    p.save = PageLayout::make<QToolButton>(p.panel, row->save);
+    p.restore = PageLayout::make<QToolButton>(p.panel, row->restore);
+    p.list = PageLayout::make<QListWidget>(p.panel, row->list);
+    QWidget* inner = arrange(p.list, p.loader, p.toggle, p.dump, p.save, p.restore, switches, note);
+    auto* box = stack(p.panel, 0);
+    box->addWidget(inner);
+    if (form == Form::Full)
+        p.list->setMinimumHeight(160);
+    return p;
 }

@@ -31,6 +31,13 @@ struct SelectionListPanel {
     // switches: widgets placed in the upper strip (check boxes, radio buttons), in order.
     static SelectionListPanel make(QWidget* parent, const Names& names, std::initializer_list<QWidget*> switches = {});
 
+    // The panel of one of the 46 lists, its buttons named by the list's row of the list table.
+    // Compact: the tight form of the pages that show many lists, with an optional note above the list.
+    enum class Form { Full, Compact };
+    static SelectionListPanel forList(QWidget* parent, const char* listName,
+                                      std::initializer_list<QWidget*> switches = {}, Form form = Form::Full,
+                                      QLabel* note = nullptr);
+
     // The compact panel for pages that declare the list and its buttons themselves: short captions,
     // the switches on the button line, an optional note above the list. The strip becomes the
     // switches' parent, so radio switches of one list form one group. dump may be nullptr.
