@@ -129,6 +129,21 @@ const char* const SortButtons[] = {"RadioButton41", "RadioButton42", "RadioButto
 
 SettingsBinder::SettingsBinder(QWidget& window) : m_window(window) {}
 
+void SettingsBinder::showFirstStart(QWidget& page) {
+    // Loading moves the connection string and the kept ids too: a page alone leaves them as they were.
+    const QString connection = ProcessState::TecDocConnectionString;
+    const int readers = ProcessState::CatalogueReaders;
+    const int language = ProcessState::ExportLanguageId;
+    const int country = ProcessState::ExportCountryId;
+    SettingsBinder binder(page);
+    binder.m_quiet = true;
+    binder.load(SettingsKeys::firstStartSettings());
+    ProcessState::TecDocConnectionString = connection;
+    ProcessState::CatalogueReaders = readers;
+    ProcessState::ExportLanguageId = language;
+    ProcessState::ExportCountryId = country;
+}
+
 void SettingsBinder::index() const {
     m_byName.clear();
     m_duplicates.clear();
@@ -149,7 +164,7 @@ QWidget* SettingsBinder::control(const QString& name) const {
         return nullptr;
     }
     QWidget* w = m_byName.value(name);
-    if (!w)
+    if (!w && !m_quiet)
         qWarning("settings: no control %s, its key is skipped", qPrintable(name));
     return w;
 }

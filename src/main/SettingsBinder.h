@@ -14,6 +14,10 @@ class SettingsBinder {
 public:
     explicit SettingsBinder(QWidget& window);
 
+    // A page on its own (tests, previews): its kept options at their first-start values; the keys
+    // of other pages are passed over quietly.
+    static void showFirstStart(QWidget& page);
+
     // Catalogue connection, converter path, kept export language and country, then every page
     // option with its couplings; also sets the process-wide connection string and ids.
     void load(const IniFile& ini);
@@ -28,4 +32,5 @@ private:
     QWidget& m_window;
     mutable QHash<QString, QWidget*> m_byName;
     mutable QSet<QString> m_duplicates;
+    bool m_quiet = false;
 };
