@@ -1,10 +1,8 @@
 #include "additional/AdditionalSteps.h"
 
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
-#include "common/ProcessState.h"
 #include "export/ExportContext.h"
 #include "export/ExportText.h"
 #include "export/IdFilter.h"
@@ -59,10 +57,7 @@ QString makerTypesQuery(qint64 mfaId, VehicleKind kind, int country) {
 }
 
 std::unique_ptr<CatalogueCursor> additionalCursor(ExportContext& ctx) {
-    if (ctx.cursors)
-        return ctx.cursors(CatalogueRoute::Query);
-    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
-                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
 
 QStringList firstFields(CatalogueCursor& cursor, const QString& sql) {

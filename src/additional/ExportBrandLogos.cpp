@@ -2,7 +2,6 @@
 
 #include "additional/AdditionalExports.h"
 #include "additional/ExportAdditionalPage.h"
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/ProcessState.h"
@@ -76,10 +75,7 @@ const QString Dashes = QStringLiteral("--------------------------------------");
 const QString Tag = QStringLiteral("   [error:ExportImages] ");
 
 std::unique_ptr<CatalogueCursor> openCursor(ExportContext& ctx) {
-    if (ctx.cursors)
-        return ctx.cursors(CatalogueRoute::Query);
-    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
-                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
 
 struct Brand {

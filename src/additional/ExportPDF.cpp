@@ -3,7 +3,6 @@
 #include "additional/AdditionalExports.h"
 #include "additional/DownloadDocument.h"
 #include "additional/ExportAdditionalPage.h"
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/ProcessState.h"
@@ -130,10 +129,7 @@ struct Document {
 };
 
 std::unique_ptr<CatalogueCursor> openCursor(ExportContext& ctx) {
-    if (ctx.cursors)
-        return ctx.cursors(CatalogueRoute::Query);
-    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
-                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
 
 // A number from the catalogue that goes into an address or a file name: digits only, so that no

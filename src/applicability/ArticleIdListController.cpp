@@ -3,8 +3,8 @@
 #include "applicability/ArticleIdListBuilder.h"
 #include "applicability/BrandMap.h"
 #include "catalogue/CatalogueConnection.h"
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueSession.h"
 #include "common/ProcessState.h"
 #include "export/ExportError.h"
 #include "export/ExportRunPage.h"
@@ -127,21 +127,23 @@ bool ArticleIdListController::fillBrandList(bool quiet) {
         }
         return false;
     }
-    if (combo->count() > 0 || !m_dataSet)
-        return combo->count() > 0;
+    if (combo->count() > 0)
+        return true;
     const QString typed = combo->currentText();
     QStringList brands;
+    // The catalogue's shared data set, as the other look-ups of the window use it.
+    CatalogueDataSet& dataSet = m_w.catalogue().dataSet();
     try {
-        m_dataSet->close();
-        m_dataSet->setCommandText(QStringList{QStringLiteral("SELECT  "), QStringLiteral("  BRA_BRAND"),
-                                              QStringLiteral("FROM TOF_BRANDS"), QStringLiteral("GROUP BY BRA_BRAND")}
-                                      .join(QLatin1Char('\r')));
-        m_dataSet->open();
-        for (m_dataSet->first(); !m_dataSet->eof(); m_dataSet->next())
-            brands << m_dataSet->field(0).asString();
-        m_dataSet->close();
+        dataSet.close();
+        dataSet.setCommandText(QStringList{QStringLiteral("SELECT  "), QStringLiteral("  BRA_BRAND"),
+                                           QStringLiteral("FROM TOF_BRANDS"), QStringLiteral("GROUP BY BRA_BRAND")}
+                                   .join(QLatin1Char('\r')));
+        dataSet.open();
+        for (dataSet.first(); !dataSet.eof(); dataSet.next())
+            brands << dataSet.field(0).asString();
+        dataSet.close();
     } catch (const std::exception& e) {
-        m_dataSet->close();
+        dataSet.close();
         if (!quiet)
             m_w.services().prompter.message(failureLine(e) + QStringLiteral("\rError generate a list of brands parts."),
                                             Prompter::Kind::Error);
@@ -285,9 +287,8 @@ void ArticleIdListController::SpeedButton336Click() {
                                    m_w.windowLanguage()};
     std::exception_ptr failure;
     try {
-        CatalogueConnection connection(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
         ArticleIdListBuilder builder(o, services);
-        builder.create(connection);
+        builder.create(m_w.catalogue().connection());
     } catch (...) {
         failure = std::current_exception();
     }

@@ -7,7 +7,6 @@
 #include <exception>
 
 class AdditionalFilterPage;
-class CatalogueDataSet;
 class TForm7;
 
 // The buttons of the article-id list builder (sub-tab 1 of the additional-filter page) and the
@@ -17,9 +16,6 @@ class ArticleIdListController : public QObject {
     Q_OBJECT
 public:
     explicit ArticleIdListController(TForm7& window);
-
-    // The shared catalogue data set (RIZNE) that fills the catalogue brand list.
-    void setDataSet(CatalogueDataSet* dataSet) { m_dataSet = dataSet; }
 
     void SpeedButton327Click(); // price-list file
     void SpeedButton328Click(); // add it to the list
@@ -52,5 +48,4 @@ private:
 
     TForm7& m_w;
     AdditionalFilterPage& m_page;
-    CatalogueDataSet* m_dataSet = nullptr;
 };

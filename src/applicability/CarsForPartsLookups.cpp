@@ -4,10 +4,8 @@
 #include "applicability/LinkageTerms.h"
 #include "applicability/VehicleInfo.h"
 #include "catalogue/CatalogueConnection.h"
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
-#include "common/ProcessState.h"
 #include "export/ExportContext.h"
 #include "platform/AnsiCodec.h"
 
@@ -33,14 +31,8 @@ public:
 
 private:
     CatalogueCursor& cursor() {
-        if (!m_cursor) {
-            if (m_ctx.cursors)
-                m_cursor = m_ctx.cursors(CatalogueRoute::Query);
-            else if (m_ctx.catalogue)
-                m_cursor = queryCursor(m_ctx.catalogue->connection());
-            else
-                m_cursor = queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
-        }
+        if (!m_cursor)
+            m_cursor = m_ctx.catalogue.cursor(CatalogueRoute::Query);
         return *m_cursor;
     }
 

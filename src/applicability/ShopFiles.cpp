@@ -3,11 +3,9 @@
 #include "applicability/PriceListWorkbook.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "catalogue/CatalogueConnection.h"
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
@@ -385,11 +383,7 @@ QString shopCrossQuery(int artId, int country, const ShopFilesOptions& o) {
 }
 
 std::unique_ptr<CatalogueCursor> shopCursor(ExportContext& ctx) {
-    if (ctx.cursors)
-        return ctx.cursors(CatalogueRoute::Query);
-    if (ctx.catalogue)
-        return queryCursor(ctx.catalogue->connection());
-    return queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
 
 ShopFilesRun::ShopFilesRun(ExportContext& ctx, Services services) : m_ctx(ctx), m_s(std::move(services)) {}

@@ -1,8 +1,6 @@
 #include "applicability/ShopFilesController.h"
 
 #include "applicability/TableUsedPartsForCarsPage.h"
-#include "catalogue/CatalogueCredentials.h"
-#include "catalogue/CatalogueQuery.h"
 #include "common/ProcessState.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
@@ -10,9 +8,9 @@
 #include "export/ExportError.h"
 #include "export/ExportPageViews.h"
 #include "export/ExportRun.h"
-#include "export/ListBoxLog.h"
 #include "export/FileOps.h"
 #include "export/IdFilter.h"
+#include "export/ListBoxLog.h"
 #include "export/RunControl.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
@@ -26,14 +24,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
-
-namespace {
-QVariant catalogueFirstField(const QString& sql) {
-    CatalogueQuery query(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
-    query.open(sql);
-    return query.eof() ? QVariant() : query.value(0);
-}
-} // namespace
 
 ShopFilesController::ShopFilesController(TForm7& window) : QObject(&window), m_w(window) {
     setObjectName(QStringLiteral("ShopFilesController"));
@@ -170,15 +160,15 @@ void ShopFilesController::runFiles(ShopFile file) {
                       clock,
                       files,
                       IdFilters::shared(),
+                      m_w.catalogue(),
                       QString(),
                       QString(),
                       [this] { return m_w.windowLanguage(); },
                       [&page] { return page.CheckBox106->isChecked(); }};
-    ctx.cursors = cursors;
     ShopFilesRun::Services s;
     s.stopRequested = [&p] { return tagOf(p.SpeedButton342) == -1; };
     s.clearStop = [&p] { setTag(p.SpeedButton342, 0); };
-    s.rangeQuery = m_rangeQuery ? m_rangeQuery : FirstFieldQuery(catalogueFirstField);
+    s.rangeQuery = m_rangeQuery ? m_rangeQuery : firstFieldQuery(m_w.catalogue());
     s.exportCountryId = ProcessState::ExportCountryId;
     s.exportLanguageId = ProcessState::ExportLanguageId;
     QString failure;

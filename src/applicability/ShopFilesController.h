@@ -1,7 +1,7 @@
 #pragma once
 
 #include "applicability/ShopFiles.h"
-#include "catalogue/CatalogueCursor.h"
+#include "export/IdRangeLoader.h"
 
 #include <QObject>
 
@@ -25,9 +25,8 @@ public:
     void SpeedButton342Click(); // stop
     void Label169Click();       // the article-id list builder
 
-    // The range query and catalogue cursors of the runs (tests).
+    // The range query of the runs (tests); by default on the catalogue session's data set.
     void setRangeQuery(FirstFieldQuery query) { m_rangeQuery = std::move(query); }
-    std::function<std::unique_ptr<CatalogueCursor>(CatalogueRoute)> cursors;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

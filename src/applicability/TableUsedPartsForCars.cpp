@@ -7,7 +7,6 @@
 #include "applicability/NormaliseCode.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "applicability/VehicleInfo.h"
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
@@ -240,10 +239,7 @@ QString usedPartsBrandQuery(const UsedPartsForCarsOptions& o, const UsedPartsFil
 namespace {
 
 std::unique_ptr<CatalogueCursor> lookupCursor(ExportContext& ctx) {
-    if (ctx.cursors)
-        return ctx.cursors(CatalogueRoute::Query);
-    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
-                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
 
 // The seven lines of a failed catalogue query.

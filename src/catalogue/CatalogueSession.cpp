@@ -22,3 +22,8 @@ std::unique_ptr<CatalogueCursor> CatalogueSession::cursor(CatalogueRoute route) 
         return dataSetCursor(m_dataSet);
     return queryCursor(connection());
 }
+
+std::unique_ptr<CatalogueCursor> CatalogueSession::windowCursor(const IdWindowWalk& walk,
+                                                                const IdWindowReader::QueryText& text, int readers) {
+    return idWindowCursor(connection(), walk, text, readers);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueCursor.h"
+#include "catalogue/IdWindowReader.h"
 
 #include <QString>
 
@@ -12,17 +13,23 @@ class CatalogueDataSet;
 // The program's one catalogue session, owned by the data module: its data set (route 1), whose
 // connection string already carries the stored password, and one connection on that string for
 // the streaming queries of route 2, opened on first use and opened again when the string changed.
+// Every exporter reads the catalogue through it; tests hand in a catalogue of their own by
+// overriding the cursors.
 class CatalogueSession {
 public:
     explicit CatalogueSession(CatalogueDataSet& dataSet);
-    ~CatalogueSession();
+    virtual ~CatalogueSession();
     CatalogueSession(const CatalogueSession&) = delete;
     CatalogueSession& operator=(const CatalogueSession&) = delete;
 
     CatalogueDataSet& dataSet() { return m_dataSet; }
     // Throws CatalogueError when the catalogue cannot be reached.
     CatalogueConnection& connection();
-    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route);
+    virtual std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route);
+    // The id windows of a walk, read ahead by `readers` readers on connections of their own; each
+    // open() of the cursor moves to the next window.
+    virtual std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk,
+                                                          const IdWindowReader::QueryText& text, int readers);
 
 private:
     CatalogueDataSet& m_dataSet;

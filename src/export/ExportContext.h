@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueSession.h"
 #include "common/WindowLanguage.h"
 
 #include <QString>
@@ -8,9 +8,8 @@
 #include <functional>
 #include <memory>
 
-class CatalogueDataSet;
+class CatalogueSession;
 class CellLook;
-class CatalogueQuery;
 class Clock;
 class ExportLog;
 class FileOps;
@@ -30,14 +29,11 @@ struct ExportContext {
     Clock& clock;
     FileOps& files;
     IdFilters& ids;
-    QString programFolder; // with trailing separator; "TempFile.txt" and its siblings live here
-    QString exportFolder;  // Edit1 as typed (the writer applies the folder rule)
+    CatalogueSession& catalogue; // the program's catalogue: data set, connection and cursors
+    QString programFolder;       // with trailing separator; "TempFile.txt" and its siblings live here
+    QString exportFolder;        // Edit1 as typed (the writer applies the folder rule)
     std::function<WindowLanguage()> language = [] { return WindowLanguage::English; };
     std::function<bool()> equalsOpener = [] { return false; }; // CheckBox106
-    CatalogueQuery* catalogue = nullptr;                       // the exporters' catalogue access
-    CatalogueDataSet* dataSet = nullptr;                       // the data module's shared data set (RIZNE)
-    // Cursors of the table driver's row sources; by default on the data set and the catalogue above.
-    std::function<std::unique_ptr<CatalogueCursor>(CatalogueRoute)> cursors = {};
     // The look of criteria and cross-code cells, read for every cell (the look dialog stays open).
     const CellLook* cellLook = nullptr;
 
@@ -45,6 +41,9 @@ struct ExportContext {
     // Readers of the id windows of the big tables, each on a connection of its own; 1 reads the
     // windows one after the other on the catalogue's connection.
     int catalogueReaders = 1;
+
+    // The same context reading the catalogue through another session.
+    ExportContext withCatalogue(CatalogueSession& other) const;
 
     WindowLanguage windowLanguage() const { return language ? language() : WindowLanguage::English; }
 };

@@ -2,10 +2,7 @@
 
 #include "export/ExportPageViews.h"
 
-#include "catalogue/CatalogueConnection.h"
-#include "catalogue/CatalogueCredentials.h"
-#include "catalogue/CatalogueQuery.h"
-#include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueSession.h"
 #include "catalogue/IdWindowReader.h"
 #include "common/ProcessState.h"
@@ -40,19 +37,12 @@
 
 namespace {
 
-// The range loaders' query: a connection of its own on the catalogue's connection string.
-QVariant catalogueFirstField(const QString& sql) {
-    CatalogueQuery query(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
-    query.open(sql);
-    return query.eof() ? QVariant() : query.value(0);
-}
-
 // The data-access layer's version as the diagnostics log names it; none without a connection.
-QString dataAccessVersion() {
-    if (ProcessState::TecDocConnectionString.trimmed().isEmpty())
+QString dataAccessVersion(CatalogueSession& catalogue) {
+    if (catalogue.dataSet().connectionString().trimmed().isEmpty())
         return QString::fromLatin1(ProcessState::UndefinedVersion);
     try {
-        CatalogueConnection connection(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+        catalogue.connection();
         return QStringLiteral("QODBC ") + QString::fromLatin1(qVersion());
     } catch (...) {
         return QString::fromLatin1(ProcessState::UndefinedVersion);
@@ -152,25 +142,13 @@ void ExportRunController::SpeedButton3Click() {
                       clock,
                       files,
                       IdFilters::shared(),
+                      m_w.catalogue(),
                       ProgramFolder::path(),
                       page.Edit1->text(),
                       [this] { return m_w.windowLanguage(); },
                       [&page] { return page.CheckBox106->isChecked(); }};
     ctx.cellLook = &CellLook::current();
-    FirstFieldQuery rangeQuery = m_rangeQuery ? m_rangeQuery : FirstFieldQuery(catalogueFirstField);
-    if (m_catalogue) {
-        CatalogueSession* session = m_catalogue;
-        ctx.dataSet = &session->dataSet();
-        ctx.cursors = [session](CatalogueRoute route) { return session->cursor(route); };
-        if (!m_rangeQuery)
-            rangeQuery = [session](const QString& sql) {
-                std::unique_ptr<CatalogueCursor> c = session->cursor(CatalogueRoute::DataSet);
-                c->open(sql);
-                const QVariant v = c->atEnd() || c->row().isNull(0) ? QVariant() : QVariant(c->row().text(0));
-                c->close();
-                return v;
-            };
-    }
+    const FirstFieldQuery rangeQuery = m_rangeQuery ? m_rangeQuery : firstFieldQuery(m_w.catalogue());
     ctx.catalogueReaders =
         ProcessState::CatalogueReaders > 0 ? qMin(ProcessState::CatalogueReaders, 8) : IdWindowReader::defaultReaders();
 
@@ -206,7 +184,7 @@ void ExportRunController::SpeedButton4Click() {
 void ExportRunController::SpeedButton138Click() {
     QListWidget* list = m_w.exportPage().ListBox1;
     try {
-        ProcessState::AdoVersionText = dataAccessVersion();
+        ProcessState::AdoVersionText = dataAccessVersion(m_w.catalogue());
         QStringList lines{QStringLiteral("Version program : ") + ProgramVersionText(),
                           QStringLiteral("MDAC version : ") + ProcessState::AdoVersionText};
         if (const std::optional<qint64> kb = workingSetKb())

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-class CatalogueSession;
 class QLineEdit;
 class QListWidgetItem;
 class TForm7;
@@ -38,10 +37,8 @@ public:
 
     // The run calls these exporters instead of the built ones (tests).
     void setEntries(std::vector<ExportRunEntry> entries) { m_entries = std::move(entries); }
-    // The range loaders' query; by default one query on the catalogue connection per call.
+    // The range loaders' query; by default on the catalogue session's data set.
     void setRangeQuery(FirstFieldQuery query) { m_rangeQuery = std::move(query); }
-    // The program's catalogue session: the run reads through it (its data set and connection).
-    void setCatalogue(CatalogueSession* session) { m_catalogue = session; }
 
     // Where the list-separator help points.
     static QString listSeparatorPictureUrl();
@@ -56,6 +53,5 @@ private:
     TForm7& m_w;
     std::optional<std::vector<ExportRunEntry>> m_entries;
     FirstFieldQuery m_rangeQuery;
-    CatalogueSession* m_catalogue = nullptr;
     bool m_coupling = false;
 };

@@ -1,5 +1,7 @@
 #include "export/IdRangeLoader.h"
 
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueSession.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
@@ -29,6 +31,20 @@ struct RangeKind {
     const char* routine; // GetLengthTable_TYP_ID
     QString (*sql)(const QString&, int);
 };
+
+} // namespace
+
+FirstFieldQuery firstFieldQuery(CatalogueSession& catalogue) {
+    return [&catalogue](const QString& sql) {
+        std::unique_ptr<CatalogueCursor> c = catalogue.cursor(CatalogueRoute::DataSet);
+        c->open(sql);
+        const QVariant v = c->atEnd() || c->row().isNull(0) ? QVariant() : QVariant(c->row().text(0));
+        c->close();
+        return v;
+    };
+}
+
+namespace {
 
 void loadRange(ExportContext& ctx, IdFilter& range, int country, const FirstFieldQuery& query, const RangeKind& k) {
     const QString id = QLatin1String(k.idName);

@@ -5,11 +5,14 @@
 
 #include <functional>
 
+class CatalogueSession;
 struct ExportContext;
 
 // Sends one query through the catalogue data set and gives the first field of its first record
 // (an invalid QVariant when there is none). Throws when the query cannot be opened.
 using FirstFieldQuery = std::function<QVariant(const QString& sql)>;
+// That query on the session's data set.
+FirstFieldQuery firstFieldQuery(CatalogueSession& catalogue);
 
 // Loaders of the export country's id ranges (MinTYP_ID/MaxTYP_ID into ctx.ids.typ,
 // MinART_ID/MaxART_ID into ctx.ids.art), with their log lines. A failing query logs two lines,

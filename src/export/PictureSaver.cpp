@@ -1,9 +1,7 @@
 #include "export/PictureSaver.h"
 
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
@@ -18,10 +16,7 @@ const QString Tag = QStringLiteral("   [error:ExportImages] ");
 }
 
 std::unique_ptr<CatalogueCursor> openImageCursor(ExportContext& ctx) {
-    if (ctx.cursors)
-        return ctx.cursors(CatalogueRoute::Query);
-    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
-                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
 
 PictureSaver::PictureSaver(ExportContext& ctx, Options o) : m_ctx(ctx), m_o(std::move(o)) {}

@@ -10,8 +10,7 @@
 
 struct ExportContext;
 
-// A cursor for the picture queries: the run's cursors, else the catalogue's connection, else a
-// connection of its own.
+// A cursor for the picture queries, on the run's catalogue session.
 std::unique_ptr<CatalogueCursor> openImageCursor(ExportContext& ctx);
 
 // One row of a picture query, each field trimmed.

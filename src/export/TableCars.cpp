@@ -1,8 +1,8 @@
 #include "export/TableCars.h"
 
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
@@ -14,7 +14,6 @@
 #include "export/TextCell.h"
 #include "export/pages/ExportPages.h"
 #include "export/pages/TableCarsPage.h"
-#include "common/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 
@@ -295,10 +294,7 @@ std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray&
 namespace {
 
 std::unique_ptr<CatalogueCursor> catalogueCursor(ExportContext& ctx) {
-    if (ctx.cursors)
-        return ctx.cursors(CatalogueRoute::Query);
-    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
-                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
 
 // Passes everything to the table's own cursor and remembers a query that could not be opened:
@@ -322,6 +318,24 @@ public:
 
 private:
     std::unique_ptr<CatalogueCursor> m_inner;
+    bool* m_failed;
+};
+
+// The run's session with the table's cursors watched.
+class WatchedSession : public CatalogueSession {
+public:
+    WatchedSession(CatalogueSession& inner, bool* failed)
+        : CatalogueSession(inner.dataSet()), m_inner(inner), m_failed(failed) {}
+    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        return std::make_unique<WatchedCursor>(m_inner.cursor(route), m_failed);
+    }
+    std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk, const IdWindowReader::QueryText& text,
+                                                  int readers) override {
+        return std::make_unique<WatchedCursor>(m_inner.windowCursor(walk, text, readers), m_failed);
+    }
+
+private:
+    CatalogueSession& m_inner;
     bool* m_failed;
 };
 
@@ -423,10 +437,8 @@ void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int lan
     const EngineCodesByType engines = loadEngineCodes(options, ctx, country);
 
     bool queryFailed = false;
-    ExportContext watched = ctx;
-    watched.cursors = [&ctx, &queryFailed](CatalogueRoute) -> std::unique_ptr<CatalogueCursor> {
-        return std::make_unique<WatchedCursor>(catalogueCursor(ctx), &queryFailed);
-    };
+    WatchedSession session(ctx.catalogue, &queryFailed);
+    ExportContext watched = ctx.withCatalogue(session);
 
     bool ran = false;
     for (CarsKind kind : {CarsKind::Passenger, CarsKind::Commercial}) {

@@ -1,11 +1,8 @@
 #include "export/TableExport.h"
 
-#include "catalogue/CatalogueConnection.h"
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/IdWindowReader.h"
-#include "common/ProcessState.h"
 #include "export/CellLook.h"
 #include "export/ExportContext.h"
 #include "export/IdFilter.h"
@@ -17,16 +14,6 @@
 #endif
 
 namespace {
-
-std::unique_ptr<CatalogueCursor> openCursor(ExportContext& ctx, CatalogueRoute route) {
-    if (ctx.cursors)
-        return ctx.cursors(route);
-    if (route == CatalogueRoute::DataSet)
-        return ctx.dataSet ? dataSetCursor(*ctx.dataSet)
-                           : dataSetCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
-    return ctx.catalogue ? queryCursor(ctx.catalogue->connection())
-                         : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
-}
 
 const IdFilter* idFilter(ExportContext& ctx, IdKind kind) {
     switch (kind) {
@@ -89,7 +76,7 @@ private:
     }
 
     Walk oneQuery() {
-        m_cursor = openCursor(m_ctx, m_job.route);
+        m_cursor = m_ctx.catalogue.cursor(m_job.route);
         // The data set's tables open their query before the temporary file.
         const bool queryFirst = m_job.route == CatalogueRoute::DataSet;
         if (queryFirst && !openQuery(m_job.query()))
@@ -116,12 +103,7 @@ private:
             window.upper = w.upper;
             return m_job.stepQuery(window);
         };
-        const IdWindowWalk walk(min, max, width);
-        if (m_ctx.catalogue)
-            return idWindowCursor(m_ctx.catalogue->connection(), walk, text, m_ctx.catalogueReaders);
-        return idWindowCursor(
-            std::make_unique<CatalogueConnection>(CatalogueCredentials::merged(ProcessState::TecDocConnectionString)),
-            walk, text, m_ctx.catalogueReaders);
+        return m_ctx.catalogue.windowCursor(IdWindowWalk(min, max, width), text, m_ctx.catalogueReaders);
     }
 
     // Id windows or the items of a list, one query each; parts are cut between them.
@@ -135,11 +117,11 @@ private:
             max = range ? range->max : 0;
             count = int((max - min) / width + 1);
         }
-        if (windows && m_ctx.catalogueReaders > 1 && m_job.widthAfterEmpty == 0 && !m_ctx.cursors &&
+        if (windows && m_ctx.catalogueReaders > 1 && m_job.widthAfterEmpty == 0 &&
             m_job.route == CatalogueRoute::Query) {
             m_cursor = windowReaders(min, max, width);
         } else {
-            m_cursor = openCursor(m_ctx, m_job.route);
+            m_cursor = m_ctx.catalogue.cursor(m_job.route);
         }
         if (!m_file.open() || !openCompanion())
             return Walk::Ended;
@@ -286,7 +268,7 @@ private:
 } // namespace
 
 std::unique_ptr<CatalogueCursor> TableRow::cursor() const {
-    return openCursor(ctx, CatalogueRoute::Query);
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
 
 bool TableRow::companion(const QByteArray& line, const ExportTableFile::Key& key) {

@@ -1,6 +1,5 @@
 #include "export/TablePartsCrossReference.h"
 
-#include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
@@ -307,9 +306,7 @@ public:
 private:
     QByteArray find(const QString& number, const QString& brandId) {
         if (!m_lookUp) {
-            m_query = m_ctx.catalogue ? std::make_unique<CatalogueQuery>(m_ctx.catalogue->connection())
-                                      : std::make_unique<CatalogueQuery>(
-                                            CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+            m_query = std::make_unique<CatalogueQuery>(m_ctx.catalogue.connection());
             m_lookUp = std::make_unique<CrossReferenceLookUp>(*m_query, m_country);
         }
         return m_lookUp->find(number, brandId);
@@ -342,9 +339,7 @@ void exportSplitCrossReference(const CrossReferenceOptions& o, ExportContext& ct
         if (!user.open() || !original.open(user.rowsPerPart(), user.folder()) ||
             !nonOriginal.open(user.rowsPerPart(), user.folder()))
             return;
-        cursor = ctx.cursors     ? ctx.cursors(CatalogueRoute::Query)
-                 : ctx.catalogue ? queryCursor(ctx.catalogue->connection())
-                                 : queryCursor(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+        cursor = ctx.catalogue.cursor(CatalogueRoute::Query);
         CrossReferenceRun run(o, ctx);
         const IdFilter* filter = ctx.ids.art.loaded() ? &ctx.ids.art : nullptr;
         IdWindowWalk walk(ctx.ids.art.min, ctx.ids.art.max, CrossReferenceWindowWidth);

@@ -1,13 +1,10 @@
 #include "main/Application.h"
 
-#include "applicability/ArticleIdListController.h"
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
 #include "catalogue/ui/TTECDOC.h"
 #include "ebay/TForm5.h"
 #include "ebay/TForm8.h"
-#include "export/ExportRunController.h"
-#include "export/pages/ListImagesController.h"
 #include "export/pages/TForm4.h"
 #include "main/TForm7.h"
 #include "site/TForm3.h"
@@ -15,18 +12,14 @@
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 
 Application::Application(Services services) {
-    m_form7 = std::make_unique<TForm7>(services);
+    // The module's data sets exist before the windows that read through its session; it is
+    // wired to the windows once they are built.
+    m_tecdoc = std::make_unique<TTECDOC>();
+    m_form7 = std::make_unique<TForm7>(services, m_tecdoc->session);
     m_form1 = std::make_unique<TForm1>();
     m_form6 = std::make_unique<TForm6>();
     m_form2 = std::make_unique<TForm2>();
-    m_tecdoc = std::make_unique<TTECDOC>();
     m_tecdoc->DataModuleCreate(*m_form7, *m_form1, *m_form6, *m_form2);
-    if (auto* run = m_form7->findChild<ExportRunController*>())
-        run->setCatalogue(&m_tecdoc->session);
-    if (auto* builder = m_form7->findChild<ArticleIdListController*>())
-        builder->setDataSet(&m_tecdoc->RIZNE);
-    if (auto* pictures = m_form7->findChild<ListImagesController*>())
-        pictures->setCatalogue(&m_tecdoc->session);
     m_import = std::make_unique<TIMPORT_DATA_TO_DATABASE>();
     m_form3 = std::make_unique<TForm3>();
     m_form4 = std::make_unique<TForm4>();

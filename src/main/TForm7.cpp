@@ -147,7 +147,8 @@ template <class F> void guarded(const char* step, F&& f) {
 
 } // namespace
 
-TForm7::TForm7(Services services, QWidget* parent) : QWidget(parent), m_services(services) {
+TForm7::TForm7(Services services, CatalogueSession& catalogue, QWidget* parent)
+    : QWidget(parent), m_services(services), m_catalogue(catalogue) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("TARVELO"));
     resize(1300, 800);

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class CatalogueSession;
 class DataForExportPage;
 class TableBrandsPage;
 class TableCarsPage;
@@ -41,8 +42,9 @@ class HelpLinksWiring;
 class TForm7 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs its create step (settings file or first-start welcome).
-    explicit TForm7(Services services, QWidget* parent = nullptr);
+    // Builds the window and runs its create step (settings file or first-start welcome). The
+    // catalogue session is the one every run and look-up of the window reads through.
+    TForm7(Services services, CatalogueSession& catalogue, QWidget* parent = nullptr);
     ~TForm7() override;
 
     QTabWidget* PageControl1;
@@ -56,7 +58,7 @@ public:
     QGroupBox* GroupBox2;
     QToolButton* SpeedButton156; // Russian
     QToolButton* SpeedButton157; // English
-    HelpLinksWiring* helpLinks; // help links, history link and the download of a new version
+    HelpLinksWiring* helpLinks;  // help links, history link and the download of a new version
 
     // Pages, by what they hold.
     DataForExportPage& dataPage() const { return *m_data; }
@@ -89,6 +91,7 @@ public:
     }
 
     Services& services() { return m_services; }
+    CatalogueSession& catalogue() const { return m_catalogue; }
     // Russian while SpeedButton156 is down, English otherwise.
     WindowLanguage windowLanguage() const;
     QString settingsFilePath() const;
@@ -117,6 +120,7 @@ private:
     void applyWindowLanguage(WindowLanguage lang);
 
     Services m_services;
+    CatalogueSession& m_catalogue;
     DataForExportPage* m_data;
     ExportRunPage* m_export;
     SettingsPage* m_settings;

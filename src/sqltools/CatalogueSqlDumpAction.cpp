@@ -3,8 +3,9 @@
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
-#include "export/ExportRunPage.h"
+#include "catalogue/CatalogueSession.h"
 #include "common/ProcessState.h"
+#include "export/ExportRunPage.h"
 #include "main/TForm7.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
@@ -71,7 +72,7 @@ void CatalogueSqlDumpAction::CREATEFORKALDUROSExecute() {
     };
 
     try {
-        CatalogueQuery query(CatalogueCredentials::merged(ProcessState::TecDocConnectionString));
+        CatalogueQuery query(m_w.catalogue().connection());
         CatalogueSqlDump::DumpCatalogueTables(QStringLiteral("ALL"), query, folder, ProcessState::ExportCountryId,
                                               ProcessState::ExportLanguageId, sink);
     } catch (const CatalogueError& e) {

@@ -173,8 +173,7 @@ private slots:
         db.exec(info, {990001, 990603, all});
         db.exec(info, {990002, 990601, all});
         ExportTestContext t;
-        CatalogueQuery catalogue(db.connectionString());
-        t.ctx.catalogue = &catalogue;
+        t.catalogue.use(db.connectionString());
         ArticleInfoOptions o = options({{990, "INFOBRAND", true}});
         o.language = English;
         o.country = Germany;

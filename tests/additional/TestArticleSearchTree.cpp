@@ -169,9 +169,8 @@ private slots:
                                "(994802, 994801, 1, 2, NULL, 1)"));
         db.exec(QStringLiteral("INSERT INTO TOF_LINK_GA_STR VALUES (994801, 994901), (994802, 994901)"));
         db.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (994701, 994001, 994901, ?)"), {all});
-        CatalogueQuery catalogue(db.connectionString());
         ExportTestContext t;
-        t.ctx.catalogue = &catalogue;
+        t.catalogue.use(db.connectionString());
         t.ids.art.min = 994001;
         t.ids.art.max = 994001;
         ArticleSearchTreeOptions o = options();

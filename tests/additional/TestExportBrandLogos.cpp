@@ -129,9 +129,8 @@ void TestExportBrandLogos::names() {
     QFETCH(QStringList, files);
     QFETCH(QByteArrayList, bytes);
     QFETCH(int, saved);
-    CatalogueQuery q(m_catalogue->connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(m_catalogue->connectionString());
     t.ctx.exportFolder = trailingSeparator ? t.outputDir() : t.out(QString()).chopped(1);
     LogosOptions o = logoOptions();
     o.namedByBrand = byBrand;
@@ -149,9 +148,8 @@ void TestExportBrandLogos::names() {
 }
 
 void TestExportBrandLogos::conversionBatch() {
-    CatalogueQuery q(m_catalogue->connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(m_catalogue->connectionString());
     t.ctx.exportFolder = t.outputDir();
     const QString converter = t.program(QStringLiteral("i_view%1.exe"));
     QVERIFY(writeBytes(converter, "x"));
@@ -183,9 +181,8 @@ void TestExportBrandLogos::conversionBatch() {
 }
 
 void TestExportBrandLogos::noLogoNoBatch() {
-    CatalogueQuery q(m_catalogue->connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(m_catalogue->connectionString());
     t.ctx.exportFolder = t.outputDir();
     const QString converter = t.program(QStringLiteral("i_view.exe"));
     QVERIFY(writeBytes(converter, "x"));
@@ -236,9 +233,8 @@ void TestExportBrandLogos::refusals() {
     QFETCH(QString, folder);
     QFETCH(QString, message);
     QFETCH(int, logLines);
-    CatalogueQuery q(m_catalogue->connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(m_catalogue->connectionString());
     const QString missing = t.out(QStringLiteral("missing/"));
     t.ctx.exportFolder = folder == QLatin1String("out")       ? t.outputDir()
                          : folder == QLatin1String("missing") ? missing

@@ -375,9 +375,8 @@ void TestExportPDF::runOnCatalogue() {
     QVERIFY(server.start());
     serveDocuments(server);
     DocumentsCatalogue catalogue(server.url(QStringLiteral("docs")));
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     // A folder whose name starts with a point is a folder like any other.
     const QString exportFolder = t.out(QStringLiteral(".export"));
     QVERIFY(QDir().mkpath(exportFolder));
@@ -413,9 +412,8 @@ void TestExportPDF::emptyAccount() {
     serveDocuments(server);
     server.route(QStringLiteral("/docs/77/90006004.PDF"), Route{404});
     DocumentsCatalogue catalogue(server.url(QStringLiteral("docs/")), QString(""), QString(""));
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     t.ctx.exportFolder = t.outputDir();
     ExportPDF(brandOptions(), t.ctx);
     QCOMPARE(server.requests().size(), 4);
@@ -458,9 +456,8 @@ void TestExportPDF::refusedStarts() {
     QVERIFY(server.start());
     serveDocuments(server);
     DocumentsCatalogue catalogue(withUrl ? server.url(QStringLiteral("docs")) : QString());
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     const QString file = t.out(QStringLiteral("file"));
     QVERIFY(writeBytes(file, "x"));
     t.ctx.exportFolder = folder == QLatin1String("out")    ? t.outputDir()
@@ -483,9 +480,8 @@ void TestExportPDF::diskFullAnsweredNo() {
     QVERIFY(server.start());
     serveDocuments(server);
     DocumentsCatalogue catalogue(server.url(QStringLiteral("docs")));
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     t.ctx.exportFolder = t.outputDir();
     t.files.failWriteAt = 2; // the second document
     t.files.sysErrno = ENOSPC;

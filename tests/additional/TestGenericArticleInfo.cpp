@@ -111,8 +111,7 @@ private slots:
                 {990101, 990001, 990002, 990003, 990004});
         db.exec(QStringLiteral("INSERT INTO TOF_GENERIC_ARTICLES VALUES (?, ?, NULL, NULL, NULL)"), {990102, 990001});
         ExportTestContext t;
-        CatalogueQuery catalogue(db.connectionString());
-        t.ctx.catalogue = &catalogue;
+        t.catalogue.use(db.connectionString());
         runTable(genericArticlesTable(), GenericArticleOptions{QStringLiteral("1000000"), English}, t.ctx);
         const QList<QByteArray> lines = readBytes(t.out(QStringLiteral("ExportAddition_GAINFO_1.csv"))).split('\n');
         QCOMPARE(lines.first(), QByteArray("QVR_GA_ID;GA_NAME;GA_STANDARD;GA_ASSEMBLY;GA_INTENDED\r"));

@@ -3,6 +3,7 @@
 #include "DemoCatalogue.h"
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
+#include "TestCatalogue.h"
 #include "TestSupport.h"
 
 #include "additional/AdditionalExports.h"
@@ -51,11 +52,11 @@ private slots:
         TempProgramFolder folder;
         QTemporaryDir out;
         m_prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        TForm7 w(Services{m_prompter, m_opener, m_chooser});
+        TestCatalogue catalogue(m_cs);
+        TForm7 w(Services{m_prompter, m_opener, m_chooser}, catalogue);
         w.show();
         m_prompter.clear();
         ProcessState::TecDocConnected = true;
-        ProcessState::TecDocConnectionString = m_cs;
         ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
         ProcessState::ExportLanguageId = DemoCatalogue::Ids::English;
         auto* ctl = w.findChild<ExportRunController*>();

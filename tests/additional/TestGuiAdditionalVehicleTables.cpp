@@ -39,7 +39,6 @@ private slots:
         db.exec(type, {201, 20, E});
         db.exec(
             QStringLiteral("INSERT INTO TOF_TYPE_NUMBERS VALUES (101, 1, '0600'), (102, 1, '0603'), (201, 1, '0588')"));
-        ProcessState::TecDocConnectionString = db.connectionString();
         ProcessState::ExportCountryId = Germany;
         ProcessState::ExportLanguageId = English;
     }
@@ -68,6 +67,7 @@ private slots:
         const auto* o = std::any_cast<AdditionalOptions>(&read);
         QVERIFY(o);
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         RunAdditionalExports(additionalExporters(), *o, t.ctx);
 
         QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_KBA_1.csv"))),

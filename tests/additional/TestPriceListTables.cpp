@@ -210,13 +210,12 @@ private slots:
         db.exec(sua, {991002, "GONE", all});
         db.exec(sua, {992001, "P-1", all}); // another brand's number is not matched
 
-        CatalogueQuery catalogue(db.connectionString());
         BrandListOptions o = options({{992, "NOPRICES", true}, {991, "PRICEBRAND", true}});
         o.language = English;
         o.country = Germany;
         {
             ExportTestContext t;
-            t.ctx.catalogue = &catalogue;
+            t.catalogue.use(db.connectionString());
             runTable(priceListTable(), o, t.ctx);
             QCOMPARE(dataLines(readBytes(t.out("ExportAddition_PRICELIST_1.csv"))),
                      (QList<QByteArray>{"991001;PRICEBRAND;P-1;EUR per piece;Piece;1250;EUR\r",
@@ -224,7 +223,7 @@ private slots:
         }
         {
             ExportTestContext t;
-            t.ctx.catalogue = &catalogue;
+            t.catalogue.use(db.connectionString());
             runTable(supersededTable(), o, t.ctx);
             QCOMPARE(dataLines(readBytes(t.out("ExportAddition_NEWOLDART_1.csv"))),
                      (QList<QByteArray>{"992001;\r", "991001;991003\r", "991002;\r"}));
@@ -251,14 +250,13 @@ private slots:
         db.exec(
             QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (993701, 993001, 993901, ?), (993702, 993002, 993902, ?)"),
             {all, all});
-        CatalogueQuery catalogue(db.connectionString());
         BrandListOptions o = options({{993, "GROUPED", true}});
         o.language = English;
         o.country = Germany;
         o.onlyGroups = true;
         o.groups = {{993801, true}, {993802, true}, {993803, false}};
         ExportTestContext t;
-        t.ctx.catalogue = &catalogue;
+        t.catalogue.use(db.connectionString());
         runTable(priceListTable(), o, t.ctx);
         QCOMPARE(dataLines(readBytes(t.out("ExportAddition_PRICELIST_1.csv"))),
                  QList<QByteArray>{"993001;GROUPED;G-1;unit;unit;100;EUR\r"});

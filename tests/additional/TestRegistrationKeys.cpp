@@ -4,7 +4,6 @@
 
 #include "additional/RegistrationKeys.h"
 #include "catalogue/CatalogueError.h"
-#include "common/ProcessState.h"
 #include "export/Clock.h"
 
 #include <QtTest>
@@ -55,7 +54,6 @@ private slots:
                                "(201, 2, 'M20')"));
         db.exec(QStringLiteral("INSERT INTO TOF_NUMBERPLATES_NL VALUES (101, 'AB-12-CD'), (102, '12-XY-34'), "
                                "(201, 'ZZ-99-AA'), (201, '-NOPASS'), (101, 'ab-lower'), (103, '0-HIDDEN')"));
-        ProcessState::TecDocConnectionString = db.connectionString();
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -79,6 +77,7 @@ private slots:
         QFETCH(bool, passenger);
         QFETCH(QByteArray, expected);
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         RegistrationKeyOptions o = makers({{1, true}, {2, true}});
         o.passenger = passenger;
         if (RegistrationKey(key) == RegistrationKey::Kba)
@@ -96,6 +95,7 @@ private slots:
     // A maker whose types the vehicle list refuses asks with the list "0" and gives nothing.
     void listedVehicles() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         t.ids.typ.prepare(150);
         t.ids.typ.mark(102);
         FakeCatalogue c;
@@ -136,6 +136,7 @@ private slots:
         QFETCH(bool, betaTicked);
         QFETCH(QByteArray, expected);
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         ExportAddition_NPLATE(makers({{1, true}, {2, betaTicked}}), t.ctx);
         QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_NPLATE_1.csv"))), expected);
         QCOMPARE(t.progress.label(Progress::Label28), QString()); // hidden again
@@ -146,6 +147,7 @@ private slots:
     // keeps the rows written so far.
     void numberPlateStop() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         FakeCatalogue c;
         c.answer = [](const QString& sql) {
             if (sql.contains(QLatin1String("FROM  TOF_TYPES")))
@@ -176,6 +178,7 @@ private slots:
     void failures() {
         {
             ExportTestContext t;
+            t.catalogue.use(m_db->connectionString());
             FakeCatalogue c;
             c.answer = [](const QString& sql) -> FakeCatalogue::Rows {
                 if (sql.contains(QLatin1String("FROM  TOF_TYPES")))
@@ -193,6 +196,7 @@ private slots:
         }
         {
             ExportTestContext t;
+            t.catalogue.use(m_db->connectionString());
             FakeCatalogue c;
             c.answer = [](const QString&) -> FakeCatalogue::Rows { throw CatalogueError(QStringLiteral("gone")); };
             c.install(t.ctx);
@@ -205,6 +209,7 @@ private slots:
         }
         {
             ExportTestContext t;
+            t.catalogue.use(m_db->connectionString());
             FakeCatalogue c;
             c.install(t.ctx);
             RegistrationKeyOptions o = makers({{1, true}});
@@ -219,6 +224,7 @@ private slots:
     // A full part is copied before the next row, also across makers: 100 gives parts of 300.
     void parts() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         FakeCatalogue c;
         c.answer = [](const QString& sql) -> FakeCatalogue::Rows {
             if (sql.contains(QLatin1String("FROM  TOF_TYPES")))

@@ -5,7 +5,6 @@
 #include "additional/AdditionalSteps.h"
 #include "additional/TermsOfUse.h"
 #include "catalogue/CatalogueError.h"
-#include "common/ProcessState.h"
 
 #include <QtTest>
 
@@ -74,7 +73,6 @@ private slots:
         db.exec(term, {9001, QVariant(), 990103, 1, E});
         db.exec(term, {9002, QStringLiteral("2001"), QVariant(), 2, E});
         db.exec(term, {9002, QStringLiteral(" x "), QVariant(), 3, E});
-        ProcessState::TecDocConnectionString = db.connectionString();
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -136,6 +134,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         FakeTerms terms;
         ExportAddition_ARTIDTYPID_TERMSOFUSE(options(separate, brandAndCode), t.ctx, terms.fn());
         QCOMPARE(t.outputFiles(), QStringList{file});
@@ -164,6 +163,7 @@ private slots:
         QFETCH(bool, separate);
         QFETCH(QByteArray, bytes);
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         TermsOfUseOptions o = options(separate);
         o.language = English;
         const std::unique_ptr<CatalogueCursor> cursor = additionalCursor(t.ctx);
@@ -175,12 +175,14 @@ private slots:
     // Listed vehicles and parts: refused rows are passed over without a question.
     void listedVehiclesAndParts() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         t.ids.typ.prepare(150);
         t.ids.typ.mark(102);
         FakeTerms terms;
         ExportAddition_ARTIDTYPID_TERMSOFUSE(options(), t.ctx, terms.fn());
         QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_TERMSOFUSE_1.csv"))).count("\r\n"), 2);
         ExportTestContext u;
+        u.catalogue.use(m_db->connectionString());
         u.ids.art.prepare(50);
         u.ids.art.mark(12);
         ExportAddition_ARTIDTYPID_TERMSOFUSE(options(), u.ctx, terms.fn());
@@ -192,6 +194,7 @@ private slots:
     // fill parts of 301 rows at 300 per part.
     void partsHoldWholeLinkages() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         FakeCatalogue c;
         c.answer = [](const QString& sql) {
             FakeCatalogue::Rows rows;
@@ -218,6 +221,7 @@ private slots:
     // without its end lines.
     void failures() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         FakeCatalogue c;
         c.answer = [](const QString& sql) -> FakeCatalogue::Rows {
             if (sql.contains(QLatin1String("AS ARTID")))
@@ -239,6 +243,7 @@ private slots:
         QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_TERMSOFUSE_1.csv"))).count("\r\n"), 2);
 
         ExportTestContext u;
+        u.catalogue.use(m_db->connectionString());
         c.answer = [](const QString&) -> FakeCatalogue::Rows { throw CatalogueError(QStringLiteral("gone")); };
         c.install(u.ctx);
         ExportAddition_ARTIDTYPID_TERMSOFUSE(options(), u.ctx, terms.fn());

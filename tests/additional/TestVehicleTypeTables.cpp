@@ -4,7 +4,6 @@
 
 #include "additional/VehicleTypeArticles.h"
 #include "additional/VehicleTypeSearchTree.h"
-#include "common/ProcessState.h"
 
 #include <QtTest>
 
@@ -105,7 +104,6 @@ private slots:
         db.exec(link, {102, 74, 500, N}); // not in the export country
         db.exec(link, {102, 76, 503, E});
         db.exec(link, {201, 75, 504, E});
-        ProcessState::TecDocConnectionString = db.connectionString();
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -138,6 +136,7 @@ private slots:
         QFETCH(int, listedType);
         QFETCH(QByteArray, rows);
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         typRange(t);
         if (listedType) {
             t.ids.typ.prepare(150);
@@ -151,6 +150,7 @@ private slots:
     // Names in the export language, cleaned; a node without one gets an empty quoted cell.
     void treePathTexts() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         typRange(t);
         TypSrtOptions o = srtOptions();
         o.withTexts = true;
@@ -177,6 +177,7 @@ private slots:
     // A range whose top is below its bottom asks nothing and writes nothing.
     void emptyRange() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         t.ids.typ.min = 10;
         t.ids.typ.max = 9;
         FakeCatalogue c;
@@ -214,6 +215,7 @@ private slots:
         QFETCH(QByteArray, rows);
         QFETCH(QByteArray, used);
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         typRange(t);
         if (listedPart) {
             t.ids.art.prepare(50);
@@ -228,6 +230,7 @@ private slots:
     // No maker ticked: no row, and the list of an earlier export stays as it was.
     void noMakerKeepsOldList() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         typRange(t);
         QFile old(t.out(QLatin1String(UsedArticlesFileName)));
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -243,6 +246,7 @@ private slots:
     // lines, and leaves the flag set for the dispatcher.
     void stopKeepsListAndPart() {
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         typRange(t);
         t.run.onEvents = [](FakeRunControl& r) {
             if (r.events == 2) // after the first maker's types were read

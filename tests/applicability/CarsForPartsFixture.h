@@ -157,7 +157,7 @@ public:
 
     void install(ExportContext& ctx) const {
         const QString cs = connectionString();
-        ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+        TestCatalogue::in(ctx).cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
     }
 
     using DemoCatalogueFixture::exec;

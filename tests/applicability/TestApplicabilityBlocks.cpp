@@ -45,7 +45,7 @@ struct Fake {
     std::unique_ptr<CatalogueCursor> q;
     Fake() {
         c.install(t.ctx);
-        q = t.ctx.cursors(CatalogueRoute::Query);
+        q = t.catalogue.cursor(CatalogueRoute::Query);
     }
 };
 

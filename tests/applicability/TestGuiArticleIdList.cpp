@@ -43,7 +43,7 @@ private:
     }
     void connect() {
         ProcessState::TecDocConnected = true;
-        ProcessState::TecDocConnectionString = m_catalogue.connectionString();
+        m_fx->catalogue.use(m_catalogue.connectionString());
         ProcessState::ExportCountryId = Country;
     }
 
@@ -165,9 +165,6 @@ private slots:
         QVERIFY(m_fx->opener.opened.isEmpty());
 
         connect();
-        CatalogueDataSet rizne;
-        rizne.setConnectionString(m_catalogue.connectionString());
-        controller().setDataSet(&rizne);
         page().Edit97->setText(QStringLiteral("BRAND"));
         const QString list = m_dir.filePath(QStringLiteral("scan.csv"));
         writeBytes(list, "BRAND\r\nbosch\r\nNEWCO\r\n");
@@ -181,7 +178,6 @@ private slots:
         const QString log = ProgramFolder::file(QString::fromLatin1(ArticleIdListController::ScanLogName));
         QCOMPARE(m_fx->opener.opened, QStringList({QStringLiteral("file:") + log}));
         QVERIFY(readBytes(log).endsWith("\t[Not found brand];\"NEWCO\"\r\n"));
-        controller().setDataSet(nullptr);
     }
 
     void helpTexts() {

@@ -70,7 +70,7 @@ void TestGuiShopFiles::updateFileFromTheWindow() {
     auto* controller = w->findChild<ShopFilesController*>(QStringLiteral("ShopFilesController"));
     QVERIFY(controller);
     const QString cs = catalogue.connectionString();
-    controller->cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+    f.catalogue.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
     controller->setRangeQuery([cs](const QString& sql) {
         CatalogueQuery q(cs);
         q.open(sql);

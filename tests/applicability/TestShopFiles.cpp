@@ -290,7 +290,7 @@ struct ShopRunFixture {
 
     ShopRunFixture() {
         const QString cs = catalogue.connectionString();
-        t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+        t.catalogue.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     void run(ShopFile file, const ShopFilesOptions& o) {

@@ -278,7 +278,7 @@ void TestTableUsedPartsForCars::onCatalogue() {
         "\"Number of cylinders[=>]4\";";
     {
         ExportTestContext t;
-        t.ctx.cursors = [&](CatalogueRoute) { return queryCursor(f.connectionString()); };
+        t.catalogue.cursors = [&](CatalogueRoute) { return queryCursor(f.connectionString()); };
         ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany);
         QVERIFY2(!t.log.lines.join('\n').contains(QStringLiteral("error")), qPrintable(t.log.lines.join('\n')));
         // A file series per brand; the brand without types takes no number.
@@ -301,7 +301,7 @@ void TestTableUsedPartsForCars::onCatalogue() {
         // One series; "=" openers; the vehicle list lets only the B.M.W type through; cross numbers
         // at the end of the row.
         ExportTestContext t;
-        t.ctx.cursors = [&](CatalogueRoute) { return queryCursor(f.connectionString()); };
+        t.catalogue.cursors = [&](CatalogueRoute) { return queryCursor(f.connectionString()); };
         t.equalsOpener = true;
         t.ids.typ.prepare(900200);
         t.ids.typ.mark(900103);

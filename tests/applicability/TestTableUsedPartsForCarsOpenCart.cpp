@@ -218,7 +218,7 @@ void TestTableUsedPartsForCarsOpenCart::exportOnCatalogue() {
     catalogue.addVehicle();
     ExportTestContext t;
     const QString cs = catalogue.connectionString();
-    t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+    t.catalogue.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
     t.ids.art.max = 9001;
 
     OpenCartOptions o = pageDefaults();
@@ -254,7 +254,7 @@ void TestTableUsedPartsForCarsOpenCart::exportOnCatalogue() {
     o.criteria = o.terms = o.cross = o.carInfo = false;
     o.perBrand = false;
     ExportTestContext t2;
-    t2.ctx.cursors = t.ctx.cursors;
+    t2.catalogue.cursors = t.catalogue.cursors;
     t2.ids.art.max = 9001;
     ExportTableUsePartsForCars_TYP_ID_OPENCART(o, t2.ctx, ShopCatalogue::Language, ShopCatalogue::Country);
     const QByteArray lines = readBytes(t2.out(QStringLiteral("TableUsedPartsForCarsOPENCART_1.csv")));
@@ -277,14 +277,14 @@ void TestTableUsedPartsForCarsOpenCart::brandFilesAndStop() {
     o.partBrands = {{9101, true}};
     {
         ExportTestContext t;
-        t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+        t.catalogue.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
         ExportTableUsePartsForCars_TYP_ID_OPENCART(o, t.ctx, ShopCatalogue::Language, ShopCatalogue::Country);
         QCOMPARE(t.outputFiles(), (QStringList{QStringLiteral("TableUsedPartsForCarsOPENCART_MERCEDESBENZ_2.csv"),
                                                QStringLiteral("TableUsedPartsForCarsOPENCART_VW_1.csv")}));
         QVERIFY(t.log.lines.contains(QStringLiteral("[2]= amount of data to exported")));
     }
     ExportTestContext t;
-    t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+    t.catalogue.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
     t.run.onEvents = [](FakeRunControl& r) {
         if (r.events == 1)
             r.stop = true;

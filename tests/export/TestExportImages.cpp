@@ -245,9 +245,8 @@ void TestExportImages::runOnCatalogue() {
     QFETCH(QStringList, files);
     QFETCH(QString, amount);
     ImagesCatalogue catalogue;
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     t.ctx.exportFolder = t.outputDir();
     ImagesOptions o = brandOptions();
     o.naming = Naming(naming);
@@ -264,9 +263,8 @@ void TestExportImages::runOnCatalogue() {
 
 void TestExportImages::conversionBatches() {
     ImagesCatalogue catalogue;
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     t.ctx.exportFolder = t.outputDir();
     const QString converter = t.program(QStringLiteral("i_view.exe"));
     QFile(converter).open(QIODevice::WriteOnly);
@@ -355,9 +353,8 @@ void TestExportImages::missingTableNumberSkipsPicture() {
         ImagesCatalogue::exec(db, "UPDATE TOF_GRAPHICS SET GRA_TAB_NR = NULL WHERE GRA_ID = 90005");
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bad"));
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     ImagesOptions o = brandOptions();
     ExportImages(o, t.ctx, 1);
     const QStringList errors = t.log.lines.filter(QStringLiteral("[error:ExportImages]"));
@@ -372,9 +369,8 @@ void TestExportImages::missingTableNumberSkipsPicture() {
 
 void TestExportImages::onlyListedArticles() {
     ImagesCatalogue catalogue;
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     t.ctx.exportFolder = t.outputDir();
     t.ids.art.prepare(9003);
     t.ids.art.mark(9003);

@@ -3,9 +3,11 @@
 #include "DemoCatalogue.h"
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
+#include "TestCatalogue.h"
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueQuery.h"
+#include "common/ProcessState.h"
 #include "common/ProgramVersion.h"
 #include "export/ExportContext.h"
 #include "export/ExportRunController.h"
@@ -16,7 +18,6 @@
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
-#include "common/ProcessState.h"
 #include "main/Services.h"
 #include "main/TForm7.h"
 #include "platform/ProgramFolderLock.h"
@@ -75,6 +76,7 @@ class TestGuiExportRun : public QObject {
     ScriptedPrompter m_prompter;
     RecordingOpener m_opener;
     Chooser m_chooser;
+    TestCatalogue m_catalogue;
     std::unique_ptr<TForm7> m_w;
     ExportRunController* m_ctl = nullptr;
     QStringList m_calls; // exporters called, in order
@@ -166,12 +168,12 @@ private slots:
         m_calls.clear();
 
         m_prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser});
+        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser}, m_catalogue);
         m_w->show();
         m_prompter.clear();
         // Connected as the settings page leaves it (the window starts unconnected).
         ProcessState::TecDocConnected = true;
-        ProcessState::TecDocConnectionString = m_cs;
+        m_catalogue.use(m_cs);
         ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
         m_ctl = m_w->findChild<ExportRunController*>();
         QVERIFY(m_ctl);
@@ -316,8 +318,7 @@ private slots:
 
     // A catalogue that cannot be reached: the loader's two lines, no exporter, the run ends.
     void unreachableCatalogueStopsTheRun() {
-        ProcessState::TecDocConnectionString =
-            DemoCatalogue::connectionString(m_folder->file(QStringLiteral("missing/tof.dsn")));
+        m_catalogue.use(DemoCatalogue::connectionString(m_folder->file(QStringLiteral("missing/tof.dsn"))));
         m_ctl->setEntries({probeEntry(ItemTableCars, {})});
         tick(ItemTableCars);
 
@@ -497,8 +498,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(bool, reachable);
         if (!reachable)
-            ProcessState::TecDocConnectionString =
-                DemoCatalogue::connectionString(m_folder->file(QStringLiteral("missing/tof.dsn")));
+            m_catalogue.use(DemoCatalogue::connectionString(m_folder->file(QStringLiteral("missing/tof.dsn"))));
         page().ListBox1->addItems(before);
         const QString path = m_folder->file(QStringLiteral("LogVelkoran.txt"));
         QVERIFY(writeBytes(path, "old content that is longer than the new log ..........................."));

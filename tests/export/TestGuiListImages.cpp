@@ -3,6 +3,7 @@
 #include "DemoCatalogue.h"
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
+#include "TestCatalogue.h"
 #include "TestSupport.h"
 
 #include "common/ProcessState.h"
@@ -69,6 +70,7 @@ class TestGuiListImages : public QObject {
     ScriptedPrompter m_prompter;
     RecordingOpener m_opener;
     Chooser m_chooser;
+    TestCatalogue m_catalogue;
     std::unique_ptr<TForm7> m_w;
 
     ExportImagesPage& page() { return m_w->imagesPage(); }
@@ -103,11 +105,11 @@ private slots:
         m_prompter.clear();
         m_chooser = Chooser();
         m_prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser});
+        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser}, m_catalogue);
         m_w->show();
         m_prompter.clear();
         ProcessState::TecDocConnected = true;
-        ProcessState::TecDocConnectionString = m_cs;
+        m_catalogue.use(m_cs);
         ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
         m_w->exportPage().Edit1->setText(m_out->path());
     }

@@ -93,8 +93,7 @@ private slots:
     // max included, the refused id left out of the count.
     void linkedCarsThroughTheDriver() {
         ExportTestContext t;
-        CatalogueQuery catalogue(m_db->connectionString());
-        t.ctx.catalogue = &catalogue;
+        t.catalogue.use(m_db->connectionString());
         t.ids.typ.min = 900001;
         t.ids.typ.max = 900006;
         t.ids.typ.prepare(900002);

@@ -196,9 +196,8 @@ void TestListImagesExport::pictures_data() {
 void TestListImagesExport::pictures() {
     QFETCH(RunCase, c);
     ListCatalogue catalogue;
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     ListImagesOptions o;
     o.articles = AllArticles;
     o.naming = c.naming;
@@ -221,9 +220,8 @@ void TestListImagesExport::pictures() {
 
 void TestListImagesExport::listBatch() {
     ListCatalogue catalogue;
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     // cmd reads "&" and "%" in the echoed paths as its own syntax.
     const QString folder = t.out(QStringLiteral("a&b 100%"));
     QVERIFY(QDir().mkpath(folder));
@@ -261,9 +259,8 @@ void TestListImagesExport::listBatch() {
 
 void TestListImagesExport::stopKeepsBatchAndClosingLines() {
     ListCatalogue catalogue;
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     t.ctx.exportFolder = t.outputDir();
     const QString converter = t.program(QStringLiteral("i_view.exe"));
     QVERIFY(writeBytes(converter, "x"));
@@ -350,9 +347,8 @@ void TestListImagesExport::refusals() {
 void TestListImagesExport::failingQueryEndsAtOnce() {
     ListCatalogue catalogue;
     catalogue.exec(QStringLiteral("DROP TABLE TOF_DOC_TYPES"));
-    CatalogueQuery q(catalogue.connectionString());
     ExportTestContext t;
-    t.ctx.catalogue = &q;
+    t.catalogue.use(catalogue.connectionString());
     const QString converter = t.program(QStringLiteral("i_view.exe"));
     QVERIFY(writeBytes(converter, "x"));
     ListImagesOptions o;

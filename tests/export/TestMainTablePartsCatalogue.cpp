@@ -10,9 +10,9 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
 #include "export/ExportRun.h"
 #include "export/MainTableParts.h"
-#include "common/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -204,7 +204,7 @@ private slots:
     // The whole table through the driver: main and criteria series, prices, the log's amount.
     void runThroughTheDriver() {
         ExportTestContext t;
-        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.catalogue.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
         t.ids.art.min = 1001;
         t.ids.art.max = 1004;
         PartsOptions o;
@@ -235,7 +235,7 @@ private slots:
     // leaves no file of either series.
     void idListAndEmptyTable() {
         ExportTestContext t;
-        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.catalogue.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
         t.ids.art.min = 1001;
         t.ids.art.max = 1004;
         t.ids.art.prepare(1004);
@@ -250,7 +250,7 @@ private slots:
         QVERIFY(t.log.lines.contains(QStringLiteral("[1]= amount of data to exported")));
 
         ExportTestContext empty;
-        empty.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        empty.catalogue.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
         empty.ids.art.min = 5001;
         empty.ids.art.max = 5100;
         o.withPrices = true;
@@ -262,7 +262,7 @@ private slots:
     // The shop variant goes out under its own stem with the run's date.
     void shopRun() {
         ExportTestContext t;
-        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.catalogue.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
         t.ids.art.min = 1001;
         t.ids.art.max = 1001;
         PartsOptions o;
@@ -371,7 +371,7 @@ private slots:
 
         // The run loads the article range, then the table writes it.
         ExportTestContext t;
-        t.ctx.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
+        t.catalogue.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
         ProcessState::ExportLanguageId = English;
         ExportRun run(t.ctx,
                       [](const QString& sql) { return QVariant(sql.contains(QLatin1String("MIN(")) ? 1001 : 1004); });

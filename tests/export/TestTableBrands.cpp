@@ -4,11 +4,11 @@
 
 #include "DemoCatalogue.h"
 #include "catalogue/CatalogueDataSet.h"
+#include "common/ProcessState.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportRun.h"
 #include "export/TableBrands.h"
-#include "common/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -208,22 +208,18 @@ void TestTableBrands::table() {
     t.equalsOpener = true; // the brands table never takes the "=" opener
     if (c.ownLook)
         CellLook::setCurrent(ownCriteriaLook());
-    CatalogueDataSet rizne;
-    rizne.setConnectionString(catalogue.connectionString());
-    t.ctx.dataSet = &rizne;
+    t.catalogue.use(catalogue.connectionString());
     ExportTableBrands({QStringLiteral("1000000"), c.withSupplierData}, t.ctx);
     QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableBrands_1.csv")});
     QCOMPARE(readBytes(t.out(QStringLiteral("TableBrands_1.csv"))), c.expected);
-    QVERIFY(!rizne.active());
+    QVERIFY(!t.catalogue.dataSet().active());
     QVERIFY(t.prompter.verify());
 }
 
 void TestTableBrands::partsOf300() {
     BrandsCatalogue catalogue(300); // 5 brands of the story and 300 more
     ExportTestContext t;
-    CatalogueDataSet rizne;
-    rizne.setConnectionString(catalogue.connectionString());
-    t.ctx.dataSet = &rizne;
+    t.catalogue.use(catalogue.connectionString());
     ExportTableBrands({QStringLiteral("10"), false}, t.ctx);
     QCOMPARE(t.outputFiles(), (QStringList{QStringLiteral("TableBrands_1.csv"), QStringLiteral("TableBrands_2.csv")}));
     const QList<QByteArray> first = readBytes(t.out(QStringLiteral("TableBrands_1.csv"))).split('\n');
@@ -244,9 +240,7 @@ void TestTableBrands::partsOf300() {
 void TestTableBrands::logLines() {
     BrandsCatalogue catalogue;
     ExportTestContext t;
-    CatalogueDataSet rizne;
-    rizne.setConnectionString(catalogue.connectionString());
-    t.ctx.dataSet = &rizne;
+    t.catalogue.use(catalogue.connectionString());
     ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx);
     const QString dashes(38, QLatin1Char('-'));
     const QString when = logDateTimeText(t.clock.when);
@@ -259,10 +253,7 @@ void TestTableBrands::logLines() {
 void TestTableBrands::queryFailure() {
     QTemporaryDir empty; // a catalogue without its tables
     ExportTestContext t;
-    CatalogueDataSet rizne;
-    rizne.setConnectionString(QStringLiteral("Driver={SQLite3};Database=") +
-                              empty.filePath(QStringLiteral("none.sqlite")) + ';');
-    t.ctx.dataSet = &rizne;
+    t.catalogue.use(QStringLiteral("Driver={SQLite3};Database=") + empty.filePath(QStringLiteral("none.sqlite")) + ';');
     ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx);
     QCOMPARE(t.log.lines.size(), 5);
     QVERIFY2(t.log.lines[3].startsWith(QStringLiteral("CatalogueError : ")), qPrintable(t.log.lines[3]));
@@ -275,9 +266,7 @@ void TestTableBrands::queryFailure() {
 void TestTableBrands::badRowsPerPart() {
     BrandsCatalogue catalogue;
     ExportTestContext t;
-    CatalogueDataSet rizne;
-    rizne.setConnectionString(catalogue.connectionString());
-    t.ctx.dataSet = &rizne;
+    t.catalogue.use(catalogue.connectionString());
     ExportTableBrands({QStringLiteral("abc"), true}, t.ctx);
     QCOMPARE(t.log.lines.size(), 4);
     QCOMPARE(t.log.lines[3], QStringLiteral("   [error:ExportTableBrands] maxRowCountFileCsv=0, The maximum number of "
@@ -285,7 +274,6 @@ void TestTableBrands::badRowsPerPart() {
                                             "export the data, change the value"));
     t.log.lines.clear();
     t.ctx.exportFolder = QStringLiteral("  ");
-    t.ctx.dataSet = &rizne;
     ExportTableBrands({QStringLiteral("300"), true}, t.ctx);
     QCOMPARE(t.log.lines.value(3), QStringLiteral("   [error:ExportTableBrands] Unknown path to export data !"));
     QVERIFY(t.outputFiles().isEmpty());
@@ -328,9 +316,7 @@ void TestTableBrands::queryText() {
 void TestTableBrands::runByTheExportRun() {
     BrandsCatalogue catalogue;
     ExportTestContext t;
-    CatalogueDataSet rizne;
-    rizne.setConnectionString(catalogue.connectionString());
-    t.ctx.dataSet = &rizne;
+    t.catalogue.use(catalogue.connectionString());
     int rangeQueries = 0;
     ExportRun run(t.ctx, [&](const QString&) {
         ++rangeQueries;
@@ -346,15 +332,17 @@ void TestTableBrands::runByTheExportRun() {
     QCOMPARE(t.log.lines.value(4), QStringLiteral("[5]= amount of data to exported"));
     QCOMPARE(t.progress.label(Progress::Label7), QStringLiteral("-----"));
 
-    // Without a shared data set the table reads through one of its own on the catalogue's
-    // connection string.
-    t.ctx.dataSet = nullptr;
-    ProcessState::TecDocConnectionString = catalogue.connectionString();
+    // The run reads the session's catalogue, never the process-wide connection string: pointed
+    // at a catalogue without tables, it changes nothing.
+    QTemporaryDir other;
+    ProcessState::TecDocConnectionString =
+        QStringLiteral("Driver={SQLite3};Database=") + other.filePath(QStringLiteral("none.sqlite")) + ';';
+    const auto reset = qScopeGuard([] { ProcessState::reset(); });
     QVERIFY(QFile::remove(t.out(QStringLiteral("TableBrands_1.csv"))));
+    t.log.lines.clear();
     QCOMPARE(run.run(o), ExportRun::Result::Done);
     QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableBrands_1.csv")});
     QCOMPARE(t.log.lines.value(4), QStringLiteral("[5]= amount of data to exported"));
-    ProcessState::reset();
 }
 
 // The project's demo catalogue: its awkward brand names come out as the code page allows.
@@ -364,9 +352,7 @@ void TestTableBrands::demoCatalogue() {
     const QString dsn = DemoCatalogue::writeSmall(dir.path(), &error);
     QVERIFY2(!dsn.isEmpty(), qPrintable(error));
     ExportTestContext t;
-    CatalogueDataSet rizne;
-    rizne.setConnectionString(DemoCatalogue::connectionString(dsn));
-    t.ctx.dataSet = &rizne;
+    t.catalogue.use(DemoCatalogue::connectionString(dsn));
     ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx);
     const QByteArray bytes = readBytes(t.out(QStringLiteral("TableBrands_1.csv")));
     QVERIFY2(bytes.startsWith(Header), bytes.left(200).constData());
@@ -387,16 +373,14 @@ void TestTableBrands::stopConfirmed() {
             r.stop = true;
     };
     t.prompter.expect(QStringLiteral("Stop the import of data"), Prompter::Answer::Yes);
-    CatalogueDataSet rizne;
-    rizne.setConnectionString(catalogue.connectionString());
-    t.ctx.dataSet = &rizne;
+    t.catalogue.use(catalogue.connectionString());
     ExportTableBrands({QStringLiteral("1000000"), false}, t.ctx);
     QVERIFY(t.prompter.verify());
     QCOMPARE(readBytes(t.out(QStringLiteral("TableBrands_1.csv"))),
              Header + "\"ABC\";\"\";1;1\r\n\"NOSUP\";\"\";0;3\r\n");
     QCOMPARE(t.log.lines.value(4), QStringLiteral("[2]= amount of data to exported"));
     QVERIFY(t.run.stop); // the run starts no further table
-    QVERIFY(!rizne.active());
+    QVERIFY(!t.catalogue.dataSet().active());
 }
 
 // A supplier id that is no integer fails its row: logged with the brand, counted as handled and

@@ -8,13 +8,13 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportRun.h"
 #include "export/TableCars.h"
 #include "export/TableExport.h"
 #include "export/VehicleTypeTechInfo.h"
-#include "common/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -723,7 +723,7 @@ struct CarsRun {
         t.ids.typ.min = 50001;
         t.ids.typ.max = 50002;
         const QString cs = catalogue.connectionString();
-        t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+        t.catalogue.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
         o.rowsPerPart = QStringLiteral("1000000");
         o.commercial = true;
     }
@@ -841,7 +841,7 @@ void TestTableCars::brandModeRun() {
     r.t.ids.typ.min = r.t.ids.typ.max = 0; // the range plays no part
     int opened = 0;
     const QString cs = r.catalogue.connectionString();
-    r.t.ctx.cursors = [cs, &opened](CatalogueRoute) {
+    r.t.catalogue.cursors = [cs, &opened](CatalogueRoute) {
         ++opened;
         return queryCursor(cs);
     };
@@ -868,7 +868,7 @@ void TestTableCars::callEndsEarly() {
     unreachable.o.engines = false;
     unreachable.o.techInfo = false;
     const QString none = QStringLiteral("Driver={SQLite3};Database=") + dir.filePath(QStringLiteral("no/such.sqlite"));
-    unreachable.t.ctx.cursors = [none](CatalogueRoute) { return queryCursor(none); };
+    unreachable.t.catalogue.cursors = [none](CatalogueRoute) { return queryCursor(none); };
     unreachable.run();
     QCOMPARE(unreachable.t.log.lines.size(), 10);
     QCOMPARE(unreachable.t.log.lines[4],
@@ -890,7 +890,7 @@ void TestTableCars::callEndsEarly() {
     failing.o.engines = false;
     failing.o.techInfo = false;
     const QString cs = QStringLiteral("Driver={SQLite3};Database=") + path + ';';
-    failing.t.ctx.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
+    failing.t.catalogue.cursors = [cs](CatalogueRoute) { return queryCursor(cs); };
     failing.run();
     QCOMPARE(failing.t.log.lines.size(), 5);
     QCOMPARE(failing.t.log.lines[4], QStringLiteral("   [error:ExportDataTableCars] Table Cars  not found or internal "

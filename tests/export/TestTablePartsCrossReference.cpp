@@ -283,8 +283,7 @@ private slots:
     // parts cut between windows, only written rows counted, in one table or in the split series.
     void runThroughTheDriver() {
         ExportTestContext t;
-        CatalogueQuery catalogue(m_db->connectionString());
-        t.ctx.catalogue = &catalogue;
+        t.catalogue.use(m_db->connectionString());
         t.ids.art.min = Main;
         t.ids.art.max = Target;
         CrossReferenceOptions o;
@@ -309,7 +308,7 @@ private slots:
         QVERIFY(none.log.lines.isEmpty());
 
         ExportTestContext onlyOe;
-        onlyOe.ctx.catalogue = &catalogue;
+        onlyOe.catalogue.use(m_db->connectionString());
         onlyOe.ids.art.min = Main;
         onlyOe.ids.art.max = Target;
         CrossReferenceOptions oe = split(false, true, false);
@@ -323,7 +322,7 @@ private slots:
         QVERIFY(onlyOe.log.lines.contains(QStringLiteral("[1]= amount of data to exported")));
 
         ExportTestContext all;
-        all.ctx.catalogue = &catalogue;
+        all.catalogue.use(m_db->connectionString());
         all.ids.art.min = Main;
         all.ids.art.max = Target;
         CrossReferenceOptions three = split(true, true, true);

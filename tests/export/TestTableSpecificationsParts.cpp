@@ -152,8 +152,7 @@ private slots:
             t.run.stop = true;
             t.prompter.expect(QStringLiteral("Stop the import of data"), Prompter::Answer::Yes);
         }
-        CatalogueQuery catalogue(m_db->connectionString());
-        t.ctx.catalogue = &catalogue;
+        t.catalogue.use(m_db->connectionString());
         t.ids.art.min = Kit;
         t.ids.art.max = ForeignKit;
         t.ids.art.prepare(Part2);

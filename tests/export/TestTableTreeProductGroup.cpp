@@ -2,7 +2,6 @@
 #include "ExportTestContext.h"
 #include "ValuesRow.h"
 
-#include "common/ProcessState.h"
 #include "export/TableTreeProductGroup.h"
 
 #include <QRegularExpression>
@@ -69,6 +68,7 @@ private slots:
         QFETCH(bool, equals);
         QFETCH(QList<QByteArray>, expected);
         ExportTestContext t;
+        t.catalogue.use(m_db->connectionString());
         t.equalsOpener = equals;
         const auto rows = m_db->rows(treeProductGroupQuery(English),
                                      [&](const CatalogueRow& r) { return treeProductGroupRow(r, t.ctx); });
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, edit6);
         QFETCH(QStringList, files);
         ExportTestContext t;
-        ProcessState::TecDocConnectionString = m_db->connectionString();
+        t.catalogue.use(m_db->connectionString());
         ExportTableTreeProductGroup({edit5, edit6, English}, t.ctx);
         QCOMPARE(t.outputFiles(), files);
         if (files.size() == 2)
@@ -111,7 +111,7 @@ private slots:
     // A link row that cannot be written names both of its ids.
     void failedLinkRowNamesBothIds() {
         ExportTestContext t;
-        ProcessState::TecDocConnectionString = m_db->connectionString();
+        t.catalogue.use(m_db->connectionString());
         t.files.failWriteAt = 4; // the tree's three rows go first
         ExportTableTreeProductGroup({QStringLiteral("300"), QStringLiteral("300"), English}, t.ctx);
         const QStringList failed = t.log.lines.filter(QStringLiteral("Error in the assignment"));

@@ -62,8 +62,7 @@ private:
     // The part files of one run, by name.
     QMap<QString, QByteArray> run(int readers, const LinksOptions& o, QStringList* log = nullptr) {
         ExportTestContext t;
-        CatalogueQuery catalogue(m_cs);
-        t.ctx.catalogue = &catalogue;
+        t.catalogue.use(m_cs);
         t.ctx.catalogueReaders = readers;
         t.ids.art.min = 1;
         t.ids.art.max = DemoCatalogue::SmallArticles;

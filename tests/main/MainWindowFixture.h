@@ -2,6 +2,7 @@
 
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
+#include "TestCatalogue.h"
 #include "TestSupport.h"
 
 #include "additional/ExportAdditionalPage.h"
@@ -39,6 +40,7 @@ struct MainWindowFixture {
     ScriptedPrompter prompter;
     RecordingOpener opener;
     FakeFileChooser chooser;
+    TestCatalogue catalogue;
 
     MainWindowFixture() { ProcessState::reset(); }
     Services services() { return Services{prompter, opener, chooser}; }
@@ -47,7 +49,7 @@ struct MainWindowFixture {
     // A main window on a first start: the welcome is expected and answered.
     std::unique_ptr<TForm7> firstStart() {
         prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        auto w = std::make_unique<TForm7>(services());
+        auto w = std::make_unique<TForm7>(services(), catalogue);
         prompter.clear();
         return w;
     }

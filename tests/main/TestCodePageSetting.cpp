@@ -91,9 +91,7 @@ private slots:
 
         QVERIFY(AnsiCodec::instance().setCodePage(codePage));
         ExportTestContext t;
-        CatalogueDataSet rizne;
-        rizne.setConnectionString(QStringLiteral("Driver={SQLite3};Database=") + db + QLatin1Char(';'));
-        t.ctx.dataSet = &rizne;
+        t.catalogue.use(QStringLiteral("Driver={SQLite3};Database=") + db + QLatin1Char(';'));
         ExportTableBrands({QStringLiteral("1000000"), false}, t.ctx);
         QVERIFY2(t.outputFiles() == QStringList{QStringLiteral("TableBrands_1.csv")},
                  qPrintable(t.log.lines.join('\n')));

@@ -69,7 +69,7 @@ QString storedValue(const QWidget* c, SettingsKeys::Kind kind) {
 void TestGuiMainWindow::firstStartGreetsShowsSettingsAndWritesEveryKey() {
     MainWindowFixture f;
     f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :\r   + Create data spare parts and cars"));
-    TForm7 w(f.services());
+    TForm7 w(f.services(), f.catalogue);
     QVERIFY(f.prompter.verify());
     const QString welcome = f.prompter.asked().value(0);
     QVERIFY(welcome.contains(
@@ -293,21 +293,21 @@ void TestGuiMainWindow::groupingSwitchesAreTickedAsDesigned() {
     {
         MainWindowFixture f;
         f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        TForm7 w(f.services());
+        TForm7 w(f.services(), f.catalogue);
         for (const QString& name : switches)
             QVERIFY2(w.findChild<QAbstractButton*>(name)->isChecked(), qPrintable(name));
     }
     MainWindowFixture f;
     QVERIFY(writeBytes(f.folder.file(QStringLiteral("SetAdminDorventa.ini")),
                        "[PREVIOUS_SETTINGS]\r\nMainTableParts_Check5=0\r\n"));
-    TForm7 w(f.services());
+    TForm7 w(f.services(), f.catalogue);
     QVERIFY(!w.findChild<QAbstractButton*>(QStringLiteral("CheckBox22"))->isChecked());
 }
 
 void TestGuiMainWindow::entryCreatesTheWindowsInOrder() {
     MainWindowFixture f;
     f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-    Application app(f.services());
+    Application app(f.services(), f.catalogue);
     QVERIFY(f.prompter.verify());
     QCOMPARE(app.Form7().objectName(), QStringLiteral("TForm7"));
     QVERIFY(!app.Form1().isVisible());
@@ -320,7 +320,7 @@ void TestGuiMainWindow::entryCreatesTheWindowsInOrder() {
 void TestGuiMainWindow::languageButtonsSwitchTheTexts() {
     MainWindowFixture f;
     f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-    Application app(f.services());
+    Application app(f.services(), f.catalogue);
     TForm7& w = app.Form7();
     w.show();
     const int data = w.PageControl1->indexOf(&w.dataPage());
@@ -360,7 +360,7 @@ void TestGuiMainWindow::firstStartAndEmptyFileShowTheKeyTable() {
             QVERIFY(writeBytes(f.folder.file(QStringLiteral("SetAdminDorventa.ini")), "[PREVIOUS_SETTINGS]\r\n"));
         else
             f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        TForm7 w(f.services());
+        TForm7 w(f.services(), f.catalogue);
         int differ = 0;
         for (const SettingsKeys::Key& k : SettingsKeys::previousSettings()) {
             if (k.kind == SettingsKeys::Kind::SortRadio)

@@ -36,7 +36,7 @@ void TestGuiCatalogueSqlDump::dumpWritesTheSixScriptsAndLogs() {
     QString error;
     const QString dsn = DemoCatalogue::writeSmall(dir.path(), &error);
     QVERIFY2(!dsn.isEmpty(), qPrintable(error));
-    ProcessState::TecDocConnectionString = DemoCatalogue::connectionString(dsn);
+    fx.catalogue.use(DemoCatalogue::connectionString(dsn));
     ProcessState::ExportCountryId = DemoCatalogue::Ids::Germany;
     ProcessState::ExportLanguageId = DemoCatalogue::Ids::English;
     w->exportPage().Edit1->setText(dir.path());

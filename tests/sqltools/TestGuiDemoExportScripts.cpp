@@ -4,6 +4,7 @@
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 #include "SqlScriptTargets.h"
+#include "TestCatalogue.h"
 #include "TestSupport.h"
 
 #include "applicability/TableUsedPartsForCarsPage.h"
@@ -56,10 +57,10 @@ private slots:
         RecordingOpener opener;
         NoChooser chooser;
         prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        auto w = std::make_unique<TForm7>(Services{prompter, opener, chooser});
+        TestCatalogue catalogue(DemoCatalogue::connectionString(dsn));
+        auto w = std::make_unique<TForm7>(Services{prompter, opener, chooser}, catalogue);
         w->show();
         ProcessState::TecDocConnected = true;
-        ProcessState::TecDocConnectionString = DemoCatalogue::connectionString(dsn);
         ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
         IdFilters::shared().resetTables();
         // Every table of the list; the pictures are files, not tables. The parts-for-cars table
@@ -67,7 +68,7 @@ private slots:
         // does it.
         TableUsedPartsForCarsPage& used = w->usedPartsPage();
         CatalogueDataSet dataSet;
-        dataSet.setConnectionString(ProcessState::TecDocConnectionString);
+        dataSet.setConnectionString(DemoCatalogue::connectionString(dsn));
         SelectionServices lists;
         lists.prompter = &prompter;
         lists.dataSet = &dataSet;

@@ -3,6 +3,7 @@
 #include "ExportFakes.h"
 #include "FailingFile.h"
 #include "ScriptedPrompter.h"
+#include "TestCatalogue.h"
 #include "TestSupport.h"
 
 #include "export/ExportContext.h"
@@ -13,7 +14,7 @@
 
 // Everything an exporter needs, headless: a temporary program folder, an export folder beside
 // it, a scripted prompter, a fixed clock, a recording log and progress, plain run flags, real
-// file operations that tests can make fail, and id filters of its own.
+// file operations that tests can make fail, id filters and a catalogue session of its own.
 class ExportTestContext {
 public:
     ExportTestContext() {
@@ -35,6 +36,7 @@ public:
     FakeClock clock;
     FaultyFileOps files;
     IdFilters ids;
+    TestCatalogue catalogue;
     WindowLanguage language = WindowLanguage::English;
     bool equalsOpener = false;
     ExportContext ctx{prompter,
@@ -44,6 +46,7 @@ public:
                       clock,
                       files,
                       ids,
+                      catalogue,
                       folder.path(),
                       QString(),
                       [this] { return language; },

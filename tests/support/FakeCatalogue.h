@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestCatalogue.h"
 #include "ValuesRow.h"
 
 #include "catalogue/CatalogueCursor.h"
@@ -22,7 +23,7 @@ public:
     int openResults = 0; // results opened and not closed yet
 
     void install(ExportContext& ctx) {
-        ctx.cursors = [this](CatalogueRoute) { return std::make_unique<Cursor>(*this); };
+        TestCatalogue::in(ctx).cursors = [this](CatalogueRoute) { return std::make_unique<Cursor>(*this); };
     }
 
     // The same rows for every query.

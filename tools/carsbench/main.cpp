@@ -6,6 +6,7 @@
 // of the process and of the shell is printed.
 #include "../support/DsnValue.h"
 #include "catalogue/CatalogueConnectionString.h"
+#include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
 #include "export/Clock.h"
@@ -156,6 +157,9 @@ int main(int argc, char** argv) {
             ids.typ.min = int(min);
             ids.typ.max = int(max);
             QDir(dir.path()).mkpath(QStringLiteral("out"));
+            CatalogueDataSet dataSet;
+            dataSet.setConnectionString(cs);
+            CatalogueSession session(dataSet);
             ExportContext ctx{prompter,
                               log,
                               progress,
@@ -163,9 +167,9 @@ int main(int argc, char** argv) {
                               clock,
                               files,
                               ids,
+                              session,
                               dir.path() + QLatin1Char('/'),
                               dir.filePath(QStringLiteral("out"))};
-            ctx.catalogue = &q;
             CarsOptions o;
             o.rowsPerPart = QStringLiteral("1000000");
             o.commercial = true;

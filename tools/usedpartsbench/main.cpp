@@ -10,6 +10,7 @@
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
@@ -175,7 +176,9 @@ int main(int argc, char** argv) {
     SystemFileOps files;
     IdFilters ids;
     QDir(dir.path()).mkpath(QStringLiteral("out"));
-    CatalogueQuery catalogue(cs);
+    CatalogueDataSet dataSet;
+    dataSet.setConnectionString(cs);
+    CatalogueSession session(dataSet);
     ExportContext ctx{prompter,
                       log,
                       progress,
@@ -183,9 +186,9 @@ int main(int argc, char** argv) {
                       clock,
                       files,
                       ids,
+                      session,
                       dir.path() + QStringLiteral("/"),
                       dir.path() + QStringLiteral("/out")};
-    ctx.catalogue = &catalogue;
     auto counters = std::make_shared<UsedPartsCounters>();
     QElapsedTimer t;
     t.start();

@@ -117,13 +117,10 @@ void ListImagesController::SpeedButton215Click() {
                       clock,
                       files,
                       IdFilters::shared(),
+                      m_w.catalogue(),
                       ProgramFolder::path(),
                       m_w.exportPage().Edit1->text(),
                       [this] { return m_w.windowLanguage(); }};
-    if (m_catalogue) {
-        CatalogueSession* session = m_catalogue;
-        ctx.cursors = [session](CatalogueRoute route) { return session->cursor(route); };
-    }
     const ListImagesResult result =
         ExportListImages(options, ctx, ProcessState::TecDocConnected, ProcessState::ExportCountryId,
                          [&page](int i) { page.ListBox10->setCurrentRow(i); });

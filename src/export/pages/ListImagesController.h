@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-class CatalogueSession;
 class TForm7;
 
 // The buttons of the separate-pictures tab of the "ExportImages" page: load an ART_ID file into
@@ -18,10 +17,6 @@ public:
     void SpeedButton215Click(); // export
     void SpeedButton216Click(); // stop
 
-    // The program's catalogue session: the export reads through it.
-    void setCatalogue(CatalogueSession* session) { m_catalogue = session; }
-
 private:
     TForm7& m_w;
-    CatalogueSession* m_catalogue = nullptr;
 };
