@@ -2,16 +2,15 @@
 
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "common/ProcessState.h"
-#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/ExportPageViews.h"
 #include "export/ExportRun.h"
 #include "export/FileOps.h"
-#include "export/IdFilter.h"
 #include "export/ListBoxLog.h"
 #include "export/RunControl.h"
+#include "export/RunState.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
@@ -25,7 +24,8 @@
 #include <QDir>
 #include <QMouseEvent>
 
-ShopFilesController::ShopFilesController(TForm7& window) : QObject(&window), m_w(window) {
+ShopFilesController::ShopFilesController(TForm7& window, RunState& state)
+    : QObject(&window), m_w(window), m_state(state) {
     setObjectName(QStringLiteral("ShopFilesController"));
     TableUsedPartsForCarsPage& p = m_w.usedPartsPage();
     connect(p.SpeedButton323, &QToolButton::clicked, this, [this] { SpeedButton323Click(); });
@@ -159,7 +159,8 @@ void ShopFilesController::runFiles(ShopFile file) {
                       control,
                       clock,
                       files,
-                      IdFilters::shared(),
+                      m_state.ids,
+                      m_state.look,
                       m_w.catalogue(),
                       QString(),
                       QString(),

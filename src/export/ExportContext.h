@@ -29,15 +29,13 @@ struct ExportContext {
     Clock& clock;
     FileOps& files;
     IdFilters& ids;
+    // The look of criteria and cross-code cells, read for every cell (the look dialog stays open).
+    const CellLook& look;
     CatalogueSession& catalogue; // the program's catalogue: data set, connection and cursors
     QString programFolder;       // with trailing separator; "TempFile.txt" and its siblings live here
     QString exportFolder;        // Edit1 as typed (the writer applies the folder rule)
     std::function<WindowLanguage()> language = [] { return WindowLanguage::English; };
     std::function<bool()> equalsOpener = [] { return false; }; // CheckBox106
-    // The look of criteria and cross-code cells, read for every cell (the look dialog stays open).
-    const CellLook* cellLook = nullptr;
-
-    const CellLook& look() const;
     // Readers of the id windows of the big tables, each on a connection of its own; 1 reads the
     // windows one after the other on the catalogue's connection.
     int catalogueReaders = 1;

@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QListWidgetItem;
+struct RunState;
 class TForm7;
 
 // The options of a run, read from the window once at its start (the controls are locked
@@ -22,7 +23,8 @@ ExportRunOptions readExportRunOptions(const TForm7& w);
 class ExportRunController : public QObject {
     Q_OBJECT
 public:
-    explicit ExportRunController(TForm7& window);
+    // state: the application's look and id filters, handed to every run.
+    ExportRunController(TForm7& window, RunState& state);
 
     void SpeedButton3Click();   // start
     void SpeedButton2Click();   // stop
@@ -51,6 +53,7 @@ private:
     void showTableItem(int item);
 
     TForm7& m_w;
+    RunState& m_state;
     std::optional<std::vector<ExportRunEntry>> m_entries;
     FirstFieldQuery m_rangeQuery;
     bool m_coupling = false;

@@ -15,14 +15,14 @@ Application::Application(Services services) {
     // The module's data sets exist before the windows that read through its session; it is
     // wired to the windows once they are built.
     m_tecdoc = std::make_unique<TTECDOC>();
-    m_form7 = std::make_unique<TForm7>(services, m_tecdoc->session);
+    m_form7 = std::make_unique<TForm7>(services, m_state, m_tecdoc->session);
     m_form1 = std::make_unique<TForm1>();
     m_form6 = std::make_unique<TForm6>();
     m_form2 = std::make_unique<TForm2>();
     m_tecdoc->DataModuleCreate(*m_form7, *m_form1, *m_form6, *m_form2);
     m_import = std::make_unique<TIMPORT_DATA_TO_DATABASE>();
     m_form3 = std::make_unique<TForm3>();
-    m_form4 = std::make_unique<TForm4>();
+    m_form4 = std::make_unique<TForm4>(m_state.look);
     m_form5 = std::make_unique<TForm5>();
     m_form8 = std::make_unique<TForm8>();
     m_form7->setTextWindows(m_form1.get(), m_form2.get(), m_form4.get());

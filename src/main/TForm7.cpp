@@ -147,8 +147,8 @@ template <class F> void guarded(const char* step, F&& f) {
 
 } // namespace
 
-TForm7::TForm7(Services services, CatalogueSession& catalogue, QWidget* parent)
-    : QWidget(parent), m_services(services), m_catalogue(catalogue) {
+TForm7::TForm7(Services services, RunState& state, CatalogueSession& catalogue, QWidget* parent)
+    : QWidget(parent), m_services(services), m_state(state), m_catalogue(catalogue) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("TARVELO"));
     resize(1300, 800);
@@ -171,9 +171,9 @@ TForm7::TForm7(Services services, CatalogueSession& catalogue, QWidget* parent)
     PageControl1->setTabVisible(3, false);
 
     buildBottomStrip();
-    new ExportRunController(*this);
-    new ShopFilesController(*this);
-    new ListImagesController(*this);
+    new ExportRunController(*this, m_state);
+    new ShopFilesController(*this, m_state);
+    new ListImagesController(*this, m_state);
     new CatalogueSqlDumpAction(*this);
     new CsvToolsController(*this);
     new ArticleIdListController(*this);

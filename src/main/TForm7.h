@@ -36,15 +36,17 @@ class TForm1;
 class TForm2;
 class TForm4;
 class HelpLinksWiring;
+struct RunState;
 
 // The main window: the page control with every option of the program, the bottom strip with
 // the window-language buttons, start-up, show and close.
 class TForm7 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs its create step (settings file or first-start welcome). The
-    // catalogue session is the one every run and look-up of the window reads through.
-    TForm7(Services services, CatalogueSession& catalogue, QWidget* parent = nullptr);
+    // Builds the window and runs its create step (settings file or first-start welcome). state:
+    // the application's cell look and id filters, which the window's runs work with; catalogue:
+    // the session every run and look-up of the window reads through.
+    TForm7(Services services, RunState& state, CatalogueSession& catalogue, QWidget* parent = nullptr);
     ~TForm7() override;
 
     QTabWidget* PageControl1;
@@ -91,6 +93,7 @@ public:
     }
 
     Services& services() { return m_services; }
+    RunState& runState() { return m_state; }
     CatalogueSession& catalogue() const { return m_catalogue; }
     // Russian while SpeedButton156 is down, English otherwise.
     WindowLanguage windowLanguage() const;
@@ -120,6 +123,7 @@ private:
     void applyWindowLanguage(WindowLanguage lang);
 
     Services m_services;
+    RunState& m_state;
     CatalogueSession& m_catalogue;
     DataForExportPage* m_data;
     ExportRunPage* m_export;

@@ -11,7 +11,7 @@
 #include "common/ProcessState.h"
 #include "export/ExportRunController.h"
 #include "export/ExportRunPage.h"
-#include "export/IdFilter.h"
+#include "export/RunState.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
 #include "main/Services.h"
@@ -48,12 +48,12 @@ private slots:
 
     void tickedTablesRunFromTheWindow() {
         ProcessState::reset();
-        IdFilters::shared().resetTables();
+        RunState state;
         TempProgramFolder folder;
         QTemporaryDir out;
         m_prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
         TestCatalogue catalogue(m_cs);
-        TForm7 w(Services{m_prompter, m_opener, m_chooser}, catalogue);
+        TForm7 w(Services{m_prompter, m_opener, m_chooser}, state, catalogue);
         w.show();
         m_prompter.clear();
         ProcessState::TecDocConnected = true;

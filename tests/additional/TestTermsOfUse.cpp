@@ -5,6 +5,8 @@
 #include "additional/AdditionalSteps.h"
 #include "additional/TermsOfUse.h"
 #include "catalogue/CatalogueError.h"
+#include "common/ProcessState.h"
+#include "export/CellLook.h"
 
 #include <QtTest>
 
@@ -92,7 +94,8 @@ private slots:
         QFETCH(bool, separate);
         QFETCH(QList<QByteArray>, rows);
         const QString typ = QStringLiteral("101");
-        QCOMPARE(separate ? termsColumnRows("11", typ, terms) : QList<QByteArray>{termsOneCellRow("11", typ, terms)},
+        QCOMPARE(separate ? termsColumnRows("11", typ, terms)
+                          : QList<QByteArray>{termsOneCellRow("11", typ, terms, CellLook())},
                  rows);
     }
 

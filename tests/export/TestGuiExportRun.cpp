@@ -13,8 +13,8 @@
 #include "export/ExportRunController.h"
 #include "export/ExportRunPage.h"
 #include "export/ExportTableFile.h"
-#include "export/IdFilter.h"
 #include "export/Progress.h"
+#include "export/RunState.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
@@ -76,6 +76,7 @@ class TestGuiExportRun : public QObject {
     ScriptedPrompter m_prompter;
     RecordingOpener m_opener;
     Chooser m_chooser;
+    RunState m_state; // outlives the window, which holds it
     TestCatalogue m_catalogue;
     std::unique_ptr<TForm7> m_w;
     ExportRunController* m_ctl = nullptr;
@@ -159,7 +160,7 @@ private slots:
 
     void init() {
         ProcessState::reset();
-        IdFilters::shared().resetTables();
+        m_state = RunState();
         m_folder = std::make_unique<TempProgramFolder>();
         m_out = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
@@ -168,7 +169,7 @@ private slots:
         m_calls.clear();
 
         m_prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser}, m_catalogue);
+        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser}, m_state, m_catalogue);
         m_w->show();
         m_prompter.clear();
         // Connected as the settings page leaves it (the window starts unconnected).
@@ -310,8 +311,8 @@ private slots:
         QVERIFY(log.at(2).endsWith(QStringLiteral(" LOAD VALUES TYP_ID ...")));
         QCOMPARE(log.at(3),
                  QStringLiteral("Set Table_TYP_ID : MaxTYP_ID=%1, MinTYP_ID=%2").arg(m_maxTyp).arg(m_minTyp));
-        QCOMPARE(IdFilters::shared().typ.min, m_minTyp);
-        QCOMPARE(IdFilters::shared().typ.max, m_maxTyp);
+        QCOMPARE(m_state.ids.typ.min, m_minTyp);
+        QCOMPARE(m_state.ids.typ.max, m_maxTyp);
         QCOMPARE(m_calls, QStringList{"ProbeTableCars"});
         verifyIdle();
     }

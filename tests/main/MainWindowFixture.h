@@ -9,6 +9,7 @@
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "common/ProcessState.h"
 #include "ebay/EbayPage.h"
+#include "export/RunState.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "main/FileChooser.h"
 #include "main/Services.h"
@@ -40,6 +41,7 @@ struct MainWindowFixture {
     ScriptedPrompter prompter;
     RecordingOpener opener;
     FakeFileChooser chooser;
+    RunState state; // the application's look and id filters
     TestCatalogue catalogue;
 
     MainWindowFixture() { ProcessState::reset(); }
@@ -49,7 +51,7 @@ struct MainWindowFixture {
     // A main window on a first start: the welcome is expected and answered.
     std::unique_ptr<TForm7> firstStart() {
         prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        auto w = std::make_unique<TForm7>(services(), catalogue);
+        auto w = std::make_unique<TForm7>(services(), state, catalogue);
         prompter.clear();
         return w;
     }

@@ -6,6 +6,7 @@
 #include "TestCatalogue.h"
 #include "TestSupport.h"
 
+#include "export/CellLook.h"
 #include "export/ExportContext.h"
 #include "export/IdFilter.h"
 
@@ -14,7 +15,8 @@
 
 // Everything an exporter needs, headless: a temporary program folder, an export folder beside
 // it, a scripted prompter, a fixed clock, a recording log and progress, plain run flags, real
-// file operations that tests can make fail, id filters and a catalogue session of its own.
+// file operations that tests can make fail, id filters, a cell look (a test changes the look
+// between rows as the look dialog would) and a catalogue session of its own.
 class ExportTestContext {
 public:
     ExportTestContext() {
@@ -36,6 +38,7 @@ public:
     FakeClock clock;
     FaultyFileOps files;
     IdFilters ids;
+    CellLook look;
     TestCatalogue catalogue;
     WindowLanguage language = WindowLanguage::English;
     bool equalsOpener = false;
@@ -46,6 +49,7 @@ public:
                       clock,
                       files,
                       ids,
+                      look,
                       catalogue,
                       folder.path(),
                       QString(),

@@ -14,6 +14,7 @@
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportLog.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     SystemFileOps files;
     IdFilters ids;
+    const CellLook look;
     QDir(dir.path()).mkpath(QStringLiteral("out"));
     CatalogueDataSet dataSet;
     dataSet.setConnectionString(cs);
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
                       clock,
                       files,
                       ids,
+                      look,
                       session,
                       dir.path() + QStringLiteral("/"),
                       dir.path() + QStringLiteral("/out")};

@@ -3,6 +3,7 @@
 // process's peak resident memory, before and after, so growth with the row count shows.
 // --unbuffered writes every row with its own system call, as the writer did before its buffer.
 #include "catalogue/CatalogueDataSet.h"
+#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportLog.h"
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     IdFilters ids;
     CatalogueDataSet noCatalogue; // the bench writes rows of its own
     CatalogueSession session(noCatalogue);
-    ExportContext ctx{prompter, log, progress, run, clock, files, ids, session, work.path(), folder};
+    const CellLook look;
+    ExportContext ctx{prompter, log, progress, run, clock, files, ids, look, session, work.path(), folder};
 
     ExportTableFile::Table table;
     table.stem = QStringLiteral("BenchTable");

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class TForm7;
+struct RunState;
 
 // The buttons of the separate-pictures tab of the "ExportImages" page: load an ART_ID file into
 // ListBox10, clear it, export the listed articles' pictures and stop. A child of the main window;
@@ -10,7 +11,7 @@ class TForm7;
 class ListImagesController : public QObject {
     Q_OBJECT
 public:
-    explicit ListImagesController(TForm7& window);
+    ListImagesController(TForm7& window, RunState& state);
 
     void SpeedButton173Click(); // load a list
     void SpeedButton214Click(); // clear the list
@@ -19,4 +20,5 @@ public:
 
 private:
     TForm7& m_w;
+    RunState& m_state;
 };
