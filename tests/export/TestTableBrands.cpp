@@ -223,12 +223,8 @@ void TestTableBrands::twoRunsTwoLooks() {
     ExportTestContext own;
     ExportTestContext plain;
     own.look = ownCriteriaLook();
-    CatalogueDataSet ownData;
-    CatalogueDataSet plainData;
-    ownData.setConnectionString(catalogue.connectionString());
-    plainData.setConnectionString(catalogue.connectionString());
-    own.ctx.dataSet = &ownData;
-    plain.ctx.dataSet = &plainData;
+    own.catalogue.use(catalogue.connectionString());
+    plain.catalogue.use(catalogue.connectionString());
     ExportTableBrands({QStringLiteral("1000000"), true}, own.ctx);
     ExportTableBrands({QStringLiteral("1000000"), true}, plain.ctx);
     const QByteArray ownBytes = readBytes(own.out(QStringLiteral("TableBrands_1.csv")));

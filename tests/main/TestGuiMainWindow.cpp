@@ -307,7 +307,7 @@ void TestGuiMainWindow::groupingSwitchesAreTickedAsDesigned() {
 void TestGuiMainWindow::entryCreatesTheWindowsInOrder() {
     MainWindowFixture f;
     f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-    Application app(f.services(), f.catalogue);
+    Application app(f.services());
     QVERIFY(f.prompter.verify());
     QCOMPARE(app.Form7().objectName(), QStringLiteral("TForm7"));
     QVERIFY(!app.Form1().isVisible());
@@ -324,7 +324,7 @@ void TestGuiMainWindow::entryCreatesTheWindowsInOrder() {
 void TestGuiMainWindow::languageButtonsSwitchTheTexts() {
     MainWindowFixture f;
     f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-    Application app(f.services(), f.catalogue);
+    Application app(f.services());
     TForm7& w = app.Form7();
     w.show();
     const int data = w.PageControl1->indexOf(&w.dataPage());
