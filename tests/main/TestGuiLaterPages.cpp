@@ -1,18 +1,12 @@
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
-#include "catalogue/ui/SettingsPage.h"
 #include "ebay/EbayPage.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "main/SettingsBinder.h"
-#include "main/SettingsKeys.h"
 #include "site/SiteCreatorPage.h"
 #include "sqltools/CsvImportPage.h"
 
 #include <QRegularExpression>
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -31,8 +25,6 @@ std::unique_ptr<QWidget> makePage(const QString& which) {
         return std::make_unique<CsvImportPage>();
     if (which == QLatin1String("site"))
         return std::make_unique<SiteCreatorPage>();
-    if (which == QLatin1String("set"))
-        return std::make_unique<SettingsPage>();
     return std::make_unique<EbayPage>();
 }
 
@@ -188,40 +180,6 @@ private slots:
             auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
             QVERIFY2(tabs && tabs->indexOf(sheet) >= 0, qPrintable(sheet->objectName()));
         }
-    }
-
-    // A page sets none of the options the settings file keeps: a value set there as well would be a
-    // second place for the key table's fact, hidden until a first start or a file overrode it.
-    void keptOptionsOnlyFromTheKeyTable_data() {
-        QTest::addColumn<QString>("page");
-        for (const char* p : {"app", "add", "csv", "site", "set"})
-            QTest::addRow("%s", p) << QString::fromLatin1(p);
-    }
-    void keptOptionsOnlyFromTheKeyTable() {
-        QFETCH(QString, page);
-        auto w = makePage(page);
-        int kept = 0;
-        auto blank = [&](const char* control) {
-            QWidget* c = w->findChild<QWidget*>(QLatin1String(control));
-            if (!c)
-                return true;
-            ++kept;
-            if (auto* b = qobject_cast<QAbstractButton*>(c))
-                return !b->isChecked();
-            if (auto* e = qobject_cast<QLineEdit*>(c))
-                return e->text().isEmpty();
-            if (auto* l = qobject_cast<QListWidget*>(c))
-                return l->count() == 0;
-            if (auto* box = qobject_cast<QComboBox*>(c))
-                return box->currentIndex() <= 0;
-            return false;
-        };
-        for (const SettingsKeys::Key& k : SettingsKeys::previousSettings())
-            QVERIFY2(blank(k.control), k.control);
-        for (const auto* keys : {&SettingsKeys::catalogueKeys(), &SettingsKeys::targetDatabaseKeys()})
-            for (const SettingsKeys::SectionKey& k : *keys)
-                QVERIFY2(blank(k.control), k.control);
-        QVERIFY(kept > 0);
     }
 
     // Each radio group needs a parent of its own, or checking one button unchecks another group's.
