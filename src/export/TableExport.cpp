@@ -42,6 +42,8 @@ const IdFilter* idFilter(ExportContext& ctx, IdKind kind) {
 
 enum class Walk { Done, Stopped, Ended };
 
+} // namespace
+
 // One table run: the common steps around the exporter's declarations.
 class TableRun {
 public:
@@ -282,8 +284,6 @@ private:
     std::unique_ptr<CatalogueCursor> m_cursor;
     IdWindow m_window;
 };
-
-} // namespace
 
 std::unique_ptr<CatalogueCursor> TableRow::cursor() const {
     return openCursor(ctx, CatalogueRoute::Query);
