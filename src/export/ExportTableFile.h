@@ -108,6 +108,9 @@ public:
     int rowsPerPart() const { return m_rowsPerPart; }
     QString folder() const { return m_folder; }
     int rowsInPart() const { return m_rowsInPart; }
+    // The part under way and the rows counted so far (the writer's benchmark reports them).
+    int partNumber() const { return m_part; }
+    int handled() const { return m_handled; }
     // Parts named <stem>_<infix>_<n>.csv from now on (a series per brand); empty: <stem>_<n>.csv.
     void setPartInfix(const QString& infix) { m_infix = infix; }
 
