@@ -25,7 +25,7 @@ ExportFileRun::Texts imagesTexts() {
 struct BrandsCase {
     QList<SeriesItem> brands;
     WindowLanguage language = WindowLanguage::English;
-    QString message; // empty: the brands may go
+    QString message = {}; // empty: the brands may go
 };
 
 struct StopCase {
