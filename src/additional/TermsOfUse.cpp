@@ -167,9 +167,10 @@ QByteArray termsArticleCells(const TermsOfUseOptions& o, const QString& artId, c
     return cells;
 }
 
-QByteArray termsOneCellRow(const QByteArray& articleCells, const QString& typId, const QString& terms) {
+QByteArray termsOneCellRow(const QByteArray& articleCells, const QString& typId, const QString& terms,
+                           const CellLook& look) {
     return articleCells + ';' + ansi(typId) + QByteArrayLiteral(";\"") +
-           FormatCriteriaCell(CleanCellText(ansi(terms))) + '"';
+           look.FormatCriteriaCell(CleanCellText(ansi(terms))) + '"';
 }
 
 QList<QByteArray> termsColumnRows(const QByteArray& articleCells, const QString& typId, const QString& rawTerms) {
@@ -298,7 +299,7 @@ private:
             if (!isBlankText(text)) {
                 const QList<QByteArray> rows = m_o.separateColumns
                                                    ? termsColumnRows(cells, typ, text)
-                                                   : QList<QByteArray>{termsOneCellRow(cells, typ, text)};
+                                                   : QList<QByteArray>{termsOneCellRow(cells, typ, text, m_ctx.look)};
                 bool written = true;
                 for (const QByteArray& row : rows) {
                     const Written w = m_file.write(row, key);

@@ -11,6 +11,7 @@
 #include <functional>
 
 class CatalogueCursor;
+class CellLook;
 class ExportAdditionalPage;
 
 // "ExportAddition_TERMSOFUSE": every article of the ticked part brands beside every vehicle type it
@@ -51,8 +52,9 @@ QString termsLinkagesQuery(const TermsOfUseOptions& o, qint64 artId);
 // brand, the normalised number and the number as stored.
 QByteArray termsArticleCells(const TermsOfUseOptions& o, const QString& artId, const QString& brand,
                              const QString& number, const QByteArray& opener);
-// The one-cell form: the terms text as a criteria cell.
-QByteArray termsOneCellRow(const QByteArray& articleCells, const QString& typId, const QString& terms);
+// The one-cell form: the terms text as a criteria cell in the given look.
+QByteArray termsOneCellRow(const QByteArray& articleCells, const QString& typId, const QString& terms,
+                           const CellLook& look);
 // The separate-columns form: one row per term line, the name and the value quoted apart.
 QList<QByteArray> termsColumnRows(const QByteArray& articleCells, const QString& typId, const QString& rawTerms);
 

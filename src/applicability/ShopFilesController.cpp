@@ -4,16 +4,15 @@
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "common/ProcessState.h"
-#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/ExportPageViews.h"
 #include "export/ExportRun.h"
-#include "export/ListBoxLog.h"
 #include "export/FileOps.h"
-#include "export/IdFilter.h"
+#include "export/ListBoxLog.h"
 #include "export/RunControl.h"
+#include "export/RunState.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
@@ -35,7 +34,8 @@ QVariant catalogueFirstField(const QString& sql) {
 }
 } // namespace
 
-ShopFilesController::ShopFilesController(TForm7& window) : QObject(&window), m_w(window) {
+ShopFilesController::ShopFilesController(TForm7& window, RunState& state)
+    : QObject(&window), m_w(window), m_state(state) {
     setObjectName(QStringLiteral("ShopFilesController"));
     TableUsedPartsForCarsPage& p = m_w.usedPartsPage();
     connect(p.SpeedButton323, &QToolButton::clicked, this, [this] { SpeedButton323Click(); });
@@ -169,7 +169,8 @@ void ShopFilesController::runFiles(ShopFile file) {
                       control,
                       clock,
                       files,
-                      IdFilters::shared(),
+                      m_state.ids,
+                      m_state.look,
                       QString(),
                       QString(),
                       [this] { return m_w.windowLanguage(); },

@@ -8,13 +8,14 @@
 #include <optional>
 
 class TForm7;
+struct RunState;
 
 // The price-list box of the page "TableUsedPartsForCars": the list of price lists and the two
 // buttons that write the shop files beside them.
 class ShopFilesController : public QObject {
     Q_OBJECT
 public:
-    explicit ShopFilesController(TForm7& window);
+    ShopFilesController(TForm7& window, RunState& state);
 
     void SpeedButton323Click(); // choose a price list
     void SpeedButton324Click(); // add it to the list
@@ -37,5 +38,6 @@ private:
     QString text(const char* russian, const char* english) const;
 
     TForm7& m_w;
+    RunState& m_state;
     FirstFieldQuery m_rangeQuery;
 };

@@ -137,7 +137,7 @@ QByteArray endOfRowCross(const QByteArray& crossText) {
 }
 
 QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, const VehicleFields* v,
-                           const CarsForPartsTexts& t, const QByteArray& opener) {
+                           const CarsForPartsTexts& t, const QByteArray& opener, const CellLook& look) {
     QByteArray row;
     row.reserve(512 + t.criteria.size() + t.cross.size() + t.terms.size() + t.tech.size());
     row += a.field(N1);
@@ -152,11 +152,11 @@ QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     if (o.imageName)
         row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
     if (o.criteria)
-        row += quotedCell(FormatCriteriaCell(CleanCellText(t.criteria)));
+        row += quotedCell(look.FormatCriteriaCell(CleanCellText(t.criteria)));
     if (o.terms)
-        row += v ? quotedCell(FormatCriteriaCell(CleanCellText(t.terms))) : QByteArray(";\"\"");
+        row += v ? quotedCell(look.FormatCriteriaCell(CleanCellText(t.terms))) : QByteArray(";\"\"");
     if (o.crossWanted() && o.crossInOneCell)
-        row += quotedCell(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
+        row += quotedCell(look.FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
     if (v) {
         const VehicleFields& f = *v;
         row += ';' + f.value(TypId);
@@ -167,7 +167,7 @@ QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
         for (int k : {From, To, Kw, Hp, Ccm})
             row += ';' + f.value(k);
         if (o.vehicleInfo)
-            row += quotedCell(FormatCriteriaCell(CleanCellText(t.tech)));
+            row += quotedCell(look.FormatCriteriaCell(CleanCellText(t.tech)));
     } else {
         row += ";;;;;;;;;;";
         // The empty CAR_INFO cell only where the header has one, so the cross cells keep their column.
@@ -211,7 +211,7 @@ ArticleTableRun::Step CarsForPartsRun::article(const ArticleLine& a) {
     if (vehicles.isEmpty()) {
         if (!o.withoutVehicles)
             return Step::Go;
-        return writeRow(carsForPartsRow(o, a, nullptr, t, TextCellOpener(ctx)),
+        return writeRow(carsForPartsRow(o, a, nullptr, t, TextCellOpener(ctx), ctx.look),
                         {QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1))});
     }
     for (const VehicleFields& v : vehicles) {
@@ -234,7 +234,7 @@ ArticleTableRun::Step CarsForPartsRun::article(const ArticleLine& a) {
         const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1)) +
                                                                          QStringLiteral("], QVR_TYP_ID:[") +
                                                                          QString::fromLatin1(v.value(TypId))};
-        const Step step = writeRow(carsForPartsRow(o, a, &v, t, TextCellOpener(ctx)), key);
+        const Step step = writeRow(carsForPartsRow(o, a, &v, t, TextCellOpener(ctx), ctx.look), key);
         if (step != Step::Go)
             return step;
     }

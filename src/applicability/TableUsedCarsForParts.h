@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+class CellLook;
 struct ExportContext;
 struct ExportRunEntry;
 class CarsForPartsLookups;
@@ -36,9 +37,9 @@ QString carsForPartsVehiclesQuery(qint64 artId, const CarsForPartsOptions& o, co
 QByteArray labelledLines(const QList<QList<QByteArray>>& rows);
 // The cross text at the end of the row: one cell per number.
 QByteArray endOfRowCross(const QByteArray& crossText);
-// A vehicle row, or with vehicle null the article-only row.
+// A vehicle row, or with vehicle null the article-only row; multi-value cells in the given look.
 QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, const VehicleFields* vehicle,
-                           const CarsForPartsTexts& t, const QByteArray& opener);
+                           const CarsForPartsTexts& t, const QByteArray& opener, const CellLook& look);
 
 // The table's own walk.
 class CarsForPartsRun : public ArticleTableRun {

@@ -48,7 +48,7 @@ QByteArray kTypeColumnsHeader(const CarsForPartsOptions& o) {
 }
 
 QByteArray kTypeColumnsRow(const CarsForPartsOptions& o, const ArticleLine& a, const KTypeColumnsTexts& t,
-                           const QList<QByteArray>& typeIds, const QByteArray& opener) {
+                           const QList<QByteArray>& typeIds, const QByteArray& opener, const CellLook& look) {
     QByteArray row;
     row.reserve(256 + t.criteria.size() + t.cross.size() + typeIds.size() * 8);
     row += a.field(N1);
@@ -63,9 +63,9 @@ QByteArray kTypeColumnsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     if (o.imageName)
         row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
     if (o.criteria)
-        row += quotedCell(FormatCriteriaCell(CleanCellText(t.criteria)));
+        row += quotedCell(look.FormatCriteriaCell(CleanCellText(t.criteria)));
     if (o.crossWanted())
-        row += quotedCell(FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
+        row += quotedCell(look.FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
     for (const QByteArray& id : typeIds)
         row += ';' + id;
     return row;
@@ -103,7 +103,7 @@ ArticleTableRun::Step KTypeColumnsRun::article(const ArticleLine& a) {
     QString key = QString::fromLatin1(a.field(N1));
     if (!kept.isEmpty())
         key += QStringLiteral("], QVR_TYP_ID:[") + QString::fromLatin1(kept.first());
-    return writeRow(kTypeColumnsRow(o, a, t, kept, TextCellOpener(ctx)), {QStringLiteral("QVR_ART_ID"), key});
+    return writeRow(kTypeColumnsRow(o, a, t, kept, TextCellOpener(ctx), ctx.look), {QStringLiteral("QVR_ART_ID"), key});
 }
 
 void ExportTableUsePartsForCars_ART_ID_CRM2(const CarsForPartsOptions& o, ExportContext& ctx,

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+class CellLook;
 struct ExportContext;
 class CarsForPartsLookups;
 
@@ -19,9 +20,9 @@ struct KTypeColumnsTexts {
 };
 
 QByteArray kTypeColumnsHeader(const CarsForPartsOptions& o);
-// The article's cells, then ";<TYP_ID>" per type.
+// The article's cells, then ";<TYP_ID>" per type; multi-value cells in the given look.
 QByteArray kTypeColumnsRow(const CarsForPartsOptions& o, const ArticleLine& a, const KTypeColumnsTexts& t,
-                           const QList<QByteArray>& typeIds, const QByteArray& opener);
+                           const QList<QByteArray>& typeIds, const QByteArray& opener, const CellLook& look);
 
 class KTypeColumnsRun : public ArticleTableRun {
 public:

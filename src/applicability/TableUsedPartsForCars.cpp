@@ -283,8 +283,8 @@ QByteArray quoted(const QString& s) {
 QByteArray rawOpened(const QByteArray& opener, const QString& s) {
     return opener + ansi(s) + '"';
 }
-QByteArray criteriaCell(const QString& text) {
-    return QByteArrayLiteral(";\"") + FormatCriteriaCell(CleanCellText(ansi(text))) + '"';
+QByteArray criteriaCell(const CellLook& look, const QString& text) {
+    return QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanCellText(ansi(text))) + '"';
 }
 
 // What the rows of one run share.
@@ -429,7 +429,7 @@ struct UsedPartsState {
         for (int i = 5; i <= 9; ++i)
             line += bare(v[size_t(i)]);
         if (o.carInfo)
-            line += criteriaCell(carInfo);
+            line += criteriaCell(t.ctx.look, carInfo);
         const QString brand = trimmedField(r.text(P + 1));
         const QString code2 = trimmedField(r.text(P + 3));
         line += bare(art);
@@ -444,12 +444,12 @@ struct UsedPartsState {
         if (o.imageName)
             line += opener + TextToHex(quoteCleaned(brand) + ' ' + quoteCleaned(code2)) + '"';
         if (o.criteria)
-            line += criteriaCell(artId ? criteriaByArticle.value(*artId) : QString());
+            line += criteriaCell(t.ctx.look, artId ? criteriaByArticle.value(*artId) : QString());
         if (o.termsOfUse)
-            line += criteriaCell(termsText);
+            line += criteriaCell(t.ctx.look, termsText);
         const QString cross = o.cross && artId ? crossByArticle.value(*artId) : QString();
         if (o.crossCell())
-            line += QByteArrayLiteral(";\"") + FormatCrossCodeCell(quoteCleaned(cross).left(30000)) + '"';
+            line += QByteArrayLiteral(";\"") + t.ctx.look.FormatCrossCodeCell(quoteCleaned(cross).left(30000)) + '"';
         line += bare(ga);
         for (int i = 7; i <= 10; ++i)
             line += quoted(trimmedField(r.text(P + i)));

@@ -21,8 +21,8 @@ inline int ExportCountryId = 0;
 inline QByteArray ExportCodePage;
 inline int ExportFontCharset = 0;
 
-// The id ranges and id filter of an export run (MinTYP_ID ... Table_ART_ID) are the run's shared
-// service: IdFilters::shared() in export/IdFilter.h.
+// The id ranges and id filter of an export run (MinTYP_ID ... Table_ART_ID) are an IdFilters
+// (export/IdFilter.h) that the application owns and hands to the runs.
 
 // Catalogue price per ART_ID, filled by the applicability tables.
 inline QStringList TablePrice_ART_ID;

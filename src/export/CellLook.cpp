@@ -65,11 +65,6 @@ void writeSection(IniFile& ini, const QString& section, const CellLookSettings& 
     ini.writeString(section, QStringLiteral("Edit5"), quoted(s.endText));
 }
 
-CellLook& currentLook() {
-    static CellLook look;
-    return look;
-}
-
 } // namespace
 
 QByteArray CellLookSettings::format(const QByteArray& ansiText) const {
@@ -116,25 +111,4 @@ bool CellLook::save(QString* error) const {
     ini.load();
     write(ini);
     return ini.save(error);
-}
-
-const CellLook& CellLook::current() {
-    return currentLook();
-}
-
-void CellLook::setCurrent(const CellLook& look) {
-    currentLook() = look;
-}
-
-QByteArray FormatCriteriaCell(const QByteArray& ansiText) {
-    return CellLook::current().criteria.format(ansiText);
-}
-QString FormatCriteriaCell(const QString& text) {
-    return CellLook::current().criteria.format(text);
-}
-QByteArray FormatCrossCodeCell(const QByteArray& ansiText) {
-    return CellLook::current().cross.format(ansiText);
-}
-QString FormatCrossCodeCell(const QString& text) {
-    return CellLook::current().cross.format(text);
 }

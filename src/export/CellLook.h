@@ -9,8 +9,9 @@ class IniFile;
 
 // How multi-line cells (criteria, cross codes, supplier data, terms of use) are written: as plain
 // "<label>[=>]<value>" lines, or turned into an operator's own fragment (HTML for a shop page).
-// One set for criteria cells, one for cross-code cells; the look dialog keeps them in step with
-// its controls, the exporters read them for every cell.
+// One set for criteria cells, one for cross-code cells. The application owns one look: the look
+// dialog keeps it in step with its controls, and the exporters of a run read it for every cell
+// through their context, so an edit counts from the next cell written.
 struct CellLookSettings {
     bool ownLook = false;                                        // RadioButton2 / RadioButton3
     QString nameValueText = QStringLiteral("</td><td>");         // Edit1 / Edit8: in place of "[=>]"
@@ -47,15 +48,10 @@ public:
     static CellLook load();
     bool save(QString* error = nullptr) const;
 
-    // The look in force, read by the formatters for every cell; the look dialog updates it as the
-    // operator edits.
-    static const CellLook& current();
-    static void setCurrent(const CellLook& look);
+    // Criteria, technical information, supplier data and terms of use.
+    QByteArray FormatCriteriaCell(const QByteArray& ansiText) const { return criteria.format(ansiText); }
+    QString FormatCriteriaCell(const QString& text) const { return criteria.format(text); }
+    // Cross numbers.
+    QByteArray FormatCrossCodeCell(const QByteArray& ansiText) const { return cross.format(ansiText); }
+    QString FormatCrossCodeCell(const QString& text) const { return cross.format(text); }
 };
-
-// Criteria, technical information, supplier data and terms of use.
-QByteArray FormatCriteriaCell(const QByteArray& ansiText);
-QString FormatCriteriaCell(const QString& text);
-// Cross numbers.
-QByteArray FormatCrossCodeCell(const QByteArray& ansiText);
-QString FormatCrossCodeCell(const QString& text);

@@ -30,6 +30,8 @@ struct ExportContext {
     Clock& clock;
     FileOps& files;
     IdFilters& ids;
+    // The look of criteria and cross-code cells, read for every cell (the look dialog stays open).
+    const CellLook& look;
     QString programFolder; // with trailing separator; "TempFile.txt" and its siblings live here
     QString exportFolder;  // Edit1 as typed (the writer applies the folder rule)
     std::function<WindowLanguage()> language = [] { return WindowLanguage::English; };
@@ -38,10 +40,6 @@ struct ExportContext {
     CatalogueDataSet* dataSet = nullptr;                       // the data module's shared data set (RIZNE)
     // Cursors of the table driver's row sources; by default on the data set and the catalogue above.
     std::function<std::unique_ptr<CatalogueCursor>(CatalogueRoute)> cursors = {};
-    // The look of criteria and cross-code cells, read for every cell (the look dialog stays open).
-    const CellLook* cellLook = nullptr;
-
-    const CellLook& look() const;
     // Readers of the id windows of the big tables, each on a connection of its own; 1 reads the
     // windows one after the other on the catalogue's connection.
     int catalogueReaders = 1;

@@ -10,16 +10,15 @@
 #include "catalogue/IdWindowReader.h"
 #include "common/ProcessState.h"
 #include "common/ProgramVersion.h"
-#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportLog.h"
 #include "export/ExportRunPage.h"
 #include "export/FileOps.h"
-#include "export/IdFilter.h"
 #include "export/ListBoxLog.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
+#include "export/RunState.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
@@ -101,7 +100,8 @@ ExportRunOptions readExportRunOptions(const TForm7& w) {
     return o;
 }
 
-ExportRunController::ExportRunController(TForm7& window) : QObject(&window), m_w(window) {
+ExportRunController::ExportRunController(TForm7& window, RunState& state)
+    : QObject(&window), m_w(window), m_state(state) {
     setObjectName(QStringLiteral("ExportRunController"));
     ExportRunPage& page = m_w.exportPage();
     DataForExportPage& data = m_w.dataPage();
@@ -151,12 +151,12 @@ void ExportRunController::SpeedButton3Click() {
                       control,
                       clock,
                       files,
-                      IdFilters::shared(),
+                      m_state.ids,
+                      m_state.look,
                       ProgramFolder::path(),
                       page.Edit1->text(),
                       [this] { return m_w.windowLanguage(); },
                       [&page] { return page.CheckBox106->isChecked(); }};
-    ctx.cellLook = &CellLook::current();
     FirstFieldQuery rangeQuery = m_rangeQuery ? m_rangeQuery : FirstFieldQuery(catalogueFirstField);
     if (m_catalogue) {
         CatalogueSession* session = m_catalogue;

@@ -11,6 +11,7 @@
 class CatalogueSession;
 class QLineEdit;
 class QListWidgetItem;
+struct RunState;
 class TForm7;
 
 // The options of a run, read from the window once at its start (the controls are locked
@@ -23,7 +24,8 @@ ExportRunOptions readExportRunOptions(const TForm7& w);
 class ExportRunController : public QObject {
     Q_OBJECT
 public:
-    explicit ExportRunController(TForm7& window);
+    // state: the application's look and id filters, handed to every run.
+    ExportRunController(TForm7& window, RunState& state);
 
     void SpeedButton3Click();   // start
     void SpeedButton2Click();   // stop
@@ -54,6 +56,7 @@ private:
     void showTableItem(int item);
 
     TForm7& m_w;
+    RunState& m_state;
     std::optional<std::vector<ExportRunEntry>> m_entries;
     FirstFieldQuery m_rangeQuery;
     CatalogueSession* m_catalogue = nullptr;

@@ -17,8 +17,3 @@ void IdFilter::mark(int id) {
     if (id >= 0 && id < size())
         m_table[std::size_t(id)] = true;
 }
-
-IdFilters& IdFilters::shared() {
-    static IdFilters filters;
-    return filters;
-}

@@ -31,13 +31,13 @@ private:
     int m_high = 0;
 };
 
-// The two kinds together, one set for the whole program: the export run, the site run and the
-// shop-file builders reset and reload them for their own jobs.
+// The two kinds together. The application owns one set and hands it to the export run, the
+// separate pictures and the shop-file builders, which reset and reload it for their own jobs;
+// the ranges stay between runs.
 struct IdFilters {
     IdFilter typ; // TYP_ID of TOF_TYPES
     IdFilter art; // ART_ID of TOF_ARTICLES
 
-    static IdFilters& shared();
     void resetTables() {
         typ.reset();
         art.reset();

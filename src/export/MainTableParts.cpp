@@ -347,11 +347,12 @@ QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const CatalogueRo
             throw *w.pricesFailure;
         prices = w.prices.cells(run.currencies, a.id);
     }
-    return mainPartsRow(run.options, a, criteria, cross, prices, opener);
+    return mainPartsRow(run.options, a, criteria, cross, prices, opener, ctx.look);
 }
 
 QByteArray mainPartsRow(const PartsOptions& o, const PartsArticle& a, const QByteArray& criteriaText,
-                        const QByteArray& crossText, const QByteArray& priceCells, const QByteArray& opener) {
+                        const QByteArray& crossText, const QByteArray& priceCells, const QByteArray& opener,
+                        const CellLook& look) {
     const QByteArray brand = CleanCellText(a.brand);
     QByteArray name = CleanCellText(a.n3);
     if (o.withAdditionalName)
@@ -372,12 +373,12 @@ QByteArray mainPartsRow(const PartsOptions& o, const PartsArticle& a, const QByt
         row += opener + TextToHex(QuoteCleanText(a.brand) + ' ' + QuoteCleanText(a.n2)) + '"';
     row += ';' + a.n1;
     if (o.criteriaColumn())
-        row += ";\"" + FormatCriteriaCell(CleanCellText(criteriaText)) + '"';
+        row += ";\"" + look.FormatCriteriaCell(CleanCellText(criteriaText)) + '"';
     if (o.withCross) {
         if (trimmedAnsi(crossText).isEmpty())
             row += ";\"\"";
         else
-            row += ";\"" + FormatCrossCodeCell(QuoteCleanText(crossText).left(30000)) + '"';
+            row += ";\"" + look.FormatCrossCodeCell(QuoteCleanText(crossText).left(30000)) + '"';
     }
     row += priceCells;
     return row;

@@ -16,6 +16,7 @@
 
 class CatalogueCursor;
 class CatalogueRow;
+class CellLook;
 class MainTablePartsPage;
 struct ExportContext;
 struct ExportRunEntry;
@@ -168,7 +169,8 @@ QByteArray partsCrossText(const PartsRun& run, const PartsWindow& w, const Parts
 // One main row (or shop row with CheckBox153). Throws when a look-up it needs failed.
 QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row, ExportContext& ctx);
 QByteArray mainPartsRow(const PartsOptions& o, const PartsArticle& a, const QByteArray& criteriaText,
-                        const QByteArray& crossText, const QByteArray& priceCells, const QByteArray& opener);
+                        const QByteArray& crossText, const QByteArray& priceCells, const QByteArray& opener,
+                        const CellLook& look);
 // The criteria table's lines of the article (with CheckBox27 and CheckBox119), one per entry.
 QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row,
                                      ExportContext& ctx);

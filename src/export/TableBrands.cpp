@@ -117,7 +117,7 @@ QByteArray brandsRow(const QString& brand, const QString& supplierData, qint64 s
                      const CellLook& look) {
     // Cleaned before the look is applied: the operator's own texts may hold quotes on purpose.
     return TextCell(QByteArrayLiteral("\""), brand) + QByteArrayLiteral(";\"") +
-           look.criteria.format(CleanCellText(toAnsi(supplierData))) + '"' + ';' + QByteArray::number(supplierId) +
+           look.FormatCriteriaCell(CleanCellText(toAnsi(supplierData))) + '"' + ';' + QByteArray::number(supplierId) +
            ';' + QByteArray::number(brandId);
 }
 
@@ -133,7 +133,7 @@ QByteArray brandsRow(const BrandsOptions& options, const CatalogueRow& row, Tabl
             });
     }
     return brandsRow(brand, supplierData, integerField(row, "QVR_SUP_ID"), integerField(row, "QVR_BRA_ID"),
-                     table.ctx.look());
+                     table.ctx.look);
 }
 
 const TableExport<BrandsOptions>& brandsTable() {

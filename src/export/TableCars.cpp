@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
@@ -14,7 +15,6 @@
 #include "export/TextCell.h"
 #include "export/pages/ExportPages.h"
 #include "export/pages/TableCarsPage.h"
-#include "common/ProcessState.h"
 #include "platform/AnsiCodec.h"
 #include "selection/SelectionList.h"
 
@@ -198,7 +198,7 @@ QByteArray bodyText(const QString& text) {
 
 } // namespace
 
-QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells) {
+QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells, const CellLook& look) {
     QByteArray row = TextCell(QByteArrayLiteral("\""), line.brand);
     row += TextCell(cells.opener, line.model);
     row += TextCell(cells.opener, line.typeName);
@@ -209,7 +209,7 @@ QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells) {
         row += numberCell(*f);
     }
     if (cells.techColumn)
-        row += QByteArrayLiteral(";\"") + FormatCriteriaCell(CleanCellText(toAnsi(cells.techText))) + '"';
+        row += QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanCellText(toAnsi(cells.techText))) + '"';
     if (cells.engines) {
         // Codes are cleaned like any text cell, so a quote or semicolon in one cannot split the row.
         QByteArrayList codes;
@@ -226,9 +226,9 @@ QByteArray carsCriteriaLine(const VehicleLine& line, const QByteArray& opener, c
            TextCell(opener, line.typeName) + ';' + techCriteriaEntry(entry);
 }
 
-CarsRows::CarsRows(CarsKind kind, const CarsOptions& options, const EngineCodesByType& engines, int language,
-                   int country, ReadRows readRows)
-    : m_kind(kind), m_options(options), m_engines(engines), m_language(language), m_country(country),
+CarsRows::CarsRows(CarsKind kind, const CarsOptions& options, const EngineCodesByType& engines, const CellLook& look,
+                   int language, int country, ReadRows readRows)
+    : m_kind(kind), m_options(options), m_engines(engines), m_look(look), m_language(language), m_country(country),
       m_readRows(std::move(readRows)) {}
 
 void CarsRows::startStep(const CarsStep& step) {
@@ -289,7 +289,7 @@ std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray&
         if (typ)
             cells.engineCodes = m_engines.cellCodes(*typ);
     }
-    return carsRow(line, cells);
+    return carsRow(line, cells, m_look);
 }
 
 namespace {
@@ -375,7 +375,7 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     criteria.unknownName = texts.unknownName;
     d.companion = criteria;
     CarsTableState* s = state.get(); // the reader belongs to the state
-    state->rows.emplace(kind, o, engines, language, country,
+    state->rows.emplace(kind, o, engines, ctx.look, language, country,
                         [s](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
                             for (s->tech->open(sql); !s->tech->atEnd(); s->tech->next())
                                 each(s->tech->row());

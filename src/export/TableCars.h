@@ -14,6 +14,7 @@
 #include <optional>
 
 class CatalogueRow;
+class CellLook;
 class TableCarsPage;
 
 // The vehicle types tables: passenger cars ("TableCarsPassenger") and trucks and commercial
@@ -127,8 +128,8 @@ struct CarsRowCells {
     bool enginesInOneCell = false;
     QStringList engineCodes;
 };
-// One main row, 8-bit, without the line end.
-QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells);
+// One main row, 8-bit, without the line end; the technical column in the given look.
+QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells, const CellLook& look);
 // One criteria line of a type: id, brand, model, type name, then the entry.
 QByteArray carsCriteriaLine(const VehicleLine& line, const QByteArray& opener, const TechEntry& entry);
 
@@ -143,8 +144,9 @@ public:
     // A failure of the technical information, with the line to log after the exception's.
     using FailureSink = std::function<void(const std::exception& e, const QString& text)>;
 
-    CarsRows(CarsKind kind, const CarsOptions& options, const EngineCodesByType& engines, int language, int country,
-             ReadRows readRows);
+    // look: the run's cell look, read at every row.
+    CarsRows(CarsKind kind, const CarsOptions& options, const EngineCodesByType& engines, const CellLook& look,
+             int language, int country, ReadRows readRows);
 
     void startStep(const CarsStep& step);
     // The main row, or nothing for a line without a brand (its criteria lines are written all the
@@ -160,6 +162,7 @@ private:
     CarsKind m_kind;
     CarsOptions m_options;
     const EngineCodesByType& m_engines;
+    const CellLook& m_look;
     int m_language, m_country;
     ReadRows m_readRows;
     CarsStep m_step;

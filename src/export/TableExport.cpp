@@ -304,10 +304,6 @@ void TableRow::logFailure(const std::exception& e, const QString& text) {
     m_file.logError(e, text);
 }
 
-const CellLook& ExportContext::look() const {
-    return cellLook ? *cellLook : CellLook::current();
-}
-
 bool runTable(const TableJob& job, ExportContext& ctx) {
     return TableRun(job, ctx).run();
 }

@@ -15,7 +15,7 @@
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 
 Application::Application(Services services) {
-    m_form7 = std::make_unique<TForm7>(services);
+    m_form7 = std::make_unique<TForm7>(services, m_state);
     m_form1 = std::make_unique<TForm1>();
     m_form6 = std::make_unique<TForm6>();
     m_form2 = std::make_unique<TForm2>();
@@ -29,7 +29,7 @@ Application::Application(Services services) {
         pictures->setCatalogue(&m_tecdoc->session);
     m_import = std::make_unique<TIMPORT_DATA_TO_DATABASE>();
     m_form3 = std::make_unique<TForm3>();
-    m_form4 = std::make_unique<TForm4>();
+    m_form4 = std::make_unique<TForm4>(m_state.look);
     m_form5 = std::make_unique<TForm5>();
     m_form8 = std::make_unique<TForm8>();
     m_form7->setTextWindows(m_form1.get(), m_form2.get(), m_form4.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/RunState.h"
 #include "main/Services.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ public:
     TForm8& Form8() const { return *m_form8; }
 
 private:
+    RunState m_state; // before the windows: they hold references to it
     std::unique_ptr<TForm7> m_form7;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TForm6> m_form6;

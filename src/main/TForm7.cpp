@@ -147,7 +147,8 @@ template <class F> void guarded(const char* step, F&& f) {
 
 } // namespace
 
-TForm7::TForm7(Services services, QWidget* parent) : QWidget(parent), m_services(services) {
+TForm7::TForm7(Services services, RunState& state, QWidget* parent)
+    : QWidget(parent), m_services(services), m_state(state) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("TARVELO"));
     resize(1300, 800);
@@ -170,9 +171,9 @@ TForm7::TForm7(Services services, QWidget* parent) : QWidget(parent), m_services
     PageControl1->setTabVisible(3, false);
 
     buildBottomStrip();
-    new ExportRunController(*this);
-    new ShopFilesController(*this);
-    new ListImagesController(*this);
+    new ExportRunController(*this, m_state);
+    new ShopFilesController(*this, m_state);
+    new ListImagesController(*this, m_state);
     new CatalogueSqlDumpAction(*this);
     new CsvToolsController(*this);
     new ArticleIdListController(*this);

@@ -35,14 +35,16 @@ class TForm1;
 class TForm2;
 class TForm4;
 class HelpLinksWiring;
+struct RunState;
 
 // The main window: the page control with every option of the program, the bottom strip with
 // the window-language buttons, start-up, show and close.
 class TForm7 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs its create step (settings file or first-start welcome).
-    explicit TForm7(Services services, QWidget* parent = nullptr);
+    // Builds the window and runs its create step (settings file or first-start welcome). state:
+    // the application's cell look and id filters, which the window's runs work with.
+    TForm7(Services services, RunState& state, QWidget* parent = nullptr);
     ~TForm7() override;
 
     QTabWidget* PageControl1;
@@ -89,6 +91,7 @@ public:
     }
 
     Services& services() { return m_services; }
+    RunState& runState() { return m_state; }
     // Russian while SpeedButton156 is down, English otherwise.
     WindowLanguage windowLanguage() const;
     QString settingsFilePath() const;
@@ -117,6 +120,7 @@ private:
     void applyWindowLanguage(WindowLanguage lang);
 
     Services m_services;
+    RunState& m_state;
     DataForExportPage* m_data;
     ExportRunPage* m_export;
     SettingsPage* m_settings;

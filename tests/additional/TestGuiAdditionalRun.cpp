@@ -10,7 +10,7 @@
 #include "common/ProcessState.h"
 #include "export/ExportRunController.h"
 #include "export/ExportRunPage.h"
-#include "export/IdFilter.h"
+#include "export/RunState.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
 #include "main/Services.h"
@@ -47,11 +47,11 @@ private slots:
 
     void tickedTablesRunFromTheWindow() {
         ProcessState::reset();
-        IdFilters::shared().resetTables();
+        RunState state;
         TempProgramFolder folder;
         QTemporaryDir out;
         m_prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        TForm7 w(Services{m_prompter, m_opener, m_chooser});
+        TForm7 w(Services{m_prompter, m_opener, m_chooser}, state);
         w.show();
         m_prompter.clear();
         ProcessState::TecDocConnected = true;

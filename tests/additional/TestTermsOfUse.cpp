@@ -6,6 +6,7 @@
 #include "additional/TermsOfUse.h"
 #include "catalogue/CatalogueError.h"
 #include "common/ProcessState.h"
+#include "export/CellLook.h"
 
 #include <QtTest>
 
@@ -94,7 +95,8 @@ private slots:
         QFETCH(bool, separate);
         QFETCH(QList<QByteArray>, rows);
         const QString typ = QStringLiteral("101");
-        QCOMPARE(separate ? termsColumnRows("11", typ, terms) : QList<QByteArray>{termsOneCellRow("11", typ, terms)},
+        QCOMPARE(separate ? termsColumnRows("11", typ, terms)
+                          : QList<QByteArray>{termsOneCellRow("11", typ, terms, CellLook())},
                  rows);
     }
 

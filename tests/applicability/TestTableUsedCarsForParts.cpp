@@ -54,8 +54,6 @@ Q_DECLARE_METATYPE(CarsForPartsOptions)
 class TestTableUsedCarsForParts : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { CellLook::setCurrent(CellLook()); }
-
     void header_data();
     void header();
     void row_data();
@@ -151,7 +149,7 @@ void TestTableUsedCarsForParts::row_data() {
 void TestTableUsedCarsForParts::row() {
     QFETCH(RowCase, c);
     const ArticleLine a = line(SampleArticle);
-    QCOMPARE(carsForPartsRow(c.o, a, c.vehicle ? &SampleVehicle : nullptr, c.texts, c.opener), c.expected);
+    QCOMPARE(carsForPartsRow(c.o, a, c.vehicle ? &SampleVehicle : nullptr, c.texts, c.opener, CellLook()), c.expected);
 }
 
 void TestTableUsedCarsForParts::queryTexts() {

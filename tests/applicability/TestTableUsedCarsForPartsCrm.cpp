@@ -7,6 +7,7 @@
 #include "applicability/TableUsedCarsForPartsCrm.h"
 #include "applicability/TableUsedCarsForPartsCrm2.h"
 #include "common/TextHelpers.h"
+#include "export/CellLook.h"
 #include "export/Clock.h"
 
 #include <QtTest>
@@ -114,11 +115,11 @@ void TestTableUsedCarsForPartsCrm::kTypeColumnsRows() {
     QList<QByteArray> many;
     for (int k = 0; k < 5001; ++k)
         many << QByteArray::number(k);
-    const QByteArray row = kTypeColumnsRow(o, a, t, many, ";=\"");
+    const QByteArray row = kTypeColumnsRow(o, a, t, many, ";=\"", CellLook());
     QVERIFY(row.startsWith("77;O`K;=\"A1\";=\"A'1\";=\"T|1\";\"12,5\";\"Pad|s\";=\"40'06\";=\"" +
                            TextToHex(QByteArray("O`K A`1")) + "\";\"Width[=>]`17`\";\"OE;X[=>]`1`\";0;1;2;"));
     QVERIFY(row.endsWith(";4999;5000")); // beyond the header's last column, nothing cut
-    QVERIFY(kTypeColumnsRow(o, a, t, {}, ";\"").endsWith("\";\"OE;X[=>]`1`\""));
+    QVERIFY(kTypeColumnsRow(o, a, t, {}, ";\"", CellLook()).endsWith("\";\"OE;X[=>]`1`\""));
 }
 
 void TestTableUsedCarsForPartsCrm::types_data() {

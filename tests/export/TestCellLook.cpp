@@ -91,22 +91,18 @@ void TestCellLook::format() {
 }
 
 void TestCellLook::formattersUseTheirOwnSet() {
-    const CellLook saved = CellLook::current();
     CellLook look;
     look.criteria = ownLook();
     look.criteria.startText = QStringLiteral("[C]");
     look.cross = ownLook();
     look.cross.startText = QStringLiteral("[X]");
     look.cross.nameValueText = QStringLiteral(" ");
-    CellLook::setCurrent(look);
-    QCOMPARE(FormatCriteriaCell(QByteArray("a[=>]1\n")), QByteArray("[C]a</td><td>1</td></tr></table>"));
-    QCOMPARE(FormatCrossCodeCell(QByteArray("BOSCH[=>]0 986")), QByteArray("[X]BOSCH 0 986</td></tr></table>"));
-    QCOMPARE(FormatCrossCodeCell(QStringLiteral("A[=>]1")), QStringLiteral("[X]A 1</td></tr></table>"));
+    QCOMPARE(look.FormatCriteriaCell(QByteArray("a[=>]1\n")), QByteArray("[C]a</td><td>1</td></tr></table>"));
+    QCOMPARE(look.FormatCrossCodeCell(QByteArray("BOSCH[=>]0 986")), QByteArray("[X]BOSCH 0 986</td></tr></table>"));
+    QCOMPARE(look.FormatCrossCodeCell(QStringLiteral("A[=>]1")), QStringLiteral("[X]A 1</td></tr></table>"));
     look.cross.ownLook = false;
-    CellLook::setCurrent(look); // a change is seen by the next cell
-    QCOMPARE(FormatCrossCodeCell(QByteArray("BOSCH[=>]0 986\n")), QByteArray("BOSCH[=>]0 986"));
-    QCOMPARE(FormatCriteriaCell(QStringLiteral("a[=>]1")), QStringLiteral("[C]a</td><td>1</td></tr></table>"));
-    CellLook::setCurrent(saved);
+    QCOMPARE(look.FormatCrossCodeCell(QByteArray("BOSCH[=>]0 986\n")), QByteArray("BOSCH[=>]0 986"));
+    QCOMPARE(look.FormatCriteriaCell(QStringLiteral("a[=>]1")), QStringLiteral("[C]a</td><td>1</td></tr></table>"));
 }
 
 void TestCellLook::labelledValueText() {

@@ -1,5 +1,6 @@
 #include "export/TablePartsCrossReference.h"
 #include "export/pages/TablePartsCrossReferencePage.h"
+#include "main/SettingsBinder.h"
 
 #include <QtTest>
 
@@ -9,6 +10,7 @@ private slots:
     // The kinds are open only in the split form; switching back keeps their ticks.
     void kindsFollowTheForm() {
         TablePartsCrossReferencePage page;
+        SettingsBinder::showFirstStart(page);
         QVERIFY(page.RadioButton3->isChecked());
         for (QCheckBox* kind : {page.CheckBox9, page.CheckBox10, page.CheckBox11})
             QVERIFY(!kind->isEnabled());

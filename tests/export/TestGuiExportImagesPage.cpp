@@ -1,6 +1,7 @@
 // The naming choices of the image page and what the export reads from it.
 #include "export/ExportImages.h"
 #include "export/pages/ExportImagesPage.h"
+#include "main/SettingsBinder.h"
 #include "selection/SelectionList.h"
 
 #include <QtTest>
@@ -14,6 +15,7 @@ private slots:
 
 void TestGuiExportImagesPage::namingNeedsBrandFolders() {
     ExportImagesPage page;
+    SettingsBinder::showFirstStart(page);
     page.RadioButton2->setChecked(true);
     QCOMPARE(page.RadioButton2->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
     QCOMPARE(page.RadioButton9->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
@@ -29,6 +31,7 @@ void TestGuiExportImagesPage::namingNeedsBrandFolders() {
 
 void TestGuiExportImagesPage::optionsRead() {
     ExportImagesPage page;
+    SettingsBinder::showFirstStart(page);
     SelectionList::addItem(page.CheckListBox4, QStringLiteral("B & C"), 12);
     SelectionList::addItem(page.CheckListBox4, QStringLiteral("A"), 11);
     SelectionList::setTicked(page.CheckListBox4, 1, true);

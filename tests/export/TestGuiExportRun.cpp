@@ -6,17 +6,17 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueQuery.h"
+#include "common/ProcessState.h"
 #include "common/ProgramVersion.h"
 #include "export/ExportContext.h"
 #include "export/ExportRunController.h"
 #include "export/ExportRunPage.h"
 #include "export/ExportTableFile.h"
-#include "export/IdFilter.h"
 #include "export/Progress.h"
+#include "export/RunState.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
-#include "common/ProcessState.h"
 #include "main/Services.h"
 #include "main/TForm7.h"
 #include "platform/ProgramFolderLock.h"
@@ -75,6 +75,7 @@ class TestGuiExportRun : public QObject {
     ScriptedPrompter m_prompter;
     RecordingOpener m_opener;
     Chooser m_chooser;
+    RunState m_state; // outlives the window, which holds it
     std::unique_ptr<TForm7> m_w;
     ExportRunController* m_ctl = nullptr;
     QStringList m_calls; // exporters called, in order
@@ -157,7 +158,7 @@ private slots:
 
     void init() {
         ProcessState::reset();
-        IdFilters::shared().resetTables();
+        m_state = RunState();
         m_folder = std::make_unique<TempProgramFolder>();
         m_out = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
@@ -166,7 +167,7 @@ private slots:
         m_calls.clear();
 
         m_prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser});
+        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser}, m_state);
         m_w->show();
         m_prompter.clear();
         // Connected as the settings page leaves it (the window starts unconnected).
@@ -308,8 +309,8 @@ private slots:
         QVERIFY(log.at(2).endsWith(QStringLiteral(" LOAD VALUES TYP_ID ...")));
         QCOMPARE(log.at(3),
                  QStringLiteral("Set Table_TYP_ID : MaxTYP_ID=%1, MinTYP_ID=%2").arg(m_maxTyp).arg(m_minTyp));
-        QCOMPARE(IdFilters::shared().typ.min, m_minTyp);
-        QCOMPARE(IdFilters::shared().typ.max, m_maxTyp);
+        QCOMPARE(m_state.ids.typ.min, m_minTyp);
+        QCOMPARE(m_state.ids.typ.max, m_maxTyp);
         QCOMPARE(m_calls, QStringList{"ProbeTableCars"});
         verifyIdle();
     }

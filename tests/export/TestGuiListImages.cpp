@@ -7,7 +7,7 @@
 
 #include "common/ProcessState.h"
 #include "export/ExportRunPage.h"
-#include "export/IdFilter.h"
+#include "export/RunState.h"
 #include "export/pages/ExportImagesPage.h"
 #include "main/FileChooser.h"
 #include "main/Services.h"
@@ -69,6 +69,7 @@ class TestGuiListImages : public QObject {
     ScriptedPrompter m_prompter;
     RecordingOpener m_opener;
     Chooser m_chooser;
+    RunState m_state; // outlives the window, which holds it
     std::unique_ptr<TForm7> m_w;
 
     ExportImagesPage& page() { return m_w->imagesPage(); }
@@ -97,13 +98,13 @@ private slots:
 
     void init() {
         ProcessState::reset();
-        IdFilters::shared().resetTables();
+        m_state = RunState();
         m_folder = std::make_unique<TempProgramFolder>();
         m_out = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
         m_chooser = Chooser();
         m_prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser});
+        m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser}, m_state);
         m_w->show();
         m_prompter.clear();
         ProcessState::TecDocConnected = true;

@@ -1,8 +1,8 @@
 #include "../main/MainWindowFixture.h"
 
 #include "export/CellLook.h"
-#include "export/pages/TForm4.h"
 #include "export/pages/DataForExportPage.h"
+#include "export/pages/TForm4.h"
 
 #include <QtTest>
 
@@ -13,7 +13,6 @@ const QByteArray TwoEntries = "A[=>]1\nB[=>]2\n";
 class TestGuiTForm4 : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { CellLook::setCurrent(CellLook()); }
     void designDefaultsWithoutSettingsFile();
     void editsCountForTheNextCell();
     void leadingBlanksSurviveARestart();
@@ -23,47 +22,60 @@ private slots:
 
 void TestGuiTForm4::designDefaultsWithoutSettingsFile() {
     TempProgramFolder folder;
-    TForm4 f;
+    CellLook look;
+    TForm4 f(look);
     QVERIFY(f.RadioButton1->isChecked());
     QVERIFY(f.RadioButton4->isChecked());
     QCOMPARE(f.look(), CellLook());
     QCOMPARE(f.Edit9->text(), QString());
     QCOMPARE(f.Edit3->text(), QStringLiteral("<table><tr><td>"));
     // Default look: entries come out as they are, without the last line feed.
-    QCOMPARE(FormatCriteriaCell(TwoEntries), QByteArray("A[=>]1\nB[=>]2"));
-    QCOMPARE(FormatCrossCodeCell(QByteArray("X[=>]1\n")), QByteArray("X[=>]1"));
+    QCOMPARE(look.FormatCriteriaCell(TwoEntries), QByteArray("A[=>]1\nB[=>]2"));
+    QCOMPARE(look.FormatCrossCodeCell(QByteArray("X[=>]1\n")), QByteArray("X[=>]1"));
     QVERIFY(f.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(f.windowTitle(), QStringLiteral("Edit the look of data for the criteria and cross-reference codes"));
 }
 
 void TestGuiTForm4::editsCountForTheNextCell() {
     TempProgramFolder folder;
-    TForm4 f;
+    CellLook look;
+    TForm4 f(look);
     f.RadioButton2->setChecked(true);
-    QCOMPARE(FormatCriteriaCell(TwoEntries),
+    QCOMPARE(look.FormatCriteriaCell(TwoEntries),
              QByteArray("<table><tr><td>A</td><td>1</td></tr><tr><td>B</td><td>2</td></tr></table>"));
     f.Edit2->clear();
     f.Edit9->setText(QStringLiteral("60"));
-    QCOMPARE(FormatCriteriaCell(TwoEntries), QByteArray("<table><tr><td>A</td><td>1<B</td><td>2</td></tr></table>"));
+    QCOMPARE(look.FormatCriteriaCell(TwoEntries),
+             QByteArray("<table><tr><td>A</td><td>1<B</td><td>2</td></tr></table>"));
     f.Edit9->setText(QStringLiteral("256")); // outside a byte: the line feeds stay
-    QCOMPARE(FormatCriteriaCell(TwoEntries), QByteArray("<table><tr><td>A</td><td>1\nB</td><td>2</td></tr></table>"));
+    QCOMPARE(look.FormatCriteriaCell(TwoEntries),
+             QByteArray("<table><tr><td>A</td><td>1\nB</td><td>2</td></tr></table>"));
     // The cross-code tab is a set of its own.
-    QCOMPARE(FormatCrossCodeCell(QByteArray()), QByteArray());
+    QCOMPARE(look.FormatCrossCodeCell(QByteArray()), QByteArray());
     f.RadioButton3->setChecked(true);
     QVERIFY(!f.RadioButton4->isChecked());
-    QCOMPARE(FormatCrossCodeCell(QByteArray()), QByteArray("<table><tr><td></td></tr></table>"));
+    QCOMPARE(look.FormatCrossCodeCell(QByteArray()), QByteArray("<table><tr><td></td></tr></table>"));
     f.Edit7->setText(QStringLiteral("<ul><li>"));
     f.Edit5->setText(QStringLiteral("</li><li>"));
     f.Edit8->setText(QStringLiteral(" "));
     f.Edit10->setText(QStringLiteral("</li></ul>"));
-    QCOMPARE(FormatCrossCodeCell(QByteArray("BOSCH[=>]0 986\nFEBI[=>]123")),
+    QCOMPARE(look.FormatCrossCodeCell(QByteArray("BOSCH[=>]0 986\nFEBI[=>]123")),
              QByteArray("<ul><li>BOSCH 0 986</li><li>FEBI 123</li></ul>"));
+
+    // A second window edits the look it was given, not this one.
+    CellLook other;
+    TForm4 second(other);
+    second.Edit8->setText(QStringLiteral("|"));
+    QCOMPARE(other.cross.nameValueText, QStringLiteral("|"));
+    QCOMPARE(look, f.look());
+    QCOMPARE(look.cross.nameValueText, QStringLiteral(" "));
 }
 
 void TestGuiTForm4::leadingBlanksSurviveARestart() {
     TempProgramFolder folder;
     {
-        TForm4 f;
+        CellLook look;
+        TForm4 f(look);
         f.show();
         f.RadioButton2->setChecked(true);
         f.Edit3->setText(QStringLiteral("   <table border=1><tr><td>"));
@@ -79,8 +91,8 @@ void TestGuiTForm4::leadingBlanksSurviveARestart() {
     QVERIFY(file.contains("Edit2=\" \"\r\nEdit3=60\r\nEdit4=\"   <table border=1><tr><td>\"\r\n"));
     QVERIFY(file.contains("[DISPLAYTEXTDATA_CROSS]\r\nCheck1=0\r\nEdit1=\" = \"\r\n"));
 
-    CellLook::setCurrent(CellLook());
-    TForm4 again; // the next start
+    CellLook look; // the next start
+    TForm4 again(look);
     QVERIFY(again.RadioButton2->isChecked());
     QVERIFY(!again.RadioButton1->isChecked());
     QCOMPARE(again.Edit3->text(), QStringLiteral("   <table border=1><tr><td>"));
@@ -88,7 +100,7 @@ void TestGuiTForm4::leadingBlanksSurviveARestart() {
     QCOMPARE(again.Edit2->text(), QStringLiteral(" "));
     QCOMPARE(again.Edit8->text(), QStringLiteral(" = "));
     QVERIFY(again.RadioButton3->isChecked());
-    QCOMPARE(FormatCriteriaCell(TwoEntries),
+    QCOMPARE(look.FormatCriteriaCell(TwoEntries),
              QByteArray("   <table border=1><tr><td>A</td><td>1<B</td><td>2</td></tr></table>  "));
 }
 
@@ -97,18 +109,19 @@ void TestGuiTForm4::readsTheWindowsSettingsFile() {
     QVERIFY(writeBytes(folder.file(QStringLiteral("SetAdminDorventa.ini")),
                        "[DISPLAYTEXTDATA_CROSS]\r\nCheck1=0\r\nEdit1=\" \"\r\nEdit2=\"\"\r\nEdit3=44\r\n"
                        "Edit4=\"\"\r\nEdit5=\"\"\r\n"));
-    TForm4 f;
+    CellLook look;
+    TForm4 f(look);
     QVERIFY(f.RadioButton1->isChecked());
     QVERIFY(f.RadioButton3->isChecked());
     QCOMPARE(f.Edit6->text(), QStringLiteral("44"));
-    QCOMPARE(FormatCrossCodeCell(QByteArray("A[=>]1\nB[=>]2\n")), QByteArray("A 1,B 2"));
+    QCOMPARE(look.FormatCrossCodeCell(QByteArray("A[=>]1\nB[=>]2\n")), QByteArray("A 1,B 2"));
 }
 
 void TestGuiTForm4::openedByTheMainWindowWhichItDisables() {
     MainWindowFixture fx;
     auto w = fx.firstStart();
     w->show();
-    TForm4 f;
+    TForm4 f(fx.state.look);
     f.attachTo(*w);
     QVERIFY(!f.isVisible());
     QToolButton* button = w->control<QToolButton>(QStringLiteral("SpeedButton343"));

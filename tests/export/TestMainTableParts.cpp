@@ -61,8 +61,6 @@ Q_DECLARE_METATYPE(QList<CatalogueSql::SelectionItem>)
 class TestMainTableParts : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { CellLook::setCurrent(CellLook()); }
-
     void fullRow_data() {
         QTest::addColumn<bool>("equals");
         QTest::addColumn<QByteArray>("expected");
@@ -161,9 +159,7 @@ private slots:
         const QByteArray row = partsRow(run, w, article17(), t.ctx);
         QCOMPARE(row.mid(row.indexOf(";17;") + 4), "\"B[=>]`" + QByteArray(30000 - 6, 'x') + "\"");
         // The own look formats the cut text.
-        CellLook look;
-        look.cross.ownLook = true;
-        CellLook::setCurrent(look);
+        t.look.cross.ownLook = true;
         QVERIFY(partsRow(run, w, article17(), t.ctx)
                     .endsWith(";\"<table><tr><td>B</td><td>`" + QByteArray(30000 - 6, 'x') + "</td></tr></table>\""));
     }
@@ -176,9 +172,7 @@ private slots:
         PartsWindow w;
         w.criteria.markLoaded();
         QVERIFY(partsRow(run, w, article17(), t.ctx).endsWith(";17;\"\""));
-        CellLook look;
-        look.criteria.ownLook = true;
-        CellLook::setCurrent(look);
+        t.look.criteria.ownLook = true;
         QVERIFY(partsRow(run, w, article17(), t.ctx).endsWith(";17;\"<table><tr><td></td></tr></table>\""));
     }
 
@@ -239,13 +233,13 @@ private slots:
         PartsOptions o;
         PartsArticle a = partsArticle(article17());
         o.withAdditionalName = false;
-        QVERIFY(mainPartsRow(o, a, {}, {}, {}, ";\"").startsWith("\"Brake pad\";9;"));
+        QVERIFY(mainPartsRow(o, a, {}, {}, {}, ";\"", CellLook()).startsWith("\"Brake pad\";9;"));
         o.withAdditionalName = true;
         a.additionalName.clear();
-        QVERIFY(mainPartsRow(o, a, {}, {}, {}, ";\"").startsWith("\"Brake pad\";9;")); // trimmed
+        QVERIFY(mainPartsRow(o, a, {}, {}, {}, ";\"", CellLook()).startsWith("\"Brake pad\";9;")); // trimmed
         a.n3 = "Pad 'x'";
         a.additionalName = "a;b";
-        QVERIFY(mainPartsRow(o, a, {}, {}, {}, ";\"").startsWith("\"Pad `x` a|b\";9;"));
+        QVERIFY(mainPartsRow(o, a, {}, {}, {}, ";\"", CellLook()).startsWith("\"Pad `x` a|b\";9;"));
     }
 
     void crossKinds_data() {

@@ -110,8 +110,8 @@ private slots:
         RoomFileOps files;
         files.room = 1000; // the header, row 1 and some buffers full
         files.frees = frees;
-        ExportContext ctx{t.prompter, t.log,           t.progress,        t.run, t.clock, files,
-                          t.ids,      t.folder.path(), t.ctx.exportFolder};
+        ExportContext ctx{t.prompter, t.log, t.progress, t.run,           t.clock,
+                          files,      t.ids, t.look,     t.folder.path(), t.ctx.exportFolder};
         ExportTableFile::Table table;
         table.stem = QStringLiteral("TableTest");
         table.header = "ID;TEXT";

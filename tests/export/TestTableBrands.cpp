@@ -4,11 +4,11 @@
 
 #include "DemoCatalogue.h"
 #include "catalogue/CatalogueDataSet.h"
+#include "common/ProcessState.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportRun.h"
 #include "export/TableBrands.h"
-#include "common/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -146,9 +146,9 @@ Q_DECLARE_METATYPE(BrandsCase)
 class TestTableBrands : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { CellLook::setCurrent(CellLook()); }
     void table_data();
     void table();
+    void twoRunsTwoLooks();
     void partsOf300();
     void logLines();
     void queryFailure();
@@ -207,7 +207,7 @@ void TestTableBrands::table() {
     t.language = c.language;
     t.equalsOpener = true; // the brands table never takes the "=" opener
     if (c.ownLook)
-        CellLook::setCurrent(ownCriteriaLook());
+        t.look = ownCriteriaLook();
     CatalogueDataSet rizne;
     rizne.setConnectionString(catalogue.connectionString());
     t.ctx.dataSet = &rizne;
@@ -216,6 +216,28 @@ void TestTableBrands::table() {
     QCOMPARE(readBytes(t.out(QStringLiteral("TableBrands_1.csv"))), c.expected);
     QVERIFY(!rizne.active());
     QVERIFY(t.prompter.verify());
+}
+
+// Each run writes the look of its own context, even while another run with another look is set
+// up beside it: no look is shared through the process.
+void TestTableBrands::twoRunsTwoLooks() {
+    BrandsCatalogue catalogue;
+    ExportTestContext own;
+    ExportTestContext plain;
+    own.look = ownCriteriaLook();
+    CatalogueDataSet ownData;
+    CatalogueDataSet plainData;
+    ownData.setConnectionString(catalogue.connectionString());
+    plainData.setConnectionString(catalogue.connectionString());
+    own.ctx.dataSet = &ownData;
+    plain.ctx.dataSet = &plainData;
+    ExportTableBrands({QStringLiteral("1000000"), true}, own.ctx);
+    ExportTableBrands({QStringLiteral("1000000"), true}, plain.ctx);
+    const QByteArray ownBytes = readBytes(own.out(QStringLiteral("TableBrands_1.csv")));
+    const QByteArray plainBytes = readBytes(plain.out(QStringLiteral("TableBrands_1.csv")));
+    QVERIFY(ownBytes.contains("\"ABC\";\"" + html(AbcEnglish) + "\";1;1\r\n"));
+    QVERIFY(plainBytes.contains("\"ABC\";\"" + AbcEnglish + "\";1;1\r\n"));
+    QVERIFY(!plainBytes.contains("<table>"));
 }
 
 void TestTableBrands::partsOf300() {

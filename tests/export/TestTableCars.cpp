@@ -8,13 +8,13 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "common/ProcessState.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportRun.h"
 #include "export/TableCars.h"
 #include "export/TableExport.h"
 #include "export/VehicleTypeTechInfo.h"
-#include "common/ProcessState.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -96,8 +96,6 @@ Q_DECLARE_METATYPE(WalkCase)
 class TestTableCars : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { CellLook::setCurrent(CellLook()); }
-
     void technicalQueryText();
     void windowQueryText();
     void engineListQueryText();
@@ -416,12 +414,9 @@ void TestTableCars::row_data() {
 
 void TestTableCars::row() {
     QFETCH(RowCase, c);
-    if (c.ownLook) {
-        CellLook look;
-        look.criteria.ownLook = true;
-        CellLook::setCurrent(look);
-    }
-    QCOMPARE(carsRow(c.line, c.cells), c.expected);
+    CellLook look;
+    look.criteria.ownLook = c.ownLook;
+    QCOMPARE(carsRow(c.line, c.cells, look), c.expected);
 }
 
 void TestTableCars::criteriaLine() {
@@ -484,7 +479,8 @@ void TestTableCars::rowsOfAStep() {
     FakeTechReader tech;
     tech.rows = {techRow("7", {{"FUEL", "Diesel"}})};
     CarsOptions o; // technical information as criteria lines, engines in a cell each
-    CarsRows rows(CarsKind::Passenger, o, engines, 4, 1, tech.reader());
+    CellLook look;
+    CarsRows rows(CarsKind::Passenger, o, engines, look, 4, 1, tech.reader());
     rows.startStep({false, 1, 101, 0});
     QByteArrayList criteria;
     const auto sink = [&](const QByteArray& l) {
@@ -523,13 +519,20 @@ void TestTableCars::rowsOfAStep() {
     // The column form: the text in the row, no criteria lines.
     o.techAsCriteria = false;
     o.engines = false;
-    CarsRows column(CarsKind::Commercial, o, engines, 4, 1, tech.reader());
+    CarsRows column(CarsKind::Commercial, o, engines, look, 4, 1, tech.reader());
     column.startStep({false, 1, 101, 0});
     criteria.clear();
     QCOMPARE(column.row(vehicleRow("7", "VW"), ";=\"", WindowLanguage::English, sink, failure),
              QByteArray("\"VW\";=\"M\";=\"T\";\"B\";1999;;1;2;3;7;5;6;\"Engine code[=>]1Z\nNumber of "
                         "cylinders[=>]4\nFuel[=>]Diesel\""));
     QVERIFY(criteria.isEmpty());
+    // The look is read at every row: an edit in the look dialog counts from the next one.
+    look.criteria.ownLook = true;
+    look.criteria.lineFeedText = QStringLiteral("|");
+    look.criteria.startText = look.criteria.endText = QString();
+    QCOMPARE(column.row(vehicleRow("7", "VW"), ";=\"", WindowLanguage::English, sink, failure),
+             QByteArray("\"VW\";=\"M\";=\"T\";\"B\";1999;;1;2;3;7;5;6;\"Engine code</td><td>1Z|Number of "
+                        "cylinders</td><td>4|Fuel</td><td>Diesel\""));
 }
 
 // A technical query that fails, or an id that is no integer, is logged for the row, which is
@@ -540,7 +543,8 @@ void TestTableCars::techFailures() {
     tech.fails = true;
     CarsOptions o;
     o.techAsCriteria = false;
-    CarsRows rows(CarsKind::Passenger, o, engines, 4, 1, tech.reader());
+    const CellLook look;
+    CarsRows rows(CarsKind::Passenger, o, engines, look, 4, 1, tech.reader());
     rows.startStep({false, 1, 101, 0});
     QStringList failures;
     const auto failure = [&](const std::exception& e, const QString& text) {
@@ -708,7 +712,7 @@ void TestTableCars::fixtureCatalogue() {
         cells.engines = true;
         cells.engineCodes = engines.cellCodes(line.typId.toLongLong());
         const QByteArray engineCells = t.kind == CarsKind::Passenger ? ";=\"1Z\";=\"AHU\"" : ";=\"\"";
-        QCOMPARE(carsRow(line, cells), t.row + ";\"" + t.tech + "\"" + engineCells);
+        QCOMPARE(carsRow(line, cells, CellLook()), t.row + ";\"" + t.tech + "\"" + engineCells);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "common/ProcessState.h"
 #include "ebay/EbayPage.h"
+#include "export/RunState.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "main/FileChooser.h"
 #include "main/Services.h"
@@ -39,6 +40,7 @@ struct MainWindowFixture {
     ScriptedPrompter prompter;
     RecordingOpener opener;
     FakeFileChooser chooser;
+    RunState state; // the application's look and id filters
 
     MainWindowFixture() { ProcessState::reset(); }
     Services services() { return Services{prompter, opener, chooser}; }
@@ -47,7 +49,7 @@ struct MainWindowFixture {
     // A main window on a first start: the welcome is expected and answered.
     std::unique_ptr<TForm7> firstStart() {
         prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        auto w = std::make_unique<TForm7>(services());
+        auto w = std::make_unique<TForm7>(services(), state);
         prompter.clear();
         return w;
     }

@@ -69,7 +69,7 @@ QString storedValue(const QWidget* c, SettingsKeys::Kind kind) {
 void TestGuiMainWindow::firstStartGreetsShowsSettingsAndWritesEveryKey() {
     MainWindowFixture f;
     f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :\r   + Create data spare parts and cars"));
-    TForm7 w(f.services());
+    TForm7 w(f.services(), f.state);
     QVERIFY(f.prompter.verify());
     const QString welcome = f.prompter.asked().value(0);
     QVERIFY(welcome.contains(
@@ -293,14 +293,14 @@ void TestGuiMainWindow::groupingSwitchesAreTickedAsDesigned() {
     {
         MainWindowFixture f;
         f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        TForm7 w(f.services());
+        TForm7 w(f.services(), f.state);
         for (const QString& name : switches)
             QVERIFY2(w.findChild<QAbstractButton*>(name)->isChecked(), qPrintable(name));
     }
     MainWindowFixture f;
     QVERIFY(writeBytes(f.folder.file(QStringLiteral("SetAdminDorventa.ini")),
                        "[PREVIOUS_SETTINGS]\r\nMainTableParts_Check5=0\r\n"));
-    TForm7 w(f.services());
+    TForm7 w(f.services(), f.state);
     QVERIFY(!w.findChild<QAbstractButton*>(QStringLiteral("CheckBox22"))->isChecked());
 }
 
@@ -315,6 +315,10 @@ void TestGuiMainWindow::entryCreatesTheWindowsInOrder() {
     QCOMPARE(app.Form5().windowTitle(), QStringLiteral("Creating tables for ebay"));
     QVERIFY(!app.Form4().testAttribute(Qt::WA_QuitOnClose));
     QVERIFY(app.Form7().testAttribute(Qt::WA_QuitOnClose));
+    // The look dialog edits the look that the main window's runs read, not the fixture's own.
+    app.Form4().RadioButton2->setChecked(true);
+    QVERIFY(app.Form7().runState().look.criteria.ownLook);
+    QVERIFY(!f.state.look.criteria.ownLook);
 }
 
 void TestGuiMainWindow::languageButtonsSwitchTheTexts() {
@@ -360,7 +364,7 @@ void TestGuiMainWindow::firstStartAndEmptyFileShowTheKeyTable() {
             QVERIFY(writeBytes(f.folder.file(QStringLiteral("SetAdminDorventa.ini")), "[PREVIOUS_SETTINGS]\r\n"));
         else
             f.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        TForm7 w(f.services());
+        TForm7 w(f.services(), f.state);
         int differ = 0;
         for (const SettingsKeys::Key& k : SettingsKeys::previousSettings()) {
             if (k.kind == SettingsKeys::Kind::SortRadio)

@@ -117,7 +117,7 @@ void TestGuiSettings::fileWithEveryKindLoadsAndIsWrittenBack() {
     }
     QVERIFY(writeBytes(f.settingsPath(), file));
 
-    TForm7 w(f.services());
+    TForm7 w(f.services(), f.state);
     QVERIFY(f.prompter.verify()); // no welcome
     QCOMPARE(w.brandsPage().Edit2->text(), QString::fromUtf8("Привет 1"));
     QCOMPARE(w.carsPage().Edit3->text(), QStringLiteral("v-TableCars_Edit1"));
@@ -228,7 +228,7 @@ void TestGuiSettings::keptLanguageAndCountryOnlyWhenSaved() {
     MainWindowFixture f;
     QVERIFY(writeBytes(f.settingsPath(), "[SETLOCALIZATION]\r\nSAVESETTING=0\r\nUSSLNGID=16\r\nUSSCOUID=61\r\n"));
     {
-        TForm7 w(f.services());
+        TForm7 w(f.services(), f.state);
         QVERIFY(!w.exportPage().CheckBox170->isChecked());
         QCOMPARE(ProcessState::ExportLanguageId, 0);
         QCOMPARE(ProcessState::ExportCountryId, 0);
@@ -242,7 +242,7 @@ void TestGuiSettings::keptLanguageAndCountryOnlyWhenSaved() {
     QVERIFY(ini.readBool(QStringLiteral("SETLOCALIZATION"), QStringLiteral("SAVESETTING")));
 
     ProcessState::reset();
-    TForm7 again(f.services());
+    TForm7 again(f.services(), f.state);
     QCOMPARE(ProcessState::ExportLanguageId, 16);
     QCOMPARE(ProcessState::ExportCountryId, 61);
     ProcessState::ExportCountryId = 0; // a country not chosen keeps the kept one

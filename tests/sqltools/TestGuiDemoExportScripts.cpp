@@ -11,7 +11,7 @@
 #include "common/ProcessState.h"
 #include "export/ExportRun.h"
 #include "export/ExportRunPage.h"
-#include "export/IdFilter.h"
+#include "export/RunState.h"
 #include "export/pages/DataForExportPage.h"
 #include "main/FileChooser.h"
 #include "main/Services.h"
@@ -55,13 +55,13 @@ private slots:
         ScriptedPrompter prompter;
         RecordingOpener opener;
         NoChooser chooser;
+        RunState state;
         prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
-        auto w = std::make_unique<TForm7>(Services{prompter, opener, chooser});
+        auto w = std::make_unique<TForm7>(Services{prompter, opener, chooser}, state);
         w->show();
         ProcessState::TecDocConnected = true;
         ProcessState::TecDocConnectionString = DemoCatalogue::connectionString(dsn);
         ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
-        IdFilters::shared().resetTables();
         // Every table of the list; the pictures are files, not tables. The parts-for-cars table
         // wants its car brands, product groups and part brands loaded and ticked, as the operator
         // does it.

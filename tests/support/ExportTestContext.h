@@ -5,6 +5,7 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 
+#include "export/CellLook.h"
 #include "export/ExportContext.h"
 #include "export/IdFilter.h"
 
@@ -13,7 +14,8 @@
 
 // Everything an exporter needs, headless: a temporary program folder, an export folder beside
 // it, a scripted prompter, a fixed clock, a recording log and progress, plain run flags, real
-// file operations that tests can make fail, and id filters of its own.
+// file operations that tests can make fail, and id filters and a cell look of its own (a test
+// changes the look between rows as the look dialog would).
 class ExportTestContext {
 public:
     ExportTestContext() {
@@ -35,6 +37,7 @@ public:
     FakeClock clock;
     FaultyFileOps files;
     IdFilters ids;
+    CellLook look;
     WindowLanguage language = WindowLanguage::English;
     bool equalsOpener = false;
     ExportContext ctx{prompter,
@@ -44,6 +47,7 @@ public:
                       clock,
                       files,
                       ids,
+                      look,
                       folder.path(),
                       QString(),
                       [this] { return language; },

@@ -8,6 +8,7 @@
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
+#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportLog.h"
@@ -48,7 +49,8 @@ struct Counts {
 Counts readTable(CatalogueQuery& q, CatalogueQuery& tech, CarsKind kind, const CarsOptions& o,
                  const EngineCodesByType& engines, int language, int country, qint64 min, qint64 max, QFile& out) {
     Counts c;
-    CarsRows rows(kind, o, engines, language, country,
+    const CellLook look;
+    CarsRows rows(kind, o, engines, look, language, country,
                   [&](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
                       QElapsedTimer t;
                       t.start();
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
             SystemClock clock;
             SystemFileOps files;
             IdFilters ids;
+            const CellLook look;
             ids.typ.min = int(min);
             ids.typ.max = int(max);
             QDir(dir.path()).mkpath(QStringLiteral("out"));
@@ -163,6 +166,7 @@ int main(int argc, char** argv) {
                               clock,
                               files,
                               ids,
+                              look,
                               dir.path() + QLatin1Char('/'),
                               dir.filePath(QStringLiteral("out"))};
             ctx.catalogue = &q;

@@ -9,6 +9,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/IdWindowWalk.h"
+#include "export/CellLook.h"
 #include "export/MainTableParts.h"
 
 #include <QCoreApplication>
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
             for (const CatalogueRow& r = articles.row(); !articles.eof(); articles.next()) {
                 const PartsArticle a = partsArticle(r);
                 const QByteArray line = mainPartsRow(run.options, a, ArticleCriteriaText(w.criteria.entries(a.id)),
-                                                     w.cross.text(a.id), {}, ";\"") +
+                                                     w.cross.text(a.id), {}, ";\"", CellLook()) +
                                         "\r\n";
                 bytes += file.write(line);
                 ++rows;

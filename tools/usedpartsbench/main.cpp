@@ -13,6 +13,7 @@
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportLog.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     SystemFileOps files;
     IdFilters ids;
+    const CellLook look;
     QDir(dir.path()).mkpath(QStringLiteral("out"));
     CatalogueQuery catalogue(cs);
     ExportContext ctx{prompter,
@@ -183,6 +185,7 @@ int main(int argc, char** argv) {
                       clock,
                       files,
                       ids,
+                      look,
                       dir.path() + QStringLiteral("/"),
                       dir.path() + QStringLiteral("/out")};
     ctx.catalogue = &catalogue;

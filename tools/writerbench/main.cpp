@@ -2,6 +2,7 @@
 // Streams generated rows through the table-file writer and prints the elapsed time and the
 // process's peak resident memory, before and after, so growth with the row count shows.
 // --unbuffered writes every row with its own system call, as the writer did before its buffer.
+#include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportLog.h"
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
     UnbufferedFiles unbufferedFiles;
     FileOps& files = unbuffered ? static_cast<FileOps&>(unbufferedFiles) : buffered;
     IdFilters ids;
-    ExportContext ctx{prompter, log, progress, run, clock, files, ids, work.path(), folder};
+    const CellLook look;
+    ExportContext ctx{prompter, log, progress, run, clock, files, ids, look, work.path(), folder};
 
     ExportTableFile::Table table;
     table.stem = QStringLiteral("BenchTable");

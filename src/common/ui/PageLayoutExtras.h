@@ -22,8 +22,7 @@ inline void setScrolledContent(QWidget* page, QLayout* contentLayout) {
 }
 
 // A short field (numbers, extensions, separators) that should not stretch over the page.
-inline QLineEdit* shortEdit(QWidget* parent, const char* name, const QString& text, int width = 110) {
-    auto* e = make<QLineEdit>(parent, name, text);
+inline QLineEdit* shortEdit(QLineEdit* e, int width = 110) {
     e->setFixedWidth(width);
     return e;
 }

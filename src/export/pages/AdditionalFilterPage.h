@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/PageLayout.h"
+#include "common/ui/PageBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,22 +10,14 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QWidget>
 
 // Option page "EXPORT ONLY SPECIFIED CARS AND PARTS [additional filter]" of Notebook1: the id-list
 // filter of the export run (sub-tab 0) and the builder of ART_ID lists from price lists (sub-tab 1).
-class AdditionalFilterPage : public QWidget {
+class AdditionalFilterPage : public PageBase {
     Q_OBJECT
 public:
     explicit AdditionalFilterPage(QWidget* parent = nullptr);
 
-private:
-    template <class T>
-    T* add(const char* name, const QString& text = {}) {
-        return PageLayout::make<T>(this, name, text);
-    }
-
-public:
     // clang-format off
     QTabWidget* PageControl26 = add<QTabWidget>("PageControl26");
 
@@ -54,15 +46,15 @@ public:
 
     // Column names
     QLabel* Label181 = add<QLabel>("Label181", "Column name BRAND *");
-    QLineEdit* Edit97 = add<QLineEdit>("Edit97", "BRAND");
+    QLineEdit* Edit97 = add<QLineEdit>("Edit97");
     QLabel* Label164 = add<QLabel>("Label164", "Column name NUMBER PART *");
-    QLineEdit* Edit98 = add<QLineEdit>("Edit98", "NUMBER_PART");
+    QLineEdit* Edit98 = add<QLineEdit>("Edit98");
     QLabel* Label182 = add<QLabel>("Label182", "Column name QUANTITY");
-    QLineEdit* Edit100 = add<QLineEdit>("Edit100", "QUANTITY");
+    QLineEdit* Edit100 = add<QLineEdit>("Edit100");
     QLabel* Label183 = add<QLabel>("Label183", "Column name PRICE");
-    QLineEdit* Edit99 = add<QLineEdit>("Edit99", "PRICE");
+    QLineEdit* Edit99 = add<QLineEdit>("Edit99");
     QLabel* Label185 = add<QLabel>("Label185", "Column name LOCATION");
-    QLineEdit* Edit102 = add<QLineEdit>("Edit102", "LOCATION");
+    QLineEdit* Edit102 = add<QLineEdit>("Edit102");
     QLabel* Label186 = add<QLabel>("Label186", "* - required columns");
     QToolButton* SpeedButton333 = add<QToolButton>("SpeedButton333", "?");
 

@@ -3,7 +3,6 @@
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "common/ui/PageLayoutExtras.h"
-#include "common/ui/WrappingButtons.h"
 #include "export/ExportRun.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/ExportImagesPage.h"
@@ -33,34 +32,25 @@ const QStringList& DataForExportPage::tableItems() {
 }
 
 namespace {
-QLabel* linkLabel(QWidget* parent, const char* name, const QString& text, const char* color) {
-    auto* l = make<QLabel>(parent, name, text);
+void showAsLink(QLabel* l, const char* color) {
     l->setCursor(Qt::PointingHandCursor);
     l->setStyleSheet(
         QStringLiteral("color: %1; font-weight: bold; text-decoration: underline;").arg(QLatin1String(color)));
     l->setWordWrap(true);
-    return l;
 }
 } // namespace
 
-DataForExportPage::DataForExportPage(QWidget* parent) : QWidget(parent) {
+DataForExportPage::DataForExportPage(QWidget* parent) : PageBase(parent) {
     setObjectName(QStringLiteral("TabSheet1"));
 
-    GroupBox1 = make<QGroupBox>(this, "GroupBox1", QStringLiteral("  list of Tables ...  "));
-    CheckListBox1 = make<QListWidget>(GroupBox1, "CheckListBox1");
     for (const QString& text : tableItems()) {
         auto* item = new QListWidgetItem(text, CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    Label25 = linkLabel(GroupBox1, "Label25", QStringLiteral("Download documentation in Russian"), "blue");
-    Label26 = linkLabel(GroupBox1, "Label26", QStringLiteral("Download documentation in English"), "blue");
-    Label32 = linkLabel(GroupBox1, "Label32", QStringLiteral("Download documentation for images"), "blue");
-    Label91 = linkLabel(GroupBox1, "Label91", QStringLiteral("Installing and configuring the program"), "red");
-    // Its caption runs long in Russian: it wraps within the column.
-    SpeedButton343 = make<WrappingToolButton>(GroupBox1, "SpeedButton343",
-                                              QStringLiteral("Edit the look of data for the criteria and "
-                                                             "cross-reference codes"));
+    for (QLabel* l : {Label25, Label26, Label32})
+        showAsLink(l, "blue");
+    showAsLink(Label91, "red");
     GroupBox1->setLayout(column({CheckListBox1, Label25, Label26, Label32, Label91, SpeedButton343}));
     // The column is as wide as the longest table name and the list as high as its items: no item
     // hides behind a scroll bar.
@@ -70,7 +60,6 @@ DataForExportPage::DataForExportPage(QWidget* parent) : QWidget(parent) {
     CheckListBox1->setMinimumWidth(CheckListBox1->sizeHintForColumn(0) + frame + 4);
     CheckListBox1->setFixedHeight(CheckListBox1->count() * CheckListBox1->sizeHintForRow(0) + frame + 2);
 
-    Notebook1 = make<QStackedWidget>(this, "Notebook1");
     brands = new TableBrandsPage;
     cars = new TableCarsPage;
     mainParts = new MainTablePartsPage;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/ui/PageBase.h"
+#include "common/ui/WrappingButtons.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QWidget>
 
 class TableBrandsPage;
 class TableCarsPage;
@@ -23,7 +25,7 @@ class AdditionalFilterPage;
 
 // Page "data for export" (TabSheet1): the table list and, beside it, the option page of the
 // selected table.
-class DataForExportPage : public QWidget {
+class DataForExportPage : public PageBase {
     Q_OBJECT
 public:
     explicit DataForExportPage(QWidget* parent = nullptr);
@@ -31,14 +33,17 @@ public:
     // Items of the table list in their fixed order; each names its option page.
     static const QStringList& tableItems();
 
-    QGroupBox* GroupBox1;
-    QListWidget* CheckListBox1;
-    QLabel* Label25;
-    QLabel* Label26;
-    QLabel* Label32;
-    QLabel* Label91;
-    QToolButton* SpeedButton343;
-    QStackedWidget* Notebook1;
+    // clang-format off
+    QGroupBox* GroupBox1 = add<QGroupBox>("GroupBox1", "  list of Tables ...  ");
+    QListWidget* CheckListBox1 = add<QListWidget>("CheckListBox1");
+    QLabel* Label25 = add<QLabel>("Label25", "Download documentation in Russian");
+    QLabel* Label26 = add<QLabel>("Label26", "Download documentation in English");
+    QLabel* Label32 = add<QLabel>("Label32", "Download documentation for images");
+    QLabel* Label91 = add<QLabel>("Label91", "Installing and configuring the program");
+    // Its caption runs long in Russian: it wraps within the column.
+    QToolButton* SpeedButton343 = add<WrappingToolButton>("SpeedButton343", "Edit the look of data for the criteria and cross-reference codes");
+    QStackedWidget* Notebook1 = add<QStackedWidget>("Notebook1");
+    // clang-format on
 
     TableBrandsPage* brands;
     TableCarsPage* cars;

@@ -4,9 +4,8 @@
 
 using namespace PageLayout;
 
-LinkedTableCarsPage::LinkedTableCarsPage(QWidget* parent) : QWidget(parent) {
+LinkedTableCarsPage::LinkedTableCarsPage(QWidget* parent) : PageBase(parent) {
     setObjectName(QStringLiteral("LinkedTableCars"));
-    Label23 = make<QLabel>(this, "Label23", QStringLiteral("The maximum number of rows in the [.csv] file"));
-    Edit8 = shortEdit(this, "Edit8", QStringLiteral("1000000"));
+    shortEdit(Edit8);
     setScrolledContent(this, column({labelled(Label23, Edit8), Item::stretch()}));
 }

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "common/ui/PageBase.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QWidget>
 
 // Option page "LinkedTableParts" of the table list.
-class LinkedTablePartsPage : public QWidget {
+class LinkedTablePartsPage : public PageBase {
     Q_OBJECT
 public:
     explicit LinkedTablePartsPage(QWidget* parent = nullptr);
 
-    QLabel* Label22;
-    QLineEdit* Edit7;
-    QCheckBox* CheckBox167;
-    QLabel* Label196;
+    // clang-format off
+    QLabel* Label22 = add<QLabel>("Label22", "The maximum number of rows in the [.csv] file");
+    QLineEdit* Edit7 = add<QLineEdit>("Edit7");
+    QCheckBox* CheckBox167 = add<QCheckBox>("CheckBox167", "Include values LA_ID");
+    QLabel* Label196 = add<QLabel>("Label196", "without LA_ID on output will be a table connection of SPARE PART -> COMMODITY GROUPS");
+    // clang-format on
 };

@@ -6,11 +6,11 @@
 #include "export/ExportContext.h"
 #include "export/ExportRunPage.h"
 #include "export/FileOps.h"
-#include "export/IdFilter.h"
 #include "export/ListBoxLog.h"
 #include "export/ListImagesExport.h"
 #include "export/Progress.h"
 #include "export/RunControl.h"
+#include "export/RunState.h"
 #include "export/pages/ExportImagesPage.h"
 #include "main/FileChooser.h"
 #include "main/TForm7.h"
@@ -55,7 +55,8 @@ std::optional<QStringList> readLines(const QString& path) {
 
 } // namespace
 
-ListImagesController::ListImagesController(TForm7& window) : QObject(&window), m_w(window) {
+ListImagesController::ListImagesController(TForm7& window, RunState& state)
+    : QObject(&window), m_w(window), m_state(state) {
     setObjectName(QStringLiteral("ListImagesController"));
     ExportImagesPage& page = m_w.imagesPage();
     connect(page.SpeedButton173, &QToolButton::clicked, this, [this] { SpeedButton173Click(); });
@@ -116,7 +117,8 @@ void ListImagesController::SpeedButton215Click() {
                       control,
                       clock,
                       files,
-                      IdFilters::shared(),
+                      m_state.ids,
+                      m_state.look,
                       ProgramFolder::path(),
                       m_w.exportPage().Edit1->text(),
                       [this] { return m_w.windowLanguage(); }};

@@ -4,6 +4,7 @@
 
 class CatalogueSession;
 class TForm7;
+struct RunState;
 
 // The buttons of the separate-pictures tab of the "ExportImages" page: load an ART_ID file into
 // ListBox10, clear it, export the listed articles' pictures and stop. A child of the main window;
@@ -11,7 +12,7 @@ class TForm7;
 class ListImagesController : public QObject {
     Q_OBJECT
 public:
-    explicit ListImagesController(TForm7& window);
+    ListImagesController(TForm7& window, RunState& state);
 
     void SpeedButton173Click(); // load a list
     void SpeedButton214Click(); // clear the list
@@ -23,5 +24,6 @@ public:
 
 private:
     TForm7& m_w;
+    RunState& m_state;
     CatalogueSession* m_catalogue = nullptr;
 };

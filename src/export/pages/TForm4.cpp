@@ -57,8 +57,8 @@ void showLook(const CellLookSettings& s, QRadioButton* byDefault, QRadioButton* 
 }
 } // namespace
 
-TForm4::TForm4(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+TForm4::TForm4(CellLook& look, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), m_look(look) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Edit the look of data for the criteria and cross-reference codes"));
     PageControl1 = make<QTabWidget>(this, "PageControl1");
@@ -146,7 +146,7 @@ void TForm4::setLook(const CellLook& l) {
 }
 
 void TForm4::publishLook() {
-    CellLook::setCurrent(look());
+    m_look = look();
 }
 
 void TForm4::FormCreate() {

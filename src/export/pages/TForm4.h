@@ -12,12 +12,13 @@
 class TForm7;
 
 // Look of criteria and cross-code cells: one tab for criteria, one for cross codes. Read from the
-// settings file when created, written back at every close. Every edit takes effect at once for
-// the cells the exporters write next. Not modal, but the main window is disabled while it shows.
+// settings file when created, written back at every close. Every edit goes at once into the look
+// it was given (the application's), so it counts for the cells the exporters write next. Not
+// modal, but the main window is disabled while it shows.
 class TForm4 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit TForm4(CellLook& look, QWidget* parent = nullptr);
 
     // The main window it belongs to: its SpeedButton343 opens this window, and it is disabled
     // while this window shows.
@@ -77,5 +78,6 @@ private:
     bool FormCloseQuery();
     void publishLook();
 
+    CellLook& m_look;
     QPointer<QWidget> m_mainWindow;
 };

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "common/ui/PageBase.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QWidget>
 
 // Option page "TableBrands" of the table list.
-class TableBrandsPage : public QWidget {
+class TableBrandsPage : public PageBase {
     Q_OBJECT
 public:
     explicit TableBrandsPage(QWidget* parent = nullptr);
 
-    QCheckBox* CheckBox1;
-    QLabel* Label17;
-    QLineEdit* Edit2;
+    // clang-format off
+    QCheckBox* CheckBox1 = add<QCheckBox>("CheckBox1", "Load including additional data");
+    QLabel* Label17 = add<QLabel>("Label17", "The maximum number of rows in the [.csv] file");
+    QLineEdit* Edit2 = add<QLineEdit>("Edit2");
+    // clang-format on
 };

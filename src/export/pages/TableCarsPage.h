@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/PageBase.h"
 #include "common/ui/SelectionListPanel.h"
 
 #include <QCheckBox>
@@ -7,28 +8,30 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QWidget>
 
 // Option page "TableCars" of the table list; its vehicle-brand list stands on the page itself.
-class TableCarsPage : public QWidget {
+class TableCarsPage : public PageBase {
     Q_OBJECT
 public:
     explicit TableCarsPage(QWidget* parent = nullptr);
 
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox4;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox133;
-    QCheckBox* CheckBox177;
-    QCheckBox* CheckBox178;
-    QLabel* Label18;
-    QLineEdit* Edit3;
-    QCheckBox* CheckBox21;
-    QRadioButton* RadioButton14;
-    QRadioButton* RadioButton15;
-    QRadioButton* RadioButton16;
+    // clang-format off
+    QCheckBox* CheckBox2 = add<QCheckBox>("CheckBox2", "Passenger cars");
+    QCheckBox* CheckBox4 = add<QCheckBox>("CheckBox4", "Trucks and commercial vehicles");
+    QCheckBox* CheckBox3 = add<QCheckBox>("CheckBox3", "Load including additional data");
+    QCheckBox* CheckBox133 = add<QCheckBox>("CheckBox133", "Additional data (criteria) save as a separate file");
+    QCheckBox* CheckBox177 = add<QCheckBox>("CheckBox177", "Add separately Engine Code");
+    QCheckBox* CheckBox178 = add<QCheckBox>("CheckBox178", "[True] - All values in a single cell | [False] - each code in a single cell");
+    QLabel* Label18 = add<QLabel>("Label18", "The maximum number of rows in the [.csv] file");
+    QLineEdit* Edit3 = add<QLineEdit>("Edit3");
+
+    QCheckBox* CheckBox21 = add<QCheckBox>("CheckBox21", "Export only selected brands");
+    QRadioButton* RadioButton14 = add<QRadioButton>("RadioButton14", "All types of cars");
+    QRadioButton* RadioButton15 = add<QRadioButton>("RadioButton15", "Passenger cars");
+    QRadioButton* RadioButton16 = add<QRadioButton>("RadioButton16", "Commercial cars");
+    // clang-format on
     SelectionListPanel brands; // CheckListBox8
-    QListWidget* CheckListBox8;
+    QListWidget* CheckListBox8 = nullptr;
 
 private:
     void CheckBox3Click();

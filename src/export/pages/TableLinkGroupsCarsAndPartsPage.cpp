@@ -4,9 +4,8 @@
 
 using namespace PageLayout;
 
-TableLinkGroupsCarsAndPartsPage::TableLinkGroupsCarsAndPartsPage(QWidget* parent) : QWidget(parent) {
+TableLinkGroupsCarsAndPartsPage::TableLinkGroupsCarsAndPartsPage(QWidget* parent) : PageBase(parent) {
     setObjectName(QStringLiteral("TableLinkGroupsCarsAndParts"));
-    Label21 = make<QLabel>(this, "Label21", QStringLiteral("The maximum number of rows in the [.csv] file"));
-    Edit6 = shortEdit(this, "Edit6", QStringLiteral("1000000"));
+    shortEdit(Edit6);
     setScrolledContent(this, column({labelled(Label21, Edit6), Item::stretch()}));
 }

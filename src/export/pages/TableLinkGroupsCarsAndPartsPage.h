@@ -1,15 +1,18 @@
 #pragma once
 
+#include "common/ui/PageBase.h"
+
 #include <QLabel>
 #include <QLineEdit>
-#include <QWidget>
 
 // Option page "TableLinkGroupsCarsAndParts" of the table list.
-class TableLinkGroupsCarsAndPartsPage : public QWidget {
+class TableLinkGroupsCarsAndPartsPage : public PageBase {
     Q_OBJECT
 public:
     explicit TableLinkGroupsCarsAndPartsPage(QWidget* parent = nullptr);
 
-    QLabel* Label21;
-    QLineEdit* Edit6;
+    // clang-format off
+    QLabel* Label21 = add<QLabel>("Label21", "The maximum number of rows in the [.csv] file");
+    QLineEdit* Edit6 = add<QLineEdit>("Edit6");
+    // clang-format on
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/PageBase.h"
 #include "common/ui/SelectionListPanel.h"
 
 #include <QCheckBox>
@@ -8,37 +9,39 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QWidget>
 
 // Option page "TablePartsCrossReference" of the table list.
-class TablePartsCrossReferencePage : public QWidget {
+class TablePartsCrossReferencePage : public PageBase {
     Q_OBJECT
 public:
     explicit TablePartsCrossReferencePage(QWidget* parent = nullptr);
 
-    QLabel* Label19;
-    QLineEdit* Edit4;
-    QRadioButton* RadioButton3;
-    QRadioButton* RadioButton4;
-    QCheckBox* CheckBox9;
-    QCheckBox* CheckBox10;
-    QCheckBox* CheckBox11;
-    QCheckBox* CheckBox43;
-    QCheckBox* CheckBox165;
+    // clang-format off
+    QLabel* Label19 = add<QLabel>("Label19", "The maximum number of rows in the [.csv] file");
+    QLineEdit* Edit4 = add<QLineEdit>("Edit4");
+    QRadioButton* RadioButton3 = add<QRadioButton>("RadioButton3", "Export table of cross-reference into a single table");
+    QRadioButton* RadioButton4 = add<QRadioButton>("RadioButton4", "Splitting the data on the tables, and export only :");
+    QCheckBox* CheckBox9 = add<QCheckBox>("CheckBox9", "trade number");
+    QCheckBox* CheckBox10 = add<QCheckBox>("CheckBox10", "OE number");
+    QCheckBox* CheckBox11 = add<QCheckBox>("CheckBox11", "non-OE number");
+    QCheckBox* CheckBox43 = add<QCheckBox>("CheckBox43", "for cross-codes build crossQVR_ART_ID");
+    QCheckBox* CheckBox165 = add<QCheckBox>("CheckBox165", "add the name of the part");
 
-    QTabWidget* tabs;
-    QWidget* TabSheet27;
-    QWidget* TabSheet28;
-    QWidget* TabSheet56;
-    QCheckBox* CheckBox24;
+    QTabWidget* tabs = add<QTabWidget>("PageControl_TablePartsCrossReference");
+    QWidget* TabSheet27 = add<QWidget>("TabSheet27");
+    QWidget* TabSheet28 = add<QWidget>("TabSheet28");
+    QWidget* TabSheet56 = add<QWidget>("TabSheet56");
+    QCheckBox* CheckBox24 = add<QCheckBox>("CheckBox24", "Export only selected brands");
+    QCheckBox* CheckBox25 = add<QCheckBox>("CheckBox25", "Create a list with grouping on the main level");
+    QCheckBox* CheckBox26 = add<QCheckBox>("CheckBox26", "Export only the parts belonging to the group");
+    QCheckBox* CheckBox68 = add<QCheckBox>("CheckBox68", "Export only the parts belonging to the group");
+    QCheckBox* CheckBox78 = add<QCheckBox>("CheckBox78", "Sort by GA_ID");
+    // clang-format on
+
     SelectionListPanel brands; // CheckListBox10
-    QListWidget* CheckListBox10;
-    QCheckBox* CheckBox25;
-    QCheckBox* CheckBox26;
+    QListWidget* CheckListBox10 = nullptr;
     SelectionListPanel groups; // CheckListBox11
-    QListWidget* CheckListBox11;
-    QCheckBox* CheckBox68;
-    QCheckBox* CheckBox78;
+    QListWidget* CheckListBox11 = nullptr;
     SelectionListPanel partsGroups; // TntCheckListBox18
-    QListWidget* TntCheckListBox18;
+    QListWidget* TntCheckListBox18 = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/PageBase.h"
 #include "common/ui/SelectionListPanel.h"
 
 #include <QCheckBox>
@@ -7,31 +8,33 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QWidget>
 
 // Option page "TableSpecificationsParts" (kit composition) of the table list.
-class TableSpecificationsPartsPage : public QWidget {
+class TableSpecificationsPartsPage : public PageBase {
     Q_OBJECT
 public:
     explicit TableSpecificationsPartsPage(QWidget* parent = nullptr);
 
-    QLabel* Label63;
-    QLineEdit* Edit34;
-    QCheckBox* CheckBox176;
+    // clang-format off
+    QLabel* Label63 = add<QLabel>("Label63", "The maximum number of rows in the [.csv] file");
+    QLineEdit* Edit34 = add<QLineEdit>("Edit34");
+    QCheckBox* CheckBox176 = add<QCheckBox>("CheckBox176", "add value \"CODE_PARTS_USERNUMBER\"");
 
-    QTabWidget* tabs;
-    QWidget* TabSheet33;
-    QWidget* TabSheet34;
-    QWidget* TabSheet59;
-    QCheckBox* CheckBox30;
+    QTabWidget* tabs = add<QTabWidget>("PageControl_TableSpecificationsParts");
+    QWidget* TabSheet33 = add<QWidget>("TabSheet33");
+    QWidget* TabSheet34 = add<QWidget>("TabSheet34");
+    QWidget* TabSheet59 = add<QWidget>("TabSheet59");
+    QCheckBox* CheckBox30 = add<QCheckBox>("CheckBox30", "Export only selected brands");
+    QCheckBox* CheckBox31 = add<QCheckBox>("CheckBox31", "Create a list with grouping on the main level");
+    QCheckBox* CheckBox32 = add<QCheckBox>("CheckBox32", "Export only the parts belonging to the group");
+    QCheckBox* CheckBox72 = add<QCheckBox>("CheckBox72", "Export only the parts belonging to the group");
+    QCheckBox* CheckBox81 = add<QCheckBox>("CheckBox81", "Sort by GA_ID");
+    // clang-format on
+
     SelectionListPanel brands; // TntCheckListBox1
-    QListWidget* TntCheckListBox1;
-    QCheckBox* CheckBox31;
-    QCheckBox* CheckBox32;
+    QListWidget* TntCheckListBox1 = nullptr;
     SelectionListPanel groups; // TntCheckListBox2
-    QListWidget* TntCheckListBox2;
-    QCheckBox* CheckBox72;
-    QCheckBox* CheckBox81;
+    QListWidget* TntCheckListBox2 = nullptr;
     SelectionListPanel partsGroups; // TntCheckListBox21
-    QListWidget* TntCheckListBox21;
+    QListWidget* TntCheckListBox21 = nullptr;
 };

@@ -1,0 +1,83 @@
+// The export pages leave every kept option to the key table: a page built alone shows none of them.
+#include "export/ExportRunPage.h"
+#include "export/pages/AdditionalFilterPage.h"
+#include "export/pages/ExportImagesPage.h"
+#include "export/pages/LinkedTableCarsPage.h"
+#include "export/pages/LinkedTablePartsPage.h"
+#include "export/pages/MainTablePartsPage.h"
+#include "export/pages/TableBrandsPage.h"
+#include "export/pages/TableCarsPage.h"
+#include "export/pages/TableLinkGroupsCarsAndPartsPage.h"
+#include "export/pages/TablePartsCrossReferencePage.h"
+#include "export/pages/TableSpecificationsPartsPage.h"
+#include "export/pages/TableTreeProductGroupPage.h"
+#include "main/SettingsKeys.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using MakePage = std::function<QWidget*()>;
+Q_DECLARE_METATYPE(MakePage)
+
+class TestGuiExportPagesKeptValues : public QObject {
+    Q_OBJECT
+private slots:
+    void noKeptValueBeforeTheSettingsLoad_data();
+    void noKeptValueBeforeTheSettingsLoad();
+};
+
+void TestGuiExportPagesKeptValues::noKeptValueBeforeTheSettingsLoad_data() {
+    QTest::addColumn<MakePage>("make");
+    const std::pair<const char*, MakePage> pages[] = {
+        {"TableBrands", [] { return new TableBrandsPage; }},
+        {"TableCars", [] { return new TableCarsPage; }},
+        {"MainTableParts", [] { return new MainTablePartsPage; }},
+        {"TablePartsCrossReference", [] { return new TablePartsCrossReferencePage; }},
+        {"TableTreeProductGroup", [] { return new TableTreeProductGroupPage; }},
+        {"TableLinkGroupsCarsAndParts", [] { return new TableLinkGroupsCarsAndPartsPage; }},
+        {"LinkedTableParts", [] { return new LinkedTablePartsPage; }},
+        {"LinkedTableCars", [] { return new LinkedTableCarsPage; }},
+        {"ExportImages", [] { return new ExportImagesPage; }},
+        {"TableSpecificationsParts", [] { return new TableSpecificationsPartsPage; }},
+        {"AdditionalFilter", [] { return new AdditionalFilterPage; }},
+        {"ExportRun", [] { return new ExportRunPage; }},
+    };
+    for (const auto& [name, make] : pages)
+        QTest::addRow("%s", name) << make;
+}
+
+// A value set in a constructor would be a second place for a fact the key table holds, and a
+// first start or a file would hide it only while the two agree.
+void TestGuiExportPagesKeptValues::noKeptValueBeforeTheSettingsLoad() {
+    QFETCH(MakePage, make);
+    const std::unique_ptr<QWidget> page(make());
+    QStringList controls;
+    for (const SettingsKeys::Key& k : SettingsKeys::previousSettings())
+        controls << QString::fromLatin1(k.control);
+    controls << QStringLiteral("CheckBox170"); // keeps the export language and country
+    int kept = 0;
+    for (const QString& name : controls) {
+        QWidget* c = page->findChild<QWidget*>(name);
+        if (!c)
+            continue;
+        ++kept;
+        bool blank = false;
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            blank = !b->isChecked();
+        else if (auto* e = qobject_cast<QLineEdit*>(c))
+            blank = e->text().isEmpty();
+        else if (auto* box = qobject_cast<QComboBox*>(c))
+            blank = box->currentIndex() <= 0 && (!box->isEditable() || box->currentText().isEmpty());
+        else if (auto* l = qobject_cast<QListWidget*>(c))
+            blank = l->count() == 0;
+        QVERIFY2(blank, qPrintable(name));
+    }
+    QVERIFY(kept > 0);
+}
+
+QTEST_MAIN(TestGuiExportPagesKeptValues)
+#include "TestGuiExportPagesKeptValues.moc"
