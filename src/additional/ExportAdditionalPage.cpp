@@ -30,40 +30,49 @@ QHBoxLayout* rowsPerFile(QLabel* label, QLineEdit* edit) {
 
 } // namespace
 
-ExportAdditionalPage::ExportAdditionalPage(QWidget* parent) : QWidget(parent) {
+ExportAdditionalPage::ExportAdditionalPage(QWidget* parent) : PageBase(parent) {
     setObjectName(QStringLiteral("ExportAdditional"));
 
-    // Designed states: the defaults a first start shows.
-    for (QCheckBox* c : {CheckBox66, CheckBox64, CheckBox95, CheckBox97, CheckBox101})
-        c->setChecked(true);
     Label65->setCursor(Qt::PointingHandCursor);
 
-    QWidget* list13 = SelectionListPanel::arrange(TntCheckListBox13, SpeedButton99, SpeedButton101, SpeedButton100, SpeedButton256, SpeedButton257, {}, Label83);
-    QWidget* list14 = SelectionListPanel::arrange(TntCheckListBox14, SpeedButton102, SpeedButton104, SpeedButton103, SpeedButton258, SpeedButton259, {CheckBox59, CheckBox61});
-    QWidget* list22 = SelectionListPanel::arrange(TntCheckListBox22, SpeedButton128, SpeedButton130, SpeedButton129, SpeedButton260, SpeedButton261, {CheckBox73, CheckBox82});
-    QWidget* list15 = SelectionListPanel::arrange(TntCheckListBox15, SpeedButton105, SpeedButton107, SpeedButton106, SpeedButton262, SpeedButton263, {}, Label84);
-    QWidget* list16 = SelectionListPanel::arrange(TntCheckListBox16, SpeedButton108, SpeedButton110, SpeedButton109, SpeedButton264, SpeedButton265, {CheckBox64, CheckBox65});
-    QWidget* list23 = SelectionListPanel::arrange(TntCheckListBox23, SpeedButton131, SpeedButton133, SpeedButton132, SpeedButton266, SpeedButton267, {CheckBox74, CheckBox83});
-    QWidget* list11 = SelectionListPanel::arrange(TntCheckListBox11, SpeedButton92, SpeedButton94, SpeedButton93, SpeedButton268, SpeedButton269, {RadioButton20, RadioButton21, RadioButton22}, Label85);
-    QWidget* list3 = SelectionListPanel::arrange(TntCheckListBox3, SpeedButton67, SpeedButton69, SpeedButton68, SpeedButton270, SpeedButton271, {CheckBox37});
-    QWidget* list26 = SelectionListPanel::arrange(TntCheckListBox26, SpeedButton141, SpeedButton143, SpeedButton142, SpeedButton272, SpeedButton273, {CheckBox88, CheckBox89});
-    QWidget* list27 = SelectionListPanel::arrange(TntCheckListBox27, SpeedButton144, SpeedButton146, SpeedButton145, SpeedButton274, SpeedButton275, {CheckBox90, CheckBox91});
-    QWidget* list4 = SelectionListPanel::arrange(TntCheckListBox4, SpeedButton70, SpeedButton72, SpeedButton71, SpeedButton276, SpeedButton277, {CheckBox40, RadioButton23, RadioButton24, RadioButton25});
-    QWidget* list28 = SelectionListPanel::arrange(TntCheckListBox28, SpeedButton147, SpeedButton149, SpeedButton148, SpeedButton278, SpeedButton279, {CheckBox92, CheckBox93});
-    QWidget* list5 = SelectionListPanel::arrange(TntCheckListBox5, SpeedButton73, SpeedButton75, SpeedButton74, SpeedButton280, SpeedButton281, {RadioButton26, RadioButton27, RadioButton28}, Label86);
-    QWidget* list7 = SelectionListPanel::arrange(TntCheckListBox7, SpeedButton79, SpeedButton81, SpeedButton80, SpeedButton282, SpeedButton283, {CheckBox44});
-    QWidget* list6 = SelectionListPanel::arrange(TntCheckListBox6, SpeedButton76, SpeedButton78, SpeedButton77, SpeedButton284, SpeedButton285, {CheckBox41, CheckBox45});
-    QWidget* list24 = SelectionListPanel::arrange(TntCheckListBox24, SpeedButton134, SpeedButton136, SpeedButton135, SpeedButton286, SpeedButton287, {CheckBox75, CheckBox84});
-    QWidget* list10 = SelectionListPanel::arrange(TntCheckListBox10, SpeedButton88, SpeedButton90, SpeedButton89, SpeedButton288, SpeedButton289, {}, Label87);
-    QWidget* list9 = SelectionListPanel::arrange(TntCheckListBox9, SpeedButton85, SpeedButton87, SpeedButton86, SpeedButton290, SpeedButton291, {CheckBox47, CheckBox48});
-    QWidget* list25 = SelectionListPanel::arrange(TntCheckListBox25, SpeedButton137, SpeedButton140, SpeedButton139, SpeedButton292, SpeedButton293, {CheckBox76, CheckBox85});
-    QWidget* list8 = SelectionListPanel::arrange(TntCheckListBox8, SpeedButton82, SpeedButton84, SpeedButton83, SpeedButton294, SpeedButton295, {CheckBox51, RadioButton29, RadioButton30, RadioButton31});
-    QWidget* list29 = SelectionListPanel::arrange(TntCheckListBox29, SpeedButton150, SpeedButton152, SpeedButton151, SpeedButton296, SpeedButton297, {}, Label88);
-    QWidget* list30 = SelectionListPanel::arrange(TntCheckListBox30, SpeedButton153, SpeedButton155, SpeedButton154, SpeedButton298, SpeedButton299, {CheckBox97, CheckBox98});
-    QWidget* list31 = SelectionListPanel::arrange(TntCheckListBox31, SpeedButton158, SpeedButton160, SpeedButton159, SpeedButton300, SpeedButton301, {CheckBox99, CheckBox100});
-    QWidget* list32 = SelectionListPanel::arrange(TntCheckListBox32, SpeedButton163, SpeedButton165, SpeedButton164, SpeedButton302, SpeedButton303, {}, Label94);
-    QWidget* list33 = SelectionListPanel::arrange(TntCheckListBox33, SpeedButton166, SpeedButton168, SpeedButton167, SpeedButton304, SpeedButton305, {CheckBox101, CheckBox102});
-    QWidget* list34 = SelectionListPanel::arrange(TntCheckListBox34, SpeedButton169, SpeedButton171, SpeedButton170, SpeedButton306, SpeedButton307, {CheckBox103, CheckBox104});
+    // A list's compact panel from its row of the list table; the page keeps the list.
+    auto panel = [this](QListWidget*& list, const char* name, std::initializer_list<QWidget*> switches,
+                        QLabel* note = nullptr) {
+        const SelectionListPanel p =
+            SelectionListPanel::forList(this, name, switches, SelectionListPanel::Form::Compact, note);
+        list = p.list;
+        return p.panel;
+    };
+    QWidget* list13 = panel(TntCheckListBox13, "TntCheckListBox13", {}, Label83);
+    QWidget* list14 = panel(TntCheckListBox14, "TntCheckListBox14", {CheckBox59, CheckBox61});
+    QWidget* list22 = panel(TntCheckListBox22, "TntCheckListBox22", {CheckBox73, CheckBox82});
+    QWidget* list15 = panel(TntCheckListBox15, "TntCheckListBox15", {}, Label84);
+    QWidget* list16 = panel(TntCheckListBox16, "TntCheckListBox16", {CheckBox64, CheckBox65});
+    QWidget* list23 = panel(TntCheckListBox23, "TntCheckListBox23", {CheckBox74, CheckBox83});
+    QWidget* list11 =
+        panel(TntCheckListBox11, "TntCheckListBox11", {RadioButton20, RadioButton21, RadioButton22}, Label85);
+    QWidget* list3 = panel(TntCheckListBox3, "TntCheckListBox3", {CheckBox37});
+    QWidget* list26 = panel(TntCheckListBox26, "TntCheckListBox26", {CheckBox88, CheckBox89});
+    QWidget* list27 = panel(TntCheckListBox27, "TntCheckListBox27", {CheckBox90, CheckBox91});
+    QWidget* list4 =
+        panel(TntCheckListBox4, "TntCheckListBox4", {CheckBox40, RadioButton23, RadioButton24, RadioButton25});
+    QWidget* list28 = panel(TntCheckListBox28, "TntCheckListBox28", {CheckBox92, CheckBox93});
+    QWidget* list5 =
+        panel(TntCheckListBox5, "TntCheckListBox5", {RadioButton26, RadioButton27, RadioButton28}, Label86);
+    QWidget* list7 = panel(TntCheckListBox7, "TntCheckListBox7", {CheckBox44});
+    QWidget* list6 = panel(TntCheckListBox6, "TntCheckListBox6", {CheckBox41, CheckBox45});
+    QWidget* list24 = panel(TntCheckListBox24, "TntCheckListBox24", {CheckBox75, CheckBox84});
+    QWidget* list10 = panel(TntCheckListBox10, "TntCheckListBox10", {}, Label87);
+    QWidget* list9 = panel(TntCheckListBox9, "TntCheckListBox9", {CheckBox47, CheckBox48});
+    QWidget* list25 = panel(TntCheckListBox25, "TntCheckListBox25", {CheckBox76, CheckBox85});
+    QWidget* list8 =
+        panel(TntCheckListBox8, "TntCheckListBox8", {CheckBox51, RadioButton29, RadioButton30, RadioButton31});
+    QWidget* list29 = panel(TntCheckListBox29, "TntCheckListBox29", {}, Label88);
+    QWidget* list30 = panel(TntCheckListBox30, "TntCheckListBox30", {CheckBox97, CheckBox98});
+    QWidget* list31 = panel(TntCheckListBox31, "TntCheckListBox31", {CheckBox99, CheckBox100});
+    QWidget* list32 = panel(TntCheckListBox32, "TntCheckListBox32", {}, Label94);
+    QWidget* list33 = panel(TntCheckListBox33, "TntCheckListBox33", {CheckBox101, CheckBox102});
+    QWidget* list34 = panel(TntCheckListBox34, "TntCheckListBox34", {CheckBox103, CheckBox104});
 
     const QString brandsOfParts = QStringLiteral("Brands of parts");
     const QString brandsOfCars = QStringLiteral("Brands of cars");
@@ -74,8 +83,8 @@ ExportAdditionalPage::ExportAdditionalPage(QWidget* parent) : QWidget(parent) {
         withLayout(tabSheet(PageControl10, name, caption), content);
     };
     sheet("TabSheet35", QStringLiteral("Images logos"),
-          column({CheckBox33, row({CheckBox34, Label65, Item::stretch()}), boxed(column({RadioButton10, RadioButton11})),
-                  Item::stretch()}));
+          column({CheckBox33, row({CheckBox34, Label65, Item::stretch()}),
+                  boxed(column({RadioButton10, RadioButton11})), Item::stretch()}));
     sheet("TabSheet36", QStringLiteral("Additional Information article"),
           column({CheckBox58, rowsPerFile(Label79, Edit41),
                   kindTabs({{"TabSheet51", brandsOfParts, list13},
@@ -125,6 +134,6 @@ ExportAdditionalPage::ExportAdditionalPage(QWidget* parent) : QWidget(parent) {
     layout()->setContentsMargins(4, 4, 4, 4);
 
     // Radio buttons only after the layout has given each group its own parent.
-    for (QRadioButton* r : {RadioButton10, RadioButton13, RadioButton20, RadioButton23, RadioButton26, RadioButton29})
+    for (QRadioButton* r : {RadioButton10, RadioButton20, RadioButton23, RadioButton26, RadioButton29})
         r->setChecked(true);
 }

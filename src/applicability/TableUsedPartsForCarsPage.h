@@ -2,7 +2,7 @@
 
 #include "common/ui/WrappingButtons.h"
 
-#include "common/ui/PageLayout.h"
+#include "common/ui/PageBase.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,21 +16,14 @@
 
 // Option page "TableUsedPartsForCars" of Notebook1: the applicability tables, the shop (OpenCart)
 // table and the price lists of the shop files. Controls only; the exporters read them.
-class TableUsedPartsForCarsPage : public QWidget {
+class TableUsedPartsForCarsPage : public PageBase {
     Q_OBJECT
 public:
     explicit TableUsedPartsForCarsPage(QWidget* parent = nullptr);
 
-private:
-    template <class T>
-    T* add(const char* name, const QString& text = {}) {
-        return PageLayout::make<T>(this, name, text);
-    }
-
-public:
     // clang-format off
     QLabel* Label27 = add<QLabel>("Label27", "The maximum number of rows in the [.csv] file");
-    QLineEdit* Edit11 = add<QLineEdit>("Edit11", "1000000");
+    QLineEdit* Edit11 = add<QLineEdit>("Edit11");
     QCheckBox* CheckBox7 = add<QCheckBox>("CheckBox7", "Export data for each brand in a separate file with the name brand");
     QRadioButton* RadioButton7 = add<QRadioButton>("RadioButton7", "use, relative to the vehicle");
     QRadioButton* RadioButton8 = add<QRadioButton>("RadioButton8", "use, relative to the spare parts");
@@ -51,79 +44,55 @@ public:
 
     // Car brands
     QLabel* Label33 = add<QLabel>("Label33", "Type of cars");
-    QListWidget* CheckListBox2 = add<QListWidget>("CheckListBox2");
-    QToolButton* SpeedButton1 = add<QToolButton>("SpeedButton1");
-    QToolButton* SpeedButton8 = add<QToolButton>("SpeedButton8");
-    QToolButton* SpeedButton6 = add<QToolButton>("SpeedButton6");
-    QToolButton* SpeedButton233 = add<QToolButton>("SpeedButton233");
-    QToolButton* SpeedButton234 = add<QToolButton>("SpeedButton234");
     QRadioButton* RadioButton17 = add<QRadioButton>("RadioButton17", "All types of cars");
     QRadioButton* RadioButton18 = add<QRadioButton>("RadioButton18", "Passenger cars");
     QRadioButton* RadioButton19 = add<QRadioButton>("RadioButton19", "Commercial cars");
     QLabel* Label70 = add<QLabel>("Label70", "Be sure to specify the needed position or all positions");
 
     // Product groups
-    QListWidget* CheckListBox3 = add<QListWidget>("CheckListBox3");
-    QToolButton* SpeedButton5 = add<QToolButton>("SpeedButton5");
-    QToolButton* SpeedButton9 = add<QToolButton>("SpeedButton9");
-    QToolButton* SpeedButton7 = add<QToolButton>("SpeedButton7");
-    QToolButton* SpeedButton237 = add<QToolButton>("SpeedButton237");
-    QToolButton* SpeedButton238 = add<QToolButton>("SpeedButton238");
     QCheckBox* CheckBox19 = add<QCheckBox>("CheckBox19", "Create a list with grouping on the main level");
     QLabel* Label80 = add<QLabel>("Label80", "Be sure to specify the needed position or all positions");
 
     // Part brands
-    QListWidget* CheckListBox6 = add<QListWidget>("CheckListBox6");
-    QToolButton* SpeedButton21 = add<QToolButton>("SpeedButton21");
-    QToolButton* SpeedButton23 = add<QToolButton>("SpeedButton23");
-    QToolButton* SpeedButton22 = add<QToolButton>("SpeedButton22");
-    QToolButton* SpeedButton235 = add<QToolButton>("SpeedButton235");
-    QToolButton* SpeedButton236 = add<QToolButton>("SpeedButton236");
     QLabel* Label81 = add<QLabel>("Label81", "Be sure to specify the needed position or all positions");
 
     // Parts groups (generic articles)
-    QListWidget* TntCheckListBox19 = add<QListWidget>("TntCheckListBox19");
-    QToolButton* SpeedButton119 = add<QToolButton>("SpeedButton119");
-    QToolButton* SpeedButton121 = add<QToolButton>("SpeedButton121");
-    QToolButton* SpeedButton120 = add<QToolButton>("SpeedButton120");
-    QToolButton* SpeedButton239 = add<QToolButton>("SpeedButton239");
-    QToolButton* SpeedButton240 = add<QToolButton>("SpeedButton240");
     QCheckBox* CheckBox70 = add<QCheckBox>("CheckBox70", "Export only the parts belonging to the group");
     QCheckBox* CheckBox79 = add<QCheckBox>("CheckBox79", "Sort by GA_ID");
 
     // Additionally: the shop table
     QGroupBox* GroupBox13 = add<QGroupBox>("GroupBox13", "Additional data for CRM OpenCart");
     QLabel* Label148 = add<QLabel>("Label148", "separator categories");
-    QLineEdit* Edit70 = add<QLineEdit>("Edit70", "\\");
+    QLineEdit* Edit70 = add<QLineEdit>("Edit70");
     QCheckBox* CheckBox168 = add<QCheckBox>("CheckBox168", "First category : \"System Group\" / \"General group\"");
     QCheckBox* CheckBox128 = add<QCheckBox>("CheckBox128", "Add Column ID PARTS (QVR_ART_ID)");
     QCheckBox* CheckBox144 = add<QCheckBox>("CheckBox144", "Add to the name of spare parts the brand and number part");
     QCheckBox* CheckBox145 = add<QCheckBox>("CheckBox145", "Add EAN");
     QCheckBox* CheckBox130 = add<QCheckBox>("CheckBox130", "Add path to the image");
     QLabel* Label150 = add<QLabel>("Label150", "URL path to the images");
-    QLineEdit* Edit71 = add<QLineEdit>("Edit71", "http://");
+    QLineEdit* Edit71 = add<QLineEdit>("Edit71");
     QCheckBox* CheckBox129 = add<QCheckBox>("CheckBox129", "Image are in a folder with the name of the brand");
     QRadioButton* RadioButton39 = add<QRadioButton>("RadioButton39", "Name of image as HEX(brand + space + number part)");
     QRadioButton* RadioButton40 = add<QRadioButton>("RadioButton40", "Name of image as number part");
     QRadioButton* RadioButton44 = add<QRadioButton>("RadioButton44", "Name of image as ART_ID");
     QLabel* Label149 = add<QLabel>("Label149", "Picture format");
-    QLineEdit* Edit75 = add<QLineEdit>("Edit75", "jpg");
+    QLineEdit* Edit75 = add<QLineEdit>("Edit75");
     QCheckBox* CheckBox141 = add<QCheckBox>("CheckBox141", "Description of parts to create a table in html-format");
     QLabel* Label160 = add<QLabel>("Label160", "Title the groups in the part description");
-    QLineEdit* Edit81 = add<QLineEdit>("Edit81", "[<Criteria-of-parts>]");
-    QLineEdit* Edit82 = add<QLineEdit>("Edit82", "[<Terms-of-use>]");
-    QLineEdit* Edit83 = add<QLineEdit>("Edit83", "[<Cross-reference>]");
+    QLineEdit* Edit81 = add<QLineEdit>("Edit81");
+    QLineEdit* Edit82 = add<QLineEdit>("Edit82");
+    QLineEdit* Edit83 = add<QLineEdit>("Edit83");
     QCheckBox* CheckBox139 = add<QCheckBox>("CheckBox139", "Add STATUS column of the product (the default)");
-    QLineEdit* Edit84 = add<QLineEdit>("Edit84", "1");
+    QLineEdit* Edit84 = add<QLineEdit>("Edit84");
     QCheckBox* CheckBox127 = add<QCheckBox>("CheckBox127", "Take prices from the price list");
     QLabel* Label194 = add<QLabel>("Label194", "in the file should be a list of numbers ART_ID of necessary for you parts");
     QLabel* Label193 = add<QLabel>("Label193", "Create a list of ART_ID according of price list");
     QCheckBox* CheckBox146 = add<QCheckBox>("CheckBox146", "STOCK STATUS");
     QLabel* Label165 = add<QLabel>("Label165", "Message for products that are out of stock");
-    QLineEdit* Edit85 = add<QLineEdit>("Edit85", "2 - 3 Days");
+    QLineEdit* Edit85 = add<QLineEdit>("Edit85");
     QCheckBox* CheckBox150 = add<QCheckBox>("CheckBox150", "SUBTRACT");
     QLabel* Label167 = add<QLabel>("Label167", "Subtract the quantity of purchased products from stock");
-    QLineEdit* Edit86 = add<QLineEdit>("Edit86", "1");
+    QLineEdit* Edit86 = add<QLineEdit>("Edit86");
     QCheckBox* CheckBox152 = add<QCheckBox>("CheckBox152", "TAX CLASS");
     QLabel* Label172 = add<QLabel>("Label172", "category of tax class");
     QLineEdit* Edit88 = add<QLineEdit>("Edit88");
@@ -138,23 +107,29 @@ public:
     QToolButton* SpeedButton326 = add<QToolButton>("SpeedButton326", "?");
     QListWidget* ListBox16 = add<QListWidget>("ListBox16");
     QLabel* Label173 = add<QLabel>("Label173", "Column name ART_ID *");
-    QLineEdit* Edit89 = add<QLineEdit>("Edit89", "QVR_ART_ID");
+    QLineEdit* Edit89 = add<QLineEdit>("Edit89");
     QLabel* Label174 = add<QLabel>("Label174", "Column name QUANTYTI");
-    QLineEdit* Edit90 = add<QLineEdit>("Edit90", "QUANTITY");
+    QLineEdit* Edit90 = add<QLineEdit>("Edit90");
     QLabel* Label175 = add<QLabel>("Label175", "Column name PRICE");
-    QLineEdit* Edit91 = add<QLineEdit>("Edit91", "PRICE");
+    QLineEdit* Edit91 = add<QLineEdit>("Edit91");
     QLabel* Label177 = add<QLabel>("Label177", "Column name ART_ID RELATED");
-    QLineEdit* Edit94 = add<QLineEdit>("Edit94", "RELATED_ART_ID");
+    QLineEdit* Edit94 = add<QLineEdit>("Edit94");
     QLabel* Label178 = add<QLabel>("Label178", "Column name BRAND");
-    QLineEdit* Edit93 = add<QLineEdit>("Edit93", "BRAND");
+    QLineEdit* Edit93 = add<QLineEdit>("Edit93");
     QLabel* Label179 = add<QLabel>("Label179", "Column name NUMBER PART");
-    QLineEdit* Edit95 = add<QLineEdit>("Edit95", "NUMBER_PART");
+    QLineEdit* Edit95 = add<QLineEdit>("Edit95");
     QLabel* Label187 = add<QLabel>("Label187", "Column name LOCATION");
-    QLineEdit* Edit103 = add<QLineEdit>("Edit103", "LOCATION");
+    QLineEdit* Edit103 = add<QLineEdit>("Edit103");
     QLabel* Label169 = add<QLabel>("Label169", "Create a list of ART_ID according of price list");
     QLabel* Label170 = add<QLabel>("Label170", "in the file should be a list of numbers ART_ID of necessary for you parts");
     QToolButton* SpeedButton340 = add<QToolButton>("SpeedButton340", "Create a file to import spare parts");
     QToolButton* SpeedButton341 = add<QToolButton>("SpeedButton341", "Create a file update of prices and quantity");
     QToolButton* SpeedButton342 = add<QToolButton>("SpeedButton342", "Stop");
     // clang-format on
+
+    // The selection lists; their panels and buttons come from the list table.
+    QListWidget* CheckListBox2 = nullptr;     // car brands
+    QListWidget* CheckListBox3 = nullptr;     // product groups
+    QListWidget* CheckListBox6 = nullptr;     // part brands
+    QListWidget* TntCheckListBox19 = nullptr; // parts groups
 };

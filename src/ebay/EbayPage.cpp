@@ -2,7 +2,7 @@
 
 using namespace PageLayout;
 
-EbayPage::EbayPage(QWidget* parent) : QWidget(parent) {
+EbayPage::EbayPage(QWidget* parent) : PageBase(parent) {
     setObjectName(QStringLiteral("EbayPage"));
 
     for (QLabel* link : {Label217, Label218, Label222}) {
@@ -19,10 +19,7 @@ EbayPage::EbayPage(QWidget* parent) : QWidget(parent) {
     auto* catalogue = new QLabel(QStringLiteral("The parts catalogue must be installed and connected."));
     SpeedButton346->setMinimumWidth(200);
 
-    setLayout(column({description,
-                      row({catalogue, Label217, Item::stretch()}),
-                      row({SpeedButton346, StaticText7, Item::stretch()}),
-                      row({Label218, Item::stretch()}),
-                      row({Label222, Item::stretch()}),
-                      Item::stretch()}));
+    setLayout(column({description, row({catalogue, Label217, Item::stretch()}),
+                      row({SpeedButton346, StaticText7, Item::stretch()}), row({Label218, Item::stretch()}),
+                      row({Label222, Item::stretch()}), Item::stretch()}));
 }

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "common/ui/PageLayout.h"
+#include "common/ui/PageBase.h"
 
 #include <QLabel>
 #include <QToolButton>
 #include <QWidget>
 
 // Page 6 of PageControl1: the door to the eBay window and its help links.
-class EbayPage : public QWidget {
+class EbayPage : public PageBase {
     Q_OBJECT
 public:
     explicit EbayPage(QWidget* parent = nullptr);
 
-private:
-    template <class T>
-    T* add(const char* name, const QString& text = {}) {
-        return PageLayout::make<T>(this, name, text);
-    }
-
-public:
     // clang-format off
     QToolButton* SpeedButton346 = add<QToolButton>("SpeedButton346", "Form for service");
     QLabel* StaticText7 = add<QLabel>("StaticText7", "...");

@@ -52,7 +52,7 @@ QWidget* contentOf(QLayout* layout) {
 
 } // namespace
 
-SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
+SiteCreatorPage::SiteCreatorPage(QWidget* parent) : PageBase(parent) {
     setObjectName(QStringLiteral("TabSheet78"));
 
     // clang-format off
@@ -76,18 +76,14 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
     // clang-format on
     ComboBox11->setEditable(true);
     ComboBox12->setEditable(true);
-    ComboBox11->setCurrentIndex(4);
-    ComboBox12->setCurrentIndex(32);
-    ComboBox7->addItems({QStringLiteral("_blank"), QStringLiteral("_parent"), QStringLiteral("_self"), QStringLiteral("_top")});
+    ComboBox7->addItems(
+        {QStringLiteral("_blank"), QStringLiteral("_parent"), QStringLiteral("_self"), QStringLiteral("_top")});
 
-    // Designed states: what a first start shows.
-    for (QCheckBox* c : {CheckBox109, CheckBox110, CheckBox111, CheckBox112, CheckBox113, CheckBox114, CheckBox115,
-                         CheckBox107, CheckBox116, CheckBox117, CheckBox118, CheckBox120, CheckBox121, CheckBox122,
-                         CheckBox137, CheckBox125, CheckBox140, CheckBox134, CheckBox136, CheckBox148, CheckBox149})
+    // Always written by the generator, so ticked and not to be switched off.
+    for (QCheckBox* c : {CheckBox109, CheckBox110, CheckBox116, CheckBox117, CheckBox118}) {
         c->setChecked(true);
-    // Always written by the generator, so not to be switched off.
-    for (QCheckBox* c : {CheckBox109, CheckBox110, CheckBox116, CheckBox117, CheckBox118})
         c->setEnabled(false);
+    }
     for (QLabel* link : {Label152, Label154, Label155})
         link->setCursor(Qt::PointingHandCursor);
     for (QLineEdit* e : {Edit44, Edit48, Edit73, Edit72, Edit92, Edit69, Edit65, Edit76})
@@ -102,47 +98,61 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
     ListBox12->setSortingEnabled(true);
 
     // SELECTION OF CAR: the brands, model and type pages
-    auto* brandPage = contentOf(column({labelled({{Label99, TntEdit2}}),
-                                        contentOf(row({RadioButton35, RadioButton36, Label100, Edit44, Item::stretch()})),
-                                        CheckBox108,
-                                        labelled({{Label101, contentOf(row({Edit45, SpeedButton181}))}, {Label102, Edit48}}),
-                                        Item::stretch()}));
-    withLayout(tabSheet(PageControl19, "TabSheet79", QStringLiteral("Choosing a brand of car")),
-               column({pageTabs(1, "TabSheet88", scrollable(brandPage),
-                                assetList(ListBox4, Edit46, SpeedButton194, SpeedButton195, SpeedButton192, SpeedButton182, true),
-                                assetList(ListBox2, Edit47, SpeedButton184, SpeedButton185, SpeedButton183, SpeedButton186, false))}));
-    auto* modelPage = contentOf(column({labelled({{Label98, TntEdit1}}), Label107,
-                                        labelled({{Label112, TntEdit5}, {Label113, TntEdit6}, {Label114, TntEdit7}}),
-                                        Item::stretch()}));
-    withLayout(tabSheet(PageControl19, "TabSheet80", QStringLiteral("Choosing a model of car")),
-               column({pageTabs(2, "TabSheet97", scrollable(modelPage),
-                                assetList(ListBox3, Edit52, SpeedButton189, SpeedButton190, SpeedButton188, SpeedButton191, true),
-                                assetList(ListBox5, Edit53, SpeedButton196, SpeedButton197, SpeedButton193, SpeedButton198, false))}));
-    auto* typePage = contentOf(column({labelled({{Label103, TntEdit3}}), Label104,
-                                       row({column({CheckBox109, CheckBox110, CheckBox111, CheckBox112}),
-                                            column({CheckBox113, CheckBox114, CheckBox115, Item::stretch()}), Item::stretch()}),
-                                       Label121,
-                                       labelled({{Label125, TntEdit11}, {Label126, TntEdit9}, {Label127, TntEdit8},
-                                                 {Label138, TntEdit12}, {Label139, TntEdit17}}),
-                                       Item::stretch()}));
-    withLayout(tabSheet(PageControl19, "TabSheet81", QStringLiteral("Choosing a type of car")),
-               column({pageTabs(3, "TabSheet82", scrollable(typePage),
-                                assetList(ListBox6, Edit54, SpeedButton200, SpeedButton201, SpeedButton199, SpeedButton202, true),
-                                assetList(ListBox7, Edit55, SpeedButton204, SpeedButton205, SpeedButton203, SpeedButton206, false))}));
-    auto* cars = row({SelectionListPanel::arrange(TntCheckListBox35, SpeedButton172, SpeedButton174, nullptr, SpeedButton308, SpeedButton309,
-                                {RadioButton32, RadioButton33, RadioButton34}, Label95),
-                      PageControl19});
+    auto* brandPage = contentOf(column(
+        {labelled({{Label99, TntEdit2}}),
+         contentOf(row({RadioButton35, RadioButton36, Label100, Edit44, Item::stretch()})), CheckBox108,
+         labelled({{Label101, contentOf(row({Edit45, SpeedButton181}))}, {Label102, Edit48}}), Item::stretch()}));
+    withLayout(
+        tabSheet(PageControl19, "TabSheet79", QStringLiteral("Choosing a brand of car")),
+        column({pageTabs(
+            1, "TabSheet88", scrollable(brandPage),
+            assetList(ListBox4, Edit46, SpeedButton194, SpeedButton195, SpeedButton192, SpeedButton182, true),
+            assetList(ListBox2, Edit47, SpeedButton184, SpeedButton185, SpeedButton183, SpeedButton186, false))}));
+    auto* modelPage = contentOf(
+        column({labelled({{Label98, TntEdit1}}), Label107,
+                labelled({{Label112, TntEdit5}, {Label113, TntEdit6}, {Label114, TntEdit7}}), Item::stretch()}));
+    withLayout(
+        tabSheet(PageControl19, "TabSheet80", QStringLiteral("Choosing a model of car")),
+        column({pageTabs(
+            2, "TabSheet97", scrollable(modelPage),
+            assetList(ListBox3, Edit52, SpeedButton189, SpeedButton190, SpeedButton188, SpeedButton191, true),
+            assetList(ListBox5, Edit53, SpeedButton196, SpeedButton197, SpeedButton193, SpeedButton198, false))}));
+    auto* typePage =
+        contentOf(column({labelled({{Label103, TntEdit3}}), Label104,
+                          row({column({CheckBox109, CheckBox110, CheckBox111, CheckBox112}),
+                               column({CheckBox113, CheckBox114, CheckBox115, Item::stretch()}), Item::stretch()}),
+                          Label121,
+                          labelled({{Label125, TntEdit11},
+                                    {Label126, TntEdit9},
+                                    {Label127, TntEdit8},
+                                    {Label138, TntEdit12},
+                                    {Label139, TntEdit17}}),
+                          Item::stretch()}));
+    withLayout(
+        tabSheet(PageControl19, "TabSheet81", QStringLiteral("Choosing a type of car")),
+        column({pageTabs(
+            3, "TabSheet82", scrollable(typePage),
+            assetList(ListBox6, Edit54, SpeedButton200, SpeedButton201, SpeedButton199, SpeedButton202, true),
+            assetList(ListBox7, Edit55, SpeedButton204, SpeedButton205, SpeedButton203, SpeedButton206, false))}));
+    const auto compact = SelectionListPanel::Form::Compact;
+    const SelectionListPanel carList = SelectionListPanel::forList(
+        this, "TntCheckListBox35", {RadioButton32, RadioButton33, RadioButton34}, compact, Label95);
+    TntCheckListBox35 = carList.list;
+    auto* cars = row({carList.panel, PageControl19});
     cars->setStretch(0, 2);
     cars->setStretch(1, 3);
     withLayout(tabSheet(PageControl20, "TabSheet83", QStringLiteral("SELECTION OF CAR")), cars);
 
     // SELECTION OF COMMODITY GROUP
-    auto* groups = row({SelectionListPanel::arrange(TntCheckListBox37, SpeedButton178, SpeedButton180, nullptr, SpeedButton310, SpeedButton311,
-                                  {CheckBox107}, Label97),
-                        column({labelled({{Label105, TntEdit4}}),
-                                pageTabs(4, "", nullptr,
-                                         assetList(ListBox8, Edit49, SpeedButton207, SpeedButton208, SpeedButton187, SpeedButton209, true),
-                                         assetList(ListBox9, Edit50, SpeedButton211, SpeedButton212, SpeedButton210, SpeedButton213, false))})});
+    const SelectionListPanel groupList =
+        SelectionListPanel::forList(this, "TntCheckListBox37", {CheckBox107}, compact, Label97);
+    TntCheckListBox37 = groupList.list;
+    auto* groups = row({groupList.panel, column({labelled({{Label105, TntEdit4}}),
+                                                 pageTabs(4, "", nullptr,
+                                                          assetList(ListBox8, Edit49, SpeedButton207, SpeedButton208,
+                                                                    SpeedButton187, SpeedButton209, true),
+                                                          assetList(ListBox9, Edit50, SpeedButton211, SpeedButton212,
+                                                                    SpeedButton210, SpeedButton213, false))})});
     groups->setStretch(0, 2);
     groups->setStretch(1, 3);
     withLayout(tabSheet(PageControl20, "TabSheet84", QStringLiteral("SELECTION OF COMMODITY GROUP")), groups);
@@ -162,23 +172,30 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
         fields->addWidget(box, line++, 0);
     fields->setColumnStretch(2, 1);
     auto* partsTable = contentOf(column({contentOf(fields), new QLabel(QStringLiteral("Names of the table header")),
-                                         labelled({{Label140, Edit62}, {Label141, Edit61}, {Label142, Edit60},
-                                                   {Label143, Edit66}, {Label144, Edit64}, {Label145, Edit63}}),
+                                         labelled({{Label140, Edit62},
+                                                   {Label141, Edit61},
+                                                   {Label142, Edit60},
+                                                   {Label143, Edit66},
+                                                   {Label144, Edit64},
+                                                   {Label145, Edit63}}),
                                          Item::stretch()}));
     withLayout(tabSheet(PageControl25, "TabSheet96", QStringLiteral("Additionally")), column({scrollable(partsTable)}));
 
-    withLayout(GroupBox7, column({Label110, row({column({DriveComboBox1, DirectoryListBox1}),
-                                                 column({SpeedButton224, SpeedButton315, SpeedButton222, SpeedButton314,
-                                                         Item::stretch()}),
-                                                 ListBox12})}));
-    withLayout(tabSheet(PageControl25, "TabSheet98", QStringLiteral("Image")),
-               column({labelled({{Label130, contentOf(row({Edit57, SpeedButton179}))}, {Label131, Edit73}}), GroupBox7}));
+    withLayout(GroupBox7,
+               column({Label110,
+                       row({column({DriveComboBox1, DirectoryListBox1}),
+                            column({SpeedButton224, SpeedButton315, SpeedButton222, SpeedButton314, Item::stretch()}),
+                            ListBox12})}));
+    withLayout(
+        tabSheet(PageControl25, "TabSheet98", QStringLiteral("Image")),
+        column({labelled({{Label130, contentOf(row({Edit57, SpeedButton179}))}, {Label131, Edit73}}), GroupBox7}));
 
     auto* pieces = new QGridLayout;
     pieces->addWidget(new QLabel(QStringLiteral("separator")), 0, 2);
-    const std::tuple<QCheckBox*, QLabel*, QLineEdit*> urlPieces[] = {
-        {CheckBox140, Label117, Edit72}, {CheckBox142, Label176, Edit92},
-        {CheckBox143, Label120, Edit69}, {CheckBox147, Label122, Edit65}};
+    const std::tuple<QCheckBox*, QLabel*, QLineEdit*> urlPieces[] = {{CheckBox140, Label117, Edit72},
+                                                                     {CheckBox142, Label176, Edit92},
+                                                                     {CheckBox143, Label120, Edit69},
+                                                                     {CheckBox147, Label122, Edit65}};
     line = 1;
     for (auto [box, label, separator] : urlPieces) {
         pieces->addWidget(box, line, 0);
@@ -189,17 +206,17 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
     withLayout(tabSheet(PageControl25, "TabSheet103", QStringLiteral("Page of BUY SPARE PARTS")),
                column({labelled({{Label116, ComboBox7}, {Label115, TntEdit10}}), pieces, Item::stretch()}));
 
-    auto* parts = row({SelectionListPanel::arrange(TntCheckListBox36, SpeedButton175, SpeedButton177, nullptr, SpeedButton312, SpeedButton313,
-                                 {}, Label96),
-                       PageControl25});
+    const SelectionListPanel partList = SelectionListPanel::forList(this, "TntCheckListBox36", {}, compact, Label96);
+    TntCheckListBox36 = partList.list;
+    auto* parts = row({partList.panel, PageControl25});
     parts->setStretch(0, 2);
     parts->setStretch(1, 3);
     withLayout(tabSheet(PageControl20, "TabSheet85", QStringLiteral("SELECTION OF SPARE PARTS")), parts);
 
     // The site's own id-list filter
     auto* filter = new QGroupBox;
-    withLayout(filter, column({CheckBox131, row({Edit77, SpeedButton317}), Label151, Label152,
-                               CheckBox132, row({Edit78, SpeedButton318}), Label153, Label154, Label155}));
+    withLayout(filter, column({CheckBox131, row({Edit77, SpeedButton317}), Label151, Label152, CheckBox132,
+                               row({Edit78, SpeedButton318}), Label153, Label154, Label155}));
     withLayout(tabSheet(PageControl20, "TabSheet100",
                         QStringLiteral("CONNECTING THE NEEDED LIST OF CARS AND PARTS (additional filter)")),
                column({filter, Item::stretch()}));
@@ -214,18 +231,14 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
         auto [create, fromList, ownText, text] = controls;
         withLayout(group, column({create, fromList, row({ownText, text})}));
     }
-    auto* build = contentOf(column({labelled({{Label109, ComboBox12}, {Label111, ComboBox11},
-                                              {Label123, contentOf(row({Edit59, SpeedButton242}))}}),
-                                    Label128,
-                                    labelled({{Label129, Edit51}, {Label134, Edit56}, {Label137, Edit58}, {Label118, Edit67}}),
-                                    Label124,
-                                    row({GroupBox6, GroupBox8}),
-                                    row({GroupBox9, GroupBox10}),
-                                    labelled({{Label132, contentOf(row({TntEdit20, SpeedButton244}))},
-                                              {Label135, contentOf(row({Edit76, new QLabel(QStringLiteral(".html")),
-                                                                        Item::stretch()}))}}),
-                                    row({SpeedButton243, SpeedButton176, Item::stretch()}),
-                                    Item::stretch()}));
+    auto* build = contentOf(column(
+        {labelled(
+             {{Label109, ComboBox12}, {Label111, ComboBox11}, {Label123, contentOf(row({Edit59, SpeedButton242}))}}),
+         Label128, labelled({{Label129, Edit51}, {Label134, Edit56}, {Label137, Edit58}, {Label118, Edit67}}), Label124,
+         row({GroupBox6, GroupBox8}), row({GroupBox9, GroupBox10}),
+         labelled({{Label132, contentOf(row({TntEdit20, SpeedButton244}))},
+                   {Label135, contentOf(row({Edit76, new QLabel(QStringLiteral(".html")), Item::stretch()}))}}),
+         row({SpeedButton243, SpeedButton176, Item::stretch()}), Item::stretch()}));
     auto* sheet86 = tabSheet(PageControl20, "TabSheet86", QStringLiteral("BUILD SITE"));
     withLayout(sheet86, column({scrollable(build)}));
     sheet86->layout()->setContentsMargins(0, 0, 0, 0);
@@ -233,8 +246,6 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : QWidget(parent) {
     setLayout(column({PageControl20}));
     layout()->setContentsMargins(4, 4, 4, 4);
 
-    // Radio buttons only after the layout has given each group its own parent.
-    for (QRadioButton* r : {RadioButton32, RadioButton35, RadioButton41, RadioButton37, RadioButton53, RadioButton55,
-                            RadioButton57})
-        r->setChecked(true);
+    // Only after the layout has given each radio group its own parent.
+    RadioButton32->setChecked(true);
 }

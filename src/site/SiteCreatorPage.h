@@ -2,7 +2,7 @@
 
 #include "common/ui/WrappingButtons.h"
 
-#include "common/ui/PageLayout.h"
+#include "common/ui/PageBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,27 +17,15 @@
 
 // Page 5 of PageControl1 (TabSheet78): every option of the site generator. The generator reads
 // these controls when it runs; the page itself only holds them.
-class SiteCreatorPage : public QWidget {
+class SiteCreatorPage : public PageBase {
     Q_OBJECT
 public:
     explicit SiteCreatorPage(QWidget* parent = nullptr);
 
-private:
-    template <class T>
-    T* add(const char* name, const QString& text = {}) {
-        return PageLayout::make<T>(this, name, text);
-    }
-
-public:
     // clang-format off
     QTabWidget* PageControl20 = add<QTabWidget>("PageControl20");
 
     // SELECTION OF CAR
-    QListWidget* TntCheckListBox35 = add<QListWidget>("TntCheckListBox35");
-    QToolButton* SpeedButton172 = add<QToolButton>("SpeedButton172");
-    QToolButton* SpeedButton174 = add<QToolButton>("SpeedButton174");
-    QToolButton* SpeedButton308 = add<QToolButton>("SpeedButton308");
-    QToolButton* SpeedButton309 = add<QToolButton>("SpeedButton309");
     QLabel* Label95 = add<QLabel>("Label95", "Be sure to specify the needed position or all positions");
     QRadioButton* RadioButton32 = add<QRadioButton>("RadioButton32", "All types of cars");
     QRadioButton* RadioButton33 = add<QRadioButton>("RadioButton33", "Passenger cars");
@@ -50,24 +38,24 @@ public:
     QRadioButton* RadioButton35 = add<QRadioButton>("RadioButton35", "List in one column");
     QRadioButton* RadioButton36 = add<QRadioButton>("RadioButton36", "List in multiple columns");
     QLabel* Label100 = add<QLabel>("Label100", "Number of columns");
-    QLineEdit* Edit44 = add<QLineEdit>("Edit44", "4");
+    QLineEdit* Edit44 = add<QLineEdit>("Edit44");
     QCheckBox* CheckBox108 = add<WrappingCheckBox>("CheckBox108", "Add logo of brands (in name of logo should be no additional characters, example as : ASTONMARTIN.JPG)");
     QLabel* Label101 = add<QLabel>("Label101", "path to directory of logos");
     QLineEdit* Edit45 = add<QLineEdit>("Edit45");
     QToolButton* SpeedButton181 = add<QToolButton>("SpeedButton181", "...");
     QLabel* Label102 = add<QLabel>("Label102", "Image format");
-    QLineEdit* Edit48 = add<QLineEdit>("Edit48", "jpg");
+    QLineEdit* Edit48 = add<QLineEdit>("Edit48");
 
     // Model pages
     QLabel* Label98 = add<QLabel>("Label98", "Name of page");
     QLineEdit* TntEdit1 = add<QLineEdit>("TntEdit1");
     QLabel* Label107 = add<QLabel>("Label107", "Names of the table header");
     QLabel* Label112 = add<QLabel>("Label112", "Model of car");
-    QLineEdit* TntEdit5 = add<QLineEdit>("TntEdit5", "Model of car");
+    QLineEdit* TntEdit5 = add<QLineEdit>("TntEdit5");
     QLabel* Label113 = add<QLabel>("Label113", "From year ...");
-    QLineEdit* TntEdit6 = add<QLineEdit>("TntEdit6", "Initial year create car");
+    QLineEdit* TntEdit6 = add<QLineEdit>("TntEdit6");
     QLabel* Label114 = add<QLabel>("Label114", "... to year");
-    QLineEdit* TntEdit7 = add<QLineEdit>("TntEdit7", "Final year create car");
+    QLineEdit* TntEdit7 = add<QLineEdit>("TntEdit7");
 
     // Type pages
     QLabel* Label103 = add<QLabel>("Label103", "Name of page");
@@ -82,33 +70,23 @@ public:
     QCheckBox* CheckBox115 = add<QCheckBox>("CheckBox115", "TECHNICAL INFORMATION");
     QLabel* Label121 = add<QLabel>("Label121", "Names of the table header");
     QLabel* Label125 = add<QLabel>("Label125", "Type of car");
-    QLineEdit* TntEdit11 = add<QLineEdit>("TntEdit11", "Type of car");
+    QLineEdit* TntEdit11 = add<QLineEdit>("TntEdit11");
     QLabel* Label126 = add<QLabel>("Label126", "From year release");
-    QLineEdit* TntEdit9 = add<QLineEdit>("TntEdit9", "Initial year create car");
+    QLineEdit* TntEdit9 = add<QLineEdit>("TntEdit9");
     QLabel* Label127 = add<QLabel>("Label127", "To year release");
-    QLineEdit* TntEdit8 = add<QLineEdit>("TntEdit8", "Final year create car");
+    QLineEdit* TntEdit8 = add<QLineEdit>("TntEdit8");
     QLabel* Label138 = add<QLabel>("Label138", "Body type");
-    QLineEdit* TntEdit12 = add<QLineEdit>("TntEdit12", "Body type of car");
+    QLineEdit* TntEdit12 = add<QLineEdit>("TntEdit12");
     QLabel* Label139 = add<QLabel>("Label139", "Technical information");
-    QLineEdit* TntEdit17 = add<QLineEdit>("TntEdit17", "Technical information");
+    QLineEdit* TntEdit17 = add<QLineEdit>("TntEdit17");
 
     // SELECTION OF COMMODITY GROUP
-    QListWidget* TntCheckListBox37 = add<QListWidget>("TntCheckListBox37");
-    QToolButton* SpeedButton178 = add<QToolButton>("SpeedButton178");
-    QToolButton* SpeedButton180 = add<QToolButton>("SpeedButton180");
-    QToolButton* SpeedButton310 = add<QToolButton>("SpeedButton310");
-    QToolButton* SpeedButton311 = add<QToolButton>("SpeedButton311");
     QCheckBox* CheckBox107 = add<QCheckBox>("CheckBox107", "Create a list with grouping on the main level");
     QLabel* Label97 = add<QLabel>("Label97", "Be sure to specify the needed position or all positions");
     QLabel* Label105 = add<QLabel>("Label105", "Name of page");
     QLineEdit* TntEdit4 = add<QLineEdit>("TntEdit4");
 
     // SELECTION OF SPARE PARTS
-    QListWidget* TntCheckListBox36 = add<QListWidget>("TntCheckListBox36");
-    QToolButton* SpeedButton175 = add<QToolButton>("SpeedButton175");
-    QToolButton* SpeedButton177 = add<QToolButton>("SpeedButton177");
-    QToolButton* SpeedButton312 = add<QToolButton>("SpeedButton312");
-    QToolButton* SpeedButton313 = add<QToolButton>("SpeedButton313");
     QLabel* Label96 = add<QLabel>("Label96", "Be sure to specify the needed position or all positions");
     QTabWidget* PageControl25 = add<QTabWidget>("PageControl25");
     QLabel* Label106 = add<QLabel>("Label106", "Show fields table of selection of spare parts");
@@ -125,24 +103,24 @@ public:
     QRadioButton* RadioButton42 = add<QRadioButton>("RadioButton42");
     QRadioButton* RadioButton43 = add<QRadioButton>("RadioButton43");
     QLabel* Label140 = add<QLabel>("Label140", "Name of parts");
-    QLineEdit* Edit62 = add<QLineEdit>("Edit62", "Name of parts");
+    QLineEdit* Edit62 = add<QLineEdit>("Edit62");
     QLabel* Label141 = add<QLabel>("Label141", "Brand of parts");
-    QLineEdit* Edit61 = add<QLineEdit>("Edit61", "Brand of parts");
+    QLineEdit* Edit61 = add<QLineEdit>("Edit61");
     QLabel* Label142 = add<QLabel>("Label142", "Code of parts");
-    QLineEdit* Edit60 = add<QLineEdit>("Edit60", "Code parts");
+    QLineEdit* Edit60 = add<QLineEdit>("Edit60");
     QLabel* Label143 = add<QLabel>("Label143", "EAN");
-    QLineEdit* Edit66 = add<QLineEdit>("Edit66", "EAN");
+    QLineEdit* Edit66 = add<QLineEdit>("Edit66");
     QLabel* Label144 = add<QLabel>("Label144", "Terms of use");
-    QLineEdit* Edit64 = add<QLineEdit>("Edit64", "Terms of use");
+    QLineEdit* Edit64 = add<QLineEdit>("Edit64");
     QLabel* Label145 = add<QLabel>("Label145", "Information");
-    QLineEdit* Edit63 = add<QLineEdit>("Edit63", "Information");
+    QLineEdit* Edit63 = add<QLineEdit>("Edit63");
 
     // Pictures of the parts
     QLabel* Label130 = add<QLabel>("Label130", "Image of default");
     QLineEdit* Edit57 = add<QLineEdit>("Edit57");
     QToolButton* SpeedButton179 = add<QToolButton>("SpeedButton179", "...");
     QLabel* Label131 = add<QLabel>("Label131", "Format of image");
-    QLineEdit* Edit73 = add<QLineEdit>("Edit73", "JPG");
+    QLineEdit* Edit73 = add<QLineEdit>("Edit73");
     QGroupBox* GroupBox7 = add<QGroupBox>("GroupBox7", "  path to the folder of images  ");
     QLabel* Label110 = add<QLabel>("Label110", "(name of the images should be the same ART_ID, for example 1210021.jpg)");
     QListWidget* ListBox12 = add<QListWidget>("ListBox12");
@@ -157,19 +135,19 @@ public:
     QLabel* Label116 = add<QLabel>("Label116", "OPEN PAGE OF BASKET AS :");
     QComboBox* ComboBox7 = add<QComboBox>("ComboBox7");
     QLabel* Label115 = add<QLabel>("Label115", "LINK FOR SEND DATA");
-    QLineEdit* TntEdit10 = add<QLineEdit>("TntEdit10", "http://");
+    QLineEdit* TntEdit10 = add<QLineEdit>("TntEdit10");
     QCheckBox* CheckBox140 = add<QCheckBox>("CheckBox140", "+");
     QLabel* Label117 = add<QLabel>("Label117", "+ ART_ID (identification number of parts)");
     QLineEdit* Edit72 = add<QLineEdit>("Edit72");
     QCheckBox* CheckBox142 = add<QCheckBox>("CheckBox142", "+");
     QLabel* Label176 = add<QLabel>("Label176", "+ Brand of part");
-    QLineEdit* Edit92 = add<QLineEdit>("Edit92", ";");
+    QLineEdit* Edit92 = add<QLineEdit>("Edit92");
     QCheckBox* CheckBox143 = add<QCheckBox>("CheckBox143", "+");
     QLabel* Label120 = add<QLabel>("Label120", "+ Number part");
-    QLineEdit* Edit69 = add<QLineEdit>("Edit69", ";");
+    QLineEdit* Edit69 = add<QLineEdit>("Edit69");
     QCheckBox* CheckBox147 = add<QCheckBox>("CheckBox147", "+");
     QLabel* Label122 = add<QLabel>("Label122", "+ HEX-code (Brand of parts + Full spare part code)");
-    QLineEdit* Edit65 = add<QLineEdit>("Edit65", ";");
+    QLineEdit* Edit65 = add<QLineEdit>("Edit65");
 
     // CONNECTING THE NEEDED LIST OF CARS AND PARTS (the site's own id-list filter)
     QCheckBox* CheckBox131 = add<QCheckBox>("CheckBox131", "EXPORT ONLY THESE CARS");
@@ -194,13 +172,13 @@ public:
     QToolButton* SpeedButton242 = add<QToolButton>("SpeedButton242", "...");
     QLabel* Label128 = add<QLabel>("Label128", "Name of link to go on the page");
     QLabel* Label129 = add<QLabel>("Label129", "Go to page select the brand of car");
-    QLineEdit* Edit51 = add<QLineEdit>("Edit51", "Change the brand of car");
+    QLineEdit* Edit51 = add<QLineEdit>("Edit51");
     QLabel* Label134 = add<QLabel>("Label134", "Go to page select the model of car");
-    QLineEdit* Edit56 = add<QLineEdit>("Edit56", "Change the model of car");
+    QLineEdit* Edit56 = add<QLineEdit>("Edit56");
     QLabel* Label137 = add<QLabel>("Label137", "Go to page select the type of car");
-    QLineEdit* Edit58 = add<QLineEdit>("Edit58", "Change the type of car");
+    QLineEdit* Edit58 = add<QLineEdit>("Edit58");
     QLabel* Label118 = add<QLabel>("Label118", "Go to page select list of the trade group");
-    QLineEdit* Edit67 = add<QLineEdit>("Edit67", "UP");
+    QLineEdit* Edit67 = add<QLineEdit>("Edit67");
     QLabel* Label124 = add<QLabel>("Label124", "KEYWORDS for pages");
     QGroupBox* GroupBox6 = add<QGroupBox>("GroupBox6", "  page select the brand of car  ");
     QCheckBox* CheckBox134 = add<QCheckBox>("CheckBox134", "create keywords");
@@ -226,7 +204,7 @@ public:
     QLineEdit* TntEdit20 = add<QLineEdit>("TntEdit20");
     QToolButton* SpeedButton244 = add<QToolButton>("SpeedButton244", "...");
     QLabel* Label135 = add<QLabel>("Label135", "Name of the home page");
-    QLineEdit* Edit76 = add<QLineEdit>("Edit76", "index");
+    QLineEdit* Edit76 = add<QLineEdit>("Edit76");
     QToolButton* SpeedButton243 = add<QToolButton>("SpeedButton243", "CREATE A WEBSITE");
     QToolButton* SpeedButton176 = add<QToolButton>("SpeedButton176", "Home page");
 
@@ -280,4 +258,9 @@ public:
     QToolButton* SpeedButton210 = add<QToolButton>("SpeedButton210", "-");
     QToolButton* SpeedButton213 = add<QToolButton>("SpeedButton213", "Open");
     // clang-format on
+
+    // The selection lists; their panels and buttons come from the list table.
+    QListWidget* TntCheckListBox35 = nullptr; // cars
+    QListWidget* TntCheckListBox37 = nullptr; // commodity groups
+    QListWidget* TntCheckListBox36 = nullptr; // spare parts
 };

@@ -17,12 +17,9 @@ QPlainTextEdit* note(QPlainTextEdit* memo, const QString& text) {
 
 } // namespace
 
-CsvImportPage::CsvImportPage(QWidget* parent) : QWidget(parent) {
+CsvImportPage::CsvImportPage(QWidget* parent) : PageBase(parent) {
     setObjectName(QStringLiteral("TabSheet21"));
 
-    // Designed states
-    for (QCheckBox* c : {CheckBox28, CheckBox86, CheckBox87})
-        c->setChecked(true);
     CheckListBox7->setSortingEnabled(true);
     ComboBox1->addItems({QStringLiteral("ANSI"), QStringLiteral("UTF8")});
     ComboBox2->setEditable(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/PageLayout.h"
+#include "common/ui/PageBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,17 +16,11 @@
 
 // Page 4 of PageControl1: CSV preparation, CSV to SQL scripts and the import of scripts into a
 // target database. The run flags live in the Tag of SpeedButton29, 162, 27 and 56.
-class CsvImportPage : public QWidget {
+class CsvImportPage : public PageBase {
     Q_OBJECT
 public:
     explicit CsvImportPage(QWidget* parent = nullptr);
 
-private:
-    template <class T> T* add(const char* name, const QString& text = {}) {
-        return PageLayout::make<T>(this, name, text);
-    }
-
-public:
     // clang-format off
     // Input side, disabled while a run other than the import is under way
     QWidget* Panel21 = add<QWidget>("Panel21");
@@ -61,17 +55,17 @@ public:
 
     // SQL script
     QLabel* Label54 = add<QLabel>("Label54", "Limiting the field names");
-    QLineEdit* Edit27 = add<QLineEdit>("Edit27", "`");
+    QLineEdit* Edit27 = add<QLineEdit>("Edit27");
     QLabel* Label56 = add<QLabel>("Label56", "Limiting the text data");
-    QLineEdit* Edit28 = add<QLineEdit>("Edit28", "'");
+    QLineEdit* Edit28 = add<QLineEdit>("Edit28");
     QCheckBox* CheckBox20 = add<QCheckBox>("CheckBox20", "The possibility of a nested query, example :");
     QLabel* Label58 = add<QLabel>("Label58", "INSERT INTO `TABLE` (`FIELD`)  VALUES (val1), (val2), (val3), (val4), (val5) ...");
     QLabel* Label59 = add<QLabel>("Label59", "the maximum number of attachments");
-    QLineEdit* Edit30 = add<QLineEdit>("Edit30", "1000");
+    QLineEdit* Edit30 = add<QLineEdit>("Edit30");
     QCheckBox* CheckBox67 = add<QCheckBox>("CheckBox67", "Divide the SQL-script on a specified number of INSERT");
-    QLineEdit* Edit10 = add<QLineEdit>("Edit10", "100000");
+    QLineEdit* Edit10 = add<QLineEdit>("Edit10");
     QCheckBox* CheckBox123 = add<QCheckBox>("CheckBox123", "Replace character \"carriage return\" to the symbol");
-    QLineEdit* Edit68 = add<QLineEdit>("Edit68", "\\r\\n");
+    QLineEdit* Edit68 = add<QLineEdit>("Edit68");
     QRadioButton* RadioButton48 = add<QRadioButton>("RadioButton48", "MySql");
     QRadioButton* RadioButton49 = add<QRadioButton>("RadioButton49", "MSSQL");
     QLabel* Label55 = add<QLabel>("Label55", "Save data in a format");
@@ -95,7 +89,7 @@ public:
     QTabWidget* PageControl8 = add<QTabWidget>("PageControl8");
     QComboBox* ComboBox2 = add<QComboBox>("ComboBox2");
     QLineEdit* Edit29 = add<QLineEdit>("Edit29");
-    QLineEdit* Edit33 = add<QLineEdit>("Edit33", "0");
+    QLineEdit* Edit33 = add<QLineEdit>("Edit33");
     QLineEdit* Edit31 = add<QLineEdit>("Edit31");
     QLineEdit* Edit32 = add<QLineEdit>("Edit32");
     QToolButton* SpeedButton57 = add<QToolButton>("SpeedButton57", "Connect");

@@ -4,6 +4,7 @@
 #include "additional/GenericArticleInfo.h"
 #include "common/ProcessState.h"
 #include "export/pages/ExportImagesPage.h"
+#include "main/SettingsBinder.h"
 
 #include <QtTest>
 
@@ -26,6 +27,7 @@ private slots:
         QStringList captions;
         for (int i = 0; i < page.PageControl10->count(); ++i)
             captions << page.PageControl10->tabText(i);
+        SettingsBinder::showFirstStart(page);
         QCOMPARE(
             captions,
             QStringList({"Images logos", "Additional Information article", "PDF file",

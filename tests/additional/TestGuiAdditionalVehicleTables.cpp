@@ -4,6 +4,7 @@
 #include "additional/AdditionalExports.h"
 #include "additional/ExportAdditionalPage.h"
 #include "common/ProcessState.h"
+#include "main/SettingsBinder.h"
 #include "selection/SelectionList.h"
 
 #include <QtTest>
@@ -53,6 +54,7 @@ private slots:
     void pageToFiles() {
         QWidget window;
         auto* page = new ExportAdditionalPage(&window);
+        SettingsBinder::showFirstStart(*page);
         for (QListWidget* list : {page->TntCheckListBox11, page->TntCheckListBox5}) {
             SelectionList::addItem(list, QStringLiteral("ALPHA"), 1);
             SelectionList::addItem(list, QStringLiteral("BETA"), 2);

@@ -2,6 +2,7 @@
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "ebay/EbayPage.h"
 #include "export/pages/AdditionalFilterPage.h"
+#include "main/SettingsBinder.h"
 #include "site/SiteCreatorPage.h"
 #include "sqltools/CsvImportPage.h"
 
@@ -184,13 +185,16 @@ private slots:
     // Each radio group needs a parent of its own, or checking one button unchecks another group's.
     void designedStates() {
         TableUsedPartsForCarsPage app;
+        SettingsBinder::showFirstStart(app);
         for (QRadioButton* r : {app.RadioButton7, app.RadioButton17, app.RadioButton44})
             QVERIFY2(r->isChecked(), qPrintable(r->objectName()));
         ExportAdditionalPage add;
+        SettingsBinder::showFirstStart(add);
         for (QRadioButton* r : {add.RadioButton10, add.RadioButton13, add.RadioButton20, add.RadioButton23,
                                 add.RadioButton26, add.RadioButton29})
             QVERIFY2(r->isChecked(), qPrintable(r->objectName()));
         SiteCreatorPage site;
+        SettingsBinder::showFirstStart(site);
         for (QRadioButton* r : {site.RadioButton32, site.RadioButton35, site.RadioButton41, site.RadioButton37,
                                 site.RadioButton53, site.RadioButton55, site.RadioButton57})
             QVERIFY2(r->isChecked(), qPrintable(r->objectName()));
@@ -200,6 +204,7 @@ private slots:
         QCOMPARE(site.ComboBox11->currentText(), QStringLiteral("en"));
         QCOMPARE(site.ComboBox7->currentText(), QStringLiteral("_blank"));
         CsvImportPage csv;
+        SettingsBinder::showFirstStart(csv);
         QCOMPARE(csv.PageControl5->count(), 4);
         QCOMPARE(csv.PageControl5->widget(3)->objectName(), QStringLiteral("TabSheet29"));
         QCOMPARE(csv.Edit27->text(), QStringLiteral("`"));

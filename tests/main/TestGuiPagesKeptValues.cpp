@@ -1,4 +1,7 @@
-// The export pages leave every kept option to the key table: a page built alone shows none of them.
+// The window's pages leave every kept option to the key table: a page built alone shows none of them.
+#include "additional/ExportAdditionalPage.h"
+#include "applicability/TableUsedPartsForCarsPage.h"
+#include "catalogue/ui/SettingsPage.h"
 #include "export/ExportRunPage.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/ExportImagesPage.h"
@@ -12,6 +15,8 @@
 #include "export/pages/TableSpecificationsPartsPage.h"
 #include "export/pages/TableTreeProductGroupPage.h"
 #include "main/SettingsKeys.h"
+#include "site/SiteCreatorPage.h"
+#include "sqltools/CsvImportPage.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -23,14 +28,14 @@
 using MakePage = std::function<QWidget*()>;
 Q_DECLARE_METATYPE(MakePage)
 
-class TestGuiExportPagesKeptValues : public QObject {
+class TestGuiPagesKeptValues : public QObject {
     Q_OBJECT
 private slots:
     void noKeptValueBeforeTheSettingsLoad_data();
     void noKeptValueBeforeTheSettingsLoad();
 };
 
-void TestGuiExportPagesKeptValues::noKeptValueBeforeTheSettingsLoad_data() {
+void TestGuiPagesKeptValues::noKeptValueBeforeTheSettingsLoad_data() {
     QTest::addColumn<MakePage>("make");
     const std::pair<const char*, MakePage> pages[] = {
         {"TableBrands", [] { return new TableBrandsPage; }},
@@ -45,6 +50,11 @@ void TestGuiExportPagesKeptValues::noKeptValueBeforeTheSettingsLoad_data() {
         {"TableSpecificationsParts", [] { return new TableSpecificationsPartsPage; }},
         {"AdditionalFilter", [] { return new AdditionalFilterPage; }},
         {"ExportRun", [] { return new ExportRunPage; }},
+        {"TableUsedPartsForCars", [] { return new TableUsedPartsForCarsPage; }},
+        {"ExportAdditional", [] { return new ExportAdditionalPage; }},
+        {"Settings", [] { return new SettingsPage; }},
+        {"CsvImport", [] { return new CsvImportPage; }},
+        {"SiteCreator", [] { return new SiteCreatorPage; }},
     };
     for (const auto& [name, make] : pages)
         QTest::addRow("%s", name) << make;
@@ -52,12 +62,15 @@ void TestGuiExportPagesKeptValues::noKeptValueBeforeTheSettingsLoad_data() {
 
 // A value set in a constructor would be a second place for a fact the key table holds, and a
 // first start or a file would hide it only while the two agree.
-void TestGuiExportPagesKeptValues::noKeptValueBeforeTheSettingsLoad() {
+void TestGuiPagesKeptValues::noKeptValueBeforeTheSettingsLoad() {
     QFETCH(MakePage, make);
     const std::unique_ptr<QWidget> page(make());
     QStringList controls;
     for (const SettingsKeys::Key& k : SettingsKeys::previousSettings())
         controls << QString::fromLatin1(k.control);
+    for (const auto* keys : {&SettingsKeys::catalogueKeys(), &SettingsKeys::targetDatabaseKeys()})
+        for (const SettingsKeys::SectionKey& k : *keys)
+            controls << QString::fromLatin1(k.control);
     controls << QStringLiteral("CheckBox170"); // keeps the export language and country
     int kept = 0;
     for (const QString& name : controls) {
@@ -71,7 +84,7 @@ void TestGuiExportPagesKeptValues::noKeptValueBeforeTheSettingsLoad() {
         else if (auto* e = qobject_cast<QLineEdit*>(c))
             blank = e->text().isEmpty();
         else if (auto* box = qobject_cast<QComboBox*>(c))
-            blank = box->currentIndex() <= 0 && (!box->isEditable() || box->currentText().isEmpty());
+            blank = box->currentIndex() == 0 || (box->currentIndex() == -1 && box->currentText().isEmpty());
         else if (auto* l = qobject_cast<QListWidget*>(c))
             blank = l->count() == 0;
         QVERIFY2(blank, qPrintable(name));
@@ -79,5 +92,5 @@ void TestGuiExportPagesKeptValues::noKeptValueBeforeTheSettingsLoad() {
     QVERIFY(kept > 0);
 }
 
-QTEST_MAIN(TestGuiExportPagesKeptValues)
-#include "TestGuiExportPagesKeptValues.moc"
+QTEST_MAIN(TestGuiPagesKeptValues)
+#include "TestGuiPagesKeptValues.moc"
