@@ -9,6 +9,7 @@
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
+#include "export/ExportFileRun.h"
 #include "export/ExportLog.h"
 #include "export/ExportPrompts.h"
 #include "export/ExportText.h"
@@ -71,9 +72,6 @@ QString logoQuery(qint64 brandId, int language, int country) {
 
 namespace {
 
-const QString Dashes = QStringLiteral("--------------------------------------");
-const QString Tag = QStringLiteral("   [error:ExportImages] ");
-
 std::unique_ptr<CatalogueCursor> openCursor(ExportContext& ctx) {
     return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
@@ -84,21 +82,15 @@ struct Brand {
 
 class LogosRun {
 public:
-    LogosRun(const LogosOptions& o, ExportContext& ctx) : o(o), ctx(ctx) {}
+    LogosRun(const LogosOptions& o, ExportFileRun& file) : o(o), file(file), ctx(file.context()) {}
 
     void run() {
         if (!checks())
             return;
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(Dashes);
-        ctx.log.append(now() + QStringLiteral(" START EXPORT IMAGES LOGOS BRAND ..."));
-        ctx.run.processEvents();
-        const QString base = exportFolderFrom(ctx.exportFolder);
-        if (base.isEmpty()) {
-            // No export folder: nothing may be written anywhere else.
-            ctx.log.append(now() + Tag + QStringLiteral("Unknown path to export data !"));
+        file.logStart();
+        const QString base = file.exportFolder();
+        if (base.isEmpty())
             return;
-        }
         // One level only: the export folder itself has to be there.
         m_folder = base + QStringLiteral("logos");
         if (!QFileInfo(m_folder).isDir() && !QDir().mkdir(m_folder)) {
@@ -116,7 +108,7 @@ public:
                 brands << Brand{list->row().text(0).trimmed(), list->row().text(1).trimmed()};
             list->close();
         } catch (const std::exception& e) {
-            unknownError(e);
+            file.logUnknownError(e);
             return;
         }
         ctx.progress.setLabel(Progress::Label9, QString::number(brands.size()));
@@ -124,15 +116,8 @@ public:
         for (int i = 0; i < brands.size(); ++i) {
             if (!brand(i, brands[i]))
                 return;
-            if (ctx.run.stopRequested()) {
-                if (AskStopExport(ctx)) {
-                    ctx.progress.setLabel(Progress::Label13, QString::number(i));
-                    break;
-                }
-                ctx.run.setStopRequested(false);
-            }
-            ctx.progress.setLabel(Progress::Label13, QString::number(i));
-            ctx.run.processEvents();
+            if (file.itemDone(i))
+                break;
         }
         m_data.reset();
 
@@ -140,25 +125,15 @@ public:
             const QString path = m_folder + QStringLiteral("ConvertImages_ImLogos.bat");
             const WriteResult w = ImageFiles::writeBatch(ctx.files, path, m_batch);
             if (!w.ok) {
-                unknownError(ExportError(QStringLiteral("EInOutError"), w.text));
+                file.logUnknownError(ExportError(QStringLiteral("EInOutError"), w.text));
                 return;
             }
-            ctx.log.append(now() + ImageFiles::notStartedText(path));
+            file.logNotStarted(path);
         }
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(QLatin1Char('[') + QString::number(m_saved) + QStringLiteral("]= amount of data to exported"));
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(now() + QStringLiteral(" END EXPORT IMAGES LOGOS BRAND ..."));
-        ctx.log.append(Dashes);
+        file.logEnd(m_saved);
     }
 
 private:
-    QString now() const { return logDateTimeText(ctx.clock.now()); }
-    void unknownError(const std::exception& e) {
-        ctx.log.append(failureLine(e));
-        ctx.log.append(now() + Tag + QStringLiteral("Unknown error. Skipping process of exporting images."));
-    }
-
     bool checks() {
         if (!o.convert)
             return true;
@@ -175,8 +150,7 @@ private:
 
     // False when the whole export ends at once (a full disk answered No).
     bool brand(int i, const Brand& b) {
-        ctx.progress.setLabel(Progress::Label11, QString::number(i));
-        ctx.progress.setLabel(Progress::Label7, b.name);
+        file.brandStarts(i, b.name);
         std::optional<QByteArray> logo;
         QString name;
         try {
@@ -194,9 +168,7 @@ private:
             m_data->close();
             name = o.namedByBrand ? NormalizePartNumber(b.name) : QString::number(id);
         } catch (const std::exception& e) {
-            ctx.log.append(failureLine(e));
-            ctx.log.append(now() + Tag + QStringLiteral("QVR_SUP_ID:[") + b.id +
-                           QStringLiteral("] Error in the assignment of variable data for writing a image."));
+            file.logItemFailure(e, QStringLiteral("QVR_SUP_ID"), b.id, QStringLiteral("a image"));
             return true;
         }
         // A brand whose name gives the previous brand's file again keeps that file.
@@ -208,13 +180,11 @@ private:
         const QString target = m_folder + name + QStringLiteral(".BMP");
         const WriteResult w = ImageFiles::SaveBlobToFile(ctx.files, target, *logo);
         if (!w.ok) {
-            if (!AskContinueOnDiskFull(ctx, w)) {
-                ctx.run.setStopRequested(true);
+            if (!file.goOnAfterSaveFailure(w))
                 return false;
-            }
-            ctx.log.append(failureLine(ExportError(QStringLiteral("EInOutError"), w.text)));
-            ctx.log.append(now() + Tag + QStringLiteral("QVR_SUP_ID:[") + b.id +
-                           QStringLiteral("] Error saving image [") + target + QStringLiteral("]."));
+            file.logFailure(ExportError(QStringLiteral("EInOutError"), w.text),
+                            QStringLiteral("QVR_SUP_ID:[") + b.id + QStringLiteral("] Error saving image [") + target +
+                                QStringLiteral("]."));
             return true;
         }
         ++m_saved;
@@ -224,6 +194,7 @@ private:
     }
 
     const LogosOptions& o;
+    ExportFileRun& file;
     ExportContext& ctx;
     QString m_folder;
     QString m_format;
@@ -236,12 +207,7 @@ private:
 } // namespace
 
 void ExportBrandLogos(const LogosOptions& o, ExportContext& ctx) {
-    LogosRun run(o, ctx);
-    try {
-        run.run();
-    } catch (const std::exception& e) {
-        ctx.log.append(failureLine(e));
-        ctx.log.append(logDateTimeText(ctx.clock.now()) + Tag +
-                       QStringLiteral("Unknown error. Skipping process of exporting images."));
-    }
+    ExportFileRun file(ctx, {QStringLiteral("ExportImages"), QStringLiteral(" START EXPORT IMAGES LOGOS BRAND ..."),
+                             QStringLiteral(" END EXPORT IMAGES LOGOS BRAND ...")});
+    file.guarded([&] { LogosRun(o, file).run(); });
 }

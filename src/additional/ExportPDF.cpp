@@ -10,6 +10,7 @@
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
+#include "export/ExportFileRun.h"
 #include "export/ExportLog.h"
 #include "export/ExportPrompts.h"
 #include "export/ExportText.h"
@@ -121,9 +122,6 @@ QString languagePart(qint64 language) {
 
 namespace {
 
-const QString Dashes = QStringLiteral("--------------------------------------");
-const QString Tag = QStringLiteral("   [error:ExportPDF] ");
-
 struct Document {
     QString language, graId, ext, number, artId, supplierNr;
 };
@@ -145,29 +143,24 @@ qint64 number(const QString& text) {
 
 class DocumentsRun {
 public:
-    DocumentsRun(const DocumentsOptions& o, ExportContext& ctx) : o(o), ctx(ctx), m_fetcher(ctx) {
+    DocumentsRun(const DocumentsOptions& o, ExportFileRun& file)
+        : o(o), file(file), ctx(file.context()), m_fetcher(ctx) {
         m_fetcher.setDeadline(o.deadline);
         m_fetcher.setPauseOnProblems(o.pauseOnProblems);
         m_fetcher.setSizeDisplay(o.showSize);
     }
 
     void run() {
-        if (!checks())
+        if (!file.brandsChosen(o.brands))
             return;
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(Dashes);
-        ctx.log.append(now() + QStringLiteral(" START EXPORT PDF FILES ..."));
-        ctx.run.processEvents();
-        const QString base = exportFolderFrom(ctx.exportFolder);
-        if (base.isEmpty()) {
-            // No export folder: nothing may be written anywhere else.
-            ctx.log.append(now() + Tag + QStringLiteral("Unknown path to export data !"));
+        file.logStart();
+        const QString base = file.exportFolder();
+        if (base.isEmpty())
             return;
-        }
         m_folder = base + QStringLiteral("pdf");
         if (!QDir().mkpath(m_folder)) {
-            message(QStringLiteral("Не удаеться создать папку для pdf-файлов [") + m_folder + QStringLiteral("]."),
-                    QStringLiteral("Cannot create folder for pdf-files [") + m_folder + QStringLiteral("]."));
+            file.message(QStringLiteral("Не удаеться создать папку для pdf-файлов [") + m_folder + QStringLiteral("]."),
+                         QStringLiteral("Cannot create folder for pdf-files [") + m_folder + QStringLiteral("]."));
             return;
         }
         m_folder += QDir::separator();
@@ -182,29 +175,10 @@ public:
             if (ctx.run.stopRequested())
                 break;
         }
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(QLatin1Char('[') + QString::number(m_saved) + QStringLiteral("]= amount of data to exported"));
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(now() + QStringLiteral(" END EXPORT PDF FILES ..."));
-        ctx.log.append(Dashes);
+        file.logEnd(m_saved);
     }
 
 private:
-    QString now() const { return logDateTimeText(ctx.clock.now()); }
-    void message(const QString& ru, const QString& en) { ctx.prompter.message(pickText(ctx.windowLanguage(), ru, en)); }
-
-    bool checks() {
-        if (o.brands.isEmpty()) {
-            message(QStringLiteral("Список брендов пустой."), QStringLiteral("Empty list of brands."));
-            return false;
-        }
-        if (std::none_of(o.brands.begin(), o.brands.end(), [](const SeriesItem& b) { return b.ticked; })) {
-            message(QStringLiteral("Нет выбранных брендов."), QStringLiteral("No selected brands."));
-            return false;
-        }
-        return true;
-    }
-
     // The address and account of the document server, from the catalogue at every start.
     bool serverSettings() {
         QString url, user, password;
@@ -225,16 +199,13 @@ private:
             }
             cursor->close();
         } catch (const std::exception& e) {
-            ctx.log.append(failureLine(e));
-            ctx.log.append(now() + Tag +
-                           QStringLiteral("Tables TOF_PARAMETERS not found or internal error driver. Skipping process "
-                                          "of exporting images."));
+            file.logParametersFailure(e);
             return false;
         }
         m_credentials = EncodeBase64(toAnsi(user + QLatin1Char(':') + password));
         if (url.isEmpty()) {
-            message(QStringLiteral("Не указан путь к PDF-файлам в настройках базы  !"),
-                    QStringLiteral("Unknown the path to PDF-files in the settings database  !"));
+            file.message(QStringLiteral("Не указан путь к PDF-файлам в настройках базы  !"),
+                         QStringLiteral("Unknown the path to PDF-files in the settings database  !"));
             return false;
         }
         m_url = url.endsWith(u'/') ? url : url + QLatin1Char('/');
@@ -244,18 +215,11 @@ private:
     // False when the whole export ends at once.
     bool brand(int i) {
         const SeriesItem& item = o.brands[i];
-        ctx.progress.setLabel(Progress::Label11, QString::number(i));
-        ctx.progress.setLabel(Progress::Label7, item.text);
+        file.brandStarts(i, item.text);
         ctx.run.processEvents();
-        QString folder = m_folder;
-        if (o.brandFolders) {
-            const QString own = m_folder + documentFolderName(item.text) + QDir::separator();
-            if (QDir().mkpath(own))
-                folder = own;
-            else
-                ctx.log.append(now() + Tag + QStringLiteral("Cannot create folder [") + own +
-                               QStringLiteral("] for brend BRAND [") + item.text + QStringLiteral("]."));
-        }
+        const QString folder = o.brandFolders ? file.brandFolder(m_folder, documentFolderName(item.text),
+                                                                 QStringLiteral("brend"), item.text)
+                                              : m_folder;
         QList<Document> documents;
         try {
             auto list = openCursor(ctx);
@@ -272,33 +236,18 @@ private:
             }
             list->close();
         } catch (const std::exception& e) {
-            ctx.log.append(failureLine(e));
-            ctx.log.append(now() + Tag +
-                           QStringLiteral("Tables  Images not found or internal error driver . Skipping process of "
-                                          "exporting images."));
+            file.logListFailure(e);
             return false;
         }
         ctx.progress.setLabel(Progress::Label16, QString::number(documents.size()));
         for (int r = 0; r < documents.size(); ++r) {
             const Document& d = documents[r];
-            if (ctx.ids.art.loaded()) {
-                ctx.run.processEvents();
-                bool ok = false;
-                const qint64 art = d.artId.toLongLong(&ok);
-                if (ok && ctx.ids.art.refuses(art))
-                    continue;
-            }
+            if (file.artRefused(d.artId))
+                continue;
             if (!document(d, item.text, folder))
                 return false;
-            if (ctx.run.stopRequested()) {
-                if (AskStopExport(ctx)) {
-                    ctx.progress.setLabel(Progress::Label13, QString::number(r));
-                    break;
-                }
-                ctx.run.setStopRequested(false);
-            }
-            ctx.progress.setLabel(Progress::Label13, QString::number(r));
-            ctx.run.processEvents();
+            if (file.itemDone(r))
+                break;
         }
         return true;
     }
@@ -318,9 +267,7 @@ private:
             url = m_url + QString::number(number(d.supplierNr)) + QLatin1Char('/') + QString::number(number(d.graId)) +
                   languagePart(number(d.language)) + QStringLiteral(".PDF");
         } catch (const std::exception& e) {
-            ctx.log.append(failureLine(e));
-            ctx.log.append(now() + Tag + QStringLiteral("QVR_ART_ID:[") + d.artId +
-                           QStringLiteral("] Error in the assignment of variable data for writing a pdf-file."));
+            file.logItemFailure(e, QStringLiteral("QVR_ART_ID"), d.artId, QStringLiteral("a pdf-file"));
             return true;
         }
         if (name.isEmpty())
@@ -339,18 +286,17 @@ private:
         if (got.saved()) {
             ++m_saved;
         } else if (got.outcome == DocumentFetcher::Outcome::WriteFailed) {
-            if (!AskContinueOnDiskFull(ctx, got.write)) {
-                ctx.run.setStopRequested(true);
+            if (!file.goOnAfterSaveFailure(got.write))
                 return false;
-            }
-            ctx.log.append(failureLine(ExportError(QStringLiteral("EInOutError"), got.write.text)));
-            ctx.log.append(now() + Tag + QStringLiteral("QVR_ART_ID:[") + d.artId +
-                           QStringLiteral("] Error saving PDF-files [") + target + QStringLiteral("]."));
+            file.logFailure(ExportError(QStringLiteral("EInOutError"), got.write.text),
+                            QStringLiteral("QVR_ART_ID:[") + d.artId + QStringLiteral("] Error saving PDF-files [") +
+                                target + QStringLiteral("]."));
         }
         return true;
     }
 
     const DocumentsOptions& o;
+    ExportFileRun& file;
     ExportContext& ctx;
     DocumentFetcher m_fetcher;
     QString m_folder;
@@ -366,12 +312,7 @@ private:
 } // namespace
 
 void ExportPDF(const DocumentsOptions& o, ExportContext& ctx) {
-    DocumentsRun run(o, ctx);
-    try {
-        run.run();
-    } catch (const std::exception& e) {
-        ctx.log.append(failureLine(e));
-        ctx.log.append(logDateTimeText(ctx.clock.now()) + Tag +
-                       QStringLiteral("Unknown error. Skipping process of exporting images."));
-    }
+    ExportFileRun file(ctx, {QStringLiteral("ExportPDF"), QStringLiteral(" START EXPORT PDF FILES ..."),
+                             QStringLiteral(" END EXPORT PDF FILES ...")});
+    file.guarded([&] { DocumentsRun(o, file).run(); });
 }

@@ -8,6 +8,7 @@
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
+#include "export/ExportFileRun.h"
 #include "export/ExportLog.h"
 #include "export/ExportPrompts.h"
 #include "export/ExportText.h"
@@ -89,30 +90,22 @@ QString imagesQuery(const ImagesOptions& o, int country, qint64 supId) {
 
 namespace {
 
-const QString Dashes = QStringLiteral("--------------------------------------");
-const QString Tag = QStringLiteral("   [error:ExportImages] ");
-
 QString field(const CatalogueRow& r, int i) {
     return r.text(i).trimmed();
 }
 
 class ImagesRun {
 public:
-    ImagesRun(const ImagesOptions& o, ExportContext& ctx, int country) : o(o), ctx(ctx), country(country) {}
+    ImagesRun(const ImagesOptions& o, ExportFileRun& file, int country)
+        : o(o), file(file), ctx(file.context()), country(country) {}
 
     void run() {
         if (!checks())
             return;
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(Dashes);
-        ctx.log.append(now() + QStringLiteral(" START EXPORT IMAGES ..."));
-        ctx.run.processEvents();
-        m_folder = ImageFiles::pictureFolder(ctx.exportFolder);
-        if (m_folder.isEmpty()) {
-            // No export folder: nothing may be written anywhere else.
-            ctx.log.append(now() + Tag + QStringLiteral("Unknown path to export data !"));
+        file.logStart();
+        if (file.exportFolder().isEmpty())
             return;
-        }
+        m_folder = ImageFiles::pictureFolder(ctx.exportFolder);
         if (!QDir().mkpath(m_folder)) {
             ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
             return;
@@ -125,13 +118,10 @@ public:
                                             "(PAR_NAME='GRAPHIC_USER'))"));
             parameters->close();
         } catch (const std::exception& e) {
-            ctx.log.append(failureLine(e));
-            ctx.log.append(now() + Tag +
-                           QStringLiteral("Tables TOF_PARAMETERS not found or internal error driver. Skipping process "
-                                          "of exporting images."));
+            file.logParametersFailure(e);
             return;
         }
-        m_saver.emplace(ctx, PictureSaver::Options{o.naming, o.furtherPictures, o.convert, m_format, true});
+        m_saver.emplace(file, PictureSaver::Options{o.naming, o.furtherPictures, o.convert, m_format, true});
         for (int i = 0; i < o.brands.size(); ++i) {
             if (!o.brands[i].ticked)
                 continue;
@@ -142,30 +132,16 @@ public:
         }
         if (o.convert && o.convertAfterAll && !m_driver.isEmpty()) {
             const QString path = m_folder + QStringLiteral("StartConvertAllImages.bat");
-            if (saveBatch(path, m_driver))
-                start(path);
+            if (file.saveBatch(path, m_driver))
+                file.logNotStarted(path);
         }
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(QLatin1Char('[') + QString::number(m_saver->saved()) +
-                       QStringLiteral("]= amount of data to exported"));
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(now() + QStringLiteral(" END EXPORT IMAGES ..."));
-        ctx.log.append(Dashes);
+        file.logEnd(m_saver->saved());
     }
 
 private:
-    QString now() const { return logDateTimeText(ctx.clock.now()); }
-    void message(const QString& ru, const QString& en) { ctx.prompter.message(pickText(ctx.windowLanguage(), ru, en)); }
-
     bool checks() {
-        if (o.brands.isEmpty()) {
-            message(QStringLiteral("Список брендов пустой."), QStringLiteral("Empty list of brands."));
+        if (!file.brandsChosen(o.brands))
             return false;
-        }
-        if (std::none_of(o.brands.begin(), o.brands.end(), [](const SeriesItem& b) { return b.ticked; })) {
-            message(QStringLiteral("Нет выбранных брендов."), QStringLiteral("No selected brands."));
-            return false;
-        }
         if (!o.convert)
             return true;
         const QString refusal = ImageFiles::converterRefusal(o.converterPath, o.targetFormat, ctx.windowLanguage());
@@ -180,22 +156,15 @@ private:
     // False when the whole export ends at once.
     bool brand(int i) {
         const SeriesItem& item = o.brands[i];
-        ctx.progress.setLabel(Progress::Label11, QString::number(i));
         const QString label = o.brandLabel == 1 ? QString::number(item.id) : item.text;
-        ctx.progress.setLabel(Progress::Label7, label);
+        file.brandStarts(i, label);
         QStringList batch;
         ctx.run.processEvents();
         if (o.convert)
             batch = ImageFiles::batchHeader(o.converterPath, &item.text);
-        QString folder = m_folder;
-        if (o.brandFolders) {
-            const QString own = m_folder + ImageFiles::brandFolderName(label) + QDir::separator();
-            if (QDir().mkpath(own))
-                folder = own;
-            else
-                ctx.log.append(now() + Tag + QStringLiteral("Cannot create folder [") + own +
-                               QStringLiteral("] for images BRAND [") + label + QStringLiteral("]."));
-        }
+        const QString folder = o.brandFolders ? file.brandFolder(m_folder, ImageFiles::brandFolderName(label),
+                                                                 QStringLiteral("images"), label)
+                                              : m_folder;
         QList<PictureRow> pictures;
         try {
             auto list = openImageCursor(ctx);
@@ -205,10 +174,7 @@ private:
             }
             list->close();
         } catch (const std::exception& e) {
-            ctx.log.append(failureLine(e));
-            ctx.log.append(now() + Tag +
-                           QStringLiteral("Tables  Images not found or internal error driver . Skipping process of "
-                                          "exporting images."));
+            file.logListFailure(e);
             return false;
         }
         ctx.progress.setLabel(Progress::Label16, QString::number(pictures.size()));
@@ -216,50 +182,28 @@ private:
         m_saver->newArticle();
         for (int j = 0; j < pictures.size(); ++j) {
             const PictureRow& p = pictures[j];
-            if (ctx.ids.art.loaded()) {
-                ctx.run.processEvents();
-                bool ok = false;
-                const qint64 art = p.artId.toLongLong(&ok);
-                if (ok && ctx.ids.art.refuses(art))
-                    continue;
-            }
-            if (!m_saver->save(p, item.text, folder, batch)) {
-                ctx.run.setStopRequested(true);
+            if (file.artRefused(p.artId))
+                continue;
+            if (!m_saver->save(p, item.text, folder, batch))
                 return false;
-            }
-            if (ctx.run.stopRequested()) {
-                if (AskStopExport(ctx)) {
-                    ctx.progress.setLabel(Progress::Label13, QString::number(j));
-                    break;
-                }
-                ctx.run.setStopRequested(false);
-            }
-            ctx.progress.setLabel(Progress::Label13, QString::number(j));
-            ctx.run.processEvents();
+            if (file.itemDone(j))
+                break;
         }
         if (o.convert && batch.size() > 5) {
             const QString path =
                 folder + QStringLiteral("ConvertImages_") + NormalizePartNumber(item.text) + QStringLiteral(".bat");
-            if (saveBatch(path, batch)) {
+            if (file.saveBatch(path, batch)) {
                 if (o.convertAfterAll)
                     m_driver << QStringLiteral("call \"") + ImageFiles::escapeQuoted(path) + QLatin1Char('"');
                 else
-                    start(path);
+                    file.logNotStarted(path);
             }
         }
         return true;
     }
 
-    bool saveBatch(const QString& path, const QStringList& lines) {
-        const WriteResult w = ImageFiles::writeBatch(ctx.files, path, lines);
-        if (!w.ok)
-            ctx.log.append(now() + Tag + QStringLiteral("Error saving [") + path + QStringLiteral("] ") + w.text);
-        return w.ok;
-    }
-
-    void start(const QString& path) { ctx.log.append(now() + ImageFiles::notStartedText(path)); }
-
     const ImagesOptions& o;
+    ExportFileRun& file;
     ExportContext& ctx;
     int country;
     QString m_folder;
@@ -271,14 +215,8 @@ private:
 } // namespace
 
 void ExportImages(const ImagesOptions& o, ExportContext& ctx, int country) {
-    ImagesRun run(o, ctx, country);
-    try {
-        run.run();
-    } catch (const std::exception& e) {
-        ctx.log.append(failureLine(e));
-        ctx.log.append(logDateTimeText(ctx.clock.now()) + Tag +
-                       QStringLiteral("Unknown error. Skipping process of exporting images."));
-    }
+    ExportFileRun file(ctx, picturesRunTexts());
+    file.guarded([&] { ImagesRun(o, file, country).run(); });
 }
 
 ExportRunEntry exportImagesEntry() {

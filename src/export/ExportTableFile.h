@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 
+class TableRun;
 struct ExportContext;
 
 // One series of CSV part files, the way every exporter writes its tables: rows go to a temporary
@@ -16,10 +17,17 @@ struct ExportContext;
 // end in CR LF; rows are 8-bit text the exporter built (TextCell, TextCellOpener). A part without
 // a data row is never copied.
 //
-// A plain table calls begin(), row() per row until it is told to stop, then finish(). Exporters
-// whose steps differ call the single steps (partTest, write, countHandled, stopTest, advance ...) in
-// their own order; a companion series (a criteria table beside the main one) uses open() with
-// the main table's rows per part and folder, write(), partTest() and finishParts().
+// Tables are declared to the driver (TableExport.h), which alone handles failed and skipped rows.
+// A plain table of its own calls begin(), row() per row until it is told to stop, then finish().
+// The single steps stay public for the exporters whose order differs (cross references, the
+// registration keys, the vehicle-type articles and terms of use, the cars-for-parts walk, the shop
+// table of parts for cars), in this order:
+//   logStart, takeRowsPerPart, takeExportFolder, open      (what begin() does)
+//   per row: partTest (before or after the row, by the cut), write, countHandled when it counts,
+//            stopTest, advance; newPart to cut a part early (a part per brand, setPartInfix)
+//   finishParts, logEnd                                    (what finish() does)
+// A companion series (criteria lines beside the main table) calls open(rows per part, folder) with
+// the main table's values, then write, partTest and finishParts.
 class ExportTableFile {
 public:
     enum class Cut {
@@ -70,15 +78,9 @@ public:
     // The whole procedure for one data row: part test (by the cut), write, count, stop question,
     // progress.
     Step row(const QByteArray& line, const Key& key);
-    // A row whose cells failed to build: logged with its key and, like a row whose writing failed,
-    // counted toward the part (after the part test) and the amount line unless failed rows do not
-    // count.
-    Step failedRow(const std::exception& e, const Key& key);
     // False: a row that failed to build or to be written counts neither toward its part nor in the
     // amount line (tables that count only rows written).
     void setFailedRowsCount(bool counts) { m_failedRowsCount = counts; }
-    // A row that writes nothing and does not count; the stop question can still come.
-    Step skippedRow();
 
     Step partTest();
     Step newPart();
@@ -103,18 +105,27 @@ public:
     // The exception's line and "   [error:<tag>] " + text.
     void logError(const std::exception& e, const QString& text);
 
-    const Table& table() const { return m_table; }
     int rowsPerPart() const { return m_rowsPerPart; }
     QString folder() const { return m_folder; }
     int rowsInPart() const { return m_rowsInPart; }
+    // The part under way and the rows counted so far (the writer's benchmark reports them).
     int partNumber() const { return m_part; }
     int handled() const { return m_handled; }
-    QString tempPath() const;
-    QString partPath(int part) const;
     // Parts named <stem>_<infix>_<n>.csv from now on (a series per brand); empty: <stem>_<n>.csv.
     void setPartInfix(const QString& infix) { m_infix = infix; }
 
 private:
+    friend class ::TableRun; // the driver's rows that fail to build or write nothing
+
+    // A row whose cells failed to build: logged with its key and, like a row whose writing failed,
+    // counted toward the part (after the part test) and the amount line unless failed rows do not
+    // count.
+    Step failedRow(const std::exception& e, const Key& key);
+    // A row that writes nothing and does not count; the stop question can still come.
+    Step skippedRow();
+
+    QString tempPath() const;
+    QString partPath(int part) const;
     bool openTemp();
     WriteResult closeTemp();
     bool copyPart(); // false: the operator refused to go on after a failed copy

@@ -5,6 +5,7 @@
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
+#include "export/ExportFileRun.h"
 #include "export/ExportLog.h"
 #include "export/ExportPrompts.h"
 #include "export/ExportText.h"
@@ -86,15 +87,13 @@ QStringList cleanedArticleList(QStringList items, const std::function<void(int)>
 
 namespace {
 
-const QString Dashes = QStringLiteral("--------------------------------------");
-const QString Tag = QStringLiteral("   [error:ExportImages] ");
-
 enum class Outcome { Finished, Ended, Refused, NotConnected };
 
 class ListImagesRun {
 public:
-    ListImagesRun(const ListImagesOptions& o, ExportContext& ctx, int country, const std::function<void(int)>& showItem)
-        : o(o), ctx(ctx), country(country), showItem(showItem) {}
+    ListImagesRun(const ListImagesOptions& o, ExportFileRun& file, int country,
+                  const std::function<void(int)>& showItem)
+        : o(o), file(file), ctx(file.context()), country(country), showItem(showItem) {}
 
     Outcome run(bool connected) {
         const WindowLanguage lang = ctx.windowLanguage();
@@ -122,10 +121,7 @@ public:
             format = NormalizePartNumber(o.targetFormat);
         }
 
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(Dashes);
-        ctx.log.append(now() + QStringLiteral(" START EXPORT IMAGES ..."));
-        ctx.run.processEvents();
+        file.logStart();
         m_folder = ImageFiles::pictureFolder(ctx.exportFolder);
         if (!QDir().mkpath(m_folder)) {
             ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
@@ -135,7 +131,7 @@ public:
         if (o.convert)
             batch = ImageFiles::batchHeader(o.converterPath, nullptr);
         // A new article's picture without data gets no converter entry: there is nothing to convert.
-        PictureSaver saver(ctx, {o.naming, o.furtherPictures, o.convert, format, false});
+        PictureSaver saver(file, {o.naming, o.furtherPictures, o.convert, format, false});
 
         for (int i = 0; i < o.articles.size(); ++i) {
             if (showItem)
@@ -153,33 +149,22 @@ public:
                     continue; // not in the catalogue, or not valid in the export country
                 pictures = articlePictures(*art);
             } catch (const std::exception& e) {
-                ctx.log.append(failureLine(e));
-                ctx.log.append(now() + Tag +
-                               QStringLiteral("Tables  Images not found or internal error driver . Skipping process "
-                                              "of exporting images."));
+                file.logListFailure(e);
                 return Outcome::Ended;
             }
-            QString folder = m_folder;
-            if (!pictures.isEmpty() && o.brandFolders) {
-                const QString own = m_folder + ImageFiles::brandFolderName(brand) + QDir::separator();
-                if (QDir().mkpath(own))
-                    folder = own;
-                else
-                    ctx.log.append(now() + Tag + QStringLiteral("Cannot create folder [") + own +
-                                   QStringLiteral("] for images BRAND [") + brand + QStringLiteral("]."));
-            }
+            const QString folder =
+                !pictures.isEmpty() && o.brandFolders
+                    ? file.brandFolder(m_folder, ImageFiles::brandFolderName(brand), QStringLiteral("images"), brand)
+                    : m_folder;
             // Articles of another brand may share a name part: each article starts its own pictures.
             saver.newArticle();
             bool stopped = false;
             for (const PictureRow& p : std::as_const(pictures)) {
                 if (!saver.save(p, brand, folder, batch))
                     return Outcome::Ended;
-                if (ctx.run.stopRequested()) {
-                    if (AskStopExport(ctx)) {
-                        stopped = true;
-                        break;
-                    }
-                    ctx.run.setStopRequested(false);
+                if (file.stopConfirmed()) {
+                    stopped = true;
+                    break;
                 }
                 ctx.run.processEvents();
             }
@@ -189,24 +174,14 @@ public:
 
         if (o.convert && batch.size() > 5) {
             const QString path = m_folder + QStringLiteral("ConvertImages_ALL.bat");
-            const WriteResult w = ImageFiles::writeBatch(ctx.files, path, batch);
-            if (w.ok)
-                ctx.log.append(now() + ImageFiles::notStartedText(path));
-            else
-                ctx.log.append(now() + Tag + QStringLiteral("Error saving [") + path + QStringLiteral("] ") + w.text);
+            if (file.saveBatch(path, batch))
+                file.logNotStarted(path);
         }
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(QLatin1Char('[') + QString::number(saver.saved()) +
-                       QStringLiteral("]= amount of data to exported"));
-        ctx.log.append(QStringLiteral("   "));
-        ctx.log.append(now() + QStringLiteral(" END EXPORT IMAGES ..."));
-        ctx.log.append(Dashes);
+        file.logEnd(saver.saved());
         return Outcome::Finished;
     }
 
 private:
-    QString now() const { return logDateTimeText(ctx.clock.now()); }
-
     QString articleBrand(int art) {
         if (!m_list)
             m_list = openImageCursor(ctx);
@@ -228,6 +203,7 @@ private:
     }
 
     const ListImagesOptions& o;
+    ExportFileRun& file;
     ExportContext& ctx;
     int country;
     const std::function<void(int)>& showItem;
@@ -254,13 +230,8 @@ ListImagesResult ExportListImages(const ListImagesOptions& o, ExportContext& ctx
     ctx.run.setStopRequested(false);
     ctx.run.setRunning(true);
     Outcome outcome = Outcome::Ended;
-    try {
-        outcome = ListImagesRun(o, ctx, country, showItem).run(connected);
-    } catch (const std::exception& e) {
-        ctx.log.append(failureLine(e));
-        ctx.log.append(logDateTimeText(ctx.clock.now()) + Tag +
-                       QStringLiteral("Unknown error. Skipping process of exporting images."));
-    }
+    ExportFileRun file(ctx, picturesRunTexts());
+    file.guarded([&] { outcome = ListImagesRun(o, file, country, showItem).run(connected); });
     ctx.run.setStopRequested(false);
     ctx.run.setRunning(false);
     switch (outcome) {

@@ -5,27 +5,20 @@
 #include "export/Clock.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
+#include "export/ExportFileRun.h"
 #include "export/ExportLog.h"
 #include "export/ExportPrompts.h"
 #include "export/ExportText.h"
 
 #include <optional>
 
-namespace {
-const QString Tag = QStringLiteral("   [error:ExportImages] ");
-}
-
 std::unique_ptr<CatalogueCursor> openImageCursor(ExportContext& ctx) {
     return ctx.catalogue.cursor(CatalogueRoute::Query);
 }
 
-PictureSaver::PictureSaver(ExportContext& ctx, Options o) : m_ctx(ctx), m_o(std::move(o)) {}
+PictureSaver::PictureSaver(ExportFileRun& file, Options o) : m_file(file), m_o(std::move(o)) {}
 
 PictureSaver::~PictureSaver() = default;
-
-QString PictureSaver::now() const {
-    return logDateTimeText(m_ctx.clock.now());
-}
 
 void PictureSaver::newArticle() {
     m_remembered.clear();
@@ -33,7 +26,6 @@ void PictureSaver::newArticle() {
 }
 
 bool PictureSaver::save(const PictureRow& p, const QString& brandText, const QString& folder, QStringList& batch) {
-    bool ok = false;
     std::optional<QByteArray> bytes;
     QString name;
     try {
@@ -45,7 +37,7 @@ bool PictureSaver::save(const PictureRow& p, const QString& brandText, const QSt
             throw ExportError(QStringLiteral("EConvertError"), QStringLiteral("'") + (tabOk ? p.grdId : p.table) +
                                                                    QStringLiteral("' is not a valid integer value"));
         if (!m_data)
-            m_data = openImageCursor(m_ctx);
+            m_data = openImageCursor(m_file.context());
         m_data->open(QStringLiteral("SELECT  \r    GRD_GRAPHIC \rFROM TOF_GRA_DATA_") + QString::number(table) +
                      QStringLiteral("\rWHERE (GRD_ID = ") + QString::number(grd) + QLatin1Char(')'));
         if (!m_data->atEnd()) {
@@ -54,13 +46,8 @@ bool PictureSaver::save(const PictureRow& p, const QString& brandText, const QSt
         }
         m_data->close();
         name = ImageFiles::namePart(m_o.naming, p.number, p.artId);
-        ok = true;
     } catch (const std::exception& e) {
-        m_ctx.log.append(failureLine(e));
-    }
-    if (!ok) {
-        m_ctx.log.append(now() + Tag + QStringLiteral("QVR_ART_ID:[") + p.artId +
-                         QStringLiteral("] Error in the assignment of variable data for writing a image."));
+        m_file.logItemFailure(e, QStringLiteral("QVR_ART_ID"), p.artId, QStringLiteral("a image"));
         return true;
     }
     const QString file = ImageFiles::fileName(m_o.naming, brandText, name);
@@ -78,12 +65,12 @@ bool PictureSaver::save(const PictureRow& p, const QString& brandText, const QSt
         m_k = 0;
     }
     if (bytes) {
-        const WriteResult w = ImageFiles::SaveBlobToFile(m_ctx.files, path.path, *bytes);
+        const WriteResult w = ImageFiles::SaveBlobToFile(m_file.context().files, path.path, *bytes);
         if (!w.ok) {
-            if (!AskContinueOnDiskFull(m_ctx, w))
+            if (!m_file.goOnAfterSaveFailure(w))
                 return false;
-            m_ctx.log.append(now() + Tag + QStringLiteral("QVR_ART_ID:[") + p.artId +
-                             QStringLiteral("] Error saving image [") + path.path + QStringLiteral("]."));
+            m_file.logError(QStringLiteral("QVR_ART_ID:[") + p.artId + QStringLiteral("] Error saving image [") +
+                            path.path + QStringLiteral("]."));
             return true;
         }
         ++m_saved;
@@ -93,4 +80,9 @@ bool PictureSaver::save(const PictureRow& p, const QString& brandText, const QSt
     if (m_o.convert)
         batch << ImageFiles::batchEntry(m_saved, path);
     return true;
+}
+
+ExportFileRun::Texts picturesRunTexts() {
+    return {QStringLiteral("ExportImages"), QStringLiteral(" START EXPORT IMAGES ..."),
+            QStringLiteral(" END EXPORT IMAGES ...")};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueCursor.h"
+#include "export/ExportFileRun.h"
 #include "export/ImageFiles.h"
 
 #include <QString>
@@ -32,22 +33,23 @@ public:
         bool entryWithoutData = true;
     };
 
-    PictureSaver(ExportContext& ctx, Options o);
+    PictureSaver(ExportFileRun& file, Options o);
     ~PictureSaver();
 
     // The next picture starts a new article whatever its name part.
     void newArticle();
-    // False when the export has to end at once: a full disk answered No.
+    // False when the export has to end at once: a full disk answered No (the stop flag is set).
     bool save(const PictureRow& p, const QString& brandText, const QString& folder, QStringList& batch);
     int saved() const { return m_saved; }
 
 private:
-    QString now() const;
-
-    ExportContext& m_ctx;
+    ExportFileRun& m_file;
     Options m_o;
     std::unique_ptr<CatalogueCursor> m_data;
     QString m_remembered;
     int m_k = 0;
     int m_saved = 0;
 };
+
+// The tag and the start and end texts of both picture exports (the ticked brands, a list).
+ExportFileRun::Texts picturesRunTexts();

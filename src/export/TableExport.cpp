@@ -29,6 +29,8 @@ const IdFilter* idFilter(ExportContext& ctx, IdKind kind) {
 
 enum class Walk { Done, Stopped, Ended };
 
+} // namespace
+
 // One table run: the common steps around the exporter's declarations.
 class TableRun {
 public:
@@ -264,8 +266,6 @@ private:
     std::unique_ptr<CatalogueCursor> m_cursor;
     IdWindow m_window;
 };
-
-} // namespace
 
 std::unique_ptr<CatalogueCursor> TableRow::cursor() const {
     return ctx.catalogue.cursor(CatalogueRoute::Query);
