@@ -9,6 +9,7 @@
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
+#include "catalogue/IdWindowReader.h"
 #include "export/CellLook.h"
 #include "export/Clock.h"
 #include "export/ExportContext.h"
@@ -148,7 +149,8 @@ int main(int argc, char** argv) {
         std::printf("TYP_ID %lld to %lld, country %d, language %d\n", static_cast<long long>(min),
                     static_cast<long long>(max), country, language);
 
-        {
+        // One reader, then as many as the program reads with.
+        for (const int readers : {1, IdWindowReader::defaultReaders()}) {
             QuietPrompter prompter;
             StderrLog log;
             NoProgress progress;
@@ -159,7 +161,8 @@ int main(int argc, char** argv) {
             const CellLook look;
             ids.typ.min = int(min);
             ids.typ.max = int(max);
-            QDir(dir.path()).mkpath(QStringLiteral("out"));
+            QDir(dir.path()).removeRecursively();
+            QDir().mkpath(dir.filePath(QStringLiteral("out")));
             CatalogueDataSet dataSet;
             dataSet.setConnectionString(cs);
             CatalogueSession session(dataSet);
@@ -174,14 +177,15 @@ int main(int argc, char** argv) {
                               session,
                               dir.path() + QLatin1Char('/'),
                               dir.filePath(QStringLiteral("out"))};
+            ctx.catalogueReaders = readers;
             CarsOptions o;
             o.rowsPerPart = QStringLiteral("1000000");
             o.commercial = true;
             QElapsedTimer e;
             e.start();
             ExportDataTableCars(o, ctx, language, country);
-            std::printf("exporter, both tables with criteria files %.2f s, peak memory %.1f MiB\n",
-                        e.elapsed() / 1000.0, peakMiB(RUSAGE_SELF));
+            std::printf("exporter, both tables with criteria files, %d reader(s) %.2f s, peak memory %.1f MiB\n",
+                        readers, e.elapsed() / 1000.0, peakMiB(RUSAGE_SELF));
         }
 
         QElapsedTimer t;
