@@ -6,7 +6,6 @@
 #include "export/ExportLog.h"
 #include "export/RunControl.h"
 #include "export/pages/ExportPages.h"
-#include "selection/SelectionList.h"
 
 #include <QCheckBox>
 
@@ -93,11 +92,4 @@ ExportRunEntry exportAdditionalEntry() {
         RunAdditionalExports(additionalExporters(), options.tableOptions<AdditionalOptions>(Key), ctx);
     };
     return e;
-}
-
-QList<SeriesItem> brandSeries(const QListWidget* list) {
-    QList<SeriesItem> items;
-    for (int i = 0; i < SelectionList::count(list); ++i)
-        items.append({SelectionList::id(list, i), SelectionList::text(list, i), SelectionList::isTicked(list, i)});
-    return items;
 }

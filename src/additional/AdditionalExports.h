@@ -2,6 +2,7 @@
 
 #include "export/ExportRun.h"
 #include "export/TableExport.h"
+#include "export/pages/ExportPages.h"
 
 #include <QString>
 
@@ -71,8 +72,6 @@ void RunAdditionalExports(const std::vector<AdditionalExport>& exporters, const 
 // The export run's row for item 11.
 ExportRunEntry exportAdditionalEntry();
 
-// A brand list without use-filter box: one query per ticked item, in list order.
-QList<SeriesItem> brandSeries(const QListWidget* list);
 
 // Options of a declared table, kept in AdditionalOptions.
 template <class O> const O& additionalOptions(const std::any& options) {

@@ -28,9 +28,7 @@
 
 DocumentsOptions readDocumentsOptions(const ExportAdditionalPage& p) {
     DocumentsOptions o;
-    for (int i = 0; i < SelectionList::count(p.TntCheckListBox15); ++i)
-        o.brands << SeriesItem{SelectionList::id(p.TntCheckListBox15, i), SelectionList::text(p.TntCheckListBox15, i),
-                               SelectionList::isTicked(p.TntCheckListBox15, i)};
+    o.brands = brandSeries(p.TntCheckListBox15);
     o.onlyGroups = p.CheckBox65->isChecked();
     o.groups = SelectionList::selectionItems(p.TntCheckListBox16);
     o.onlyPartsGroups = p.CheckBox74->isChecked();

@@ -14,14 +14,11 @@
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "platform/AnsiCodec.h"
-#include "selection/SelectionList.h"
 
 RegistrationKeyOptions readRegistrationKeyOptions(const ExportAdditionalPage& page) {
     RegistrationKeyOptions o;
     o.rowsPerPart = page.Edit40->text();
-    for (int i = 0; i < SelectionList::count(page.TntCheckListBox11); ++i)
-        o.makers.append({SelectionList::id(page.TntCheckListBox11, i), SelectionList::text(page.TntCheckListBox11, i),
-                         SelectionList::isTicked(page.TntCheckListBox11, i)});
+    o.makers = brandSeries(page.TntCheckListBox11);
     o.passenger = page.RadioButton21->isChecked();
     o.commercial = page.RadioButton22->isChecked();
     o.country = ProcessState::ExportCountryId;

@@ -50,9 +50,7 @@ TermsOfUseOptions readTermsOfUseOptions(const ExportAdditionalPage& page) {
     o.rowsPerPart = page.Edit36->text();
     o.separateColumns = page.CheckBox124->isChecked();
     o.withBrandAndCode = page.CheckBox174->isChecked();
-    for (int i = 0; i < SelectionList::count(page.TntCheckListBox10); ++i)
-        o.brands.append({SelectionList::id(page.TntCheckListBox10, i), SelectionList::text(page.TntCheckListBox10, i),
-                         SelectionList::isTicked(page.TntCheckListBox10, i)});
+    o.brands = brandSeries(page.TntCheckListBox10);
     o.onlySelectedNodes = page.CheckBox48->isChecked();
     o.nodes = SelectionList::selectionItems(page.TntCheckListBox9);
     o.onlySelectedGenerics = page.CheckBox76->isChecked();

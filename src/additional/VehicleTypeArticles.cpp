@@ -22,9 +22,7 @@ const char* const UsedArticlesFileName = "ListArtIdWhichUse_for_TYPID_ARTID.txt"
 TypArtOptions readTypArtOptions(const ExportAdditionalPage& page) {
     TypArtOptions o;
     o.rowsPerPart = page.Edit35->text();
-    for (int i = 0; i < SelectionList::count(page.TntCheckListBox5); ++i)
-        o.makers.append({SelectionList::id(page.TntCheckListBox5, i), SelectionList::text(page.TntCheckListBox5, i),
-                         SelectionList::isTicked(page.TntCheckListBox5, i)});
+    o.makers = brandSeries(page.TntCheckListBox5);
     o.passenger = page.RadioButton27->isChecked();
     o.commercial = page.RadioButton28->isChecked();
     o.onlySelectedBrands = page.CheckBox44->isChecked();

@@ -30,9 +30,7 @@ using ImageFiles::Naming;
 
 ImagesOptions readImagesOptions(const ExportImagesPage& p) {
     ImagesOptions o;
-    for (int i = 0; i < SelectionList::count(p.CheckListBox4); ++i)
-        o.brands << SeriesItem{SelectionList::id(p.CheckListBox4, i), SelectionList::text(p.CheckListBox4, i),
-                               SelectionList::isTicked(p.CheckListBox4, i)};
+    o.brands = brandSeries(p.CheckListBox4);
     o.onlyGroups = p.CheckBox57->isChecked();
     o.groups = SelectionList::selectionItems(p.TntCheckListBox12);
     o.onlyPartsGroups = p.CheckBox71->isChecked();

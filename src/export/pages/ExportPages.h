@@ -2,6 +2,8 @@
 
 #include "export/ExportError.h"
 #include "export/ExportRun.h"
+#include "export/TableExport.h"
+#include "selection/SelectionList.h"
 
 #include <QWidget>
 
@@ -14,4 +16,12 @@ template <class Page> const Page& exportPage(const QWidget& window) {
         if (const auto* page = dynamic_cast<const Page*>(child))
             return *page;
     throw ExportError(QStringLiteral("EComponentError"), QStringLiteral("The window has no option page of that table"));
+}
+
+// The items of a brand or maker list as a series: one query per ticked item, in list order.
+inline QList<SeriesItem> brandSeries(const QListWidget* list) {
+    QList<SeriesItem> items;
+    for (int i = 0; i < SelectionList::count(list); ++i)
+        items.append({SelectionList::id(list, i), SelectionList::text(list, i), SelectionList::isTicked(list, i)});
+    return items;
 }
