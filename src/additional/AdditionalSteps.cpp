@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "export/ExportContext.h"
+#include "export/ExportTableFile.h"
 #include "export/ExportText.h"
 #include "export/IdFilter.h"
 #include "export/RunControl.h"
@@ -72,6 +73,17 @@ QStringList firstFields(CatalogueCursor& cursor, const QString& sql) {
     }
     cursor.close();
     return out;
+}
+
+std::optional<QStringList> makerTypes(CatalogueCursor& cursor, ExportTableFile& file, qint64 mfaId, VehicleKind kind,
+                                      int country) {
+    try {
+        return firstFields(cursor, makerTypesQuery(mfaId, kind, country));
+    } catch (const std::exception& e) {
+        cursor.close();
+        file.logQueryFailure(e);
+        return std::nullopt;
+    }
 }
 
 bool refusedByList(ExportContext& ctx, const IdFilter& filter, const QString& idText) {

@@ -120,14 +120,10 @@ private:
                 continue;
             if (m_file.partTest() == Step::End)
                 return false;
-            QStringList types;
-            try {
-                types = firstFields(*m_cursor, makerTypesQuery(maker.id, kind, m_o.country));
-            } catch (const std::exception& e) {
-                m_cursor->close();
-                m_file.logQueryFailure(e);
+            const std::optional<QStringList> found = makerTypes(*m_cursor, m_file, maker.id, kind, m_o.country);
+            if (!found)
                 return false;
-            }
+            const QStringList& types = *found;
             m_ctx.progress.setLabel(Progress::Label11, QString::number(i));
             m_ctx.run.processEvents();
             const QString typIds = typIdList(types);

@@ -155,14 +155,10 @@ private:
                 continue;
             if (m_file.partTest() == Step::End)
                 return false;
-            QStringList types;
-            try {
-                types = firstFields(*m_cursor, makerTypesQuery(maker.id, kind, m_o.country));
-            } catch (const std::exception& e) {
-                m_cursor->close();
-                m_file.logQueryFailure(e);
+            const std::optional<QStringList> found = makerTypes(*m_cursor, m_file, maker.id, kind, m_o.country);
+            if (!found)
                 return false;
-            }
+            const QStringList& types = *found;
             m_ctx.progress.setGaugeMaximum(int(types.size()));
             m_ctx.progress.setGaugePosition(0);
             m_ctx.progress.setLabel(Progress::Label11, QString::number(i));
