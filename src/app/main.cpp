@@ -1,5 +1,5 @@
 #include "main/Application.h"
-#include "main/FileChooser.h"
+#include "platform/FileChooser.h"
 #include "main/TForm7.h"
 #include "platform/Opener.h"
 #include "platform/Prompter.h"

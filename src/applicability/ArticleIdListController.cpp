@@ -10,7 +10,7 @@
 #include "export/ExportRunPage.h"
 #include "export/RunControl.h"
 #include "export/pages/AdditionalFilterPage.h"
-#include "main/FileChooser.h"
+#include "platform/FileChooser.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Opener.h"

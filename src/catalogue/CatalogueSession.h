@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/IdWindowReader.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,13 @@ public:
     CatalogueSession& operator=(const CatalogueSession&) = delete;
 
     CatalogueDataSet& dataSet() { return m_dataSet; }
+
+    // What the program knows of its catalogue: the connection test's outcome and the export
+    // language and country (with the language's code page) of every catalogue query.
+    bool connected() const;
+    int exportLanguageId() const;
+    int exportCountryId() const;
+    QByteArray exportCodePage() const;
     // Throws CatalogueError when the catalogue cannot be reached.
     CatalogueConnection& connection();
     virtual std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route);

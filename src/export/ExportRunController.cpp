@@ -18,7 +18,7 @@
 #include "export/RunState.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "export/pages/DataForExportPage.h"
-#include "main/FileChooser.h"
+#include "platform/FileChooser.h"
 #include "main/HelpLinks.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"

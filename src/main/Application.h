@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/RunState.h"
-#include "main/Services.h"
+#include "platform/Services.h"
 
 #include <memory>
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "common/WindowLanguage.h"
-#include "main/Services.h"
+#include "common/ui/MainWindowFrame.h"
+#include "platform/Services.h"
 
 #include <QDebug>
 #include <QGroupBox>
@@ -40,7 +41,7 @@ struct RunState;
 
 // The main window: the page control with every option of the program, the bottom strip with
 // the window-language buttons, start-up, show and close.
-class TForm7 : public QWidget {
+class TForm7 : public QWidget, public MainWindowFrame {
     Q_OBJECT
 public:
     // Builds the window and runs its create step (settings file or first-start welcome). state:
@@ -92,12 +93,14 @@ public:
         return nullptr;
     }
 
-    Services& services() { return m_services; }
-    RunState& runState() { return m_state; }
-    CatalogueSession& catalogue() const { return m_catalogue; }
+    QWidget& frameWidget() override { return *this; }
+    Services& services() override { return m_services; }
+    RunState& runState() override { return m_state; }
+    CatalogueSession& catalogue() const override { return m_catalogue; }
     // Russian while SpeedButton156 is down, English otherwise.
-    WindowLanguage windowLanguage() const;
-    QString settingsFilePath() const;
+    WindowLanguage windowLanguage() const override;
+    QString settingsFilePath() const override;
+    void showPage(int index) override { PageControl1->setCurrentIndex(index); }
 
     // Windows whose texts follow the window language.
     void setTextWindows(TForm1* form1, TForm2* form2, TForm4* form4);

@@ -1,7 +1,7 @@
 #include "sqltools/CsvToolsController.h"
 
-#include "main/FileChooser.h"
-#include "main/Services.h"
+#include "platform/FileChooser.h"
+#include "platform/Services.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Prompter.h"

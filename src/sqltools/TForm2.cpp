@@ -2,7 +2,7 @@
 
 #include "catalogue/CatalogueConnectionString.h"
 #include "common/ui/PageLayout.h"
-#include "main/FileChooser.h"
+#include "platform/FileChooser.h"
 #include "main/SettingsKeys.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"

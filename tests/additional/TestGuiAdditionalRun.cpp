@@ -13,8 +13,8 @@
 #include "export/ExportRunPage.h"
 #include "export/RunState.h"
 #include "export/pages/DataForExportPage.h"
-#include "main/FileChooser.h"
-#include "main/Services.h"
+#include "platform/FileChooser.h"
+#include "platform/Services.h"
 #include "main/TForm7.h"
 
 #include <QDir>

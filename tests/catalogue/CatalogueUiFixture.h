@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "main/Application.h"
-#include "main/FileChooser.h"
+#include "platform/FileChooser.h"
 #include "common/ProcessState.h"
 #include "main/TForm7.h"
 #include "platform/ProgramFolder.h"

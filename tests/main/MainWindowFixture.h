@@ -8,13 +8,13 @@
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
 #include "common/ProcessState.h"
-#include "ebay/EbayPage.h"
+#include "ebay/ui/EbayPage.h"
 #include "export/RunState.h"
 #include "export/pages/AdditionalFilterPage.h"
-#include "main/FileChooser.h"
-#include "main/Services.h"
+#include "platform/FileChooser.h"
+#include "platform/Services.h"
 #include "main/TForm7.h"
-#include "site/SiteCreatorPage.h"
+#include "site/ui/SiteCreatorPage.h"
 #include "sqltools/CsvImportPage.h"
 
 #include <QCheckBox>

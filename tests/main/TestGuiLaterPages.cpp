@@ -1,9 +1,9 @@
 #include "additional/ExportAdditionalPage.h"
 #include "applicability/TableUsedPartsForCarsPage.h"
-#include "ebay/EbayPage.h"
+#include "ebay/ui/EbayPage.h"
 #include "export/pages/AdditionalFilterPage.h"
 #include "main/SettingsBinder.h"
-#include "site/SiteCreatorPage.h"
+#include "site/ui/SiteCreatorPage.h"
 #include "sqltools/CsvImportPage.h"
 
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/TForm1.h"
-#include "ebay/TForm5.h"
+#include "ebay/ui/TForm5.h"
 #include "export/ExportRunPage.h"
 #include "export/pages/DataForExportPage.h"
 #include "export/pages/ExportImagesPage.h"

@@ -15,7 +15,7 @@
 #include "export/pages/TableSpecificationsPartsPage.h"
 #include "export/pages/TableTreeProductGroupPage.h"
 #include "main/SettingsKeys.h"
-#include "site/SiteCreatorPage.h"
+#include "site/ui/SiteCreatorPage.h"
 #include "sqltools/CsvImportPage.h"
 
 #include <QAbstractButton>

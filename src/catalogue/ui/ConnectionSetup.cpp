@@ -5,7 +5,7 @@
 #include "catalogue/ui/ExportLocalisation.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/TTECDOC.h"
-#include "main/FileChooser.h"
+#include "platform/FileChooser.h"
 #include "common/ProcessState.h"
 #include "main/SettingsKeys.h"
 #include "main/TForm7.h"

@@ -12,7 +12,7 @@
 #include "export/RunControl.h"
 #include "export/RunState.h"
 #include "export/pages/ExportImagesPage.h"
-#include "main/FileChooser.h"
+#include "platform/FileChooser.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ProgramFolder.h"

@@ -1,4 +1,4 @@
-#include "ebay/TForm5.h"
+#include "ebay/ui/TForm5.h"
 
 TForm5::TForm5(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("TForm5"));

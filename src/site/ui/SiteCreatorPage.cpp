@@ -1,4 +1,4 @@
-#include "site/SiteCreatorPage.h"
+#include "site/ui/SiteCreatorPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
 #include "common/ui/SelectionListPanel.h"

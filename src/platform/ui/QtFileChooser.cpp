@@ -1,4 +1,4 @@
-#include "main/FileChooser.h"
+#include "platform/FileChooser.h"
 
 #include <QFileDialog>
 

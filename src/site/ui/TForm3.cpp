@@ -1,4 +1,4 @@
-#include "site/TForm3.h"
+#include "site/ui/TForm3.h"
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("TForm3"));

@@ -1,4 +1,4 @@
-#include "ebay/EbayPage.h"
+#include "ebay/ui/EbayPage.h"
 
 using namespace PageLayout;
 

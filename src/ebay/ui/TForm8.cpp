@@ -1,4 +1,4 @@
-#include "ebay/TForm8.h"
+#include "ebay/ui/TForm8.h"
 
 TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("TForm8"));
