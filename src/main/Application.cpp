@@ -7,6 +7,8 @@
 #include "ebay/ui/TForm8.h"
 #include "export/pages/TForm4.h"
 #include "main/TForm7.h"
+#include "main/HelpLinks.h"
+#include "site/ui/SiteController.h"
 #include "site/ui/TForm3.h"
 #include "sqltools/TForm2.h"
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
@@ -29,6 +31,7 @@ Application::Application(Services services) {
     m_form4->attachTo(*m_form7);
     m_import->attachTo(*m_form7);
     m_form2->attachTo(*m_form7);
+    new SiteController(*m_form7, *m_form3, HelpLinks().siteAddress() + QStringLiteral("site-generator.html"));
     // Only the main window ends the program when it closes.
     for (QWidget* w : std::initializer_list<QWidget*>{m_form1.get(), m_form6.get(), m_form2.get(), m_form3.get(),
                                                       m_form4.get(), m_form5.get(), m_form8.get()})
