@@ -91,7 +91,8 @@ private slots:
         QVERIFY(form3.log().lines().last().endsWith(QStringLiteral("-------------------------- END ------------------------")));
         if (!shots.isEmpty()) {
             form3.grab().save(shots + QStringLiteral("/run-window-en.png"));
-            w->SpeedButton156Click(); // the main window is disabled: its button takes no click
+            w->SpeedButton156->setChecked(true); // the main window is disabled: its button takes no click
+            w->SpeedButton156Click();
             form3.FormShow();
             form3.Label2->setText(QStringLiteral("[VW]: CREATING A TABLE OF CHOICE MODEL OF CARS"));
             form3.Label4->setText(QStringLiteral("81234K"));

@@ -143,6 +143,8 @@ void TForm3::FormShow() {
                                      QStringLiteral("STOP THE BUILDING OF SITE")));
     Label1->setText(pickText(lang, QStringLiteral("НАЗВАНИЕ ПРОЦЕССА :"), QStringLiteral("NAME OF PROCESS :")));
     Label3->setText(pickText(lang, QStringLiteral("Memory (рабочий обьем) :"), QStringLiteral("Memory (working Set) :")));
+    // The captions changed length: lay out now, before the build holds the thread.
+    layout()->activate();
     m_ranThisShowing = false;
 }
 
