@@ -6,6 +6,7 @@ PACKAGES=(
     unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
     libxlsxwriter-dev libfreexl-dev libzip-dev libpugixml-dev
     xvfb xauth fonts-dejavu-core
+    chromium
 )
 
 ensure_packages() {

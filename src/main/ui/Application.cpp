@@ -6,10 +6,12 @@
 #include "catalogue/ui/TTECDOC.h"
 #include "ebay/ui/TForm5.h"
 #include "ebay/ui/TForm8.h"
+#include "common/HelpLinks.h"
 #include "export/ui/TForm4.h"
 #include "main/ui/MainWindowSelectionWiring.h"
 #include "main/ui/TForm7.h"
 #include "selection/SelectionServices.h"
+#include "site/ui/SiteController.h"
 #include "site/ui/TForm3.h"
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 #include "sqltools/ui/SqlImportController.h"
@@ -42,6 +44,7 @@ Application::Application(Services services) {
     m_form4->attachTo(*m_form7);
     new SqlImportController(*m_form7, *m_import);
     m_form2->attachTo(*m_form7);
+    new SiteController(*m_form7, *m_form3, HelpLinks().siteAddress() + QStringLiteral("site-generator.html"));
     // Only the main window ends the program when it closes.
     for (QWidget* w : std::initializer_list<QWidget*>{m_form1.get(), m_form6.get(), m_form2.get(), m_form3.get(),
                                                       m_form4.get(), m_form5.get(), m_form8.get()})
