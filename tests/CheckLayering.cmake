@@ -2,8 +2,8 @@ cmake_minimum_required(VERSION 3.20)
 # The data and run layers never reach the window layer. Run as a test with -DSRC=<src folder>.
 # 1. No file under catalogue/ (outside ui/), export/ (outside pages/ and the run page), selection/
 #    (outside its wiring) or platform/ includes a header of main/ other than ProcessState.h.
-# 2. The catalogue's data layer (catalogue/ outside ui/) includes no Qt Widgets header and none of
-#    our UI headers.
+# 2. The catalogue's and the eBay tables' data layers (catalogue/ and ebay/ outside ui/) include no
+#    Qt Widgets header and none of our UI headers.
 # Both are followed through our own headers, so a helper header cannot smuggle a window in.
 set(widgetHeaders "QWidget|QDialog|QMainWindow|QLabel|QLineEdit|QComboBox|QCheckBox|QRadioButton|QPushButton|\
 QToolButton|QAbstractButton|QButtonGroup|QListWidget|QTreeWidget|QTableWidget|QGroupBox|QTabWidget|QStackedWidget|\
@@ -11,14 +11,14 @@ QMessageBox|QFileDialog|QApplication|QLayout|QBoxLayout|QHBoxLayout|QVBoxLayout|
 QScrollArea|QSpinBox|QTextEdit|QPlainTextEdit|QProgressBar|QFrame|QMenu|QHeaderView|QAbstractItemView|QtWidgets")
 
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/catalogue/*" "${SRC}/export/*" "${SRC}/selection/*"
-     "${SRC}/platform/*")
+     "${SRC}/platform/*" "${SRC}/ebay/*")
 set(failures "")
 foreach(file ${files})
-    if(file MATCHES "^catalogue/ui/|^export/pages/|^export/ExportRun(Page|Controller)\\.|^selection/.*Wiring")
+    if(file MATCHES "^catalogue/ui/|^ebay/ui/|^export/pages/|^export/ExportRun(Page|Controller)\\.|^selection/.*Wiring")
         continue()
     endif()
     set(dataLayer OFF)
-    if(file MATCHES "^catalogue/")
+    if(file MATCHES "^catalogue/|^ebay/")
         set(dataLayer ON)
     endif()
     set(queue "${file}")

@@ -24,7 +24,9 @@ public:
             sql.setDatabaseName(db);
             if (!sql.open())
                 qFatal("fixture: %s", qPrintable(sql.lastError().text()));
+            sql.transaction();
             build(sql);
+            sql.commit();
         }
         QSqlDatabase::removeDatabase(name);
         QString error;
