@@ -204,11 +204,11 @@ private slots:
         Opened o;
         TForm5& w = *o.w;
         w.brands->Edit9->setText(QStringLiteral(" || "));
-        w.EbayLogLines().append(QStringLiteral("a line"));
+        w.ebayLog().append(QStringLiteral("a line"));
         w.close();
         QVERIFY(o.frame.window.isVisible() && o.frame.window.isEnabled());
         QVERIFY(!w.catalogue().isOpen());
-        QVERIFY(w.EbayLogLines().isEmpty());
+        QVERIFY(w.ebayLog().isEmpty());
         IniFile ini(TForm5::settingsFilePath());
         QVERIFY(ini.load());
         QCOMPARE(ini.readString(QStringLiteral("SetPageSeparatTable_Brands"), QStringLiteral("Edit_5")), QStringLiteral(" || "));
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(!w.brands->Label136->isVisible());
         QCOMPARE(tagOf(w.brands->SpeedButton17), 0);
         QVERIFY(readBytes(out.path() + QStringLiteral("/TableBrands.csv")).startsWith("BrandID;NameBrand\r\n10;\"BOSCH\""));
-        QVERIFY(w.EbayLogLines().lines().last().contains(QLatin1String(">>>>> START EXPORT TABLE [TableBrands.csv]")));
+        QVERIFY(w.ebayLog().lines().last().contains(QLatin1String(">>>>> START EXPORT TABLE [TableBrands.csv]")));
         QVERIFY(o.frame.prompter.verify());
     }
 
@@ -262,14 +262,14 @@ private slots:
         Opened o;
         TForm5& w = *o.w;
         const QString path = o.frame.programFolder.file(QStringLiteral("LogPageEbay.txt"));
-        w.EbayLogLines().append(QStringLiteral("first"));
-        w.EbayLogLines().append(u("вторая"));
+        w.ebayLog().append(QStringLiteral("first"));
+        w.ebayLog().append(u("вторая"));
         w.info->SpeedButton138->click();
         QCOMPARE(readBytes(path), QByteArray("first\r\n\xe2\xf2\xee\xf0\xe0\xff\r\n"));
         QCOMPARE(o.frame.opener.opened.last(), QStringLiteral("file:") + path);
         o.frame.prompter.expect(QStringLiteral("Clear the error log and log processes ?"), Prompter::Answer::No);
         clickLabel(w.info->Label139);
-        QCOMPARE(w.EbayLogLines().lines().size(), 2);
+        QCOMPARE(w.ebayLog().lines().size(), 2);
         o.frame.prompter.expect(QStringLiteral("Clear the error log and log processes ?"), Prompter::Answer::Yes);
         clickLabel(w.info->Label139);
         w.info->SpeedButton138->click();
@@ -360,7 +360,7 @@ private slots:
             QSKIP("TARVELO_EBAY_SCREENSHOTS names no folder");
         Opened o;
         TForm5& w = *o.w;
-        w.resize(1180, 780);
+        w.resize(1340, 820);
         int n = 0;
         auto shot = [&](const QString& name) {
             QTest::qWait(50);
@@ -384,6 +384,15 @@ private slots:
                     }
             }
         }
+        TForm8 wait;
+        wait.show();
+        QTest::qWait(50);
+        wait.grab().save(dir + QStringLiteral("/wait-window.png"));
+        wait.close();
+        o.frame.window.show();
+        o.frame.window.resize(900, 300);
+        QTest::qWait(50);
+        o.frame.window.grab().save(dir + QStringLiteral("/main-ebay-page.png"));
         for (int t = 1; t < w.selection->Lists->count(); ++t) {
             w.selection->Lists->setCurrentIndex(t);
             shot(QStringLiteral("list%1").arg(t));

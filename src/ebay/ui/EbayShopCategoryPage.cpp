@@ -28,6 +28,7 @@ EbayShopCategoryPage::EbayShopCategoryPage(QWidget* parent) : PageBase(parent) {
                              std::pair{CheckBox27, Edit28}}) {
         grid->addWidget(box, line, 0);
         grid->addWidget(new QLabel(QStringLiteral("Name column")), line, 1);
+        edit->setMinimumWidth(220);
         grid->addWidget(edit, line++, 2);
     }
     grid->setColumnStretch(3, 1);

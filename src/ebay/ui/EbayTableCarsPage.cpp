@@ -39,6 +39,7 @@ EbayTableCarsPage::EbayTableCarsPage(QWidget* parent) : PageBase(parent) {
         fields->addWidget(box, line, 0);
         if (edit) {
             fields->addWidget(new QLabel(QStringLiteral("Name column")), line, 1);
+            edit->setMinimumWidth(200);
             fields->addWidget(edit, line, 2);
         }
         ++line;

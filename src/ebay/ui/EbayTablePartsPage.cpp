@@ -26,21 +26,20 @@ QGroupBox* group(QWidget* owner, const char* name, const char* title, QLayout* l
     return withLayout(make<QGroupBox>(owner, name, QString::fromUtf8(title)), layout);
 }
 
-// Options in the first column, "Name column" and the header edit beside them.
+// Options in the first column, the header edits under one "Name column" caption beside them.
 struct ColumnGrid {
     QGridLayout* grid = new QGridLayout;
-    int line = 0;
-    void add(QWidget* option, QLineEdit* header, QLayoutItem* extra = nullptr) {
+    int line = 1;
+    ColumnGrid() { grid->addWidget(new QLabel(QStringLiteral("Name column")), 0, 1); }
+    void add(QWidget* option, QLineEdit* header) {
         grid->addWidget(option, line, 0);
         if (header) {
-            grid->addWidget(new QLabel(QStringLiteral("Name column")), line, 1);
-            grid->addWidget(header, line, 2);
+            header->setMinimumWidth(230);
+            grid->addWidget(header, line, 1);
         }
-        if (extra)
-            grid->addItem(extra, line, 3);
         ++line;
     }
-    void span(QLayout* layout) { grid->addLayout(layout, line++, 0, 1, 4); }
+    void span(QLayout* layout) { grid->addLayout(layout, line++, 0, 1, 2); }
 };
 
 } // namespace
@@ -122,9 +121,7 @@ EbayTablePartsPage::EbayTablePartsPage(QWidget* parent) : PageBase(parent) {
     columns.add(CheckBox36, Edit39);
     columns.span(column({CheckBox114, indented(CheckBox115), indented(CheckBox116), indented(CheckBox117),
                          indented(boxed(row({RadioButton22, RadioButton23, Item::stretch()})))}));
-    columns.grid->setColumnStretch(4, 1);
-    for (QCheckBox* b : {CheckBox35, CheckBox36})
-        b->setMinimumWidth(300);
+    columns.grid->setColumnStretch(2, 1);
     auto* runRow = row({SpeedButton37, SpeedButton38, Label140, Item::stretch(),
                         label("maximum number of lines to write to the file"), Edit49});
     QWidget* columnsTab = section(column({runRow, CheckBox111, columns.grid, Item::stretch()}));
@@ -142,7 +139,7 @@ EbayTablePartsPage::EbayTablePartsPage(QWidget* parent) : PageBase(parent) {
     cross.span(indented(boxed(column({CheckBox99, indented(boxed(column(
                                                       {labelled(label("needed number of columns groups"), Edit91),
                                                        row({Edit96, label("_#"), Edit94, label("_#"), Item::stretch()})})))}))));
-    cross.grid->setColumnStretch(4, 1);
+    cross.grid->setColumnStretch(2, 1);
     QWidget* numbersTab = section(column({cross.grid, Item::stretch()}));
 
     // Title.
@@ -155,13 +152,13 @@ EbayTablePartsPage::EbayTablePartsPage(QWidget* parent) : PageBase(parent) {
         tokens->addWidget(box, line++, 1);
     }
     tokens->addLayout(indented(boxed(row({CheckBox60, CheckBox65, Item::stretch()}))), line++, 1);
-    tokens->addWidget(CheckBox74, line, 1);
-    tokens->addWidget(Edit75, line, 2);
-    tokens->setColumnStretch(3, 1);
+    Edit75->setMinimumWidth(200);
+    tokens->addLayout(row({CheckBox74, Edit75, Item::stretch()}), line, 1);
+    tokens->setColumnStretch(2, 1);
     for (QCheckBox* b : {CheckBox57, CheckBox59, CheckBox61})
         b->setToolTip(QStringLiteral("forming value according to the above settings"));
-    auto* order = column({label("Sorting values for formation of title"), row({ListBox1, column({SpeedButton29, SpeedButton30,
-                                                                                                 Item::stretch()})})});
+    auto* order = column({label("Sorting values for formation of title"),
+                          row({ListBox1, column({SpeedButton29, SpeedButton30, Item::stretch()})}), Item::stretch()});
     auto* criteriaNames = group(this, "GroupBoxTitleCriteria", "", column({CheckBox149, row({ComboBox20, SpeedButton16,
                                                                                              Item::stretch()}),
                                                                               row({ListBox2, column({SpeedButton46, SpeedButton47,
@@ -184,6 +181,8 @@ EbayTablePartsPage::EbayTablePartsPage(QWidget* parent) : PageBase(parent) {
                             {label("marginwidth"), Edit71},
                             {label("frameborder"), Edit72},
                             {label("title"), Edit73}});
+    Edit66->setMinimumWidth(380);
+    Edit103->setMinimumWidth(320);
     auto* service = boxed(column({Edit60, row({boxed(urlParts), boxed(frame), Item::stretch()})}));
     auto* criteriaAs = boxed(row({RadioButton15, RadioButton16, Item::stretch()}));
     auto* crossAs = boxed(row({RadioButton20, RadioButton21, Item::stretch()}));

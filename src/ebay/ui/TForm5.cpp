@@ -44,7 +44,7 @@ const char* const NoConnection = "No connection to the database of spare parts !
 TForm5::TForm5(MainWindowFrame& frame, QWidget* parent) : QWidget(parent, Qt::Window), m_frame(frame) {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Creating tables for ebay"));
-    resize(1180, 780);
+    resize(1340, 820);
     buildPages();
     m_lists = new EbayListsController(*this);
     m_tables = new EbayTablesController(*this);
@@ -107,7 +107,7 @@ void TForm5::buildPages() {
     split->addWidget(selection);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
-    split->setSizes({310, 870});
+    split->setSizes({440, 900});
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);
     box->addWidget(split);

@@ -69,8 +69,8 @@ public:
 
     // The window's shared objects.
     EbayCatalogue& catalogue() { return m_catalogue; }
-    EbayLog& EbayLogLines() { return m_log; }
-    EbayExportRunning& EbayExportRunningFlag() { return m_running; }
+    EbayLog& ebayLog() { return m_log; }
+    EbayExportRunning& exportRunning() { return m_running; }
     EbayFilters& filters() { return m_filters; }
     EbayReferenceData& reference() { return m_reference; }
     const Clock& clock() const { return *m_clock; }
