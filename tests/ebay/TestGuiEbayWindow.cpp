@@ -142,6 +142,34 @@ private slots:
         QVERIFY(frame.prompter.verify());
     }
 
+    // An opening that fails after the connection leaves the window open with what it loaded and
+    // the main window disabled; its closing does not store values it never read.
+    void openingEndedEarlyStoresNothing() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("empty.sqlite"));
+        {
+            QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("empty"));
+            sql.setDatabaseName(db);
+            QVERIFY(sql.open());
+            QSqlQuery(sql).exec(QStringLiteral("CREATE TABLE TOF_PARAMETERS (PAR_NAME VARCHAR(255))"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("empty"));
+        QVERIFY(DemoCatalogue::writeDsn(dir.path(), db));
+        EbayFrameFixture frame;
+        frame.session.use(DemoCatalogue::connectionString(dir.filePath(QStringLiteral("tof.dsn"))));
+        frame.window.show();
+        TForm5 w(frame);
+        frame.prompter.expect(QString()); // the catalogue's own message
+        w.show();
+        QVERIFY(w.isVisible());
+        QVERIFY(frame.window.isVisible() && !frame.window.isEnabled());
+        QVERIFY(!w.settingsLoaded());
+        w.close();
+        QVERIFY(frame.window.isVisible() && frame.window.isEnabled());
+        QVERIFY(!QFileInfo::exists(TForm5::settingsFilePath()));
+        QVERIFY(frame.prompter.verify());
+    }
+
     void openingReadsTheSettingsAndLoadsTheLists() {
         Opened o;
         TForm5& w = *o.w;

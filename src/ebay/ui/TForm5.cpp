@@ -44,6 +44,8 @@ const char* const NoConnection = "No connection to the database of spare parts !
 TForm5::TForm5(MainWindowFrame& frame, QWidget* parent) : QWidget(parent, Qt::Window), m_frame(frame) {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Creating tables for ebay"));
+    // It hides the main window while it is open: closing it must not end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(1340, 820);
     buildPages();
     m_lists = new EbayListsController(*this);
