@@ -17,7 +17,16 @@
 //
 //   EbaySingleTable<BrandsOptions> t{.fileName = "TableBrands.csv", .header = brandsHeader,
 //                                    .query = brandsQuery, .row = brandsRow};
-//   runSingleTable(t, options, services);
+//   runSingleTable(t, options, common, services);
+//
+//   EbayBrandTable<PartsOptions> p{.stem = "TableDataParts", .summaryStem = "TableDataParts_BRAND",
+//       .checkBeforeFolder = templateOnlyForGroupData, .header = partsHeader, .lineLimit = edit49,
+//       .prepare = logSelections, .brands = tickedPartBrands, .onStart = loadArtIdFilterAndPrices,
+//       .query = partsQuery, .filter = {&EbayFilters::artId, "ARTID"}, .row = partsRow};
+//   runBrandTable(p, options, common, services);
+//
+// A row builder writes its line(s) through EbayTableLines and says whether the stop question
+// follows; it reads further catalogue data on EbayRecordset2 to 4 (services().catalogue).
 
 #include "ebay/EbayIdFilter.h"
 
