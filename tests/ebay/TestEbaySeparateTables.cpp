@@ -186,12 +186,12 @@ QList<Case> allCases() {
             EbayCarsOptions o = carsDefaults();
             o.kind = EbayCarKind::Passenger;
             o.inColumns = false;
-            o.model = o.body = o.type = o.yearFrom = o.yearTo = true;
+            o.model = o.body = o.type = o.yearFrom = o.yearTo = o.yearBuilt = true;
             EbayRunServices s = f.services();
             return runSingleTable(EbayTableCars::table(), o, f.common(separator), s);
         };
-        c.cp1252 = QByteArrayLiteral("KType;Fitments\r\n1001;\"Car Make | AUDI\nModel | A4 \"\"B8\"\"\nBodyStyle | Coupe\nCars Type | 2.0 TFSI\nYearFrom | 2009\nYearTo | 2013\"\r\n1002;\"Car Make | AUDI\nModel | A4 \"\"B8\"\"\nBodyStyle | Saloon\nCars Type | 1.8\nYearFrom | 2011\nYearTo | \"\r\n");
-        c.cp1251 = QByteArrayLiteral("KType;Fitments\r\n1001;\"Car Make | AUDI\nModel | A4 \"\"B8\"\"\nBodyStyle | Coupe\nCars Type | 2.0 TFSI\nYearFrom | 2009\nYearTo | 2013\"\r\n1002;\"Car Make | AUDI\nModel | A4 \"\"B8\"\"\nBodyStyle | Saloon\nCars Type | 1.8\nYearFrom | 2011\nYearTo | \"\r\n");
+        c.cp1252 = QByteArrayLiteral("KType;Fitments\r\n1001;\"Car Make | AUDI\nModel | A4 \"\"B8\"\"\nBodyStyle | Coupe\nCars Type | 2.0 TFSI\nYearFrom | 2009\nYearTo | 2013\nYearBuilt | 2009/03 - 2013/01\"\r\n1002;\"Car Make | AUDI\nModel | A4 \"\"B8\"\"\nBodyStyle | Saloon\nCars Type | 1.8\nYearFrom | 2011\nYearTo | \nYearBuilt | 2011/05 - \"\r\n");
+        c.cp1251 = QByteArrayLiteral("KType;Fitments\r\n1001;\"Car Make | AUDI\nModel | A4 \"\"B8\"\"\nBodyStyle | Coupe\nCars Type | 2.0 TFSI\nYearFrom | 2009\nYearTo | 2013\nYearBuilt | 2009/03 - 2013/01\"\r\n1002;\"Car Make | AUDI\nModel | A4 \"\"B8\"\"\nBodyStyle | Saloon\nCars Type | 1.8\nYearFrom | 2011\nYearTo | \nYearBuilt | 2011/05 - \"\r\n");
         cases << c;
     }
     {
