@@ -4,6 +4,7 @@
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
 #include "catalogue/ui/TTECDOC.h"
+#include "ebay/ui/EbayPageWiring.h"
 #include "ebay/ui/TForm5.h"
 #include "ebay/ui/TForm8.h"
 #include "common/HelpLinks.h"
@@ -38,8 +39,10 @@ Application::Application(Services services) {
     m_import = std::make_unique<TIMPORT_DATA_TO_DATABASE>();
     m_form3 = std::make_unique<TForm3>();
     m_form4 = std::make_unique<TForm4>(m_state.look);
-    m_form5 = std::make_unique<TForm5>();
+    m_form5 = std::make_unique<TForm5>(*m_form7);
     m_form8 = std::make_unique<TForm8>();
+    m_form5->attachWaitWindow(*m_form8);
+    new EbayPageWiring(*m_form7, *m_form5, HelpLinks::configuredSiteAddress());
     m_form7->setTextWindows(m_form1.get(), m_form2.get(), m_form4.get());
     m_form4->attachTo(*m_form7);
     new SqlImportController(*m_form7, *m_import);

@@ -222,6 +222,7 @@ void TForm7::buildBottomStrip() {
     Image3 =
         picture("Image3", QStyle::SP_MessageBoxInformation, QStringLiteral("Installation and features of the program"));
     Image2 = picture("Image2", QStyle::SP_ComputerIcon, QString());
+    QLabel* image6 = picture("Image6", QStyle::SP_DesktopIcon, QStringLiteral("Tables for eBay")); // the eBay side wires it
     Label78 = make<QLabel>(Panel14, "Label78", QStringLiteral("Check for new version of program"));
     Label78->setStyleSheet(QStringLiteral("color: yellow; font-weight: bold; text-decoration: underline;"));
     Label78->setCursor(Qt::PointingHandCursor);
@@ -253,7 +254,7 @@ void TForm7::buildBottomStrip() {
     connect(SpeedButton156, &QToolButton::clicked, this, [this] { SpeedButton156Click(); });
     connect(SpeedButton157, &QToolButton::clicked, this, [this] { SpeedButton157Click(); });
 
-    Panel14->setLayout(row({Image1, Image3, Image2, Label78, SpeedButton98, Label71, Item::stretch(), GroupBox2}));
+    Panel14->setLayout(row({Image1, Image3, Image2, image6, Label78, SpeedButton98, Label71, Item::stretch(), GroupBox2}));
     connect(m_data->images->SpeedButton13, &QToolButton::clicked, this, [this] { SpeedButton13Click(); });
 }
 

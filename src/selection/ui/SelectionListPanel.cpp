@@ -167,3 +167,9 @@ SelectionListPanel SelectionListPanel::forList(QWidget* parent, const char* list
         p.list->setMinimumHeight(160);
     return p;
 }
+
+SelectionListPanel SelectionListPanel::named(QWidget* parent, const char* listName, const char* loader,
+                                             const char* toggle, const char* save, const char* restore,
+                                             std::initializer_list<QWidget*> switches) {
+    return make(parent, {listName, loader, toggle, nullptr, save, restore}, switches);
+}

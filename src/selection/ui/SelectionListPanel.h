@@ -27,6 +27,11 @@ struct SelectionListPanel {
     static SelectionListPanel forList(QWidget* parent, const char* listName,
                                       std::initializer_list<QWidget*> switches = {}, Form form = Form::Full,
                                       QLabel* note = nullptr);
+    // The panel of a list outside the main window's list table (no dump button), its list and
+    // buttons named by the caller.
+    static SelectionListPanel named(QWidget* parent, const char* listName, const char* loader, const char* toggle,
+                                    const char* save, const char* restore,
+                                    std::initializer_list<QWidget*> switches = {});
 
 private:
     struct Names {
