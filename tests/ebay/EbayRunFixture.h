@@ -33,6 +33,7 @@ public:
     int stopTag = 0;
     bool running = false;
     int runningMarks = 0; // how often the run was marked
+    int partBrandsTicked = 0; // how often a part table ticked the whole brand list
     std::function<void()> onEvents;
 
     void showProgress(int count) override {
@@ -46,6 +47,7 @@ public:
     }
     bool stopRequested() const override { return stopTag == -1; }
     void setStopRequested(bool stop) override { stopTag = stop ? -1 : 0; }
+    void tickAllPartBrands() override { ++partBrandsTicked; }
     void setRunning(bool on) override {
         running = on;
         if (on)
