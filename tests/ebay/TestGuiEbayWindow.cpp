@@ -77,6 +77,8 @@ private slots:
     void opensFromTheMainWindowAndClosesBackToIt() {
         MainWindowFixture m;
         EbayFixture catalogue;
+        QVERIFY(QFile::copy(QStringLiteral(TARVELO_TEST_DATA "/ebay/categories7.xls"),
+                            m.folder.file(QStringLiteral("CategoriesEbay.xls"))));
         m.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
         Application app(m.services());
         TForm7& main = app.Form7();
