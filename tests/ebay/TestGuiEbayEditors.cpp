@@ -1,0 +1,208 @@
+#include "EbayFixture.h"
+#include "EbayFrameFixture.h"
+#include "LocalHttpServer.h"
+
+#include "ebay/EbaySettingsKeys.h"
+#include "ebay/ui/EbayReferenceController.h"
+#include "ebay/ui/EbayReferencePages.h"
+#include "ebay/ui/EbayTablePartsPage.h"
+#include "ebay/ui/EbayTitleController.h"
+#include "ebay/ui/TForm5.h"
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QStringList texts(const QListWidget* l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+QStringList items(const QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+QStringList rows(const QTableWidget* t) {
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << t->item(r, 0)->text() + u'=' + t->item(r, 1)->text();
+    return out;
+}
+
+// The eBay window open on a small catalogue, English texts for Russia.
+struct Opened {
+    EbayFrameFixture frame;
+    EbayFixture catalogue;
+    std::unique_ptr<TForm5> w;
+
+    Opened() {
+        frame.session.use(catalogue.connectionString());
+        IniFile ini(frame.programFolder.file(QString::fromLatin1(EbaySettingsKeys::FileName)));
+        ini.writeInteger(QStringLiteral("SetLocalization"), QStringLiteral("LangID"), EbayFixture::English);
+        ini.writeInteger(QStringLiteral("SetLocalization"), QStringLiteral("RegionID"), EbayFixture::Russia);
+        ini.save();
+        frame.window.show();
+        w = std::make_unique<TForm5>(frame);
+        w->show();
+    }
+};
+
+} // namespace
+
+// The editors of the title composer, the additional-row grids and the sample download of the
+// category workbook, driven through the window's controls.
+class TestGuiEbayEditors : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Ticking a token box puts its token last, every time; the move buttons move the selected
+    // token and keep it selected, and do nothing without a selection or at the list's ends.
+    void titleTokens() {
+        Opened o;
+        EbayTablePartsPage& p = *o.w->parts;
+        QListWidget* list = p.ListBox1;
+        QCOMPARE(texts(list), QStringList{"NAMEOFPARTS"});
+        p.CheckBox51->click();
+        p.CheckBox52->click();
+        p.CheckBox51->click();
+        QCOMPARE(texts(list), (QStringList{"NAMEOFPARTS", "TRADENUMBER"}));
+        p.CheckBox51->click();
+        p.CheckBox63->click();
+        QCOMPARE(texts(list), (QStringList{"NAMEOFPARTS", "TRADENUMBER", "BRANDNAME", "EAN"}));
+
+        list->clearSelection();
+        list->setCurrentRow(-1);
+        p.SpeedButton29->click();
+        p.SpeedButton30->click();
+        QCOMPARE(texts(list), (QStringList{"NAMEOFPARTS", "TRADENUMBER", "BRANDNAME", "EAN"}));
+
+        list->setCurrentRow(3);
+        p.SpeedButton30->click(); // down on the last
+        for (int i = 0; i < 3; ++i)
+            p.SpeedButton29->click();
+        QCOMPARE(texts(list), (QStringList{"EAN", "NAMEOFPARTS", "TRADENUMBER", "BRANDNAME"}));
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(list->currentItem()->isSelected());
+        p.SpeedButton29->click(); // up on the first
+        p.SpeedButton30->click();
+        QCOMPARE(texts(list), (QStringList{"NAMEOFPARTS", "EAN", "TRADENUMBER", "BRANDNAME"}));
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("EAN"));
+        QVERIFY(o.frame.prompter.verify());
+    }
+
+    // The criteria names come from the catalogue in the window's language, once; a name the
+    // list holds in other letter case is not added again; delete and clear ask first, clear on
+    // an empty list asks nothing.
+    void titleCriteriaNames() {
+        Opened o;
+        EbayTablePartsPage& p = *o.w->parts;
+        o.w->titleEditors().ComboBox20DropDown();
+        QCOMPARE(items(p.ComboBox20), (QStringList{"Diameter", "Fitting position", "Length", "Material", "Thread"}));
+        p.ListBox2->addItem(QStringLiteral("diameter")); // as the settings left it
+        p.ComboBox20->setCurrentIndex(4);
+        p.SpeedButton16->click();
+        p.ComboBox20->setCurrentIndex(0);
+        p.SpeedButton16->click();
+        p.ComboBox20->setCurrentIndex(4);
+        p.SpeedButton16->click();
+        QStringList names = texts(p.ListBox2);
+        names.sort(Qt::CaseInsensitive);
+        QCOMPARE(names, (QStringList{"diameter", "Thread"}));
+
+        p.ListBox2->clearSelection();
+        p.SpeedButton46->click(); // nothing selected: no question
+        p.ListBox2->setCurrentItem(p.ListBox2->findItems(QStringLiteral("Thread"), Qt::MatchExactly).value(0));
+        o.frame.prompter.expect(QStringLiteral("Deleting the selected position ?"), Prompter::Answer::Yes);
+        p.SpeedButton46->click();
+        QCOMPARE(texts(p.ListBox2), QStringList{"diameter"});
+        o.frame.prompter.expect(QStringLiteral("Deleting the all position ?"), Prompter::Answer::No);
+        p.SpeedButton47->click();
+        o.frame.prompter.expect(QStringLiteral("Deleting the all position ?"), Prompter::Answer::Yes);
+        p.SpeedButton47->click();
+        QCOMPARE(p.ListBox2->count(), 0);
+        p.SpeedButton47->click();
+        QVERIFY(o.frame.prompter.verify());
+    }
+
+    // The drop-down of a grid offers the names of the additional columns that are not blank and
+    // not in the grid yet; a choice shows the first record of the name and adds it on Yes. Delete
+    // asks even on an empty grid; clear on an empty grid asks nothing.
+    void additionalRows() {
+        Opened o;
+        EbayTablePartsPage& p = *o.w->parts;
+        o.w->reference().EbayAdditionalColumns = {{"Condition", "New", "state"},
+                                                  {" ", "blank", ""},
+                                                  {"Format", "FixedPrice", "listing"},
+                                                  {"Condition", "Used", "second"}};
+        const EbayTitleController::RowList grid{p.ValueListEditor4, p.ComboBox14};
+        EbayTitleController& c = o.w->titleEditors();
+        c.rowsDropDown(grid);
+        QCOMPARE(items(p.ComboBox14), (QStringList{"Condition", "Condition", "Format"}));
+
+        o.frame.prompter.expect(QStringLiteral("Name columns : Condition\r------\rValue column : New\r------\r"
+                                               "Description : state\r-------------------------------------\r\r"
+                                               "Add data to the list ?"),
+                                Prompter::Answer::Yes);
+        c.rowsChange(grid, QStringLiteral("Condition"));
+        o.frame.prompter.expect(QStringLiteral("Name columns : Format"), Prompter::Answer::No);
+        c.rowsChange(grid, QStringLiteral("Format"));
+        QCOMPARE(rows(p.ValueListEditor4), QStringList{"Condition=New"});
+        c.rowsDropDown(grid);
+        QCOMPARE(items(p.ComboBox14), QStringList{"Format"});
+
+        p.ValueListEditor4->setCurrentCell(0, 1);
+        o.frame.prompter.expect(QStringLiteral("Name columns : Condition\r------\rValue column : New"));
+        p.SpeedButton35->click();
+        o.frame.prompter.expect(QStringLiteral("Deleting the selected position ?"), Prompter::Answer::Yes);
+        p.SpeedButton34->click();
+        QCOMPARE(p.ValueListEditor4->rowCount(), 0);
+        o.frame.prompter.expect(QStringLiteral("Deleting the selected position ?"), Prompter::Answer::Yes);
+        p.SpeedButton34->click();
+        p.SpeedButton36->click();
+        QVERIFY(o.frame.prompter.verify());
+    }
+
+    // Downloading the category workbook over one that is there: declined, nothing is asked of
+    // the site; accepted, the file is replaced, the page reloaded and the file opened.
+    void categoriesDownload() {
+        LocalHttpServer site;
+        QVERIFY(site.start());
+        QFile book(QStringLiteral(TARVELO_TEST_DATA "/ebay/categories.xls"));
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        site.route(QStringLiteral("/download/CategoriesEbay.xls"), LocalHttpServer::Route{200, book.readAll()});
+        Opened o;
+        TForm5& w = *o.w;
+        w.setSiteAddress(site.url(QString()));
+        const QString path = o.frame.programFolder.file(QStringLiteral("CategoriesEbay.xls"));
+        const QByteArray before = readBytes(path);
+        QCOMPARE(w.categories->ValueListEditor2->rowCount(), 1);
+
+        const QString question = QStringLiteral("In the folder [") + o.frame.programFolder.path() +
+                                 QStringLiteral("] found file [CategoriesEbay.xls]. Rewrite old file by new file ?");
+        o.frame.prompter.expect(question, Prompter::Answer::No);
+        w.categories->SpeedButton15->click();
+        QCOMPARE(readBytes(path), before);
+        QVERIFY(site.requests().isEmpty());
+
+        o.frame.prompter.expect(question, Prompter::Answer::Yes);
+        w.categories->SpeedButton15->click();
+        QCOMPARE(site.requests().size(), 1);
+        QCOMPARE(readBytes(path), book.seek(0) ? book.readAll() : QByteArray());
+        QCOMPARE(w.categories->ValueListEditor2->rowCount(), 5);
+        QCOMPARE(o.frame.opener.opened.last(), QStringLiteral("file:") + path);
+        QVERIFY(w.isEnabled());
+        QVERIFY(o.frame.prompter.verify());
+    }
+};
+
+QTEST_MAIN(TestGuiEbayEditors)
+#include "TestGuiEbayEditors.moc"
