@@ -3,13 +3,17 @@
 #include "LocalHttpServer.h"
 
 #include "ebay/EbaySettingsKeys.h"
+#include "ebay/ui/EbayPartImagesPage.h"
+#include "ebay/ui/EbayCommonOptionsPanel.h"
 #include "ebay/ui/EbayReferenceController.h"
+#include "ebay/ui/EbaySelectionPanel.h"
 #include "ebay/ui/EbayReferencePages.h"
 #include "ebay/ui/EbayTablePartsPage.h"
 #include "ebay/ui/EbayTitleController.h"
 #include "ebay/ui/TForm5.h"
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTableWidget>
@@ -29,6 +33,11 @@ QStringList items(const QComboBox* c) {
     for (int i = 0; i < c->count(); ++i)
         out << c->itemText(i);
     return out;
+}
+
+void tickOnly(QListWidget* l, const QString& text) {
+    for (int i = 0; i < l->count(); ++i)
+        l->item(i)->setCheckState(l->item(i)->text() == text ? Qt::Checked : Qt::Unchecked);
 }
 
 QStringList rows(const QTableWidget* t) {
@@ -168,6 +177,72 @@ private slots:
         o.frame.prompter.expect(QStringLiteral("Deleting the selected position ?"), Prompter::Answer::Yes);
         p.SpeedButton34->click();
         p.SpeedButton36->click();
+        QVERIFY(o.frame.prompter.verify());
+    }
+
+    // The two part tables from their pages: what the controls say reaches the files (columns,
+    // title tokens in their order, a ticked price list with its column names, the extra columns
+    // of the grid as edited; the picture root, extension and existence check).
+    void partTablesFromTheirPages() {
+        Opened o;
+        TForm5& w = *o.w;
+        QTemporaryDir out;
+        w.common->Edit4->setText(out.path());
+        tickOnly(w.selection->TntCheckListBox2, QStringLiteral("BOSCH"));
+        EbayTablePartsPage& p = *w.parts;
+        p.CheckBox35->setChecked(true);
+        p.CheckBox30->setChecked(true);
+        p.CheckBox33->setChecked(true);
+        p.CheckBox51->click();
+        p.ListBox1->setCurrentRow(1);
+        p.SpeedButton29->click();
+        p.Edit53->setText(QStringLiteral("-"));
+        auto* book = new QListWidgetItem(QStringLiteral(TARVELO_TEST_DATA "/ebay/prices.xlsx"), w.priceLists->TntCheckListBox5);
+        book->setFlags(book->flags() | Qt::ItemIsUserCheckable);
+        book->setCheckState(Qt::Checked);
+        w.priceLists->ComboBox4->setEditText(QStringLiteral("ArtID"));
+        w.priceLists->ComboBox13->setEditText(QStringLiteral("ItemID"));
+        w.priceLists->ComboBox9->setEditText(QStringLiteral("Start"));
+        w.priceLists->ComboBox15->setEditText(QStringLiteral("Qty"));
+        p.CheckBox84->setChecked(true);
+        p.CheckBox83->setChecked(true);
+        w.reference().EbayAdditionalColumns = {{"Condition", "New", ""}};
+        o.frame.prompter.expect(QStringLiteral("Name columns : Condition"), Prompter::Answer::Yes);
+        w.titleEditors().rowsChange({p.ValueListEditor4, p.ComboBox14}, QStringLiteral("Condition"));
+        p.ValueListEditor4->item(0, 1)->setText(QStringLiteral("Used"));
+        const QString folder = QDir(out.path()).absolutePath() + u'/';
+        o.frame.prompter.expect(QStringLiteral("Files [") + folder +
+                                QStringLiteral("TableDataParts_BRAND[1]..[1].csv] successfully exported !"));
+        p.SpeedButton37->click();
+        QCOMPARE(readBytes(folder + QStringLiteral("TableDataParts_BOSCH_1.csv")),
+                 QByteArray("SKU;ItemID;Part Manufacturer;UPC;Title;Starting Price;Reserve Price;Buy It Now Price;"
+                            "Quantity;Condition\r\n"
+                            "100;123456789012;\"BOSCH\";\"4047024123456\";\"BOSCH - Oil filter\";7,5;0;0;7;\"Used\"\r\n"
+                            "101;0;\"BOSCH\";\"5901234123457\";\"BOSCH - Brake hose \"\"front\"\"\";0;0;0;0;"
+                            "\"Used\"\r\n"));
+        QVERIFY(!p.Label140->isVisible());
+
+        // Pictures of BOSCH (10): 100.jpg and 100.3.jpg; checked, so only those two.
+        const QString pictures = folder + QStringLiteral("Data");
+        QVERIFY(QDir().mkpath(pictures + QStringLiteral("/10")));
+        QVERIFY(writeBytes(pictures + QStringLiteral("/10/100.jpg"), "x"));
+        QVERIFY(writeBytes(pictures + QStringLiteral("/10/100.3.jpg"), "x"));
+        EbayPartImagesPage& i = *w.images;
+        i.Edit104->setText(pictures);
+        i.CheckBox103->setChecked(true);
+        i.CheckBox54->setChecked(true);
+        i.CheckBox3->setChecked(false);
+        o.frame.prompter.expect(QStringLiteral("Files [") + folder +
+                                QStringLiteral("TableDataImagesForParts_BRAND[1]..[1].csv] successfully exported !"));
+        i.SpeedButton26->click();
+        const QByteArray root = (pictures + u'/').toUtf8();
+        QCOMPARE(readBytes(folder + QStringLiteral("TableDataImagesForParts_BOSCH_1.csv")),
+                 "SKU;ItemID;Item.ExportedImages\r\n100;123456789012;\"" + root + "\\10/100.jpg*" + root +
+                     "\\10/100.3.jpg*|"
+                     "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\10/100.jpg\"\" "
+                     "PictureStorageType=\"\"1\"\"/>%0d%0a*"
+                     "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data\\\\10/100.3.jpg\"\" "
+                     "PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n");
         QVERIFY(o.frame.prompter.verify());
     }
 
