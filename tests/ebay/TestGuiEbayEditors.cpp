@@ -5,6 +5,7 @@
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayPartImagesPage.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
+#include "ebay/ui/EbayPriceListController.h"
 #include "ebay/ui/EbayReferenceController.h"
 #include "ebay/ui/EbaySelectionPanel.h"
 #include "ebay/ui/EbayReferencePages.h"
@@ -243,6 +244,50 @@ private slots:
                      "PictureStorageType=\"\"1\"\"/>%0d%0a*"
                      "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data\\\\10/100.3.jpg\"\" "
                      "PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n");
+        QVERIFY(o.frame.prompter.verify());
+    }
+
+    // The price-list page: a chosen workbook is added once, unticked; the column drop-downs offer
+    // the titles of the first ticked workbook, else of the first; delete asks; open names a
+    // missing file. The additional-columns page takes a chosen workbook and shows it at once.
+    void workbookPages() {
+        Opened o;
+        TForm5& w = *o.w;
+        EbayPriceListPage& p = *w.priceLists;
+        const QString prices = QStringLiteral(TARVELO_TEST_DATA "/ebay/prices.xlsx");
+        const QString byEan = QStringLiteral(TARVELO_TEST_DATA "/ebay/prices-ean.xls");
+        for (const QString& path : {prices, byEan, prices}) {
+            o.frame.chooser.file = path;
+            p.SpeedButton19->click();
+        }
+        QCOMPARE(texts(p.TntCheckListBox5), (QStringList{prices, byEan}));
+        QCOMPARE(p.TntCheckListBox5->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(o.frame.chooser.asked.last(), QStringLiteral("|Price-list file (*.*)|*.*"));
+
+        w.priceListPage().columnDropDown(*p.ComboBox4);
+        const QStringList first = items(p.ComboBox4);
+        QVERIFY(first.contains(QStringLiteral("ArtID")));
+        p.TntCheckListBox5->item(1)->setCheckState(Qt::Checked);
+        w.priceListPage().columnDropDown(*p.ComboBox8);
+        QVERIFY(items(p.ComboBox8) != first);
+        QVERIFY(items(p.ComboBox8).contains(QStringLiteral("EAN")));
+        QCOMPARE(p.ComboBox8->currentText(), QString());
+
+        p.TntCheckListBox5->setCurrentRow(0);
+        o.frame.prompter.expect(QStringLiteral("Deleting the selected position ?"), Prompter::Answer::Yes);
+        p.SpeedButton20->click();
+        QCOMPARE(texts(p.TntCheckListBox5), QStringList{byEan});
+        p.SpeedButton23->click();
+        QCOMPARE(o.frame.opener.opened.last(), QStringLiteral("file:") + byEan);
+        p.TntCheckListBox5->item(0)->setText(QStringLiteral("/no/such.xlsx"));
+        o.frame.prompter.expect(QStringLiteral("File [/no/such.xlsx] not found !"));
+        p.SpeedButton23->click();
+
+        o.frame.chooser.file = QStringLiteral(TARVELO_TEST_DATA "/ebay/columns.xlsx");
+        w.additionalColumns->SpeedButton10->click();
+        QCOMPARE(w.additionalColumns->Edit3->text(), o.frame.chooser.file);
+        QCOMPARE(w.additionalColumns->ValueListEditor1->rowCount(), w.reference().EbayAdditionalColumns.size());
+        QVERIFY(w.additionalColumns->ValueListEditor1->rowCount() > 0);
         QVERIFY(o.frame.prompter.verify());
     }
 
