@@ -4,6 +4,7 @@
 #include "platform/Opener.h"
 #include "platform/Prompter.h"
 #include "selection/SelectionList.h"
+#include "platform/SaveFile.h"
 
 #include <QListWidget>
 #include <QSaveFile>
@@ -39,7 +40,7 @@ bool CheckListTools::writeDumpFile(const QByteArray& bytes, const QString& fileN
     if (ok && !bytes.isEmpty())
         ok = file.write(bytes) == bytes.size();
     if (ok)
-        ok = file.commit();
+        ok = commitSaveFile(file);
     if (!ok) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -2,6 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "sqltools/CsvToolError.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ bool correctCsvFile(const QString& inputPath, const QString& outputPath, const s
             break;
         }
     }
-    if (!output.commit())
+    if (!commitSaveFile(output))
         fail(output);
     return !stopped;
 }

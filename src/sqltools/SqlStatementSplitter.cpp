@@ -60,6 +60,14 @@ void SqlStatementSplitter::appendText(const QString& s) {
         append(c);
 }
 
+void SqlStatementSplitter::startComment() {
+    // MySQL takes "--" as a comment only before white space, so "--/**/2" is two minus signs. A
+    // comment that is left out after a dash leaves an empty one in its place: a blank or a line
+    // break there would turn the dashes into a comment.
+    if (m_dialect == SqlDialect::MySql && !m_text.isEmpty() && m_text.back() == u'-')
+        m_text += QStringLiteral("/**/");
+}
+
 void SqlStatementSplitter::emitStatement() {
     const QString text = m_text.trimmed();
     if (!text.isEmpty())
@@ -133,17 +141,26 @@ void SqlStatementSplitter::normal(QChar c) {
     case Pending::Dash:
         m_pending = Pending::None;
         if (c == u'-') {
-            if (m_dialect == SqlDialect::MySql)
+            if (m_dialect == SqlDialect::MySql) {
                 m_pending = Pending::DashDash;
-            else
+            } else {
+                startComment();
                 m_state = State::LineComment;
+            }
             return;
         }
         append(u'-');
         break;
     case Pending::DashDash:
         m_pending = Pending::None;
+        if (c == u'-') {
+            // "---": the first dash is a minus, the next two may still open a comment.
+            append(u'-');
+            m_pending = Pending::DashDash;
+            return;
+        }
         if (c.isSpace() || c.unicode() < 32) {
+            startComment();
             m_state = State::LineComment;
             if (isBreak(c)) {
                 m_state = State::Normal;
@@ -156,6 +173,7 @@ void SqlStatementSplitter::normal(QChar c) {
     case Pending::Slash:
         m_pending = Pending::None;
         if (c == u'*') {
+            startComment();
             m_state = State::BlockComment;
             m_star = false;
             return;
@@ -171,6 +189,7 @@ void SqlStatementSplitter::normal(QChar c) {
     } else if (c == u'/') {
         m_pending = Pending::Slash;
     } else if (c == u'#' && m_dialect == SqlDialect::MySql) {
+        startComment();
         m_state = State::LineComment;
     } else if (c == u'\'' || c == u'"' || c == u'`') {
         append(c);

@@ -1,0 +1,332 @@
+#include "sqltools/SqlScriptRunner.h"
+
+#include "sqltools/SqlScriptRestore.h"
+
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+// Any driver through Qt: MySQL and MariaDB, InterBase and Firebird, ODBC.
+class QtRunner : public SqlScriptRunner {
+public:
+    explicit QtRunner(QSqlDatabase db) : m_db(db), m_query(db), m_driver(db.driverName()) {}
+
+    // PostgreSQL ends a transaction at its first error; without savepoints (its own runner)
+    // every statement runs on its own.
+    bool begin() override { return m_driver != QLatin1String("QPSQL") && m_db.transaction(); }
+    Result commit() override {
+        if (m_db.commit())
+            return {};
+        return failure(m_db.lastError());
+    }
+    void rollback() override { m_db.rollback(); }
+    Result exec(const QString& statement, bool) override {
+        Result r;
+        if (!m_query.exec(statement))
+            r = failure(m_query.lastError());
+        m_query.finish();
+        return r;
+    }
+    bool connectionLost(const Result& failure) override {
+        if (!m_db.isOpen())
+            return true;
+        if (m_driver == QLatin1String("QODBC")) // SQLSTATE class 08: connection exceptions
+            return m_odbcState.startsWith(QLatin1String("08"));
+        Q_UNUSED(failure);
+        QSqlQuery probe(m_db);
+        return !probe.exec(m_driver == QLatin1String("QIBASE") ? QStringLiteral("SELECT 1 FROM RDB$DATABASE")
+                                                               : QStringLiteral("SELECT 1"));
+    }
+    bool transactionLost(const Result& failure) override {
+        // MySQL rolls the whole transaction back when it ends a deadlock.
+        return (m_driver == QLatin1String("QMYSQL") || m_driver == QLatin1String("QMARIADB")) &&
+               failure.nativeCode == 1213;
+    }
+    bool rollsBackOnLoss() const override { return m_driver == QLatin1String("QIBASE"); }
+
+private:
+    Result failure(const QSqlError& e) {
+        m_odbcState = e.nativeErrorCode();
+        return {false, sqlErrorMessage(e), e.nativeErrorCode().toInt()};
+    }
+
+    QSqlDatabase m_db;
+    QSqlQuery m_query;
+    QString m_driver;
+    QString m_odbcState;
+};
+
+// SQLite through its own interface on the connection Qt opened: a statement costs the engine's
+// time and little more.
+class SqliteRunner : public SqlScriptRunner {
+public:
+    explicit SqliteRunner(sqlite3* db) : m_db(db) {}
+
+    bool begin() override { return sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    Result commit() override {
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return {};
+        return error();
+    }
+    void rollback() override {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Result exec(const QString& statement, bool) override {
+        const QByteArray sql = statement.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, &tail) != SQLITE_OK)
+            return error();
+        if (!st)
+            return {}; // nothing but comments
+        for (const char* p = tail; p && p < sql.constData() + sql.size(); ++p) {
+            if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') {
+                sqlite3_finalize(st);
+                return {false, QStringLiteral("Unable to execute multiple statements at a time"), 0};
+            }
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        Result r;
+        if (rc != SQLITE_DONE)
+            r = error();
+        sqlite3_finalize(st);
+        return r;
+    }
+    bool connectionLost(const Result&) override { return false; }
+    // A conflict clause of ROLLBACK, or an I/O error, ends the transaction with the statement.
+    bool transactionLost(const Result&) override { return sqlite3_get_autocommit(m_db) != 0; }
+    bool rollsBackOnLoss() const override { return true; }
+
+private:
+    Result error() const {
+        return {false, QString::fromUtf8(sqlite3_errmsg(m_db)).trimmed(), sqlite3_errcode(m_db)};
+    }
+    sqlite3* m_db;
+};
+
+// PostgreSQL through libpq on the connection Qt opened. The server aborts a transaction at its
+// first error, so each statement of a batch runs inside a savepoint; literal INSERTs go in
+// groups as prepared statements with bound values, which spares the server parsing every value.
+class PgRunner : public SqlScriptRunner {
+public:
+    explicit PgRunner(PGconn* conn) : m_conn(conn) {
+        const char* std = PQparameterStatus(conn, "standard_conforming_strings");
+        m_backslashIsPlain = std && qstrcmp(std, "on") == 0;
+        m_utf8 = qstrcmp(pg_encoding_to_char(PQclientEncoding(conn)), "UTF8") == 0;
+    }
+    ~PgRunner() override {
+        for (const QByteArray& name : std::as_const(m_prepared))
+            PQclear(PQexec(m_conn, "DEALLOCATE " + name));
+    }
+
+    bool begin() override { return simple("BEGIN").ok; }
+    Result commit() override {
+        PGresult* res = PQexec(m_conn, "COMMIT");
+        Result r = result(res);
+        // COMMIT of a transaction that failed answers ROLLBACK without an error.
+        if (r.ok && qstrcmp(PQcmdStatus(res), "ROLLBACK") == 0)
+            r = {false, QStringLiteral("The transaction was rolled back"), 0};
+        PQclear(res);
+        return r;
+    }
+    void rollback() override { simple("ROLLBACK"); }
+    Result exec(const QString& statement, bool inTransaction) override {
+        if (inTransaction) {
+            const Result s = simple("SAVEPOINT tarvelo_s");
+            if (!s.ok)
+                return s;
+        }
+        const Result r = run(statement.toUtf8());
+        if (inTransaction && PQstatus(m_conn) == CONNECTION_OK)
+            simple(r.ok ? "RELEASE SAVEPOINT tarvelo_s" : "ROLLBACK TO SAVEPOINT tarvelo_s");
+        return r;
+    }
+    bool connectionLost(const Result&) override { return PQstatus(m_conn) != CONNECTION_OK; }
+    bool transactionLost(const Result&) override { return false; }
+    bool rollsBackOnLoss() const override { return true; }
+
+    int maxGroupRows(int columns) const override {
+        if (!m_utf8 || columns < 1)
+            return 0;
+        return std::min(1000, 65535 / columns); // a statement takes at most 65535 parameters
+    }
+    bool backslashIsPlain() const override { return m_backslashIsPlain; }
+
+    Result execGroup(const QList<const SqlLiteralInsert*>& group) override {
+        Result r = simple("SAVEPOINT tarvelo_g");
+        if (!r.ok)
+            return r;
+        const int columns = group.first()->columns;
+        const int maxRows = maxGroupRows(columns);
+        // The rows of the group in chunks of at most maxRows, each one prepared statement.
+        QByteArray kinds;
+        QByteArray values;
+        QList<qsizetype> starts;
+        int rows = 0;
+        auto flush = [&]() -> bool {
+            if (rows == 0)
+                return true;
+            r = execRows(group.first()->head, columns, rows, kinds, values, starts);
+            kinds.clear();
+            values.clear();
+            starts.clear();
+            rows = 0;
+            return r.ok;
+        };
+        for (const SqlLiteralInsert* insert : group) {
+            qsizetype from = 0;
+            for (int row = 0; row < insert->rows; ++row) {
+                for (int k = 0; k < columns; ++k) {
+                    const qsizetype i = qsizetype(row) * columns + k;
+                    const SqlLiteralInsert::Kind kind = insert->kinds[i];
+                    kinds += char(kind);
+                    starts.append(kind == SqlLiteralInsert::Kind::Null ? -1 : values.size());
+                    values += QByteArrayView(insert->values.constData() + from, insert->ends[i] - from);
+                    values += '\0';
+                    from = insert->ends[i];
+                }
+                if (++rows == maxRows && !flush())
+                    break;
+            }
+            if (!r.ok)
+                break;
+        }
+        if (r.ok)
+            flush();
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            simple(r.ok ? "RELEASE SAVEPOINT tarvelo_g" : "ROLLBACK TO SAVEPOINT tarvelo_g");
+        return r;
+    }
+
+private:
+    Result execRows(QStringView head, int columns, int rows, const QByteArray& kinds, const QByteArray& values,
+                    const QList<qsizetype>& starts) {
+        const QByteArray key = head.toUtf8() + '\0' + QByteArray::number(rows) + '\0' + kinds;
+        QByteArray name = m_prepared.value(key);
+        if (name.isEmpty()) {
+            if (m_prepared.size() >= 64) {
+                for (const QByteArray& old : std::as_const(m_prepared))
+                    PQclear(PQexec(m_conn, "DEALLOCATE " + old));
+                m_prepared.clear();
+            }
+            name = "tarvelo_insert_" + QByteArray::number(++m_names);
+            QByteArray sql = head.toUtf8() + " VALUES ";
+            std::vector<Oid> types(size_t(rows) * columns);
+            int n = 0;
+            for (int row = 0; row < rows; ++row) {
+                sql += row == 0 ? "(" : ", (";
+                for (int k = 0; k < columns; ++k, ++n) {
+                    sql += (k == 0 ? "$" : ", $") + QByteArray::number(n + 1);
+                    // A bare number is a numeric constant to the server; the column's type
+                    // comes from the table for texts and nulls, as for an untyped literal.
+                    types[n] = SqlLiteralInsert::Kind(kinds[n]) == SqlLiteralInsert::Kind::Number ? 1700 : 0;
+                }
+                sql += ')';
+            }
+            PGresult* res = PQprepare(m_conn, name.constData(), sql.constData(), n, types.data());
+            const Result prepared = result(res);
+            PQclear(res);
+            if (!prepared.ok)
+                return prepared;
+            m_prepared.insert(key, name);
+        }
+        std::vector<const char*> params(starts.size());
+        for (qsizetype i = 0; i < starts.size(); ++i)
+            params[i] = starts[i] < 0 ? nullptr : values.constData() + starts[i];
+        PGresult* res = PQexecPrepared(m_conn, name.constData(), int(params.size()), params.data(), nullptr,
+                                       nullptr, 0);
+        const Result r = result(res);
+        PQclear(res);
+        return r;
+    }
+
+    Result simple(const char* sql) {
+        PGresult* res = PQexec(m_conn, sql);
+        const Result r = result(res);
+        PQclear(res);
+        return r;
+    }
+
+    Result run(const QByteArray& sql) {
+        PGresult* res = PQexec(m_conn, sql.constData());
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT) {
+            // A COPY has no data here; it ends with the server's answer.
+            PQclear(res);
+            if (status == PGRES_COPY_IN) {
+                PQputCopyEnd(m_conn, "COPY from the client is not supported by the import");
+            } else {
+                char* row = nullptr;
+                while (PQgetCopyData(m_conn, &row, 0) > 0)
+                    PQfreemem(row);
+            }
+            Result r;
+            while (PGresult* next = PQgetResult(m_conn)) {
+                const Result one = result(next);
+                if (!one.ok && r.ok)
+                    r = one;
+                PQclear(next);
+            }
+            return r;
+        }
+        const Result r = result(res);
+        PQclear(res);
+        return r;
+    }
+
+    // The message as Qt's driver gives it: the server's text and the SQLSTATE in brackets.
+    Result result(PGresult* res) const {
+        const ExecStatusType status = PQresultStatus(res);
+        if (res && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY))
+            return {};
+        QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(m_conn));
+        const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        if (state && *state)
+            message += QLatin1Char('(') + QLatin1String(state) + QLatin1Char(')');
+        return {false, message.trimmed(), 0};
+    }
+
+    PGconn* m_conn;
+    bool m_backslashIsPlain = false;
+    bool m_utf8 = false;
+    int m_names = 0;
+    QHash<QByteArray, QByteArray> m_prepared;
+};
+
+// The driver's own handle; its type is named after the library's struct ("pg_conn*") or its
+// typedef, as the compiler spelt it.
+template <class T> T* handleOf(const QSqlDatabase& db, std::initializer_list<const char*> typeNames) {
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid())
+        return nullptr;
+    for (const char* name : typeNames)
+        if (qstrcmp(v.typeName(), name) == 0)
+            return *static_cast<T* const*>(v.constData());
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<SqlScriptRunner> SqlScriptRunner::forConnection(QSqlDatabase db) {
+    const QString driver = db.driverName();
+    if (driver == QLatin1String("QSQLITE")) {
+        if (sqlite3* handle = handleOf<sqlite3>(db, {"sqlite3*"}))
+            return std::make_unique<SqliteRunner>(handle);
+    } else if (driver == QLatin1String("QPSQL")) {
+        if (PGconn* conn = handleOf<PGconn>(db, {"pg_conn*", "PGconn*"}))
+            return std::make_unique<PgRunner>(conn);
+    }
+    return std::make_unique<QtRunner>(db);
+}
