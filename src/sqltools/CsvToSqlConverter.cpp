@@ -213,18 +213,28 @@ private:
         QString target;
     };
 
+    static constexpr qsizetype Capacity = 1 << 20;
+
     void writeLine(const QByteArray& line) {
+        if (m_buffer.size() + line.size() + 2 > Capacity)
+            flush();
+        if (line.size() >= Capacity / 4) {
+            // A long multi-row statement goes as it is, without a copy into the buffer.
+            put(line);
+            put(CrLf);
+            return;
+        }
         m_buffer += line;
         m_buffer += CrLf;
-        if (m_buffer.size() >= (1 << 20))
-            flush();
     }
     void flush() {
         if (m_buffer.isEmpty() || !m_file)
             return;
-        const qint64 n = m_file->write(m_buffer);
-        m_buffer.clear();
-        if (n < 0 || !m_file->flush())
+        put(m_buffer);
+        m_buffer.resize(0); // keeps its room
+    }
+    void put(const QByteArray& bytes) {
+        if (m_file->write(bytes) != bytes.size() || !m_file->flush())
             failFile(m_parts.last().target, m_file->errorString());
     }
     void closeCurrent(bool check) {

@@ -39,15 +39,19 @@ public:
         }
         return false;
     }
-    // A plain name or one in double quotes ("" inside).
-    bool name() {
-        if (take(u'"')) {
+    // A plain name or one in double quotes ("" inside), or backquotes.
+    bool name(bool backquotes) {
+        for (const char16_t quote : {u'"', u'`'}) {
+            if (quote == u'`' && !backquotes)
+                continue;
+            if (!take(quote))
+                continue;
             for (;;) {
                 if (m_p >= m_end)
                     return false;
-                if (m_p->unicode() == '"') {
+                if (m_p->unicode() == quote) {
                     ++m_p;
-                    if (!take(u'"'))
+                    if (!take(quote))
                         return true;
                 } else {
                     ++m_p;
@@ -130,7 +134,7 @@ private:
 
 } // namespace
 
-bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, SqlLiteralInsert* out) {
+bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, bool backquoteNames, SqlLiteralInsert* out) {
     Cursor c(statement);
     out->kinds.clear();
     out->ends.clear();
@@ -145,14 +149,14 @@ bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, SqlLiteral
     if (!c.keyword("INTO"))
         return false;
     c.skipSpace();
-    if (!c.name())
+    if (!c.name(backquoteNames))
         return false;
     c.skipSpace();
     if (!c.take(u'('))
         return false;
     for (;;) {
         c.skipSpace();
-        if (!c.name())
+        if (!c.name(backquoteNames))
             return false;
         ++out->columns;
         c.skipSpace();

@@ -21,5 +21,6 @@ struct SqlLiteralInsert {
 
 // Parses a statement; false when it is anything else (a function call, a cast, a comment, a
 // quoted text holding a backslash when backslashes are escapes to the server ...), which then
-// goes to the server as it is. Names may be plain or in double quotes.
-bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, SqlLiteralInsert* out);
+// goes to the server as it is. Names may be plain, in double quotes, or in backquotes where the
+// server takes those.
+bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, bool backquoteNames, SqlLiteralInsert* out);

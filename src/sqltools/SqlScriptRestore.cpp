@@ -108,8 +108,10 @@ SqlDialect dialectOfDriver(const QString& driverName) {
 
 namespace {
 
-constexpr int BatchStatements = 1000;
-constexpr qsizetype BatchBytes = 4 << 20;
+// A batch is committed after so many statements or characters of them: large enough that the
+// commits cost little beside the rows, small enough to be held for running again.
+constexpr int BatchStatements = 100000;
+constexpr qsizetype BatchBytes = 8 << 20;
 
 // Statements that change rows only: they can share a transaction with their neighbours. Any
 // other (a definition, a SET, the script's own BEGIN or COMMIT) runs on its own, as it would
@@ -142,7 +144,8 @@ public:
         if (m_runner->maxGroupRows(1) > 0 && isBatchable(s.text)) {
             auto insert = std::make_unique<Literal>();
             insert->statement = std::move(s);
-            if (parseLiteralInsert(insert->statement.text, m_runner->backslashIsPlain(), &insert->parsed)) {
+            if (parseLiteralInsert(insert->statement.text, m_runner->backslashIsPlain(), m_runner->backquoteNames(),
+                                   &insert->parsed)) {
                 const int columns = insert->parsed.columns;
                 if (!m_group.empty() &&
                     (m_group.front()->parsed.head != insert->parsed.head ||

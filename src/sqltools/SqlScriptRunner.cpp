@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -66,10 +67,17 @@ private:
 };
 
 // SQLite through its own interface on the connection Qt opened: a statement costs the engine's
-// time and little more.
+// time and little more. Literal INSERTs go row by row into a prepared INSERT of one row, as the
+// engine's own bulk load does, inside a savepoint per group: a text is bound as text, a whole
+// number as the integer the engine makes of the literal, any other number through the engine's
+// own conversion (CAST of its text to REAL), so the same values arrive.
 class SqliteRunner : public SqlScriptRunner {
 public:
     explicit SqliteRunner(sqlite3* db) : m_db(db) {}
+    ~SqliteRunner() override {
+        for (sqlite3_stmt* st : std::as_const(m_prepared))
+            sqlite3_finalize(st);
+    }
 
     bool begin() override { return sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK; }
     Result commit() override {
@@ -109,11 +117,151 @@ public:
     bool transactionLost(const Result&) override { return sqlite3_get_autocommit(m_db) != 0; }
     bool rollsBackOnLoss() const override { return true; }
 
+    int maxGroupRows(int columns) const override { return columns >= 1 ? 1000 : 0; }
+    bool backquoteNames() const override { return true; }
+
+    Result execGroup(const QList<const SqlLiteralInsert*>& group) override {
+        if (sqlite3_exec(m_db, "SAVEPOINT tarvelo_g", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return error();
+        Result r;
+        for (const SqlLiteralInsert* insert : group) {
+            if (!insertRows(*insert, r))
+                break;
+        }
+        if (!r.ok)
+            sqlite3_exec(m_db, "ROLLBACK TO tarvelo_g", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "RELEASE tarvelo_g", nullptr, nullptr, nullptr);
+        return r;
+    }
+
 private:
+    // How a value is bound: t text, n null, i integer, r real through CAST.
+    static char code(const SqlLiteralInsert& insert, qsizetype i, QByteArrayView value, qint64* integer) {
+        switch (insert.kinds[i]) {
+        case SqlLiteralInsert::Kind::Text:
+            return 't';
+        case SqlLiteralInsert::Kind::Null:
+            return 'n';
+        case SqlLiteralInsert::Kind::Number:
+            break;
+        }
+        qsizetype k = 0;
+        const bool negative = !value.isEmpty() && value[0] == '-';
+        if (!value.isEmpty() && (value[0] == '-' || value[0] == '+'))
+            ++k;
+        // Up to 18 digits: the engine's literal is this integer; longer ones it may make real.
+        if (value.size() - k > 18)
+            return 'x';
+        qint64 v = 0;
+        for (; k < value.size(); ++k) {
+            if (value[k] < '0' || value[k] > '9')
+                return 'r';
+            v = v * 10 + (value[k] - '0');
+        }
+        *integer = negative ? -v : v;
+        return 'i';
+    }
+
+    sqlite3_stmt* statement(const SqlLiteralInsert& insert, const QByteArray& codes, Result& r) {
+        // Rows of one script mostly take the statement of the row before.
+        if (m_last && codes == m_lastCodes && insert.head == m_lastHead)
+            return m_last;
+        const QByteArray key = insert.head.toUtf8() + '\0' + codes;
+        if (sqlite3_stmt* st = m_prepared.value(key)) {
+            remember(insert, codes, st);
+            return st;
+        }
+        QByteArray sql = insert.head.toUtf8() + " VALUES (";
+        for (qsizetype k = 0; k < codes.size(); ++k) {
+            if (k > 0)
+                sql += ", ";
+            sql += codes[k] == 'r' ? QByteArray("CAST(? AS REAL)") : QByteArray("?");
+        }
+        sql += ')';
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            r = error();
+            return nullptr;
+        }
+        if (m_prepared.size() >= 64) {
+            for (sqlite3_stmt* old : std::as_const(m_prepared))
+                sqlite3_finalize(old);
+            m_prepared.clear();
+            m_last = nullptr;
+        }
+        m_prepared.insert(key, st);
+        remember(insert, codes, st);
+        return st;
+    }
+    void remember(const SqlLiteralInsert& insert, const QByteArray& codes, sqlite3_stmt* st) {
+        m_last = st;
+        m_lastCodes = codes;
+        m_lastHeadText = insert.head.toString();
+        m_lastHead = m_lastHeadText;
+    }
+
+    bool insertRows(const SqlLiteralInsert& insert, Result& r) {
+        const int columns = insert.columns;
+        QByteArray& codes = m_codes;
+        codes.resize(columns);
+        std::vector<qint64>& integers = m_integers;
+        integers.resize(columns);
+        qsizetype from = 0;
+        for (int row = 0; row < insert.rows; ++row) {
+            const qsizetype first = qsizetype(row) * columns;
+            qsizetype at = from;
+            for (int k = 0; k < columns; ++k) {
+                const qsizetype i = first + k;
+                const QByteArrayView value(insert.values.constData() + at, insert.ends[i] - at);
+                codes[k] = code(insert, i, value, &integers[k]);
+                if (codes[k] == 'x') {
+                    r = {false, QStringLiteral("a number the import binds not"), 0};
+                    return false;
+                }
+                at = insert.ends[i];
+            }
+            sqlite3_stmt* st = statement(insert, codes, r);
+            if (!st)
+                return false;
+            at = from;
+            for (int k = 0; k < columns; ++k) {
+                const qsizetype i = first + k;
+                const char* value = insert.values.constData() + at;
+                const int size = int(insert.ends[i] - at);
+                at = insert.ends[i];
+                switch (codes[k]) {
+                case 'n':
+                    sqlite3_bind_null(st, k + 1);
+                    break;
+                case 'i':
+                    sqlite3_bind_int64(st, k + 1, integers[k]);
+                    break;
+                default:
+                    sqlite3_bind_text(st, k + 1, value, size, SQLITE_STATIC);
+                }
+            }
+            from = at;
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) {
+                r = error();
+                return false;
+            }
+        }
+        return true;
+    }
+
     Result error() const {
         return {false, QString::fromUtf8(sqlite3_errmsg(m_db)).trimmed(), sqlite3_errcode(m_db)};
     }
     sqlite3* m_db;
+    QHash<QByteArray, sqlite3_stmt*> m_prepared;
+    sqlite3_stmt* m_last = nullptr;
+    QByteArray m_lastCodes;
+    QString m_lastHeadText;
+    QStringView m_lastHead;
+    QByteArray m_codes;
+    std::vector<qint64> m_integers;
 };
 
 // PostgreSQL through libpq on the connection Qt opened. The server aborts a transaction at its

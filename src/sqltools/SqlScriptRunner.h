@@ -41,6 +41,7 @@ public:
     // one unit: all or nothing). maxGroupRows 0: never.
     virtual int maxGroupRows(int /*columns*/) const { return 0; }
     virtual bool backslashIsPlain() const { return true; }
+    virtual bool backquoteNames() const { return false; }
     virtual Result execGroup(const QList<const SqlLiteralInsert*>& /*group*/) { return {false, {}, 0}; }
 
     // The runner for the connection's driver.

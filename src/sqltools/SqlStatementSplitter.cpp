@@ -19,8 +19,54 @@ QList<SqlStatement> SqlStatementSplitter::split(const QString& script, SqlDialec
     return out;
 }
 
+namespace {
+// Characters that need no decision outside quotes and comments.
+bool isPlainNormal(char16_t u) {
+    switch (u) {
+    case u'-':
+    case u'/':
+    case u'#':
+    case u'\'':
+    case u'"':
+    case u'`':
+    case u'$':
+    case u';':
+    case u'\r':
+    case u'\n':
+        return false;
+    default:
+        return true;
+    }
+}
+} // namespace
+
 void SqlStatementSplitter::feed(QStringView chunk) {
-    for (QChar c : chunk) {
+    const QChar* p = chunk.data();
+    const QChar* const end = p + chunk.size();
+    while (p < end) {
+        // Runs of characters that change no state go in at once: the bulk of a script is quoted
+        // values and the words between them.
+        const QChar* q = p;
+        if (m_state == State::Quoted && !m_quoteMayEnd && !m_escape) {
+            const char16_t quote = m_quote.unicode();
+            const bool escapes = m_dialect == SqlDialect::MySql && quote != u'`';
+            while (q < end) {
+                const char16_t u = q->unicode();
+                if (u == quote || u == u'\r' || u == u'\n' || (escapes && u == u'\\'))
+                    break;
+                ++q;
+            }
+        } else if (m_state == State::Normal && m_pending == Pending::None) {
+            while (q < end && isPlainNormal(q->unicode()))
+                ++q;
+        }
+        if (q > p) {
+            appendRun(p, q);
+            m_lastCr = false;
+            p = q;
+            continue;
+        }
+        const QChar c = *p++;
         step(c);
         if (c == u'\r')
             ++m_line;
@@ -28,6 +74,17 @@ void SqlStatementSplitter::feed(QStringView chunk) {
             ++m_line;
         m_lastCr = c == u'\r';
     }
+}
+
+void SqlStatementSplitter::appendRun(const QChar* from, const QChar* to) {
+    if (m_text.isEmpty()) {
+        while (from < to && from->isSpace())
+            ++from;
+        if (from == to)
+            return;
+        m_startLine = m_line;
+    }
+    m_text.append(from, to - from);
 }
 
 void SqlStatementSplitter::finish() {
