@@ -5,8 +5,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
-#include "platform/Tag.h"
 #include "platform/SaveFile.h"
+#include "platform/Tag.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

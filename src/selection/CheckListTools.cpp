@@ -3,8 +3,8 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Opener.h"
 #include "platform/Prompter.h"
-#include "selection/SelectionList.h"
 #include "platform/SaveFile.h"
+#include "selection/SelectionList.h"
 
 #include <QListWidget>
 #include <QSaveFile>

@@ -42,10 +42,10 @@ public:
 
 private:
     [[noreturn]] void fail(const char* kind) {
-        throw std::runtime_error(
-            (QLatin1String(kind) + QStringLiteral(" : ") + QDir::toNativeSeparators(m_file.fileName()) +
-             QStringLiteral(": ") + m_file.errorString())
-                .toStdString());
+        throw std::runtime_error((QLatin1String(kind) + QStringLiteral(" : ") +
+                                  QDir::toNativeSeparators(m_file.fileName()) + QStringLiteral(": ") +
+                                  m_file.errorString())
+                                     .toStdString());
     }
     QSaveFile m_file;
 };

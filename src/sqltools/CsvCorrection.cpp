@@ -1,8 +1,8 @@
 #include "sqltools/CsvCorrection.h"
 
 #include "common/TextHelpers.h"
-#include "sqltools/CsvToolError.h"
 #include "platform/SaveFile.h"
+#include "sqltools/CsvToolError.h"
 
 #include <QDir>
 #include <QFile>

@@ -95,8 +95,8 @@ bool isPlainName(const QByteArray& name) {
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
         // Letters of the code page's upper half stand in names unquoted in every target.
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                        u >= 0x80;
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || u >= 0x80;
         if (!ok)
             return false;
     }
@@ -116,10 +116,9 @@ QByteArray quoteSqlName(const QByteArray& name, const QByteArray& quote, CsvToSq
         return quote + inner + quote;
     }
     if (!isPlainName(name))
-        throw CsvToolError(
-            quote.isEmpty()
-                ? QStringLiteral("The name \"%1\" needs a name quote").arg(fromAnsi(name))
-                : QStringLiteral("The name \"%1\" cannot stand between the name quotes %2").arg(fromAnsi(name), fromAnsi(quote)));
+        throw CsvToolError(quote.isEmpty() ? QStringLiteral("The name \"%1\" needs a name quote").arg(fromAnsi(name))
+                                           : QStringLiteral("The name \"%1\" cannot stand between the name quotes %2")
+                                                 .arg(fromAnsi(name), fromAnsi(quote)));
     return quote + name + quote;
 }
 
@@ -181,9 +180,8 @@ public:
         if (m_file)
             finishPart();
         const QFileInfo out(m_outputPath);
-        const QString stem = out.fileName().endsWith(QLatin1String(".SQL"))
-                                 ? out.fileName().chopped(4)
-                                 : out.fileName();
+        const QString stem =
+            out.fileName().endsWith(QLatin1String(".SQL")) ? out.fileName().chopped(4) : out.fileName();
         const QRegularExpression ownPart(QLatin1Char('^') + QRegularExpression::escape(stem) +
                                          QStringLiteral("\\.[0-9]+\\.SQL$"));
         QStringList targets;
@@ -357,8 +355,7 @@ CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString
                     (isBlankValue(cell) || isBareNumber(cell)))
                     text += FormatSqlValue(cell, c, valueQuote);
                 else
-                    text += valueQuote + escapeSqlValue(cell, options.escaping, valueQuote, keepLineFeeds) +
-                            valueQuote;
+                    text += valueQuote + escapeSqlValue(cell, options.escaping, valueQuote, keepLineFeeds) + valueQuote;
             }
             if (options.replaceLineFeeds && text.contains('\n'))
                 text = ReplaceAllText(text, QByteArray("\n"), lineFeedText);

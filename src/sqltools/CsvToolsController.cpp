@@ -1,10 +1,11 @@
 #include "sqltools/CsvToolsController.h"
 
-#include "platform/FileChooser.h"
-#include "platform/Services.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
+#include "platform/FileChooser.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
+#include "platform/Services.h"
 #include "platform/Tag.h"
 #include "sqltools/ArchiveBatch.h"
 #include "sqltools/CsvCorrection.h"
@@ -13,7 +14,6 @@
 #include "sqltools/CsvToolError.h"
 #include "sqltools/CsvWorkbook.h"
 #include "sqltools/TickedFileRun.h"
-#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -199,10 +199,11 @@ TickedRunMember CsvToolsController::sqlMember() {
         const CsvToSqlResult r = ConvertCsvFileToSql(readCsvToSqlOptions(m_page), input,
                                                      outputFolder + name + QStringLiteral(".SQL"), name, hooks);
         if (r.rowsWithExtraCells > 0)
-            m_run->addNote(m_run->text("%1 : строк с ячейками за пределами %3 столбцов заголовка : %2 (первая в "
-                                       "строке %4); эти ячейки пропущены",
-                                       "%1 : rows holding cells beyond the %3 columns of the header : %2 (the first "
-                                       "on line %4); those cells were left out")
+            m_run->addNote(m_run
+                               ->text("%1 : строк с ячейками за пределами %3 столбцов заголовка : %2 (первая в "
+                                      "строке %4); эти ячейки пропущены",
+                                      "%1 : rows holding cells beyond the %3 columns of the header : %2 (the first "
+                                      "on line %4); those cells were left out")
                                .arg(name)
                                .arg(r.rowsWithExtraCells)
                                .arg(r.columns)

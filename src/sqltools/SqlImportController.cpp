@@ -230,7 +230,8 @@ int SqlImportController::onStatementError(const SqlStatementFailure& f, bool log
 QString SqlImportController::failureText(const QString& file, const SqlRestoreResult& r) const {
     switch (r.outcome) {
     case SqlRestoreResult::Outcome::Aborted:
-        return text("%1 : импорт остановлен на ошибке в строке %2", "%1 : the import was stopped at the error on line %2")
+        return text("%1 : импорт остановлен на ошибке в строке %2",
+                    "%1 : the import was stopped at the error on line %2")
             .arg(file)
             .arg(r.failedLine);
     case SqlRestoreResult::Outcome::Unreadable:
@@ -328,9 +329,8 @@ void SqlImportController::SpeedButton56Click() {
             if (!why.isEmpty())
                 reasons << why;
             if (r.outcome == SqlRestoreResult::Outcome::Unreadable && logOn)
-                ImportLog::WriteImportLog(ImportLog::failureEntry(sqlForm, QDateTime::currentDateTime(),
-                                                                  r.message + QStringLiteral(" [%1]").arg(name),
-                                                                  QString()));
+                ImportLog::WriteImportLog(ImportLog::failureEntry(
+                    sqlForm, QDateTime::currentDateTime(), r.message + QStringLiteral(" [%1]").arg(name), QString()));
         }
         processEvents();
         if (r.outcome == SqlRestoreResult::Outcome::ConnectionLost) {
@@ -341,17 +341,15 @@ void SqlImportController::SpeedButton56Click() {
                        .arg(r.message);
             // A statement may have been kept by the server although its answer never came.
             if (r.unknown == 1)
-                lost += QLatin1Char('\n') +
-                        text("Неизвестно, выполнен ли запрос в строке %1.",
-                             "Whether the statement on line %1 was done is not known.")
-                            .arg(r.unknownFromLine);
+                lost += QLatin1Char('\n') + text("Неизвестно, выполнен ли запрос в строке %1.",
+                                                 "Whether the statement on line %1 was done is not known.")
+                                                .arg(r.unknownFromLine);
             else if (r.unknown > 1)
-                lost += QLatin1Char('\n') +
-                        text("Неизвестно, выполнены ли %1 запросов в строках %2 - %3.",
-                             "Whether the %1 statements on lines %2 to %3 were done is not known.")
-                            .arg(r.unknown)
-                            .arg(r.unknownFromLine)
-                            .arg(r.unknownToLine);
+                lost += QLatin1Char('\n') + text("Неизвестно, выполнены ли %1 запросов в строках %2 - %3.",
+                                                 "Whether the %1 statements on lines %2 to %3 were done is not known.")
+                                                .arg(r.unknown)
+                                                .arg(r.unknownFromLine)
+                                                .arg(r.unknownToLine);
             else
                 lost += QLatin1Char('\n') + text("Запросы начиная со строки %1 не выполнены.",
                                                  "The statements from line %1 on were not done.")

@@ -11,8 +11,8 @@ public:
     qsizetype offset() const { return m_p - m_begin; }
 
     void skipSpace() {
-        while (m_p < m_end && (m_p->unicode() == ' ' || m_p->unicode() == '\t' || m_p->unicode() == '\r' ||
-                               m_p->unicode() == '\n'))
+        while (m_p < m_end &&
+               (m_p->unicode() == ' ' || m_p->unicode() == '\t' || m_p->unicode() == '\r' || m_p->unicode() == '\n'))
             ++m_p;
     }
     // A keyword, ignoring case, not followed by a word character.

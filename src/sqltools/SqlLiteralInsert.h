@@ -14,9 +14,9 @@ struct SqlLiteralInsert {
     QStringView head; // "INSERT INTO name (names)", as written
     int columns = 0;
     int rows = 0;
-    QList<Kind> kinds;         // rows * columns, row by row
-    QList<qsizetype> ends;     // end of each value in values (its start is the end before it)
-    QByteArray values;         // the values in UTF-8, one after the other
+    QList<Kind> kinds;     // rows * columns, row by row
+    QList<qsizetype> ends; // end of each value in values (its start is the end before it)
+    QByteArray values;     // the values in UTF-8, one after the other
 };
 
 // Parses a statement; false when it is anything else (a function call, a cast, a comment, a

@@ -132,8 +132,8 @@ bool isBatchable(const QString& statement) {
 class Restorer {
 public:
     Restorer(QSqlDatabase db, const QString& fileName, const SqlRestoreCallbacks& callbacks, SqlRestoreResult& result)
-        : m_runner(SqlScriptRunner::forConnection(db)), m_fileName(fileName), m_callbacks(callbacks),
-          m_result(result) {}
+        : m_runner(SqlScriptRunner::forConnection(db)), m_fileName(fileName), m_callbacks(callbacks), m_result(result) {
+    }
     ~Restorer() {
         if (m_inTransaction)
             m_runner->rollback();
@@ -299,8 +299,8 @@ private:
             m_result.message = r.message;
             m_result.failedLine = m_batch.isEmpty() ? 0 : m_batch.last().statement.line;
             if (m_callbacks.connectionLost && !m_batch.isEmpty())
-                m_callbacks.connectionLost({m_fileName, m_batch.last().statement.line, QStringLiteral("COMMIT"),
-                                            r.message});
+                m_callbacks.connectionLost(
+                    {m_fileName, m_batch.last().statement.line, QStringLiteral("COMMIT"), r.message});
             return false;
         }
         // The server refused the commit (a constraint checked at the end): each statement of

@@ -251,9 +251,7 @@ private:
         return true;
     }
 
-    Result error() const {
-        return {false, QString::fromUtf8(sqlite3_errmsg(m_db)).trimmed(), sqlite3_errcode(m_db)};
-    }
+    Result error() const { return {false, QString::fromUtf8(sqlite3_errmsg(m_db)).trimmed(), sqlite3_errcode(m_db)}; }
     sqlite3* m_db;
     QHash<QByteArray, sqlite3_stmt*> m_prepared;
     sqlite3_stmt* m_last = nullptr;
@@ -393,8 +391,8 @@ private:
         std::vector<const char*> params(starts.size());
         for (qsizetype i = 0; i < starts.size(); ++i)
             params[i] = starts[i] < 0 ? nullptr : values.constData() + starts[i];
-        PGresult* res = PQexecPrepared(m_conn, name.constData(), int(params.size()), params.data(), nullptr,
-                                       nullptr, 0);
+        PGresult* res =
+            PQexecPrepared(m_conn, name.constData(), int(params.size()), params.data(), nullptr, nullptr, 0);
         const Result r = result(res);
         PQclear(res);
         return r;

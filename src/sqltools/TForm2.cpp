@@ -2,18 +2,18 @@
 
 #include "catalogue/CatalogueConnectionString.h"
 #include "common/ui/PageLayout.h"
-#include "platform/FileChooser.h"
 #include "main/SettingsKeys.h"
 #include "main/TForm7.h"
 #include "platform/AnsiCodec.h"
+#include "platform/FileChooser.h"
 #include "platform/IniFile.h"
 #include "platform/Opener.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
 #include "sqltools/CsvImportPage.h"
 #include "sqltools/SqlEditorResult.h"
 #include "sqltools/SqlScriptRestore.h"
-#include "platform/SaveFile.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -271,8 +271,8 @@ void TForm2::SpeedButton3Click() {
     const QByteArray bytes = TntMemo1->toPlainText().toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !commitSaveFile(f)) {
         // The list is not refreshed: that would clear the query the operator typed.
-        prompter.message(text("Запрос не сохранён : ", "The query is not saved : ") +
-                             QDir::toNativeSeparators(path) + QStringLiteral(" : ") + f.errorString(),
+        prompter.message(text("Запрос не сохранён : ", "The query is not saved : ") + QDir::toNativeSeparators(path) +
+                             QStringLiteral(" : ") + f.errorString(),
                          Prompter::Kind::Error);
         return;
     }

@@ -74,8 +74,8 @@ private slots:
         QTest::addRow("stray quote in row 2 of 1000") << table << 2 << "The file ends inside quotes opened on line 3";
         QTest::addRow("after a text cell over three lines")
             << QByteArray("\"a\nb\r\nc\";1\n\"open;x") << 1 << "The file ends inside quotes opened on line 4";
-        QTest::addRow("lone CR counts as a line") << QByteArray("a\rb\r=\"x") << 2
-                                                  << "The file ends inside quotes opened on line 3";
+        QTest::addRow("lone CR counts as a line")
+            << QByteArray("a\rb\r=\"x") << 2 << "The file ends inside quotes opened on line 3";
     }
     void unclosedQuoteFails() {
         QFETCH(QByteArray, csv);

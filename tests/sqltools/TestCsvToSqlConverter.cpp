@@ -127,7 +127,8 @@ private slots:
         QTest::addRow("negative exponent") << QByteArray("-1.5e-3") << QByteArray("QUANTITY") << QByteArray("-1.5e-3");
         QTest::addRow("SQL in a number cell")
             << QByteArray("1); DROP TABLE x; --") << QByteArray("QVR_ART_ID") << QByteArray("'1); DROP TABLE x; --'");
-        QTest::addRow("vertical tab before a number") << QByteArray("\v5") << QByteArray("PRICE") << QByteArray("'\v5'");
+        QTest::addRow("vertical tab before a number")
+            << QByteArray("\v5") << QByteArray("PRICE") << QByteArray("'\v5'");
         QTest::addRow("line feed after a number") << QByteArray("5\n") << QByteArray("CAR_KW") << QByteArray("'5\n'");
         QTest::addRow("tab around a number") << QByteArray("\t5 ") << QByteArray("KV") << QByteArray("\t5 ");
         QTest::addRow("comma decimal") << QByteArray("12,5") << QByteArray("PRICE") << QByteArray("'12,5'");
@@ -256,7 +257,8 @@ private slots:
         {
             ScriptCase c{"TableBrands_9.csv", "BRAND\r\n\"x\"\r\n", {}, {}};
             c.options.nameQuote.clear();
-            c.parts << BrandsBlock + "\r\nINSERT INTO TABLEBRANDS (BRAND) VALUES ('x');\r\n\r/* COUNT INSERT : 1 */\r\n";
+            c.parts << BrandsBlock +
+                           "\r\nINSERT INTO TABLEBRANDS (BRAND) VALUES ('x');\r\n\r/* COUNT INSERT : 1 */\r\n";
             QTest::addRow("no name quote") << c;
         }
         {
@@ -275,8 +277,11 @@ private slots:
         {
             // A byte-order mark is no part of the first name; the UTF-8 cells are written in the
             // chosen code page.
-            ScriptCase c{"Bom.csv", "\xEF\xBB\xBF"
-                                    "BRAND;KV\r\n\"\xD0\xA4\xD0\xB0\xD1\x80\xD0\xB0\";1\r\n", {}, {}};
+            ScriptCase c{"Bom.csv",
+                         "\xEF\xBB\xBF"
+                         "BRAND;KV\r\n\"\xD0\xA4\xD0\xB0\xD1\x80\xD0\xB0\";1\r\n",
+                         {},
+                         {}};
             c.parts << "\r\nINSERT INTO `Bom.csv` (`BRAND`, `KV`) VALUES ('\xD4\xE0\xF0\xE0', 1);\r\n"
                        "\r/* COUNT INSERT : 1 */\r\n";
             QTest::addRow("UTF-8 with a byte-order mark, ANSI script") << c;
@@ -366,24 +371,30 @@ private slots:
         QTest::addColumn<QString>("valueQuote");
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("why");
-        QTest::addRow("name needing a quote") << "Bad.csv" << QString() << "'" << QByteArray("A B\r\n1\r\n")
-                                              << "The name \"A B\" needs a name quote";
+        QTest::addRow("name needing a quote")
+            << "Bad.csv" << QString() << "'" << QByteArray("A B\r\n1\r\n") << "The name \"A B\" needs a name quote";
         QTest::addRow("file name needing a quote")
             << "tablebrands_1.csv" << QString() << "'" << QByteArray("BRAND\r\n\"x\"\r\n")
             << "The name \"tablebrands_1.csv\" needs a name quote";
         QTest::addRow("dollar name opens no quoted body")
             << "Bad.csv" << QString() << "'" << QByteArray("$a$;B\r\n1;2\r\n") << "The name \"$a$\" needs a name quote";
-        QTest::addRow("name in brackets") << "Bad.csv" << "[" << "'" << QByteArray("A]B\r\n1\r\n")
-                                          << "cannot stand between the name quotes [";
-        QTest::addRow("no text quote") << "Bad.csv" << "`" << QString() << QByteArray("A\r\n1\r\n")
+        QTest::addRow("name in brackets")
+            << "Bad.csv"
+            << "["
+            << "'" << QByteArray("A]B\r\n1\r\n") << "cannot stand between the name quotes [";
+        QTest::addRow("no text quote") << "Bad.csv"
+                                       << "`" << QString() << QByteArray("A\r\n1\r\n")
                                        << "The text data quote is empty";
-        QTest::addRow("blank header cells") << "Bad.csv" << "`" << "'" << QByteArray(" ;\t;\r\n1;2;3\r\n")
-                                            << "the header row names no column";
+        QTest::addRow("blank header cells")
+            << "Bad.csv"
+            << "`"
+            << "'" << QByteArray(" ;\t;\r\n1;2;3\r\n") << "the header row names no column";
         QByteArray stray = "KV;BRAND\r\n1;\"a\"\r\n2;\"stray\r\n";
         for (int i = 3; i <= 1000; ++i)
             stray += QByteArray::number(i) + ";b\r\n";
-        QTest::addRow("stray quote") << "Bad.csv" << "`" << "'" << stray
-                                     << "The file ends inside quotes opened on line 3";
+        QTest::addRow("stray quote") << "Bad.csv"
+                                     << "`"
+                                     << "'" << stray << "The file ends inside quotes opened on line 3";
     }
     void failures() {
         QFETCH(QString, fileName);
@@ -418,14 +429,14 @@ private slots:
         const QByteArray attack = "A\\\";\"x\"\";CREATE TABLE t (x int);--";
         QTest::addRow("MySql, double quotes: backslash and quote doubled")
             << attack << QByteArray("\"") << my << QByteArray("\"A\\\\\"\";\"\"x\"\"\"\";CREATE TABLE t (x int);--\"");
-        QTest::addRow("MySql, backquotes: backslash stays") << QByteArray("a\\`b") << QByteArray("`") << my
-                                                            << QByteArray("`a\\``b`");
+        QTest::addRow("MySql, backquotes: backslash stays")
+            << QByteArray("a\\`b") << QByteArray("`") << my << QByteArray("`a\\``b`");
         QTest::addRow("MSSQL, double quotes: backslash stays")
             << attack << QByteArray("\"") << ms << QByteArray("\"A\\\"\";\"\"x\"\"\"\";CREATE TABLE t (x int);--\"");
-        QTest::addRow("plain name without a quote") << QByteArray("QVR_ART_ID") << QByteArray() << my
-                                                    << QByteArray("QVR_ART_ID");
-        QTest::addRow("Cyrillic name without a quote") << QByteArray("\xD6\xE5\xED\xE0") << QByteArray() << ms
-                                                       << QByteArray("\xD6\xE5\xED\xE0");
+        QTest::addRow("plain name without a quote")
+            << QByteArray("QVR_ART_ID") << QByteArray() << my << QByteArray("QVR_ART_ID");
+        QTest::addRow("Cyrillic name without a quote")
+            << QByteArray("\xD6\xE5\xED\xE0") << QByteArray() << ms << QByteArray("\xD6\xE5\xED\xE0");
     }
     void names() {
         QFETCH(QByteArray, name);
@@ -445,16 +456,16 @@ private slots:
             o.escaping = mysql ? Escaping::MySql : Escaping::MsSql;
             convert(QStringLiteral("Attack.csv"), csv, o);
             const QString script = QString::fromLatin1(readBytes(path("Attack.csv.SQL")));
-            const QList<SqlStatement> statements = SqlStatementSplitter::split(
-                script, mysql ? SqlDialect::MySql : SqlDialect::PostgreSql);
+            const QList<SqlStatement> statements =
+                SqlStatementSplitter::split(script, mysql ? SqlDialect::MySql : SqlDialect::PostgreSql);
             QCOMPARE(statements.size(), 1);
             QVERIFY(statements[0].text.endsWith(QStringLiteral("VALUES ('1')")));
         }
     }
 
     void extraCellsAreCounted() {
-        const CsvToSqlResult r = convert(QStringLiteral("Extra.csv"),
-                                         "A;B\r\n1;2;\r\n3;4;5\r\n\"x\ny\";6\r\n7;8;;9\r\n", {});
+        const CsvToSqlResult r =
+            convert(QStringLiteral("Extra.csv"), "A;B\r\n1;2;\r\n3;4;5\r\n\"x\ny\";6\r\n7;8;;9\r\n", {});
         QCOMPARE(r.columns, 2);
         QCOMPARE(r.rowsWithExtraCells, 2); // a trailing ";" adds nothing
         QCOMPARE(r.firstExtraCellsLine, 3);
@@ -474,8 +485,9 @@ private slots:
         QCOMPARE(r.parts, 2);
         auto present = [this] {
             QStringList names = QDir(m_dir.path()).entryList({QStringLiteral("*.SQL")}, QDir::Files);
-            names.removeIf([](const QString& n) { return !n.startsWith(QLatin1String("Keep")) &&
-                                                         !n.startsWith(QLatin1String("Other")); });
+            names.removeIf([](const QString& n) {
+                return !n.startsWith(QLatin1String("Keep")) && !n.startsWith(QLatin1String("Other"));
+            });
             return names;
         };
         QCOMPARE(present(), (QStringList{"Keep.csv.1.SQL", "Keep.csv.2.SQL", "Keep.csv.SQL.1.SQL", "Other.csv.1.SQL"}));

@@ -203,7 +203,7 @@ private slots:
                                   QStringLiteral(": The file ends inside quotes opened on line 3")),
                  qPrintable(summary));
         QVERIFY2(summary.endsWith(QStringLiteral("\nWide.csv : rows holding cells beyond the 2 columns of the "
-                                                "header : 1 (the first on line 2); those cells were left out")),
+                                                 "header : 1 (the first on line 2); those cells were left out")),
                  qPrintable(summary));
         QVERIFY(!QFile::exists(out(QStringLiteral("Stray.csv.SQL"))));
 
@@ -212,7 +212,7 @@ private slots:
         f->prompter.expect(QStringLiteral("The process of converted files is finished !\nThe number of errors"));
         p->SpeedButton162->click();
         QVERIFY2(f->prompter.asked().last().contains(QStringLiteral("Stray.csv : The file ends inside quotes opened on "
-                                                                   "line 3")),
+                                                                    "line 3")),
                  qPrintable(f->prompter.asked().last()));
         QVERIFY(!QFile::exists(out(QStringLiteral("Stray.csv.XLS"))));
     }

@@ -10,10 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace SqlTableTemplates;
@@ -161,20 +161,30 @@ private slots:
                      qPrintable(query.lastError().text()));
             const QByteArray value = "a\r\nb\rc\nd";
             QVERIFY(writeBytes(path(QStringLiteral("Breaks.csv")), "ARTINFO\r\n" + csvCell(value) + "\r\n"));
-            ConvertCsvFileToSql(target.options, path(QStringLiteral("Breaks.csv")), path(QStringLiteral("Breaks.csv.SQL")),
-                                QStringLiteral("Breaks.csv"));
+            ConvertCsvFileToSql(target.options, path(QStringLiteral("Breaks.csv")),
+                                path(QStringLiteral("Breaks.csv.SQL")), QStringLiteral("Breaks.csv"));
 
             const QStringList c = qEnvironmentVariable(qPrintable(target.env)).split(QLatin1Char(';'));
             QProcess p;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             QStringList args;
             if (client == QLatin1String("mariadb")) {
-                args = {QStringLiteral("--no-defaults"), QStringLiteral("-h"), c[0], QStringLiteral("-P"), c[1],
-                        QStringLiteral("-u"), c[3], QStringLiteral("-p") + c[4], c[2]};
+                args = {QStringLiteral("--no-defaults"),
+                        QStringLiteral("-h"),
+                        c[0],
+                        QStringLiteral("-P"),
+                        c[1],
+                        QStringLiteral("-u"),
+                        c[3],
+                        QStringLiteral("-p") + c[4],
+                        c[2]};
             } else {
                 env.insert(QStringLiteral("PGPASSWORD"), c[4]);
-                args = {QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1], QStringLiteral("-U"), c[3],
-                        QStringLiteral("-d"), c[2], QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                args = {QStringLiteral("-h"), c[0],
+                        QStringLiteral("-p"), c[1],
+                        QStringLiteral("-U"), c[3],
+                        QStringLiteral("-d"), c[2],
+                        QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
                         QStringLiteral("-q")};
             }
             p.setProcessEnvironment(env);

@@ -213,9 +213,10 @@ void TestSqlScriptRestore::errorKeys_data() {
     QTest::addRow("firebird, unknown column")
         << "Dynamic SQL Error - SQL error code = -206 - Column unknown - X - At line 1, column 20"
         << "{Column}";
-    QTest::addRow("firebird, syntax") << "Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column 1 - "
-                                         "INSERTX"
-                                      << "{Token }";
+    QTest::addRow("firebird, syntax")
+        << "Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column 1 - "
+           "INSERTX"
+        << "{Token }";
     QTest::addRow("firebird, value count")
         << "Dynamic SQL Error - SQL error code = -804 - Count of read-write columns does not equal count of values"
         << "{Count }";
@@ -228,8 +229,9 @@ void TestSqlScriptRestore::errorKeys_data() {
     QTest::addRow("firebird, duplicate key") << "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table "
                                                 "\"T\" - Problematic key value is (\"ID\" = 1)"
                                              << "{violat}";
-    QTest::addRow("firebird, metadata") << "unsuccessful metadata update - CREATE TABLE T failed - Table T already exists"
-                                        << "{CREATE}";
+    QTest::addRow("firebird, metadata")
+        << "unsuccessful metadata update - CREATE TABLE T failed - Table T already exists"
+        << "{CREATE}";
     QTest::addRow("odbc") << "[unixODBC][FreeTDS][SQL Server]Invalid object name 'x'."
                           << "{Invali}";
     QTest::addRow("nothing but a prefix keeps the text") << "ERROR:"
@@ -469,15 +471,17 @@ void TestSqlScriptRestore::batchDroppedByTheServerRunsAgain() {
     {
         QSqlDatabase db = sqlite(QStringLiteral("rb"));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY ON CONFLICT ROLLBACK)")));
-        QVERIFY(writeBytes(file(QStringLiteral("rb.sql")), "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES (2);\r\n"
-                                                            "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES (3);\r\n"));
+        QVERIFY(writeBytes(file(QStringLiteral("rb.sql")),
+                           "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES (2);\r\n"
+                           "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES (3);\r\n"));
         QList<int> failed;
         SqlRestoreCallbacks callbacks;
         callbacks.error = [&](const SqlStatementFailure& f) {
             failed << f.line;
             return SqlErrorAction::Continue;
         };
-        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("rb.sql")), SqlDialect::Standard, callbacks);
+        const SqlRestoreResult r =
+            restoreSqlScript(db, file(QStringLiteral("rb.sql")), SqlDialect::Standard, callbacks);
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
         QCOMPARE(failed, QList<int>{3});
         QCOMPARE(r.done, 3);

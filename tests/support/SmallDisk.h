@@ -43,8 +43,8 @@ private:
     bool m_mounted = false;
 };
 
-#define SMALL_DISK_OR_SKIP(disk)                                                                                      \
+#define SMALL_DISK_OR_SKIP(disk)                                                                                       \
     do {                                                                                                               \
         if (!(disk).available())                                                                                       \
-            QSKIP("no small file system can be mounted here (needs the right to mount a tmpfs)");                     \
+            QSKIP("no small file system can be mounted here (needs the right to mount a tmpfs)");                      \
     } while (false)

@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
         std::printf("PostgreSQL: TARVELO_TEST_PSQL is not set, skipped\n");
         return 0;
     }
-    const TIMPORT_DATA_TO_DATABASE::ConnectParams server{QStringLiteral("PostgreSQL"), pg[0], pg[1], pg[2], pg[3], pg[4]};
+    const TIMPORT_DATA_TO_DATABASE::ConnectParams server{
+        QStringLiteral("PostgreSQL"), pg[0], pg[1], pg[2], pg[3], pg[4]};
     {
         TIMPORT_DATA_TO_DATABASE module;
         QString why;
