@@ -149,9 +149,12 @@ bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, bool backq
     if (!c.keyword("INTO"))
         return false;
     c.skipSpace();
+    const qsizetype tableFrom = c.offset();
     if (!c.name(backquoteNames))
         return false;
+    out->table = c.slice(tableFrom, c.offset());
     c.skipSpace();
+    const qsizetype namesFrom = c.offset();
     if (!c.take(u'('))
         return false;
     for (;;) {
@@ -166,6 +169,7 @@ bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, bool backq
             return false;
     }
     out->head = c.slice(headFrom, c.offset());
+    out->names = c.slice(namesFrom, c.offset());
     c.skipSpace();
     if (!c.keyword("VALUES"))
         return false;

@@ -146,15 +146,18 @@ public:
             insert->statement = std::move(s);
             if (parseLiteralInsert(insert->statement.text, m_runner->backslashIsPlain(), m_runner->backquoteNames(),
                                    &insert->parsed)) {
-                const int columns = insert->parsed.columns;
+                const SqlLiteralInsert& parsed = insert->parsed;
                 if (!m_group.empty() &&
-                    (m_group.front()->parsed.head != insert->parsed.head ||
-                     m_group.front()->parsed.columns != columns ||
-                     m_groupRows + insert->parsed.rows > m_runner->maxGroupRows(columns)) &&
+                    (m_group.front()->parsed.head != parsed.head || m_group.front()->parsed.columns != parsed.columns ||
+                     m_groupRows + parsed.rows > m_runner->maxGroupRows(parsed.columns) ||
+                     !m_runner->groupAccepts(parsed)) &&
                     !flushGroup())
                     return false;
-                m_groupRows += insert->parsed.rows;
+                if (m_group.empty() && !ensureTransaction())
+                    return runOne(insert->statement);
+                m_groupRows += parsed.rows;
                 m_group.push_back(std::move(insert));
+                m_runner->groupAdd(m_group.back()->parsed);
                 return true;
             }
             s = std::move(insert->statement);
@@ -183,17 +186,10 @@ private:
     bool flushGroup() {
         if (m_group.empty())
             return true;
+        const SqlScriptRunner::Result r = m_runner->groupEnd();
         std::vector<std::unique_ptr<Literal>> group;
         group.swap(m_group);
         m_groupRows = 0;
-        if (group.size() == 1 && group.front()->parsed.rows == 1)
-            return runOne(group.front()->statement); // nothing to gain from binding one row
-        if (!ensureTransaction())
-            return runEach(group);
-        QList<const SqlLiteralInsert*> parsed;
-        for (const auto& g : group)
-            parsed << &g->parsed;
-        const SqlScriptRunner::Result r = m_runner->execGroup(parsed);
         if (r.ok) {
             for (auto& g : group) {
                 m_batchBytes += g->statement.text.size();

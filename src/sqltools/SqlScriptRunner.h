@@ -38,11 +38,26 @@ public:
     virtual bool rollsBackOnLoss() const = 0;
 
     // Literal INSERTs go as one group with bound values when the runner can (inside a batch, as
-    // one unit: all or nothing). maxGroupRows 0: never.
+    // one unit: all or nothing; maxGroupRows 0: never). Statements of one head are offered one
+    // after the other: groupAccepts tells whether one may join the group under way, groupAdd
+    // adds it (the runner may send its rows at once), groupEnd ends the group with its outcome.
+    // The statements stay alive until groupEnd.
     virtual int maxGroupRows(int /*columns*/) const { return 0; }
     virtual bool backslashIsPlain() const { return true; }
     virtual bool backquoteNames() const { return false; }
+    virtual bool groupAccepts(const SqlLiteralInsert& /*insert*/) { return true; }
+    virtual void groupAdd(const SqlLiteralInsert& insert) { m_group << &insert; }
+    virtual Result groupEnd() {
+        const Result r = execGroup(m_group);
+        m_group.clear();
+        return r;
+    }
+
+protected:
     virtual Result execGroup(const QList<const SqlLiteralInsert*>& /*group*/) { return {false, {}, 0}; }
+    QList<const SqlLiteralInsert*> m_group;
+
+public:
 
     // The runner for the connection's driver.
     static std::unique_ptr<SqlScriptRunner> forConnection(QSqlDatabase db);

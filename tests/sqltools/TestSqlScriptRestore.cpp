@@ -421,6 +421,20 @@ void TestSqlScriptRestore::boundValuesGiveTheSameRows() {
     statements << head + many.join(QStringLiteral(", "));
     for (int i = 0; i < 30; ++i)
         statements << head + QStringLiteral("(%1, %1, %1, %1, 1, 1, '%1', 'v', NULL, NULL)").arg(5000 + i);
+    // Groups apart (a statement of no literals between them): texts with a tab, a backslash and
+    // line breaks; numbers an integer column reads only as a literal; negative zeros into a float.
+    const QString apart = head + QStringLiteral("(%1 + 0, 1, 1, 1, 1, 1, 'x', 'y', NULL, NULL)");
+    for (int i = 0; i < 10; ++i)
+        statements << head + QStringLiteral("(%1, %1, -%1, -1.5, 1.005, 0.1, 'a\tb\\c\nd\re %1', 'v', 'yes', "
+                                            "'2020-01-0%2')")
+                                 .arg(6000 + i)
+                                 .arg(i % 9 + 1);
+    statements << apart.arg(6100);
+    for (int i = 0; i < 3; ++i)
+        statements << head + QStringLiteral("(%1, 1e3, 1, 1, 1, 1, 'x', 'y', NULL, NULL)").arg(6200 + i);
+    statements << apart.arg(6300);
+    statements << head + QStringLiteral("(6400, 1, 1, -0, -0.0, -0, 'x', 'y', NULL, NULL)");
+    statements << head + QStringLiteral("(6401, 1, 1, -0, -0.0, -0.0e5, 'x', 'y', NULL, NULL)");
 
     QString script;
     for (const QString& st : statements)
@@ -459,7 +473,7 @@ void TestSqlScriptRestore::boundValuesGiveTheSameRows() {
         return out;
     };
     const QStringList a = rows("bound_a");
-    QCOMPARE(a.size(), numbers.size() + 1 + 1 + 2500 + 30);
+    QCOMPARE(a.size(), numbers.size() + 1 + 1 + 2500 + 30 + 10 + 1 + 3 + 1 + 2);
     QCOMPARE(a, rows("bound_b"));
     for (const char* t : {"bound_a", "bound_b"})
         QSqlQuery(db).exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));

@@ -20,6 +20,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
 
 const char* Header = "NAME_PARTS;QVR_SUP_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;EAN;QVR_ART_ID;PRICE";
@@ -38,6 +40,13 @@ void report(const char* step, qint64 rows, qint64 ms) {
     std::fflush(stdout);
 }
 
+// The program's own processor time so far (user and system), in milliseconds.
+qint64 cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+}
+
 QString checksum(QSqlDatabase db) {
     QSqlQuery q(db);
     if (!q.exec(QString::fromLatin1(Checksum)) || !q.next())
@@ -51,7 +60,8 @@ QString checksum(QSqlDatabase db) {
 // The program's import of one script into a fresh table: the page's connection, the page's
 // restore with a progress that lets events through as the page does. Returns the time, -1 on
 // a failure.
-qint64 importScript(const TIMPORT_DATA_TO_DATABASE::ConnectParams& params, const QString& script, QString* sums) {
+qint64 importScript(const TIMPORT_DATA_TO_DATABASE::ConnectParams& params, const QString& script, QString* sums,
+                    qint64* processorMs) {
     TIMPORT_DATA_TO_DATABASE module;
     QString why;
     if (!module.connectTo(params, &why)) {
@@ -82,8 +92,10 @@ qint64 importScript(const TIMPORT_DATA_TO_DATABASE::ConnectParams& params, const
     };
     QElapsedTimer t;
     t.start();
+    const qint64 cpu = cpuMs();
     const SqlRestoreResult r = module.restore(script, callbacks);
     const qint64 ms = t.elapsed();
+    *processorMs = cpuMs() - cpu;
     if (r.outcome != SqlRestoreResult::Outcome::Restored || failures > 0)
         return -1;
     *sums = checksum(module.connection());
@@ -175,10 +187,12 @@ int main(int argc, char** argv) {
         const QString db = folder + (multi ? QStringLiteral("/multi.sqlite") : QStringLiteral("/one.sqlite"));
         QFile::remove(db);
         QString sums;
-        const qint64 ms = importScript({QStringLiteral("SQLite"), {}, {}, db, {}, {}}, script, &sums);
+        qint64 cpu = 0;
+        const qint64 ms = importScript({QStringLiteral("SQLite"), {}, {}, db, {}, {}}, script, &sums, &cpu);
         report(ms < 0 ? "SQLite: import FAILED"
                       : (multi ? "SQLite: import, 1000 rows per INSERT" : "SQLite: import, one row per INSERT"),
                rows, ms);
+        std::printf("  the import's own processor time: %lld ms\n", static_cast<long long>(cpu));
         if (multi && ms > 0)
             std::printf("  %.2f of .import (target 0.6)\n", double(bulkMs) / ms);
         if (!multi && ms > 0)
@@ -226,10 +240,12 @@ int main(int argc, char** argv) {
     for (const QString& script : {multiRow, oneRow}) {
         const bool multi = script == multiRow;
         QString sums;
-        const qint64 ms = importScript(server, script, &sums);
+        qint64 cpu = 0;
+        const qint64 ms = importScript(server, script, &sums, &cpu);
         report(ms < 0 ? "PostgreSQL: import FAILED"
                       : (multi ? "PostgreSQL: import, 1000 rows per INSERT" : "PostgreSQL: import, one row per INSERT"),
                rows, ms);
+        std::printf("  the import's own processor time: %lld ms\n", static_cast<long long>(cpu));
         if (multi && ms > 0)
             std::printf("  %.2f of COPY (target 0.3)\n", double(bulkMs) / ms);
         if (!multi && ms > 0)
