@@ -272,10 +272,7 @@ public:
         m_backslashIsPlain = std && qstrcmp(std, "on") == 0;
         m_utf8 = qstrcmp(pg_encoding_to_char(PQclientEncoding(conn)), "UTF8") == 0;
     }
-    ~PgRunner() override {
-        for (const QByteArray& name : std::as_const(m_prepared))
-            PQclear(PQexec(m_conn, "DEALLOCATE " + name));
-    }
+    ~PgRunner() override { forgetTables(); }
 
     bool begin() override { return simple("BEGIN").ok; }
     Result commit() override {
@@ -297,6 +294,10 @@ public:
             const Result s = simple("SAVEPOINT tarvelo_s");
             if (!s.ok)
                 return s;
+        } else {
+            // A statement on its own may change a table (its columns, triggers, rules): what
+            // was learnt of the tables is learnt again.
+            forgetTables();
         }
         const Result r = run(statement.toUtf8());
         if (inTransaction && PQstatus(m_conn) == CONNECTION_OK) {
@@ -405,7 +406,8 @@ private:
 private:
     // What the group's table allows. Grouping statements changes how often statement triggers
     // and rules run, so a table with them takes its statements one by one; COPY passes rules
-    // by, and takes row security and views otherwise, so it goes only into plain tables.
+    // by, writes identity columns that an INSERT may not, and takes row security and views
+    // otherwise, so it goes only into plain tables without them.
     struct TableInfo {
         bool bindable = false;
         bool copyable = false;
@@ -417,7 +419,8 @@ private:
         const char* params[] = {name.constData()};
         PGresult* res = PQexecParams(
             m_conn,
-            "SELECT c.relkind IN ('r', 'p') AND NOT c.relrowsecurity, "
+            "SELECT c.relkind IN ('r', 'p') AND NOT c.relrowsecurity AND NOT EXISTS (SELECT 1 FROM pg_attribute a "
+            "WHERE a.attrelid = c.oid AND a.attidentity = 'a' AND NOT a.attisdropped), "
             "EXISTS (SELECT 1 FROM pg_rewrite w WHERE w.ev_class = c.oid AND w.ev_type = '3') OR "
             "EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgrelid = c.oid AND NOT t.tgisinternal AND (t.tgtype & 1) = 0 "
             "AND (t.tgtype & 4) <> 0) FROM pg_class c WHERE c.oid = $1::regclass",
@@ -618,6 +621,13 @@ private:
         const Result r = result(res);
         PQclear(res);
         return r;
+    }
+
+    void forgetTables() {
+        m_tables.clear();
+        for (const QByteArray& name : std::as_const(m_prepared))
+            PQclear(PQexec(m_conn, "DEALLOCATE " + name));
+        m_prepared.clear();
     }
 
     // A command with the release of the last savepoint before it, when one is due.

@@ -477,6 +477,31 @@ void TestSqlScriptRestore::boundValuesGiveTheSameRows() {
     QCOMPARE(a, rows("bound_b"));
     for (const char* t : {"bound_a", "bound_b"})
         QSqlQuery(db).exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+
+    // An identity column that takes no value from an INSERT takes none from the import either;
+    // a statement trigger runs once per statement, as without groups.
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS bound_ident, bound_log"));
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE bound_ident (ID INT GENERATED ALWAYS AS IDENTITY, K INT)")));
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE bound_log (N INT)")));
+    QVERIFY(q.exec(QStringLiteral("CREATE FUNCTION bound_count() RETURNS trigger LANGUAGE plpgsql AS "
+                                  "$$BEGIN INSERT INTO bound_log VALUES (1); RETURN NULL; END$$")) ||
+            q.lastError().text().contains(QStringLiteral("already exists")));
+    QVERIFY(writeBytes(file(QStringLiteral("ident.sql")),
+                       "INSERT INTO bound_ident (ID, K) VALUES (1, 1);\r\nINSERT INTO bound_ident (ID, K) VALUES (2, 2);\r\n"
+                       "INSERT INTO bound_ident (K) VALUES (10);\r\nINSERT INTO bound_ident (K) VALUES (11);\r\n"
+                       "CREATE TRIGGER bound_each AFTER INSERT ON bound_ident FOR EACH STATEMENT EXECUTE FUNCTION "
+                       "bound_count();\r\n"
+                       "INSERT INTO bound_ident (K) VALUES (3);\r\nINSERT INTO bound_ident (K) VALUES (4);\r\n"
+                       "INSERT INTO bound_ident (K) VALUES (5);\r\n"));
+    failedLines.clear();
+    const SqlRestoreResult ident = module.restore(file(QStringLiteral("ident.sql")), callbacks);
+    QCOMPARE(ident.outcome, SqlRestoreResult::Outcome::Restored);
+    QCOMPARE(failedLines, (QList<int>{1, 2}));
+    QCOMPARE(count(db, QStringLiteral("bound_ident")), 5);
+    QCOMPARE(count(db, QStringLiteral("bound_log")), 3);
+    q.exec(QStringLiteral("DROP TABLE bound_ident, bound_log"));
+    q.exec(QStringLiteral("DROP FUNCTION bound_count()"));
 }
 
 // A statement that makes SQLite roll the whole transaction back (a conflict clause of ROLLBACK)
