@@ -11,9 +11,9 @@
 // is bound as numeric, which is what a bare number literal is to the server.
 struct SqlLiteralInsert {
     enum class Kind : char { Text, Number, Null };
-    QStringView head;    // "INSERT INTO name (names)", as written
-    QStringView table;   // the name, as written
-    QStringView names;   // "(names)", as written
+    QStringView head;  // "INSERT INTO name (names)", as written
+    QStringView table; // the name, as written
+    QStringView names; // "(names)", as written
     int columns = 0;
     int rows = 0;
     QList<Kind> kinds;     // rows * columns, row by row

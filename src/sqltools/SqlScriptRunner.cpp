@@ -389,8 +389,8 @@ private:
             return;
         }
         // The group's savepoint and the COPY go in one message.
-        const QByteArray sql = prefixed("SAVEPOINT tarvelo_g; COPY " + first.table.toUtf8() + ' ' +
-                                        first.names.toUtf8() + " FROM STDIN");
+        const QByteArray sql =
+            prefixed("SAVEPOINT tarvelo_g; COPY " + first.table.toUtf8() + ' ' + first.names.toUtf8() + " FROM STDIN");
         PGresult* res = PQexec(m_conn, sql.constData());
         if (PQresultStatus(res) != PGRES_COPY_IN) {
             const Result r = result(res);

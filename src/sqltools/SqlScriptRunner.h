@@ -58,7 +58,6 @@ protected:
     QList<const SqlLiteralInsert*> m_group;
 
 public:
-
     // The runner for the connection's driver.
     static std::unique_ptr<SqlScriptRunner> forConnection(QSqlDatabase db);
 };

@@ -487,13 +487,14 @@ void TestSqlScriptRestore::boundValuesGiveTheSameRows() {
     QVERIFY(q.exec(QStringLiteral("CREATE FUNCTION bound_count() RETURNS trigger LANGUAGE plpgsql AS "
                                   "$$BEGIN INSERT INTO bound_log VALUES (1); RETURN NULL; END$$")) ||
             q.lastError().text().contains(QStringLiteral("already exists")));
-    QVERIFY(writeBytes(file(QStringLiteral("ident.sql")),
-                       "INSERT INTO bound_ident (ID, K) VALUES (1, 1);\r\nINSERT INTO bound_ident (ID, K) VALUES (2, 2);\r\n"
-                       "INSERT INTO bound_ident (K) VALUES (10);\r\nINSERT INTO bound_ident (K) VALUES (11);\r\n"
-                       "CREATE TRIGGER bound_each AFTER INSERT ON bound_ident FOR EACH STATEMENT EXECUTE FUNCTION "
-                       "bound_count();\r\n"
-                       "INSERT INTO bound_ident (K) VALUES (3);\r\nINSERT INTO bound_ident (K) VALUES (4);\r\n"
-                       "INSERT INTO bound_ident (K) VALUES (5);\r\n"));
+    QVERIFY(writeBytes(
+        file(QStringLiteral("ident.sql")),
+        "INSERT INTO bound_ident (ID, K) VALUES (1, 1);\r\nINSERT INTO bound_ident (ID, K) VALUES (2, 2);\r\n"
+        "INSERT INTO bound_ident (K) VALUES (10);\r\nINSERT INTO bound_ident (K) VALUES (11);\r\n"
+        "CREATE TRIGGER bound_each AFTER INSERT ON bound_ident FOR EACH STATEMENT EXECUTE FUNCTION "
+        "bound_count();\r\n"
+        "INSERT INTO bound_ident (K) VALUES (3);\r\nINSERT INTO bound_ident (K) VALUES (4);\r\n"
+        "INSERT INTO bound_ident (K) VALUES (5);\r\n"));
     failedLines.clear();
     const SqlRestoreResult ident = module.restore(file(QStringLiteral("ident.sql")), callbacks);
     QCOMPARE(ident.outcome, SqlRestoreResult::Outcome::Restored);
