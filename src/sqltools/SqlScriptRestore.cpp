@@ -200,6 +200,12 @@ private:
         }
         if (m_runner->connectionLost(r))
             return lost(group.front()->statement, r, false);
+        if (m_inTransaction && m_runner->transactionLost(r)) {
+            // The server dropped the batch with the group: the batch runs again first.
+            m_inTransaction = false;
+            if (!replayBatch(true))
+                return false;
+        }
         // The group left nothing behind: each statement again on its own, for its own outcome.
         return runEach(group);
     }

@@ -511,9 +511,12 @@ void TestSqlScriptRestore::batchDroppedByTheServerRunsAgain() {
     {
         QSqlDatabase db = sqlite(QStringLiteral("rb"));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY ON CONFLICT ROLLBACK)")));
+        // Statements run on their own and in groups of bound rows alike.
         QVERIFY(writeBytes(file(QStringLiteral("rb.sql")),
-                           "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES (2);\r\n"
-                           "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES (3);\r\n"));
+                           "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES (2);\r\nINSERT INTO T VALUES (1);\r\n"
+                           "INSERT INTO T VALUES (3);\r\nINSERT INTO T (ID) VALUES (4);\r\n"
+                           "INSERT INTO T (ID) VALUES (5);\r\nINSERT INTO T (ID) VALUES (4);\r\n"
+                           "INSERT INTO T (ID) VALUES (6);\r\n"));
         QList<int> failed;
         SqlRestoreCallbacks callbacks;
         callbacks.error = [&](const SqlStatementFailure& f) {
@@ -523,10 +526,10 @@ void TestSqlScriptRestore::batchDroppedByTheServerRunsAgain() {
         const SqlRestoreResult r =
             restoreSqlScript(db, file(QStringLiteral("rb.sql")), SqlDialect::Standard, callbacks);
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
-        QCOMPARE(failed, QList<int>{3});
-        QCOMPARE(r.done, 3);
+        QCOMPARE(failed, (QList<int>{3, 7}));
+        QCOMPARE(r.done, 6);
         QCOMPARE(scalar(db, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")),
-                 QStringLiteral("1,2,3"));
+                 QStringLiteral("1,2,3,4,5,6"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("rb"));
 }
