@@ -1,7 +1,7 @@
 #include "site/ui/SiteCreatorPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
-#include "common/ui/SelectionListPanel.h"
+#include "selection/ui/SelectionListPanel.h"
 
 #include <QGridLayout>
 
