@@ -105,21 +105,6 @@ private:
     QString m_cs;
 };
 
-// Every file under the folder, relative, sorted.
-QStringList filesUnder(const QString& folder) {
-    QStringList out;
-    QDir root(folder);
-    std::function<void(const QString&)> walk = [&](const QString& rel) {
-        QDir d(root.filePath(rel));
-        for (const QString& f : d.entryList(QDir::Files, QDir::Name))
-            out << (rel.isEmpty() ? f : rel + QLatin1Char('/') + f);
-        for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            walk(rel.isEmpty() ? s : rel + QLatin1Char('/') + s);
-    };
-    walk(QString());
-    return out;
-}
-
 DocumentsOptions brandOptions() {
     DocumentsOptions o;
     o.brands = {SeriesItem{900, QStringLiteral("A&B"), true}, SeriesItem{901, QStringLiteral("EMPTY"), false}};
