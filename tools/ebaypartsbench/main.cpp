@@ -3,7 +3,8 @@
 // country, through the table driver as the window runs it: once with the columns the article's
 // own query gives (brand, trade number, EAN, status, categories, title), once with every column
 // that reads further (replacement and cross numbers, criteria, vehicles in the title, item
-// specifics). Beside them the sqlite3 shell writes the table's main query for that brand as CSV.
+// specifics). Before and after them the sqlite3 shell writes the table's main query for that brand
+// as CSV.
 // Time, rows per second and peak memory of each.
 #include "../support/DsnValue.h"
 #include "catalogue/CatalogueConnectionString.h"
@@ -146,6 +147,41 @@ Figures runTable(const QString& cs, const EbayPartsOptions& o, const QString& fo
     return f;
 }
 
+// The sqlite3 shell writing the table's main query (the article's own query over the brand's
+// article list) as CSV; false when it failed.
+bool runShell(const QString& database, const QString& sql, const QString& csv, const char* when) {
+    QProcess shell;
+    shell.setStandardOutputFile(csv);
+    QElapsedTimer t;
+    t.start();
+    // The shell's own peak through time(1): a forked child's figure would count the parent's pages.
+    const QStringList shellArgs{QStringLiteral("-csv"), database, CatalogueDialect::toSqliteDialect(sql)};
+    const bool timed = QFile::exists(QStringLiteral("/usr/bin/time"));
+    if (timed)
+        shell.start(QStringLiteral("/usr/bin/time"),
+                    QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("sqlite3")} + shellArgs);
+    else
+        shell.start(QStringLiteral("sqlite3"), shellArgs);
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
+        std::fprintf(stderr, "ebaypartsbench: the sqlite3 shell failed: %s\n",
+                     shell.readAllStandardError().constData());
+        return false;
+    }
+    const double seconds = t.nsecsElapsed() / 1e9;
+    const QList<QByteArray> err = shell.readAllStandardError().trimmed().split('\n');
+    QFile out(csv);
+    qint64 rows = 0;
+    if (out.open(QIODevice::ReadOnly))
+        while (!out.atEnd())
+            rows += out.readLine().isEmpty() ? 0 : 1;
+    std::printf("sqlite3 shell %s, the table's main query to CSV: %.2f s, %lld rows, %.0f rows/s, peak memory %s "
+                "MiB\n",
+                when, seconds, static_cast<long long>(rows), rows / seconds,
+                timed ? qPrintable(QString::number(err.last().trimmed().toDouble() / 1024.0, 'f', 1))
+                      : "(no /usr/bin/time)");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +220,11 @@ int main(int argc, char** argv) {
                     static_cast<long long>(brand.id), qPrintable(brand.caption), static_cast<long long>(articles),
                     country, language);
 
+        EbayPartsOptions first = defaults(country, language, brand);
+        mainColumns(first);
+        if (!runShell(database, EbayArticleQueries::mainQuery(first.article, 1, EbayTableParts::query(first, brand)),
+                      dir.filePath(QStringLiteral("shell.csv")), "before"))
+            return 1;
         const QString only = args.value(4);
         for (const bool every : {false, true}) {
             if (only == QLatin1String(every ? "main" : "every"))
@@ -202,38 +243,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The table's main query: the article's own query over the brand's article list.
+    // The shell once more, after the table runs: the figures of both sides on the same warm files.
     EbayPartsOptions o = defaults(country, language, brand);
     mainColumns(o);
     const QString sql = EbayArticleQueries::mainQuery(o.article, 1, EbayTableParts::query(o, brand));
-    QProcess shell;
-    const QString csv = dir.filePath(QStringLiteral("shell.csv"));
-    shell.setStandardOutputFile(csv);
-    QElapsedTimer t;
-    t.start();
-    // The shell's own peak through time(1): a forked child's figure would count the parent's pages.
-    const QStringList shellArgs{QStringLiteral("-csv"), database, CatalogueDialect::toSqliteDialect(sql)};
-    const bool timed = QFile::exists(QStringLiteral("/usr/bin/time"));
-    if (timed)
-        shell.start(QStringLiteral("/usr/bin/time"),
-                    QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("sqlite3")} + shellArgs);
-    else
-        shell.start(QStringLiteral("sqlite3"), shellArgs);
-    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
-        std::fprintf(stderr, "ebaypartsbench: the sqlite3 shell failed: %s\n",
-                     shell.readAllStandardError().constData());
+    if (!runShell(database, sql, dir.filePath(QStringLiteral("shell.csv")), "after"))
         return 1;
-    }
-    const double seconds = t.nsecsElapsed() / 1e9;
-    const QList<QByteArray> err = shell.readAllStandardError().trimmed().split('\n');
-    QFile out(csv);
-    qint64 rows = 0;
-    if (out.open(QIODevice::ReadOnly))
-        while (!out.atEnd())
-            rows += out.readLine().isEmpty() ? 0 : 1;
-    std::printf("sqlite3 shell, the table's main query to CSV: %.2f s, %lld rows, %.0f rows/s, peak memory %s MiB\n",
-                seconds, static_cast<long long>(rows), rows / seconds,
-                timed ? qPrintable(QString::number(err.last().trimmed().toDouble() / 1024.0, 'f', 1))
-                      : "(no /usr/bin/time)");
     return 0;
 }
