@@ -3,12 +3,12 @@
 #include "LocalHttpServer.h"
 
 #include "ebay/EbaySettingsKeys.h"
-#include "ebay/ui/EbayPartImagesPage.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
+#include "ebay/ui/EbayPartImagesPage.h"
 #include "ebay/ui/EbayPriceListController.h"
 #include "ebay/ui/EbayReferenceController.h"
-#include "ebay/ui/EbaySelectionPanel.h"
 #include "ebay/ui/EbayReferencePages.h"
+#include "ebay/ui/EbaySelectionPanel.h"
 #include "ebay/ui/EbayTablePartsPage.h"
 #include "ebay/ui/EbayTitleController.h"
 #include "ebay/ui/TForm5.h"
@@ -198,7 +198,8 @@ private slots:
         p.ListBox1->setCurrentRow(1);
         p.SpeedButton29->click();
         p.Edit53->setText(QStringLiteral("-"));
-        auto* book = new QListWidgetItem(QStringLiteral(TARVELO_TEST_DATA "/ebay/prices.xlsx"), w.priceLists->TntCheckListBox5);
+        auto* book =
+            new QListWidgetItem(QStringLiteral(TARVELO_TEST_DATA "/ebay/prices.xlsx"), w.priceLists->TntCheckListBox5);
         book->setFlags(book->flags() | Qt::ItemIsUserCheckable);
         book->setCheckState(Qt::Checked);
         w.priceLists->ComboBox4->setEditText(QStringLiteral("ArtID"));
@@ -237,13 +238,14 @@ private slots:
                                 QStringLiteral("TableDataImagesForParts_BRAND[1]..[1].csv] successfully exported !"));
         i.SpeedButton26->click();
         const QByteArray root = (pictures + u'/').toUtf8();
-        QCOMPARE(readBytes(folder + QStringLiteral("TableDataImagesForParts_BOSCH_1.csv")),
-                 "SKU;ItemID;Item.ExportedImages\r\n100;123456789012;\"" + root + "\\10/100.jpg*" + root +
-                     "\\10/100.3.jpg*|"
-                     "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\10/100.jpg\"\" "
-                     "PictureStorageType=\"\"1\"\"/>%0d%0a*"
-                     "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data\\\\10/100.3.jpg\"\" "
-                     "PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n");
+        QCOMPARE(
+            readBytes(folder + QStringLiteral("TableDataImagesForParts_BOSCH_1.csv")),
+            "SKU;ItemID;Item.ExportedImages\r\n100;123456789012;\"" + root + "\\10/100.jpg*" + root +
+                "\\10/100.3.jpg*|"
+                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\10/100.jpg\"\" "
+                "PictureStorageType=\"\"1\"\"/>%0d%0a*"
+                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data\\\\10/100.3.jpg\"\" "
+                "PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n");
         QVERIFY(o.frame.prompter.verify());
     }
 
