@@ -27,3 +27,7 @@ std::unique_ptr<CatalogueCursor> CatalogueSession::windowCursor(const IdWindowWa
                                                                 const IdWindowReader::QueryText& text, int readers) {
     return idWindowCursor(connection(), walk, text, readers);
 }
+
+std::unique_ptr<CatalogueCursor> CatalogueSession::listCursor(std::vector<QString> texts, int readers) {
+    return queryListCursor(connection(), std::move(texts), readers);
+}

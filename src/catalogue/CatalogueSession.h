@@ -53,6 +53,8 @@ public:
     // open() of the cursor moves to the next window.
     virtual std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk,
                                                           const IdWindowReader::QueryText& text, int readers);
+    // A list of query texts read ahead the same way; each open() runs the next text of the list.
+    virtual std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers);
 
 private:
     CatalogueDataSet& m_dataSet;

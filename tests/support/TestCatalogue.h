@@ -40,4 +40,7 @@ public:
                                                   int readers) override {
         return cursors ? cursors(CatalogueRoute::Query) : CatalogueSession::windowCursor(walk, text, readers);
     }
+    std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
+        return cursors ? cursors(CatalogueRoute::Query) : CatalogueSession::listCursor(std::move(texts), readers);
+    }
 };

@@ -1,4 +1,5 @@
 // sitebench <tof.dsn> [MFA_ID, default the maker with the most types] [part brands, default 10]
+//           [catalogue readers, default as the program takes them]
 // Builds the site of one vehicle brand with the given number of part brands ticked and every
 // option of the site page on, through the real build, and prints pages per second, the time and
 // the peak memory. Then the sqlite3 shell runs the same catalogue queries the build sent, written
@@ -103,6 +104,13 @@ public:
     std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
         return std::make_unique<RecordingCursor>(CatalogueSession::cursor(route), m_script);
     }
+    // The texts read ahead are all run by the build, so the shell gets them all.
+    std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
+        for (const QString& sql : texts)
+            m_script.write(
+                CatalogueDialect::toSqliteDialect(sql).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8() + ";\n");
+        return CatalogueSession::listCursor(std::move(texts), readers);
+    }
 
 private:
     QFile& m_script;
@@ -122,6 +130,7 @@ int main(int argc, char** argv) {
                                                         QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
     qint64 mfa = args.size() > 2 ? args[2].toLongLong() : 0;
     const int partBrands = args.size() > 3 ? args[3].toInt() : 10;
+    const int readers = args.size() > 4 ? args[4].toInt() : 0;
     const int country = 1, language = 4;
 
     SiteOptions o;
@@ -168,6 +177,7 @@ int main(int argc, char** argv) {
     session.setConnected(true);
     session.setExportCountryId(country);
     session.setExportLanguageId(language);
+    session.setReadersSetting(readers);
     QuietPrompter prompter;
     ErrorLog log;
     PlainHost host;
@@ -176,9 +186,9 @@ int main(int argc, char** argv) {
     SystemClock clock;
     IdFilters ids;
     SiteContext ctx{prompter, log, host, session, opener, files, clock, ids, WindowLanguage::English, dir.path()};
-    std::printf("vehicle brand %lld (%s), %d part brands of %lld ticked, country %d, language %d\n",
+    std::printf("vehicle brand %lld (%s), %d part brands of %lld ticked, country %d, language %d, %d readers\n",
                 static_cast<long long>(mfa), qPrintable(o.carBrands[0].text), partBrands,
-                static_cast<long long>(o.partBrands.size()), country, language);
+                static_cast<long long>(o.partBrands.size()), country, language, session.readers());
     std::fflush(stdout);
 
     QElapsedTimer t;
