@@ -188,7 +188,9 @@ public:
                  const IdWindowReader::QueryText& query, int readers)
         : m_own(std::move(own)), m_reader(std::make_unique<IdWindowReader>(connection, walk, query, readers)) {}
     WindowCursor(CatalogueConnection& connection, std::vector<QString> texts, int readers)
-        : m_reader(std::make_unique<IdWindowReader>(connection, std::move(texts), readers)) {}
+        // A text of a list is one small query, not a window of a big table: read further ahead,
+        // so that one slow text does not leave the other readers waiting.
+        : m_reader(std::make_unique<IdWindowReader>(connection, std::move(texts), readers, 16 * readers)) {}
     ~WindowCursor() override { m_reader.reset(); }
 
     void open(const QString& sql) override {

@@ -532,19 +532,6 @@ void SiteBrandBuild::typesStep() {
     m_techInfo.clear();
 }
 
-// The terms of use of a type's articles: the smallest linkage of each article to the type, and
-// the criteria of every linkage of the type; a fragment is made when a row asks for it.
-struct SiteBrandBuild::TypeTerms {
-    QHash<qint64, qint64> firstLink; // article -> smallest LA_ID
-    QHash<qint64, QList<SiteCriterion>> byLink;
-    QString fragment(qint64 artId) const {
-        const auto link = firstLink.constFind(artId);
-        if (link == firstLink.cend())
-            return {};
-        return criteriaFragment(byLink.value(*link), false, QLatin1String(TermsOfUseClass));
-    }
-};
-
 QString SiteBrandBuild::typeArticlesQuery(qint64 typId) const {
     // The articles of the type's part query: its joins and conditions, without the order.
     QStringList lines = partQuery(typId).split(CR);
@@ -566,10 +553,8 @@ std::vector<QString> SiteBrandBuild::partsQueries() const {
         if (excluded)
             continue;
         texts.push_back(partQuery(type.typId));
-        if (m_o.partTerms) {
-            texts.push_back(typeLinksQuery(type.typId, m_country));
-            texts.push_back(typeTermsBatchQuery(type.typId, m_language, m_country));
-        }
+        if (m_o.partTerms)
+            texts.push_back(typeTermsQuery(type.typId, m_language, m_country));
         if (m_o.partCriteria)
             texts.push_back(articleCriteriaBatchQuery(typeArticlesQuery(type.typId), m_language, m_country));
     }
@@ -600,19 +585,15 @@ void SiteBrandBuild::partsOfType(SiteType& type, CatalogueCursor& q) {
     const IdFilter& typ = m_ctx.ids.typ;
     const bool excluded = m_o.onlyListedCars && typ.high() > 0 && typ.refuses(type.typId);
     QList<Row> rows;
-    TypeTerms terms;
-    QHash<qint64, QList<SiteCriterion>> criteria;
+    QHash<qint64, QList<SiteCriterion>> terms, criteria; // by article
     if (!excluded) {
         read(q, partQuery(type.typId), partsTable, [&rows](const CatalogueRow& r) {
             rows.append({field(r, 1), field(r, 2), field(r, 4), field(r, 5), field(r, 6), field(r, 7),
                          integerField(r, 3)});
         });
-        if (m_o.partTerms) {
-            read(q, typeLinksQuery(type.typId, m_country), termsTable,
-                 [&terms](const CatalogueRow& r) { terms.firstLink.insert(integerField(r, 0), integerField(r, 1)); });
-            read(q, typeTermsBatchQuery(type.typId, m_language, m_country), termsTable,
-                 [&terms](const CatalogueRow& r) { terms.byLink[integerField(r, 0)] << criterionOf(r, 1); });
-        }
+        if (m_o.partTerms)
+            read(q, typeTermsQuery(type.typId, m_language, m_country), termsTable,
+                 [&terms](const CatalogueRow& r) { terms[integerField(r, 0)] << criterionOf(r, 1); });
         if (m_o.partCriteria)
             read(q, articleCriteriaBatchQuery(typeArticlesQuery(type.typId), m_language, m_country), partsTable,
                  [&criteria](const CatalogueRow& r) { criteria[integerField(r, 0)] << criterionOf(r, 1); });
@@ -659,7 +640,9 @@ void SiteBrandBuild::partsOfType(SiteType& type, CatalogueCursor& q) {
         p.artEan = nbspIfBlank(htmlText(r.artEan));
         // A part without terms of use shows "&nbsp;" like every other missing value of its column.
         if (m_o.partTerms)
-            p.terms = nbspIfBlank(termsIds.contains(r.artId) ? terms.fragment(r.artId) : QString());
+            p.terms = nbspIfBlank(termsIds.contains(r.artId)
+                                      ? criteriaFragment(terms.value(r.artId), false, QLatin1String(TermsOfUseClass))
+                                      : QString());
         if (m_o.partCriteria)
             p.criteria = nbspIfBlank(criteriaFragment(criteria.value(r.artId), true, QLatin1String(ArticleCriteriaClass)));
         p.buyUrl = SitePages::ComposeBuyUrl(m_o, r.artId, r.artBrand, r.artCode);

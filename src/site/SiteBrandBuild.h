@@ -48,7 +48,6 @@ public:
 
 private:
     struct Row; // one part row as its query gives it
-    struct TypeTerms;
     void reset(qint64 mfaId);
     void brandStep(const SiteListItem& item);
     void modelsStep();

@@ -152,6 +152,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTemporaryDir dir;
+    // SITEBENCH_KEEP=1 leaves the site and the shell's script for a look.
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("SITEBENCH_KEEP"));
     const QString assets = dir.path() + QStringLiteral("/assets");
     QDir().mkpath(assets + QStringLiteral("/img"));
     o.siteFolder = dir.path();
@@ -203,6 +205,8 @@ int main(int argc, char** argv) {
         ++pages;
         bytes += f.size();
     }
+    if (!dir.autoRemove())
+        std::printf("kept in %s\n", qPrintable(dir.path()));
     std::printf("site build: %s, %d pages, %lld bytes, %.2f s, %.0f pages/s, peak %ld MiB\n",
                 end == SiteRun::End::Completed ? "completed" : "ENDED", pages, static_cast<long long>(bytes),
                 ms / 1000.0, ms > 0 ? pages * 1000.0 / ms : 0.0, peakMiB(RUSAGE_SELF));
