@@ -2,6 +2,7 @@
 
 #include "site/SiteHomePage.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 // Whole pages, byte for byte, over a catalogue of a handful of rows: one vehicle brand with two
@@ -96,6 +97,11 @@ void fillCatalogue(DemoCatalogueFixture& f) {
     f.exec(QStringLiteral("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1001, 1, '<10>', NULL, 1, ?)"), {E});
     f.exec(QStringLiteral("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1001, 2, 'x\"y', NULL, 2, ?)"), {E});
     f.exec(QStringLiteral("INSERT INTO TOF_LA_CRITERIA VALUES (5001, 3, NULL, 532, 1, ?)"), {E});
+    // Product groups: 10 holds the brake pads, 20 the oil filters.
+    f.exec(QStringLiteral("INSERT INTO TOF_SEARCH_TREE VALUES (10, NULL, 1, 1, 510, 1)"));
+    f.exec(QStringLiteral("INSERT INTO TOF_SEARCH_TREE VALUES (20, NULL, 1, 1, 512, 2)"));
+    f.exec(QStringLiteral("INSERT INTO TOF_LINK_GA_STR VALUES (10, 1)"));
+    f.exec(QStringLiteral("INSERT INTO TOF_LINK_GA_STR VALUES (20, 2)"));
 }
 
 SiteOptions goldenOptions(const QString& site, const QString& assets) {
@@ -270,8 +276,26 @@ QByteArray noLogo(int id, const QByteArray& brand) {
     return "<td><a class=\"noimage\"  href=\"model_" + QByteArray::number(id) + ".html\">" + brand + "</a></td>\r";
 }
 
+// What the filters of the site page leave of the same catalogue.
+struct FilterCase {
+    int partBrand = 0;          // the one part brand ticked; 0: all
+    int group = 0;              // the one product group ticked; 0: all
+    QByteArray typList;         // a TYP_ID list file; empty: none
+    QByteArray artList;         // an ART_ID list file; empty: none
+    SiteCarKind kind = SiteCarKind::All;
+    QStringList pages;          // besides index.html
+    QStringList codes;          // the part codes of parts_100.html, in order
+    QString logLine;            // a line the log must hold
+};
+
+const QStringList AllPages = {QStringLiteral("model_1.html"), QStringLiteral("parts_100.html"),
+                              QStringLiteral("type_10.html"), QStringLiteral("type_11.html")};
+const QStringList NoParts = {QStringLiteral("model_1.html"), QStringLiteral("type_10.html"),
+                             QStringLiteral("type_11.html")};
+
 } // namespace
 Q_DECLARE_METATYPE(HomeCase)
+Q_DECLARE_METATYPE(FilterCase)
 
 class TestSitePages : public QObject {
     Q_OBJECT
@@ -308,6 +332,85 @@ private slots:
         QCOMPARE(readBytes(build + QStringLiteral("info/img/1/1001.jpg")), QByteArray("picture"));
         QCOMPARE(readBytes(build + QStringLiteral("info/img/none.gif")), QByteArray("none"));
         QCOMPARE(readBytes(build + QStringLiteral("css/parts.css")), QByteArray("td{}"));
+    }
+
+    void filters_data() {
+        QTest::addColumn<FilterCase>("c");
+        const QString code1 = QStringLiteral("P&lt;1&gt;"), code2 = QStringLiteral("0 986"), code3 = QStringLiteral("OF-3");
+        QTest::addRow("everything") << FilterCase{.pages = AllPages, .codes = {code1, code2, code3}};
+        QTest::addRow("one part brand") << FilterCase{.partBrand = 2, .pages = AllPages, .codes = {code2}};
+        QTest::addRow("one product group") << FilterCase{.group = 20, .pages = AllPages, .codes = {code3}};
+        QTest::addRow("a TYP_ID list without the type")
+            << FilterCase{.typList = "101\r\n110\r\n",
+                          .pages = NoParts,
+                          .logLine = QStringLiteral("[Initializing the initial data] File [%1] is successfully connected. "
+                                                    "The number of correct values [2 out of 2]")};
+        QTest::addRow("an ART_ID list")
+            << FilterCase{.artList = "2003\r\n",
+                          .pages = AllPages,
+                          .codes = {code3},
+                          .logLine = QStringLiteral("     the actual number of parts that have been exported with the "
+                                                    "filter for parts : [1]")};
+        QTest::addRow("an ART_ID list without the type's parts")
+            << FilterCase{.artList = "1003\r\n",
+                          .pages = NoParts,
+                          .logLine = QStringLiteral("     the actual number of parts that have been exported with the "
+                                                    "filter for parts : [0]")};
+        QTest::addRow("commercial vehicles: no model") << FilterCase{.kind = SiteCarKind::Commercial};
+    }
+    void filters() {
+        QFETCH(FilterCase, c);
+        DemoCatalogueFixture f;
+        fillCatalogue(f);
+        SiteTestContext t;
+        useDemoCatalogue(t, f);
+        const QString assets = t.path(QStringLiteral("assets"));
+        QVERIFY(QDir().mkpath(assets + QStringLiteral("/img")));
+        QVERIFY(writeBytes(assets + QStringLiteral("/parts.css"), "td{}"));
+        QVERIFY(QDir().mkpath(t.path(QStringLiteral("site"))));
+        SiteOptions o = goldenOptions(t.path(QStringLiteral("site")), assets);
+        if (c.partBrand)
+            for (SiteListItem& i : o.partBrands)
+                i.ticked = i.id == c.partBrand;
+        o.groups = {{QStringLiteral("Brakes"), 10, c.group == 0 || c.group == 10},
+                    {QStringLiteral("Engine"), 20, c.group == 0 || c.group == 20}};
+        o.carKind = c.kind;
+        t.host.ranges = [](IdFilters& ids) {
+            ids.typ.min = 100;
+            ids.typ.max = 200;
+            ids.art.min = 1000;
+            ids.art.max = 3000;
+        };
+        QString list;
+        if (!c.typList.isEmpty() || !c.artList.isEmpty()) {
+            list = t.path(QStringLiteral("ids.txt"));
+            QVERIFY(writeBytes(list, c.typList + c.artList));
+            (c.typList.isEmpty() ? o.partListPath : o.carListPath) = list;
+            (c.typList.isEmpty() ? o.onlyListedParts : o.onlyListedCars) = true;
+        }
+        SiteRun run(t.ctx, o);
+        QCOMPARE(run.GenerateSite(), SiteRun::End::Completed);
+        QVERIFY(t.prompter.verify());
+        const QString build = t.path(QStringLiteral("site/build/"));
+        QCOMPARE(QDir(build).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name),
+                 QStringList{QStringLiteral("index.html")} + c.pages);
+        if (!c.logLine.isEmpty())
+            QVERIFY2(t.log.rows.contains(c.logLine.arg(list)), qPrintable(c.logLine.arg(list)));
+        if (c.pages.isEmpty())
+            return;
+        // The type links its parts page exactly when there is one.
+        const QString types = QString::fromUtf8(readBytes(build + QStringLiteral("type_10.html")));
+        QCOMPARE(types.contains(QStringLiteral("<td class=\"tdtypecar\"><a href=\"parts_100.html\">1.6 &quot;TD&quot;</a></td>")),
+                 !c.codes.isEmpty());
+        QCOMPARE(types.contains(QStringLiteral("<td class=\"tdtypecar\">1.6 &quot;TD&quot;</td>")), c.codes.isEmpty());
+        if (c.codes.isEmpty())
+            return;
+        static const QRegularExpression code(QStringLiteral("class=\"linktocart\" href=\"[^\"]*\" target=\"_blank\">([^<]*)</a>"));
+        QStringList codes;
+        const QString parts = QString::fromUtf8(readBytes(build + QStringLiteral("parts_100.html")));
+        for (auto m = code.globalMatch(parts); m.hasNext();)
+            codes << m.next().captured(1);
+        QCOMPARE(codes, c.codes);
     }
 
     void homePage_data() {
