@@ -1,6 +1,7 @@
 #include "SiteDemoBuild.h"
 
 #include "site/SiteHomePage.h"
+#include "site/SiteLog.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -328,6 +329,69 @@ private slots:
         QCOMPARE(readBytes(build + QStringLiteral("type_11.html")), TypePage11);
         QCOMPARE(readBytes(build + QStringLiteral("parts_100.html")), PartsPage);
         QCOMPARE(readBytes(build + QStringLiteral("index.html")), BuildHomePage);
+        // The brand's part of the run log, every staging line as the build leaves it.
+        const QString when = logDateTimeText(t.clock.when) + QStringLiteral("   ");
+        const QString brand = QStringLiteral("A&B \"<V>\"");
+        const QString golf = brand + QStringLiteral(" Golf & <II>");
+        const QString niva = brand + QLatin1Char(' ') + NivaText;
+        auto typeLines = [](const QString& type, int stored) {
+            QStringList l{QStringLiteral("        ---> loading list of terms of use for spare parts for type ") + type,
+                          QStringLiteral("     the number of selected spare parts for type ") + type};
+            l << (stored ? QStringLiteral("     process of creating a table of choice spare parts for car : [%1]").arg(stored)
+                         : QStringLiteral("     start the process of creating a table of choice spare parts for type ") +
+                               type + QStringLiteral(" : [0]"));
+            l << QStringLiteral("     process of creating a table of choice spare parts for type ") + type +
+                     QStringLiteral(". Ok");
+            return l;
+        };
+        const QStringList expectedLog =
+            QStringList{
+                QStringLiteral("----------------------------------------- brand car [VW] -----------------------------------------"),
+                when + QStringLiteral("RESET THE STAGING TABLES (Attention ! This process is lengthy)"),
+                QStringLiteral("         the number of selected brands : 1"),
+                QStringLiteral("         the number of selected models : 2"),
+                QStringLiteral("         the number of selected types : 3"),
+                QStringLiteral("         the number of selected spare parts for car : 3"),
+                QStringLiteral("     reset the staging tables for create a website. Ok"),
+                QStringLiteral(" "),
+                when + QStringLiteral("CREATING A TABLE OF CHOICE BRAND OF CARS"),
+                QStringLiteral("     process of creating a table of choice brand of cars : [1]"),
+                QStringLiteral("     process of creating a table of choice brand of cars. Ok"),
+                QStringLiteral(" "),
+                when + QStringLiteral("CREATING A TABLE OF CHOICE MODEL OF CARS"),
+                QStringLiteral("     the number of selected models for brand ") + brand + QStringLiteral(" : 2"),
+                QStringLiteral("     process of creating a table of choice model of cars : [2]"),
+                QStringLiteral("     process of creating a table of choice model of cars for brand ") + brand +
+                    QStringLiteral(". Ok"),
+                QStringLiteral(" "),
+                when + QStringLiteral("CREATING A TABLE OF CHOICE TYPE OF CARS"),
+                QStringLiteral("     the number of selected types for model ") + golf + QStringLiteral(" : 2"),
+                QStringLiteral("     process of creating a table of choice types of model cars : [2]"),
+                QStringLiteral("     process of creating a table of choice types of cars for model ") + golf +
+                    QStringLiteral(". Ok"),
+                QStringLiteral("     the number of selected types for model ") + niva + QStringLiteral(" : 1"),
+                QStringLiteral("     process of creating a table of choice types of model cars : [1]"),
+                QStringLiteral("     process of creating a table of choice types of cars for model ") + niva +
+                    QStringLiteral(". Ok"),
+                QStringLiteral(" "),
+                when + QStringLiteral("CREATING A TABLE OF SELECTION SPARE PARTS ACCORDING THE LIST PRODUCT GROUPS")} +
+            typeLines(golf + QStringLiteral(" 1.6 \"TD\""), 3) + typeLines(golf + QStringLiteral(" 2.0"), 0) +
+            typeLines(niva + QStringLiteral(" 1.7"), 0) +
+            QStringList{QStringLiteral(" "), when + QStringLiteral("PROCESS CREATION OF PAGES FOR SITE"),
+                        QStringLiteral("   PROCESS OF CREATING PAGES OF MODEL CARS CHOICE. OK"),
+                        QStringLiteral("   PROCESS OF CREATING PAGES OF TYPE CARS CHOICE. OK"),
+                        QStringLiteral("   PROCESS OF CREATING PAGES OF SPARE PARTS CHOICE. OK"),
+                        QStringLiteral("   PROCESS OF MOVING THE IMAGES OF SPARE PARTS IN DIRECTORY FOR SITE. OK"),
+                        QStringLiteral("  "), when + QStringLiteral("CREATE AND OPEN HOME PAGE TO VIEW"),
+                        QStringLiteral("     create folder for css-files. Ok"),
+                        QStringLiteral("     create folder for js-files. Ok"),
+                        QStringLiteral("     create folder for info-files. Ok"),
+                        QStringLiteral("     create folder for logos-files. Ok"),
+                        when + QStringLiteral("-------------------------- END ------------------------")};
+        const int brandLine = int(t.log.rows.indexOf(expectedLog.first()));
+        QVERIFY(brandLine > 0);
+        QCOMPARE(t.log.rows.mid(brandLine), expectedLog);
+
         // The pictures the page names: the part's own under its thousand, the default once.
         QCOMPARE(readBytes(build + QStringLiteral("info/img/1/1001.jpg")), QByteArray("picture"));
         QCOMPARE(readBytes(build + QStringLiteral("info/img/none.gif")), QByteArray("none"));
