@@ -1,6 +1,7 @@
 #include "../main/MainWindowFixture.h"
 #include "../site/SiteTestContext.h"
 
+#include "platform/RunGuard.h"
 #include "selection/ui/SelectionList.h"
 #include "site/ui/SiteController.h"
 #include "site/ui/TForm3.h"
@@ -44,6 +45,29 @@ private slots:
         QVERIFY(fx.prompter.verify());
         QVERIFY(!form3.isVisible());
         QCOMPARE(w->PageControl1->currentIndex() == 2, !connected);
+    }
+
+    // Another long run of the program holds both buttons back, and says so.
+    void busyRefusals_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addRow("create the site") << "SpeedButton243";
+        QTest::addRow("the home page") << "SpeedButton176";
+    }
+    void busyRefusals() {
+        QFETCH(QString, button);
+        MainWindowFixture fx;
+        auto w = fx.firstStart();
+        TForm3 form3;
+        SiteController controller(*w, form3);
+        fx.catalogue.setConnected(true);
+        QTemporaryDir dir;
+        w->siteCreatorPage().TntEdit20->setText(dir.path());
+        ScopedRun busy(QStringLiteral("export"));
+        fx.prompter.expect(QStringLiteral("Another process is under way (export): wait for it to end !"));
+        w->siteCreatorPage().findChild<QToolButton*>(button)->click();
+        QVERIFY(fx.prompter.verify());
+        QVERIFY(!form3.isVisible());
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/build")));
     }
 
     // The save button writes the log into the working folder and opens it; after rotations the

@@ -284,6 +284,7 @@ struct FilterCase {
     QByteArray typList;         // a TYP_ID list file; empty: none
     QByteArray artList;         // an ART_ID list file; empty: none
     SiteCarKind kind = SiteCarKind::All;
+    bool mismatchedLink = false; // the oil filter's type link names the brake pads' group
     QStringList pages;          // besides index.html
     QStringList codes;          // the part codes of parts_100.html, in order
     QString logLine;            // a line the log must hold
@@ -421,11 +422,23 @@ private slots:
                           .logLine = QStringLiteral("     the actual number of parts that have been exported with the "
                                                     "filter for parts : [0]")};
         QTest::addRow("commercial vehicles: no model") << FilterCase{.kind = SiteCarKind::Commercial};
+        // The count filters the article link's group, the part query the type link's: a row
+        // beyond the count is left out with its line.
+        QTest::addRow("more parts than counted")
+            << FilterCase{.group = 10,
+                          .mismatchedLink = true,
+                          .pages = AllPages,
+                          .codes = {code1, code2},
+                          .logLine = QStringLiteral("     [error:CreatorSite(Table list of selection spare parts according "
+                                                    "the list product group)] More spare parts than counted for type "
+                                                    "A&B \"<V>\" Golf & <II> 1.6 \"TD\". Skipping the rest of the type.")};
     }
     void filters() {
         QFETCH(FilterCase, c);
         DemoCatalogueFixture f;
         fillCatalogue(f);
+        if (c.mismatchedLink)
+            f.exec(QStringLiteral("UPDATE TOF_LINK_LA_TYP SET LAT_GA_ID = 1 WHERE LAT_LA_ID = 5003"));
         SiteTestContext t;
         useDemoCatalogue(t, f);
         const QString assets = t.path(QStringLiteral("assets"));
@@ -475,6 +488,20 @@ private slots:
         for (auto m = code.globalMatch(parts); m.hasNext();)
             codes << m.next().captured(1);
         QCOMPARE(codes, c.codes);
+    }
+
+    void logoFileStem_data() {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QString>("stem");
+        QTest::addRow("blank between words") << " ASTON MARTIN " << "ASTONMARTIN";
+        QTest::addRow("hyphen, small letters") << "Mercedes-Benz" << "MERCEDESBENZ";
+        QTest::addRow("digits dropped") << "Alfa 147" << "ALFA";
+        QTest::addRow("Cyrillic only") << LadaText << "";
+    }
+    void logoFileStem() {
+        QFETCH(QString, brand);
+        QFETCH(QString, stem);
+        QCOMPARE(SiteHomePage::LogoFileStem(brand), stem);
     }
 
     void homePage_data() {
