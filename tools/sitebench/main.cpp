@@ -40,6 +40,13 @@ long peakMiB(int who) {
     return u.ru_maxrss / 1024;
 }
 
+// Processor time, user and system, of this process or of its finished children.
+double cpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 class QuietPrompter : public Prompter {
 public:
     Answer ask(const QString& text, Buttons, Kind, const QString&) override {
@@ -71,13 +78,21 @@ private:
 // The run log, kept short: only errors are shown.
 class ErrorLog : public MemorySiteLog {
 public:
+    ErrorLog() { m_clock.start(); }
     void append(const QString& line) override {
         if (line.contains(QStringLiteral("[error:")))
             std::fprintf(stderr, "%s\n", qPrintable(line));
+        // The step titles, with the time they started at.
+        else if (line.contains(QStringLiteral("CREATING")) || line.contains(QStringLiteral("PROCESS")) ||
+                 line.contains(QStringLiteral("RESET")))
+            std::printf("  %6.2f s %s\n", m_clock.elapsed() / 1000.0, qPrintable(line.trimmed()));
         MemorySiteLog::append(line);
         if (rows.size() > 1000)
             rows.removeFirst();
     }
+
+private:
+    QElapsedTimer m_clock;
 };
 
 // Every query text the build sends, written to the shell's script as it goes.
@@ -193,6 +208,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(o.partBrands.size()), country, language, session.readers());
     std::fflush(stdout);
 
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer t;
     t.start();
     SiteRun run(ctx, o);
@@ -207,9 +223,9 @@ int main(int argc, char** argv) {
     }
     if (!dir.autoRemove())
         std::printf("kept in %s\n", qPrintable(dir.path()));
-    std::printf("site build: %s, %d pages, %lld bytes, %.2f s, %.0f pages/s, peak %ld MiB\n",
+    std::printf("site build: %s, %d pages, %lld bytes, %.2f s (processor %.2f s), %.0f pages/s, peak %ld MiB\n",
                 end == SiteRun::End::Completed ? "completed" : "ENDED", pages, static_cast<long long>(bytes),
-                ms / 1000.0, ms > 0 ? pages * 1000.0 / ms : 0.0, peakMiB(RUSAGE_SELF));
+                ms / 1000.0, cpuSeconds(RUSAGE_SELF) - cpuBefore, ms > 0 ? pages * 1000.0 / ms : 0.0, peakMiB(RUSAGE_SELF));
     std::fflush(stdout);
 
     QProcess p;
@@ -223,13 +239,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const qint64 shellMs = s.elapsed();
-    std::printf("sqlite3 shell, the same %lld queries to a file: %.2f s, %lld bytes, peak %ld MiB\n",
+    std::printf("sqlite3 shell, the same %lld queries to a file: %.2f s (processor %.2f s), %lld bytes, peak %ld MiB\n",
                 static_cast<long long>(QFile(script.fileName()).size() > 0 ? QString::fromUtf8([&] {
                     QFile f(script.fileName());
                     f.open(QIODevice::ReadOnly);
                     return f.readAll();
                 }()).count(QStringLiteral(";\n")) : 0),
-                shellMs / 1000.0, static_cast<long long>(QFileInfo(dir.path() + QStringLiteral("/shell.csv")).size()),
+                shellMs / 1000.0, cpuSeconds(RUSAGE_CHILDREN), static_cast<long long>(QFileInfo(dir.path() + QStringLiteral("/shell.csv")).size()),
                 peakMiB(RUSAGE_CHILDREN));
     return end == SiteRun::End::Completed ? 0 : 1;
 }
