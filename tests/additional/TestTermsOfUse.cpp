@@ -145,12 +145,12 @@ private slots:
         QVERIFY(t.log.lines.contains(QStringLiteral("[2]= amount of data to exported")));
     }
 
-    // The terms as the catalogue gives them: trimmed lines in one cell, or every row as read, a
-    // row per term and vehicle type.
+    // The terms as the catalogue gives them: lines trimmed as a whole in one cell (the blank
+    // before " x " stays), or every row as read, a row per term and vehicle type.
     void catalogueTerms_data() {
         QTest::addColumn<bool>("separate");
         QTest::addColumn<QByteArray>("bytes");
-        const QByteArray one = "\"Side[=>]front\nFitting| `pos`[=>]2001\nFitting| `pos`[=>]x\"";
+        const QByteArray one = "\"Side[=>]front\nFitting| `pos`[=>]2001\nFitting| `pos`[=>] x\"";
         QTest::addRow("one cell") << false
                                   << "QVR_ART_ID;QVR_TYP_ID;TERMS_OF_USE\r\n11;101;" + one + "\r\n11;102;" + one +
                                          "\r\n";
