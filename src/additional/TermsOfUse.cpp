@@ -38,7 +38,7 @@ QByteArray halfCleaned(const QString& text) {
 
 // Line breaks inside a catalogue text would split the row.
 QString oneLine(QString text) {
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return OneLineText(std::move(text));
 }
 } // namespace
 

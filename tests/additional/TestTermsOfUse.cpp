@@ -73,7 +73,7 @@ private slots:
         const QString term = QStringLiteral("INSERT INTO TOF_LA_CRITERIA VALUES (71, ?, ?, ?, ?, ?)");
         db.exec(term, {9001, QVariant(), 990103, 1, E});
         db.exec(term, {9002, QStringLiteral("2001"), QVariant(), 2, E});
-        db.exec(term, {9002, QStringLiteral(" x "), QVariant(), 3, E});
+        db.exec(term, {9002, QStringLiteral(" x\t"), QVariant(), 3, E});
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -146,7 +146,7 @@ private slots:
     }
 
     // The terms as the catalogue gives them: lines trimmed as a whole in one cell (the blank
-    // before " x " stays), or every row as read, a row per term and vehicle type.
+    // before " x" stays), or every row as read, a row per term and vehicle type; a tab is a blank.
     void catalogueTerms_data() {
         QTest::addColumn<bool>("separate");
         QTest::addColumn<QByteArray>("bytes");
