@@ -2,6 +2,9 @@
 
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueDataSet.h"
+#include "catalogue/OdbcDriverThreading.h"
+
+#include <QtGlobal>
 
 CatalogueSession::CatalogueSession(CatalogueDataSet& dataSet) : m_dataSet(dataSet) {}
 
@@ -14,6 +17,7 @@ CatalogueConnection& CatalogueSession::connection() {
         m_connection = std::make_unique<CatalogueConnection>(wanted);
         m_connectedWith = wanted;
     }
+    m_connection->setPageCacheKiB(readerCacheKiB());
     return *m_connection;
 }
 
@@ -26,4 +30,24 @@ std::unique_ptr<CatalogueCursor> CatalogueSession::cursor(CatalogueRoute route) 
 std::unique_ptr<CatalogueCursor> CatalogueSession::windowCursor(const IdWindowWalk& walk,
                                                                 const IdWindowReader::QueryText& text, int readers) {
     return idWindowCursor(connection(), walk, text, readers);
+}
+
+int CatalogueSession::readers() const {
+    const int wanted = m_readersSetting > 0 ? qMin(m_readersSetting, 8) : IdWindowReader::defaultReaders();
+    if (wanted <= 1)
+        return wanted;
+    const QString cs = m_dataSet.connectionString();
+    if (cs != m_threadingCheckedFor) {
+        m_threadingCheckedFor = cs;
+        m_serialised = odbcDriverThreading(cs) >= SerialisingOdbcThreading;
+        if (m_serialised)
+            qInfo("catalogue: the ODBC driver's entry says Threading=3, which runs every connection one call at a "
+                  "time; the catalogue is read by one reader");
+    }
+    return m_serialised ? 1 : wanted;
+}
+
+int CatalogueSession::readerCacheKiB() const {
+    // Below 2 MiB is SQLite's own default; above 256 MiB a few readers would take the machine's memory.
+    return m_readerCacheSetting > 0 ? qBound(2048, m_readerCacheSetting, 256 * 1024) : DefaultReaderCacheKiB;
 }

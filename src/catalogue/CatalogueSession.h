@@ -43,8 +43,17 @@ public:
     // default from the core count; 1 reads the windows one after the other.
     int readersSetting() const { return m_readersSetting; }
     void setReadersSetting(int readers) { m_readersSetting = readers; }
-    // The readers a run uses.
-    int readers() const { return m_readersSetting > 0 ? qMin(m_readersSetting, 8) : IdWindowReader::defaultReaders(); }
+    // The readers a run uses: one when the driver manager serialises the driver's connections
+    // (Threading=3), said once per connection string in the program's log.
+    int readers() const;
+    // Page cache of each catalogue connection in KiB (CATALOGUE_READER_CACHE_KIB): 0 or no number
+    // takes the default. Applies to SQLite catalogues only.
+    int readerCacheSetting() const { return m_readerCacheSetting; }
+    void setReaderCacheSetting(int kib) { m_readerCacheSetting = kib; }
+    int readerCacheKiB() const;
+    // Measured on the generated catalogue of a million articles: the linked-vehicle and parts
+    // windows stop waiting on pread at about this size; four readers stay well under 200 MiB.
+    static constexpr int DefaultReaderCacheKiB = 16 * 1024;
     void setExportFontCharset(int charset) { m_exportFontCharset = charset; }
     // Throws CatalogueError when the catalogue cannot be reached.
     CatalogueConnection& connection();
@@ -65,4 +74,7 @@ private:
     QByteArray m_exportCodePage;
     int m_exportFontCharset = 0;
     int m_readersSetting = 0;
+    int m_readerCacheSetting = 0;
+    mutable QString m_threadingCheckedFor;
+    mutable bool m_serialised = false;
 };
