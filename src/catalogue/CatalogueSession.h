@@ -62,6 +62,10 @@ public:
     // open() of the cursor moves to the next window.
     virtual std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk,
                                                           const IdWindowReader::QueryText& text, int readers);
+    // A streaming cursor on a connection of its own (with the page cache of the readers), made
+    // here and then used by one other thread at a time; null when the catalogue cannot give one,
+    // and the work then runs on cursor().
+    virtual std::unique_ptr<CatalogueCursor> readerCursor();
 
 private:
     CatalogueDataSet& m_dataSet;

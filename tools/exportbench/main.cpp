@@ -1,5 +1,6 @@
 // exportbench <tof.dsn> <table stem | item number> [options]
 //   --readers N       catalogue readers (default: as the program chooses them)
+//   --cache KiB       page cache of each catalogue connection (default: the program's)
 //   --runs N          alternated runs of the program and the shell; medians are printed (default 1)
 //   --every-option    item 8: every option of its page on (else the page's defaults)
 //   --cars-for-parts  item 8: the cars-for-parts tables instead of parts-for-cars
@@ -7,7 +8,8 @@
 //   --keep DIR        the output files of the last run stay in DIR (to compare them with cmp)
 //   --country N --language N   export country and language (default 1 and 4)
 // Runs the table through the program's export run and registry (src/main/ExportTables.cpp) with the
-// options its page starts with, as the window would, then has the sqlite3 shell write the
+// options its page starts with (the option pages are built offscreen and read as the start button
+// reads them), then has the sqlite3 shell write the
 // table's main query as CSV: the texts the table's main cursor opened (every id window, series
 // item or the one query), in the catalogue's dialect. For parts-for-cars the shell also runs the
 // query once per vehicle type as the table is defined. Prints time, rows, bytes, peak memory of
@@ -33,9 +35,24 @@
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
 #include "main/ExportTables.h"
+#include "additional/ui/ExportAdditionalPage.h"
+#include "applicability/ui/TableUsedPartsForCarsPage.h"
+#include "export/ui/ExportImagesPage.h"
+#include "export/ui/LinkedTableCarsPage.h"
+#include "export/ui/LinkedTablePartsPage.h"
+#include "export/ui/MainTablePartsPage.h"
+#include "export/ui/TableBrandsPage.h"
+#include "export/ui/TableCarsPage.h"
+#include "export/ui/TablePartsCrossReferencePage.h"
+#include "export/ui/TableSpecificationsPartsPage.h"
+#include "export/ui/TableTreeProductGroupPage.h"
+#include "common/SettingsKeys.h"
 #include "platform/Prompter.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -243,7 +260,7 @@ qint64 folderBytes(const QString& path) {
 }
 
 void usage() {
-    std::fprintf(stderr, "usage: exportbench <tof.dsn> <table stem | item> [--readers N] [--runs N] "
+    std::fprintf(stderr, "usage: exportbench <tof.dsn> <table stem | item> [--readers N] [--cache KiB] [--runs N] "
                          "[--every-option] [--cars-for-parts] [--brands N] [--keep DIR] [--country N] "
                          "[--language N]\n");
 }
@@ -251,7 +268,9 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
     if (args.size() < 2) {
@@ -260,7 +279,7 @@ int main(int argc, char** argv) {
     }
     const QString dsn = args.takeFirst();
     const QString table = args.takeFirst();
-    int readers = 0, runs = 1, brands = 1, country = 1, language = 4;
+    int readers = 0, cache = 0, runs = 1, brands = 1, country = 1, language = 4;
     bool everyOption = false, carsForParts = false;
     QString keep;
     while (!args.isEmpty()) {
@@ -273,6 +292,8 @@ int main(int argc, char** argv) {
         bool ok = true;
         if (a == QLatin1String("--readers"))
             ok = number(&readers);
+        else if (a == QLatin1String("--cache"))
+            ok = number(&cache);
         else if (a == QLatin1String("--runs"))
             ok = number(&runs) && runs > 0;
         else if (a == QLatin1String("--brands"))
@@ -319,6 +340,44 @@ int main(int argc, char** argv) {
                                                         QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
 
     ExportRunOptions options;
+    {
+        // The options of every page as the window starts with them.
+        TableBrandsPage p0;
+        TableCarsPage p1;
+        MainTablePartsPage p2;
+        TablePartsCrossReferencePage p3;
+        TableTreeProductGroupPage p4;
+        LinkedTablePartsPage p6;
+        LinkedTableCarsPage p7;
+        TableUsedPartsForCarsPage p8;
+        ExportImagesPage p9;
+        TableSpecificationsPartsPage p10;
+        ExportAdditionalPage p11;
+        const std::initializer_list<QWidget*> pages{&p0, &p1, &p2, &p3, &p4, &p6, &p7, &p8, &p9, &p10, &p11};
+        // The values a first start without a settings file gives the controls.
+        for (QWidget* page : pages) {
+            for (const SettingsKeys::Key& k : SettingsKeys::previousSettings()) {
+                QWidget* w = page->findChild<QWidget*>(QString::fromLatin1(k.control));
+                const QString v = k.firstStart();
+                if (!w)
+                    continue;
+                if (k.kind == SettingsKeys::Kind::Checked) {
+                    if (auto* b = qobject_cast<QAbstractButton*>(w))
+                        b->setChecked(v == QLatin1String("1"));
+                } else if (k.kind == SettingsKeys::Kind::Text) {
+                    if (auto* e = qobject_cast<QLineEdit*>(w))
+                        e->setText(v);
+                    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
+                        c->setEditText(v);
+                } else if (k.kind == SettingsKeys::Kind::Index) {
+                    if (auto* c = qobject_cast<QComboBox*>(w))
+                        c->setCurrentIndex(v.toInt());
+                }
+            }
+        }
+        for (QWidget* page : pages)
+            dynamic_cast<const ExportOptionsPage*>(page)->readOptions(options);
+    }
     options.connected = true;
     options.exportCountryId = country;
     options.exportLanguageId = language;
@@ -332,10 +391,13 @@ int main(int argc, char** argv) {
     const bool item8 = std::find(entry->items.begin(), entry->items.end(), int(ItemTableUsedPartsForCars)) !=
                        entry->items.end();
     QList<qint64> types;
-    UsedPartsForCarsOptions used;
+    UsedPartsForCarsOptions used = options.tableOptions<UsedPartsForCarsOptions>(QStringLiteral("TableUsedPartsForCars"));
     if (item8) {
         try {
             CatalogueQuery q(cs);
+            used.byCar = !carsForParts;
+            used.shop = false;
+            options.setTable(QStringLiteral("TableUsedPartsForCars"), used);
             if (!carsForParts) {
                 used.groups = {{1, true}};
                 used.partBrands = {{1, true}};
@@ -355,7 +417,8 @@ int main(int argc, char** argv) {
                 q.close();
                 options.setTable(QStringLiteral("TableUsedPartsForCars"), used);
             } else {
-                CarsForPartsOptions c;
+                CarsForPartsOptions c =
+                    options.tableOptions<CarsForPartsOptions>(QStringLiteral("TableUsedCarsForParts"));
                 c.perPart = true;
                 c.groups = {{1, true}};
                 if (everyOption) {
@@ -391,6 +454,7 @@ int main(int argc, char** argv) {
         session.setExportLanguageId(language);
         session.setConnected(true);
         session.setReadersSetting(readers);
+        session.setReaderCacheSetting(cache);
         QuietPrompter prompter;
         PrintLog log;
         NoProgress progress;
@@ -449,8 +513,11 @@ int main(int argc, char** argv) {
     }
 
     const double p = median(programSeconds), s = median(shellSeconds);
-    std::printf("table %s (%s), %d reader(s), load %s\n", qPrintable(entry->stem),
-                everyOption ? "every option" : "the page's default options", usedReaders, qPrintable(load()));
+    CatalogueSession cacheOf(dataSet);
+    cacheOf.setReaderCacheSetting(cache);
+    std::printf("table %s (%s), %d reader(s), page cache %d KiB, load %s\n", qPrintable(entry->stem),
+                everyOption ? "every option" : "the page's default options", usedReaders, cacheOf.readerCacheKiB(),
+                qPrintable(load()));
     std::printf("program              %8.2f s %11lld rows %13lld bytes  peak %4ld MiB\n", p,
                 static_cast<long long>(program.rows), static_cast<long long>(program.bytes), peakMiB());
     std::printf("sqlite3 shell        %8.2f s %11lld lines %12lld bytes  peak %4ld MiB  program/shell %.2f\n", s,
