@@ -93,6 +93,6 @@ int CatalogueSession::readers() const {
 }
 
 int CatalogueSession::readerCacheKiB() const {
-    // Below 2 MiB is SQLite's own default; above 256 MiB a few readers would take the machine's memory.
-    return m_readerCacheSetting > 0 ? qBound(2048, m_readerCacheSetting, 256 * 1024) : DefaultReaderCacheKiB;
+    // Above 256 MiB a few readers would take the machine's memory.
+    return m_readerCacheSetting > 0 ? qBound(256, m_readerCacheSetting, 256 * 1024) : DefaultReaderCacheKiB;
 }

@@ -51,9 +51,10 @@ public:
     int readerCacheSetting() const { return m_readerCacheSetting; }
     void setReaderCacheSetting(int kib) { m_readerCacheSetting = kib; }
     int readerCacheKiB() const;
-    // Measured on the generated catalogue of a million articles: the linked-vehicle and parts
-    // windows stop waiting on pread at about this size; four readers stay well under 200 MiB.
-    static constexpr int DefaultReaderCacheKiB = 16 * 1024;
+    // Measured on the generated catalogue of a million articles (parts with four readers, parts-for-
+    // cars): 16 MiB and 64 MiB gained nothing beyond the noise over SQLite's own 2 MiB, and 16 MiB
+    // took 74 MiB more at the peak; so the default stays at 2 MiB, a setting for larger machines.
+    static constexpr int DefaultReaderCacheKiB = 2048;
     void setExportFontCharset(int charset) { m_exportFontCharset = charset; }
     // Throws CatalogueError when the catalogue cannot be reached.
     CatalogueConnection& connection();

@@ -6,6 +6,7 @@
 //   --cars-for-parts  item 8: the cars-for-parts tables instead of parts-for-cars
 //   --brands N        item 8: the first N vehicle brands, or part brands for cars-for-parts (default 1)
 //   --keep DIR        the output files of the last run stay in DIR (to compare them with cmp)
+//   --sql FILE        every text the run sent on the program's cursors, in the catalogue's dialect
 //   --country N --language N   export country and language (default 1 and 4)
 // Runs the table through the program's export run and registry (src/main/ExportTables.cpp) with the
 // options its page starts with (the option pages are built offscreen and read as the start button
@@ -261,7 +262,7 @@ qint64 folderBytes(const QString& path) {
 
 void usage() {
     std::fprintf(stderr, "usage: exportbench <tof.dsn> <table stem | item> [--readers N] [--cache KiB] [--runs N] "
-                         "[--every-option] [--cars-for-parts] [--brands N] [--keep DIR] [--country N] "
+                         "[--every-option] [--cars-for-parts] [--brands N] [--keep DIR] [--sql FILE] [--country N] "
                          "[--language N]\n");
 }
 
@@ -281,7 +282,7 @@ int main(int argc, char** argv) {
     const QString table = args.takeFirst();
     int readers = 0, cache = 0, runs = 1, brands = 1, country = 1, language = 4;
     bool everyOption = false, carsForParts = false;
-    QString keep;
+    QString keep, sqlPath;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         const auto number = [&](int* into) {
@@ -308,6 +309,8 @@ int main(int argc, char** argv) {
             carsForParts = true;
         else if (a == QLatin1String("--keep") && !args.isEmpty())
             keep = args.takeFirst();
+        else if (a == QLatin1String("--sql") && !args.isEmpty())
+            sqlPath = args.takeFirst();
         else
             ok = false;
         if (!ok) {
@@ -475,6 +478,13 @@ int main(int argc, char** argv) {
         program.bytes = folderBytes(out);
         programSeconds.push_back(program.seconds);
 
+        if (!sqlPath.isEmpty()) {
+            QFile all(sqlPath);
+            if (all.open(QIODevice::WriteOnly))
+                for (const auto& c : session.cursors)
+                    all.write(QStringLiteral("-- cursor%1\n").arg(session.main.count(c.get()) ? " (main)" : "").toUtf8() +
+                              sqliteScript(c->texts).toUtf8());
+        }
         const QString script = dir.filePath(QStringLiteral("main.sql"));
         QFile f(script);
         if (!f.open(QIODevice::WriteOnly))
