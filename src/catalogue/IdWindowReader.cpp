@@ -47,10 +47,8 @@ IdWindowReader::IdWindowReader(CatalogueConnection& connection, IdWindowWalk wal
     start(backlog);
 }
 
-IdWindowReader::IdWindowReader(CatalogueConnection& connection, std::vector<QString> texts, int readers, int backlog,
-                               int sqliteCacheKiB)
-    : m_connection(connection), m_sql(std::move(texts)), m_readers(qBound(1, readers, 8)),
-      m_sqliteCacheKiB(sqliteCacheKiB) {
+IdWindowReader::IdWindowReader(CatalogueConnection& connection, std::vector<QString> texts, int readers, int backlog)
+    : m_connection(connection), m_sql(std::move(texts)), m_readers(qBound(1, readers, 8)) {
     m_windows.reserve(m_sql.size());
     for (size_t k = 0; k < m_sql.size(); ++k)
         m_windows.push_back({int(k), qint64(k), qint64(k)});
@@ -96,8 +94,6 @@ void IdWindowReader::work() {
     std::exception_ptr connectionError;
     try {
         connection = m_connection.openReaderConnection();
-        if (m_sqliteCacheKiB > 0 && m_connection.isSqlite())
-            CatalogueReader(*connection).exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(m_sqliteCacheKiB));
     } catch (...) {
         connectionError = std::current_exception();
     }
@@ -193,10 +189,8 @@ public:
         : m_own(std::move(own)), m_reader(std::make_unique<IdWindowReader>(connection, walk, query, readers)) {}
     WindowCursor(CatalogueConnection& connection, std::vector<QString> texts, int readers)
         // A text of a list is one small query, not a window of a big table: read further ahead,
-        // so that one slow text does not leave the other readers waiting. Small queries over the
-        // same tables read the same index pages again and again: a bigger page cache per reader
-        // halves what SQLite asks of the file.
-        : m_reader(std::make_unique<IdWindowReader>(connection, std::move(texts), readers, 16 * readers, 16 * 1024)) {}
+        // so that one slow text does not leave the other readers waiting.
+        : m_reader(std::make_unique<IdWindowReader>(connection, std::move(texts), readers, 16 * readers)) {}
     ~WindowCursor() override { m_reader.reset(); }
 
     void open(const QString& sql) override {

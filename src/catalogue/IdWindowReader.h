@@ -28,10 +28,7 @@ public:
     IdWindowReader(CatalogueConnection& connection, IdWindowWalk walk, const QueryText& query, int readers = 1,
                    int backlog = 0);
     // The same over a list of query texts given whole: window k is text k (lower = upper = k).
-    // On a SQLite catalogue each reader's connection keeps `sqliteCacheKiB` of pages (0: the
-    // driver's default).
-    IdWindowReader(CatalogueConnection& connection, std::vector<QString> texts, int readers = 1, int backlog = 0,
-                   int sqliteCacheKiB = 0);
+    IdWindowReader(CatalogueConnection& connection, std::vector<QString> texts, int readers = 1, int backlog = 0);
     ~IdWindowReader(); // stops the readers and waits for them
     IdWindowReader(const IdWindowReader&) = delete;
     IdWindowReader& operator=(const IdWindowReader&) = delete;
@@ -65,7 +62,6 @@ private:
     std::vector<IdWindowWalk::Window> m_windows;
     std::vector<QString> m_sql;
     int m_readers = 1;
-    int m_sqliteCacheKiB = 0;
     size_t m_current = 0;
     size_t m_next = 0; // the window nextWindow() hands over next
     int m_rowIndex = -1;

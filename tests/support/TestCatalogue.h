@@ -43,4 +43,9 @@ public:
     std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
         return cursors ? cursors(CatalogueRoute::Query) : CatalogueSession::listCursor(std::move(texts), readers);
     }
+    // Scripted cursors answer in the order the queries come, so work meant for other threads
+    // runs on them one query after the other.
+    std::unique_ptr<CatalogueCursor> readerCursor() override {
+        return cursors ? nullptr : CatalogueSession::readerCursor();
+    }
 };
