@@ -19,6 +19,7 @@
 #include "export/Progress.h"
 #include "export/RunControl.h"
 #include "platform/AnsiCodec.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "selection/SelectionList.h"
 
@@ -161,6 +162,7 @@ public:
                          QStringLiteral("Cannot create folder for pdf-files [") + m_folder + QStringLiteral("]."));
             return;
         }
+        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
         m_folder += QDir::separator();
         ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
         if (!serverSettings())

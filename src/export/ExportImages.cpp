@@ -18,6 +18,7 @@
 #include "export/RunControl.h"
 #include "export/pages/ExportImagesPage.h"
 #include "export/pages/ExportPages.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "selection/SelectionList.h"
 
@@ -108,6 +109,7 @@ public:
             ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
             return;
         }
+        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
         ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
         try {
             auto parameters = openImageCursor(ctx);

@@ -1,9 +1,11 @@
 #include "export/ImageFiles.h"
+#include "platform/PartFiles.h"
 
 #include "common/TextHelpers.h"
 #include "export/ExportText.h"
 #include "export/FileOps.h"
 #include "platform/AnsiCodec.h"
+#include "platform/PartFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,7 +144,7 @@ QString notStartedText(const QString& batchPath) {
 
 namespace {
 WriteResult writeReplacing(FileOps& files, const QString& path, const QByteArray& bytes) {
-    const QString temp = path + QStringLiteral(".tmp");
+    const QString temp = PartFiles::pathFor(path);
     auto file = files.newOutputFile();
     WriteResult r = file->open(temp);
     if (r.ok)

@@ -12,6 +12,7 @@
 #include "export/PictureSaver.h"
 #include "export/RunControl.h"
 #include "export/pages/ExportImagesPage.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 
@@ -127,6 +128,7 @@ public:
             ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
             return Outcome::Ended;
         }
+        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
         QStringList batch;
         if (o.convert)
             batch = ImageFiles::batchHeader(o.converterPath, nullptr);

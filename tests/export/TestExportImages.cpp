@@ -95,7 +95,7 @@ QStringList filesUnder(const QString& folder) {
     QDir root(folder);
     std::function<void(const QString&)> walk = [&](const QString& rel) {
         QDir d(root.filePath(rel));
-        for (const QString& f : d.entryList(QDir::Files, QDir::Name))
+        for (const QString& f : d.entryList(QDir::Files | QDir::Hidden, QDir::Name))
             out << (rel.isEmpty() ? f : rel + QLatin1Char('/') + f);
         for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             walk(rel.isEmpty() ? s : rel + QLatin1Char('/') + s);
@@ -251,7 +251,14 @@ void TestExportImages::runOnCatalogue() {
     ImagesOptions o = brandOptions();
     o.naming = Naming(naming);
     o.furtherPictures = further;
+    // Pictures a killed run left half-written go; the operator's own files stay.
+    const QString img = t.out(QStringLiteral("img/"));
+    QVERIFY(QDir().mkpath(img + QStringLiteral("A and B")));
+    QVERIFY(writeBytes(img + QStringLiteral("A and B/.9001.JPG.tarvelo-part"), "half"));
+    QVERIFY(writeBytes(img + QStringLiteral(".StartConvertAllImages.bat.tarvelo-part"), "half"));
+    QVERIFY(writeBytes(img + QStringLiteral("A and B/9001.JPG.tmp"), "operator's"));
     ExportImages(o, t.ctx, 1);
+    QVERIFY(QFile::remove(img + QStringLiteral("A and B/9001.JPG.tmp")));
     QCOMPARE(filesUnder(t.out(QStringLiteral("img"))), files);
     QCOMPARE(readAll(t.out(QStringLiteral("img/") + files.first())), QByteArray(further ? "P2" : "P1"));
     QVERIFY2(t.log.lines.contains(amount + QStringLiteral("= amount of data to exported")),
