@@ -66,14 +66,17 @@ ArticleIdListController::ArticleIdListController(TForm7& window)
         {m_page.SpeedButton321, &ArticleIdListController::SpeedButton321Click},
         {m_page.SpeedButton333, &ArticleIdListController::SpeedButton333Click},
         {m_page.SpeedButton334, &ArticleIdListController::SpeedButton334Click}};
-    for (auto [button, handler] : buttons)
-        connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    for (const auto& b : buttons) {
+        const auto handler = b.second; // a structured binding cannot be captured by every compiler
+        connect(b.first, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    }
     // The brand list fills when it is about to drop down (mouse on the arrow, or the keys that open it).
-    m_page.ComboBox3->installEventFilter(this);
+    m_comboBox3 = m_page.ComboBox3;
+    m_comboBox3->installEventFilter(this);
 }
 
 bool ArticleIdListController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_page.ComboBox3) {
+    if (watched == m_comboBox3) {
         bool opens = event->type() == QEvent::MouseButtonPress;
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);

@@ -48,4 +48,5 @@ private:
 
     TForm7& m_w;
     AdditionalFilterPage& m_page;
+    QObject* m_comboBox3 = nullptr; // the watched list, compared without asking the page
 };

@@ -35,11 +35,12 @@ ShopFilesController::ShopFilesController(TForm7& window, RunState& state)
     connect(p.SpeedButton340, &QToolButton::clicked, this, [this] { SpeedButton340Click(); });
     connect(p.SpeedButton341, &QToolButton::clicked, this, [this] { SpeedButton341Click(); });
     connect(p.SpeedButton342, &QToolButton::clicked, this, [this] { SpeedButton342Click(); });
-    p.Label169->installEventFilter(this);
+    m_label169 = p.Label169;
+    m_label169->installEventFilter(this);
 }
 
 bool ShopFilesController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_w.usedPartsPage().Label169 && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == m_label169 && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         Label169Click();
     return QObject::eventFilter(watched, event);

@@ -39,4 +39,5 @@ private:
     TForm7& m_w;
     RunState& m_state;
     FirstFieldQuery m_rangeQuery;
+    QObject* m_label169 = nullptr; // the watched label, compared without asking the window
 };

@@ -171,17 +171,15 @@ TForm7::TForm7(Services services, RunState& state, CatalogueSession& catalogue, 
     PageControl1->setTabVisible(3, false);
 
     buildBottomStrip();
-    new ExportRunController(*this, m_state);
-    new ShopFilesController(*this, m_state);
-    new ListImagesController(*this, m_state);
-    new CatalogueSqlDumpAction(*this);
-    new CsvToolsController(*this);
-    new ArticleIdListController(*this);
+    m_controllers << new ExportRunController(*this, m_state) << new ShopFilesController(*this, m_state)
+                  << new ListImagesController(*this, m_state) << new CatalogueSqlDumpAction(*this)
+                  << new CsvToolsController(*this) << new ArticleIdListController(*this);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 0);
     box->addWidget(PageControl1, 1);
     box->addWidget(Panel14);
     helpLinks = new HelpLinksWiring(*this);
+    m_controllers << helpLinks;
     tickGroupingSwitches();
 
     FormCreate();
@@ -198,7 +196,12 @@ void TForm7::tickGroupingSwitches() {
     }
 }
 
-TForm7::~TForm7() = default;
+TForm7::~TForm7() {
+    // The controllers watch widgets of this window through event filters: they go while the window
+    // and its widgets are whole, so that no filter runs on a window half taken down.
+    for (const QPointer<QObject>& c : std::as_const(m_controllers))
+        delete c.data();
+}
 
 void TForm7::buildBottomStrip() {
     Panel14 = make<QWidget>(this, "Panel14");

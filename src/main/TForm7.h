@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
@@ -138,4 +139,6 @@ private:
     TForm1* m_form1 = nullptr;
     TForm2* m_form2 = nullptr;
     TForm4* m_form4 = nullptr;
+    // Controllers that filter events of this window's widgets; they are deleted first.
+    QList<QPointer<QObject>> m_controllers;
 };
