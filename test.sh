@@ -7,7 +7,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$ROOT/scripts/deps.sh"
 source "$ROOT/scripts/test-servers.sh"
-ensure_packages
+ensure_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 if [ "${1:-}" = "--fuzz" ]; then
     seconds="${2:-60}"

@@ -7,6 +7,9 @@ PACKAGES=(
     libxlsxwriter-dev libzip-dev libpugixml-dev
     xvfb xauth fonts-dejavu-core
 )
+# What the tests need besides: LibreOffice reads the program's .xls books as an independent check
+# and makes the workbook fixtures (tests/data/pricelists/make-fixtures.sh).
+TEST_PACKAGES=(libreoffice-calc-nogui)
 
 # ensure_packages [names...]: the project's packages, or the ones named.
 ensure_packages() {
