@@ -18,37 +18,7 @@ if [ "${1:-}" = "--fuzz" ]; then
             -DTARVELO_FUZZ=ON >/dev/null
     fi
     cmake --build "$BUILD" -j "${TARVELO_JOBS:-$(nproc)}" --target fuzz
-    mkdir -p "$BUILD/findings"
-    status=0
-    run_one() {
-        local target="$1" corpus="$BUILD/corpus/$1"
-        mkdir -p "$corpus"
-        # New inputs go to the build folder's corpus; the seeds of the repository are only read.
-        "$BUILD/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-            -artifact_prefix="$BUILD/findings/$target-" "$corpus" "$ROOT/tests/fuzz/corpus/$target" \
-            >"$BUILD/findings/$target.log" 2>&1
-    }
-    pids=()
-    names=()
-    for target_path in "$ROOT"/tests/fuzz/Fuzz*.cpp; do
-        target="$(basename "$target_path" .cpp)"
-        while [ "$(jobs -rp | wc -l)" -ge "${TARVELO_FUZZ_JOBS:-3}" ]; do
-            sleep 1
-        done
-        run_one "$target" &
-        pids+=($!)
-        names+=("$target")
-    done
-    for i in "${!pids[@]}"; do
-        if wait "${pids[$i]}"; then
-            runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/findings/${names[$i]}.log" | grep -o '[0-9]*$')
-            echo "${names[$i]}: no finding in ${seconds} s, ${runs:-?} runs"
-        else
-            echo "${names[$i]}: FINDING, see $BUILD/findings/${names[$i]}.log" >&2
-            status=1
-        fi
-    done
-    exit $status
+    exec "$ROOT/scripts/run-fuzz.sh" "$BUILD" "$seconds"
 fi
 
 ensure_odbc_driver

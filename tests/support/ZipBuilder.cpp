@@ -2,7 +2,6 @@
 
 #include <zip.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,10 +18,16 @@ QByteArray zipArchive(const QList<QPair<QString, QByteArray>>& entries) {
         return {};
     }
     for (const auto& e : entries) {
-        // libzip reads the bytes only when the archive is closed: hand it a copy it frees itself.
-        void* copy = std::malloc(size_t(std::max<qsizetype>(1, e.second.size())));
-        std::memcpy(copy, e.second.constData(), size_t(e.second.size()));
-        zip_source_t* s = zip_source_buffer(archive, copy, zip_uint64_t(e.second.size()), 1);
+        // libzip reads the bytes only when the archive is closed: hand it a copy it frees itself
+        // (an empty entry takes no buffer at all).
+        void* copy = nullptr;
+        if (!e.second.isEmpty()) {
+            copy = std::malloc(size_t(e.second.size()));
+            std::memcpy(copy, e.second.constData(), size_t(e.second.size()));
+        }
+        zip_source_t* s = zip_source_buffer(archive, copy, zip_uint64_t(e.second.size()), copy ? 1 : 0);
+        if (!s)
+            std::free(copy);
         if (!s || zip_file_add(archive, e.first.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             zip_source_free(s);
             zip_discard(archive);
