@@ -18,3 +18,17 @@ private:
 
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
+
+// Built with AddressSanitizer: freed memory waits in its quarantine, so the resident size of the
+// process says nothing about what the code holds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool RunsUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool RunsUnderAddressSanitizer = true;
+#else
+inline constexpr bool RunsUnderAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool RunsUnderAddressSanitizer = false;
+#endif
