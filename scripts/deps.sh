@@ -6,6 +6,7 @@ PACKAGES=(
     unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev
     xvfb xauth fonts-dejavu-core
+    chromium
 )
 # What the tests need besides: LibreOffice reads the program's .xls books as an independent check
 # and makes the workbook fixtures (tests/data/pricelists/make-fixtures.sh).

@@ -3,12 +3,12 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
-#include "export/ExportContext.h"
-#include "export/ExportTableFile.h"
-#include "export/ExportText.h"
-#include "export/IdFilter.h"
-#include "export/RunControl.h"
 #include "export/VehicleTypeTechInfo.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/RunControl.h"
 
 namespace {
 const QString CR = QStringLiteral("\r");

@@ -1,28 +1,12 @@
 #include "additional/ArticleInfo.h"
 
 #include "additional/AdditionalRows.h"
-#include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/IdFilter.h"
-#include "selection/SelectionList.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/IdFilter.h"
 
 #include <QStringList>
-
-ArticleInfoOptions readArticleInfoOptions(const ExportAdditionalPage& page) {
-    ArticleInfoOptions o;
-    o.rowsPerPart = page.Edit41->text();
-    o.brands = brandSeries(page.TntCheckListBox13);
-    o.onlyGroups = page.CheckBox61->isChecked();
-    o.groups = SelectionList::selectionItems(page.TntCheckListBox14);
-    o.onlyPartsGroups = page.CheckBox73->isChecked();
-    o.partsGroups = SelectionList::selectionItems(page.TntCheckListBox22);
-    o.language = ProcessState::ExportLanguageId;
-    o.country = ProcessState::ExportCountryId;
-    return o;
-}
 
 QString articleInfoQuery(const ArticleInfoOptions& o, qint64 supId) {
     using namespace CatalogueSql;
@@ -98,6 +82,6 @@ const TableExport<ArticleInfoOptions>& articleInfoTable() {
     return d;
 }
 
-AdditionalExport articleInfoExport() {
-    return additionalTable<ArticleInfoOptions>(readArticleInfoOptions, articleInfoTable());
+ExportRunEntry articleInfoExport() {
+    return additionalTable<ArticleInfoOptions>(articleInfoTable());
 }

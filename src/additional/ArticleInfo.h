@@ -2,7 +2,7 @@
 
 #include "additional/AdditionalExports.h"
 #include "catalogue/CatalogueSql.h"
-#include "export/TableExport.h"
+#include "export/engine/TableExport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,7 +11,6 @@
 #include <optional>
 
 class CatalogueRow;
-class ExportAdditionalPage;
 
 // "ExportAddition_ARTINFO": the information texts of the articles of the ticked brands, one row
 // per article and distinct text, brand by brand.
@@ -25,7 +24,6 @@ struct ArticleInfoOptions {
     int language = 0;                               // the export language and country as the run starts
     int country = 0;
 };
-ArticleInfoOptions readArticleInfoOptions(const ExportAdditionalPage& page);
 
 QString articleInfoQuery(const ArticleInfoOptions& o, qint64 supId);
 // The article id as the catalogue gives it, then the text on one line in a quoted cell. A NULL

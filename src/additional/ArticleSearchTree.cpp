@@ -1,25 +1,8 @@
 #include "additional/ArticleSearchTree.h"
 
 #include "additional/AdditionalRows.h"
-#include "additional/ExportAdditionalPage.h"
-#include "common/ProcessState.h"
-#include "selection/SelectionList.h"
 
 #include <QStringList>
-
-ArticleSearchTreeOptions readArticleSearchTreeOptions(const ExportAdditionalPage& page) {
-    ArticleSearchTreeOptions o;
-    o.rowsPerPart = page.Edit38->text();
-    o.finalNodesOnly = page.CheckBox38->isChecked();
-    o.onlyBrands = page.CheckBox37->isChecked();
-    o.brands = SelectionList::selectionItems(page.TntCheckListBox3);
-    o.onlyGroups = page.CheckBox89->isChecked();
-    o.groups = SelectionList::selectionItems(page.TntCheckListBox26);
-    o.onlyPartsGroups = page.CheckBox90->isChecked();
-    o.partsGroups = SelectionList::selectionItems(page.TntCheckListBox27);
-    o.country = ProcessState::ExportCountryId;
-    return o;
-}
 
 QString articleSearchTreeQuery(const ArticleSearchTreeOptions& o, qint64 lower, qint64 upper) {
     using namespace CatalogueSql;
@@ -86,6 +69,6 @@ const TableExport<ArticleSearchTreeOptions>& articleSearchTreeTable() {
     return d;
 }
 
-AdditionalExport articleSearchTreeExport() {
-    return additionalTable<ArticleSearchTreeOptions>(readArticleSearchTreeOptions, articleSearchTreeTable());
+ExportRunEntry articleSearchTreeExport() {
+    return additionalTable<ArticleSearchTreeOptions>(articleSearchTreeTable());
 }

@@ -2,12 +2,10 @@
 
 #include "additional/AdditionalExports.h"
 #include "catalogue/CatalogueSql.h"
-#include "export/TableExport.h"
+#include "export/engine/TableExport.h"
 
 #include <QList>
 #include <QString>
-
-class ExportAdditionalPage;
 
 // "ExportAddition_ARTID_SRTID": each article of the export country with the search-tree nodes of
 // its generic articles, walked over the ART_ID range in windows of 201 ids.
@@ -22,7 +20,6 @@ struct ArticleSearchTreeOptions {
     QList<CatalogueSql::SelectionItem> partsGroups; // TntCheckListBox27, GA_ID
     int country = 0;                                // the export country as the run starts
 };
-ArticleSearchTreeOptions readArticleSearchTreeOptions(const ExportAdditionalPage& page);
 
 constexpr int ArticleSearchTreeWindowWidth = 200;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueSql.h"
-#include "export/TableExport.h"
+#include "export/engine/TableExport.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,22 +1,5 @@
 #include "additional/CataloguePriceList.h"
 
-#include "additional/ExportAdditionalPage.h"
-#include "common/ProcessState.h"
-#include "selection/SelectionList.h"
-
-BrandListOptions readPriceListOptions(const ExportAdditionalPage& page) {
-    BrandListOptions o;
-    o.rowsPerPart = page.Edit43->text();
-    o.brands = brandSeries(page.TntCheckListBox32);
-    o.onlyGroups = page.CheckBox102->isChecked();
-    o.groups = SelectionList::selectionItems(page.TntCheckListBox33);
-    o.onlyPartsGroups = page.CheckBox103->isChecked();
-    o.partsGroups = SelectionList::selectionItems(page.TntCheckListBox34);
-    o.language = ProcessState::ExportLanguageId;
-    o.country = ProcessState::ExportCountryId;
-    return o;
-}
-
 QString priceListQuery(const BrandListOptions& o, qint64 supId) {
     const QString country = QString::number(o.country);
     const QString language = QString::number(o.language);
@@ -74,6 +57,6 @@ const TableExport<BrandListOptions>& priceListTable() {
     return d;
 }
 
-AdditionalExport priceListExport() {
-    return additionalTable<BrandListOptions>(readPriceListOptions, priceListTable());
+ExportRunEntry priceListExport() {
+    return additionalTable<BrandListOptions>(priceListTable());
 }

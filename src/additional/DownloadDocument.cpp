@@ -1,10 +1,10 @@
 #include "additional/DownloadDocument.h"
 
-#include "export/Clock.h"
-#include "export/ExportContext.h"
-#include "export/ExportLog.h"
-#include "export/FileOps.h"
-#include "export/RunControl.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/FileOps.h"
+#include "export/engine/RunControl.h"
 #include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 

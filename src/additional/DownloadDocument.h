@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/OutputFile.h"
+#include "export/engine/OutputFile.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>

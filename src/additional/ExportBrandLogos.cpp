@@ -1,22 +1,19 @@
 #include "additional/ExportBrandLogos.h"
 
 #include "additional/AdditionalExports.h"
-#include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
-#include "export/Clock.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/ExportFileRun.h"
-#include "export/ExportLog.h"
-#include "export/ExportPrompts.h"
-#include "export/ExportText.h"
 #include "export/ImageFiles.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
-#include "export/pages/ExportImagesPage.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportFileRun.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportPrompts.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
@@ -25,36 +22,8 @@
 
 #include <optional>
 
-LogosOptions readLogosOptions(const ExportAdditionalPage& additional, const ExportImagesPage* images) {
-    LogosOptions o;
-    o.convert = additional.CheckBox34->isChecked();
-    o.namedByBrand = additional.RadioButton10->isChecked();
-    o.country = ProcessState::ExportCountryId;
-    o.language = ProcessState::ExportLanguageId;
-    if (!images)
-        return o;
-    o.converterPath = images->Edit12->text();
-    o.targetFormat = images->Edit13->text();
-    QPointer<QLineEdit> edit(images->Edit13);
-    o.showTargetFormat = [edit](const QString& format) {
-        if (edit)
-            edit->setText(format);
-    };
-    return o;
-}
-
-AdditionalExport brandLogosExport() {
-    AdditionalExport e;
-    e.name = QStringLiteral("BrandLogos");
-    e.tag = QStringLiteral("ExportImages");
-    e.read = [](const ExportAdditionalPage& page) -> std::any {
-        const QWidget* window = page.window();
-        return readLogosOptions(page, window ? window->findChild<ExportImagesPage*>() : nullptr);
-    };
-    e.run = [](const std::any& options, ExportContext& ctx) {
-        ExportBrandLogos(additionalOptions<LogosOptions>(options), ctx);
-    };
-    return e;
+ExportRunEntry brandLogosExport() {
+    return additionalExporter<LogosOptions>(BrandLogosStem, QStringLiteral("ExportImages"), ExportBrandLogos);
 }
 
 QString brandsLogoQuery() {

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class ExportAdditionalPage;
-class ExportImagesPage;
 struct ExportContext;
 
 // The options of the "Images logos" tab, with the converter settings of the images page.
@@ -18,9 +16,6 @@ struct LogosOptions {
     int country = 0;                                      // ExportCountryId
     int language = 0;                                     // ExportLanguageId
 };
-
-// The converter settings live on the images page; without it (a page on its own) they stay empty.
-LogosOptions readLogosOptions(const ExportAdditionalPage& additional, const ExportImagesPage* images);
 
 QString brandsLogoQuery();
 QString logoQuery(qint64 brandId, int language, int country);

@@ -2,66 +2,29 @@
 
 #include "additional/AdditionalExports.h"
 #include "additional/DownloadDocument.h"
-#include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
-#include "export/Clock.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/ExportFileRun.h"
-#include "export/ExportLog.h"
-#include "export/ExportPrompts.h"
-#include "export/ExportText.h"
-#include "export/IdFilter.h"
 #include "export/ImageFiles.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportFileRun.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportPrompts.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
 #include "platform/PartFiles.h"
 #include "platform/Prompter.h"
-#include "selection/SelectionList.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QPointer>
 
-DocumentsOptions readDocumentsOptions(const ExportAdditionalPage& p) {
-    DocumentsOptions o;
-    o.brands = brandSeries(p.TntCheckListBox15);
-    o.onlyGroups = p.CheckBox65->isChecked();
-    o.groups = SelectionList::selectionItems(p.TntCheckListBox16);
-    o.onlyPartsGroups = p.CheckBox74->isChecked();
-    o.partsGroups = SelectionList::selectionItems(p.TntCheckListBox23);
-    o.hexNames = p.RadioButton12->isChecked();
-    o.brandFolders = p.CheckBox66->isChecked();
-    o.pauseOnProblems = p.CheckBox95->isChecked();
-    o.country = ProcessState::ExportCountryId;
-    o.language = ProcessState::ExportLanguageId;
-    // The download size shows on the Export tab, a page of the same window.
-    if (QWidget* window = p.window()) {
-        QPointer<QLabel> label(window->findChild<QLabel*>(QStringLiteral("Label69")));
-        if (label)
-            o.showSize = [label](const QString& text) {
-                if (!label)
-                    return;
-                label->setText(text);
-                label->setVisible(!text.isEmpty());
-            };
-    }
-    return o;
-}
-
-AdditionalExport articleDocumentsExport() {
-    AdditionalExport e;
-    e.name = QStringLiteral("ArticleDocuments");
-    e.tag = QStringLiteral("ExportPDF");
-    e.read = [](const ExportAdditionalPage& page) -> std::any { return readDocumentsOptions(page); };
-    e.run = [](const std::any& options, ExportContext& ctx) {
-        ExportPDF(additionalOptions<DocumentsOptions>(options), ctx);
-    };
-    return e;
+ExportRunEntry articleDocumentsExport() {
+    return additionalExporter<DocumentsOptions>(ArticleDocumentsStem, QStringLiteral("ExportPDF"), ExportPDF);
 }
 
 QString documentsQuery(const DocumentsOptions& o, qint64 supId) {

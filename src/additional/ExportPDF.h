@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueSql.h"
-#include "export/TableExport.h"
+#include "export/engine/TableExport.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +9,6 @@
 #include <chrono>
 #include <functional>
 
-class ExportAdditionalPage;
 struct ExportContext;
 
 // The options of the "PDF file" tab of the additional-data page, read once when the run starts.
@@ -27,8 +26,6 @@ struct DocumentsOptions {
     int country = 0;  // ExportCountryId
     int language = 0; // ExportLanguageId
 };
-
-DocumentsOptions readDocumentsOptions(const ExportAdditionalPage& p);
 
 // The PDF documents of one brand's articles, in article order. ART_ID and GRA_ID after the number
 // keep the documents of one article together and in the same order in every run, so their ".1",

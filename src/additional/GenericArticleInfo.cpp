@@ -1,18 +1,9 @@
 #include "additional/GenericArticleInfo.h"
 
 #include "additional/AdditionalRows.h"
-#include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
 
 #include <QStringList>
-
-GenericArticleOptions readGenericArticleOptions(const ExportAdditionalPage& page) {
-    GenericArticleOptions o;
-    o.rowsPerPart = page.Edit74->text();
-    o.language = ProcessState::ExportLanguageId;
-    return o;
-}
 
 QString genericArticlesQuery(int language) {
     static const char* const Columns[] = {"GA_DES_ID", "GA_DES_ID_STANDARD", "GA_DES_ID_ASSEMBLY",
@@ -59,6 +50,6 @@ const TableExport<GenericArticleOptions>& genericArticlesTable() {
     return d;
 }
 
-AdditionalExport genericArticlesExport() {
-    return additionalTable<GenericArticleOptions>(readGenericArticleOptions, genericArticlesTable());
+ExportRunEntry genericArticlesExport() {
+    return additionalTable<GenericArticleOptions>(genericArticlesTable());
 }

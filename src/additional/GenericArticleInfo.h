@@ -1,20 +1,18 @@
 #pragma once
 
 #include "additional/AdditionalExports.h"
-#include "export/TableExport.h"
+#include "export/engine/TableExport.h"
 
 #include <QByteArray>
 #include <QString>
 
 class CatalogueRow;
-class ExportAdditionalPage;
 
 // "ExportAddition_GAINFO": every generic article with its four texts in the export language.
 struct GenericArticleOptions {
     QString rowsPerPart; // Edit74, raw
     int language = 0;    // the export language as the run starts
 };
-GenericArticleOptions readGenericArticleOptions(const ExportAdditionalPage& page);
 
 QString genericArticlesQuery(int language);
 // GA_ID, then the four texts as quoted cells (always ";\"").

@@ -3,27 +3,15 @@
 #include "additional/AdditionalExports.h"
 #include "additional/AdditionalRows.h"
 #include "additional/AdditionalSteps.h"
-#include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/ExportLog.h"
-#include "export/ExportText.h"
-#include "export/IdFilter.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
-
-RegistrationKeyOptions readRegistrationKeyOptions(const ExportAdditionalPage& page) {
-    RegistrationKeyOptions o;
-    o.rowsPerPart = page.Edit40->text();
-    o.makers = brandSeries(page.TntCheckListBox11);
-    o.passenger = page.RadioButton21->isChecked();
-    o.commercial = page.RadioButton22->isChecked();
-    o.country = ProcessState::ExportCountryId;
-    return o;
-}
 
 namespace {
 QString keyTag(RegistrationKey key) {
@@ -239,25 +227,20 @@ void ExportAddition_NPLATE(const RegistrationKeyOptions& o, ExportContext& ctx) 
 }
 
 namespace {
-AdditionalExport registrationKeyExport(RegistrationKey key,
-                                       void (*run)(const RegistrationKeyOptions&, ExportContext&)) {
-    AdditionalExport e;
-    e.name = registrationKeyTable(key).stem;
-    e.tag = e.name;
-    e.read = [](const ExportAdditionalPage& page) -> std::any { return readRegistrationKeyOptions(page); };
-    e.run = [run](const std::any& o, ExportContext& ctx) { run(additionalOptions<RegistrationKeyOptions>(o), ctx); };
-    return e;
+ExportRunEntry registrationKeyExport(RegistrationKey key, void (*run)(const RegistrationKeyOptions&, ExportContext&)) {
+    const QString stem = registrationKeyTable(key).stem;
+    return additionalExporter<RegistrationKeyOptions>(stem, stem, run);
 }
 } // namespace
 
-AdditionalExport kbaExport() {
+ExportRunEntry kbaExport() {
     return registrationKeyExport(RegistrationKey::Kba, ExportAddition_KBA);
 }
 
-AdditionalExport mimeExport() {
+ExportRunEntry mimeExport() {
     return registrationKeyExport(RegistrationKey::Mime, ExportAddition_MIME);
 }
 
-AdditionalExport numberPlateExport() {
+ExportRunEntry numberPlateExport() {
     return registrationKeyExport(RegistrationKey::NumberPlate, ExportAddition_NPLATE);
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "export/ExportTableFile.h"
-#include "export/TableExport.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/TableExport.h"
 
 #include <QList>
 #include <QString>
-
-class ExportAdditionalPage;
 
 // The official keys of the vehicle types of the ticked makers: German KBA numbers
 // ("ExportAddition_KBA"), French Mime types ("ExportAddition_MIME") and Dutch number plates
@@ -18,7 +16,6 @@ struct RegistrationKeyOptions {
     bool commercial = false;  // RadioButton22
     int country = 0;
 };
-RegistrationKeyOptions readRegistrationKeyOptions(const ExportAdditionalPage& page);
 
 enum class RegistrationKey { Kba, Mime, NumberPlate };
 

@@ -1,23 +1,7 @@
 #include "additional/SupersededArticles.h"
 
-#include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
-#include "export/IdFilter.h"
-#include "selection/SelectionList.h"
-
-BrandListOptions readSupersededOptions(const ExportAdditionalPage& page) {
-    BrandListOptions o;
-    o.rowsPerPart = page.Edit42->text();
-    o.brands = brandSeries(page.TntCheckListBox29);
-    o.onlyGroups = page.CheckBox98->isChecked();
-    o.groups = SelectionList::selectionItems(page.TntCheckListBox30);
-    o.onlyPartsGroups = page.CheckBox99->isChecked();
-    o.partsGroups = SelectionList::selectionItems(page.TntCheckListBox31);
-    o.language = ProcessState::ExportLanguageId;
-    o.country = ProcessState::ExportCountryId;
-    return o;
-}
+#include "export/engine/IdFilter.h"
 
 QString supersededQuery(const BrandListOptions& o, qint64 supId) {
     const QString country = QString::number(o.country);
@@ -71,6 +55,6 @@ const TableExport<BrandListOptions>& supersededTable() {
     return d;
 }
 
-AdditionalExport newOldArticlesExport() {
-    return additionalTable<BrandListOptions>(readSupersededOptions, supersededTable());
+ExportRunEntry newOldArticlesExport() {
+    return additionalTable<BrandListOptions>(supersededTable());
 }

@@ -3,12 +3,8 @@
 #include "additional/AdditionalExports.h"
 #include "additional/BrandListTables.h"
 
-class ExportAdditionalPage;
 class IdFilter;
 
-// "ExportAddition_NEWOLDART": pairs of the article that carries a superseded number and the
-// smallest article of the same brand with that number (empty when none), brand by brand.
-BrandListOptions readSupersededOptions(const ExportAdditionalPage& page);
 QString supersededQuery(const BrandListOptions& o, qint64 supId);
 // The parts list on a pair: refused only when both ids are numbers within the list and neither
 // is listed. An id above the list, or one that is no number (an old number without article),

@@ -2,25 +2,22 @@
 
 #include "additional/AdditionalExports.h"
 #include "additional/AdditionalSteps.h"
-#include "additional/ExportAdditionalPage.h"
 #include "applicability/LinkageTerms.h"
 #include "applicability/NormaliseCode.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
 #include "export/CellLook.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/ExportLog.h"
-#include "export/ExportText.h"
-#include "export/IdFilter.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
 #include "export/TextCell.h"
 #include "export/VehicleTypeTechInfo.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
-#include "selection/SelectionList.h"
 
 #include <QRegularExpression>
 
@@ -44,25 +41,6 @@ QString oneLine(QString text) {
     return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 } // namespace
-
-TermsOfUseOptions readTermsOfUseOptions(const ExportAdditionalPage& page) {
-    TermsOfUseOptions o;
-    o.rowsPerPart = page.Edit36->text();
-    o.separateColumns = page.CheckBox124->isChecked();
-    o.withBrandAndCode = page.CheckBox174->isChecked();
-    o.brands = brandSeries(page.TntCheckListBox10);
-    o.onlySelectedNodes = page.CheckBox48->isChecked();
-    o.nodes = SelectionList::selectionItems(page.TntCheckListBox9);
-    o.onlySelectedGenerics = page.CheckBox76->isChecked();
-    o.generics = SelectionList::selectionItems(page.TntCheckListBox25);
-    o.onlySelectedMakers = page.CheckBox51->isChecked();
-    o.makers = SelectionList::selectionItems(page.TntCheckListBox8);
-    o.passenger = page.RadioButton30->isChecked();
-    o.commercial = page.RadioButton31->isChecked();
-    o.language = ProcessState::ExportLanguageId;
-    o.country = ProcessState::ExportCountryId;
-    return o;
-}
 
 LinkageTerms catalogueLinkageTerms(CatalogueCursor& cursor, int language, int country) {
     return [&cursor, language, country](qint64 laId, bool raw) -> QString {
@@ -349,16 +327,10 @@ void ExportAddition_ARTIDTYPID_TERMSOFUSE(const TermsOfUseOptions& o, ExportCont
     TermsOfUseRun(o, ctx, terms).run();
 }
 
-AdditionalExport termsOfUseExport() {
-    AdditionalExport e;
-    e.name = Stem;
-    e.tag = Tag;
-    e.read = [](const ExportAdditionalPage& page) -> std::any { return readTermsOfUseOptions(page); };
-    e.run = [](const std::any& options, ExportContext& ctx) {
-        const TermsOfUseOptions& o = additionalOptions<TermsOfUseOptions>(options);
+ExportRunEntry termsOfUseExport() {
+    return additionalExporter<TermsOfUseOptions>(Stem, Tag, [](const TermsOfUseOptions& o, ExportContext& ctx) {
         // A cursor of its own: the terms are read while the linkages of an article are walked.
         const std::unique_ptr<CatalogueCursor> terms = additionalCursor(ctx);
         ExportAddition_ARTIDTYPID_TERMSOFUSE(o, ctx, catalogueLinkageTerms(*terms, o.language, o.country));
-    };
-    return e;
+    });
 }

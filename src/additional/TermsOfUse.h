@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/CatalogueSql.h"
-#include "export/ExportTableFile.h"
-#include "export/TableExport.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/TableExport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +12,6 @@
 
 class CatalogueCursor;
 class CellLook;
-class ExportAdditionalPage;
 
 // "ExportAddition_TERMSOFUSE": every article of the ticked part brands beside every vehicle type it
 // fits, with the terms of use of that linkage in one cell, or ("ExportAddition_TERMSOFUSECRI") one
@@ -33,7 +32,6 @@ struct TermsOfUseOptions {
     int language = 0;
     int country = 0;
 };
-TermsOfUseOptions readTermsOfUseOptions(const ExportAdditionalPage& page);
 
 // The terms of use of a linkage: the trimmed "<name>[=>]<value>" lines joined by LF, or with raw
 // set every row as read, each ended by CR LF.

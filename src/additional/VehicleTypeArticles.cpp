@@ -2,38 +2,19 @@
 
 #include "additional/AdditionalExports.h"
 #include "additional/AdditionalSteps.h"
-#include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/ExportText.h"
-#include "export/FileOps.h"
-#include "export/IdFilter.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/FileOps.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
 #include "platform/ProgramFolder.h"
-#include "selection/SelectionList.h"
 
 #include <QFile>
 
 const char* const UsedArticlesFileName = "ListArtIdWhichUse_for_TYPID_ARTID.txt";
-
-TypArtOptions readTypArtOptions(const ExportAdditionalPage& page) {
-    TypArtOptions o;
-    o.rowsPerPart = page.Edit35->text();
-    o.makers = brandSeries(page.TntCheckListBox5);
-    o.passenger = page.RadioButton27->isChecked();
-    o.commercial = page.RadioButton28->isChecked();
-    o.onlySelectedBrands = page.CheckBox44->isChecked();
-    o.brands = SelectionList::selectionItems(page.TntCheckListBox7);
-    o.onlySelectedNodes = page.CheckBox45->isChecked();
-    o.nodes = SelectionList::selectionItems(page.TntCheckListBox6);
-    o.onlySelectedGenerics = page.CheckBox75->isChecked();
-    o.generics = SelectionList::selectionItems(page.TntCheckListBox24);
-    o.country = ProcessState::ExportCountryId;
-    return o;
-}
 
 ExportTableFile::Table typArtTable() {
     return {.stem = QStringLiteral("ExportAddition_TYPID_ARTID"),
@@ -223,13 +204,7 @@ void ExportAddition_TYPID_ARTID(const TypArtOptions& o, ExportContext& ctx) {
     TypArtRun(o, ctx).run();
 }
 
-AdditionalExport typeArticlesExport() {
-    AdditionalExport e;
-    e.name = typArtTable().stem;
-    e.tag = e.name;
-    e.read = [](const ExportAdditionalPage& page) -> std::any { return readTypArtOptions(page); };
-    e.run = [](const std::any& o, ExportContext& ctx) {
-        ExportAddition_TYPID_ARTID(additionalOptions<TypArtOptions>(o), ctx);
-    };
-    return e;
+ExportRunEntry typeArticlesExport() {
+    const QString stem = typArtTable().stem;
+    return additionalExporter<TypArtOptions>(stem, stem, ExportAddition_TYPID_ARTID);
 }

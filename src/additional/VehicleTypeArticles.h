@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/CatalogueSql.h"
-#include "export/ExportTableFile.h"
-#include "export/TableExport.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/TableExport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +10,6 @@
 
 #include <vector>
 
-class ExportAdditionalPage;
 class FileOps;
 
 // "ExportAddition_TYPID_ARTID": the distinct articles linked to every vehicle type of the ticked
@@ -29,7 +28,6 @@ struct TypArtOptions {
     QList<CatalogueSql::SelectionItem> generics; // TntCheckListBox24, GA_ID
     int country = 0;
 };
-TypArtOptions readTypArtOptions(const ExportAdditionalPage& page);
 
 extern const char* const UsedArticlesFileName; // "ListArtIdWhichUse_for_TYPID_ARTID.txt"
 

@@ -2,29 +2,11 @@
 
 #include "additional/AdditionalExports.h"
 #include "additional/AdditionalRows.h"
-#include "additional/ExportAdditionalPage.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
-#include "export/ExportContext.h"
-#include "export/IdFilter.h"
 #include "export/VehicleTypeTechInfo.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/IdFilter.h"
 #include "platform/AnsiCodec.h"
-#include "selection/SelectionList.h"
-
-TypSrtOptions readTypSrtOptions(const ExportAdditionalPage& page) {
-    TypSrtOptions o;
-    o.rowsPerPart = page.Edit39->text();
-    o.withTexts = page.CheckBox39->isChecked();
-    o.onlySelectedMakers = page.CheckBox40->isChecked();
-    o.makers = SelectionList::selectionItems(page.TntCheckListBox4);
-    o.passenger = page.RadioButton24->isChecked();
-    o.commercial = page.RadioButton25->isChecked();
-    o.onlySelectedNodes = page.CheckBox93->isChecked();
-    o.nodes = SelectionList::selectionItems(page.TntCheckListBox28);
-    o.language = ProcessState::ExportLanguageId;
-    o.country = ProcessState::ExportCountryId;
-    return o;
-}
 
 QByteArray typSrtHeader(bool withTexts) {
     return withTexts
@@ -163,13 +145,7 @@ void ExportAddition_TYPID_SRTID(const TypSrtOptions& o, ExportContext& ctx) {
     runTable(typSrtExport(o, ctx.ids.typ), o, ctx);
 }
 
-AdditionalExport typeSearchTreeExport() {
-    AdditionalExport e;
-    e.name = QStringLiteral("ExportAddition_TYPID_SRTID");
-    e.tag = e.name;
-    e.read = [](const ExportAdditionalPage& page) -> std::any { return readTypSrtOptions(page); };
-    e.run = [](const std::any& o, ExportContext& ctx) {
-        ExportAddition_TYPID_SRTID(additionalOptions<TypSrtOptions>(o), ctx);
-    };
-    return e;
+ExportRunEntry typeSearchTreeExport() {
+    const QString stem = QStringLiteral("ExportAddition_TYPID_SRTID");
+    return additionalExporter<TypSrtOptions>(stem, stem, ExportAddition_TYPID_SRTID);
 }

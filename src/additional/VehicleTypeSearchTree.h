@@ -2,14 +2,13 @@
 
 #include "additional/AdditionalSteps.h"
 #include "catalogue/CatalogueSql.h"
-#include "export/TableExport.h"
+#include "export/engine/TableExport.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 class CatalogueRow;
-class ExportAdditionalPage;
 class IdFilter;
 
 // "ExportAddition_TYPID_SRTID": for every vehicle type of the export country the distinct paths of
@@ -27,7 +26,6 @@ struct TypSrtOptions {
     int language = 0;
     int country = 0;
 };
-TypSrtOptions readTypSrtOptions(const ExportAdditionalPage& page);
 
 QByteArray typSrtHeader(bool withTexts);
 // The paths linked to one vehicle type.

@@ -1,6 +1,6 @@
-#include "main/Application.h"
+#include "main/ui/Application.h"
+#include "main/ui/TForm7.h"
 #include "platform/FileChooser.h"
-#include "main/TForm7.h"
 #include "platform/Opener.h"
 #include "platform/Prompter.h"
 

@@ -7,8 +7,8 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
-#include "export/OutputFile.h"
-#include "export/RunControl.h"
+#include "export/engine/OutputFile.h"
+#include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Prompter.h"
 

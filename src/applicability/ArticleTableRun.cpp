@@ -4,13 +4,13 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "export/ArticleTexts.h"
-#include "export/Clock.h"
-#include "export/ExportContext.h"
-#include "export/ExportLog.h"
-#include "export/IdFilter.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
-#include "export/TableExport.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
+#include "export/engine/TableExport.h"
 
 namespace {
 const QString Dashes = QStringLiteral("--------------------------------------");

@@ -2,7 +2,7 @@
 
 #include "applicability/CarsForPartsLookups.h"
 #include "applicability/CarsForPartsOptions.h"
-#include "export/ExportTableFile.h"
+#include "export/engine/ExportTableFile.h"
 
 #include <QByteArray>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
-#include "export/ExportContext.h"
+#include "export/engine/ExportContext.h"
 #include "platform/AnsiCodec.h"
 
 namespace {

@@ -1,13 +1,11 @@
 #include "applicability/CarsForPartsOptions.h"
 
-#include "applicability/TableUsedPartsForCarsPage.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/WindowLanguage.h"
 #include "export/ArticleTexts.h"
-#include "export/ExportContext.h"
+#include "export/engine/ExportContext.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Prompter.h"
-#include "selection/SelectionList.h"
+#include "platform/WindowLanguage.h"
 
 #include <array>
 
@@ -20,37 +18,6 @@ QString CarsForPartsOptions::crossKinds() const {
     if (crossNonOriginal)
         kinds << QStringLiteral("'4'");
     return kinds.join(QStringLiteral(", "));
-}
-
-CarsForPartsOptions readCarsForPartsOptions(const TableUsedPartsForCarsPage& p) {
-    CarsForPartsOptions o;
-    o.perPart = p.RadioButton8->isChecked();
-    o.crm = p.CheckBox105->isChecked();
-    o.crm2 = p.CheckBox166->isChecked();
-    o.rowsPerPart = p.Edit11->text();
-    o.filePerBrand = p.CheckBox7->isChecked();
-    o.withoutVehicles = p.CheckBox49->isChecked();
-    o.prices = p.CheckBox175->isChecked();
-    o.imageName = p.CheckBox62->isChecked();
-    o.criteria = p.CheckBox13->isChecked();
-    o.terms = p.CheckBox50->isChecked();
-    o.cross = p.CheckBox14->isChecked();
-    o.crossUser = p.CheckBox15->isChecked();
-    o.crossOriginal = p.CheckBox16->isChecked();
-    o.crossNonOriginal = p.CheckBox17->isChecked();
-    o.crossInOneCell = p.CheckBox46->isChecked();
-    o.vehicleInfo = p.CheckBox12->isChecked();
-    o.kind = p.RadioButton18->isChecked()   ? CarsForPartsOptions::VehicleKind::Passenger
-             : p.RadioButton19->isChecked() ? CarsForPartsOptions::VehicleKind::Commercial
-                                            : CarsForPartsOptions::VehicleKind::All; // RadioButton17
-    o.makers = SelectionList::selectionItems(p.CheckListBox2);
-    o.groups = SelectionList::selectionItems(p.CheckListBox3);
-    for (int i = 0; i < SelectionList::count(p.CheckListBox6); ++i)
-        o.brands << PartBrandItem{SelectionList::id(p.CheckListBox6, i), SelectionList::text(p.CheckListBox6, i),
-                                  SelectionList::isTicked(p.CheckListBox6, i)};
-    o.onlyGenericArticles = p.CheckBox70->isChecked();
-    o.genericArticles = SelectionList::selectionItems(p.TntCheckListBox19);
-    return o;
 }
 
 CarsForPartsFilters carsForPartsFilters(const CarsForPartsOptions& o) {

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 class CatalogueRow;
-class TableUsedPartsForCarsPage;
 struct ExportContext;
 
 // One item of the part-brand list: the tables walk them in list order.
@@ -51,7 +50,6 @@ struct CarsForPartsOptions {
     // Cross numbers are written at all: the box and at least one kind.
     bool crossWanted() const { return cross && !crossKinds().isEmpty(); }
 };
-CarsForPartsOptions readCarsForPartsOptions(const TableUsedPartsForCarsPage& page);
 
 // The IN lists of the three selection lists; an all-ticked list filters nothing.
 struct CarsForPartsFilters {

@@ -3,10 +3,10 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
-#include "export/ExportError.h"
-#include "export/ExportLog.h"
-#include "export/ExportText.h"
 #include "export/VehicleTypeTechInfo.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportText.h"
 
 #include <cstdlib>
 #include <optional>

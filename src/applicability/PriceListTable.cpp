@@ -1,8 +1,8 @@
 #include "applicability/PriceListTable.h"
 
-#include "export/ExportContext.h"
-#include "export/ExportLog.h"
-#include "export/RunControl.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/RunControl.h"
 #include "platform/Prompter.h"
 
 void PriceListTable::merge(const PriceListRow& row) {

@@ -1,8 +1,8 @@
 #include "applicability/ShopCells.h"
 
 #include "common/TextHelpers.h"
-#include "export/ExportText.h"
 #include "export/ImageFiles.h"
+#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
 
 namespace ShopCells {

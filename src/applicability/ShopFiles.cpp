@@ -1,21 +1,20 @@
 #include "applicability/ShopFiles.h"
 
 #include "applicability/PriceListWorkbook.h"
-#include "applicability/TableUsedPartsForCarsPage.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
-#include "export/Clock.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/ExportLog.h"
-#include "export/ExportText.h"
-#include "export/FileOps.h"
-#include "export/IdFilter.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/FileOps.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Prompter.h"
 
@@ -128,47 +127,6 @@ private:
     QString m_path;
     std::unique_ptr<OutputFile> m_file;
 };
-
-ShopFilesOptions readShopFilesOptions(const TableUsedPartsForCarsPage& p) {
-    ShopFilesOptions o;
-    for (int i = 0; i < p.ListBox16->count(); ++i)
-        o.priceLists << p.ListBox16->item(i)->text();
-    o.columns.artId = p.Edit89->text();
-    o.columns.quantity = p.Edit90->text();
-    o.columns.price = p.Edit91->text();
-    o.columns.relatedArtId = p.Edit94->text();
-    o.columns.brand = p.Edit93->text();
-    o.columns.numberPart = p.Edit95->text();
-    o.columns.location = p.Edit103->text();
-    o.sku = p.CheckBox128->isChecked();
-    o.image = p.CheckBox130->isChecked();
-    o.picture.root = p.Edit71->text();
-    o.picture.brandFolder = p.CheckBox129->isChecked();
-    o.picture.name = p.RadioButton40->isChecked()   ? ShopCells::PictureName::Hex
-                     : p.RadioButton39->isChecked() ? ShopCells::PictureName::Number
-                     : p.RadioButton44->isChecked() ? ShopCells::PictureName::ArtId
-                                                    : ShopCells::PictureName::None;
-    o.picture.extension = p.Edit75->text();
-    o.ean = p.CheckBox145->isChecked();
-    o.status = p.CheckBox139->isChecked();
-    o.statusValue = p.Edit84->text();
-    o.nameWithCode = p.CheckBox144->isChecked();
-    o.html = p.CheckBox141->isChecked();
-    o.criteriaHeading = p.Edit81->text();
-    o.crossHeading = p.Edit83->text();
-    o.criteria = p.CheckBox13->isChecked();
-    o.cross = p.CheckBox14->isChecked();
-    o.tradeNumbers = p.CheckBox15->isChecked();
-    o.originalNumbers = p.CheckBox16->isChecked();
-    o.otherNumbers = p.CheckBox17->isChecked();
-    o.stockStatus = p.CheckBox146->isChecked();
-    o.stockStatusValue = p.Edit85->text();
-    o.subtract = p.CheckBox150->isChecked();
-    o.subtractValue = p.Edit86->text();
-    o.taxClass = p.CheckBox152->isChecked();
-    o.taxClassValue = p.Edit88->text();
-    return o;
-}
 
 ShopRowKind shopRowKind(ShopFile file, const PriceListRow& row, int maxArtId) {
     const int a = row.ArtId, r = row.RelatedArtId;

@@ -2,7 +2,7 @@
 
 #include "applicability/PriceListColumns.h"
 #include "applicability/ShopCells.h"
-#include "export/IdRangeLoader.h"
+#include "export/engine/IdRangeLoader.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -16,7 +16,6 @@
 class CatalogueCursor;
 class ReadWorkbookRange;
 class ShopOutput;
-class TableUsedPartsForCarsPage;
 struct ExportContext;
 
 // The shop files written beside each listed price list: the product import file
@@ -48,7 +47,6 @@ struct ShopFilesOptions {
     bool taxClass = true;              // CheckBox152
     QString taxClassValue;             // Edit88
 };
-ShopFilesOptions readShopFilesOptions(const TableUsedPartsForCarsPage& p);
 
 enum class ShopFile { Import, Update };
 enum class ShopRowKind { Skipped, Catalogue, Related };

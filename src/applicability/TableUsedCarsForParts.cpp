@@ -3,16 +3,15 @@
 #include "applicability/CarsForPartsLookups.h"
 #include "applicability/TableUsedCarsForPartsCrm.h"
 #include "applicability/TableUsedCarsForPartsCrm2.h"
-#include "applicability/TableUsedPartsForCarsPage.h"
-#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
 #include "export/ArticleTexts.h"
 #include "export/CellLook.h"
-#include "export/ExportContext.h"
-#include "export/ExportRun.h"
-#include "export/ExportText.h"
 #include "export/TextCell.h"
-#include "export/pages/ExportPages.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
 
 namespace {
@@ -254,22 +253,16 @@ void ExportTableUsePartsForCars_ART_ID(const CarsForPartsOptions& o, ExportConte
     CarsForPartsRun(o, ctx, lookups, language, country).run();
 }
 
-ExportRunEntry carsForPartsEntry() {
-    ExportRunEntry e;
-    e.items = {ItemTableUsedPartsForCars};
-    e.stem = QStringLiteral("TableUsedCarsForParts");
-    e.tag = CarsForPartsTag;
-    e.read = [](const QWidget& window) -> std::any {
-        return readCarsForPartsOptions(exportPage<TableUsedPartsForCarsPage>(window));
-    };
-    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        const CarsForPartsOptions& o =
-            options.tableOptions<CarsForPartsOptions>(QStringLiteral("TableUsedCarsForParts"));
-        if (!o.perPart)
-            return; // RadioButton7: the parts-for-cars tables serve item 8
-        const std::unique_ptr<CarsForPartsLookups> lookups =
-            catalogueCarsForPartsLookups(ctx, ProcessState::ExportLanguageId, options.exportCountryId);
-        ExportTableUsePartsForCars_ART_ID(o, ctx, *lookups, ProcessState::ExportLanguageId, options.exportCountryId);
-    };
-    return e;
+ExportMode carsForPartsMode() {
+    static const QString Key = QStringLiteral("TableUsedCarsForParts");
+    return {CarsForPartsTag,
+            [](const ExportRunOptions& options) {
+                return options.tableOptions<CarsForPartsOptions>(Key).perPart; // RadioButton8
+            },
+            [](const ExportRunOptions& options, ExportContext& ctx) {
+                const CarsForPartsOptions& o = options.tableOptions<CarsForPartsOptions>(Key);
+                const std::unique_ptr<CarsForPartsLookups> lookups =
+                    catalogueCarsForPartsLookups(ctx, options.exportLanguageId, options.exportCountryId);
+                ExportTableUsePartsForCars_ART_ID(o, ctx, *lookups, options.exportLanguageId, options.exportCountryId);
+            }};
 }

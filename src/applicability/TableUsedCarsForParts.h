@@ -2,6 +2,7 @@
 
 #include "applicability/ArticleTableRun.h"
 #include "applicability/CarsForPartsOptions.h"
+#include "export/engine/ExportRun.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,5 +63,5 @@ const QString CarsForPartsTag = QStringLiteral("ExportTableUsePartsForCars_ART_I
 // ticked, else writes its own.
 void ExportTableUsePartsForCars_ART_ID(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups,
                                        int language, int country);
-// The run's entry for item 8 with RadioButton8; it does nothing with RadioButton7.
-ExportRunEntry carsForPartsEntry();
+// Item 8 with RadioButton8.
+ExportMode carsForPartsMode();

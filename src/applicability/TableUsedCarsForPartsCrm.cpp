@@ -3,9 +3,9 @@
 #include "applicability/CarsForPartsLookups.h"
 #include "applicability/TableUsedCarsForParts.h"
 #include "export/ArticleTexts.h"
-#include "export/ExportContext.h"
-#include "export/ExportText.h"
 #include "export/TextCell.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportText.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "common/TextHelpers.h"
 #include "export/ArticleTexts.h"
 #include "export/CellLook.h"
-#include "export/ExportContext.h"
-#include "export/ExportText.h"
 #include "export/TextCell.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportText.h"
 
 namespace {
 

@@ -5,27 +5,24 @@
 #include "applicability/FieldText.h"
 #include "applicability/LinkageTerms.h"
 #include "applicability/NormaliseCode.h"
-#include "applicability/TableUsedPartsForCarsPage.h"
 #include "applicability/VehicleInfo.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
 #include "export/CellLook.h"
-#include "export/Clock.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/ExportLog.h"
-#include "export/ExportText.h"
-#include "export/IdFilter.h"
-#include "export/RunControl.h"
 #include "export/TextCell.h"
 #include "export/VehicleTypeTechInfo.h"
-#include "export/pages/ExportPages.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/RunControl.h"
+#include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Prompter.h"
-#include "selection/SelectionList.h"
 
 #include <QHash>
 #include <QStringList>
@@ -37,34 +34,6 @@ const QString Stem = QStringLiteral("TableUsedPartsForCars");
 const QString Tag = QStringLiteral("ExportTableUsePartsForCars_TYP_ID");
 const QString CR = QStringLiteral("\r");
 } // namespace
-
-UsedPartsForCarsOptions readUsedPartsForCarsOptions(const TableUsedPartsForCarsPage& page) {
-    UsedPartsForCarsOptions o;
-    o.rowsPerPart = page.Edit11->text();
-    o.byCar = page.RadioButton7->isChecked();
-    o.shop = page.CheckBox126->isChecked();
-    o.perBrand = page.CheckBox7->isChecked();
-    o.prices = page.CheckBox175->isChecked();
-    o.carInfo = page.CheckBox12->isChecked();
-    o.criteria = page.CheckBox13->isChecked();
-    o.cross = page.CheckBox14->isChecked();
-    o.userNumbers = page.CheckBox15->isChecked();
-    o.originalNumbers = page.CheckBox16->isChecked();
-    o.nonOriginalNumbers = page.CheckBox17->isChecked();
-    o.crossInOneCell = page.CheckBox46->isChecked();
-    o.termsOfUse = page.CheckBox50->isChecked();
-    o.imageName = page.CheckBox62->isChecked();
-    o.passengerOnly = page.RadioButton18->isChecked();
-    o.commercialOnly = page.RadioButton19->isChecked();
-    for (int i = 0; i < SelectionList::count(page.CheckListBox2); ++i)
-        o.brands.append({SelectionList::id(page.CheckListBox2, i), SelectionList::text(page.CheckListBox2, i),
-                         SelectionList::isTicked(page.CheckListBox2, i)});
-    o.groups = SelectionList::selectionItems(page.CheckListBox3);
-    o.partBrands = SelectionList::selectionItems(page.CheckListBox6);
-    o.onlyGenericArticles = page.CheckBox70->isChecked();
-    o.genericArticles = SelectionList::selectionItems(page.TntCheckListBox19);
-    return o;
-}
 
 UsedPartsFilters usedPartsFilters(const UsedPartsForCarsOptions& o) {
     const auto ids = [](const QList<CatalogueSql::SelectionItem>& items, bool wanted) {
@@ -535,20 +504,14 @@ void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportC
     runTable(usedPartsForCarsTable(o, language, country, counters, prices), o, ctx);
 }
 
-ExportRunEntry usedPartsForCarsEntry() {
-    ExportRunEntry e;
-    e.items = {ItemTableUsedPartsForCars};
-    e.stem = Stem;
-    e.tag = Tag;
-    e.read = [](const QWidget& window) -> std::any {
-        return readUsedPartsForCarsOptions(exportPage<TableUsedPartsForCarsPage>(window));
-    };
-    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        const auto& o = options.tableOptions<UsedPartsForCarsOptions>(Stem);
-        // Item 8 in the vehicle mode without the shop table; the other modes have entries of their own.
-        if (!o.byCar || o.shop)
-            return;
-        ExportTableUsePartsForCars_TYP_ID(o, ctx, ProcessState::ExportLanguageId, options.exportCountryId);
-    };
-    return e;
+ExportMode usedPartsForCarsMode() {
+    return {Tag,
+            [](const ExportRunOptions& options) {
+                const auto& o = options.tableOptions<UsedPartsForCarsOptions>(Stem);
+                return o.byCar && !o.shop;
+            },
+            [](const ExportRunOptions& options, ExportContext& ctx) {
+                ExportTableUsePartsForCars_TYP_ID(options.tableOptions<UsedPartsForCarsOptions>(Stem), ctx,
+                                                  options.exportLanguageId, options.exportCountryId);
+            }};
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "catalogue/CatalogueSql.h"
-#include "export/TableExport.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/TableExport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +11,6 @@
 #include <memory>
 
 class CataloguePrices;
-class TableUsedPartsForCarsPage;
 struct ExportContext;
 struct ExportRunEntry;
 
@@ -52,7 +52,6 @@ struct UsedPartsForCarsOptions {
     bool crossCell() const { return cross && anyCrossKind() && crossInOneCell; }
     bool crossAtEnd() const { return cross && anyCrossKind() && !crossInOneCell; }
 };
-UsedPartsForCarsOptions readUsedPartsForCarsOptions(const TableUsedPartsForCarsPage& page);
 
 // The id lists of the three filters, built once: empty when the filter does not apply.
 struct UsedPartsFilters {
@@ -90,5 +89,5 @@ TableExport<UsedPartsForCarsOptions> usedPartsForCarsTable(const UsedPartsForCar
 void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportContext& ctx, int language, int country,
                                        std::shared_ptr<UsedPartsCounters> counters = {});
 
-// The run's entry for item 8 in the vehicle mode without the shop table.
-ExportRunEntry usedPartsForCarsEntry();
+// Item 8 in the vehicle mode without the shop table.
+ExportMode usedPartsForCarsMode();

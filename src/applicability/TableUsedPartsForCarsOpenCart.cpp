@@ -6,26 +6,23 @@
 #include "applicability/LinkageTerms.h"
 #include "applicability/NormaliseCode.h"
 #include "applicability/ShopFiles.h"
-#include "applicability/TableUsedPartsForCarsPage.h"
 #include "applicability/VehicleInfo.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
-#include "export/Clock.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/ExportLog.h"
-#include "export/ExportRun.h"
-#include "export/ExportTableFile.h"
-#include "export/ExportText.h"
-#include "export/IdFilter.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
-#include "export/pages/ExportPages.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
+#include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Prompter.h"
-#include "selection/SelectionList.h"
 
 using ShopCells::clean;
 using namespace CatalogueSql;
@@ -34,13 +31,6 @@ namespace {
 const QString CR = QStringLiteral("\r");
 const QString CRLF = QStringLiteral("\r\n");
 const QString Marker = QStringLiteral("[=>]");
-
-QList<SelectionItem> selection(const QListWidget* list) {
-    QList<SelectionItem> items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append({SelectionList::id(list, i), SelectionList::isTicked(list, i)});
-    return items;
-}
 
 // "mm/yyyy" of a six-digit year and month.
 QString monthYear(const QString& yyyymm) {
@@ -85,68 +75,6 @@ QString quoted(const QString& text) {
     return QStringLiteral(";\"") + text + u'"';
 }
 } // namespace
-
-OpenCartOptions readOpenCartOptions(const TableUsedPartsForCarsPage& p) {
-    OpenCartOptions o;
-    o.byCar = p.RadioButton7->isChecked();
-    o.shop = p.CheckBox126->isChecked();
-    o.rowsPerPart = p.Edit11->text();
-    o.perBrand = p.CheckBox7->isChecked();
-    o.passengerOnly = p.RadioButton18->isChecked();
-    o.commercialOnly = p.RadioButton19->isChecked();
-    for (int i = 0; i < p.CheckListBox2->count(); ++i) {
-        o.brands.append({SelectionList::id(p.CheckListBox2, i), SelectionList::text(p.CheckListBox2, i),
-                         SelectionList::isTicked(p.CheckListBox2, i)});
-    }
-    o.groups = selection(p.CheckListBox3);
-    o.partBrands = selection(p.CheckListBox6);
-    o.genericArticles = selection(p.TntCheckListBox19);
-    o.onlyGenericArticles = p.CheckBox70->isChecked();
-    o.carInfo = p.CheckBox12->isChecked();
-    o.criteria = p.CheckBox13->isChecked();
-    o.terms = p.CheckBox50->isChecked();
-    o.cross = p.CheckBox14->isChecked();
-    o.tradeNumbers = p.CheckBox15->isChecked();
-    o.originalNumbers = p.CheckBox16->isChecked();
-    o.otherNumbers = p.CheckBox17->isChecked();
-    o.cataloguePrice = p.CheckBox175->isChecked();
-    o.sku = p.CheckBox128->isChecked();
-    o.separator = p.Edit70->text();
-    o.assemblyGroup = p.CheckBox168->isChecked();
-    o.nameWithCode = p.CheckBox144->isChecked();
-    o.image = p.CheckBox130->isChecked();
-    o.picture.root = p.Edit71->text();
-    o.picture.brandFolder = p.CheckBox129->isChecked();
-    o.picture.name = p.RadioButton40->isChecked()   ? ShopCells::PictureName::Hex
-                     : p.RadioButton39->isChecked() ? ShopCells::PictureName::Number
-                     : p.RadioButton44->isChecked() ? ShopCells::PictureName::ArtId
-                                                    : ShopCells::PictureName::None;
-    o.picture.extension = p.Edit75->text();
-    o.html = p.CheckBox141->isChecked();
-    o.criteriaHeading = p.Edit81->text();
-    o.termsHeading = p.Edit82->text();
-    o.crossHeading = p.Edit83->text();
-    o.ean = p.CheckBox145->isChecked();
-    o.status = p.CheckBox139->isChecked();
-    o.statusValue = p.Edit84->text();
-    o.priceLists = p.CheckBox127->isChecked();
-    o.stockStatus = p.CheckBox146->isChecked();
-    o.stockStatusValue = p.Edit85->text();
-    o.subtract = p.CheckBox150->isChecked();
-    o.subtractValue = p.Edit86->text();
-    o.taxClass = p.CheckBox152->isChecked();
-    o.taxClassValue = p.Edit88->text();
-    for (int i = 0; i < p.ListBox16->count(); ++i)
-        o.priceListPaths << p.ListBox16->item(i)->text();
-    o.columns.artId = p.Edit89->text();
-    o.columns.quantity = p.Edit90->text();
-    o.columns.price = p.Edit91->text();
-    o.columns.relatedArtId = p.Edit94->text();
-    o.columns.brand = p.Edit93->text();
-    o.columns.numberPart = p.Edit95->text();
-    o.columns.location = p.Edit103->text();
-    return o;
-}
 
 QByteArray openCartHeader(const OpenCartOptions& o) {
     QByteArray h = "QVR_TYP_ID;CATEGORY;";
@@ -732,18 +660,14 @@ void ExportTableUsePartsForCars_TYP_ID_OPENCART(const OpenCartOptions& o, Export
     OpenCartRun(o, ctx, language, country).run();
 }
 
-ExportRunEntry openCartEntry() {
-    ExportRunEntry e;
-    e.items = {ItemTableUsedPartsForCars};
-    e.stem = Stem;
-    e.tag = Tag;
-    e.read = [](const QWidget& window) -> std::any {
-        return readOpenCartOptions(exportPage<TableUsedPartsForCarsPage>(window));
-    };
-    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        const OpenCartOptions& o = options.tableOptions<OpenCartOptions>(Stem);
-        if (o.byCar && o.shop)
-            ExportTableUsePartsForCars_TYP_ID_OPENCART(o, ctx, ProcessState::ExportLanguageId, options.exportCountryId);
-    };
-    return e;
+ExportMode openCartMode() {
+    return {Tag,
+            [](const ExportRunOptions& options) {
+                const OpenCartOptions& o = options.tableOptions<OpenCartOptions>(Stem);
+                return o.byCar && o.shop;
+            },
+            [](const ExportRunOptions& options, ExportContext& ctx) {
+                ExportTableUsePartsForCars_TYP_ID_OPENCART(options.tableOptions<OpenCartOptions>(Stem), ctx,
+                                                           options.exportLanguageId, options.exportCountryId);
+            }};
 }

@@ -3,6 +3,7 @@
 #include "applicability/PriceListTable.h"
 #include "applicability/ShopCells.h"
 #include "catalogue/CatalogueSql.h"
+#include "export/engine/ExportRun.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-class TableUsedPartsForCarsPage;
 struct ExportContext;
 struct ExportRunEntry;
 
@@ -67,7 +67,6 @@ struct OpenCartOptions {
     QStringList priceListPaths;                         // ListBox16
     PriceListColumnNames columns;                       // Edit89 to Edit103
 };
-OpenCartOptions readOpenCartOptions(const TableUsedPartsForCarsPage& p);
 
 QByteArray openCartHeader(const OpenCartOptions& o);
 
@@ -114,4 +113,4 @@ void ExportTableUsePartsForCars_TYP_ID_OPENCART(const OpenCartOptions& o, Export
                                                 int country);
 
 // Item 8 in the vehicle mode with CheckBox126.
-ExportRunEntry openCartEntry();
+ExportMode openCartMode();

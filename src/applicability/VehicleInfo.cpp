@@ -4,9 +4,9 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
-#include "export/ExportError.h"
-#include "export/ExportLog.h"
 #include "export/VehicleTypeTechInfo.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/WindowLanguage.h"
 #include "export/VehicleTypeTechInfo.h"
+#include "platform/WindowLanguage.h"
 
 #include <QHash>
 #include <QStringList>

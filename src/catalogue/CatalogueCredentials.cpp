@@ -120,10 +120,23 @@ bool moveOutOfSettings(const QString& settingsPath, QString* error) {
     return settings.save(error);
 }
 
+namespace {
+QStringList& rememberedPasswords() {
+    static QStringList passwords;
+    return passwords;
+}
+} // namespace
+
+void rememberPasswordsOf(const QString& connectionString) {
+    for (const QString& p : passwordsOf(connectionString))
+        if (!rememberedPasswords().contains(p))
+            rememberedPasswords().append(p);
+}
+
 QString masked(const QString& text, const QString& connectionString) {
     QString out = text;
     const Stored stored = load();
-    QStringList known = passwordsOf(connectionString);
+    QStringList known = passwordsOf(connectionString) + rememberedPasswords();
     known << stored.pass << stored.connectionPassword;
     // Longest first, so a password that holds another is masked whole.
     std::sort(known.begin(), known.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });

@@ -36,7 +36,12 @@ QString withoutPassword(const QString& connectionString);
 // Nothing is changed when the file keeps none; when the owner-only file cannot be written the
 // settings file is left as it was (false, with the reason).
 bool moveOutOfSettings(const QString& settingsPath, QString* error = nullptr);
-// A text with every occurrence of the known passwords masked, for messages built from driver texts.
-QString masked(const QString& text, const QString& connectionString);
+// A text with every occurrence of the known passwords masked, for messages built from driver texts:
+// the stored ones, those of every connection string the program's data sets were given, and those
+// of connectionString.
+QString masked(const QString& text, const QString& connectionString = {});
+// Adds the passwords of a connection string in use to the ones masked (process-wide, as every
+// message of the process may quote any of them).
+void rememberPasswordsOf(const QString& connectionString);
 
 } // namespace CatalogueCredentials

@@ -1,5 +1,7 @@
 #include "catalogue/CatalogueDataSet.h"
 
+#include "catalogue/CatalogueCredentials.h"
+
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
@@ -11,6 +13,7 @@ CatalogueDataSet::~CatalogueDataSet() {
 }
 
 void CatalogueDataSet::setConnectionString(const QString& connectionString) {
+    CatalogueCredentials::rememberPasswordsOf(connectionString);
     close();
     if (connectionString != m_connectionString)
         m_connection.reset();

@@ -1,7 +1,5 @@
 #include "catalogue/CatalogueSession.h"
 
-#include "common/ProcessState.h"
-
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueDataSet.h"
 
@@ -28,20 +26,4 @@ std::unique_ptr<CatalogueCursor> CatalogueSession::cursor(CatalogueRoute route) 
 std::unique_ptr<CatalogueCursor> CatalogueSession::windowCursor(const IdWindowWalk& walk,
                                                                 const IdWindowReader::QueryText& text, int readers) {
     return idWindowCursor(connection(), walk, text, readers);
-}
-
-bool CatalogueSession::connected() const {
-    return ProcessState::TecDocConnected;
-}
-
-int CatalogueSession::exportLanguageId() const {
-    return ProcessState::ExportLanguageId;
-}
-
-int CatalogueSession::exportCountryId() const {
-    return ProcessState::ExportCountryId;
-}
-
-QByteArray CatalogueSession::exportCodePage() const {
-    return ProcessState::ExportCodePage;
 }

@@ -25,12 +25,27 @@ public:
 
     CatalogueDataSet& dataSet() { return m_dataSet; }
 
-    // What the program knows of its catalogue: the connection test's outcome and the export
-    // language and country (with the language's code page) of every catalogue query.
-    bool connected() const;
-    int exportLanguageId() const;
-    int exportCountryId() const;
-    QByteArray exportCodePage() const;
+    // What the program knows of its catalogue, written by the catalogue module: the connection
+    // test's outcome, the connection string of the settings, and the export language and country
+    // (with the language's code page and font character set) of every catalogue query.
+    bool connected() const { return m_connected; }
+    void setConnected(bool connected) { m_connected = connected; }
+    QString settingsConnectionString() const { return m_settingsConnectionString; }
+    void setSettingsConnectionString(const QString& text) { m_settingsConnectionString = text; }
+    int exportLanguageId() const { return m_exportLanguageId; }
+    void setExportLanguageId(int id) { m_exportLanguageId = id; }
+    int exportCountryId() const { return m_exportCountryId; }
+    void setExportCountryId(int id) { m_exportCountryId = id; }
+    QByteArray exportCodePage() const { return m_exportCodePage; }
+    void setExportCodePage(const QByteArray& codePage) { m_exportCodePage = codePage; }
+    int exportFontCharset() const { return m_exportFontCharset; }
+    // Readers of the big tables' id windows (SET_QVR / CATALOGUE_READERS): 0 or no number takes the
+    // default from the core count; 1 reads the windows one after the other.
+    int readersSetting() const { return m_readersSetting; }
+    void setReadersSetting(int readers) { m_readersSetting = readers; }
+    // The readers a run uses.
+    int readers() const { return m_readersSetting > 0 ? qMin(m_readersSetting, 8) : IdWindowReader::defaultReaders(); }
+    void setExportFontCharset(int charset) { m_exportFontCharset = charset; }
     // Throws CatalogueError when the catalogue cannot be reached.
     CatalogueConnection& connection();
     virtual std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route);
@@ -43,4 +58,11 @@ private:
     CatalogueDataSet& m_dataSet;
     std::unique_ptr<CatalogueConnection> m_connection;
     QString m_connectedWith;
+    bool m_connected = false;
+    QString m_settingsConnectionString;
+    int m_exportLanguageId = 0;
+    int m_exportCountryId = 0;
+    QByteArray m_exportCodePage;
+    int m_exportFontCharset = 0;
+    int m_readersSetting = 0;
 };

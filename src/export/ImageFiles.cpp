@@ -1,9 +1,8 @@
 #include "export/ImageFiles.h"
-#include "platform/PartFiles.h"
 
 #include "common/TextHelpers.h"
-#include "export/ExportText.h"
-#include "export/FileOps.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/FileOps.h"
 #include "platform/AnsiCodec.h"
 #include "platform/PartFiles.h"
 

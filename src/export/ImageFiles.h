@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/WindowLanguage.h"
-#include "export/OutputFile.h"
+#include "export/engine/OutputFile.h"
+#include "platform/WindowLanguage.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,13 +2,13 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/Clock.h"
-#include "export/ExportContext.h"
-#include "export/ExportError.h"
-#include "export/ExportFileRun.h"
-#include "export/ExportLog.h"
-#include "export/ExportPrompts.h"
-#include "export/ExportText.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportFileRun.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportPrompts.h"
+#include "export/engine/ExportText.h"
 
 #include <optional>
 

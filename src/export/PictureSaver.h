@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/CatalogueCursor.h"
-#include "export/ExportFileRun.h"
 #include "export/ImageFiles.h"
+#include "export/engine/ExportFileRun.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
-#include "export/ExportText.h"
 #include "export/TextCell.h"
+#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
 
 // clang-format off

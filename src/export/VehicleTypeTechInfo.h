@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/WindowLanguage.h"
+#include "platform/WindowLanguage.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "main/SelfUpdate.h"
 
+#include "common/HelpLinks.h"
 #include "common/ProgramVersion.h"
-#include "main/HelpLinks.h"
 #include "platform/PartFiles.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/WindowLanguage.h"
 #include "platform/RunGuard.h"
+#include "platform/WindowLanguage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selection/SelectionList.h"
+#include "selection/SelectionItem.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
-#include "export/Clock.h"
+#include "export/engine/Clock.h"
 #include "platform/AnsiCodec.h"
 
 #include <QDateTime>

@@ -2,7 +2,6 @@
 
 #include "common/TextHelpers.h"
 #include "platform/AnsiCodec.h"
-#include "sqltools/CsvImportPage.h"
 #include "sqltools/CsvTableReader.h"
 #include "sqltools/CsvToolError.h"
 #include "sqltools/SqlTableTemplates.h"
@@ -26,21 +25,6 @@ int CsvToSqlOptions::statementsPerScript() const {
     bool ok = false;
     const int n = statementsPerPart.trimmed().toInt(&ok);
     return ok && n >= 1 ? n : 0;
-}
-
-CsvToSqlOptions readCsvToSqlOptions(const CsvImportPage& p) {
-    CsvToSqlOptions o;
-    o.nameQuote = p.Edit27->text();
-    o.valueQuote = p.Edit28->text();
-    o.multiRow = p.CheckBox20->isChecked();
-    o.rowsPerStatement = p.Edit30->text();
-    o.split = p.CheckBox67->isChecked();
-    o.statementsPerPart = p.Edit10->text();
-    o.replaceLineFeeds = p.CheckBox123->isChecked();
-    o.lineFeedText = p.Edit68->text();
-    o.escaping = p.RadioButton49->isChecked() ? CsvToSqlOptions::Escaping::MsSql : CsvToSqlOptions::Escaping::MySql;
-    o.utf8 = p.ComboBox1->currentIndex() == 1;
-    return o;
 }
 
 QString scriptPartPath(const QString& outputPath, int part) {

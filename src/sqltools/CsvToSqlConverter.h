@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class CsvImportPage;
-
 // The options of the "SQL script" tab, copied raw from the controls once per file.
 struct CsvToSqlOptions {
     enum class Escaping { MySql, MsSql };
@@ -26,8 +24,6 @@ struct CsvToSqlOptions {
     // Statements per script part, 0 for one script.
     int statementsPerScript() const;
 };
-
-CsvToSqlOptions readCsvToSqlOptions(const CsvImportPage& p);
 
 // What a conversion reports back while it works.
 struct CsvToSqlHooks {

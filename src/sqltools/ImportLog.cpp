@@ -1,6 +1,6 @@
 #include "sqltools/ImportLog.h"
 
-#include "export/Clock.h"
+#include "export/engine/Clock.h"
 #include "platform/AnsiCodec.h"
 
 #include <QFile>

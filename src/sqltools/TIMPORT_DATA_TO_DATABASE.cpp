@@ -1,7 +1,6 @@
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 
 #include "catalogue/CatalogueConnectionString.h"
-#include "sqltools/SqlImportController.h"
 
 #include <QProcess>
 #include <QSqlError>
@@ -155,8 +154,4 @@ SqlRestoreResult TIMPORT_DATA_TO_DATABASE::restore(const QString& path, const Sq
         return r;
     }
     return restoreSqlScript(db, path, dialectOfDriver(db.driverName()), callbacks);
-}
-
-void TIMPORT_DATA_TO_DATABASE::attachTo(TForm7& mainWindow) {
-    new SqlImportController(mainWindow, *this);
 }

@@ -6,8 +6,6 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-class TForm7;
-
 // Data module of the SQL import: the connection to the target database and the restore of
 // script files on it. The connection stays open from a successful connect to the next attempt.
 class TIMPORT_DATA_TO_DATABASE : public QObject {
@@ -36,9 +34,6 @@ public:
     QSqlDatabase connection() const;
 
     SqlRestoreResult restore(const QString& path, const SqlRestoreCallbacks& callbacks);
-
-    // Wires the connection page of the main window to this module.
-    void attachTo(TForm7& mainWindow);
 
 private:
     QString m_name;

@@ -4,7 +4,8 @@
 #include "additional/AdditionalExports.h"
 #include "additional/ArticleInfo.h"
 #include "additional/GenericArticleInfo.h"
-#include "export/ExportRun.h"
+#include "export/engine/ExportRun.h"
+#include "main/ExportTables.h"
 
 #include <QtTest>
 
@@ -22,13 +23,23 @@ const QStringList Boxes{"CheckBox33", "CheckBox58", "CheckBox63", "CheckBox53", 
                         "CheckBox55", "CheckBox35", "CheckBox36", "CheckBox42", "CheckBox52",
                         "CheckBox94", "CheckBox96", "CheckBox151"};
 
-AdditionalOptions tickedSteps(const QList<int>& steps) {
-    AdditionalOptions o;
-    o.ticked.assign(size_t(Boxes.size()), false);
-    o.options.resize(size_t(Boxes.size()));
+// Item 11 ticked, with the boxes of these steps on (a recording entry's stem is its box).
+ExportRunOptions tickedSteps(const QList<int>& steps) {
+    ExportRunOptions o;
+    o.connected = true;
+    o.ticked[ItemExportAdditional] = true;
     for (int s : steps)
-        o.ticked[size_t(s)] = true;
+        o.setSwitch(Boxes[s], true);
     return o;
+}
+
+// The item-11 rows of the registry.
+std::vector<ExportRunEntry> additionalEntries() {
+    std::vector<ExportRunEntry> out;
+    for (const ExportRunEntry& e : exportTables())
+        if (e.items == std::vector<int>{ItemExportAdditional})
+            out.push_back(e);
+    return out;
 }
 
 } // namespace
@@ -41,11 +52,15 @@ class TestAdditionalExports : public QObject {
     std::function<void(int, ExportContext&)> during; // runs inside the exporter of that step
 
     // One recording exporter per step, named by its box.
-    std::vector<AdditionalExport> recording() {
-        std::vector<AdditionalExport> list;
+    std::vector<ExportRunEntry> recording() {
+        std::vector<ExportRunEntry> list;
         for (int i = 0; i < Boxes.size(); ++i) {
-            AdditionalExport e{Boxes[i], QStringLiteral("Tag") + Boxes[i]};
-            e.run = [this, i](const std::any&, ExportContext& ctx) {
+            ExportRunEntry e;
+            e.items = {ItemExportAdditional};
+            e.stem = Boxes[i];
+            e.tag = QStringLiteral("Tag") + Boxes[i];
+            e.switched = true;
+            e.exporter = [this, i](const ExportRunOptions&, ExportContext& ctx) {
                 calls << Boxes[i];
                 if (during)
                     during(i, ctx);
@@ -53,6 +68,19 @@ class TestAdditionalExports : public QObject {
             list.push_back(e);
         }
         return list;
+    }
+
+    // The export run over these entries, the id ranges answered at once.
+    void run(std::vector<ExportRunEntry> entries, ExportRunOptions o) {
+        ExportRun r(
+            t->ctx, [](const QString& sql) { return QVariant(sql.contains(QLatin1String("MIN(")) ? 1 : 2); },
+            std::move(entries));
+        QCOMPARE(r.run(o), ExportRun::Result::Done);
+    }
+
+    template <class O> static void switchOn(ExportRunOptions& o, const ExportRunEntry& e, O options) {
+        o.setSwitch(e.stem, true);
+        o.setTable(e.stem, std::move(options));
     }
 
 private slots:
@@ -78,28 +106,27 @@ private slots:
     void fixedOrder() {
         QFETCH(QList<int>, ticked);
         QFETCH(QStringList, expected);
-        RunAdditionalExports(recording(), tickedSteps(ticked), t->ctx);
+        run(recording(), tickedSteps(ticked));
         QCOMPARE(calls, expected);
-        QVERIFY(t->log.lines.isEmpty()); // the dispatcher itself writes nothing
+        QVERIFY(t->log.lines.filter(QStringLiteral("error")).isEmpty());
     }
 
-    // The registry: one row per box of the page, in run order, each giving an exporter.
+    // The registry: one row per box of the page, in run order, each behind its own box.
     void registryOrder() {
-        const std::vector<AdditionalExport> exporters = additionalExporters();
-        QCOMPARE(int(exporters.size()), Boxes.size());
-        QCOMPARE(int(additionalSteps().size()), Boxes.size());
-        QCOMPARE(exporters.back().name, QStringLiteral("ExportAddition_GAINFO"));
-        QCOMPARE(exporters.back().tag, QStringLiteral("ExportTableGAINFO"));
-        // Item 11 of the run reaches the dispatcher.
-        const std::vector<ExportRunEntry> entries = ExportRun::defaultEntries();
-        const auto it = std::find_if(entries.begin(), entries.end(), [](const ExportRunEntry& e) {
-            return e.items == std::vector<int>{ItemExportAdditional};
-        });
-        QVERIFY(it != entries.end());
-        QCOMPARE(it->stem, QStringLiteral("ExportAdditional"));
+        const std::vector<ExportRunEntry> entries = additionalEntries();
+        QCOMPARE(int(entries.size()), Boxes.size());
+        for (const ExportRunEntry& e : entries)
+            QVERIFY2(e.switched && e.exporter, qPrintable(e.stem));
+        QCOMPARE(entries.front().stem, BrandLogosStem);
+        QCOMPARE(entries.back().stem, QStringLiteral("ExportAddition_GAINFO"));
+        QCOMPARE(entries.back().tag, QStringLiteral("ExportTableGAINFO"));
+        // Nothing of item 11 runs with its box off.
+        ExportRunOptions o = tickedSteps({});
+        for (const ExportRunEntry& e : entries)
+            QVERIFY(!e.serves(o));
     }
 
-    // The flag is tested before every exporter: set inside one (a stop confirmed, or No to a
+    // The flag is tested before every table: set inside one (a stop confirmed, or No to a
     // failure prompt), it keeps every later one from starting; cleared again (No to the stop
     // question) the next ones run.
     void stopFlag_data() {
@@ -119,14 +146,22 @@ private slots:
                     ctx.run.setStopRequested(false);
             }
         };
-        RunAdditionalExports(recording(), tickedSteps({1, 6, 10, 12}), t->ctx);
+        run(recording(), tickedSteps({1, 6, 10, 12}));
         QCOMPARE(calls, expected);
-        QCOMPARE(t->run.stop, staysSet);
     }
 
+    // A stop confirmed in a table of an earlier item: no table of item 11 starts.
     void stopPendingRunsNothing() {
-        t->run.stop = true;
-        RunAdditionalExports(recording(), tickedSteps({0, 12}), t->ctx);
+        ExportRunEntry earlier;
+        earlier.items = {ItemTableSpecificationsParts};
+        earlier.stem = QStringLiteral("earlier");
+        earlier.exporter = [](const ExportRunOptions&, ExportContext& ctx) { ctx.run.setStopRequested(true); };
+        std::vector<ExportRunEntry> entries{earlier};
+        for (const ExportRunEntry& e : recording())
+            entries.push_back(e);
+        ExportRunOptions o = tickedSteps({0, 12});
+        o.ticked[ItemTableSpecificationsParts] = true;
+        run(entries, o);
         QVERIFY(calls.isEmpty());
     }
 
@@ -136,12 +171,11 @@ private slots:
             if (step == 6)
                 throw DriverError("cannot open the connection");
         };
-        RunAdditionalExports(recording(), tickedSteps({1, 6, 12}), t->ctx);
+        run(recording(), tickedSteps({1, 6, 12}));
         QCOMPARE(calls, QStringList({"CheckBox58", "CheckBox35"}));
-        QCOMPARE(t->log.lines,
+        QCOMPARE(t->log.lines.mid(t->log.lines.size() - 2),
                  QStringList({"DriverError : cannot open the connection",
                               "   [error:TagCheckBox35] Unknown error. The exit of the export process."}));
-        QVERIFY(t->run.stop);
     }
 
     // A bad rows-per-file value skips that table without touching the flag, so the next ticked
@@ -150,13 +184,13 @@ private slots:
         FakeCatalogue c;
         c.serve({ValuesRow{{"GA_ID", "7"}, {"T1", "Brake pad"}, {"T2", std::nullopt}, {"T3", "a"}, {"T4", "b"}}});
         c.install(t->ctx);
-        AdditionalOptions o = tickedSteps({1, 12});
+        ExportRunOptions o = tickedSteps({});
         ArticleInfoOptions info;
         info.rowsPerPart = QStringLiteral("1e6");
         info.brands = {{31, "A", true}};
-        o.options[1] = info;
-        o.options[12] = GenericArticleOptions{QStringLiteral("1000000"), 4};
-        RunAdditionalExports(additionalExporters(), o, t->ctx);
+        switchOn(o, articleInfoExport(), info);
+        switchOn(o, genericArticlesExport(), GenericArticleOptions{QStringLiteral("1000000"), 4});
+        run(additionalEntries(), o);
         QVERIFY(t->log.lines.contains(
             "   [error:ExportAddition_ARTINFO] maxRowCountFileCsv=0, The maximum number of lines in the file is zero "
             "or is not correct type of value to be able to export the data, change the value"));
@@ -174,42 +208,40 @@ private slots:
         FakeCatalogue c;
         c.serve({ValuesRow{{"AIN_ART_ID", "1"}, {"TMT_TEXT", "a"}}, ValuesRow{{"AIN_ART_ID", "2"}, {"TMT_TEXT", "b"}}});
         c.install(t->ctx);
-        t->run.onEvents = [](FakeRunControl& r) {
-            if (r.events == 1)
+        // The first look at the stop flag inside the table (the run looks at it before, too).
+        t->run.onEvents = [this](FakeRunControl& r) {
+            if (!r.stop && !t->log.lines.filter(QStringLiteral("START EXPORT TABLE INFO")).isEmpty())
                 r.stop = true;
         };
         t->prompter.expect(QStringLiteral("Stop the import of data"), Prompter::Answer::Yes);
-        AdditionalOptions o = tickedSteps({1, 12});
+        ExportRunOptions o = tickedSteps({});
         ArticleInfoOptions info;
         info.rowsPerPart = QStringLiteral("1000000");
         info.brands = {{31, "A", true}};
-        o.options[1] = info;
-        o.options[12] = GenericArticleOptions{QStringLiteral("1000000"), 4};
-        RunAdditionalExports(additionalExporters(), o, t->ctx);
+        switchOn(o, articleInfoExport(), info);
+        switchOn(o, genericArticlesExport(), GenericArticleOptions{QStringLiteral("1000000"), 4});
+        run(additionalEntries(), o);
         QCOMPARE(t->outputFiles(), QStringList{"ExportAddition_ARTINFO_1.csv"});
         QCOMPARE(readBytes(t->out(QStringLiteral("ExportAddition_ARTINFO_1.csv"))),
                  QByteArray("QVR_ART_ID;ARTINFO\r\n1;\"a\"\r\n"));
         QCOMPARE(t->log.lines.filter(QStringLiteral(" END EXPORT TABLE INFO FOR PARTS ...")).size(), 1);
         QVERIFY(t->log.lines.filter(QStringLiteral("GROUPS OF SPARE PARTS")).isEmpty());
         QCOMPARE(c.queries.size(), 1);
-        QVERIFY(t->run.stop);
     }
 
-    // The run's own row for item 11, with the options it keeps for the dispatcher.
-    void throughTheExportRunEntry() {
+    // A registry row of item 11 runs with its box on and the options its page filled under its
+    // stem; item 11 ticked without the box (or the page never read) runs nothing.
+    void throughTheRegistryRow() {
         FakeCatalogue c;
         c.serve({ValuesRow{{"GA_ID", "7"}, {"T1", "x"}, {"T2", "y"}, {"T3", "z"}, {"T4", "w"}}});
         c.install(t->ctx);
-        ExportRunOptions run;
-        AdditionalOptions o = tickedSteps({12});
-        o.options[12] = GenericArticleOptions{QStringLiteral("10"), 4};
-        run.tables[QStringLiteral("ExportAdditional")] = o;
-        exportAdditionalEntry().exporter(run, t->ctx);
+        const ExportRunEntry entry = genericArticlesExport();
+        ExportRunOptions o = tickedSteps({});
+        QVERIFY(!entry.serves(o));
+        switchOn(o, entry, GenericArticleOptions{QStringLiteral("10"), 4});
+        QVERIFY(entry.serves(o));
+        entry.exporter(o, t->ctx);
         QCOMPARE(t->outputFiles(), QStringList{"ExportAddition_GAINFO_1.csv"});
-        // Without options read (item ticked, page never read) nothing runs.
-        ExportTestContext other;
-        exportAdditionalEntry().exporter(ExportRunOptions(), other.ctx);
-        QVERIFY(other.log.lines.isEmpty());
     }
 };
 

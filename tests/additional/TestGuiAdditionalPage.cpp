@@ -1,22 +1,32 @@
 #include "additional/AdditionalExports.h"
-#include "additional/ExportAdditionalPage.h"
 #include "additional/ExportBrandLogos.h"
 #include "additional/GenericArticleInfo.h"
-#include "common/ProcessState.h"
-#include "export/pages/ExportImagesPage.h"
-#include "main/SettingsBinder.h"
+#include "additional/ui/ExportAdditionalPage.h"
+#include "additional/ui/ExportAdditionalPageOptions.h"
+#include "export/ui/ExportImagesPage.h"
+#include "main/ExportTables.h"
+#include "main/ui/SettingsBinder.h"
 
 #include <QtTest>
 
 class TestGuiAdditionalPage : public QObject {
     Q_OBJECT
 private slots:
-    // The dispatcher's order is its own, not the order of the tabs.
+    // The run's order is its own, not the order of the tabs; the page's rows are the registry's
+    // item-11 rows, in that order.
     void boxesInRunOrder() {
         ExportAdditionalPage page;
         QStringList boxes;
-        for (const AdditionalStep& s : additionalSteps())
-            boxes << (page.*(s.box))->objectName();
+        QStringList stems;
+        for (const AdditionalPageRow& row : additionalPageRows()) {
+            boxes << (page.*(row.box))->objectName();
+            stems << row.entry().stem;
+        }
+        QStringList registry;
+        for (const ExportRunEntry& e : exportTables())
+            if (e.items == std::vector<int>{ItemExportAdditional})
+                registry << e.stem;
+        QCOMPARE(stems, registry);
         QCOMPARE(boxes, QStringList({"CheckBox33", "CheckBox58", "CheckBox63", "CheckBox53", "CheckBox54", "CheckBox55",
                                      "CheckBox35", "CheckBox36", "CheckBox42", "CheckBox52", "CheckBox94", "CheckBox96",
                                      "CheckBox151"}));
@@ -49,22 +59,23 @@ private slots:
         page->CheckBox151->setChecked(true);
         page->CheckBox33->setChecked(true);
         page->Edit74->setText(QStringLiteral("500"));
-        ProcessState::ExportLanguageId = 16;
-        const std::any read = exportAdditionalEntry().read(window);
-        ProcessState::ExportLanguageId = 0;
-        const auto* o = std::any_cast<AdditionalOptions>(&read);
-        QVERIFY(o);
-        QCOMPARE(o->ticked, (std::vector<bool>{true, false, false, false, false, false, false, false, false, false,
-                                               false, false, true}));
-        const auto* ga = std::any_cast<GenericArticleOptions>(&o->options[12]);
-        QVERIFY(ga);
-        QCOMPARE(ga->rowsPerPart, QStringLiteral("500"));
-        QCOMPARE(ga->language, 16);
+        ExportRunOptions o;
+        o.exportLanguageId = 16;
+        page->readOptions(o);
+        QStringList on;
+        for (const AdditionalPageRow& row : additionalPageRows())
+            if (o.isSwitchedOn(row.entry().stem))
+                on << row.entry().stem;
+        QCOMPARE(on, QStringList({BrandLogosStem, QStringLiteral("ExportAddition_GAINFO")}));
+        QCOMPARE(o.tables.size(), size_t(2)); // the options of the ticked tables only
+        const GenericArticleOptions& ga =
+            o.tableOptions<GenericArticleOptions>(QStringLiteral("ExportAddition_GAINFO"));
+        QCOMPARE(ga.rowsPerPart, QStringLiteral("500"));
+        QCOMPARE(ga.language, 16);
         // The logos take the converter from the images page of the same window.
-        const auto* logos = std::any_cast<LogosOptions>(&o->options[0]);
-        QVERIFY(logos);
-        QCOMPARE(logos->converterPath, QStringLiteral("/opt/i_view.exe"));
-        QCOMPARE(logos->language, 16);
+        const LogosOptions& logos = o.tableOptions<LogosOptions>(BrandLogosStem);
+        QCOMPARE(logos.converterPath, QStringLiteral("/opt/i_view.exe"));
+        QCOMPARE(logos.language, 16);
     }
 };
 

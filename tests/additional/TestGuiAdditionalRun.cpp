@@ -7,15 +7,16 @@
 #include "TestSupport.h"
 
 #include "additional/AdditionalExports.h"
-#include "additional/ExportAdditionalPage.h"
-#include "common/ProcessState.h"
-#include "export/ExportRunController.h"
-#include "export/ExportRunPage.h"
-#include "export/RunState.h"
-#include "export/pages/DataForExportPage.h"
+#include "additional/ui/ExportAdditionalPage.h"
+#include "catalogue/CatalogueSession.h"
+#include "export/engine/RunState.h"
+#include "export/ui/DataForExportPage.h"
+#include "export/ui/ExportRunController.h"
+#include "export/ui/ExportRunPage.h"
+#include "main/ExportTables.h"
+#include "main/ui/TForm7.h"
 #include "platform/FileChooser.h"
 #include "platform/Services.h"
-#include "main/TForm7.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -47,7 +48,6 @@ private slots:
     }
 
     void tickedTablesRunFromTheWindow() {
-        ProcessState::reset();
         RunState state;
         TempProgramFolder folder;
         QTemporaryDir out;
@@ -56,12 +56,16 @@ private slots:
         TForm7 w(Services{m_prompter, m_opener, m_chooser}, state, catalogue);
         w.show();
         m_prompter.clear();
-        ProcessState::TecDocConnected = true;
-        ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
-        ProcessState::ExportLanguageId = DemoCatalogue::Ids::English;
+        catalogue.setConnected(true);
+        catalogue.setExportCountryId(DemoCatalogue::Ids::Russia);
+        catalogue.setExportLanguageId(DemoCatalogue::Ids::English);
         auto* ctl = w.findChild<ExportRunController*>();
         QVERIFY(ctl);
-        ctl->setEntries({exportAdditionalEntry()});
+        std::vector<ExportRunEntry> additional;
+        for (const ExportRunEntry& e : exportTables())
+            if (e.items == std::vector<int>{ItemExportAdditional})
+                additional.push_back(e);
+        ctl->setEntries(additional);
         w.exportPage().Edit1->setText(out.path());
         w.dataPage().CheckListBox1->item(ItemExportAdditional)->setCheckState(Qt::Checked);
         ExportAdditionalPage& page = w.additionalPage();
@@ -83,7 +87,6 @@ private slots:
         QVERIFY(table.startsWith("QVR_GA_ID;GA_NAME;GA_STANDARD;GA_ASSEMBLY;GA_INTENDED\r\n"));
         QVERIFY(table.count("\r\n") > 2);
         QVERIFY(m_prompter.verify());
-        ProcessState::reset();
     }
 };
 

@@ -2,10 +2,10 @@
 #include "ExportTestContext.h"
 
 #include "additional/AdditionalExports.h"
-#include "additional/ExportAdditionalPage.h"
-#include "common/ProcessState.h"
-#include "main/SettingsBinder.h"
-#include "selection/SelectionList.h"
+#include "additional/ui/ExportAdditionalPage.h"
+#include "main/ExportTables.h"
+#include "main/ui/SettingsBinder.h"
+#include "selection/ui/SelectionList.h"
 
 #include <QtTest>
 
@@ -40,13 +40,8 @@ private slots:
         db.exec(type, {201, 20, E});
         db.exec(
             QStringLiteral("INSERT INTO TOF_TYPE_NUMBERS VALUES (101, 1, '0600'), (102, 1, '0603'), (201, 1, '0588')"));
-        ProcessState::ExportCountryId = Germany;
-        ProcessState::ExportLanguageId = English;
     }
-    void cleanupTestCase() {
-        ProcessState::reset();
-        m_db.reset();
-    }
+    void cleanupTestCase() { m_db.reset(); }
 
     // The maker list, its kind buttons and the shared rows-per-file edit reach the key table; a
     // bad rows-per-file value of the next table skips only that table.
@@ -65,12 +60,17 @@ private slots:
         page->Edit39->setText(QStringLiteral("abc"));
         page->CheckBox42->setChecked(true);
 
-        const std::any read = exportAdditionalEntry().read(window);
-        const auto* o = std::any_cast<AdditionalOptions>(&read);
-        QVERIFY(o);
+        ExportRunOptions o;
+        o.ticked[ItemExportAdditional] = true;
+        o.exportCountryId = Germany;
+        o.exportLanguageId = English;
+        page->readOptions(o);
         ExportTestContext t;
         t.catalogue.use(m_db->connectionString());
-        RunAdditionalExports(additionalExporters(), *o, t.ctx);
+        // The tables of item 11 in the run's order, as the run calls them.
+        for (const ExportRunEntry& e : exportTables())
+            if (e.serves(o) && !t.ctx.run.stopRequested())
+                e.exporter(o, t.ctx);
 
         QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_KBA_1.csv"))),
                  QByteArray("QVR_TYP_ID;KEYNUMBER\r\n101;0600\r\n"));

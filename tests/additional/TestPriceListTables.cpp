@@ -7,7 +7,7 @@
 #include "additional/SupersededArticles.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
-#include "export/IdFilter.h"
+#include "export/engine/IdFilter.h"
 
 #include <QtTest>
 

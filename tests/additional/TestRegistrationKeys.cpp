@@ -4,7 +4,7 @@
 
 #include "additional/RegistrationKeys.h"
 #include "catalogue/CatalogueError.h"
-#include "export/Clock.h"
+#include "export/engine/Clock.h"
 
 #include <QtTest>
 

@@ -5,7 +5,6 @@
 #include "additional/AdditionalSteps.h"
 #include "additional/TermsOfUse.h"
 #include "catalogue/CatalogueError.h"
-#include "common/ProcessState.h"
 #include "export/CellLook.h"
 
 #include <QtTest>

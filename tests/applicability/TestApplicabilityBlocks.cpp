@@ -12,7 +12,7 @@
 #include "applicability/VehicleInfo.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
-#include "export/IdFilter.h"
+#include "export/engine/IdFilter.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "../main/MainWindowFixture.h"
 #include "BuilderCatalogue.h"
 
-#include "applicability/ArticleIdListController.h"
+#include "applicability/ui/ArticleIdListController.h"
 #include "catalogue/CatalogueDataSet.h"
-#include "export/ExportRunPage.h"
+#include "export/ui/ExportRunPage.h"
 #include "platform/ProgramFolder.h"
 
 #include <QComboBox>
@@ -42,9 +42,9 @@ private:
         list->setCurrentItem(items.first());
     }
     void connect() {
-        ProcessState::TecDocConnected = true;
+        m_fx->catalogue.setConnected(true);
         m_fx->catalogue.use(m_catalogue.connectionString());
-        ProcessState::ExportCountryId = Country;
+        m_fx->catalogue.setExportCountryId(Country);
     }
 
 private slots:

@@ -1,8 +1,9 @@
 // The applicability page as the cars-for-parts tables read it: each control lands in its own
 // field, and the two CRM shapes exclude each other.
 #include "applicability/CarsForPartsOptions.h"
-#include "applicability/TableUsedPartsForCarsPage.h"
-#include "selection/SelectionList.h"
+#include "applicability/ui/TableUsedPartsForCarsPage.h"
+#include "applicability/ui/TableUsedPartsForCarsPageOptions.h"
+#include "selection/ui/SelectionList.h"
 
 #include <QtTest>
 

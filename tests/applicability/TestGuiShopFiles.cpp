@@ -1,10 +1,10 @@
 #include "../main/MainWindowFixture.h"
 #include "ShopCatalogueFixture.h"
 
-#include "applicability/ShopFilesController.h"
+#include "applicability/ui/ShopFilesController.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
-#include "export/ExportRunPage.h"
+#include "export/ui/ExportRunPage.h"
 #include "platform/Tag.h"
 
 #include <QFile>
@@ -51,7 +51,7 @@ void TestGuiShopFiles::priceListPaths() {
 void TestGuiShopFiles::notConnected() {
     MainWindowFixture f;
     auto w = f.firstStart();
-    ProcessState::TecDocConnected = false;
+    f.catalogue.setConnected(false);
     f.prompter.expect(QStringLiteral("No connection to the database of spare parts !"));
     w->usedPartsPage().SpeedButton340->click();
     QCOMPARE(w->PageControl1->currentIndex(), 2);
@@ -64,9 +64,9 @@ void TestGuiShopFiles::updateFileFromTheWindow() {
     ShopCatalogue catalogue;
     MainWindowFixture f;
     auto w = f.firstStart();
-    ProcessState::TecDocConnected = true;
-    ProcessState::ExportCountryId = ShopCatalogue::Country;
-    ProcessState::ExportLanguageId = ShopCatalogue::Language;
+    f.catalogue.setConnected(true);
+    f.catalogue.setExportCountryId(ShopCatalogue::Country);
+    f.catalogue.setExportLanguageId(ShopCatalogue::Language);
     auto* controller = w->findChild<ShopFilesController*>(QStringLiteral("ShopFilesController"));
     QVERIFY(controller);
     const QString cs = catalogue.connectionString();

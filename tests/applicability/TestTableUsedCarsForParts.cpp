@@ -7,12 +7,15 @@
 #include "applicability/TableUsedCarsForParts.h"
 #include "applicability/TableUsedCarsForPartsCrm.h"
 #include "applicability/TableUsedCarsForPartsCrm2.h"
-#include "common/ProcessState.h"
 #include "common/TextHelpers.h"
 #include "export/CellLook.h"
-#include "export/Clock.h"
-#include "export/ExportRun.h"
-#include "export/ExportText.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/ExportText.h"
+
+#include "applicability/TableUsedPartsForCars.h"
+#include "applicability/TableUsedPartsForCarsOpenCart.h"
+#include "applicability/TableUsedPartsItem.h"
 
 #include <QtTest>
 
@@ -252,10 +255,9 @@ void TestTableUsedCarsForParts::catalogueLookups() {
     ExportRunOptions options;
     options.exportCountryId = ApplicabilityCatalogue::Country;
     options.tables[QStringLiteral("TableUsedCarsForParts")] = o;
-    const int language = ProcessState::ExportLanguageId;
-    ProcessState::ExportLanguageId = ApplicabilityCatalogue::Language;
-    carsForPartsEntry().exporter(options, t.ctx);
-    ProcessState::ExportLanguageId = language;
+    options.exportLanguageId = ApplicabilityCatalogue::Language;
+    QVERIFY(carsForPartsMode().chosen(options));
+    carsForPartsMode().run(options, t.ctx);
 
     const QList<QByteArray> rows = readBytes(t.out(QStringLiteral("TableUsedCarsForParts_FIXPARTS_1.csv"))).split('\n');
     QCOMPARE(rows.size(), 5);
@@ -520,19 +522,28 @@ void TestTableUsedCarsForParts::failedRowAndTerms() {
 }
 
 void TestTableUsedCarsForParts::entryServesRadioButton8() {
-    const ExportRunEntry e = carsForPartsEntry();
+    const ExportRunEntry e = usedPartsItemEntry();
     QCOMPARE(e.items, std::vector<int>{ItemTableUsedPartsForCars});
+    const QString stem = QStringLiteral("TableUsedCarsForParts");
     ExportRunOptions options;
+    // The vehicle mode of the other tables is off too: nothing of item 8 runs.
+    UsedPartsForCarsOptions parts;
+    parts.byCar = false;
+    options.setTable(QStringLiteral("TableUsedPartsForCars"), parts);
+    OpenCartOptions shop;
+    shop.byCar = false;
+    options.setTable(QStringLiteral("TableUsedPartsForCarsOPENCART"), shop);
     ExportTestContext t;
     CountedCatalogue cat;
     cat.install(t.ctx);
     CarsForPartsOptions o = carsForPartsOptions({{1, QStringLiteral("AA"), true}});
     o.perPart = false;
-    options.tables[e.stem] = o;
+    options.setTable(stem, o);
     e.exporter(options, t.ctx);
     QVERIFY(t.log.lines.isEmpty());
     o.perPart = true;
-    options.tables[e.stem] = o;
+    options.setTable(stem, o);
+    QCOMPARE(e.tagOf(options), CarsForPartsTag);
     e.exporter(options, t.ctx);
     QVERIFY(t.log.lines.contains(QStringLiteral("[0]= amount of data to exported")));
 }

@@ -8,7 +8,7 @@
 #include "applicability/TableUsedCarsForPartsCrm2.h"
 #include "common/TextHelpers.h"
 #include "export/CellLook.h"
-#include "export/Clock.h"
+#include "export/engine/Clock.h"
 
 #include <QtTest>
 

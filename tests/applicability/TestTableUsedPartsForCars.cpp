@@ -7,7 +7,7 @@
 
 #include "applicability/TableUsedPartsForCars.h"
 #include "catalogue/CatalogueCursor.h"
-#include "export/ExportRun.h"
+#include "export/engine/ExportRun.h"
 
 #include <QtTest>
 
@@ -158,19 +158,20 @@ private slots:
 
     // Item 8 runs this table only in the vehicle mode without the shop table.
     void entryModes() {
-        const ExportRunEntry e = usedPartsForCarsEntry();
-        QCOMPARE(e.items, std::vector<int>{ItemTableUsedPartsForCars});
+        const ExportMode m = usedPartsForCarsMode();
+        QCOMPARE(m.tag, QStringLiteral("ExportTableUsePartsForCars_TYP_ID"));
         for (int mode = 0; mode < 3; ++mode) {
             UsedPartsForCarsOptions o = baseOptions();
             o.byCar = mode != 1;
             o.shop = mode == 2;
             ExportRunOptions options;
-            options.tables[e.stem] = o;
+            options.setTable(QStringLiteral("TableUsedPartsForCars"), o);
+            QCOMPARE(m.chosen(options), mode == 0);
             ExportTestContext t;
             FakeCatalogue c;
             c.install(t.ctx);
-            e.exporter(options, t.ctx);
-            QCOMPARE(t.log.lines.isEmpty(), mode != 0);
+            m.run(options, t.ctx);
+            QVERIFY(!t.log.lines.isEmpty());
         }
     }
 

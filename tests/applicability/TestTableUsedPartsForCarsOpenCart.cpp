@@ -2,9 +2,11 @@
 #include "ShopCatalogueFixture.h"
 
 #include "applicability/PriceListTable.h"
+#include "applicability/TableUsedPartsForCars.h"
 #include "applicability/TableUsedPartsForCarsOpenCart.h"
 #include "catalogue/CatalogueCursor.h"
-#include "export/ExportRun.h"
+#include "export/engine/ExportRun.h"
+#include "main/ExportTables.h"
 
 #include <QtTest>
 
@@ -317,30 +319,36 @@ void TestTableUsedPartsForCarsOpenCart::listChecks() {
 // Item 8 runs the shop table only in the vehicle mode with CheckBox126; the plain table has the
 // other modes.
 void TestTableUsedPartsForCarsOpenCart::registryRow() {
-    const std::vector<ExportRunEntry> entries = ExportRun::defaultEntries();
+    const std::vector<ExportRunEntry> entries = exportTables();
     const auto it = std::find_if(entries.begin(), entries.end(), [](const ExportRunEntry& e) {
-        return e.stem == QLatin1String("TableUsedPartsForCarsOPENCART");
+        return e.items == std::vector<int>{ItemTableUsedPartsForCars};
     });
     QVERIFY(it != entries.end());
-    QCOMPARE(it->items, std::vector<int>{ItemTableUsedPartsForCars});
-    QCOMPARE(it->tag, QStringLiteral("ExportTableUsePartsForCars_TYP_ID_OPENCART"));
+    QCOMPARE(
+        std::count_if(entries.begin(), entries.end(),
+                      [](const ExportRunEntry& e) { return e.items == std::vector<int>{ItemTableUsedPartsForCars}; }),
+        1);
 
+    const QString stem = QStringLiteral("TableUsedPartsForCarsOPENCART");
     ExportRunOptions run;
+    UsedPartsForCarsOptions parts;
     OpenCartOptions o;
     for (const bool shop : {false, true}) {
         ExportTestContext t;
-        o.shop = shop;
-        run.tables[it->stem] = o;
-        if (shop)
+        o.shop = parts.shop = shop;
+        run.setTable(stem, o);
+        run.setTable(QStringLiteral("TableUsedPartsForCars"), parts);
+        QCOMPARE(openCartMode().chosen(run), shop);
+        if (shop) {
+            QCOMPARE(it->tagOf(run), QStringLiteral("ExportTableUsePartsForCars_TYP_ID_OPENCART"));
             t.prompter.expect(QStringLiteral("Empty list of brands cars."));
-        it->exporter(run, t.ctx);
+            it->exporter(run, t.ctx);
+        }
         QVERIFY(t.prompter.verify());
     }
     o.byCar = false;
-    run.tables[it->stem] = o;
-    ExportTestContext t;
-    it->exporter(run, t.ctx);
-    QVERIFY(t.prompter.verify());
+    run.setTable(stem, o);
+    QVERIFY(!openCartMode().chosen(run));
 }
 
 QTEST_GUILESS_MAIN(TestTableUsedPartsForCarsOpenCart)

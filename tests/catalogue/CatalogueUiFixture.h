@@ -7,10 +7,9 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "catalogue/ui/SettingsPage.h"
-#include "main/Application.h"
+#include "main/ui/Application.h"
+#include "main/ui/TForm7.h"
 #include "platform/FileChooser.h"
-#include "common/ProcessState.h"
-#include "main/TForm7.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -73,7 +72,6 @@ struct UiFixture {
     // Creates the ten objects and shows the main window, as the entry does.
     void start() {
         stop();
-        ProcessState::reset();
         app = std::make_unique<Application>(Services{prompter, opener, chooser});
         app->Form7().show();
     }

@@ -5,7 +5,7 @@
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
 #include "catalogue/ui/TTECDOC.h"
-#include "export/ExportRunPage.h"
+#include "export/ui/ExportRunPage.h"
 #include "platform/Tag.h"
 
 #include <QLineEdit>
@@ -76,7 +76,7 @@ class TestGuiChooser : public QObject {
     void startConnected(UiFixture& f) {
         writeSettingsFile(f.settingsPath(), demoBuiltString());
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         QVERIFY(f.verifyPrompts());
     }
     ExportRunPage& exportPage(UiFixture& f) { return f.w().exportPage(); }
@@ -146,7 +146,7 @@ private slots:
         pick(form1.TntListBox1, Poland);
         pick(form1.TntListBox2, GroupEurope);
         form1.SpeedButton1->click();
-        QCOMPARE(ProcessState::ExportCountryId, GroupEurope);
+        QCOMPARE(f.w().catalogue().exportCountryId(), GroupEurope);
         QCOMPARE(f.page().Edit21->text(), QStringLiteral("Европа"));
         QCOMPARE(exportPage(f).Label5->text(), QStringLiteral("Европа"));
         QVERIFY(!form1.isVisible());
@@ -156,11 +156,11 @@ private slots:
         pick(form1.TntListBox2, GroupCis);
         pick(form1.TntListBox1, Poland);
         form1.SpeedButton1->click();
-        QCOMPARE(ProcessState::ExportCountryId, Poland);
+        QCOMPARE(f.w().catalogue().exportCountryId(), Poland);
         QCOMPARE(exportPage(f).Label5->text(), QStringLiteral("Польша"));
         // A new country keeps the selection lists and the language.
         QCOMPARE(itemsInSelectionLists(f.w()), filled);
-        QCOMPARE(ProcessState::ExportLanguageId, Russian);
+        QCOMPARE(f.w().catalogue().exportLanguageId(), Russian);
 
         // Nothing focused: the chooser closes and nothing changes.
         exportPage(f).SpeedButton17->click();
@@ -169,7 +169,7 @@ private slots:
         form1.TntListBox1->clearFocus();
         form1.SpeedButton1->click();
         QVERIFY(!form1.isVisible());
-        QCOMPARE(ProcessState::ExportCountryId, Poland);
+        QCOMPARE(f.w().catalogue().exportCountryId(), Poland);
         QVERIFY(f.verifyPrompts());
     }
 
@@ -204,7 +204,7 @@ private slots:
         form6.TntListBox1->clearSelection();
         form6.SpeedButton1->click();
         QVERIFY(form6.isVisible());
-        QCOMPARE(ProcessState::ExportLanguageId, Russian);
+        QCOMPARE(f.w().catalogue().exportLanguageId(), Russian);
 
         // A new language: names in it, and every selection list emptied.
         QVERIFY(fillSelectionLists(f.w()) > 0);
@@ -212,8 +212,8 @@ private slots:
         form6.SpeedButton1->click();
         QVERIFY(!form6.isVisible());
         QVERIFY(f.w().isEnabled());
-        QCOMPARE(ProcessState::ExportLanguageId, English);
-        QCOMPARE(ProcessState::ExportCountryId, Russia);
+        QCOMPARE(f.w().catalogue().exportLanguageId(), English);
+        QCOMPARE(f.w().catalogue().exportCountryId(), Russia);
         QCOMPARE(f.page().Edit20->text(), QStringLiteral("English"));
         QCOMPARE(exportPage(f).Label4->text(), QStringLiteral("English"));
         QCOMPARE(f.page().Edit21->text(), QStringLiteral("Russia"));
@@ -242,10 +242,10 @@ private slots:
         startConnected(f);
         f.page().Edit20->setText(QStringLiteral("before"));
         exportPage(f).SpeedButton347->click();
-        ProcessState::ExportCountryId = 0;
+        f.w().catalogue().setExportCountryId(0);
         pick(f.app->Form6().TntListBox1, Greek);
         f.app->Form6().SpeedButton1->click();
-        QCOMPARE(ProcessState::ExportLanguageId, Greek);
+        QCOMPARE(f.w().catalogue().exportLanguageId(), Greek);
         QCOMPARE(f.page().Edit20->text(), QStringLiteral("before"));
         QVERIFY(!f.app->Form6().isVisible());
     }
@@ -256,7 +256,7 @@ private slots:
         UiFixture f;
         writeSettingsFile(f.settingsPath(), demoBuiltString(), 1, Greek, Greece);
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         exportPage(f).SpeedButton17->click();
         QCOMPARE(texts(f.app->Form1().TntListBox2), (QStringList{QString(), QStringLiteral("Ευρώπη")}));
         QCOMPARE(ids(f.app->Form1().TntListBox2), (QList<int>{GroupCis, GroupEurope}));

@@ -4,9 +4,9 @@
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/ui/ConnectionSetup.h"
 #include "catalogue/ui/TTECDOC.h"
-#include "export/ExportRun.h"
-#include "export/ExportRunPage.h"
-#include "export/pages/DataForExportPage.h"
+#include "export/engine/ExportRun.h"
+#include "export/ui/DataForExportPage.h"
+#include "export/ui/ExportRunPage.h"
 #include "platform/IniFile.h"
 #include "platform/Tag.h"
 
@@ -52,7 +52,7 @@ private slots:
         f.prompter.expect(Welcome);
         f.start();
         QVERIFY(f.verifyPrompts());
-        QVERIFY(!ProcessState::TecDocConnected);
+        QVERIFY(!f.w().catalogue().connected());
         QVERIFY(f.w().PageControl1->isTabVisible(2));
         QVERIFY(!f.page().SpeedButton38->isHidden());
         QCOMPARE(f.page().StaticText10->text(), QStringLiteral("not connected"));
@@ -89,13 +89,13 @@ private slots:
                           Prompter::Answer::No);
         click(f.page().SpeedButton38);
         QVERIFY(f.verifyPrompts());
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         QCOMPARE(f.page().StaticText10->text(), QStringLiteral("connected"));
         QVERIFY(f.page().SpeedButton38->isHidden());
         QCOMPARE(f.page().Edit20->text(), QStringLiteral("Русский"));
         QCOMPARE(f.page().Edit21->text(), QStringLiteral("Россия"));
-        QCOMPARE(ProcessState::ExportLanguageId, DemoCatalogue::Ids::Russian);
-        QCOMPARE(ProcessState::ExportCountryId, DemoCatalogue::Ids::Russia);
+        QCOMPARE(f.w().catalogue().exportLanguageId(), DemoCatalogue::Ids::Russian);
+        QCOMPARE(f.w().catalogue().exportCountryId(), DemoCatalogue::Ids::Russia);
         // A test leaves the tab where it is.
         QVERIFY(f.w().PageControl1->isTabVisible(2));
 
@@ -125,7 +125,7 @@ private slots:
         // Next start: connected with the password merged back, the settings tab hidden.
         f.start();
         QVERIFY(f.verifyPrompts());
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         QVERIFY(!f.w().PageControl1->isTabVisible(2));
         QVERIFY(f.page().SpeedButton38->isHidden());
         QCOMPARE(f.page().StaticText10->text(), QStringLiteral("connected"));
@@ -137,7 +137,7 @@ private slots:
 
         // A run reads through the program's catalogue session, not through the process-wide string.
         QTemporaryDir out;
-        ProcessState::TecDocConnectionString.clear();
+        f.w().catalogue().setSettingsConnectionString({});
         f.w().dataPage().CheckListBox1->item(ItemTableBrands)->setCheckState(Qt::Checked);
         f.w().exportPage().Edit1->setText(out.path());
         click(f.w().exportPage().SpeedButton3);
@@ -237,8 +237,8 @@ private slots:
         writeSettings(f.settingsPath(), connection);
         f.start();
         QVERIFY(f.verifyPrompts()); // no message
-        QVERIFY(!ProcessState::TecDocConnected);
-        QVERIFY(ProcessState::TecDocConnectionString.isEmpty());
+        QVERIFY(!f.w().catalogue().connected());
+        QVERIFY(f.w().catalogue().settingsConnectionString().isEmpty());
         QCOMPARE(f.page().Edit17->text(), connection);
         QVERIFY(f.w().PageControl1->isTabVisible(2));
         QVERIFY(!f.page().SpeedButton38->isHidden());
@@ -287,11 +287,11 @@ private slots:
             QCOMPARE(f.prompter.asked().first(), english);
         }
         f.prompter.clear();
-        QVERIFY(!ProcessState::TecDocConnected);
+        QVERIFY(!f.w().catalogue().connected());
         QCOMPARE(f.page().StaticText10->text(), QStringLiteral("not connected"));
         QVERIFY(f.page().SpeedButton38->isHidden());
         QCOMPARE(f.page().Edit17->text(), QString());
-        QVERIFY(ProcessState::TecDocConnectionString.isEmpty());
+        QVERIFY(f.w().catalogue().settingsConnectionString().isEmpty());
 
         // An empty field makes the test do nothing.
         click(f.page().SpeedButton38);
@@ -313,7 +313,7 @@ private slots:
 
         writeSettings(f.settingsPath(), demoBuiltString());
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         f.page().Edit14->setText(QStringLiteral("/some/tof.dsn"));
         f10 = f.w().findChild<QAction*>(QStringLiteral("CLOSECONNECTIONTECDOC"));
         // No keeps everything.
@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(readSetting(f.settingsPath(), QStringLiteral("LOGIN")), QStringLiteral("tecdoc"));
 
         f.start();
-        QVERIFY(!ProcessState::TecDocConnected);
+        QVERIFY(!f.w().catalogue().connected());
         QVERIFY(f.w().PageControl1->isTabVisible(2));
     }
 
@@ -340,7 +340,7 @@ private slots:
         UiFixture f;
         writeSettings(f.settingsPath(), demoBuiltString());
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         setTag(f.w().exportPage().SpeedButton3, -1);
         f.prompter.expect(QStringLiteral("Disconnect from the database"), Prompter::Answer::Yes);
         f.prompter.expect(Restart);
@@ -348,7 +348,7 @@ private slots:
         f.w().findChild<QAction*>(QStringLiteral("CLOSECONNECTIONTECDOC"))->trigger();
         QVERIFY(f.verifyPrompts());
         QVERIFY(f.w().isVisible());
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         QCOMPARE(readSetting(f.settingsPath(), QStringLiteral("CONNECTIONSTRING")), QString());
         setTag(f.w().exportPage().SpeedButton3, 0);
     }
@@ -360,7 +360,7 @@ private slots:
         writeSettings(f.settingsPath(), demoBuiltString(), QStringLiteral("pwk_fault_5"));
         f.start();
         QVERIFY(f.verifyPrompts());
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         QCOMPARE(f.page().Edit16->text(), QStringLiteral("pwk_fault_5"));
         // The connection-string field never shows the password the old file held.
         QVERIFY(!f.page().Edit17->text().contains(QLatin1String("pwk_fault_5")));
@@ -373,7 +373,7 @@ private slots:
 
         // The next start connects with the stored password.
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         QCOMPARE(f.app->TECDOC().RIZNE.connectionString(), demoBuiltString());
         QCOMPARE(f.page().Edit16->text(), QStringLiteral("pwk_fault_5"));
 
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(CatalogueCredentials::load().connectionPassword, QStringLiteral("pwk_fault_5"));
 
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
         QCOMPARE(f.app->TECDOC().RIZNE.connectionString(), demoBuiltString());
         // Saving again without touching the string keeps the stored password.
         f.prompter.expect(Restart);
@@ -392,7 +392,7 @@ private slots:
         QVERIFY(f.verifyPrompts());
         QCOMPARE(CatalogueCredentials::load().connectionPassword, QStringLiteral("pwk_fault_5"));
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
+        QVERIFY(f.w().catalogue().connected());
     }
 
     void helpText_data() {

@@ -6,8 +6,8 @@
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
 #include "catalogue/ui/TTECDOC.h"
-#include "export/ExportRunPage.h"
-#include "sqltools/TForm2.h"
+#include "export/ui/ExportRunPage.h"
+#include "sqltools/ui/TForm2.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -30,7 +30,7 @@ void chooseLanguage(UiFixture& f, int id) {
         if (list->item(i)->data(LocalisationChoosers::IdRole).toInt() == id)
             list->setCurrentRow(i);
     f.app->Form6().SpeedButton1->click();
-    QCOMPARE(ProcessState::ExportLanguageId, id);
+    QCOMPARE(f.w().catalogue().exportLanguageId(), id);
 }
 
 } // namespace
@@ -68,15 +68,15 @@ private slots:
         UiFixture f;
         writeSettingsFile(f.settingsPath(), demoBuiltString(), keep, lng, cou);
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
-        QCOMPARE(ProcessState::ExportLanguageId, wantLng);
-        QCOMPARE(ProcessState::ExportCountryId, wantCou);
+        QVERIFY(f.w().catalogue().connected());
+        QCOMPARE(f.w().catalogue().exportLanguageId(), wantLng);
+        QCOMPARE(f.w().catalogue().exportCountryId(), wantCou);
         QCOMPARE(f.page().Edit20->text(), language);
         QCOMPARE(f.page().Edit21->text(), country);
         QCOMPARE(f.w().exportPage().Label4->text(), language);
         // A country without a name in the language leaves its label unknown.
         QCOMPARE(f.w().exportPage().Label5->text(), country.isEmpty() ? QStringLiteral("-----") : country);
-        QCOMPARE(ProcessState::ExportFontCharset, charset);
+        QCOMPARE(f.w().catalogue().exportFontCharset(), charset);
         // Every window's catalogue-text controls take it.
         QCOMPARE(charsetOf(f.page().Edit20), charset);
         QCOMPARE(charsetOf(f.w().exportPage().Label4), charset);
@@ -96,16 +96,16 @@ private slots:
                               QStringLiteral("UPDATE TOF_LANGUAGES SET LNG_CODEPAGE = '' WHERE LNG_ID = 4")});
         writeSettingsFile(f.settingsPath(), cs);
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
-        QCOMPARE(ProcessState::ExportFontCharset, 204);
+        QVERIFY(f.w().catalogue().connected());
+        QCOMPARE(f.w().catalogue().exportFontCharset(), 204);
         chooseLanguage(f, German);
-        QCOMPARE(ProcessState::ExportCodePage, QByteArray("65001"));
-        QCOMPARE(ProcessState::ExportFontCharset, 204);
+        QCOMPARE(f.w().catalogue().exportCodePage(), QByteArray("65001"));
+        QCOMPARE(f.w().catalogue().exportFontCharset(), 204);
         chooseLanguage(f, English);
-        QCOMPARE(ProcessState::ExportFontCharset, 255);
+        QCOMPARE(f.w().catalogue().exportFontCharset(), 255);
         QCOMPARE(charsetOf(f.app->Form6().TntListBox1), 255);
         chooseLanguage(f, Greek);
-        QCOMPARE(ProcessState::ExportFontCharset, 161);
+        QCOMPARE(f.w().catalogue().exportFontCharset(), 161);
         QCOMPARE(charsetOf(f.app->Form1().TntListBox1), 161);
         QVERIFY(f.verifyPrompts());
     }
@@ -117,13 +117,13 @@ private slots:
         writeSettingsFile(f.settingsPath(), demoBuiltString(), 0);
         f.start();
         chooseLanguage(f, Greek);
-        QCOMPARE(ProcessState::ExportFontCharset, 161);
+        QCOMPARE(f.w().catalogue().exportFontCharset(), 161);
         f.w().hide();
         f.w().show();
-        QCOMPARE(ProcessState::ExportLanguageId, Russian);
-        QCOMPARE(ProcessState::ExportCountryId, Russia);
+        QCOMPARE(f.w().catalogue().exportLanguageId(), Russian);
+        QCOMPARE(f.w().catalogue().exportCountryId(), Russia);
         QCOMPARE(f.w().exportPage().Label4->text(), QStringLiteral("Русский"));
-        QCOMPARE(ProcessState::ExportFontCharset, 161);
+        QCOMPARE(f.w().catalogue().exportFontCharset(), 161);
     }
 
     // Kept: the show handler keeps the chosen ids.
@@ -134,7 +134,7 @@ private slots:
         chooseLanguage(f, English);
         f.w().hide();
         f.w().show();
-        QCOMPARE(ProcessState::ExportLanguageId, English);
+        QCOMPARE(f.w().catalogue().exportLanguageId(), English);
         QCOMPARE(f.w().exportPage().Label4->text(), QStringLiteral("English"));
         QCOMPARE(f.w().exportPage().Label5->text(), QStringLiteral("Russia"));
     }
@@ -145,12 +145,12 @@ private slots:
         const QString cs = changedDemoCatalogue(f.folder.path(), {QStringLiteral("DELETE FROM TOF_USER_SETTINGS")});
         writeSettingsFile(f.settingsPath(), cs);
         f.start();
-        QVERIFY(ProcessState::TecDocConnected);
-        QCOMPARE(ProcessState::ExportLanguageId, 0);
-        QCOMPARE(ProcessState::ExportCountryId, 0);
+        QVERIFY(f.w().catalogue().connected());
+        QCOMPARE(f.w().catalogue().exportLanguageId(), 0);
+        QCOMPARE(f.w().catalogue().exportCountryId(), 0);
         QCOMPARE(f.page().Edit20->text(), QString());
         QCOMPARE(f.w().exportPage().Label4->text(), QStringLiteral("-----"));
-        QCOMPARE(ProcessState::ExportFontCharset, 0);
+        QCOMPARE(f.w().catalogue().exportFontCharset(), 0);
         QVERIFY(f.verifyPrompts());
     }
 
@@ -160,7 +160,7 @@ private slots:
         const QString cs = changedDemoCatalogue(f.folder.path(), {QStringLiteral("DROP TABLE TOF_USER_SETTINGS")});
         writeSettingsFile(f.settingsPath(), cs);
         f.start();
-        QVERIFY(!ProcessState::TecDocConnected);
+        QVERIFY(!f.w().catalogue().connected());
         QVERIFY(f.verifyPrompts());
     }
 };

@@ -3,9 +3,9 @@
 #include "ExportTestContext.h"
 #include "TestSupport.h"
 
-#include "export/ExportError.h"
-#include "export/ExportFileRun.h"
-#include "export/TableExport.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportFileRun.h"
+#include "export/engine/TableExport.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,10 @@
 
 #include "DemoCatalogue.h"
 #include "catalogue/CatalogueQuery.h"
-#include "export/ExportImages.h"
-#include "export/ExportRun.h"
-#include "export/IdFilter.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/IdFilter.h"
+#include "export/tables/ExportImages.h"
+#include "main/ExportTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -389,7 +390,7 @@ void TestExportImages::registeredAsItem9() {
     ExportRunOptions o;
     o.ticked[ItemExportImages] = true;
     int served = 0;
-    for (const ExportRunEntry& e : ExportRun::defaultEntries())
+    for (const ExportRunEntry& e : exportTables())
         if (e.serves(o)) {
             ++served;
             QCOMPARE(e.stem, QStringLiteral("ExportImages"));

@@ -1,9 +1,9 @@
 #include "ExportTestContext.h"
 #include "LockHolder.h"
 
-#include "export/ExportRun.h"
-#include "export/IdRangeLoader.h"
-#include "common/ProcessState.h"
+#include "catalogue/CatalogueCredentials.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/IdRangeLoader.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/RunGuard.h"
 
@@ -382,9 +382,9 @@ private slots:
 
     // Driver texts may quote the connection string: the log masks its password like a message does.
     void driverTextsInTheLogAreMasked() {
-        ProcessState::TecDocConnectionString = QStringLiteral(
-            "Provider=MSDASQL.1;Password=S3cr3t-Pw;Extended Properties=\"Driver={X};UID=u;PWD=S3cr3t-Pw\"");
-        const auto reset = qScopeGuard([] { ProcessState::TecDocConnectionString.clear(); });
+        // A data set of the program was given the string.
+        CatalogueCredentials::rememberPasswordsOf(QStringLiteral(
+            "Provider=MSDASQL.1;Password=S3cr3t-Pw;Extended Properties=\"Driver={X};UID=u;PWD=S3cr3t-Pw\""));
         duringExporter = [](int, ExportContext&) { throw DriverError("login failed: Driver={X};UID=u;PWD=S3cr3t-Pw"); };
         ExportRunOptions o = ticked({ItemTableBrands});
         runWith(o);

@@ -1,7 +1,7 @@
 #include "ExportTestContext.h"
 
-#include "export/ExportTableFile.h"
-#include "export/ExportText.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/ExportText.h"
 
 #include <QFile>
 #include <QLocale>

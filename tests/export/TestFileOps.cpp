@@ -1,4 +1,4 @@
-#include "export/FileOps.h"
+#include "export/engine/FileOps.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "export/TablePartsCrossReference.h"
-#include "export/pages/TablePartsCrossReferencePage.h"
-#include "main/SettingsBinder.h"
+#include "export/tables/TablePartsCrossReference.h"
+#include "export/ui/TablePartsCrossReferencePage.h"
+#include "main/ui/SettingsBinder.h"
 
 #include <QtTest>
 
@@ -22,13 +22,13 @@ private slots:
         QVERIFY(!page.CheckBox10->isEnabled());
         QVERIFY(page.CheckBox10->isChecked());
 
-        const CrossReferenceOptions one = readCrossReferenceOptions(page);
+        const CrossReferenceOptions one = readCrossReferenceOptions(page, ExportRunOptions());
         QVERIFY(!one.split);
         QVERIFY(one.originalNumbers);
         page.RadioButton4->setChecked(true);
         page.Edit4->setText(QStringLiteral("abc"));
         page.CheckBox43->setChecked(true);
-        const CrossReferenceOptions o = readCrossReferenceOptions(page);
+        const CrossReferenceOptions o = readCrossReferenceOptions(page, ExportRunOptions());
         QVERIFY(o.split);
         QVERIFY(!o.userNumbers);
         QVERIFY(!o.nonOriginalNumbers);

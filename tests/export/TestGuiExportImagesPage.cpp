@@ -1,8 +1,8 @@
 // The naming choices of the image page and what the export reads from it.
-#include "export/ExportImages.h"
-#include "export/pages/ExportImagesPage.h"
-#include "main/SettingsBinder.h"
-#include "selection/SelectionList.h"
+#include "export/tables/ExportImages.h"
+#include "export/ui/ExportImagesPage.h"
+#include "main/ui/SettingsBinder.h"
+#include "selection/ui/SelectionList.h"
 
 #include <QtTest>
 

@@ -7,21 +7,21 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueQuery.h"
-#include "common/ProcessState.h"
+#include "catalogue/CatalogueSession.h"
 #include "common/ProgramVersion.h"
-#include "export/ExportContext.h"
-#include "export/ExportRunController.h"
-#include "export/ExportRunPage.h"
-#include "export/ExportTableFile.h"
-#include "export/Progress.h"
-#include "export/RunState.h"
-#include "export/pages/AdditionalFilterPage.h"
-#include "export/pages/DataForExportPage.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunState.h"
+#include "export/ui/AdditionalFilterPage.h"
+#include "export/ui/DataForExportPage.h"
+#include "export/ui/ExportRunController.h"
+#include "export/ui/ExportRunPage.h"
+#include "main/ui/TForm7.h"
 #include "platform/FileChooser.h"
-#include "platform/Services.h"
-#include "main/TForm7.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/RunGuard.h"
+#include "platform/Services.h"
 #include "platform/Tag.h"
 
 #include <QDir>
@@ -159,7 +159,6 @@ private slots:
     }
 
     void init() {
-        ProcessState::reset();
         m_state = RunState();
         m_folder = std::make_unique<TempProgramFolder>();
         m_out = std::make_unique<QTemporaryDir>();
@@ -173,9 +172,9 @@ private slots:
         m_w->show();
         m_prompter.clear();
         // Connected as the settings page leaves it (the window starts unconnected).
-        ProcessState::TecDocConnected = true;
+        m_catalogue.setConnected(true);
         m_catalogue.use(m_cs);
-        ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
+        m_catalogue.setExportCountryId(DemoCatalogue::Ids::Russia);
         m_ctl = m_w->findChild<ExportRunController*>();
         QVERIFY(m_ctl);
         m_ctl->setEntries({});
@@ -199,7 +198,7 @@ private slots:
     void notConnectedShowsMessageAndSettingsPage() {
         QFETCH(bool, russian);
         QFETCH(QString, message);
-        ProcessState::TecDocConnected = false;
+        m_catalogue.setConnected(false);
         m_ctl->setEntries({writerEntry(ItemTableBrands, QStringLiteral("TableBrands"), 3)});
         tick(ItemTableBrands);
         click(russian ? m_w->SpeedButton156 : m_w->SpeedButton157);
@@ -520,7 +519,6 @@ private slots:
             QCOMPARE(log, (QStringList{memory, ado, version} + before));
         QCOMPARE(readBytes(path), (log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
         QCOMPARE(m_opener.opened, QStringList{QStringLiteral("file:") + path});
-        QCOMPARE(ProcessState::AdoVersionText, ado.mid(15));
     }
 
     void listSeparatorHelp_data() {

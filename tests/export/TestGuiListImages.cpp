@@ -6,15 +6,15 @@
 #include "TestCatalogue.h"
 #include "TestSupport.h"
 
-#include "common/ProcessState.h"
-#include "export/ExportRunPage.h"
-#include "export/RunState.h"
-#include "export/pages/ExportImagesPage.h"
+#include "catalogue/CatalogueSession.h"
+#include "export/engine/RunState.h"
+#include "export/ui/ExportImagesPage.h"
+#include "export/ui/ExportRunPage.h"
+#include "main/ui/TForm7.h"
 #include "platform/FileChooser.h"
-#include "platform/Services.h"
-#include "main/TForm7.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/RunGuard.h"
+#include "platform/Services.h"
 #include "platform/Tag.h"
 
 #include <QDir>
@@ -99,7 +99,6 @@ private slots:
     }
 
     void init() {
-        ProcessState::reset();
         m_state = RunState();
         m_folder = std::make_unique<TempProgramFolder>();
         m_out = std::make_unique<QTemporaryDir>();
@@ -109,9 +108,9 @@ private slots:
         m_w = std::make_unique<TForm7>(Services{m_prompter, m_opener, m_chooser}, m_state, m_catalogue);
         m_w->show();
         m_prompter.clear();
-        ProcessState::TecDocConnected = true;
+        m_catalogue.setConnected(true);
         m_catalogue.use(m_cs);
-        ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
+        m_catalogue.setExportCountryId(DemoCatalogue::Ids::Russia);
         m_w->exportPage().Edit1->setText(m_out->path());
     }
 
@@ -194,7 +193,7 @@ private slots:
     }
 
     void notConnectedShowsTheSettings() {
-        ProcessState::TecDocConnected = false;
+        m_catalogue.setConnected(false);
         page().ListBox10->addItem(QStringLiteral("15"));
         m_prompter.expect(QStringLiteral("No connection to the database of spare parts !"));
         click(page().SpeedButton215);

@@ -1,7 +1,7 @@
 // The parts page's options as the run reads them: each control lands in its own field.
-#include "export/MainTableParts.h"
-#include "export/pages/MainTablePartsPage.h"
-#include "selection/SelectionList.h"
+#include "export/tables/MainTableParts.h"
+#include "export/ui/MainTablePartsPage.h"
+#include "selection/ui/SelectionList.h"
 
 #include <QtTest>
 

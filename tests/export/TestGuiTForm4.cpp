@@ -1,8 +1,8 @@
 #include "../main/MainWindowFixture.h"
 
 #include "export/CellLook.h"
-#include "export/pages/DataForExportPage.h"
-#include "export/pages/TForm4.h"
+#include "export/ui/DataForExportPage.h"
+#include "export/ui/TForm4.h"
 
 #include <QtTest>
 

@@ -4,8 +4,8 @@
 #include "ExportTestContext.h"
 #include "catalogue/IdWindowWalk.h"
 
-#include "export/IdFilter.h"
-#include "export/LinkedTables.h"
+#include "export/engine/IdFilter.h"
+#include "export/tables/LinkedTables.h"
 
 #include <QtTest>
 

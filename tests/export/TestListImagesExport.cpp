@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueQuery.h"
-#include "export/Clock.h"
-#include "export/ListImagesExport.h"
+#include "export/engine/Clock.h"
+#include "export/tables/ListImagesExport.h"
 #include "platform/RunGuard.h"
 
 #include <QDir>

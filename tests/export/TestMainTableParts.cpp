@@ -4,7 +4,7 @@
 
 #include "catalogue/IdWindowWalk.h"
 #include "export/CellLook.h"
-#include "export/MainTableParts.h"
+#include "export/tables/MainTableParts.h"
 
 #include <QtTest>
 

@@ -4,15 +4,15 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
+#include "main/ExportTables.h"
 
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
-#include "export/ExportRun.h"
-#include "export/MainTableParts.h"
+#include "export/engine/ExportRun.h"
+#include "export/tables/MainTableParts.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -361,23 +361,23 @@ private slots:
 
     // The run calls the table for item 2 with the options its registry row read.
     void registryRow() {
-        const std::vector<ExportRunEntry> entries = ExportRun::defaultEntries();
+        const std::vector<ExportRunEntry> entries = exportTables();
         const auto it = std::find_if(entries.begin(), entries.end(),
                                      [](const ExportRunEntry& e) { return e.stem == QLatin1String("MainTableParts"); });
         QVERIFY(it != entries.end());
         QCOMPARE(it->items, std::vector<int>{ItemMainTableParts});
         QCOMPARE(it->tag, QStringLiteral("ExportMainTableParts"));
-        QVERIFY(it->read);
 
         // The run loads the article range, then the table writes it.
         ExportTestContext t;
         t.catalogue.cursors = [this](CatalogueRoute) { return queryCursor(m_cs); };
-        ProcessState::ExportLanguageId = English;
-        ExportRun run(t.ctx,
-                      [](const QString& sql) { return QVariant(sql.contains(QLatin1String("MIN(")) ? 1001 : 1004); });
+        ExportRun run(
+            t.ctx, [](const QString& sql) { return QVariant(sql.contains(QLatin1String("MIN(")) ? 1001 : 1004); },
+            exportTables());
         ExportRunOptions o;
         o.connected = true;
         o.exportCountryId = Germany;
+        o.exportLanguageId = English;
         o.ticked[ItemMainTableParts] = true;
         PartsOptions parts;
         parts.rowsPerPart = QStringLiteral("10");

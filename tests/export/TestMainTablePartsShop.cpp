@@ -2,8 +2,8 @@
 #include "ExportTestContext.h"
 #include "ValuesRow.h"
 
-#include "export/MainTableParts.h"
-#include "export/MainTablePartsShop.h"
+#include "export/tables/MainTableParts.h"
+#include "export/tables/MainTablePartsShop.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // middle of a buffered part reports the row that met it and leaves no half row.
 #include "ExportTestContext.h"
 
-#include "export/ExportTableFile.h"
-#include "export/OutputFile.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/OutputFile.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,14 +1,14 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
+#include "main/ExportTables.h"
 
 #include "DemoCatalogue.h"
 #include "catalogue/CatalogueDataSet.h"
-#include "common/ProcessState.h"
 #include "export/CellLook.h"
-#include "export/Clock.h"
-#include "export/ExportRun.h"
-#include "export/TableBrands.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportRun.h"
+#include "export/tables/TableBrands.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -336,10 +336,13 @@ void TestTableBrands::runByTheExportRun() {
     ExportTestContext t;
     t.catalogue.use(catalogue.connectionString());
     int rangeQueries = 0;
-    ExportRun run(t.ctx, [&](const QString&) {
-        ++rangeQueries;
-        return QVariant();
-    });
+    ExportRun run(
+        t.ctx,
+        [&](const QString&) {
+            ++rangeQueries;
+            return QVariant();
+        },
+        exportTables());
     ExportRunOptions o;
     o.connected = true;
     o.ticked[ItemTableBrands] = true;
@@ -350,12 +353,7 @@ void TestTableBrands::runByTheExportRun() {
     QCOMPARE(t.log.lines.value(4), QStringLiteral("[5]= amount of data to exported"));
     QCOMPARE(t.progress.label(Progress::Label7), QStringLiteral("-----"));
 
-    // The run reads the session's catalogue, never the process-wide connection string: pointed
-    // at a catalogue without tables, it changes nothing.
-    QTemporaryDir other;
-    ProcessState::TecDocConnectionString =
-        QStringLiteral("Driver={SQLite3};Database=") + other.filePath(QStringLiteral("none.sqlite")) + ';';
-    const auto reset = qScopeGuard([] { ProcessState::reset(); });
+    // A second run on the same session writes the same.
     QVERIFY(QFile::remove(t.out(QStringLiteral("TableBrands_1.csv"))));
     t.log.lines.clear();
     QCOMPARE(run.run(o), ExportRun::Result::Done);

@@ -3,18 +3,18 @@
 #include "ExportTestContext.h"
 #include "TestSupport.h"
 #include "ValuesRow.h"
+#include "main/ExportTables.h"
 
 #include "DemoCatalogue.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "common/ProcessState.h"
 #include "export/CellLook.h"
-#include "export/Clock.h"
-#include "export/ExportRun.h"
-#include "export/TableCars.h"
-#include "export/TableExport.h"
 #include "export/VehicleTypeTechInfo.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/TableExport.h"
+#include "export/tables/TableCars.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -905,19 +905,21 @@ void TestTableCars::callEndsEarly() {
 // Item 1 of the table list runs both tables over the range the run loads, in the export language.
 void TestTableCars::runByTheExportRun() {
     CarsRun r;
-    ProcessState::ExportLanguageId = DemoCatalogue::Ids::English;
     QStringList rangeQueries;
-    ExportRun run(r.t.ctx, [&](const QString& sql) {
-        rangeQueries << sql;
-        return QVariant(sql.contains(QLatin1String("MIN(")) ? 50001 : 50002);
-    });
+    ExportRun run(
+        r.t.ctx,
+        [&](const QString& sql) {
+            rangeQueries << sql;
+            return QVariant(sql.contains(QLatin1String("MIN(")) ? 50001 : 50002);
+        },
+        exportTables());
     ExportRunOptions o;
     o.connected = true;
     o.exportCountryId = DemoCatalogue::Ids::Germany;
+    o.exportLanguageId = DemoCatalogue::Ids::English;
     o.ticked[ItemTableCars] = true;
     o.tables[QStringLiteral("TableCars")] = r.o;
     QCOMPARE(run.run(o), ExportRun::Result::Done);
-    ProcessState::reset();
     QCOMPARE(rangeQueries.size(), 2); // the TYP_ID range only
     QCOMPARE(r.t.outputFiles().size(), 4);
     QCOMPARE(r.file("TableCarsTruck_1.csv"), MainHeader + ";ENGINES\r\n" + TruckRow + ";=\"BJL\"\r\n");

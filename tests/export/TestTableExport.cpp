@@ -3,29 +3,19 @@
 #include "TableContract.h"
 
 #include "catalogue/CatalogueRow.h"
-#include "export/ExportError.h"
-#include "export/ExportRun.h"
-#include "export/ExportText.h"
-#include "export/TableExport.h"
-#include "export/pages/ExportPages.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/TableExport.h"
 
-#include <QLineEdit>
 #include <QtTest>
 
 namespace {
 
-// The smallest table there is, declared only here: a page with its edit, options, a row.
-class MiniPage : public QWidget {
-public:
-    QLineEdit* Edit1 = new QLineEdit(this);
-};
-
+// The smallest table there is, declared only here: its options, a row, its registry row.
 struct MiniOptions {
     QString rowsPerPart = QStringLiteral("300");
 };
-MiniOptions readMiniOptions(const MiniPage& p) {
-    return {p.Edit1->text()};
-}
 
 // NAME "bad" fails the row, "skip" writes nothing.
 std::optional<QByteArray> miniRow(const MiniOptions&, const CatalogueRow& r, TableRow&) {
@@ -359,14 +349,10 @@ private slots:
         QCOMPARE(t.progress.label(Progress::Label7), QStringLiteral("TableMini"));
     }
 
-    // A table that no shared file knows: its registry row reads its page and runs it.
+    // A table that no shared file knows: its registry row runs it with the options its page
+    // filled under its stem.
     void registryRow() {
-        QWidget window;
-        auto* page = new MiniPage;
-        page->setParent(&window);
-        page->Edit1->setText(QStringLiteral("301"));
-        const ExportRunEntry entry =
-            tableExporter<MiniOptions, MiniPage>({ItemTableBrands}, readMiniOptions, miniTable());
+        const ExportRunEntry entry = tableExporter<MiniOptions>({ItemTableBrands}, miniTable());
         QCOMPARE(entry.stem, QStringLiteral("TableMini"));
         QCOMPARE(entry.tag, QStringLiteral("ExportTableMini"));
 
@@ -378,9 +364,9 @@ private slots:
         ExportRunOptions o;
         o.connected = true;
         o.ticked[ItemTableBrands] = true;
-        ExportRun::readTableOptions({entry}, window, o);
+        o.setTable(entry.stem, MiniOptions{QStringLiteral("301")});
         QCOMPARE(run.run(o), ExportRun::Result::Done);
-        QCOMPARE(readBytes(t.out("TableMini_1.csv")), Header + miniLines(1, 301)); // 301 from the page
+        QCOMPARE(readBytes(t.out("TableMini_1.csv")), Header + miniLines(1, 301)); // 301 from the options
         QCOMPARE(readBytes(t.out("TableMini_2.csv")), Header + miniLines(302, 302));
     }
 

@@ -4,10 +4,10 @@
 #include "ValuesRow.h"
 
 #include "catalogue/CatalogueConnection.h"
-#include "export/ExportLog.h"
-#include "export/IdFilter.h"
-#include "export/Progress.h"
-#include "export/TablePartsCrossReference.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/tables/TablePartsCrossReference.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/TableExport.h"
+#include "export/engine/TableExport.h"
 
 #include <QtTest>
 

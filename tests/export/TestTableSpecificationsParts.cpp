@@ -2,8 +2,8 @@
 #include "ExportTestContext.h"
 #include "ValuesRow.h"
 
-#include "export/IdFilter.h"
-#include "export/TableSpecificationsParts.h"
+#include "export/engine/IdFilter.h"
+#include "export/tables/TableSpecificationsParts.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "ExportTestContext.h"
 #include "ValuesRow.h"
 
-#include "export/TableTreeProductGroup.h"
+#include "export/tables/TableTreeProductGroup.h"
 
 #include <QRegularExpression>
 #include <QtTest>

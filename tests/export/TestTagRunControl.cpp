@@ -1,4 +1,4 @@
-#include "export/RunControl.h"
+#include "export/engine/RunControl.h"
 #include "platform/Tag.h"
 
 #include <QCoreApplication>

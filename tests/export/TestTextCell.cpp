@@ -1,8 +1,8 @@
 #include "ExportTestContext.h"
 
-#include "export/ExportTableFile.h"
-#include "export/ExportText.h"
 #include "export/TextCell.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/ExportText.h"
 
 #include <QtTest>
 

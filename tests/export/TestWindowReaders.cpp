@@ -6,7 +6,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "export/CellBytes.h"
-#include "export/TableExport.h"
+#include "export/engine/TableExport.h"
 
 #include <QDir>
 #include <QtTest>

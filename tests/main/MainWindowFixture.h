@@ -5,17 +5,16 @@
 #include "TestCatalogue.h"
 #include "TestSupport.h"
 
-#include "additional/ExportAdditionalPage.h"
-#include "applicability/TableUsedPartsForCarsPage.h"
-#include "common/ProcessState.h"
+#include "additional/ui/ExportAdditionalPage.h"
+#include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "ebay/ui/EbayPage.h"
-#include "export/RunState.h"
-#include "export/pages/AdditionalFilterPage.h"
+#include "export/engine/RunState.h"
+#include "export/ui/AdditionalFilterPage.h"
+#include "main/ui/TForm7.h"
 #include "platform/FileChooser.h"
 #include "platform/Services.h"
-#include "main/TForm7.h"
 #include "site/ui/SiteCreatorPage.h"
-#include "sqltools/CsvImportPage.h"
+#include "sqltools/ui/CsvImportPage.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -44,7 +43,6 @@ struct MainWindowFixture {
     RunState state; // the application's look and id filters
     TestCatalogue catalogue;
 
-    MainWindowFixture() { ProcessState::reset(); }
     Services services() { return Services{prompter, opener, chooser}; }
     QString settingsPath() const { return folder.file(QStringLiteral("SetAdminDorventa.ini")); }
 

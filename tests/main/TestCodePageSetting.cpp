@@ -3,7 +3,7 @@
 #include "ExportTestContext.h"
 
 #include "catalogue/CatalogueDataSet.h"
-#include "export/TableBrands.h"
+#include "export/tables/TableBrands.h"
 #include "main/CodePageSetting.h"
 #include "platform/AnsiCodec.h"
 #include "platform/IniFile.h"

@@ -4,10 +4,10 @@
 #include "TestCertificate.h"
 
 #include "common/ProgramVersion.h"
-#include "export/ExportRunPage.h"
-#include "export/pages/DataForExportPage.h"
-#include "export/pages/ExportImagesPage.h"
-#include "main/HelpLinksWiring.h"
+#include "export/ui/DataForExportPage.h"
+#include "export/ui/ExportImagesPage.h"
+#include "export/ui/ExportRunPage.h"
+#include "main/ui/HelpLinksWiring.h"
 #include "platform/RunGuard.h"
 #include "platform/Tag.h"
 

@@ -1,10 +1,10 @@
-#include "additional/ExportAdditionalPage.h"
-#include "applicability/TableUsedPartsForCarsPage.h"
+#include "additional/ui/ExportAdditionalPage.h"
+#include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "ebay/ui/EbayPage.h"
-#include "export/pages/AdditionalFilterPage.h"
-#include "main/SettingsBinder.h"
+#include "export/ui/AdditionalFilterPage.h"
+#include "main/ui/SettingsBinder.h"
 #include "site/ui/SiteCreatorPage.h"
-#include "sqltools/CsvImportPage.h"
+#include "sqltools/ui/CsvImportPage.h"
 
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -31,10 +31,12 @@ std::unique_ptr<QWidget> makePage(const QString& which) {
 // The Qt class a component stands for, from the kind in its name.
 const char* classOf(const QString& name) {
     static const std::pair<const char*, const char*> kinds[] = {
-        {"CheckListBox", "QListWidget"}, {"TntCheckListBox", "QListWidget"}, {"ListBox", "QListWidget"},
-        {"CheckBox", "QCheckBox"},       {"RadioButton", "QRadioButton"},     {"TntEdit", "QLineEdit"},
-        {"Edit", "QLineEdit"},           {"ComboBox", "QComboBox"},           {"SpeedButton", "QToolButton"},
-        {"Label", "QLabel"},             {"StaticText", "QLabel"},            {"GroupBox", "QGroupBox"},
+        {"CheckListBox", "QListWidget"}, {"TntCheckListBox", "QListWidget"},
+        {"ListBox", "QListWidget"},      {"CheckBox", "QCheckBox"},
+        {"RadioButton", "QRadioButton"}, {"TntEdit", "QLineEdit"},
+        {"Edit", "QLineEdit"},           {"ComboBox", "QComboBox"},
+        {"SpeedButton", "QToolButton"},  {"Label", "QLabel"},
+        {"StaticText", "QLabel"},        {"GroupBox", "QGroupBox"},
         {"PageControl", "QTabWidget"},   {"TabSheet", "QWidget"}};
     const QString kind = name.left(name.indexOf(QRegularExpression(QStringLiteral("\\d"))));
     for (auto [prefix, cls] : kinds)
@@ -160,8 +162,9 @@ private slots:
         for (const QString& name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const auto found = w->findChildren<QWidget*>(name);
             QVERIFY2(found.size() == 1, qPrintable(name + QStringLiteral(" found %1 times").arg(found.size())));
-            QVERIFY2(found.first()->inherits(classOf(name)), qPrintable(name + QStringLiteral(" is a ") +
-                                                                    QLatin1String(found.first()->metaObject()->className())));
+            QVERIFY2(
+                found.first()->inherits(classOf(name)),
+                qPrintable(name + QStringLiteral(" is a ") + QLatin1String(found.first()->metaObject()->className())));
         }
     }
 

@@ -2,20 +2,20 @@
 
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/TForm1.h"
+#include "common/SettingsKeys.h"
 #include "ebay/ui/TForm5.h"
-#include "export/ExportRunPage.h"
-#include "export/pages/DataForExportPage.h"
-#include "export/pages/ExportImagesPage.h"
-#include "export/pages/MainTablePartsPage.h"
-#include "export/pages/TForm4.h"
-#include "export/pages/TableBrandsPage.h"
-#include "main/Application.h"
-#include "main/SettingsKeys.h"
-#include "main/WindowTexts.h"
+#include "export/ui/DataForExportPage.h"
+#include "export/ui/ExportImagesPage.h"
+#include "export/ui/ExportRunPage.h"
+#include "export/ui/MainTablePartsPage.h"
+#include "export/ui/TForm4.h"
+#include "export/ui/TableBrandsPage.h"
+#include "main/ui/Application.h"
+#include "main/ui/WindowTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Tag.h"
 #include "selection/SelectionListTable.h"
-#include "sqltools/TForm2.h"
+#include "sqltools/ui/TForm2.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -79,7 +79,7 @@ void TestGuiMainWindow::firstStartGreetsShowsSettingsAndWritesEveryKey() {
     QCOMPARE(welcome.count(QLatin1Char('\r')), 17);
 
     QCOMPARE(w.PageControl1->currentIndex(), 2);
-    QVERIFY(!ProcessState::TecDocConnected);
+    QVERIFY(!f.catalogue.connected());
     QCOMPARE(w.settingsPage().StaticText10->text(), QStringLiteral("not connected"));
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("TARVELO   ver. ")));
     QVERIFY(!QFile::exists(f.settingsPath()));
@@ -228,12 +228,12 @@ void TestGuiMainWindow::failingShowStepDoesNotSkipTheRest() {
     MainWindowFixture f;
     auto w = f.firstStart();
     int calls = 0;
-    w->showExportLocalisation = [&calls] {
+    w->setShowHook([&calls] {
         ++calls;
         throw std::runtime_error("catalogue query failed");
-    };
+    });
     w->PageControl1->setCurrentIndex(2);
-    ProcessState::TecDocConnected = true;
+    f.catalogue.setConnected(true);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("catalogue query failed")));
     w->show();
     QCOMPARE(calls, 1);

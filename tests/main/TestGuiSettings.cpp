@@ -1,14 +1,14 @@
 #include "MainWindowFixture.h"
 
 #include "catalogue/ui/SettingsPage.h"
-#include "export/ExportRunPage.h"
-#include "export/pages/ExportImagesPage.h"
-#include "export/pages/MainTablePartsPage.h"
-#include "export/pages/TableBrandsPage.h"
-#include "export/pages/TableCarsPage.h"
-#include "export/pages/TablePartsCrossReferencePage.h"
-#include "main/SettingsBinder.h"
-#include "main/SettingsKeys.h"
+#include "common/SettingsKeys.h"
+#include "export/ui/ExportImagesPage.h"
+#include "export/ui/ExportRunPage.h"
+#include "export/ui/MainTablePartsPage.h"
+#include "export/ui/TableBrandsPage.h"
+#include "export/ui/TableCarsPage.h"
+#include "export/ui/TablePartsCrossReferencePage.h"
+#include "main/ui/SettingsBinder.h"
 #include "platform/IniFile.h"
 
 #include <QComboBox>
@@ -127,18 +127,18 @@ void TestGuiSettings::fileWithEveryKindLoadsAndIsWrittenBack() {
     QVERIFY(w.crossReferencePage().RadioButton4->isChecked());
     QVERIFY(!w.exportPage().CheckBox106->isChecked());
     QCOMPARE(w.imagesPage().Edit12->text(), QStringLiteral("/opt/iv/i_view.exe"));
-    QCOMPARE(ProcessState::TecDocConnectionString,
+    QCOMPARE(f.catalogue.settingsConnectionString(),
              QStringLiteral("Provider=MSDASQL.1;Extended Properties=\"Driver={X};\""));
-    QCOMPARE(w.settingsPage().Edit17->text(), ProcessState::TecDocConnectionString);
+    QCOMPARE(w.settingsPage().Edit17->text(), f.catalogue.settingsConnectionString());
     QCOMPARE(w.settingsPage().Edit19->text(), QStringLiteral("Driver 7"));
     QCOMPARE(w.settingsPage().Edit16->text(), QStringLiteral("secret"));
     QCOMPARE(w.settingsPage().Edit14->text(), QString()); // missing key: its default, not the design text
     QCOMPARE(w.settingsPage().Edit15->text(), QStringLiteral("tecdoc"));
     QCOMPARE(w.settingsPage().ComboBox4->currentText(), QStringLiteral("MSDASQL.1"));
-    QCOMPARE(ProcessState::ExportLanguageId, 16);
-    QCOMPARE(ProcessState::ExportCountryId, 61);
+    QCOMPARE(f.catalogue.exportLanguageId(), 16);
+    QCOMPARE(f.catalogue.exportCountryId(), 61);
     QVERIFY(w.settingsPage().Edit20->text().isEmpty());
-    QVERIFY(!ProcessState::TecDocConnected);
+    QVERIFY(!f.catalogue.connected());
 
     QVERIFY(w.close());
     QVERIFY(f.prompter.verify());
@@ -230,8 +230,8 @@ void TestGuiSettings::keptLanguageAndCountryOnlyWhenSaved() {
     {
         TForm7 w(f.services(), f.state, f.catalogue);
         QVERIFY(!w.exportPage().CheckBox170->isChecked());
-        QCOMPARE(ProcessState::ExportLanguageId, 0);
-        QCOMPARE(ProcessState::ExportCountryId, 0);
+        QCOMPARE(f.catalogue.exportLanguageId(), 0);
+        QCOMPARE(f.catalogue.exportCountryId(), 0);
         // Ticked at close but no ids known: the old ones stay in the file.
         w.exportPage().CheckBox170->setChecked(true);
         QVERIFY(w.close());
@@ -241,12 +241,11 @@ void TestGuiSettings::keptLanguageAndCountryOnlyWhenSaved() {
     QCOMPARE(ini.readInteger(QStringLiteral("SETLOCALIZATION"), QStringLiteral("USSLNGID")), 16);
     QVERIFY(ini.readBool(QStringLiteral("SETLOCALIZATION"), QStringLiteral("SAVESETTING")));
 
-    ProcessState::reset();
     TForm7 again(f.services(), f.state, f.catalogue);
-    QCOMPARE(ProcessState::ExportLanguageId, 16);
-    QCOMPARE(ProcessState::ExportCountryId, 61);
-    ProcessState::ExportCountryId = 0; // a country not chosen keeps the kept one
-    ProcessState::ExportLanguageId = 4;
+    QCOMPARE(f.catalogue.exportLanguageId(), 16);
+    QCOMPARE(f.catalogue.exportCountryId(), 61);
+    f.catalogue.setExportCountryId(0); // a country not chosen keeps the kept one
+    f.catalogue.setExportLanguageId(4);
     QVERIFY(again.close());
     QVERIFY(ini.load());
     QCOMPARE(ini.readInteger(QStringLiteral("SETLOCALIZATION"), QStringLiteral("USSLNGID")), 4);

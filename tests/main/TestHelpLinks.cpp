@@ -1,4 +1,4 @@
-#include "main/HelpLinks.h"
+#include "common/HelpLinks.h"
 
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"

@@ -1,9 +1,9 @@
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "selection/CheckListTools.h"
-#include "selection/SelectionList.h"
 #include "selection/SelectionListTable.h"
+#include "selection/ui/CheckListTools.h"
+#include "selection/ui/SelectionList.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "platform/IniFile.h"
-#include "selection/DefaultSelection.h"
-#include "selection/SelectionList.h"
+#include "selection/ui/DefaultSelection.h"
+#include "selection/ui/SelectionList.h"
 
 #include <QDir>
 #include <QListWidget>

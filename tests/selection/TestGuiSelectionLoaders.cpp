@@ -1,8 +1,8 @@
 #include "ScriptedPrompter.h"
 #include "SelectionFixture.h"
 #include "catalogue/CatalogueDataSet.h"
-#include "selection/SelectionList.h"
-#include "selection/SelectionLoaders.h"
+#include "selection/ui/SelectionList.h"
+#include "selection/ui/SelectionLoaders.h"
 
 #include <QListWidget>
 #include <QSqlDatabase>

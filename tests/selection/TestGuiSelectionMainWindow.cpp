@@ -1,9 +1,9 @@
 #include "../main/MainWindowFixture.h"
 #include "DemoCatalogue.h"
 #include "catalogue/CatalogueDataSet.h"
-#include "selection/MainWindowSelectionWiring.h"
-#include "selection/SelectionList.h"
+#include "main/ui/MainWindowSelectionWiring.h"
 #include "selection/SelectionListTable.h"
+#include "selection/ui/SelectionList.h"
 
 #include <QDir>
 #include <QTemporaryDir>

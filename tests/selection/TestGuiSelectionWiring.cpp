@@ -3,12 +3,12 @@
 #include "SelectionFixture.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueDataSet.h"
-#include "common/ui/SelectionListPanel.h"
 #include "platform/IniFile.h"
-#include "selection/DefaultSelection.h"
-#include "selection/SelectionList.h"
 #include "selection/SelectionListTable.h"
-#include "selection/SelectionWiring.h"
+#include "selection/ui/DefaultSelection.h"
+#include "selection/ui/SelectionList.h"
+#include "selection/ui/SelectionListPanel.h"
+#include "selection/ui/SelectionWiring.h"
 
 #include <QCheckBox>
 #include <QDir>

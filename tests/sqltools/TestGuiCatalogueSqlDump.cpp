@@ -1,8 +1,8 @@
 #include "../main/MainWindowFixture.h"
 
 #include "DemoCatalogue.h"
-#include "export/ExportRunPage.h"
-#include "sqltools/CatalogueSqlDumpAction.h"
+#include "export/ui/ExportRunPage.h"
+#include "sqltools/ui/CatalogueSqlDumpAction.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -37,8 +37,8 @@ void TestGuiCatalogueSqlDump::dumpWritesTheSixScriptsAndLogs() {
     const QString dsn = DemoCatalogue::writeSmall(dir.path(), &error);
     QVERIFY2(!dsn.isEmpty(), qPrintable(error));
     fx.catalogue.use(DemoCatalogue::connectionString(dsn));
-    ProcessState::ExportCountryId = DemoCatalogue::Ids::Germany;
-    ProcessState::ExportLanguageId = DemoCatalogue::Ids::English;
+    fx.catalogue.setExportCountryId(DemoCatalogue::Ids::Germany);
+    fx.catalogue.setExportLanguageId(DemoCatalogue::Ids::English);
     w->exportPage().Edit1->setText(dir.path());
     w->findChild<QAction*>(QStringLiteral("CREATEFORKALDUROS"))->trigger();
     QCOMPARE(w->PageControl1->currentIndex(), 1);

@@ -4,7 +4,7 @@
 #include "platform/Tag.h"
 #include "sqltools/ArchiveBatch.h"
 #include "sqltools/CsvWorkbook.h"
-#include "sqltools/TickedFileRun.h"
+#include "sqltools/ui/TickedFileRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,19 +7,19 @@
 #include "TestCatalogue.h"
 #include "TestSupport.h"
 
-#include "applicability/TableUsedPartsForCarsPage.h"
+#include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "catalogue/CatalogueDataSet.h"
-#include "common/ProcessState.h"
-#include "export/ExportRun.h"
-#include "export/ExportRunPage.h"
-#include "export/RunState.h"
-#include "export/pages/DataForExportPage.h"
+#include "catalogue/CatalogueSession.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/RunState.h"
+#include "export/ui/DataForExportPage.h"
+#include "export/ui/ExportRunPage.h"
+#include "main/ui/TForm7.h"
+#include "platform/AnsiCodec.h"
 #include "platform/FileChooser.h"
 #include "platform/Services.h"
-#include "main/TForm7.h"
-#include "platform/AnsiCodec.h"
-#include "selection/SelectionLoaders.h"
 #include "selection/SelectionServices.h"
+#include "selection/ui/SelectionLoaders.h"
 #include "sqltools/CsvTableReader.h"
 
 #include <QDir>
@@ -61,8 +61,8 @@ private slots:
         TestCatalogue catalogue(DemoCatalogue::connectionString(dsn));
         auto w = std::make_unique<TForm7>(Services{prompter, opener, chooser}, state, catalogue);
         w->show();
-        ProcessState::TecDocConnected = true;
-        ProcessState::ExportCountryId = DemoCatalogue::Ids::Russia;
+        catalogue.setConnected(true);
+        catalogue.setExportCountryId(DemoCatalogue::Ids::Russia);
         // Every table of the list; the pictures are files, not tables. The parts-for-cars table
         // wants its car brands, product groups and part brands loaded and ticked, as the operator
         // does it.

@@ -1,7 +1,7 @@
 #include "../main/MainWindowFixture.h"
 
 #include "platform/IniFile.h"
-#include "sqltools/TForm2.h"
+#include "sqltools/ui/TForm2.h"
 
 #include <QDir>
 #include <QSqlDatabase>

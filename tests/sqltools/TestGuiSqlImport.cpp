@@ -2,8 +2,8 @@
 
 #include "platform/IniFile.h"
 #include "sqltools/ImportLog.h"
-#include "sqltools/SqlImportController.h"
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
+#include "sqltools/ui/SqlImportController.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -45,7 +45,7 @@ void TestGuiSqlImport::init() {
     m_fx = std::make_unique<MainWindowFixture>();
     m_w = m_fx->firstStart();
     m_module = std::make_unique<TIMPORT_DATA_TO_DATABASE>();
-    m_module->attachTo(*m_w);
+    new SqlImportController(*m_w, *m_module);
     m_page = &m_w->csvImportPage();
     m_controller = m_w->findChild<SqlImportController*>();
     QVERIFY(m_controller);

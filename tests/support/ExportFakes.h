@@ -1,9 +1,9 @@
 #pragma once
 
-#include "export/Clock.h"
-#include "export/ExportLog.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
 
 #include <QMap>
 #include <QStringList>

@@ -7,8 +7,8 @@
 #include "TestSupport.h"
 
 #include "export/CellLook.h"
-#include "export/ExportContext.h"
-#include "export/IdFilter.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/IdFilter.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/FileOps.h"
-#include "export/OutputFile.h"
+#include "export/engine/FileOps.h"
+#include "export/engine/OutputFile.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
-#include "export/ExportContext.h"
+#include "export/engine/ExportContext.h"
 
 #include <QStringList>
 

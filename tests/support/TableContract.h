@@ -3,8 +3,8 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 
-#include "export/ExportText.h"
-#include "export/TableExport.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/TableExport.h"
 
 #include <QtTest>
 

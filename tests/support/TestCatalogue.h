@@ -2,7 +2,7 @@
 
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueSession.h"
-#include "export/ExportContext.h"
+#include "export/engine/ExportContext.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,8 @@ class TestCatalogue : private TestCatalogueData, public CatalogueSession {
 public:
     using Cursors = std::function<std::unique_ptr<CatalogueCursor>(CatalogueRoute)>;
 
-    explicit TestCatalogue(const QString& connectionString = QString()) : CatalogueSession(TestCatalogueData::ownDataSet) {
+    explicit TestCatalogue(const QString& connectionString = QString())
+        : CatalogueSession(TestCatalogueData::ownDataSet) {
         use(connectionString);
     }
 

@@ -13,7 +13,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/IdWindowReader.h"
 #include "export/CellBytes.h"
-#include "export/OutputFile.h"
+#include "export/engine/OutputFile.h"
 #include "platform/AnsiCodec.h"
 
 #include <QCoreApplication>

@@ -9,9 +9,9 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueSql.h"
 #include "catalogue/IdWindowWalk.h"
-#include "export/IdFilter.h"
-#include "export/LinkedTables.h"
-#include "export/TablePartsCrossReference.h"
+#include "export/engine/IdFilter.h"
+#include "export/tables/LinkedTables.h"
+#include "export/tables/TablePartsCrossReference.h"
 #include "platform/AnsiCodec.h"
 
 #include <QCoreApplication>

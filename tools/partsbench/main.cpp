@@ -10,7 +10,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/IdWindowWalk.h"
 #include "export/CellLook.h"
-#include "export/MainTableParts.h"
+#include "export/tables/MainTableParts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,14 +4,14 @@
 // --unbuffered writes every row with its own system call, as the writer did before its buffer.
 #include "catalogue/CatalogueDataSet.h"
 #include "export/CellLook.h"
-#include "export/Clock.h"
-#include "export/ExportContext.h"
-#include "export/ExportLog.h"
-#include "export/ExportTableFile.h"
-#include "export/FileOps.h"
-#include "export/IdFilter.h"
-#include "export/Progress.h"
-#include "export/RunControl.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/FileOps.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>

@@ -2,13 +2,13 @@
 
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueCredentials.h"
+#include "catalogue/CatalogueSession.h"
 #include "catalogue/ui/ExportLocalisation.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/TTECDOC.h"
+#include "common/SettingsKeys.h"
+#include "common/ui/MainWindowFrame.h"
 #include "platform/FileChooser.h"
-#include "common/ProcessState.h"
-#include "main/SettingsKeys.h"
-#include "main/TForm7.h"
 #include "platform/IniFile.h"
 #include "platform/Opener.h"
 #include "platform/ProgramFolder.h"
@@ -28,7 +28,7 @@ QString lines(std::initializer_list<QString> list) {
 
 } // namespace
 
-ConnectionSetup::ConnectionSetup(TForm7& form7, TTECDOC& tecdoc, ExportLocalisation& localisation)
+ConnectionSetup::ConnectionSetup(MainWindowFrame& form7, TTECDOC& tecdoc, ExportLocalisation& localisation)
     : m_form7(form7), m_tecdoc(tecdoc), m_localisation(localisation) {
     SettingsPage& p = page();
     connect(p.SpeedButton36, &QAbstractButton::clicked, this, [this] { SpeedButton36Click(); });
@@ -37,11 +37,11 @@ ConnectionSetup::ConnectionSetup(TForm7& form7, TTECDOC& tecdoc, ExportLocalisat
     connect(p.SpeedButton39, &QAbstractButton::clicked, this, [this] { SpeedButton39Click(); });
     connect(p.SpeedButton316, &QAbstractButton::clicked, this, [this] { SpeedButton316Click(); });
 
-    CLOSECONNECTIONTECDOC = new QAction(&m_form7);
+    CLOSECONNECTIONTECDOC = new QAction(&m_form7.frameWidget());
     CLOSECONNECTIONTECDOC->setObjectName(QStringLiteral("CLOSECONNECTIONTECDOC"));
     CLOSECONNECTIONTECDOC->setShortcut(QKeySequence(Qt::Key_F10));
     CLOSECONNECTIONTECDOC->setShortcutContext(Qt::WindowShortcut);
-    m_form7.addAction(CLOSECONNECTIONTECDOC);
+    m_form7.frameWidget().addAction(CLOSECONNECTIONTECDOC);
     connect(CLOSECONNECTIONTECDOC, &QAction::triggered, this, [this] { CLOSECONNECTIONTECDOCExecute(); });
 }
 
@@ -49,7 +49,7 @@ WindowLanguage ConnectionSetup::lang() const {
     return m_form7.windowLanguage();
 }
 SettingsPage& ConnectionSetup::page() const {
-    return m_form7.settingsPage();
+    return m_form7.page<SettingsPage>();
 }
 
 QString ConnectionSetup::fileFilter(WindowLanguage lang) {
@@ -147,13 +147,13 @@ QString ConnectionSetup::helpText(WindowLanguage lang) {
 }
 
 void ConnectionSetup::showConnectionState() {
-    page().showConnectionState(ProcessState::TecDocConnected);
+    page().showConnectionState(m_tecdoc.session.connected());
 }
 
 void ConnectionSetup::SpeedButton36Click() {
     // No registry on this platform to name the catalogue's install folder: the dialog starts
     // without a folder, as when the value is missing.
-    const QString file = m_form7.services().fileChooser.openFile(&m_form7, QString(), fileFilter(lang()));
+    const QString file = m_form7.services().fileChooser.openFile(&m_form7.frameWidget(), QString(), fileFilter(lang()));
     if (file.isEmpty())
         return;
     SettingsPage& p = page();
@@ -209,19 +209,19 @@ void ConnectionSetup::SpeedButton38Click() {
     if (p.Edit17->text().trimmed().isEmpty())
         return;
     try {
-        ProcessState::TecDocConnectionString = connectionWithPassword();
-        m_tecdoc.setConnectionString(ProcessState::TecDocConnectionString);
+        m_tecdoc.session.setSettingsConnectionString(connectionWithPassword());
+        m_tecdoc.setConnectionString(m_tecdoc.session.settingsConnectionString());
         m_localisation.LoadExportLocalisation();
-        ProcessState::TecDocConnected = true;
+        m_tecdoc.session.setConnected(true);
         showConnectionState();
         p.SpeedButton38->setVisible(false);
         TTECDOC::movePasswordsOutOfSettings();
     } catch (...) {
-        ProcessState::TecDocConnected = false;
+        m_tecdoc.session.setConnected(false);
         showConnectionState();
         p.SpeedButton38->setVisible(false);
         p.Edit17->clear();
-        ProcessState::TecDocConnectionString.clear();
+        m_tecdoc.session.setSettingsConnectionString({});
         m_form7.services().prompter.message(testFailedText(lang()), Prompter::Kind::Error);
         return;
     }
@@ -265,7 +265,7 @@ void ConnectionSetup::SpeedButton39Click() {
     }
     prompter.message(restartText(lang()), Prompter::Kind::Information);
     m_form7.services().opener.openFolder(ProgramFolder::path());
-    m_form7.close();
+    m_form7.frameWidget().close();
 }
 
 void ConnectionSetup::SpeedButton316Click() {
@@ -273,7 +273,7 @@ void ConnectionSetup::SpeedButton316Click() {
 }
 
 void ConnectionSetup::CLOSECONNECTIONTECDOCExecute() {
-    if (!ProcessState::TecDocConnected)
+    if (!m_tecdoc.session.connected())
         return;
     if (!m_form7.services().prompter.askYesNo(disconnectText(lang())))
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/WindowLanguage.h"
+#include "platform/WindowLanguage.h"
 
 #include <QObject>
 #include <QString>
@@ -8,7 +8,7 @@
 class ExportLocalisation;
 class QAction;
 class SettingsPage;
-class TForm7;
+class MainWindowFrame;
 class TTECDOC;
 
 // The catalogue connection on the settings page: pick the file data source, build the
@@ -17,7 +17,7 @@ class TTECDOC;
 class ConnectionSetup : public QObject {
     Q_OBJECT
 public:
-    ConnectionSetup(TForm7& form7, TTECDOC& tecdoc, ExportLocalisation& localisation);
+    ConnectionSetup(MainWindowFrame& form7, TTECDOC& tecdoc, ExportLocalisation& localisation);
 
     void SpeedButton36Click();           // pick tof.dsn
     void SpeedButton37Click();           // build the string
@@ -48,7 +48,7 @@ private:
     WindowLanguage lang() const;
     SettingsPage& page() const;
 
-    TForm7& m_form7;
+    MainWindowFrame& m_form7;
     TTECDOC& m_tecdoc;
     ExportLocalisation& m_localisation;
 };

@@ -1,7 +1,7 @@
 #include "catalogue/ui/ExportLocalisation.h"
 
 #include "catalogue/CatalogueDataSet.h"
-#include "common/ProcessState.h"
+#include "catalogue/CatalogueSession.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -21,8 +21,8 @@ QString n(int id) {
 
 const char* const ExportLocalisation::CharsetProperty = "FontCharset";
 
-ExportLocalisation::ExportLocalisation(CatalogueDataSet& RIZNE, const Controls& controls)
-    : m_rizne(RIZNE), m_c(controls) {}
+ExportLocalisation::ExportLocalisation(CatalogueSession& session, CatalogueDataSet& RIZNE, const Controls& controls)
+    : m_rizne(RIZNE), m_c(controls), m_session(session) {}
 
 int ExportLocalisation::fontCharsetFor(const QString& codePage, int previous) {
     // clang-format off
@@ -138,8 +138,8 @@ bool ExportLocalisation::firstRow(const QString& sql, QStringList* fields) {
 void ExportLocalisation::takeUserSettings() {
     QStringList f;
     if (firstRow(userSettingsSql(), &f) && f.size() >= 2) {
-        ProcessState::ExportLanguageId = f.at(0).trimmed().toInt();
-        ProcessState::ExportCountryId = f.at(1).trimmed().toInt();
+        m_session.setExportLanguageId(f.at(0).trimmed().toInt());
+        m_session.setExportCountryId(f.at(1).trimmed().toInt());
     }
 }
 
@@ -149,18 +149,18 @@ void ExportLocalisation::LoadExportLocalisation() {
     if (m_c.Edit21)
         m_c.Edit21->clear();
     if (!kept()) {
-        ProcessState::ExportLanguageId = 0;
-        ProcessState::ExportCountryId = 0;
+        m_session.setExportLanguageId(0);
+        m_session.setExportCountryId(0);
     }
-    ProcessState::ExportCodePage.clear();
-    if (!kept() || ProcessState::ExportLanguageId == 0 || ProcessState::ExportCountryId == 0)
+    m_session.setExportCodePage({});
+    if (!kept() || m_session.exportLanguageId() == 0 || m_session.exportCountryId() == 0)
         takeUserSettings();
     ApplyExportLanguage();
 }
 
 void ExportLocalisation::ApplyExportLanguage() {
-    const int lng = ProcessState::ExportLanguageId;
-    const int cou = ProcessState::ExportCountryId;
+    const int lng = m_session.exportLanguageId();
+    const int cou = m_session.exportCountryId();
     if (lng == 0 || cou == 0)
         return;
     QStringList f;
@@ -169,9 +169,9 @@ void ExportLocalisation::ApplyExportLanguage() {
     if (firstRow(countryNameSql(lng, cou), &f) && m_c.Edit21)
         m_c.Edit21->setText(f.value(0));
     if (firstRow(codePageSql(lng), &f))
-        ProcessState::ExportCodePage = f.value(0).toUtf8();
-    ProcessState::ExportFontCharset =
-        fontCharsetFor(QString::fromUtf8(ProcessState::ExportCodePage), ProcessState::ExportFontCharset);
+        m_session.setExportCodePage(f.value(0).toUtf8());
+    m_session.setExportFontCharset(
+        fontCharsetFor(QString::fromUtf8(m_session.exportCodePage()), m_session.exportFontCharset()));
     applyFonts();
 }
 
@@ -182,7 +182,7 @@ void ExportLocalisation::applyFonts() {
         // Names repeat across windows (TntListBox1), so each window is searched on its own.
         for (const QString& name : fontControlNames(window->metaObject()->className()))
             for (QWidget* w : window->findChildren<QWidget*>(name))
-                w->setProperty(CharsetProperty, ProcessState::ExportFontCharset);
+                w->setProperty(CharsetProperty, m_session.exportFontCharset());
     }
 }
 
@@ -191,16 +191,16 @@ void ExportLocalisation::ShowExportLocalisation() {
         m_c.Label4->setText(Unknown);
     if (m_c.Label5)
         m_c.Label5->setText(Unknown);
-    if (!kept() || ProcessState::ExportLanguageId == 0 || ProcessState::ExportCountryId == 0) {
-        ProcessState::ExportLanguageId = 0;
-        ProcessState::ExportCountryId = 0;
+    if (!kept() || m_session.exportLanguageId() == 0 || m_session.exportCountryId() == 0) {
+        m_session.setExportLanguageId(0);
+        m_session.setExportCountryId(0);
     }
-    if (!ProcessState::TecDocConnected)
+    if (!m_session.connected())
         return;
-    if (!kept() || ProcessState::ExportLanguageId == 0 || ProcessState::ExportCountryId == 0)
+    if (!kept() || m_session.exportLanguageId() == 0 || m_session.exportCountryId() == 0)
         takeUserSettings();
-    const int lng = ProcessState::ExportLanguageId;
-    const int cou = ProcessState::ExportCountryId;
+    const int lng = m_session.exportLanguageId();
+    const int cou = m_session.exportCountryId();
     if (lng == 0 || cou == 0)
         return;
     QStringList f;

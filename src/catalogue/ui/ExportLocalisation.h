@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class CatalogueDataSet;
+class CatalogueSession;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -25,7 +26,7 @@ public:
         QAbstractButton* CheckBox170 = nullptr; // keep the ids of the settings file
     };
 
-    ExportLocalisation(CatalogueDataSet& RIZNE, const Controls& controls);
+    ExportLocalisation(CatalogueSession& session, CatalogueDataSet& RIZNE, const Controls& controls);
 
     // Windows whose catalogue-text controls take the font character set, in the order they are
     // set: the main window first, then the SQL editor, the country and the language chooser.
@@ -59,5 +60,6 @@ private:
 
     CatalogueDataSet& m_rizne;
     Controls m_c;
+    CatalogueSession& m_session;
     QList<QWidget*> m_fontWindows;
 };

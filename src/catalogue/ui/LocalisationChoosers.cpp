@@ -3,18 +3,17 @@
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueSession.h"
 #include "catalogue/ui/ExportLocalisation.h"
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
 #include "catalogue/ui/TTECDOC.h"
-#include "export/ExportRunPage.h"
-#include "common/ProcessState.h"
-#include "main/TForm7.h"
+#include "common/ui/MainWindowFrame.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Opener.h"
 #include "platform/Prompter.h"
 #include "platform/Tag.h"
-#include "selection/CheckListTools.h"
+#include "platform/WrittenFile.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -66,12 +65,14 @@ QByteArray countryLines(const QListWidget& list) {
 
 } // namespace
 
-LocalisationChoosers::LocalisationChoosers(TForm7& form7, TForm1& form1, TForm6& form6, TTECDOC& tecdoc,
+LocalisationChoosers::LocalisationChoosers(MainWindowFrame& form7, TForm1& form1, TForm6& form6, TTECDOC& tecdoc,
                                            ExportLocalisation& localisation)
     : m_form7(form7), m_form1(form1), m_form6(form6), m_tecdoc(tecdoc), m_localisation(localisation) {
-    ExportRunPage& page = m_form7.exportPage();
-    connect(page.SpeedButton17, &QAbstractButton::clicked, this, [this] { SpeedButton17Click(); });
-    connect(page.SpeedButton347, &QAbstractButton::clicked, this, [this] { SpeedButton347Click(); });
+    // The choosers' buttons and the language hint sit on the export page.
+    if (auto* b = m_form7.control<QAbstractButton>(QStringLiteral("SpeedButton17")))
+        connect(b, &QAbstractButton::clicked, this, [this] { SpeedButton17Click(); });
+    if (auto* b = m_form7.control<QAbstractButton>(QStringLiteral("SpeedButton347")))
+        connect(b, &QAbstractButton::clicked, this, [this] { SpeedButton347Click(); });
     connect(m_form1.SpeedButton1, &QAbstractButton::clicked, this, [this] { Form1SpeedButton1Click(); });
     connect(m_form1.SpeedButton11, &QAbstractButton::clicked, this, [this] { Form1SpeedButton11Click(); });
     connect(m_form6.SpeedButton1, &QAbstractButton::clicked, this, [this] { Form6SpeedButton1Click(); });
@@ -82,18 +83,21 @@ LocalisationChoosers::LocalisationChoosers(TForm7& form7, TForm1& form1, TForm6&
         b->setFocusPolicy(Qt::NoFocus);
     m_form1.installEventFilter(this);
     m_form6.installEventFilter(this);
-    page.Label2->installEventFilter(this);
-    page.Label2->setCursor(Qt::PointingHandCursor);
+    m_label2 = m_form7.control<QLabel>(QStringLiteral("Label2"));
+    if (m_label2) {
+        m_label2->installEventFilter(this);
+        m_label2->setCursor(Qt::PointingHandCursor);
+    }
 }
 
 bool LocalisationChoosers::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_form1 || watched == &m_form6) {
         // Shown modeless, a chooser still keeps the main window disabled while it is open.
         if (event->type() == QEvent::Show)
-            m_form7.setEnabled(false);
+            m_form7.frameWidget().setEnabled(false);
         else if (event->type() == QEvent::Close)
-            m_form7.setEnabled(true);
-    } else if (watched == m_form7.exportPage().Label2 && event->type() == QEvent::MouseButtonRelease) {
+            m_form7.frameWidget().setEnabled(true);
+    } else if (m_label2 && watched == m_label2 && event->type() == QEvent::MouseButtonRelease) {
         Label2Click();
     }
     return QObject::eventFilter(watched, event);
@@ -156,15 +160,17 @@ QByteArray LocalisationChoosers::languageDumpBytes(const QListWidget& languages)
 
 bool LocalisationChoosers::mayOpen(const QString& runningRussian, const QString& runningEnglish) {
     Prompter& prompter = m_form7.services().prompter;
-    if (tagOf(m_form7.exportPage().SpeedButton3) == -1) {
+    // The export run keeps its running flag in its start button.
+    const auto* start = m_form7.control<QAbstractButton>(QStringLiteral("SpeedButton3"));
+    if (start && tagOf(start) == -1) {
         prompter.message(pickText(lang(), runningRussian, runningEnglish), Prompter::Kind::Warning);
         return false;
     }
-    if (!ProcessState::TecDocConnected) {
+    if (!m_tecdoc.session.connected()) {
         prompter.message(pickText(lang(), QStringLiteral("Нет подключения к базе запчастей !"),
                                   QStringLiteral("No connection to the database of spare parts !")),
                          Prompter::Kind::Warning);
-        m_form7.PageControl1->setCurrentIndex(2);
+        m_form7.showPage(2);
         return false;
     }
     return true;
@@ -194,8 +200,8 @@ void LocalisationChoosers::SpeedButton17Click() {
                  QStringLiteral("You can not change the country of export, because the now running export process.")))
         return;
     try {
-        fillCountries(m_form1.TntListBox2, countryGroupsSql(ProcessState::ExportLanguageId));
-        fillCountries(m_form1.TntListBox1, countriesSql(ProcessState::ExportLanguageId));
+        fillCountries(m_form1.TntListBox2, countryGroupsSql(m_tecdoc.session.exportLanguageId()));
+        fillCountries(m_form1.TntListBox1, countriesSql(m_tecdoc.session.exportLanguageId()));
         m_tecdoc.RIZNE.close();
     } catch (const CatalogueError& e) {
         reportFailure(e.message());
@@ -216,7 +222,7 @@ void LocalisationChoosers::SpeedButton347Click() {
     try {
         // A connection of its own, released when the handler ends whatever happens.
         CatalogueQuery query(m_tecdoc.RIZNE.connectionString());
-        query.open(languagesSql(ProcessState::ExportLanguageId));
+        query.open(languagesSql(m_tecdoc.session.exportLanguageId()));
         if (!query.isEmpty()) {
             while (!query.eof()) {
                 const int id = query.text(QStringLiteral("T1")).trimmed().toInt();
@@ -254,12 +260,12 @@ void LocalisationChoosers::Form1SpeedButton1Click() {
     if (!chosen)
         chosen = focusedSelection(m_form1.TntListBox2);
     if (chosen) {
-        ProcessState::ExportCountryId = idOf(chosen);
+        m_tecdoc.session.setExportCountryId(idOf(chosen));
         try {
             QString name;
-            if (lookUp(
-                    ExportLocalisation::countryNameSql(ProcessState::ExportLanguageId, ProcessState::ExportCountryId),
-                    true, &name)) {
+            if (lookUp(ExportLocalisation::countryNameSql(m_tecdoc.session.exportLanguageId(),
+                                                          m_tecdoc.session.exportCountryId()),
+                       true, &name)) {
                 m_localisation.controls().Edit21->setText(name);
                 m_localisation.controls().Label5->setText(m_localisation.controls().Edit21->text());
             }
@@ -278,11 +284,11 @@ void LocalisationChoosers::Form6SpeedButton1Click() {
     QListWidgetItem* chosen = focusedSelection(m_form6.TntListBox1);
     if (!chosen)
         return;
-    ProcessState::ExportLanguageId = idOf(chosen);
+    m_tecdoc.session.setExportLanguageId(idOf(chosen));
     try {
         m_localisation.ApplyExportLanguage();
-        const int lng = ProcessState::ExportLanguageId;
-        const int cou = ProcessState::ExportCountryId;
+        const int lng = m_tecdoc.session.exportLanguageId();
+        const int cou = m_tecdoc.session.exportCountryId();
         if (lng != 0 && cou != 0) {
             const ExportLocalisation::Controls& c = m_localisation.controls();
             QString name;
@@ -303,13 +309,13 @@ void LocalisationChoosers::Form6SpeedButton1Click() {
         reportFailure(QString::fromLocal8Bit(e.what()));
         return;
     }
-    ClearSelectionLists(m_form7);
+    ClearSelectionLists(m_form7.frameWidget());
     m_form6.close();
 }
 
 bool LocalisationChoosers::dump(const QByteArray& bytes, const QString& fileName) {
     // A bare name: the file goes into the current directory.
-    return CheckListTools::writeDumpFile(bytes, fileName, m_form7.services().opener, m_form7.services().prompter);
+    return writeFileAndOpen(bytes, fileName, m_form7.services().opener, m_form7.services().prompter);
 }
 
 void LocalisationChoosers::Form1SpeedButton11Click() {

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "common/WindowLanguage.h"
+#include "platform/WindowLanguage.h"
 
 #include <QByteArray>
+#include <QLabel>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class ExportLocalisation;
@@ -12,7 +14,7 @@ class QListWidget;
 class QWidget;
 class TForm1;
 class TForm6;
-class TForm7;
+class MainWindowFrame;
 class TTECDOC;
 
 // The export-country chooser TForm1 and the export-language chooser TForm6, opened from the
@@ -21,7 +23,7 @@ class TTECDOC;
 class LocalisationChoosers : public QObject {
     Q_OBJECT
 public:
-    LocalisationChoosers(TForm7& form7, TForm1& form1, TForm6& form6, TTECDOC& tecdoc,
+    LocalisationChoosers(MainWindowFrame& form7, TForm1& form1, TForm6& form6, TTECDOC& tecdoc,
                          ExportLocalisation& localisation);
 
     void SpeedButton17Click();      // TForm7: open the country chooser
@@ -57,7 +59,8 @@ private:
     bool dump(const QByteArray& bytes, const QString& fileName);
     void reportFailure(const QString& what);
 
-    TForm7& m_form7;
+    MainWindowFrame& m_form7;
+    QPointer<QLabel> m_label2;
     TForm1& m_form1;
     TForm6& m_form6;
     TTECDOC& m_tecdoc;

@@ -1,19 +1,16 @@
 #include "catalogue/ui/TTECDOC.h"
 
 #include "catalogue/CatalogueCredentials.h"
+#include "catalogue/CatalogueSession.h"
 #include "catalogue/ui/ConnectionSetup.h"
 #include "catalogue/ui/ExportLocalisation.h"
 #include "catalogue/ui/LocalisationChoosers.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
-#include "export/ExportRunPage.h"
-#include "common/ProcessState.h"
-#include "main/SettingsKeys.h"
-#include "main/TForm7.h"
+#include "common/SettingsKeys.h"
+#include "common/ui/MainWindowFrame.h"
 #include "platform/ProgramFolder.h"
-#include "selection/MainWindowSelectionWiring.h"
-#include "sqltools/TForm2.h"
 
 TTECDOC::TTECDOC(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("TECDOC"));
@@ -22,7 +19,7 @@ TTECDOC::TTECDOC(QObject* parent) : QObject(parent) {
 TTECDOC::~TTECDOC() {
     // The main window may outlive the module; it must not call into it any more.
     if (m_form7)
-        m_form7->showExportLocalisation = nullptr;
+        m_form7->setShowHook(nullptr);
 }
 
 void TTECDOC::setConnectionString(const QString& connectionString) {
@@ -42,25 +39,19 @@ void TTECDOC::movePasswordsOutOfSettings() {
         qWarning("catalogue: the password stays in the settings file: %s", qPrintable(why));
 }
 
-void TTECDOC::DataModuleCreate(TForm7& form7, TForm1& form1, TForm6& form6, TForm2& form2) {
+void TTECDOC::DataModuleCreate(MainWindowFrame& form7, TForm1& form1, TForm6& form6, QWidget& form2) {
     m_form7 = &form7;
-    SettingsPage& page = form7.settingsPage();
-    ExportRunPage& exportPage = form7.exportPage();
+    SettingsPage& page = form7.page<SettingsPage>();
+    // The language and country show on the export page too.
     m_localisation = std::make_unique<ExportLocalisation>(
-        RIZNE, ExportLocalisation::Controls{page.Edit20, page.Edit21, exportPage.Label4, exportPage.Label5,
-                                            exportPage.CheckBox170});
-    m_localisation->setFontWindows({&form7, &form2, &form1, &form6});
+        session, RIZNE,
+        ExportLocalisation::Controls{page.Edit20, page.Edit21, form7.control<QLabel>(QStringLiteral("Label4")),
+                                     form7.control<QLabel>(QStringLiteral("Label5")),
+                                     form7.control<QAbstractButton>(QStringLiteral("CheckBox170"))});
+    m_localisation->setFontWindows({&form7.frameWidget(), &form2, &form1, &form6});
     m_setup = std::make_unique<ConnectionSetup>(form7, *this, *m_localisation);
     m_choosers = std::make_unique<LocalisationChoosers>(form7, form1, form6, *this, *m_localisation);
-    form7.showExportLocalisation = [this] { m_localisation->ShowExportLocalisation(); };
-    // The selection lists query through this module's data set, in the export language and country.
-    SelectionServices lists;
-    lists.dataSet = &RIZNE;
-    lists.connected = [] { return ProcessState::TecDocConnected; };
-    lists.exportLanguageId = [] { return ProcessState::ExportLanguageId; };
-    lists.exportCountryId = [] { return ProcessState::ExportCountryId; };
-    for (const QString& missing : connectSelectionLists(form7, lists))
-        qWarning("selection lists: no control %s", qPrintable(missing));
+    form7.setShowHook([this] { m_localisation->ShowExportLocalisation(); });
 
     // The password field comes from the owner-only file when the settings file keeps none.
     if (page.Edit16->text().isEmpty()) {
@@ -69,29 +60,29 @@ void TTECDOC::DataModuleCreate(TForm7& form7, TForm1& form1, TForm6& form6, TFor
             page.Edit16->setText(pass);
     }
 
-    if (ProcessState::TecDocConnectionString.isEmpty()) {
+    if (session.settingsConnectionString().isEmpty()) {
         RIZNE.close();
         DOD_RIZNE.close();
-        ProcessState::TecDocConnected = false;
+        session.setConnected(false);
         page.SpeedButton38->setVisible(true);
     } else {
         try {
             RIZNE.close();
             DOD_RIZNE.close();
-            setConnectionString(ProcessState::TecDocConnectionString);
+            setConnectionString(session.settingsConnectionString());
             m_localisation->LoadExportLocalisation();
-            ProcessState::TecDocConnected = true;
+            session.setConnected(true);
             page.SpeedButton38->setVisible(false);
             movePasswordsOutOfSettings();
         } catch (...) {
             // Silently not connected; the field keeps the string for the operator to test again.
             RIZNE.close();
             DOD_RIZNE.close();
-            ProcessState::TecDocConnectionString.clear();
-            ProcessState::TecDocConnected = false;
+            session.setSettingsConnectionString({});
+            session.setConnected(false);
             page.SpeedButton38->setVisible(true);
         }
     }
-    if (ProcessState::TecDocConnected)
-        form7.PageControl1->setTabVisible(2, false);
+    if (session.connected())
+        form7.setPageVisible(2, false);
 }

@@ -12,9 +12,8 @@ class ConnectionSetup;
 class ExportLocalisation;
 class LocalisationChoosers;
 class TForm1;
-class TForm2;
 class TForm6;
-class TForm7;
+class MainWindowFrame;
 
 // The catalogue data module. RIZNE is the catalogue data set of the whole program: its
 // connection string is the one every catalogue query opens, and its queries serve the start,
@@ -37,7 +36,7 @@ public:
     // Connects at start with the connection string the main window read from the settings, and
     // wires the settings page and the language and country choosers. A string that fails leaves
     // the program silently not connected.
-    void DataModuleCreate(TForm7& form7, TForm1& form1, TForm6& form6, TForm2& form2);
+    void DataModuleCreate(MainWindowFrame& form7, TForm1& form1, TForm6& form6, QWidget& form2);
 
     // Closes the five data sets and gives them the string (with its stored password merged back).
     void setConnectionString(const QString& connectionString);
@@ -52,5 +51,5 @@ private:
     std::unique_ptr<ExportLocalisation> m_localisation;
     std::unique_ptr<ConnectionSetup> m_setup;
     std::unique_ptr<LocalisationChoosers> m_choosers;
-    QPointer<TForm7> m_form7;
+    MainWindowFrame* m_form7 = nullptr;
 };

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "common/WindowLanguage.h"
+#include "platform/Services.h"
+#include "platform/WindowLanguage.h"
 
 #include <QList>
+
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class CatalogueSession;
 struct RunState;
-struct Services;
 
 // What the windows and controllers of every subsystem use of the main window, so that none of
 // them needs the main window's class (which includes all of their pages).
@@ -16,7 +18,7 @@ class MainWindowFrame {
 public:
     virtual ~MainWindowFrame() = default;
 
-    virtual QWidget& frameWidget() = 0;
+    virtual QWidget& frameWidget() const = 0;
     virtual Services& services() = 0;
     virtual RunState& runState() = 0;
     virtual CatalogueSession& catalogue() const = 0;
@@ -25,9 +27,24 @@ public:
     virtual QString settingsFilePath() const = 0;
     // Switches PageControl1 to the page of that index.
     virtual void showPage(int index) = 0;
+    virtual void setPageVisible(int index, bool visible) = 0;
+    // Called on every show of the main window (the catalogue side shows the export language and
+    // country again); empty to call nothing.
+    virtual void setShowHook(std::function<void()> hook) = 0;
+
+    // The one control of that name and class in the main window; nullptr and a warning otherwise.
+    // Controls of another subsystem's page are reached by their names.
+    template <class T> T* control(const QString& name) const {
+        const QList<T*> found = frameWidget().findChildren<T*>(name);
+        if (found.size() == 1)
+            return found.first();
+        qWarning("%s: %lld controls named %s", frameWidget().metaObject()->className(),
+                 static_cast<long long>(found.size()), qPrintable(name));
+        return nullptr;
+    }
 
     // The one child of the main window of class Page (its pages are built once).
-    template <class Page> Page& page() {
+    template <class Page> Page& page() const {
         QWidget& w = frameWidget();
         if (auto* p = dynamic_cast<Page*>(&w))
             return *p;

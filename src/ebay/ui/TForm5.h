@@ -1,10 +1,126 @@
 #pragma once
 
+#include "ebay/EbayCatalogue.h"
+#include "ebay/EbayIdFilter.h"
+#include "ebay/EbayLog.h"
+#include "ebay/EbayReferenceData.h"
+#include "ebay/EbayTableRun.h"
+#include "export/engine/Clock.h"
+
+#include <QTabWidget>
 #include <QWidget>
 
-// The eBay window; its controls come with the eBay tables.
+#include <functional>
+#include <memory>
+
+class MainWindowFrame;
+class TForm8;
+class EbayCommonOptionsPanel;
+class EbaySelectionPanel;
+class EbayPriceListPage;
+class EbayCategoriesPage;
+class EbayAdditionalColumnsPage;
+class EbayTableBrandsPage;
+class EbayShopCategoryPage;
+class EbayTableCarsPage;
+class EbayTablePartsPage;
+class EbayPartImagesPage;
+class EbayUsedPartsPage;
+class EbayGroupDataPage;
+class EbayInfoPage;
+class EbayListsController;
+class EbayTablesController;
+class LabelClicks;
+
+// The eBay window ("Creating tables for ebay"), created once at program start and hidden when
+// closed. Every opening connects it to the catalogue on a connection of its own, reads its
+// settings file and reloads its lists; every closing writes the settings back and lets the
+// connection go. The main window is disabled and hidden while it is open.
 class TForm5 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm5(QWidget* parent = nullptr);
+    explicit TForm5(MainWindowFrame& frame, QWidget* parent = nullptr);
+    ~TForm5() override;
+
+    // The wait window shown while a price list loads.
+    void attachWaitWindow(TForm8& wait);
+    // Tests hand in the session the window connects through.
+    void setSessionFactory(EbayCatalogue::SessionFactory factory);
+    // Tests hand in a fixed clock for the log lines.
+    void setClock(const Clock* clock) { m_clock = clock ? clock : &m_systemClock; }
+
+    // Pages.
+    EbaySelectionPanel* selection = nullptr;
+    EbayCommonOptionsPanel* common = nullptr;
+    QTabWidget* PageControl1 = nullptr;  // 0 reference data, 1 separate tables, 2 group data, 3 info
+    QTabWidget* SeparateTables = nullptr; // the tabs of "  Separate tables  "
+    QTabWidget* ReferenceTabs = nullptr;  // price lists, categories, additional columns
+    EbayPriceListPage* priceLists = nullptr;
+    EbayCategoriesPage* categories = nullptr;
+    EbayAdditionalColumnsPage* additionalColumns = nullptr;
+    EbayTableBrandsPage* brands = nullptr;
+    EbayShopCategoryPage* shopCategory = nullptr;
+    EbayTableCarsPage* cars = nullptr;
+    EbayTablePartsPage* parts = nullptr;
+    EbayPartImagesPage* images = nullptr;
+    EbayUsedPartsPage* usedParts = nullptr;
+    EbayGroupDataPage* groupData = nullptr;
+    EbayInfoPage* info = nullptr;
+
+    // The window's shared objects.
+    EbayCatalogue& catalogue() { return m_catalogue; }
+    EbayLog& ebayLog() { return m_log; }
+    EbayExportRunning& exportRunning() { return m_running; }
+    EbayFilters& filters() { return m_filters; }
+    EbayReferenceData& reference() { return m_reference; }
+    const Clock& clock() const { return *m_clock; }
+    MainWindowFrame& frame() { return m_frame; }
+    EbayListsController& lists() { return *m_lists; }
+    EbayTablesController& tables() { return *m_tables; }
+    // What a table run works with, its display given.
+    EbayRunServices runServices(EbayRunDisplay& display);
+    // The controls a table run disables: those that reload what a run walks.
+    QList<QWidget*> runLockedControls() const;
+    // The settings file of the window, in the program folder.
+    static QString settingsFilePath();
+    // The window read its settings file through to its end at this opening.
+    bool settingsLoaded() const { return m_settingsLoaded; }
+
+    // Handlers.
+    void SpeedButton22Click();
+    void SpeedButton138Click();
+    void Label139Click();
+    // Reference data: reloads the additional columns and the categories into their pages.
+    void SpeedButton7Click();
+    void SpeedButton13Click();
+
+    // The show sequence's status text on the main window's eBay page.
+    void status(const QString& text);
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class Opening { Complete, Partial, NoConnection };
+    Opening FormShow();
+    void FormCloseQuery();
+    void FormClose();
+    void buildPages();
+
+    MainWindowFrame& m_frame;
+    TForm8* m_wait = nullptr;
+    EbayCatalogue m_catalogue;
+    EbayLog m_log;
+    EbayExportRunning m_running;
+    EbayFilters m_filters;
+    EbayReferenceData m_reference;
+    SystemClock m_systemClock;
+    const Clock* m_clock = &m_systemClock;
+    EbayListsController* m_lists = nullptr;
+    EbayTablesController* m_tables = nullptr;
+    LabelClicks* m_labelClicks = nullptr;
+    bool m_opening = false;
+    bool m_settingsLoaded = false;
 };

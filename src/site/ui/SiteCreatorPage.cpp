@@ -1,9 +1,10 @@
 #include "site/ui/SiteCreatorPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
-#include "common/ui/SelectionListPanel.h"
+#include "selection/ui/SelectionListPanel.h"
 
 #include <QGridLayout>
+#include <QStyle>
 
 #include <tuple>
 #include <utility>
@@ -89,6 +90,7 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : PageBase(parent) {
     for (QLineEdit* e : {Edit44, Edit48, Edit73, Edit72, Edit92, Edit69, Edit65, Edit76})
         e->setMaximumWidth(120);
     SpeedButton176->setToolTip(QStringLiteral("CREATE AND OPEN HOME PAGE TO VIEW"));
+    Image5->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(24, 24));
     SpeedButton224->setToolTip(QStringLiteral("add the path to the selected folder"));
     SpeedButton315->setToolTip(QStringLiteral("add all paths to folders located below the selected folder"));
     SpeedButton222->setToolTip(QStringLiteral("remove the selected row"));
@@ -238,7 +240,7 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : PageBase(parent) {
          row({GroupBox6, GroupBox8}), row({GroupBox9, GroupBox10}),
          labelled({{Label132, contentOf(row({TntEdit20, SpeedButton244}))},
                    {Label135, contentOf(row({Edit76, new QLabel(QStringLiteral(".html")), Item::stretch()}))}}),
-         row({SpeedButton243, SpeedButton176, Item::stretch()}), Item::stretch()}));
+         row({SpeedButton243, SpeedButton176, Item::stretch(), Image5}), Item::stretch()}));
     auto* sheet86 = tabSheet(PageControl20, "TabSheet86", QStringLiteral("BUILD SITE"));
     withLayout(sheet86, column({scrollable(build)}));
     sheet86->layout()->setContentsMargins(0, 0, 0, 0);

@@ -207,6 +207,7 @@ public:
     QLineEdit* Edit76 = add<QLineEdit>("Edit76");
     QToolButton* SpeedButton243 = add<QToolButton>("SpeedButton243", "CREATE A WEBSITE");
     QToolButton* SpeedButton176 = add<QToolButton>("SpeedButton176", "Home page");
+    QLabel* Image5 = add<QLabel>("Image5"); // help: the maker's page on the site generator
 
     // Style-sheet and script lists of the four kinds of pages
     QListWidget* ListBox4 = add<QListWidget>("ListBox4");

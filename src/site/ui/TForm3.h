@@ -1,10 +1,84 @@
 #pragma once
 
+#include "platform/WindowLanguage.h"
+#include "site/SiteLog.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QWidget>
 
-// Run window of the site generator; its controls come with the site generator.
+#include <functional>
+
+class MainWindowFrame;
+
+// The run window of the site generator: the run log, the brand progress, the current step, the
+// working set, and the stop, close and save-log buttons. Borderless, on top and modal for the
+// whole program, so nothing else can be started or closed while it is shown. The run starts at
+// the first activation after each showing.
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
+
+    QListWidget* ListBox1;     // the run log; its Tag is the number of the log part
+    QProgressBar* ProgressBar1;
+    QLabel* Label1;            // "NAME OF PROCESS :"
+    QLabel* Label2;            // the current step
+    QLabel* Label3;            // "Memory (working Set) :"
+    QLabel* Label4;            // the working set
+    QToolButton* SpeedButton243; // stop; its Tag is the run flag
+    QToolButton* SpeedButton1;   // close
+    QToolButton* SpeedButton138; // save and open the log
+
+    // The main window this window belongs to: disabled while it is shown, its prompter, opener and
+    // window language.
+    void attachTo(MainWindowFrame& frame);
+    // The build, run once per showing at the first activation.
+    std::function<void()> run;
+
+    // Shows the window over the main window and starts the build (FormShow, then FormActivate).
+    void showAndRun();
+    bool runInProgress() const { return m_running; }
+
+    void FormShow();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormClose();
+    void SpeedButton243Click();
+    void SpeedButton1Click();
+    void SpeedButton138Click();
+
+    SiteLog& log() { return m_log; }
+    WindowLanguage language() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The run log in ListBox1.
+    class ListLog : public SiteLog {
+    public:
+        explicit ListLog(QListWidget* list) : m_list(list) {}
+        int count() const override { return m_list->count(); }
+        QString line(int row) const override;
+        void append(const QString& line) override;
+        void insert(int row, const QString& line) override { m_list->insertItem(row, line); }
+        void setLine(int row, const QString& line) override;
+        void clear() override { m_list->clear(); }
+        int currentRow() const override { return m_list->currentRow(); }
+        void setCurrentRow(int row) override;
+        int part() const override;
+        void setPart(int part) override;
+
+    private:
+        QListWidget* m_list;
+    };
+
+    MainWindowFrame* m_frame = nullptr;
+    ListLog m_log{nullptr};
+    bool m_running = false;
+    bool m_ranThisShowing = true;
 };

@@ -1,0 +1,70 @@
+#include "ebay/EbayCatalogue.h"
+
+#include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueSession.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct OwnSessionData {
+    CatalogueDataSet dataSet;
+};
+
+// A data set only to carry the connection string: the window's queries all stream.
+class OwnSession : private OwnSessionData, public CatalogueSession {
+public:
+    explicit OwnSession(const QString& connectionString) : CatalogueSession(OwnSessionData::dataSet) {
+        OwnSessionData::dataSet.setConnectionString(connectionString);
+    }
+};
+
+} // namespace
+
+EbayCatalogue::SessionFactory EbayCatalogue::ownSession() {
+    return [](const QString& connectionString) -> std::unique_ptr<CatalogueSession> {
+        return std::make_unique<OwnSession>(connectionString);
+    };
+}
+
+EbayCatalogue::EbayCatalogue(SessionFactory factory) : m_factory(std::move(factory)) {}
+
+EbayCatalogue::~EbayCatalogue() {
+    close();
+}
+
+void EbayCatalogue::open(const QString& connectionString) {
+    close();
+    try {
+        m_session = m_factory(connectionString);
+        for (auto& r : m_recordsets)
+            r = m_session->cursor(CatalogueRoute::Query);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void EbayCatalogue::close() {
+    for (int i = 3; i >= 0; --i) {
+        try {
+            if (m_recordsets[size_t(i)])
+                m_recordsets[size_t(i)]->close();
+        } catch (...) {
+        }
+        m_recordsets[size_t(i)].reset();
+    }
+    m_session.reset();
+}
+
+CatalogueCursor& EbayCatalogue::recordset(int number) const {
+    if (number < 1 || number > 4 || !m_recordsets[size_t(number - 1)])
+        throw std::logic_error("the eBay window holds no catalogue connection");
+    return *m_recordsets[size_t(number - 1)];
+}
+
+std::unique_ptr<CatalogueCursor> EbayCatalogue::newRecordset() {
+    if (!m_session)
+        throw std::logic_error("the eBay window holds no catalogue connection");
+    return m_session->cursor(CatalogueRoute::Query);
+}

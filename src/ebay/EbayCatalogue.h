@@ -1,0 +1,52 @@
+#pragma once
+
+#include "catalogue/CatalogueCursor.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class CatalogueSession;
+
+// The eBay window's own catalogue connection (EbayConnection) with its four result objects
+// (EbayRecordset1 to 4), held from the window's opening to its closing. Every query of the window
+// runs on one of them: 1 the general queries, 2 a query nested in a loop over 1, 3 the article
+// record, 4 the vehicle record. A routine that walks one and needs another query inside the walk
+// uses another.
+class EbayCatalogue {
+public:
+    // Makes the session the window reads through, on the catalogue connection string.
+    using SessionFactory = std::function<std::unique_ptr<CatalogueSession>(const QString& connectionString)>;
+    // A session of its own on the string: one connection, opened with the first result object.
+    static SessionFactory ownSession();
+
+    explicit EbayCatalogue(SessionFactory factory = ownSession());
+    ~EbayCatalogue();
+    EbayCatalogue(const EbayCatalogue&) = delete;
+    EbayCatalogue& operator=(const EbayCatalogue&) = delete;
+
+    // Closes what is open; the next opening makes its session with the factory.
+    void setSessionFactory(SessionFactory factory) {
+        close();
+        m_factory = std::move(factory);
+    }
+
+    // Connects and creates the four result objects. Throws CatalogueError when the catalogue
+    // cannot be reached; nothing stays open then.
+    void open(const QString& connectionString);
+    // Closes and releases the result objects (4 to 1), then the connection; never throws.
+    void close();
+    bool isOpen() const { return m_session != nullptr; }
+
+    // EbayRecordset1 to EbayRecordset4; throws std::logic_error while the window holds none.
+    CatalogueCursor& recordset(int number) const;
+    // A result object of its own on the same connection (the per-brand article lists).
+    std::unique_ptr<CatalogueCursor> newRecordset();
+
+private:
+    SessionFactory m_factory;
+    std::unique_ptr<CatalogueSession> m_session;
+    std::array<std::unique_ptr<CatalogueCursor>, 4> m_recordsets;
+};

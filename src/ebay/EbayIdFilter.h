@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class CatalogueCursor;
+class Clock;
+class EbayLog;
+
+// A filter of listed ids (EbayKTypeFilter by TYP_ID, EbayArtIdFilter by ART_ID), independent of
+// the export run's. On exactly while high() is above 0; a record passes when the filter is off or
+// its id is at most high() and listed.
+class EbayIdFilter {
+public:
+    int high() const { return m_high; }
+    bool passes(qint64 id) const {
+        return m_high <= 0 || (id >= 0 && id <= m_high && m_flags[size_t(id)]);
+    }
+    void clear() {
+        m_high = 0;
+        m_flags.clear();
+    }
+
+    // Where a filter takes its file and its highest id from.
+    struct Kind {
+        const char* maxQuery;  // "SELECT max(TYP_ID) as MaxTypID FROM TOF_TYPES"
+        const char* maxField;  // "MaxTypID"
+        const char* logSubject; // "File-filter for types of cars ["
+    };
+    static const Kind KType;
+    static const Kind ArtId;
+
+    // Rebuilds the filter at the start of a table: off unless use is set; the highest id from the
+    // catalogue on rs; then one decimal id a line from the file. A missing file or one without a
+    // usable line logs its line and leaves the filter off. A file that exists but cannot be read
+    // throws ExportError (the table run ends); so does a failed query (CatalogueError).
+    void load(const Kind& kind, bool use, const QString& path, CatalogueCursor& rs, EbayLog& log, const Clock& clock);
+
+private:
+    int m_high = 0;
+    std::vector<bool> m_flags;
+};
+
+// The window's two filters (LoadKTypeFilter, LoadArtIdFilter fill them).
+struct EbayFilters {
+    EbayIdFilter kType;
+    EbayIdFilter artId;
+};

@@ -1,0 +1,30 @@
+#include "ebay/EbayLog.h"
+
+#include "export/engine/Clock.h"
+#include "platform/AnsiCodec.h"
+
+#include <QSaveFile>
+
+QString EbayLog::stamped(const Clock& clock, const QString& message) {
+    return logDateTimeText(clock.now()) + QStringLiteral(" : ") + message;
+}
+
+QString EbayLog::startLine(const Clock& clock, const QString& fileName) {
+    return logDateTimeText(clock.now()) + QStringLiteral("\r\r             >>>>> START EXPORT TABLE [") + fileName +
+           QStringLiteral("]\r");
+}
+
+bool EbayLog::save(const QString& path, QString* error) const {
+    QByteArray data;
+    for (const QString& line : m_lines) {
+        data += toAnsi(line);
+        data += "\r\n";
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

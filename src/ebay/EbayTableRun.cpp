@@ -1,0 +1,342 @@
+#include "ebay/EbayTableRun.h"
+
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueRow.h"
+#include "ebay/EbayCatalogue.h"
+#include "ebay/EbayLog.h"
+#include "ebay/EbayTableFile.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/OutputFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Prompter.h"
+#include "platform/RunGuard.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const char* const RunName = "eBay tables";
+
+QString busyText() {
+    return QStringLiteral("Now there is an active process of export, need wait for it to end or stop");
+}
+
+// The files of one run: the one under way, its line count (the header counts) and the number of
+// files opened so far.
+class RunFiles : public EbayTableLines {
+public:
+    RunFiles(EbayRunServices& s, QString folder, QString separator, QString header)
+        : m_s(s), m_folder(std::move(folder)), m_separator(std::move(separator)), m_header(std::move(header)) {}
+    ~RunFiles() override { close(); }
+
+    const QString& separator() const override { return m_separator; }
+    EbayRunServices& services() override { return m_s; }
+
+    void write(const QString& line) override {
+        put(EbayTableFile::encodeLine(line));
+        ++m_lines;
+    }
+
+    void startNextFileIfFull() override {
+        if (m_limit > 0 && m_linesInFile >= m_limit)
+            openNext();
+    }
+
+    // A file of one name (the single tables).
+    void openNamed(const QString& name) {
+        ++m_files;
+        open(m_folder + name);
+    }
+    // Brand tables: the word of the brand the next files are named by; a run of one sequence
+    // names them by their number alone.
+    void setBrandWord(const std::optional<QString>& word) { m_word = word; }
+    void setLimit(int limit) { m_limit = limit; }
+    void setStem(const QString& stem) { m_stem = stem; }
+    // The next file of the brand (or of the sequence), its header written.
+    void openNext() {
+        ++m_files;
+        const QString n = QString::number(m_files);
+        open(m_folder + m_stem + u'_' + (m_word ? *m_word + u'_' : QString()) + n + QStringLiteral(".csv"));
+    }
+    bool isOpen() const { return m_file && m_file->isOpen(); }
+    int linesInFile() const { return m_linesInFile; }
+    int files() const { return m_files; }
+    qint64 lines() const { return m_lines; }
+
+    // Errors of the closing are not reported: the lines written so far stay.
+    void close() {
+        if (m_file) {
+            m_file->close();
+            m_file.reset();
+        }
+    }
+
+private:
+    void open(const QString& path) {
+        close();
+        m_path = path;
+        m_linesInFile = 0;
+        m_file = m_s.newFile ? m_s.newFile() : std::make_unique<SystemOutputFile>(0);
+        const WriteResult r = m_file->open(path);
+        if (!r.ok)
+            throw ExportError(QStringLiteral("EInOutError"),
+                              QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". ") + r.text);
+        put(EbayTableFile::encodeLine(m_header));
+    }
+
+    void put(const QByteArray& bytes) {
+        const WriteResult r = m_file->write(bytes);
+        if (!r.ok)
+            throw ExportError(QStringLiteral("EInOutError"),
+                              (r.diskFull() ? QStringLiteral("The disk is full. ") : QString()) +
+                                  QStringLiteral("Cannot write file \"") + m_path + QStringLiteral("\". ") + r.text);
+        ++m_linesInFile;
+    }
+
+    EbayRunServices& m_s;
+    QString m_folder;
+    QString m_separator;
+    QString m_header;
+    QString m_stem;
+    std::optional<QString> m_word;
+    QString m_path;
+    std::unique_ptr<OutputFile> m_file;
+    int m_limit = 0;
+    int m_linesInFile = 0;
+    int m_files = 0;
+    qint64 m_lines = 0;
+};
+
+struct Start {
+    QString folder;
+    QString separator;
+};
+
+// The checks every table makes before it builds anything; a text refuses the start.
+std::optional<Start> startChecks(const EbayCommonOptions& common, EbayRunServices& s, EbayRunOutcome& out,
+                                 const std::function<std::optional<QString>()>& beforeFolder,
+                                 const std::function<std::optional<QString>()>& afterFolder) {
+    auto refuse = [&](const QString& text) {
+        s.prompter.message(text, Prompter::Kind::Warning);
+        out.end = EbayRunOutcome::End::Refused;
+        out.message = text;
+        return std::nullopt;
+    };
+    if (s.running.isSet())
+        return refuse(busyText());
+    if (beforeFolder)
+        if (std::optional<QString> text = beforeFolder())
+            return refuse(*text);
+    if (common.exportFolder.trimmed().isEmpty())
+        return refuse(QStringLiteral("Not found folder for export [") + common.exportFolder + u']');
+    const QString folder = withTrailingSeparator(common.exportFolder);
+    if (!QFileInfo(folder).isDir())
+        return refuse(QStringLiteral("Not found folder for export [") + folder + u']');
+    if (afterFolder)
+        if (std::optional<QString> text = afterFolder())
+            return refuse(*text);
+    const std::optional<QString> separator = EbayTableFile::listSeparator(common.separatorIndex);
+    if (!separator)
+        return refuse(QStringLiteral("Unknown list separator !"));
+    return Start{folder, *separator};
+}
+
+bool passes(const EbayRowFilter& f, const CatalogueRow& row, EbayRunServices& s) {
+    if (!f.filter)
+        return true;
+    const EbayIdFilter& filter = s.filters.*(f.filter);
+    if (filter.high() <= 0)
+        return true;
+    return filter.passes(row.integer(row.column(f.field)));
+}
+
+// The summary: success, or what stopped or failed the run with the lines it wrote.
+void finish(EbayRunOutcome& out, EbayRunServices& s, const QString& files, const QString& error) {
+    const QString lines = QString::number(out.lines);
+    switch (out.end) {
+    case EbayRunOutcome::End::Stopped:
+        out.message = files + QStringLiteral(" : the export was stopped, ") + lines + QStringLiteral(" lines written !");
+        break;
+    case EbayRunOutcome::End::Failed:
+        out.message = files + QStringLiteral(" : the export failed, ") + lines + QStringLiteral(" lines written !");
+        break;
+    default:
+        out.message = files + QStringLiteral(" successfully exported !");
+        break;
+    }
+    s.prompter.message(out.message, out.end == EbayRunOutcome::End::Failed ? Prompter::Kind::Warning
+                                                                         : Prompter::Kind::Information);
+    if (!error.isEmpty())
+        s.prompter.message(error, Prompter::Kind::Error);
+}
+
+} // namespace
+
+namespace EbayTableRun {
+
+bool AskStopTableRun(EbayRunServices& s) {
+    if (!s.display.stopRequested())
+        return false;
+    if (s.prompter.askYesNo(QStringLiteral("Stop the create files (all first imported data will be saved) ?")))
+        return true;
+    s.display.setStopRequested(false);
+    return false;
+}
+
+EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRunServices& s) {
+    EbayRunOutcome out;
+    // One long run at a time across the program; a table of this window under way holds it too.
+    ScopedRun guard(QString::fromLatin1(RunName));
+    if (!guard.active()) {
+        s.prompter.message(busyText(), Prompter::Kind::Warning);
+        out.message = busyText();
+        return out;
+    }
+    const std::optional<Start> start = startChecks(common, s, out, {}, {});
+    if (!start)
+        return out;
+    if (job.prepare)
+        job.prepare(s);
+    const QString header = job.header(start->separator);
+
+    // A query that fails or brings nothing back writes nothing, and the run never starts.
+    CatalogueCursor& rs = s.catalogue.recordset(1);
+    try {
+        rs.open(job.query());
+    } catch (const std::exception& e) {
+        out.end = EbayRunOutcome::End::Failed;
+        out.message = failureMessage(e);
+        s.prompter.message(out.message, Prompter::Kind::Error);
+        return out;
+    }
+    if (rs.atEnd()) {
+        out.end = EbayRunOutcome::End::Empty;
+        return out;
+    }
+
+    RunFiles files(s, start->folder, start->separator, header);
+    QString error;
+    int count = 0;
+    try {
+        files.openNamed(job.fileName);
+        s.display.showProgress(0);
+        s.running.set();
+        s.display.setRunning(true);
+        if (job.onStart)
+            job.onStart(s);
+        s.log.append(EbayLog::startLine(s.clock, job.fileName));
+        for (; !rs.atEnd(); rs.next()) {
+            const CatalogueRow& row = rs.row();
+            if (passes(job.filter, row, s))
+                job.row(row, files);
+            s.display.showProgress(++count);
+            s.display.processEvents();
+        }
+        out.end = EbayRunOutcome::End::Finished;
+    } catch (const std::exception& e) {
+        out.end = EbayRunOutcome::End::Failed;
+        error = failureMessage(e);
+    }
+
+    s.running.clear();
+    s.display.setRunning(false);
+    s.display.hideProgress();
+    files.close();
+    out.files = files.files();
+    out.lines = files.lines();
+    finish(out, s, QStringLiteral("File [") + start->folder + job.fileName + u']', error);
+    return out;
+}
+
+EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRunServices& s) {
+    EbayRunOutcome out;
+    // One long run at a time across the program; a table of this window under way holds it too.
+    ScopedRun guard(QString::fromLatin1(RunName));
+    if (!guard.active()) {
+        s.prompter.message(busyText(), Prompter::Kind::Warning);
+        out.message = busyText();
+        return out;
+    }
+    const std::optional<Start> start = startChecks(common, s, out, job.checkBeforeFolder, job.checkAfterFolder);
+    if (!start)
+        return out;
+    if (job.prepare)
+        job.prepare(s);
+    const int limit = EbayTableFile::lineLimit(job.lineLimit ? job.lineLimit() : QString());
+    const QString header = job.header(start->separator);
+    const QList<EbayBrand> brands = job.brands ? job.brands() : QList<EbayBrand>{};
+
+    RunFiles files(s, start->folder, start->separator, header);
+    files.setStem(job.stem);
+    files.setLimit(limit);
+    std::unique_ptr<CatalogueCursor> rs;
+    QString error;
+    int count = 0;
+    s.display.showProgress(0);
+    s.running.set();
+    s.display.setStopRequested(false);
+    s.display.setRunning(true);
+    try {
+        rs = s.catalogue.newRecordset();
+        if (job.onStart)
+            job.onStart(s);
+        s.log.append(EbayLog::startLine(s.clock, job.stem + QStringLiteral(".csv")));
+        out.end = EbayRunOutcome::End::Finished;
+        bool leave = false;
+        for (const EbayBrand& brand : brands) {
+            if (job.beforeBrand)
+                job.beforeBrand(brand, s);
+            rs->open(job.query(brand));
+            if (!rs->atEnd()) {
+                if (job.filePerBrand) {
+                    files.setBrandWord(EbayTableFile::BrandFileWord(brand.caption));
+                    files.openNext();
+                } else if (!files.isOpen()) {
+                    files.openNext();
+                }
+            }
+            for (; !rs->atEnd(); rs->next()) {
+                const CatalogueRow& row = rs->row();
+                if (passes(job.filter, row, s)) {
+                    if (files.linesInFile() >= limit)
+                        files.openNext();
+                    if (job.row(row, files) == EbayAfterRow::AskStop && AskStopTableRun(s)) {
+                        leave = true;
+                        break;
+                    }
+                }
+                s.display.showProgress(++count);
+                s.display.processEvents();
+            }
+            if (leave || s.display.stopRequested()) {
+                out.end = EbayRunOutcome::End::Stopped;
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        out.end = EbayRunOutcome::End::Failed;
+        error = failureMessage(e);
+    }
+
+    try {
+        if (rs)
+            rs->close();
+    } catch (...) {
+    }
+    rs.reset();
+    s.display.setRunning(false);
+    s.display.setStopRequested(false);
+    s.running.clear();
+    s.display.hideProgress();
+    files.close();
+    out.files = files.files();
+    out.lines = files.lines();
+    finish(out, s,
+           QStringLiteral("Files [") + start->folder + job.summaryStem + QStringLiteral("[1]..[") +
+               QString::number(files.files()) + QStringLiteral("].csv]"),
+           error);
+    return out;
+}
+
+} // namespace EbayTableRun

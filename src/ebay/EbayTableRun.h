@@ -1,0 +1,255 @@
+#pragma once
+
+// The one driver of the eBay window's tables. A table declares what differs: its file, header,
+// query and row builder on its options struct (read once from its page when the button is
+// pressed); the driver owns every common step: the start checks, the run lock
+// EbayExportRunning, the file naming and cutting, the header, the row loop with the progress
+// label, the id filter, the stop question AskStopTableRun, write failures (a full disk among
+// them), the closing steps and the summary message.
+//
+// Two shapes:
+//   - one file (brands, shop categories, cars): one query on EbayRecordset1, one file under its
+//     final name, no line limit, no stop;
+//   - one query per part brand (spare parts, part images, use for cars, group data): files
+//     "<stem>_<BRAND WORD>_<n>.csv" cut at the line limit (the header counts), n running on across
+//     brands, or one sequence "<stem>_<n>.csv" over all brands; a stop button whose question comes
+//     after each written article.
+//
+//   EbaySingleTable<BrandsOptions> t{.fileName = "TableBrands.csv", .header = brandsHeader,
+//                                    .query = brandsQuery, .row = brandsRow};
+//   runSingleTable(t, options, common, services);
+//
+//   EbayBrandTable<PartsOptions> p{.stem = "TableDataParts", .summaryStem = "TableDataParts_BRAND",
+//       .checkBeforeFolder = templateOnlyForGroupData, .header = partsHeader, .lineLimit = edit49,
+//       .prepare = logSelections, .brands = tickedPartBrands, .onStart = loadArtIdFilterAndPrices,
+//       .query = partsQuery, .filter = {&EbayFilters::artId, "ARTID"}, .row = partsRow};
+//   runBrandTable(p, options, common, services);
+//
+// A row builder writes its line(s) through EbayTableLines and says whether the stop question
+// follows; it reads further catalogue data on EbayRecordset2 to 4 (services().catalogue).
+
+#include "ebay/EbayIdFilter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CatalogueCursor;
+class CatalogueRow;
+class Clock;
+class EbayCatalogue;
+class EbayLog;
+class OutputFile;
+class Prompter;
+
+// EbayExportRunning: a table run is writing; one table run at a time.
+class EbayExportRunning {
+public:
+    bool isSet() const { return m_set; }
+    void set() { m_set = true; }
+    void clear() { m_set = false; }
+
+private:
+    bool m_set = false;
+};
+
+// What the window shows of a run and the controls that drive it; the window side implements it.
+class EbayRunDisplay {
+public:
+    virtual ~EbayRunDisplay() = default;
+    // The table's counter label: shown with the count, hidden at the end.
+    virtual void showProgress(int count) = 0;
+    virtual void hideProgress() = 0;
+    // Lets the window process pending messages (the stop button, the log).
+    virtual void processEvents() = 0;
+    // The stop request, kept in the Tag of the table's stop button.
+    virtual bool stopRequested() const = 0;
+    virtual void setStopRequested(bool stop) = 0;
+    // The running mark in the Tag of the start button; the controls that reload what a run walks
+    // (language, region, the selection lists and their loaders) are disabled while it is set.
+    virtual void setRunning(bool running) = 0;
+};
+
+// What a run works with besides its options.
+struct EbayRunServices {
+    EbayCatalogue& catalogue;
+    EbayLog& log;
+    EbayExportRunning& running;
+    EbayFilters& filters;
+    Prompter& prompter;
+    const Clock& clock;
+    EbayRunDisplay& display;
+    // A new table file; by default one that hands every line to the system at once, so a write
+    // that fails is the line that reports it.
+    std::function<std::unique_ptr<OutputFile>()> newFile;
+};
+
+// The options every table reads from the window's common controls.
+struct EbayCommonOptions {
+    QString exportFolder;   // Edit4, as typed
+    int separatorIndex = 0; // ComboBox3
+};
+
+// How a run ended.
+struct EbayRunOutcome {
+    enum class End { Refused, Empty, Finished, Stopped, Failed };
+    End end = End::Refused;
+    int files = 0;          // files opened (the last file number)
+    qint64 lines = 0;       // data lines written, headers not counted
+    QString message;        // the refusal or summary shown
+};
+
+// Where row builders write their lines.
+class EbayTableLines {
+public:
+    virtual ~EbayTableLines() = default;
+    // The list separator of the run.
+    virtual const QString& separator() const = 0;
+    // Writes one line (CR LF added, ANSI code page) and counts it; throws ExportError when the
+    // file refuses it.
+    virtual void write(const QString& line) = 0;
+    // Brand tables: when the current file has reached the line limit, the next one is opened with
+    // its header at once (rows that must not be split from the row before them).
+    virtual void startNextFileIfFull() = 0;
+    virtual EbayRunServices& services() = 0;
+};
+
+// Filters a table tests its rows against: the row's id field and the filter it must pass.
+struct EbayRowFilter {
+    EbayIdFilter EbayFilters::*filter = nullptr;
+    QByteArray field;
+};
+
+// A table written into one file.
+template <class O> struct EbaySingleTable {
+    QString fileName; // "TableBrands.csv"
+    std::function<QString(const O&, const QString& separator)> header;
+    // Before the query: what the table logs about its selection.
+    std::function<void(const O&, EbayRunServices&)> prepare = {};
+    std::function<QString(const O&)> query;
+    // After the file is made and the run marked, before the start line of the log.
+    std::function<void(const O&, EbayRunServices&)> onStart = {};
+    EbayRowFilter filter = {};
+    // The lines of one catalogue row (none, one or several).
+    std::function<void(const O&, const CatalogueRow&, EbayTableLines&)> row;
+};
+
+// An item of the part-brand list a brand table walks.
+struct EbayBrand {
+    qint64 id = 0;
+    QString caption;
+};
+
+// What the driver does after a row builder returned.
+enum class EbayAfterRow {
+    AskStop,   // the stop question comes (written rows, and articles passed over for want of data)
+    GoOn,      // no question (rows written in groups that must not be cut off)
+};
+
+// A table written per part brand.
+template <class O> struct EbayBrandTable {
+    QString stem;        // "TableDataParts": files "<stem>_<word>_<n>.csv" or "<stem>_<n>.csv"
+    QString summaryStem; // "TableDataParts_BRAND": the summary names "<summaryStem>[1]..[n].csv"
+    // One file per brand (the default), or one sequence of files over all brands.
+    std::function<bool(const O&)> filePerBrand = {};
+    // Checks of the table before and after the folder check; a text refuses the start.
+    std::function<std::optional<QString>(const O&)> checkBeforeFolder = {};
+    std::function<std::optional<QString>(const O&)> checkAfterFolder = {};
+    std::function<QString(const O&, const QString& separator)> header;
+    // The raw text of the table's line-limit edit.
+    std::function<QString(const O&)> lineLimit;
+    // Before the run: what the table logs about its selections.
+    std::function<void(const O&, EbayRunServices&)> prepare = {};
+    // The ticked part brands, in list order.
+    std::function<QList<EbayBrand>(const O&)> brands;
+    // After the run is marked, before the start line: filters and price lists.
+    std::function<void(const O&, EbayRunServices&)> onStart = {};
+    // Before a brand's query: its log line.
+    std::function<void(const O&, const EbayBrand&, EbayRunServices&)> beforeBrand = {};
+    std::function<QString(const O&, const EbayBrand&)> query;
+    EbayRowFilter filter = {};
+    std::function<EbayAfterRow(const O&, const CatalogueRow&, EbayTableLines&)> row;
+};
+
+namespace EbayTableRun {
+
+// AskStopTableRun: false at once without a stop request; else the question, Yes keeps the
+// request and answers true, No clears it.
+bool AskStopTableRun(EbayRunServices& s);
+
+// The form of a declaration that the driver runs, options bound in.
+struct SingleJob {
+    QString fileName;
+    std::function<QString(const QString&)> header;
+    std::function<void(EbayRunServices&)> prepare;
+    std::function<QString()> query;
+    std::function<void(EbayRunServices&)> onStart;
+    EbayRowFilter filter;
+    std::function<void(const CatalogueRow&, EbayTableLines&)> row;
+};
+struct BrandJob {
+    QString stem;
+    QString summaryStem;
+    bool filePerBrand = true;
+    std::function<std::optional<QString>()> checkBeforeFolder;
+    std::function<std::optional<QString>()> checkAfterFolder;
+    std::function<QString(const QString&)> header;
+    std::function<QString()> lineLimit;
+    std::function<void(EbayRunServices&)> prepare;
+    std::function<QList<EbayBrand>()> brands;
+    std::function<void(EbayRunServices&)> onStart;
+    std::function<void(const EbayBrand&, EbayRunServices&)> beforeBrand;
+    std::function<QString(const EbayBrand&)> query;
+    EbayRowFilter filter;
+    std::function<EbayAfterRow(const CatalogueRow&, EbayTableLines&)> row;
+};
+EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRunServices& s);
+EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRunServices& s);
+
+} // namespace EbayTableRun
+
+template <class O>
+EbayRunOutcome runSingleTable(const EbaySingleTable<O>& t, const O& o, const EbayCommonOptions& common,
+                              EbayRunServices& s) {
+    EbayTableRun::SingleJob job;
+    job.fileName = t.fileName;
+    job.header = [&](const QString& sep) { return t.header(o, sep); };
+    if (t.prepare)
+        job.prepare = [&](EbayRunServices& rs) { t.prepare(o, rs); };
+    job.query = [&] { return t.query(o); };
+    if (t.onStart)
+        job.onStart = [&](EbayRunServices& rs) { t.onStart(o, rs); };
+    job.filter = t.filter;
+    job.row = [&](const CatalogueRow& r, EbayTableLines& l) { t.row(o, r, l); };
+    return EbayTableRun::run(job, common, s);
+}
+
+template <class O>
+EbayRunOutcome runBrandTable(const EbayBrandTable<O>& t, const O& o, const EbayCommonOptions& common,
+                             EbayRunServices& s) {
+    EbayTableRun::BrandJob job;
+    job.stem = t.stem;
+    job.summaryStem = t.summaryStem;
+    job.filePerBrand = t.filePerBrand ? t.filePerBrand(o) : true;
+    if (t.checkBeforeFolder)
+        job.checkBeforeFolder = [&] { return t.checkBeforeFolder(o); };
+    if (t.checkAfterFolder)
+        job.checkAfterFolder = [&] { return t.checkAfterFolder(o); };
+    job.header = [&](const QString& sep) { return t.header(o, sep); };
+    job.lineLimit = [&] { return t.lineLimit(o); };
+    if (t.prepare)
+        job.prepare = [&](EbayRunServices& rs) { t.prepare(o, rs); };
+    job.brands = [&] { return t.brands(o); };
+    if (t.onStart)
+        job.onStart = [&](EbayRunServices& rs) { t.onStart(o, rs); };
+    if (t.beforeBrand)
+        job.beforeBrand = [&](const EbayBrand& b, EbayRunServices& rs) { t.beforeBrand(o, b, rs); };
+    job.query = [&](const EbayBrand& b) { return t.query(o, b); };
+    job.filter = t.filter;
+    job.row = [&](const CatalogueRow& r, EbayTableLines& l) { return t.row(o, r, l); };
+    return EbayTableRun::run(job, common, s);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ebay/EbayTableRun.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+// A table's progress label, its start and stop buttons (their Tags hold the running mark and the
+// stop request) and the controls it disables while it runs.
+class EbayTableDisplay : public EbayRunDisplay {
+public:
+    EbayTableDisplay(QLabel* progress, QAbstractButton* start, QAbstractButton* stop, QList<QWidget*> locked);
+
+    void showProgress(int count) override;
+    void hideProgress() override;
+    void processEvents() override;
+    bool stopRequested() const override;
+    void setStopRequested(bool stop) override;
+    void setRunning(bool running) override;
+
+private:
+    QPointer<QLabel> m_progress;
+    QPointer<QAbstractButton> m_start;
+    QPointer<QAbstractButton> m_stop;
+    QList<QPointer<QWidget>> m_locked;
+    QElapsedTimer m_sinceEvents;
+};

@@ -1,8 +1,0 @@
-#include "export/ExportContext.h"
-
-ExportContext ExportContext::withCatalogue(CatalogueSession& other) const {
-    ExportContext c{prompter, log,   progress,      run,          clock,    files,       ids,
-                    look,     other, programFolder, exportFolder, language, equalsOpener};
-    c.catalogueReaders = catalogueReaders;
-    return c;
-}

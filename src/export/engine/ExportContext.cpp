@@ -1,0 +1,8 @@
+#include "export/engine/ExportContext.h"
+
+ExportContext ExportContext::withCatalogue(CatalogueSession& other) const {
+    ExportContext c{prompter, log,   progress,      run,          clock,    files,       ids,
+                    look,     other, programFolder, exportFolder, language, equalsOpener};
+    c.catalogueReaders = catalogueReaders;
+    return c;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "catalogue/CatalogueSession.h"
+#include "platform/WindowLanguage.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CatalogueSession;
+class CellLook;
+class Clock;
+class ExportLog;
+class FileOps;
+class Progress;
+class Prompter;
+class RunControl;
+struct IdFilters;
+
+// What every exporter of a run works with, passed in. Options that the run locks are read once
+// into each exporter's options; what stays live during a run (the window language, CheckBox106)
+// is read through the functions here, row by row.
+struct ExportContext {
+    Prompter& prompter;
+    ExportLog& log;
+    Progress& progress;
+    RunControl& run;
+    Clock& clock;
+    FileOps& files;
+    IdFilters& ids;
+    // The look of criteria and cross-code cells, read for every cell (the look dialog stays open).
+    const CellLook& look;
+    CatalogueSession& catalogue; // the program's catalogue: data set, connection and cursors
+    QString programFolder;       // with trailing separator; "TempFile.txt" and its siblings live here
+    QString exportFolder;        // Edit1 as typed (the writer applies the folder rule)
+    std::function<WindowLanguage()> language = [] { return WindowLanguage::English; };
+    std::function<bool()> equalsOpener = [] { return false; }; // CheckBox106
+    // Readers of the id windows of the big tables, each on a connection of its own; 1 reads the
+    // windows one after the other on the catalogue's connection.
+    int catalogueReaders = 1;
+
+    // The same context reading the catalogue through another session.
+    ExportContext withCatalogue(CatalogueSession& other) const;
+
+    WindowLanguage windowLanguage() const { return language ? language() : WindowLanguage::English; }
+};

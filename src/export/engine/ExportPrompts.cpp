@@ -1,0 +1,29 @@
+#include "export/engine/ExportPrompts.h"
+
+#include "export/engine/ExportContext.h"
+#include "platform/Prompter.h"
+
+bool AskContinueAfterMoveError(ExportContext& ctx) {
+    return ctx.prompter.askYesNo(pickText(
+        ctx.windowLanguage(),
+        QStringLiteral("Ошибка во время перемещения файла, возможно нет места на диске или диск защищен от записи. "
+                       "Продолжить экспорт ?"),
+        QStringLiteral(
+            "Error when moving file, maybe disk full or the disk is write-protected. Continue to export ?")));
+}
+
+bool AskContinueOnDiskFull(ExportContext& ctx, const WriteResult& failure) {
+    if (!failure.diskFull())
+        return true;
+    return ctx.prompter.askYesNo(pickText(
+        ctx.windowLanguage(),
+        QStringLiteral("Ошибка во время экспорта данных [") + failure.text + QStringLiteral("]. Продолжить экспорт ?"),
+        QStringLiteral("Error while exporting data [") + failure.text + QStringLiteral("]. Continue to export ?")));
+}
+
+bool AskStopExport(ExportContext& ctx) {
+    return ctx.prompter.askYesNo(pickText(
+        ctx.windowLanguage(),
+        QStringLiteral("Остановить процесс импорта данных (все прежде импортированные данные будут сохранены)  ?"),
+        QStringLiteral("Stop the import of data (all first imported data will be saved) ?")));
+}

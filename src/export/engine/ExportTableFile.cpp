@@ -1,0 +1,269 @@
+#include "export/engine/ExportTableFile.h"
+
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportPrompts.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/FileOps.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
+#include "platform/ProgramFolder.h"
+
+namespace {
+const QString Blanks = QStringLiteral("   ");
+const QString Dashes = QStringLiteral("--------------------------------------");
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+} // namespace
+
+ExportTableFile::ExportTableFile(ExportContext& ctx, Table table) : m_ctx(ctx), m_table(std::move(table)) {}
+
+ExportTableFile::~ExportTableFile() {
+    closeTemp();
+}
+
+QString ExportTableFile::tempPath() const {
+    const QString folder =
+        m_ctx.programFolder.isEmpty() ? ProgramFolder::path() : withTrailingSeparator(m_ctx.programFolder);
+    return folder + m_table.tempFileName;
+}
+
+QString ExportTableFile::partPath(int part) const {
+    const QString infix = m_infix.isEmpty() ? QString() : m_infix + QLatin1Char('_');
+    return m_folder + m_table.stem + QLatin1Char('_') + infix + QString::number(part) + QStringLiteral(".csv");
+}
+
+void ExportTableFile::log(const QString& line) {
+    m_ctx.log.append(line);
+}
+
+void ExportTableFile::logFailure(const QString& first, const QString& second, bool dated) {
+    log(first);
+    const QString when = dated && m_table.datedFailures ? logDateTimeText(m_ctx.clock.now()) : QString();
+    log(when + Blanks + QStringLiteral("[error:") + m_table.tag + QStringLiteral("] ") + second);
+}
+
+bool ExportTableFile::begin(const QString& rowsPerPartEdit) {
+    logStart();
+    return takeRowsPerPart(rowsPerPartEdit) && takeExportFolder() && open();
+}
+
+void ExportTableFile::logStart() {
+    log(Blanks);
+    log(Dashes);
+    log(logDateTimeText(m_ctx.clock.now()) + m_table.startText);
+    m_ctx.run.processEvents();
+}
+
+bool ExportTableFile::takeRowsPerPart(const QString& edit) {
+    const std::optional<int> n = rowsPerPartFrom(edit);
+    if (!n) {
+        log(Blanks + QStringLiteral("[error:") + m_table.tag +
+            QStringLiteral("] maxRowCountFileCsv=0, The maximum number of lines in the file is zero or is not "
+                           "correct type of value to be able to export the data, change the value"));
+        return false;
+    }
+    m_rowsPerPart = *n;
+    return true;
+}
+
+bool ExportTableFile::takeExportFolder() {
+    m_folder = exportFolderFrom(m_ctx.exportFolder);
+    if (m_folder.isEmpty()) {
+        log(Blanks + QStringLiteral("[error:") + m_table.tag + QStringLiteral("] Unknown path to export data !"));
+        return false;
+    }
+    return true;
+}
+
+bool ExportTableFile::open(int rowsPerPart, const QString& folder) {
+    m_rowsPerPart = rowsPerPart;
+    m_folder = folder;
+    return open();
+}
+
+bool ExportTableFile::open() {
+    m_rowsInPart = 0;
+    m_part = 1;
+    m_handled = 0;
+    if (!openTemp())
+        return false;
+    if (m_table.showsStem)
+        m_ctx.progress.setLabel(Progress::Label7, m_table.stem);
+    return true;
+}
+
+bool ExportTableFile::openTemp() {
+    if (!m_file)
+        m_file = m_ctx.files.newOutputFile();
+    const WriteResult r = m_file->open(tempPath());
+    if (!r.ok) {
+        logUnknownError(ExportError(QStringLiteral("EInOutError"), QStringLiteral("Cannot create file \"") +
+                                                                       tempPath() + QStringLiteral("\". ") + r.text));
+        return false;
+    }
+    m_pending = m_table.header + LineEnd;
+    return true;
+}
+
+WriteResult ExportTableFile::closeTemp() {
+    if (!m_file || !m_file->isOpen())
+        return WriteResult::success();
+    if (!m_pending.isEmpty()) {
+        // A part whose rows all failed, or none came: the file still gets its header.
+        m_file->write(m_pending);
+        m_pending.clear();
+    }
+    return m_file->close();
+}
+
+bool ExportTableFile::copyPart() {
+    WriteResult r = closeTemp();
+    if (r.ok)
+        r = m_ctx.files.copyFile(tempPath(), partPath(m_part));
+    if (r.ok)
+        return true;
+    if (AskContinueAfterMoveError(m_ctx))
+        return true;
+    m_ctx.run.setStopRequested(true);
+    return false;
+}
+
+ExportTableFile::Step ExportTableFile::partTest() {
+    if (m_rowsInPart >= m_rowsPerPart)
+        return newPart();
+    return Step::Go;
+}
+
+ExportTableFile::Step ExportTableFile::newPart() {
+    if (!copyPart())
+        return Step::End;
+    // After a failed copy answered Yes the number moves on too: that part is missing.
+    if (!openTemp())
+        return Step::End;
+    m_rowsInPart = 0;
+    ++m_part;
+    return Step::Go;
+}
+
+ExportTableFile::Written ExportTableFile::write(const QByteArray& line, const Key& key) {
+    ++m_rowsInPart;     // a row whose writing fails still counts toward the part
+    m_buffer.resize(0); // keeps its capacity: no allocation per row
+    m_buffer.append(m_pending).append(line).append(LineEnd);
+    const WriteResult r = m_file ? m_file->write(m_buffer) : WriteResult::failure(EBADF);
+    if (r.ok) {
+        m_pending.clear();
+        return Written::Yes;
+    }
+    if (!AskContinueOnDiskFull(m_ctx, r)) {
+        m_ctx.run.setStopRequested(true);
+        return Written::End;
+    }
+    logRowFailure(ExportError(QStringLiteral("EInOutError"), r.text), key);
+    if (!m_failedRowsCount)
+        --m_rowsInPart;
+    return Written::Failed;
+}
+
+ExportTableFile::Step ExportTableFile::stopTest() {
+    if (!m_ctx.run.stopRequested())
+        return Step::Go;
+    if (AskStopExport(m_ctx))
+        return Step::Stop; // the flag stays set: the run starts no further table
+    m_ctx.run.setStopRequested(false);
+    return Step::Go;
+}
+
+void ExportTableFile::advance() {
+    m_ctx.progress.stepGauge();
+    m_ctx.run.processEvents();
+}
+
+ExportTableFile::Step ExportTableFile::row(const QByteArray& line, const Key& key) {
+    if (m_table.cut == Cut::BeforeRow && partTest() == Step::End)
+        return Step::End;
+    const Written written = write(line, key);
+    if (written == Written::End)
+        return Step::End;
+    if (written == Written::Yes || m_failedRowsCount)
+        countHandled();
+    if (m_table.cut == Cut::AfterRow && partTest() == Step::End)
+        return Step::End;
+    if (stopTest() == Step::Stop)
+        return Step::Stop;
+    advance();
+    return Step::Go;
+}
+
+ExportTableFile::Step ExportTableFile::failedRow(const std::exception& e, const Key& key) {
+    if (m_table.cut == Cut::BeforeRow && partTest() == Step::End)
+        return Step::End;
+    logRowFailure(e, key);
+    if (m_failedRowsCount) {
+        ++m_rowsInPart;
+        countHandled();
+    }
+    if (m_table.cut == Cut::AfterRow && partTest() == Step::End)
+        return Step::End;
+    return skippedRow();
+}
+
+ExportTableFile::Step ExportTableFile::skippedRow() {
+    if (stopTest() == Step::Stop)
+        return Step::Stop;
+    advance();
+    return Step::Go;
+}
+
+bool ExportTableFile::finishParts() {
+    if (m_rowsInPart > 0)
+        return copyPart();
+    closeTemp();
+    return true;
+}
+
+bool ExportTableFile::finish() {
+    if (!finishParts())
+        return false;
+    logEnd();
+    return true;
+}
+
+void ExportTableFile::logEnd() {
+    log(Blanks);
+    log(QLatin1Char('[') + QString::number(m_handled) + QStringLiteral("]= amount of data to exported"));
+    log(Blanks);
+    log(logDateTimeText(m_ctx.clock.now()) + m_table.endText);
+    log(Dashes);
+    m_ctx.run.processEvents();
+}
+
+void ExportTableFile::logRowFailure(const std::exception& e, const Key& key) {
+    logFailure(failureLine(e),
+               key.column + QStringLiteral(":[") + key.value +
+                   QStringLiteral("] Error in the assignment of variable data for writing in a file ."),
+               true);
+}
+
+void ExportTableFile::logQueryFailure(const std::exception& e) {
+    const QString& name = m_table.name;
+    if (!m_table.queryFailureText.isEmpty()) {
+        logFailure(failureLine(e), m_table.queryFailureText);
+        return;
+    }
+    logFailure(failureLine(e),
+               QStringLiteral("Table ") + name +
+                   QStringLiteral("  not found or internal error driver . Skipping process of exporting tables ") +
+                   name + QLatin1Char('.'));
+}
+
+void ExportTableFile::logUnknownError(const std::exception& e) {
+    const QString name = m_table.unknownName.isEmpty() ? m_table.name.toUpper() : m_table.unknownName;
+    logFailure(failureLine(e),
+               QStringLiteral("Unknown error. Skipping process of exporting tables ") + name + QLatin1Char('.'), true);
+}
+
+void ExportTableFile::logError(const std::exception& e, const QString& text) {
+    logFailure(failureLine(e), text);
+}

@@ -1,0 +1,58 @@
+#include "export/engine/ExportText.h"
+
+#include "export/engine/ExportContext.h"
+#include "platform/ProgramFolder.h"
+
+#include <limits>
+
+std::optional<int> parseInteger(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i >= n)
+        return std::nullopt;
+    long long value = 0;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > 1LL + std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return std::nullopt;
+    return int(value);
+}
+
+bool isBlankText(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() > 0x20)
+            return false;
+    return true;
+}
+
+QString exportFolderFrom(const QString& edit1) {
+    if (isBlankText(edit1))
+        return {};
+    return withTrailingSeparator(edit1);
+}
+
+std::optional<int> rowsPerPartFrom(const QString& edit) {
+    const std::optional<int> n = parseInteger(edit);
+    if (!n)
+        return std::nullopt;
+    return *n <= 300 ? 300 : *n;
+}
+
+QByteArray TextCellOpener(const ExportContext& ctx) {
+    return ctx.equalsOpener && ctx.equalsOpener() ? QByteArrayLiteral(";=\"") : QByteArrayLiteral(";\"");
+}

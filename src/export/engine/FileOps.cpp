@@ -1,0 +1,138 @@
+#include "export/engine/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::unique_ptr<OutputFile> SystemFileOps::newOutputFile() {
+    return std::make_unique<SystemOutputFile>();
+}
+
+namespace {
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool writeAll(int fd, const char* p, ssize_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Creates "<to>.XXXXXX" (six random letters and digits) with the mode a new file gets under the
+// process's umask, and locks it while the copy writes it, so that the clean-up of a later run can
+// tell a leftover of a killed copy from a copy under way. The umask is only read by the kernel,
+// never changed: other threads may be creating files meanwhile.
+int createCopyTarget(const QString& to, QByteArray& name) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const QByteArray base = QFile::encodeName(to) + '.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = base;
+        for (int i = 0; i < 6; ++i)
+            name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST && errno != EINTR)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+} // namespace
+
+int removeCopyLeftovers(const QString& folder) {
+    if (folder.trimmed().isEmpty())
+        return 0;
+    static const QRegularExpression Pattern(QStringLiteral("^.+_[0-9]+\\.csv\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString& entry : dir.entryList({QStringLiteral("*.csv.??????")}, QDir::Files | QDir::Hidden)) {
+        if (!Pattern.match(entry).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(entry));
+        Fd fd;
+        fd.fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // A copy under way holds its lock; only a file nobody holds is a leftover.
+        if (fd.fd < 0 || ::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
+    Fd in;
+    in.fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0)
+        return WriteResult::failure(errno);
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0)
+        return WriteResult::failure(errno);
+    // Only the size the file had when the copy began: a device or a growing file cannot make the
+    // copy endless.
+    qint64 left = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+
+    QByteArray tmpName;
+    Fd out;
+    out.fd = createCopyTarget(to, tmpName);
+    if (out.fd < 0)
+        return WriteResult::failure(errno);
+    // Keeps the lock of the new file past its close, up to the rename.
+    Fd holder;
+    holder.fd = ::fcntl(out.fd, F_DUPFD_CLOEXEC, 0);
+
+    auto fail = [&](int err) {
+        ::unlink(tmpName.constData());
+        return WriteResult::failure(err);
+    };
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    while (left > 0) {
+        const ssize_t n = ::read(in.fd, buffer.data(), size_t(qMin<qint64>(left, buffer.size())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno);
+        if (n == 0)
+            break;
+        if (!writeAll(out.fd, buffer.constData(), n))
+            return fail(errno);
+        left -= n;
+    }
+    const int rc = ::close(out.fd);
+    out.fd = -1;
+    if (rc != 0 && errno != EINTR)
+        return fail(errno);
+    if (::rename(tmpName.constData(), QFile::encodeName(to).constData()) != 0)
+        return fail(errno);
+    return WriteResult::success();
+}
+
+WriteResult SystemFileOps::renameFile(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return WriteResult::failure(errno);
+    return WriteResult::success();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "export/engine/OutputFile.h"
+
+#include <QString>
+
+#include <memory>
+
+// File work of a run that tests may make fail: new output files, copies and renames.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    virtual std::unique_ptr<OutputFile> newOutputFile() = 0;
+    // Copies a regular file over the target (overwriting). The target is written beside itself and
+    // renamed into place, so a failure leaves an earlier target whole.
+    virtual WriteResult copyFile(const QString& from, const QString& to) = 0;
+    // Renames over an existing target.
+    virtual WriteResult renameFile(const QString& from, const QString& to) = 0;
+};
+
+// Removes the "<stem>_<n>.csv.XXXXXX" files that copies killed half-way left in an export folder
+// (copies under way are left alone). Returns how many went.
+int removeCopyLeftovers(const QString& folder);
+
+class SystemFileOps : public FileOps {
+public:
+    std::unique_ptr<OutputFile> newOutputFile() override;
+    WriteResult copyFile(const QString& from, const QString& to) override;
+    WriteResult renameFile(const QString& from, const QString& to) override;
+};

@@ -1,0 +1,140 @@
+#include "export/tables/LinkedTables.h"
+
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueSql.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/TableExport.h"
+
+ExportTableFile::Table linkedCarsTable() {
+    ExportTableFile::Table t;
+    t.stem = QStringLiteral("LinkedTableCars");
+    t.header = QByteArrayLiteral("LAT_TYP_ID;LAT_LA_ID;LAT_GA_ID");
+    t.tag = QStringLiteral("ExportTableLinkedCars");
+    t.name = QStringLiteral("LinkedCars");
+    t.startText = QStringLiteral(" START EXPORT TABLE LINKED CARS ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE LINKED CARS ...");
+    t.unknownName = QStringLiteral("LINKED CARS");
+    t.cut = ExportTableFile::Cut::BetweenWindows;
+    return t;
+}
+
+ExportTableFile::Table linkedPartsTable(const LinkedPartsOptions& o) {
+    ExportTableFile::Table t;
+    t.stem = o.withLinkageIds ? QStringLiteral("LinkedTableParts") : QStringLiteral("LinkedTablePartToGA");
+    t.header =
+        o.withLinkageIds ? QByteArrayLiteral("LA_ART_ID;LA_ID;LA_GA_ID") : QByteArrayLiteral("LA_ART_ID;LA_GA_ID");
+    t.tag = QStringLiteral("ExportTableLinkedParts");
+    t.name = QStringLiteral("LinkedParts");
+    t.startText = QStringLiteral(" START EXPORT TABLE LINKED PARTS ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE LINKED PARTS ...");
+    t.unknownName = QStringLiteral("LINKED PARTS");
+    t.cut = ExportTableFile::Cut::BetweenWindows;
+    return t;
+}
+
+QString linkedCarsQuery(int country, qint64 lower, qint64 upper) {
+    const QString CR = QStringLiteral("\r");
+    return QStringLiteral("SELECT  ") + CR + QStringLiteral("    LAT_TYP_ID, ") + CR +
+           QStringLiteral("    LAT_LA_ID, ") + CR + QStringLiteral("    LAT_GA_ID   ") + CR +
+           QStringLiteral("FROM  TOF_LINK_LA_TYP") + CR +
+           QStringLiteral("WHERE ((LAT_TYP_ID>=%1) AND (LAT_TYP_ID<=%2)) AND ").arg(lower).arg(upper) +
+           CatalogueSql::CountryTest(QStringLiteral("LAT_CTM"), country) + CR +
+           QStringLiteral("GROUP BY  LAT_TYP_ID, LAT_LA_ID, LAT_GA_ID");
+}
+
+QString linkedPartsQuery(const LinkedPartsOptions& o, int country, qint64 lower, qint64 upper) {
+    const QString CR = QStringLiteral("\r");
+    if (o.withLinkageIds)
+        return QStringLiteral("SELECT  DISTINCT ") + CR + QStringLiteral("    LA_ART_ID, ") + CR +
+               QStringLiteral("    LA_ID, ") + CR + QStringLiteral("    LA_GA_ID   ") + CR +
+               QStringLiteral("FROM  TOF_LINK_ART") + CR +
+               QStringLiteral("WHERE ((LA_ART_ID>=%1) and (LA_ART_ID<=%2)) AND ").arg(lower).arg(upper) +
+               CatalogueSql::CountryTest(QStringLiteral("LA_CTM"), country) + CR +
+               QStringLiteral("order BY  LA_ART_ID");
+    return QStringLiteral("SELECT DISTINCT ") + CR + QStringLiteral("    LAG_ART_ID, ") + CR +
+           QStringLiteral("    LAG_GA_ID   ") + CR + QStringLiteral("FROM  TOF_LINK_ART_GA") + CR +
+           QStringLiteral("WHERE ((LAG_ART_ID>=%1) and (LAG_ART_ID<=%2))").arg(lower).arg(upper) + CR +
+           QStringLiteral("order BY  LAG_ART_ID");
+}
+
+QByteArray rawIdRow(const CatalogueRow& r) {
+    QByteArray out;
+    const int n = r.fieldCount();
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            out += ';';
+        out += r.utf8(i);
+    }
+    qsizetype b = 0, e = out.size();
+    while (b < e && uchar(out.at(b)) <= ' ')
+        ++b;
+    while (e > b && uchar(out.at(e - 1)) <= ' ')
+        --e;
+    return (b == 0 && e == out.size()) ? out : out.mid(b, e - b);
+}
+
+bool rawIdRowPasses(const CatalogueRow& r, const IdFilter& filter) {
+    if (r.fieldCount() == 0)
+        return true;
+    bool ok = false;
+    const qint64 id = r.utf8(0).trimmed().toLongLong(&ok);
+    return !ok || !filter.refuses(id);
+}
+
+namespace {
+
+template <class O> std::optional<QByteArray> rawRow(const O&, const CatalogueRow& r, TableRow&) {
+    QByteArray line = rawIdRow(r);
+    if (line.isEmpty())
+        return std::nullopt;
+    return line;
+}
+
+} // namespace
+
+const TableExport<LinkedCarsOptions>& linkedCarsExport() {
+    static const TableExport<LinkedCarsOptions> d{
+        .table = linkedCarsTable(),
+        .rowsPerPart = &LinkedCarsOptions::rowsPerPart,
+        .key = {QStringLiteral("QVR_TYP_ID"), {}},
+        .source = typWindows<LinkedCarsOptions>(
+            LinkedCarsWindowWidth,
+            [](const LinkedCarsOptions& o, const IdWindow& w) { return linkedCarsQuery(o.country, w.lower, w.upper); }),
+        .row = rawRow<LinkedCarsOptions>,
+        .filter = IdKind::Typ,
+    };
+    return d;
+}
+
+TableExport<LinkedPartsOptions> linkedPartsExport(const LinkedPartsOptions& o) {
+    return TableExport<LinkedPartsOptions>{
+        .table = linkedPartsTable(o),
+        .rowsPerPart = &LinkedPartsOptions::rowsPerPart,
+        .key = {QStringLiteral("QVR_ART_ID"), {}},
+        .source = artWindows<LinkedPartsOptions>(LinkedPartsWindowWidth,
+                                                 [](const LinkedPartsOptions& o, const IdWindow& w) {
+                                                     return linkedPartsQuery(o, o.country, w.lower, w.upper);
+                                                 }),
+        .row = rawRow<LinkedPartsOptions>,
+        .filter = IdKind::Art,
+    };
+}
+
+ExportRunEntry linkedCarsEntry() {
+    return tableExporter<LinkedCarsOptions>({ItemLinkedTableCars}, linkedCarsExport());
+}
+
+ExportRunEntry linkedPartsEntry() {
+    // The stem follows CheckBox167, so the options are kept under the item's name.
+    static const QString Key = QStringLiteral("LinkedTableParts");
+    ExportRunEntry e;
+    e.items = {ItemLinkedTableParts};
+    e.stem = Key;
+    e.tag = QStringLiteral("ExportTableLinkedParts");
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        const LinkedPartsOptions& o = options.tableOptions<LinkedPartsOptions>(Key);
+        runTable(linkedPartsExport(o), o, ctx);
+    };
+    return e;
+}

@@ -1,0 +1,436 @@
+#include "export/tables/MainTableParts.h"
+
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueRow.h"
+#include "common/TextHelpers.h"
+#include "export/CellLook.h"
+#include "export/TextCell.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/TableExport.h"
+#include "export/tables/MainTablePartsShop.h"
+#include "platform/AnsiCodec.h"
+
+PartsFilters partsFilters(const PartsOptions& o) {
+    PartsFilters f;
+    f.brands = CatalogueSql::SelectedIds(o.brands, o.onlyBrands);
+    f.groups = CatalogueSql::SelectedIds(o.groups, o.onlyGroups);
+    f.genericArticles = CatalogueSql::SelectedIds(o.genericArticles, o.onlyGenericArticles);
+    return f;
+}
+
+int partsWindowWidth(const PartsFilters& f) {
+    return f.brands.applies ? 500 : 200;
+}
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QString num(qint64 v) {
+    return QString::number(v);
+}
+
+QString country(int c) {
+    return QStringLiteral(" SUBRANGE(") + num(c) + QStringLiteral(" CAST INTEGER) =1)");
+}
+
+QString lookupNumber(const char* alias, const char* kind, int c, const char* as, bool display = false,
+                     bool sortOne = false) {
+    const QString a = QString::fromLatin1(alias);
+    return QStringLiteral("  (SELECT MIN(") + a +
+           (display ? QStringLiteral(".ARL_DISPLAY_NR") : QStringLiteral(".ARL_SEARCH_NUMBER")) +
+           QStringLiteral(") FROM TOF_ART_LOOKUP ") + a + QStringLiteral(" WHERE ((") + a +
+           QStringLiteral(".ARL_ART_ID=TOF_ARTICLES.ART_ID) AND (") + a + QStringLiteral(".ARL_KIND='") +
+           QString::fromLatin1(kind) + QStringLiteral("')") +
+           (sortOne ? QStringLiteral(" AND (") + a + QStringLiteral(".ARL_SORT = 1)") : QString()) +
+           QStringLiteral(" AND (") + a + QStringLiteral(".ARL_CTM") + country(c) + QStringLiteral("))  AS ") +
+           QString::fromLatin1(as);
+}
+
+} // namespace
+
+QString partsWindowQuery(const PartsFilters& f, int language, int c, qint64 lo, qint64 hi) {
+    const QString l = num(language);
+    QString sql =
+        QStringLiteral("SELECT DISTINCT  ") + CR + QStringLiteral("  TOF_ARTICLES.ART_ID AS N1, ") + CR +
+        QStringLiteral("  TOF_ARTICLES.ART_ARTICLE_NR AS N2, ") + CR + QStringLiteral("  ") +
+        CatalogueSql::DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language, 1) +
+        QStringLiteral(" AS N3, ") + CR + lookupNumber("TOF_ART_LOOKUP2", "5", c, "N4, ") + CR +
+        lookupNumber("TOF_ART_LOOKUP3", "1", c, "N5, ") + CR +
+        QStringLiteral("  (SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
+                       "(TOF_SUPPLIERS4.SUP_ID = TOF_ARTICLES.ART_SUP_ID)) AS BRAND, ") +
+        CR +
+        QStringLiteral("  (SELECT MIN(TOF_DES_TEXTS5.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS5 JOIN "
+                       "TOF_DESIGNATIONS TOF_DESIGNATIONS5 ON ((TOF_DES_TEXTS5.TEX_ID=TOF_DESIGNATIONS5.DES_"
+                       "TEX_ID) AND ((TOF_DESIGNATIONS5.DES_LNG_ID=") +
+        l +
+        QStringLiteral(")) AND (TOF_DESIGNATIONS5.DES_ID = (SELECT "
+                       "MIN(TOF_ART_COUNTRY_SPECIFICS.ACS_KV_STATUS_DES_ID) FROM TOF_ART_COUNTRY_SPECIFICS "
+                       "WHERE (TOF_ART_COUNTRY_SPECIFICS.ACS_CTM") +
+        country(c) +
+        QStringLiteral(" AND (TOF_ART_COUNTRY_SPECIFICS.ACS_ART_ID=TOF_ARTICLES.ART_ID))))) AS "
+                       "STATUSPRODUCT, ") +
+        CR + QStringLiteral("  TOF_ARTICLES.ART_SUP_ID AS BRANDID, ") + CR +
+        QStringLiteral("  (SELECT MAX(TOF_DES_TEXTS7.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS7 JOIN "
+                       "TOF_DESIGNATIONS TOF_DESIGNATIONS7 ON ((TOF_DES_TEXTS7.TEX_ID=TOF_DESIGNATIONS7.DES_"
+                       "TEX_ID) AND ((TOF_DESIGNATIONS7.DES_LNG_ID=") +
+        l + QStringLiteral(")) AND (TOF_DESIGNATIONS7.DES_ID = TOF_ARTICLES.ART_DES_ID))) AS ADDITIONALNAME, ") + CR +
+        lookupNumber("TOF_ART_LOOKUP22", "2", c, "USERNUMBER ", true, true) + CR + QStringLiteral("FROM TOF_ARTICLES");
+    if (f.groups.applies)
+        sql += CR + QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)") + CR +
+               QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)") + CR +
+               QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+    if (f.genericArticles.applies)
+        sql += CR + QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
+    sql += CR + QStringLiteral("WHERE (TOF_ARTICLES.ART_ID>=") + num(lo) +
+           QStringLiteral(") and (TOF_ARTICLES.ART_ID<=") + num(hi) + QStringLiteral(") AND (TOF_ARTICLES.ART_CTM") +
+           country(c);
+    if (f.brands.applies)
+        sql += CR + QStringLiteral("  AND  (TOF_ARTICLES.ART_SUP_ID  IN  (") + f.brands.ids + QStringLiteral("))");
+    if (f.groups.applies)
+        sql += CR + QStringLiteral(" AND (TOF_LINK_ART.LA_CTM") + country(c) + CR +
+               QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (") + f.groups.ids + QStringLiteral("))");
+    if (f.genericArticles.applies)
+        sql +=
+            CR + QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + f.genericArticles.ids + QStringLiteral("))");
+    sql += CR + QStringLiteral("ORDER BY TOF_ARTICLES.ART_ID, TOF_ARTICLES.ART_ARTICLE_NR, "
+                               "TOF_ARTICLES.ART_COMPLETE_DES_ID, TOF_ARTICLES.ART_SUP_ID");
+    return sql;
+}
+
+QString currencyQuery(int c) {
+    return CR + QStringLiteral("SELECT DISTINCT ") + CR + QStringLiteral("  PRI_CURRENCY_CODE AS CURCODE ") + CR +
+           QStringLiteral("FROM ") + CR + QStringLiteral("      TOF_PRICES ") + CR + QStringLiteral("WHERE (PRI_CTM") +
+           country(c) + CR + QStringLiteral("ORDER BY CURCODE ");
+}
+
+QString pricesQuery(qint64 articleId, int c) {
+    return CR + QStringLiteral("SELECT DISTINCT ") + CR + QStringLiteral("  PRI_CURRENCY_CODE AS CURCODE, ") + CR +
+           QStringLiteral("  PRI_PRICE AS PRICE ") + CR + QStringLiteral("FROM ") + CR +
+           QStringLiteral("      TOF_PRICES ") + CR + QStringLiteral("WHERE (PRI_CTM") + country(c) + CR +
+           QStringLiteral("  AND (PRI_ART_ID = ") + num(articleId) + QStringLiteral(") ") + CR +
+           QStringLiteral("ORDER BY CURCODE ");
+}
+
+QString pricesWindowQuery(int c, qint64 lo, qint64 hi) {
+    return CR + QStringLiteral("SELECT DISTINCT ") + CR + QStringLiteral("  PRI_ART_ID AS ARTID, ") + CR +
+           QStringLiteral("  PRI_CURRENCY_CODE AS CURCODE, ") + CR + QStringLiteral("  PRI_PRICE AS PRICE ") + CR +
+           QStringLiteral("FROM ") + CR + QStringLiteral("      TOF_PRICES ") + CR + QStringLiteral("WHERE (PRI_CTM") +
+           country(c) + CR + QStringLiteral("  AND (PRI_ART_ID >= ") + num(lo) +
+           QStringLiteral(") AND (PRI_ART_ID <= ") + num(hi) + QStringLiteral(") ") + CR +
+           QStringLiteral("ORDER BY ARTID, CURCODE ");
+}
+
+CurrencyColumns::CurrencyColumns(const QStringList& codes) {
+    for (const QString& code : codes) {
+        // A code given twice keeps its first column.
+        if (!m_index.contains(code))
+            m_index.insert(code, int(m_codes.size()));
+        m_codes << code;
+    }
+}
+
+CurrencyColumns CurrencyColumns::load(CatalogueCursor& q, int c) {
+    q.open(currencyQuery(c));
+    QStringList codes;
+    while (!q.atEnd()) {
+        const CatalogueRow& r = q.row();
+        codes << r.text(r.column("CURCODE"));
+        q.next();
+    }
+    q.close();
+    return CurrencyColumns(codes);
+}
+
+QByteArray CurrencyColumns::headerCells() const {
+    QByteArray cells;
+    for (const QString& code : m_codes) {
+        if (!cells.isEmpty())
+            cells += ';';
+        cells += '"' + toAnsi(code) + '"';
+    }
+    return cells;
+}
+
+void WindowPrices::load(CatalogueCursor& q, const CurrencyColumns& columns, int c, qint64 lo, qint64 hi) {
+    clear();
+    q.open(pricesWindowQuery(c, lo, hi));
+    while (!q.atEnd()) {
+        const CatalogueRow& r = q.row();
+        add(columns, r.integer(0), r.text(1), ansiField(r, 2));
+        q.next();
+    }
+    q.close();
+}
+
+void WindowPrices::add(const CurrencyColumns& columns, qint64 articleId, const QString& currency,
+                       const QByteArray& price) {
+    const int k = columns.column(currency);
+    if (k < 0)
+        return;
+    QList<QByteArray>& cells = m_byArticle[articleId];
+    if (cells.size() < columns.count())
+        cells.resize(columns.count());
+    cells[k] = price;
+}
+
+QByteArray WindowPrices::cells(const CurrencyColumns& columns, qint64 articleId) const {
+    const QList<QByteArray> prices = m_byArticle.value(articleId);
+    QByteArray out;
+    for (int k = 0; k < columns.count(); ++k)
+        out += ';' + prices.value(k);
+    return out;
+}
+
+PartsArticle partsArticle(const CatalogueRow& row) {
+    PartsArticle a;
+    a.id = row.integer(0);
+    QByteArray* fields[] = {
+        &a.n1, &a.n2, &a.n3, &a.n4, &a.n5, &a.brand, &a.status, &a.brandId, &a.additionalName, &a.userNumber};
+    for (int i = 0; i < 10; ++i)
+        *fields[i] = trimmedAnsi(ansiField(row, i));
+    return a;
+}
+
+PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueCursor& q) {
+    PartsRun run;
+    run.options = o;
+    run.filters = partsFilters(o);
+    run.language = language;
+    run.country = country;
+    if (o.withPrices)
+        run.currencies = CurrencyColumns::load(q, country);
+    return run;
+}
+
+void loadPartsWindow(const PartsRun& run, CatalogueCursor& q, PartsWindow& w) {
+    const PartsOptions& o = run.options;
+    auto guarded = [](std::optional<ExportError>& failure, auto&& load) {
+        failure.reset();
+        try {
+            load();
+        } catch (const std::exception& e) {
+            failure = ExportError(failureClassName(e), failureMessage(e));
+        }
+    };
+    w.criteria.clear();
+    w.cross.clear();
+    w.prices.clear();
+    if (o.withCriteria)
+        guarded(w.criteriaFailure, [&] { w.criteria.load(q, run.language, run.country, w.lo, w.hi); });
+    if (o.withCross)
+        guarded(w.crossFailure, [&] { w.cross.load(q, run.country, crossKindsText(o.crossKinds), w.lo, w.hi); });
+    if (o.withPrices && !o.shop && run.currencies.count() > 0)
+        guarded(w.pricesFailure, [&] { w.prices.load(q, run.currencies, run.country, w.lo, w.hi); });
+}
+
+QByteArray partsHeader(const PartsOptions& o, const CurrencyColumns& currencies) {
+    if (o.shop)
+        return shopPartsHeader(o.shopOptions);
+    QByteArray h = MainPartsHeaderStart;
+    if (o.withImageName)
+        h += ";NAME_IMAGE";
+    h += ";QVR_ART_ID";
+    if (o.criteriaColumn())
+        h += ";ADDITIONAL_DATA";
+    if (o.withCross)
+        h += ";ART_CROSS";
+    if (o.withPrices && currencies.count() > 0)
+        h += ';' + currencies.headerCells();
+    return h;
+}
+
+QString partsStem(const PartsOptions& o) {
+    return o.shop ? QStringLiteral("MainTableParts_CRM") : QStringLiteral("MainTableParts");
+}
+
+ExportTableFile::Table partsTable(const PartsRun& run) {
+    ExportTableFile::Table t;
+    t.stem = partsStem(run.options);
+    t.header = partsHeader(run.options, run.currencies);
+    t.tag = PartsTag;
+    t.name = QStringLiteral("parts");
+    t.startText = QStringLiteral(" START EXPORT TABLE DATA MAIN TABLE PARTS ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE DATA MAIN TABLE PARTS ...");
+    t.cut = ExportTableFile::Cut::AfterRow;
+    t.unknownName = QStringLiteral("parts");
+    return t;
+}
+
+ExportTableFile::Table partsCriteriaTable(const PartsRun& run) {
+    ExportTableFile::Table t = partsTable(run);
+    t.stem += QStringLiteral("CRI");
+    t.header = CriteriaPartsHeader;
+    t.tempFileName = QStringLiteral("TempFile1.txt");
+    t.showsStem = false;
+    return t;
+}
+
+QByteArray partsCriteriaText(const PartsRun& run, const PartsWindow& w, const PartsArticle& a, ExportContext& ctx) {
+    if (!run.options.criteriaColumn())
+        return {};
+    if (w.criteriaFailure) {
+        // The article goes out without criteria, as when its criteria could not be read.
+        ctx.log.append(failureLine(*w.criteriaFailure));
+        ctx.log.append(QStringLiteral("   [error:") + PartsTag + QStringLiteral("] QVR_ART_ID:[") +
+                       QString::fromLatin1(a.n1) + QStringLiteral("] Incorrect data technical information."));
+        return {};
+    }
+    return ArticleCriteriaText(w.criteria.entries(a.id));
+}
+
+QByteArray partsCrossText(const PartsRun& run, const PartsWindow& w, const PartsArticle& a) {
+    if (!run.options.withCross)
+        return {};
+    if (w.crossFailure)
+        throw *w.crossFailure;
+    return w.cross.text(a.id);
+}
+
+QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row, ExportContext& ctx) {
+    const PartsArticle a = partsArticle(row);
+    const QByteArray criteria = partsCriteriaText(run, w, a, ctx);
+    const QByteArray cross = partsCrossText(run, w, a);
+    const QByteArray opener = TextCellOpener(ctx);
+    if (run.options.shop)
+        return shopPartsRow(run.options, a, criteria, cross, ctx.clock.now().date(), opener);
+    QByteArray prices;
+    if (run.options.withPrices && run.currencies.count() > 0) {
+        if (w.pricesFailure)
+            throw *w.pricesFailure;
+        prices = w.prices.cells(run.currencies, a.id);
+    }
+    return mainPartsRow(run.options, a, criteria, cross, prices, opener, ctx.look);
+}
+
+QByteArray mainPartsRow(const PartsOptions& o, const PartsArticle& a, const QByteArray& criteriaText,
+                        const QByteArray& crossText, const QByteArray& priceCells, const QByteArray& opener,
+                        const CellLook& look) {
+    const QByteArray brand = CleanCellText(a.brand);
+    QByteArray name = CleanCellText(a.n3);
+    if (o.withAdditionalName)
+        name = trimmedAnsi(name + ' ' + CleanCellText(a.additionalName));
+
+    QByteArray row;
+    row.reserve(256 + criteriaText.size() + crossText.size());
+    row += '"' + name + '"';
+    row += ';' + CleanCellText(a.brandId);
+    // BRAND never takes the "=" opener: the brand is a name, not a code a spreadsheet could mangle.
+    row += ";\"" + brand + '"';
+    row += opener + QuoteCleanText(a.n5) + '"';
+    row += opener + QuoteCleanText(a.n2) + '"';
+    row += opener + CleanCellText(a.userNumber) + '"';
+    row += opener + QuoteCleanText(a.n4) + '"';
+    row += opener + QuoteCleanText(a.status) + '"';
+    if (o.withImageName)
+        row += opener + TextToHex(QuoteCleanText(a.brand) + ' ' + QuoteCleanText(a.n2)) + '"';
+    row += ';' + a.n1;
+    if (o.criteriaColumn())
+        row += ";\"" + look.FormatCriteriaCell(CleanCellText(criteriaText)) + '"';
+    if (o.withCross) {
+        if (trimmedAnsi(crossText).isEmpty())
+            row += ";\"\"";
+        else
+            row += ";\"" + look.FormatCrossCodeCell(QuoteCleanText(crossText).left(30000)) + '"';
+    }
+    row += priceCells;
+    return row;
+}
+
+QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row,
+                                     ExportContext& ctx) {
+    if (!run.options.criteriaLines())
+        return {};
+    const PartsArticle a = partsArticle(row);
+    if (w.criteriaFailure) {
+        ctx.log.append(failureLine(*w.criteriaFailure));
+        ctx.log.append(QStringLiteral("   [error:") + PartsTag + QStringLiteral("] QVR_ART_ID:[") +
+                       QString::fromLatin1(a.n1) + QStringLiteral("] Incorrect data technical information."));
+        return {};
+    }
+    QList<QByteArray> lines;
+    for (const CriteriaEntry& e : w.criteria.entries(a.id))
+        lines << criteriaPartsLine(a, e, TextCellOpener(ctx));
+    return lines;
+}
+
+QByteArray criteriaPartsLine(const PartsArticle& a, const CriteriaEntry& e, const QByteArray& opener) {
+    return a.n1 + ";\"" + CleanCellText(a.brand) + '"' + opener + QuoteCleanText(a.n5) + '"' + opener +
+           QuoteCleanText(a.n2) + '"' + opener + CleanCellText(a.userNumber) + '"' + opener +
+           CleanCellText(trimmedAnsi(e.name)) + '"' + opener + CleanCellText(trimmedAnsi(e.value)) + '"';
+}
+
+bool partsArticleFiltered(const ExportContext& ctx, qint64 articleId) {
+    return ctx.ids.art.loaded() && ctx.ids.art.refuses(articleId);
+}
+
+TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run) {
+    TableExport<PartsOptions> d;
+    d.table = partsTable(run);
+    d.rowsPerPart = &PartsOptions::rowsPerPart;
+    d.key = {QStringLiteral("QVR_ART_ID"), QByteArrayLiteral("N1")};
+    d.source = idWindows<PartsOptions>(
+        IdKind::Art, [&run](const PartsOptions&) { return partsWindowWidth(run.filters); },
+        [&run](const PartsOptions&, const IdWindow& w) {
+            return partsWindowQuery(run.filters, run.language, run.country, w.lower, w.upper);
+        });
+    d.onWindow = [&run](const PartsOptions&, TableRow& t) {
+        PartsWindow w;
+        w.lo = t.window.lower;
+        w.hi = t.window.upper;
+        loadPartsWindow(run, *t.cursor(), w);
+        t.lookups = std::move(w);
+    };
+    d.row = [&run](const PartsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+        const PartsWindow& w = t.lookup<PartsWindow>();
+        const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), r.text(0)};
+        // Criteria lines go out before their article's row.
+        for (const QByteArray& line : partsCriteriaLines(run, w, r, t.ctx))
+            if (!t.companion(line, key))
+                return std::nullopt;
+        return partsRow(run, w, r, t.ctx);
+    };
+    d.filter = IdKind::Art;
+    d.filterField = QByteArrayLiteral("N1");
+    d.companion = partsCriteriaTable(run);
+    return d;
+}
+
+void ExportMainTableParts(const PartsOptions& o, int language, int country, ExportContext& ctx) {
+    PartsRun run;
+    run.options = o;
+    run.filters = partsFilters(o);
+    run.language = language;
+    run.country = country;
+    // The price columns belong to the header, so the currencies are read before the table starts;
+    // a table that will not start (bad rows per part, no folder) asks nothing.
+    if (o.withPrices && rowsPerPartFrom(o.rowsPerPart) && !exportFolderFrom(ctx.exportFolder).isEmpty()) {
+        ExportTableFile probe(ctx, partsTable(run));
+        try {
+            run.currencies = CurrencyColumns::load(*TableRow(ctx, probe, nullptr).cursor(), country);
+        } catch (const std::exception& e) {
+            probe.logStart();
+            probe.logUnknownError(e);
+            return;
+        }
+    }
+
+    runTable(mainTablePartsExport(run), o, ctx);
+}
+
+ExportRunEntry mainTablePartsEntry() {
+    ExportRunEntry e;
+    e.items = {ItemMainTableParts};
+    e.stem = QStringLiteral("MainTableParts");
+    e.tag = PartsTag;
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        ExportMainTableParts(options.tableOptions<PartsOptions>(QStringLiteral("MainTableParts")),
+                             options.exportLanguageId, options.exportCountryId, ctx);
+    };
+    return e;
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "catalogue/CatalogueSql.h"
+#include "export/ArticleTexts.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportTableFile.h"
+#include "export/engine/TableExport.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class CatalogueCursor;
+class CatalogueRow;
+class CellLook;
+struct ExportContext;
+struct ExportRunEntry;
+
+// Shop (OpenCart) options of the "MainTableParts" page, raw control values.
+struct ShopPartsOptions {
+    bool withSku = true;            // CheckBox158
+    bool nameWithNumber = true;     // CheckBox163
+    bool withImage = false;         // CheckBox159
+    QString imageUrl = "http://";   // Edit106
+    bool imageInBrandFolder = true; // CheckBox160
+    enum class ImageName { Hex, Number, ArticleId };
+    ImageName imageName = ImageName::ArticleId; // RadioButton45 / 46 / 47
+    QString imageFormat = "jpg";                // Edit107
+    bool htmlDescription = true;                // CheckBox161
+    QString criteriaHeading;                    // Edit109
+    QString crossHeading;                       // Edit108
+    bool withUpc = true;                        // CheckBox164
+    bool withStatus = true;                     // CheckBox162
+    QString status = "1";                       // Edit110
+};
+
+// Options of the "MainTableParts" page, read once when the run starts (the page is locked).
+struct PartsOptions {
+    QString rowsPerPart;                                // Edit9, raw
+    bool withCriteria = true;                           // CheckBox27
+    bool criteriaAsFile = false;                        // CheckBox119 (looked at only with CheckBox27)
+    bool shop = false;                                  // CheckBox153
+    bool withImageName = false;                         // CheckBox5
+    bool withAdditionalName = true;                     // CheckBox172
+    bool withCross = true;                              // CheckBox154
+    CrossKinds crossKinds;                              // CheckBox155, CheckBox156, CheckBox157
+    bool withPrices = false;                            // CheckBox171
+    bool onlyBrands = false;                            // CheckBox18
+    QList<CatalogueSql::SelectionItem> brands;          // CheckListBox5 (SUP_ID)
+    bool onlyGroups = false;                            // CheckBox23
+    QList<CatalogueSql::SelectionItem> groups;          // CheckListBox9 (STR_ID)
+    bool onlyGenericArticles = false;                   // CheckBox69
+    QList<CatalogueSql::SelectionItem> genericArticles; // TntCheckListBox17 (GA_ID)
+    ShopPartsOptions shopOptions;
+
+    bool criteriaLines() const { return withCriteria && criteriaAsFile; }
+    bool criteriaColumn() const { return withCriteria && !criteriaAsFile; }
+};
+
+// The IN filters of the three lists, built once per run.
+struct PartsFilters {
+    CatalogueSql::InList brands, groups, genericArticles;
+};
+PartsFilters partsFilters(const PartsOptions& o);
+
+// 500 with the brand filter (it leaves fewer rows per window), else 200; a window spans width + 1 ids.
+int partsWindowWidth(const PartsFilters& f);
+
+// The articles of lo..hi (inclusive), fields N1 (ART_ID), N2, N3, N4, N5, BRAND, STATUSPRODUCT,
+// BRANDID, ADDITIONALNAME, USERNUMBER in that order.
+QString partsWindowQuery(const PartsFilters& f, int language, int country, qint64 lo, qint64 hi);
+// The currency codes of the export country's prices, ascending.
+QString currencyQuery(int country);
+// Prices of one article, and of every article of lo..hi in one result (ARTID in front).
+QString pricesQuery(qint64 articleId, int country);
+QString pricesWindowQuery(int country, qint64 lo, qint64 hi);
+
+// The price columns: currency codes in query order, each column numbered from 0.
+class CurrencyColumns {
+public:
+    CurrencyColumns() = default;
+    explicit CurrencyColumns(const QStringList& codes);
+    // Runs the currency query. Throws CatalogueError.
+    static CurrencyColumns load(CatalogueCursor& q, int country);
+
+    int count() const { return int(m_codes.size()); }
+    // -1 for a currency that is not a column.
+    int column(const QString& code) const { return m_index.value(code, -1); }
+    // "\"EUR\";\"RUB\"": the header cells, without a leading separator.
+    QByteArray headerCells() const;
+
+private:
+    QStringList m_codes;
+    QHash<QString, int> m_index;
+};
+
+// The prices of one window: per article one text per currency column.
+class WindowPrices {
+public:
+    void clear() { m_byArticle.clear(); }
+    // Throws CatalogueError.
+    void load(CatalogueCursor& q, const CurrencyColumns& columns, int country, qint64 lo, qint64 hi);
+    // A price in a currency that is no column is dropped; a later one in the same currency wins.
+    void add(const CurrencyColumns& columns, qint64 articleId, const QString& currency, const QByteArray& price);
+    // ";<price>" per column, empty after the semicolon where the article has no price.
+    QByteArray cells(const CurrencyColumns& columns, qint64 articleId) const;
+
+private:
+    QHash<qint64, QList<QByteArray>> m_byArticle;
+};
+
+// One article line of the window query as 8-bit text, each field trimmed, NULL as "".
+struct PartsArticle {
+    qint64 id = 0;
+    QByteArray n1, n2, n3, n4, n5, brand, status, brandId, additionalName, userNumber;
+};
+PartsArticle partsArticle(const CatalogueRow& row);
+
+// What a row needs beyond its article line, loaded once per window.
+struct PartsWindow {
+    qint64 lo = 0, hi = 0;
+    WindowCriteriaList criteria;
+    WindowCrossCodes cross;
+    WindowPrices prices;
+    std::optional<ExportError> criteriaFailure; // the criteria query failed: every article says so
+    std::optional<ExportError> crossFailure;    // the cross-code query failed: every row fails
+    std::optional<ExportError> pricesFailure;
+};
+
+// The run-wide inputs of the parts rows.
+struct PartsRun {
+    PartsOptions options;
+    PartsFilters filters;
+    int language = 0;
+    int country = 0;
+    CurrencyColumns currencies; // empty without CheckBox171
+};
+
+// The run's inputs from the options: filters, and the currency columns when prices are asked for
+// (the currency query throws CatalogueError).
+PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueCursor& q);
+
+// Loads what the window's rows need with q; a failure of one look-up is kept in the window.
+void loadPartsWindow(const PartsRun& run, CatalogueCursor& q, PartsWindow& w);
+
+const QByteArray MainPartsHeaderStart = "NAME_PARTS;QVR_SUP_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;"
+                                        "CODE_PARTS_USERNUMBER;EAN;STATUSPRODUCT";
+const QByteArray CriteriaPartsHeader =
+    "QVR_ART_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;CODE_PARTS_USERNUMBER;NAMECRITERIA;VALUECRITERIA";
+QByteArray partsHeader(const PartsOptions& o, const CurrencyColumns& currencies);
+QString partsStem(const PartsOptions& o); // "MainTableParts" or "MainTableParts_CRM"
+// The main series, and its criteria companion (<stem>CRI_<n>.csv in "TempFile1.txt"); both are
+// cut right after the N-th row of a part, each on its own count.
+ExportTableFile::Table partsTable(const PartsRun& run);
+ExportTableFile::Table partsCriteriaTable(const PartsRun& run);
+
+// The criteria text of the article, or empty; a failed criteria look-up is logged for the
+// article here and leaves the text empty, as the article still goes out.
+QByteArray partsCriteriaText(const PartsRun& run, const PartsWindow& w, const PartsArticle& a, ExportContext& ctx);
+// The cross-code text of the article; throws when the window's cross codes could not be read.
+QByteArray partsCrossText(const PartsRun& run, const PartsWindow& w, const PartsArticle& a);
+
+// One main row (or shop row with CheckBox153). Throws when a look-up it needs failed.
+QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row, ExportContext& ctx);
+QByteArray mainPartsRow(const PartsOptions& o, const PartsArticle& a, const QByteArray& criteriaText,
+                        const QByteArray& crossText, const QByteArray& priceCells, const QByteArray& opener,
+                        const CellLook& look);
+// The criteria table's lines of the article (with CheckBox27 and CheckBox119), one per entry.
+QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row,
+                                     ExportContext& ctx);
+QByteArray criteriaPartsLine(const PartsArticle& a, const CriteriaEntry& e, const QByteArray& opener);
+
+// The article filter of a loaded id list: true when the article produces nothing.
+bool partsArticleFiltered(const ExportContext& ctx, qint64 articleId);
+
+const QString PartsTag = QStringLiteral("ExportMainTableParts");
+
+// The table as the driver runs it; its functions refer to run, which must outlive the declaration.
+TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run);
+
+// Writes the articles of the export country as "MainTableParts" (or the shop's
+// "MainTableParts_CRM") with the criteria companion, in windows of ART_IDs over the run's range.
+// Failures end up in the export log; the stop flag is set only when the operator says so.
+void ExportMainTableParts(const PartsOptions& o, int language, int country, ExportContext& ctx);
+// The run's entry for item 2.
+ExportRunEntry mainTablePartsEntry();

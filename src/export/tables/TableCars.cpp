@@ -1,0 +1,451 @@
+#include "export/tables/TableCars.h"
+
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "export/CellLook.h"
+#include "export/TextCell.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/RunControl.h"
+#include "export/engine/TableExport.h"
+#include "platform/AnsiCodec.h"
+
+#include <cmath>
+
+bool CarsOptions::brandMode() const {
+    return CatalogueSql::SelectedIds(brands, onlySelectedBrands).applies;
+}
+
+CarsTableTexts carsTableTexts(CarsKind kind) {
+    if (kind == CarsKind::Passenger)
+        return {QStringLiteral("TableCarsPassenger"),
+                QStringLiteral("ExportDataTableCars"),
+                QStringLiteral(" START EXPORT TABLE DATA MAIN TABLE CARS ..."),
+                QStringLiteral(" END EXPORT TABLE DATA MAIN TABLE CARS ..."),
+                QStringLiteral("Cars"),
+                QStringLiteral("CARS")};
+    return {QStringLiteral("TableCarsTruck"),
+            QStringLiteral("ExportDataTableCarsTruck"),
+            QStringLiteral(" START EXPORT TABLE DATA MAIN TABLE CARS TRUCK ..."),
+            QStringLiteral(" END EXPORT TABLE DATA MAIN TABLE CARS TRUCK ..."),
+            QStringLiteral("Cars"),
+            QStringLiteral("CARS TRUCK")};
+}
+
+QString carsCriteriaStem(CarsKind kind) {
+    return carsTableTexts(kind).stem + QStringLiteral("CRI");
+}
+
+QByteArray carsHeader(const CarsOptions& o) {
+    QByteArray h = "CAR_BRANDS;MODEL_CAR;TYP_CAR;BODY_TYPE;OF_THE_YEAR;UP_TO_A_YEAR;KV;PM;CC;QVR_TYP_ID;QVR_MOD_ID;"
+                   "QVR_MFA_ID";
+    if (o.techColumn())
+        h += ";TECHNICAL_INFORMATION";
+    if (o.engines)
+        h += ";ENGINES";
+    return h;
+}
+
+const QByteArray CarsCriteriaHeader = "QVR_TYP_ID;CAR_BRANDS;MODEL_CAR;TYP_CAR;NAMECRITERIA;VALUECRITERIA";
+
+namespace {
+const QString CR = QStringLiteral("\r");
+} // namespace
+
+QString engineListQuery(int country) {
+    const QString c = QString::number(country);
+    return CR + QStringLiteral("SELECT DISTINCT ") + CR +
+           QStringLiteral("     CAST(TOF_LINK_TYP_ENG.LTE_TYP_ID AS VARCHAR(*)) AS TYPID,  ") + CR +
+           QStringLiteral("     TOF_ENGINES.ENG_CODE AS CODE  ") + CR + QStringLiteral("FROM TOF_ENGINES") + CR +
+           QStringLiteral("     JOIN TOF_LINK_TYP_ENG ON (TOF_ENGINES.ENG_ID=TOF_LINK_TYP_ENG.LTE_ENG_ID)") + CR +
+           QStringLiteral("WHERE") + CR + QStringLiteral("     (TOF_ENGINES.ENG_CTM SUBRANGE(") + c +
+           QStringLiteral(" CAST INTEGER) =1)") + CR + QStringLiteral("     AND (TOF_LINK_TYP_ENG.LTE_CTM SUBRANGE(") +
+           c + QStringLiteral(" CAST INTEGER) =1)") + CR + QStringLiteral("ORDER BY TYPID, CODE");
+}
+
+QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep& step) {
+    const QString c = QString::number(country);
+    const QString l = QString::number(language);
+    const bool cv = kind == CarsKind::Commercial;
+    QStringList lines;
+    lines << QStringLiteral("SELECT DISTINCT ") << QStringLiteral(" TOF_TYPES.TYP_ID AS QVR_TYP_ID, ")
+          << QStringLiteral(" TOF_MANUFACTURERS.MFA_BRAND AS MARKAAUTO, ")
+          << QStringLiteral(" ") +
+                 CatalogueSql::CountryDesignationText(QStringLiteral("TOF_MODELS.MOD_CDS_ID"), language, country, 1) +
+                 QStringLiteral(" AS MODELAUTO, ")
+          << QStringLiteral(" ") +
+                 CatalogueSql::CountryDesignationText(QStringLiteral("TOF_TYPES.TYP_CDS_ID"), language, country, 2) +
+                 QStringLiteral(" AS OBEMAUTO, ")
+          << QStringLiteral(
+                 " (SELECT min(TOF_DES_TEXTS3.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS3 JOIN "
+                 "TOF_DESIGNATIONS TOF_DESIGNATIONS3 ON ((TOF_DES_TEXTS3.TEX_ID=TOF_DESIGNATIONS3.DES_TEX_ID) "
+                 "AND (TOF_DESIGNATIONS3.DES_LNG_ID = ") +
+                 l +
+                 (cv ? QStringLiteral(") AND (TOF_DESIGNATIONS3.DES_ID=TOF_TYPES.TYP_KV_MODEL_DES_ID))) AS TIPKUZOV, ")
+                     : QStringLiteral(") AND (TOF_DESIGNATIONS3.DES_ID=TOF_TYPES.TYP_KV_BODY_DES_ID))) AS TIPKUZOV, "))
+          << QStringLiteral(" TOF_TYPES.TYP_PCON_START AS VIDROKU, ")
+          << QStringLiteral(" TOF_TYPES.TYP_PCON_END AS DOROKU, ") << QStringLiteral(" TOF_TYPES.TYP_KW_FROM AS KW, ")
+          << QStringLiteral(" TOF_TYPES.TYP_HP_FROM AS LS, ") << QStringLiteral(" TOF_TYPES.TYP_CCM AS KUBSM, ")
+          << QStringLiteral("  TYP_CYLINDERS, ") << QStringLiteral("  TYP_VALVES, ") << QStringLiteral("  TYP_DOORS, ")
+          << QStringLiteral("  TYP_TANK, ") << QStringLiteral("  TYP_MAX_WEIGHT, ")
+          << QStringLiteral(" TOF_MODELS.MOD_ID AS MODID, ") << QStringLiteral(" TOF_MANUFACTURERS.MFA_ID AS MFAID ");
+    if (cv) {
+        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON ((TOF_MODELS.MOD_CV=1) and "
+                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) AND (TOF_TYPES.TYP_CTM SUBRANGE(") +
+                     c + QStringLiteral(" CAST INTEGER) =1))) ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
+              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_CV_CTM SUBRANGE(") + c +
+                     QStringLiteral(" CAST INTEGER) =1)");
+    } else {
+        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON "
+                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)) ON "
+                                "(TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
+              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_BRAND IS NOT NULL) and (TOF_TYPES.TYP_CTM SUBRANGE(") +
+                     c + QStringLiteral(" CAST INTEGER) =1) and (TOF_MODELS.MOD_PC_CTM SUBRANGE(") + c +
+                     QStringLiteral(" CAST INTEGER) =1)")
+              << QStringLiteral(" AND (TOF_MODELS.MOD_PC=1) AND (TOF_MANUFACTURERS.MFA_PC_MFC=1) AND "
+                                "(TOF_MANUFACTURERS.MFA_PC_CTM SUBRANGE(") +
+                     c + QStringLiteral(" CAST INTEGER) =1)");
+    }
+    if (step.brandMode)
+        lines << QStringLiteral("  AND (TOF_MANUFACTURERS.MFA_ID  = ") + QString::number(step.mfaId) +
+                     QStringLiteral(")");
+    else
+        lines << QStringLiteral("  AND (TOF_TYPES.TYP_ID >= ") + QString::number(step.lo) +
+                     QStringLiteral(") AND (TOF_TYPES.TYP_ID <= ") + QString::number(step.hi) + QStringLiteral(")");
+    lines << QStringLiteral("ORDER BY TOF_TYPES.TYP_ID");
+    return lines.join(CR);
+}
+
+TechScope techScopeOf(CarsKind kind, const CarsStep& step) {
+    return step.brandMode ? TechScope::brand(kind == CarsKind::Commercial, step.mfaId)
+                          : TechScope::window(step.lo, step.hi);
+}
+
+CarsWindowWalk::CarsWindowWalk(qint64 minTyp, qint64 maxTyp) : m_min(minTyp), m_max(maxTyp) {
+    // Counted in floating point and cut toward zero, so a range below its minimum still gives one.
+    m_count = int(std::trunc(double(maxTyp - minTyp) / 100.0)) + 1;
+}
+
+CarsStep CarsWindowWalk::next() {
+    m_lo = m_index == 0 ? m_min : m_hi + 1;
+    m_hi = m_lo + (m_wide ? 1000 : 100);
+    ++m_index;
+    return {false, m_lo, m_hi, 0};
+}
+
+void CarsWindowWalk::done(bool hadRows) {
+    m_wide = !hadRows;
+    if (m_lo > m_max)
+        m_ended = true;
+}
+
+VehicleLine readVehicleLine(const CatalogueRow& row) {
+    const auto f = [&](int i) { return i < row.fieldCount() ? trimmedField(row.text(i)) : QString(); };
+    return {f(0), f(1),  f(2),  f(3),  f(4),  f(5),  f(6),  f(7), f(8),
+            f(9), f(10), f(11), f(12), f(13), f(14), f(15), f(16)};
+}
+
+void EngineCodesByType::add(const CatalogueRow& row) {
+    if (m_typColumn < 0) {
+        m_typColumn = row.indexOf("TYPID");
+        m_codeColumn = row.indexOf("CODE");
+    }
+    if (m_typColumn < 0 || m_codeColumn < 0)
+        return;
+    const std::optional<int> typ = parseInteger(trimmedField(row.text(m_typColumn)));
+    if (!typ || *typ < 0)
+        return;
+    m_codes[*typ] << row.text(m_codeColumn);
+}
+
+namespace {
+
+// A field written "as it came", unquoted: a double quote in it would open a quoted cell.
+QByteArray numberCell(const QString& field) {
+    QByteArray b = toAnsi(field);
+    b.replace('"', '`');
+    return b;
+}
+
+// Apostrophes and double quotes become backquotes; a semicolon stays inside the quotes.
+QByteArray bodyText(const QString& text) {
+    QByteArray b = toAnsi(text);
+    b.replace('\'', '`').replace('"', '`');
+    return b;
+}
+
+} // namespace
+
+QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells, const CellLook& look) {
+    QByteArray row = TextCell(QByteArrayLiteral("\""), line.brand);
+    row += TextCell(cells.opener, line.model);
+    row += TextCell(cells.opener, line.typeName);
+    row += QByteArrayLiteral(";\"") + bodyText(line.body) + '"';
+    for (const QString* f :
+         {&line.from, &line.to, &line.kw, &line.hp, &line.ccm, &line.typId, &line.modId, &line.mfaId}) {
+        row += ';';
+        row += numberCell(*f);
+    }
+    if (cells.techColumn)
+        row += QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanCellText(toAnsi(cells.techText))) + '"';
+    if (cells.engines) {
+        // Codes are cleaned like any text cell, so a quote or semicolon in one cannot split the row.
+        QByteArrayList codes;
+        for (const QString& code : cells.engineCodes)
+            codes << CleanCellText(toAnsi(code));
+        row += QByteArrayLiteral(";=\"") +
+               codes.join(cells.enginesInOneCell ? QByteArrayLiteral(", ") : QByteArrayLiteral("\";=\"")) + '"';
+    }
+    return row;
+}
+
+QByteArray carsCriteriaLine(const VehicleLine& line, const QByteArray& opener, const TechEntry& entry) {
+    return numberCell(line.typId) + TextCell(QByteArrayLiteral(";\""), line.brand) + TextCell(opener, line.model) +
+           TextCell(opener, line.typeName) + ';' + techCriteriaEntry(entry);
+}
+
+CarsRows::CarsRows(CarsKind kind, const CarsOptions& options, const EngineCodesByType& engines, const CellLook& look,
+                   int language, int country, ReadRows readRows)
+    : m_kind(kind), m_options(options), m_engines(engines), m_look(look), m_language(language), m_country(country),
+      m_readRows(std::move(readRows)) {}
+
+void CarsRows::startStep(const CarsStep& step) {
+    m_step = step;
+    m_tech.clear();
+    m_techLoaded = false;
+}
+
+const TechRow* CarsRows::techRowOf(qint64 typId) {
+    if (!m_techLoaded) {
+        // Marked loaded only when the query went through, so a failure is met again (and logged)
+        // at the next line.
+        ++m_techQueries;
+        TechnicalRows rows;
+        m_readRows(technicalQuery(m_language, m_country, techScopeOf(m_kind, m_step)),
+                   [&](const CatalogueRow& r) { rows.add(r); });
+        m_tech = std::move(rows);
+        m_techLoaded = true;
+    }
+    return m_tech.find(typId);
+}
+
+std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray& opener, WindowLanguage language,
+                                        const CriteriaSink& criteria, const FailureSink& failure) {
+    const VehicleLine line = readVehicleLine(r);
+    QString techText;
+    if (m_options.techInfo) {
+        try {
+            const std::optional<int> typ = parseInteger(line.typId);
+            if (!typ)
+                throw std::runtime_error("'" + line.typId.toStdString() + "' is not a valid integer value");
+            if (const TechRow* tech = techRowOf(*typ)) {
+                const QList<TechEntry> entries =
+                    VehicleTypeTechInfo(*tech, line.techValues(), m_engines.codes(*typ), language);
+                if (m_options.techCriteria()) {
+                    for (const TechEntry& e : entries)
+                        if (!criteria(carsCriteriaLine(line, opener, e)))
+                            return std::nullopt;
+                } else {
+                    techText = techInfoText(entries);
+                }
+            }
+        } catch (const std::exception& e) {
+            failure(e, QStringLiteral("QVR_TYP_ID:[") + line.typId +
+                           QStringLiteral("] Incorrect data technical information."));
+        }
+    }
+    if (isBlankText(line.brand))
+        return std::nullopt;
+    CarsRowCells cells;
+    cells.opener = opener;
+    cells.techColumn = m_options.techColumn();
+    cells.techText = techText;
+    cells.engines = m_options.engines;
+    cells.enginesInOneCell = m_options.enginesInOneCell;
+    if (m_options.engines) {
+        const std::optional<int> typ = parseInteger(line.typId);
+        if (typ)
+            cells.engineCodes = m_engines.cellCodes(*typ);
+    }
+    return carsRow(line, cells, m_look);
+}
+
+namespace {
+
+std::unique_ptr<CatalogueCursor> catalogueCursor(ExportContext& ctx) {
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
+}
+
+// Passes everything to the table's own cursor and remembers a query that could not be opened:
+// then the whole call ends, the commercial table included.
+class WatchedCursor : public CatalogueCursor {
+public:
+    WatchedCursor(std::unique_ptr<CatalogueCursor> inner, bool* failed) : m_inner(std::move(inner)), m_failed(failed) {}
+    void open(const QString& sql) override {
+        try {
+            m_inner->open(sql);
+        } catch (...) {
+            *m_failed = true;
+            throw;
+        }
+    }
+    bool atEnd() const override { return m_inner->atEnd(); }
+    void next() override { m_inner->next(); }
+    const CatalogueRow& row() const override { return m_inner->row(); }
+    void close() override { m_inner->close(); }
+    int count() const override { return m_inner->count(); }
+
+private:
+    std::unique_ptr<CatalogueCursor> m_inner;
+    bool* m_failed;
+};
+
+// The run's session with the table's cursors watched.
+class WatchedSession : public CatalogueSession {
+public:
+    WatchedSession(CatalogueSession& inner, bool* failed)
+        : CatalogueSession(inner.dataSet()), m_inner(inner), m_failed(failed) {}
+    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        return std::make_unique<WatchedCursor>(m_inner.cursor(route), m_failed);
+    }
+    std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk, const IdWindowReader::QueryText& text,
+                                                  int readers) override {
+        return std::make_unique<WatchedCursor>(m_inner.windowCursor(walk, text, readers), m_failed);
+    }
+
+private:
+    CatalogueSession& m_inner;
+    bool* m_failed;
+};
+
+// What the rows of one table share: their row work and the cursor of the technical rows.
+struct CarsTableState {
+    std::unique_ptr<CatalogueCursor> tech;
+    std::optional<CarsRows> rows;
+};
+
+// ctx: the run's own context, for the technical rows' cursor (the table's cursor is watched).
+TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const EngineCodesByType& engines, int language,
+                                   int country, ExportContext& ctx) {
+    const CarsTableTexts texts = carsTableTexts(kind);
+    auto state = std::make_shared<CarsTableState>();
+    const bool brandMode = o.brandMode();
+
+    TableExport<CarsOptions> d;
+    d.table = {.stem = texts.stem,
+               .header = carsHeader(o),
+               .tag = texts.tag,
+               .name = texts.name,
+               .startText = texts.startText,
+               .endText = texts.endText,
+               .cut = ExportTableFile::Cut::BetweenWindows,
+               .unknownName = texts.unknownName};
+    d.rowsPerPart = &CarsOptions::rowsPerPart;
+    d.key = {QStringLiteral("QVR_TYP_ID"), QByteArrayLiteral("QVR_TYP_ID")};
+    const auto query = [kind, language, country, brandMode](const CarsOptions&, const IdWindow& w) {
+        return carsWindowQuery(kind, language, country, {brandMode, w.lower, w.upper, w.id});
+    };
+    if (brandMode) {
+        d.source = series<CarsOptions>(
+            [](const CarsOptions& o) {
+                QList<SeriesItem> items;
+                for (const CatalogueSql::SelectionItem& b : o.brands)
+                    items.append({b.id, QString(), b.ticked});
+                return items;
+            },
+            query);
+    } else {
+        d.source = typWindows<CarsOptions>(100, query, 1000);
+    }
+    ExportTableFile::Table criteria;
+    criteria.stem = carsCriteriaStem(kind);
+    criteria.header = CarsCriteriaHeader;
+    criteria.tag = texts.tag;
+    criteria.name = texts.name;
+    criteria.tempFileName = QStringLiteral("TempFile1.txt");
+    criteria.cut = ExportTableFile::Cut::AfterRow; // a criteria part changes right after its N-th line
+    criteria.showsStem = false;
+    criteria.unknownName = texts.unknownName;
+    d.companion = criteria;
+    CarsTableState* s = state.get(); // the reader belongs to the state
+    state->rows.emplace(kind, o, engines, ctx.look, language, country,
+                        [s](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
+                            for (s->tech->open(sql); !s->tech->atEnd(); s->tech->next())
+                                each(s->tech->row());
+                            s->tech->close();
+                        });
+    d.onWindow = [state, brandMode, &ctx](const CarsOptions&, TableRow& t) {
+        if (!state->tech)
+            state->tech = catalogueCursor(ctx);
+        state->rows->startStep({brandMode, t.window.lower, t.window.upper, t.window.id});
+    };
+    d.row = [state](const CarsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+        const QString typId = r.text(0);
+        return state->rows->row(
+            r, TextCellOpener(t.ctx), t.ctx.windowLanguage(),
+            [&](const QByteArray& line) {
+                return t.companion(line, {QStringLiteral("QVR_TYP_ID"), typId});
+            },
+            [&](const std::exception& e, const QString& text) { t.logFailure(e, text); });
+    };
+    return d;
+}
+
+EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int country) {
+    EngineCodesByType engines(ctx.ids.typ.max);
+    if (!o.engines && !o.techInfo)
+        return engines;
+    // The technical information takes its engine codes from the same list, without a query per type.
+    if (o.engines)
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" LOADING LIST ENGINES ..."));
+    const std::unique_ptr<CatalogueCursor> cursor = catalogueCursor(ctx);
+    for (cursor->open(engineListQuery(country)); !cursor->atEnd(); cursor->next()) {
+        try {
+            engines.add(cursor->row());
+        } catch (const std::exception&) {
+            // a record that cannot be read is passed over
+        }
+    }
+    cursor->close();
+    return engines;
+}
+
+} // namespace
+
+void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int language, int country) {
+    const EngineCodesByType engines = loadEngineCodes(options, ctx, country);
+
+    bool queryFailed = false;
+    WatchedSession session(ctx.catalogue, &queryFailed);
+    ExportContext watched = ctx.withCatalogue(session);
+
+    bool ran = false;
+    for (CarsKind kind : {CarsKind::Passenger, CarsKind::Commercial}) {
+        const bool wanted = kind == CarsKind::Passenger ? options.passenger : options.commercial;
+        if (!wanted || ctx.run.stopRequested())
+            continue;
+        // A rows-per-part edit or a folder that ended the first table ends the call.
+        if (ran && (!rowsPerPartFrom(options.rowsPerPart) || exportFolderFrom(ctx.exportFolder).isEmpty()))
+            return;
+        ran = true;
+        runTable(carsTable(kind, options, engines, language, country, ctx), options, watched);
+        if (queryFailed)
+            return;
+    }
+}
+
+ExportRunEntry tableCarsEntry() {
+    ExportRunEntry e;
+    e.items = {ItemTableCars};
+    e.stem = QStringLiteral("TableCars");
+    e.tag = QStringLiteral("ExportDataTableCars");
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        ExportDataTableCars(options.tableOptions<CarsOptions>(QStringLiteral("TableCars")), ctx,
+                            options.exportLanguageId, options.exportCountryId);
+    };
+    return e;
+}

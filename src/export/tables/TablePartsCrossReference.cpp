@@ -1,0 +1,429 @@
+#include "export/tables/TablePartsCrossReference.h"
+
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/IdWindowWalk.h"
+#include "export/TextCell.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportError.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
+#include "export/engine/TableExport.h"
+#include "platform/AnsiCodec.h"
+
+using CatalogueSql::CountryTest;
+
+namespace {
+
+const QString Stem = QStringLiteral("TablePartsCrossReference");
+const QString CR = QStringLiteral("\r");
+
+// Trimmed as the program always trimmed: blanks and control characters at both ends.
+QString trimmed(QString s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= ' ')
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= ' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+enum Field { ArticleId, SearchNumber, NumberBrand, Kind, ArticleBrand, BrandId, DisplayNumber, PartName, FieldCount };
+
+} // namespace
+
+bool crossReferenceSkipped(const CrossReferenceOptions& o) {
+    return o.split && !o.userNumbers && !o.originalNumbers && !o.nonOriginalNumbers;
+}
+
+QList<CrossSeries> crossReferenceSeries(const CrossReferenceOptions& o) {
+    // The split form keeps all three series, ticked or not: an unticked one simply gets no row.
+    if (o.split)
+        return {CrossSeries::User, CrossSeries::Original, CrossSeries::NonOriginal};
+    return {CrossSeries::All};
+}
+
+ExportTableFile::Table crossReferenceTable(const CrossReferenceOptions& o, CrossSeries series) {
+    ExportTableFile::Table t;
+    t.tag = QStringLiteral("ExportTablePartsCrossReference");
+    t.name = QStringLiteral("PartsCrossReference");
+    t.startText = QStringLiteral(" START EXPORT TABLE DATA PARTS CROSS-REFERENCE ...");
+    t.endText = QStringLiteral(" END EXPORT TABLE DATA PARTS CROSS-REFERENCE ...");
+    t.unknownName = QStringLiteral("PARTS CROSS-REFERENCE");
+    t.cut = ExportTableFile::Cut::BetweenWindows;
+    QByteArray header = o.partName ? QByteArrayLiteral("NAME_PARTS;") : QByteArray();
+    header += "mainART_BRANDS;mainART_CODE_PARTS;QVR_ART_ID;BRANDS;CODE_PARTS;CODE_PARTS_ADVANCED";
+    switch (series) {
+    case CrossSeries::All:
+    case CrossSeries::None:
+        t.stem = Stem;
+        header += ";KIND";
+        if (o.lookUpArticle)
+            header += ";crossQVR_ART_ID";
+        break;
+    case CrossSeries::User:
+        t.stem = Stem;
+        t.tempFileName = QStringLiteral("TempFile1.txt");
+        break;
+    case CrossSeries::Original:
+        t.stem = Stem + QStringLiteral("_OE");
+        t.tempFileName = QStringLiteral("TempFile2.txt");
+        t.showsStem = false;
+        break;
+    case CrossSeries::NonOriginal:
+        t.stem = Stem + QStringLiteral("_NOT_OE");
+        t.tempFileName = QStringLiteral("TempFile3.txt");
+        t.showsStem = false;
+        if (o.lookUpArticle)
+            header += ";crossQVR_ART_ID";
+        break;
+    }
+    t.header = header;
+    return t;
+}
+
+QString crossReferenceQuery(const CrossReferenceOptions& o, int country, int language, qint64 lower, qint64 upper) {
+    const CatalogueSql::InList brands = CatalogueSql::SelectedIds(o.brands, o.onlyBrands);
+    const CatalogueSql::InList groups = CatalogueSql::SelectedIds(o.groups, o.onlyGroups);
+    const CatalogueSql::InList partsGroups = CatalogueSql::SelectedIds(o.partsGroups, o.onlyPartsGroups);
+
+    QStringList q;
+    q << QStringLiteral("SELECT DISTINCT  ") << QStringLiteral("  TOF_ART_LOOKUP.ARL_ART_ID, ")
+      << QStringLiteral("  (TOF_ART_LOOKUP.ARL_SEARCH_NUMBER), ")
+      << QStringLiteral("  (SELECT TOF_BRANDS1.BRA_BRAND FROM  TOF_BRANDS TOF_BRANDS1 WHERE "
+                        "(TOF_BRANDS1.BRA_ID=TOF_ART_LOOKUP.ARL_BRA_ID)), ")
+      << QStringLiteral("  TOF_ART_LOOKUP.ARL_KIND, ")
+      << QStringLiteral("  (SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
+                        "(TOF_SUPPLIERS4.SUP_ID = (SELECT MAX(TOF_ARTICLES4.ART_SUP_ID) FROM TOF_ARTICLES "
+                        "TOF_ARTICLES4 WHERE (TOF_ARTICLES4.ART_ID=TOF_ART_LOOKUP.ARL_ART_ID) AND  ") +
+             CountryTest(QStringLiteral("TOF_ARTICLES4.ART_CTM"), country) + QStringLiteral("))), ")
+      << QStringLiteral("   TOF_ART_LOOKUP.ARL_BRA_ID, ") << QStringLiteral("   (TOF_ART_LOOKUP.ARL_DISPLAY_NR) ");
+    if (o.partName)
+        q << QStringLiteral("   ,") +
+                 CatalogueSql::DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language) +
+                 QStringLiteral(" ");
+    q << QStringLiteral("FROM  TOF_ART_LOOKUP");
+    if (o.partName)
+        q << QStringLiteral("    LEFT  JOIN TOF_ARTICLES ON (TOF_ART_LOOKUP.ARL_ART_ID=TOF_ARTICLES.ART_ID)");
+
+    const QString linkArtGa =
+        QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
+    const QString leftJoin =
+        QStringLiteral("   LEFT   JOIN TOF_ARTICLES ON (TOF_ART_LOOKUP.ARL_ART_ID=TOF_ARTICLES.ART_ID)");
+    if (groups.applies) {
+        if (!o.partName)
+            q << QStringLiteral("    LEFT  JOIN TOF_ARTICLES ON (TOF_ART_LOOKUP.ARL_ART_ID=TOF_ARTICLES.ART_ID)");
+        q << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_LINK_ART.LA_ART_ID=TOF_ART_LOOKUP.ARL_ART_ID)")
+          << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
+          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+        if (partsGroups.applies)
+            q << linkArtGa;
+    } else if (brands.applies) {
+        if (!o.partName)
+            q << leftJoin;
+        if (partsGroups.applies)
+            q << linkArtGa;
+    } else if (partsGroups.applies) {
+        if (!o.partName)
+            q << leftJoin;
+        q << linkArtGa;
+    }
+
+    q << QStringLiteral("WHERE ") + CountryTest(QStringLiteral("TOF_ART_LOOKUP.ARL_CTM"), country) +
+             QStringLiteral(" AND (TOF_ART_LOOKUP.ARL_KIND NOT IN ('5')) ")
+      << QStringLiteral("    AND (TOF_ART_LOOKUP.ARL_ART_ID >= %1) AND (TOF_ART_LOOKUP.ARL_ART_ID <= %2)")
+             .arg(lower)
+             .arg(upper);
+    const QString articleCountry = CountryTest(QStringLiteral("TOF_ARTICLES.ART_CTM"), country);
+    if (o.partName) {
+        q << QStringLiteral("  AND ") + articleCountry;
+        if (brands.applies)
+            q << QStringLiteral("  AND  (TOF_ARTICLES.ART_SUP_ID  IN  (") + brands.ids + QStringLiteral(")) ");
+    } else if (brands.applies) {
+        q << QStringLiteral("  AND  (TOF_ARTICLES.ART_SUP_ID  IN  (") + brands.ids + QStringLiteral(")) AND ") +
+                 articleCountry;
+    }
+    if (groups.applies)
+        q << QStringLiteral(" AND ") + CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country)
+          << QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (") + groups.ids + QStringLiteral("))");
+    if (partsGroups.applies)
+        q << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + partsGroups.ids + QStringLiteral("))");
+    q << QStringLiteral("ORDER BY  TOF_ART_LOOKUP.ARL_ART_ID, TOF_ART_LOOKUP.ARL_KIND, TOF_ART_LOOKUP.ARL_BRA_ID ");
+    return q.join(CR);
+}
+
+QString crossReferenceLookUpQuery(int country) {
+    // The number and the brand id go in as parameters: a number may hold an apostrophe.
+    return CR +
+           QStringList{QStringLiteral("SELECT "),
+                       QStringLiteral("    TOF_ART_LOOKUP.ARL_ART_ID"),
+                       QStringLiteral("FROM TOF_ART_LOOKUP  "),
+                       QStringLiteral("      JOIN TOF_ARTICLES ON (TOF_ART_LOOKUP.ARL_ART_ID=TOF_ARTICLES.ART_ID)"),
+                       QStringLiteral("WHERE (TOF_ART_LOOKUP.ARL_KIND='1')"),
+                       QStringLiteral("      AND (TOF_ART_LOOKUP.ARL_SEARCH_NUMBER=?)"),
+                       QStringLiteral("      AND (TOF_ARTICLES.ART_SUP_ID=?)"),
+                       QStringLiteral("      AND ") + CountryTest(QStringLiteral("TOF_ART_LOOKUP.ARL_CTM"), country),
+                       QStringLiteral("      AND ") + CountryTest(QStringLiteral("TOF_ARTICLES.ART_CTM"), country),
+                       QStringLiteral("GROUP BY TOF_ART_LOOKUP.ARL_ART_ID")}
+               .join(CR);
+}
+
+CrossReferenceLookUp::CrossReferenceLookUp(CatalogueQuery& query, int country)
+    : m_query(query), m_sql(crossReferenceLookUpQuery(country)) {}
+
+QByteArray CrossReferenceLookUp::find(const QString& searchNumber, const QString& brandId) {
+    if (!m_prepared) {
+        m_query.prepare(m_sql);
+        m_prepared = true;
+    }
+    m_query.bind(0, searchNumber);
+    bool ok = false;
+    const qint64 id = trimmed(brandId).toLongLong(&ok);
+    // A brand id that is no number matches no supplier.
+    m_query.bind(1, ok ? QVariant(id) : QVariant(QMetaType(QMetaType::LongLong)));
+    m_query.execute();
+    const QByteArray found = m_query.eof() ? QByteArray() : toAnsi(m_query.text(0));
+    m_query.close();
+    return found;
+}
+
+CrossReferenceLines::CrossReferenceLines(const CrossReferenceOptions& o, std::function<bool()> equalsOpener,
+                                         LookUp lookUp)
+    : m_o(o), m_equalsOpener(std::move(equalsOpener)), m_lookUp(std::move(lookUp)) {}
+
+void CrossReferenceLines::startWindow() {
+    m_mainArticle.clear();
+    m_mainNumber.clear();
+}
+
+CrossReferenceLines::Line CrossReferenceLines::take(const CatalogueRow& r, std::optional<Row>& row,
+                                                    const IdFilter* articleFilter) {
+    row.reset();
+    QString f[FieldCount];
+    const int count = qMin(int(FieldCount), r.fieldCount());
+    for (int i = 0; i < count; ++i)
+        f[i] = trimmed(r.text(i));
+    m_lineArticle = f[ArticleId];
+
+    if (articleFilter) {
+        bool ok = false;
+        const qint64 id = f[ArticleId].toLongLong(&ok);
+        if (ok && articleFilter->refuses(id))
+            return Line::Filtered;
+    }
+    if (!m_mainArticle.isEmpty() && m_mainArticle != f[ArticleId]) {
+        m_mainArticle.clear();
+        m_mainNumber.clear();
+    }
+    const QString& kind = f[Kind];
+    if (kind == QLatin1String("1")) {
+        m_mainNumber = f[SearchNumber];
+        m_mainArticle = f[ArticleId];
+        return Line::Read;
+    }
+    // An article without its own number in the export country gives no rows.
+    if (m_mainNumber.isEmpty())
+        return Line::Read;
+
+    CrossSeries series = CrossSeries::All;
+    if (m_o.split) {
+        series = CrossSeries::None;
+        if (kind == QLatin1String("2") && m_o.userNumbers)
+            series = CrossSeries::User;
+        else if (kind == QLatin1String("3") && m_o.originalNumbers)
+            series = CrossSeries::Original;
+        else if (kind == QLatin1String("4") && m_o.nonOriginalNumbers)
+            series = CrossSeries::NonOriginal;
+        if (series == CrossSeries::None)
+            return Line::Read;
+    }
+    row = Row{series, build(series, f)};
+    return Line::Read;
+}
+
+QByteArray CrossReferenceLines::build(CrossSeries series, const QString* f) {
+    const bool equals = m_equalsOpener && m_equalsOpener();
+    const QByteArray opener = equals ? QByteArrayLiteral(";=\"") : QByteArrayLiteral(";\"");
+    QByteArray out;
+    out.reserve(160);
+    if (m_o.partName)
+        out += '"' + CleanCellText(toAnsi(f[PartName])) + "\";";
+    out += '"' + CleanCellText(toAnsi(f[ArticleBrand])) + '"';
+    out += opener + QuoteCleanText(toAnsi(m_mainNumber)) + '"';
+    out += ';' + toAnsi(f[ArticleId]);
+    // The number's brand never takes the equals sign.
+    out += ";\"" + CleanCellText(toAnsi(f[NumberBrand])) + '"';
+    out += opener + QuoteCleanText(toAnsi(f[SearchNumber])) + '"';
+    QByteArray display = QuoteCleanText(toAnsi(f[DisplayNumber]));
+    if (equals)
+        display.replace(";", ", ");
+    out += opener + display + '"';
+    if (series == CrossSeries::All)
+        out += ';' + toAnsi(f[Kind]);
+    if (m_o.lookUpArticle && (series == CrossSeries::All || series == CrossSeries::NonOriginal)) {
+        out += ';';
+        if (f[Kind] == QLatin1String("4") && m_lookUp)
+            out += m_lookUp(f[SearchNumber], f[BrandId]);
+    }
+    return out;
+}
+
+namespace {
+
+// What the windows of one call share: the main number and the look-up query.
+class CrossReferenceRun {
+public:
+    CrossReferenceRun(const CrossReferenceOptions& o, ExportContext& ctx)
+        : m_ctx(ctx), m_country(o.country),
+          m_lines(o, ctx.equalsOpener, [this](const QString& n, const QString& b) { return find(n, b); }) {}
+    CrossReferenceLines& lines() { return m_lines; }
+
+private:
+    QByteArray find(const QString& number, const QString& brandId) {
+        if (!m_lookUp) {
+            m_query = std::make_unique<CatalogueQuery>(m_ctx.catalogue.connection());
+            m_lookUp = std::make_unique<CrossReferenceLookUp>(*m_query, m_country);
+        }
+        return m_lookUp->find(number, brandId);
+    }
+
+    ExportContext& m_ctx;
+    int m_country;
+    std::unique_ptr<CatalogueQuery> m_query;
+    std::unique_ptr<CrossReferenceLookUp> m_lookUp;
+    CrossReferenceLines m_lines;
+};
+
+// The split form: three series walked together and cut together between windows, each row going
+// to the series of its kind. The driver knows one series (and one companion cut after its rows),
+// so this form calls the writer's steps itself. The first series carries the table's log lines;
+// its count of handled rows is the sum over the three.
+void exportSplitCrossReference(const CrossReferenceOptions& o, ExportContext& ctx) {
+    using Step = ExportTableFile::Step;
+    ExportTableFile user(ctx, crossReferenceTable(o, CrossSeries::User));
+    ExportTableFile original(ctx, crossReferenceTable(o, CrossSeries::Original));
+    ExportTableFile nonOriginal(ctx, crossReferenceTable(o, CrossSeries::NonOriginal));
+    ExportTableFile* const files[] = {&user, &original, &nonOriginal};
+    for (ExportTableFile* f : files)
+        f->setFailedRowsCount(false); // only rows written count, in the part and in the amount
+    std::unique_ptr<CatalogueCursor> cursor;
+    try {
+        user.logStart();
+        if (!user.takeRowsPerPart(o.rowsPerPart) || !user.takeExportFolder())
+            return;
+        if (!user.open() || !original.open(user.rowsPerPart(), user.folder()) ||
+            !nonOriginal.open(user.rowsPerPart(), user.folder()))
+            return;
+        cursor = ctx.catalogue.cursor(CatalogueRoute::Query);
+        CrossReferenceRun run(o, ctx);
+        const IdFilter* filter = ctx.ids.art.loaded() ? &ctx.ids.art : nullptr;
+        IdWindowWalk walk(ctx.ids.art.min, ctx.ids.art.max, CrossReferenceWindowWidth);
+        ctx.progress.setLabel(Progress::Label9, QString::number(walk.count()));
+        bool stopped = false;
+        while (walk.hasNext() && !stopped) {
+            const IdWindowWalk::Window w = walk.next();
+            for (ExportTableFile* f : files)
+                if (f->partTest() == Step::End)
+                    return;
+            try {
+                cursor->open(crossReferenceQuery(o, o.country, o.language, w.lower, w.upper));
+            } catch (const std::exception& e) {
+                cursor->close();
+                user.logQueryFailure(e);
+                return;
+            }
+            const int count = cursor->count();
+            ctx.progress.setGaugeMaximum(qMax(0, count));
+            ctx.progress.setGaugePosition(0);
+            ctx.progress.setLabel(Progress::Label11, QString::number(w.index));
+            ctx.run.processEvents();
+            run.lines().startWindow();
+            for (int i = 0; !cursor->atEnd(); cursor->next(), ++i) {
+                std::optional<CrossReferenceLines::Row> row;
+                const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), {}};
+                try {
+                    if (run.lines().take(cursor->row(), row, filter) == CrossReferenceLines::Line::Filtered)
+                        continue;
+                } catch (const std::exception& e) {
+                    user.logRowFailure(e, {key.column, run.lines().articleId()});
+                }
+                if (row) {
+                    ExportTableFile& file = *files[int(row->series) - int(CrossSeries::User)];
+                    const ExportTableFile::Written written =
+                        file.write(row->bytes, {key.column, run.lines().articleId()});
+                    if (written == ExportTableFile::Written::End)
+                        return;
+                    if (written == ExportTableFile::Written::Yes)
+                        user.countHandled();
+                }
+                const Step step = user.stopTest();
+                if (step == Step::End)
+                    return;
+                if (step == Step::Stop) {
+                    stopped = true;
+                    break;
+                }
+                ctx.progress.setLabel(Progress::Label16, QString::number(count >= 0 ? count : i + 1));
+                ctx.progress.setLabel(Progress::Label13, QString::number(i));
+                user.advance();
+            }
+            if (ctx.run.stopRequested())
+                break;
+        }
+        for (ExportTableFile* f : files)
+            if (!f->finishParts())
+                return;
+        cursor->close();
+        user.logEnd();
+    } catch (const std::exception& e) {
+        if (cursor)
+            cursor->close();
+        user.logUnknownError(e);
+    }
+}
+
+} // namespace
+
+void ExportTablePartsCrossReference(const CrossReferenceOptions& o, ExportContext& ctx) {
+    if (crossReferenceSkipped(o))
+        return;
+    if (o.split) {
+        exportSplitCrossReference(o, ctx);
+        return;
+    }
+    auto run = std::make_shared<CrossReferenceRun>(o, ctx);
+    const TableExport<CrossReferenceOptions> d{
+        .table = crossReferenceTable(o, CrossSeries::All),
+        .rowsPerPart = &CrossReferenceOptions::rowsPerPart,
+        .key = {QStringLiteral("QVR_ART_ID"), {}},
+        .source = artWindows<CrossReferenceOptions>(CrossReferenceWindowWidth,
+                                                    [](const CrossReferenceOptions& o, const IdWindow& w) {
+                                                        return crossReferenceQuery(o, o.country, o.language, w.lower,
+                                                                                   w.upper);
+                                                    }),
+        .row = [run](const CrossReferenceOptions&, const CatalogueRow& r, TableRow&) -> std::optional<QByteArray> {
+            std::optional<CrossReferenceLines::Row> row;
+            run->lines().take(r, row, nullptr);
+            if (!row)
+                return std::nullopt;
+            return row->bytes;
+        },
+        .onWindow = [run](const CrossReferenceOptions&, TableRow&) { run->lines().startWindow(); },
+        .filter = IdKind::Art,
+        .countsFailedRows = false,
+    };
+    runTable(d, o, ctx);
+}
+
+ExportRunEntry crossReferenceEntry() {
+    ExportRunEntry e;
+    e.items = {ItemTablePartsCrossReference};
+    e.stem = Stem;
+    e.tag = QStringLiteral("ExportTablePartsCrossReference");
+    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
+        ExportTablePartsCrossReference(options.tableOptions<CrossReferenceOptions>(Stem), ctx);
+    };
+    return e;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "export/engine/Progress.h"
+#include "export/ui/ExportRunPage.h"
+
+#include <QProgressBar>
+
+// The labels and Gauge1 of the Export tab, for the export run and the runs that report there
+// (the shop files). The gauge keeps a maximum of at least 1: a progress bar with an empty range
+// turns into a busy indicator.
+class ExportPageProgress : public Progress {
+public:
+    explicit ExportPageProgress(ExportRunPage& page) : m_page(page) {}
+    void setLabel(Label which, const QString& text) override {
+        labelOf(which)->setText(text);
+        if (which == Label28)
+            m_page.Label28->setVisible(!text.isEmpty());
+    }
+    QString label(Label which) const override { return labelOf(which)->text(); }
+    void setGaugeMaximum(int maximum) override {
+        m_page.Gauge1->setMaximum(qMax(1, maximum));
+        show();
+    }
+    void setGaugePosition(int position) override {
+        m_position = position;
+        show();
+    }
+    int gaugePosition() const override { return m_position; }
+
+private:
+    QLabel* labelOf(Label which) const {
+        switch (which) {
+        case Label7:
+            return m_page.Label7;
+        case Label9:
+            return m_page.Label9;
+        case Label11:
+            return m_page.Label11;
+        case Label13:
+            return m_page.Label13;
+        case Label16:
+            return m_page.Label16;
+        case Label28:
+            return m_page.Label28;
+        }
+        return m_page.Label7;
+    }
+    void show() { m_page.Gauge1->setValue(qBound(0, m_position, m_page.Gauge1->maximum())); }
+
+    ExportRunPage& m_page;
+    int m_position = 0;
+};

@@ -1,0 +1,43 @@
+#include "main/ExportTables.h"
+
+#include "additional/AdditionalExports.h"
+#include "applicability/TableUsedPartsItem.h"
+#include "export/tables/ExportImages.h"
+#include "export/tables/LinkedTables.h"
+#include "export/tables/MainTableParts.h"
+#include "export/tables/TableBrands.h"
+#include "export/tables/TableCars.h"
+#include "export/tables/TablePartsCrossReference.h"
+#include "export/tables/TableSpecificationsParts.h"
+#include "export/tables/TableTreeProductGroup.h"
+
+std::vector<ExportRunEntry> exportTables() {
+    // clang-format off
+    return {
+        tableBrandsEntry(),
+        tableCarsEntry(),
+        mainTablePartsEntry(),
+        crossReferenceEntry(),
+        treeProductGroupEntry(),
+        linkedPartsEntry(),
+        linkedCarsEntry(),
+        usedPartsItemEntry(),
+        exportImagesEntry(),
+        specificationsEntry(),
+        // Item 11: the tables of the additional-data page, each behind its own box.
+        brandLogosExport(),
+        articleInfoExport(),
+        articleDocumentsExport(),
+        kbaExport(),
+        mimeExport(),
+        numberPlateExport(),
+        articleSearchTreeExport(),
+        typeSearchTreeExport(),
+        typeArticlesExport(),
+        termsOfUseExport(),
+        newOldArticlesExport(),
+        priceListExport(),
+        genericArticlesExport(),
+    };
+    // clang-format on
+}

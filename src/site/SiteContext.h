@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/WindowLanguage.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+class CatalogueSession;
+class Clock;
+class FileOps;
+class Opener;
+class Prompter;
+class SiteLog;
+struct IdFilters;
+
+// What a site build needs of the run window and the main window, which the window side gives.
+class SiteRunHost {
+public:
+    virtual ~SiteRunHost() = default;
+    // Lets the windows process pending messages: the only moment the stop button is seen.
+    virtual void processEvents() = 0;
+    // The run flag in the Tag of the run window's stop button: 1 while the brand loop runs
+    // without a stop request, 0 otherwise; pressing the button takes it from 1 to 0.
+    virtual int stopFlag() const = 0;
+    virtual void setStopFlag(int flag) = 0;
+    virtual void showWorkingSet() = 0;                 // Label4
+    virtual void showStep(const QString& text) = 0;    // Label2
+    virtual void setProgressMaximum(int maximum) = 0;  // ProgressBar1
+    virtual void setProgress(int position) = 0;
+    // An id list that did not load is switched off on the main window (CheckBox131, CheckBox132).
+    virtual void untickIdList(bool cars) = 0;
+    // The export country's id ranges, loaded with the export run's loaders into its log.
+    virtual void loadIdRanges(IdFilters& ids) = 0;
+};
+
+// What every step of a site build works with, passed in.
+struct SiteContext {
+    Prompter& prompter;
+    SiteLog& log; // the run window's log
+    SiteRunHost& host;
+    CatalogueSession& catalogue;
+    Opener& opener;
+    FileOps& files;
+    Clock& clock;
+    IdFilters& ids;
+    WindowLanguage language = WindowLanguage::English;
+    QString logFolder; // where saved log parts go; the working directory when empty
+};
+
+// A failure that ends the build (a page that cannot be written, a catalogue that cannot be read);
+// the run window tells the operator its text.
+class SiteError : public std::runtime_error {
+public:
+    explicit SiteError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};

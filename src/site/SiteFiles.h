@@ -1,0 +1,80 @@
+#pragma once
+
+#include "site/SiteOptions.h"
+
+#include <QDateTime>
+#include <QString>
+
+struct SiteContext;
+struct WriteResult;
+
+// Catalogue text as page content or attribute value: &, <, > and " escaped.
+QString htmlText(const QString& text);
+// Operator text inside an attribute value: kept as typed (markup and entities on purpose), only
+// a double quote would end the value, so it becomes &quot;.
+QString attrText(const QString& text);
+
+// The site folder as the run keeps it: trimmed, with a separator at its end; empty when blank.
+QString siteFolderOf(const QString& text);
+
+// The folders of the site under {site}: build/ and below it css/, js/, info/, info/logo/, info/img/.
+struct SiteTree {
+    QString site; // with its separator
+    QString build() const { return site + QStringLiteral("build/"); }
+    QString css() const { return build() + QStringLiteral("css/"); }
+    QString js() const { return build() + QStringLiteral("js/"); }
+    QString info() const { return build() + QStringLiteral("info/"); }
+    QString logo() const { return info() + QStringLiteral("logo/"); }
+    QString img() const { return info() + QStringLiteral("img/"); }
+    QString page(const QString& name) const { return build() + name + QStringLiteral(".html"); }
+};
+
+// Makes the missing folders of the tree, in order, logging the "Ok" lines (the home page writer
+// leaves the images line out). On the first folder it cannot make it shows that folder's message
+// and returns false.
+bool MakeSiteFolders(SiteContext& ctx, const SiteTree& tree, bool logImages = true);
+
+// The head lines every page of the run shares: 1, 2, 4 and 8 from the options, 9 to 11 from the
+// copies of the assets.
+struct SiteHeadBase {
+    QString docType;     // line 1
+    QString html;        // line 2
+    QString contentType; // line 4
+    QString generator;   // line 8
+    QString icon;        // line 9, empty without an icon
+    QString scripts[SitePageKindCount]; // line 10 per kind: CR and a script line per script
+    QString styles[SitePageKindCount];  // line 11 per kind: CR and a style-sheet line per sheet
+};
+SiteHeadBase siteHeadBase(const QString& language, const QString& charset);
+// The run's log lines of the head: the date and time with 49 "=", the four lines, " ", again.
+void logSiteHead(SiteContext& ctx, const SiteHeadBase& head, const QDateTime& when);
+
+// Line 7: "<meta name="keywords" content="...">" or empty. `list` is the list built from the
+// page's rows (catalogue texts, escaped by the caller).
+QString keywordsLine(const SitePageKindOptions& kind, const QString& list);
+// Adds one row's item to a keywords list.
+void addKeyword(QString& list, const QString& item);
+
+// The thirteen head lines of a page of that kind, each followed by CR.
+QString sitePageHead(const SiteHeadBase& base, SitePageKind kind, const QString& namePage,
+                     const QString& keywords);
+
+// Copies the icon and the style sheets and scripts of the given kinds into the tree and fills
+// lines 9 to 11. A file already at its target is not copied onto itself. A copy that fails on a
+// full disk asks whether to go on (false: the caller ends); any other failure logs an error line
+// and leaves that file out.
+bool CopySiteAssets(SiteContext& ctx, const SiteTree& tree, const SiteOptions& o,
+                    std::initializer_list<SitePageKind> kinds, SiteHeadBase& head);
+
+// Copies a file unless it already is the target; false with the result of the failed copy.
+bool copySiteFile(SiteContext& ctx, const QString& from, const QString& to, WriteResult* failure);
+
+// The page as UTF-8 with CR LF at its end, written beside build/{name}.html and renamed over it.
+// Throws SiteError with the file system's reason when it cannot be written.
+void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const QString& text);
+
+// After a failed copy: true (go on) unless the disk is full and the operator answers No.
+bool AskContinueSiteOnDiskFull(SiteContext& ctx, const WriteResult& failure);
+
+// The page address and the tag of the generator line.
+inline constexpr const char* SiteGeneratorAddress = "https://tarvelo.example/site-generator.html";

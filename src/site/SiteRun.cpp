@@ -1,0 +1,219 @@
+#include "site/SiteRun.h"
+
+#include "export/engine/Clock.h"
+#include "export/engine/ExportText.h"
+#include "export/engine/IdFilter.h"
+#include "platform/Prompter.h"
+#include "site/SiteBrandBuild.h"
+#include "site/SiteHomePage.h"
+#include "site/SiteLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int RotationLines = 30000;
+
+QString say(const SiteContext& ctx, const char* russian, const char* english) {
+    return pickText(ctx.language, QString::fromUtf8(russian), QString::fromUtf8(english));
+}
+
+bool anyTicked(const QList<SiteListItem>& items) {
+    for (const SiteListItem& i : items)
+        if (i.ticked)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool loadSiteIdList(SiteContext& ctx, const QString& path, IdFilter& filter) {
+    const QString tag = QStringLiteral("[error:Error initializing the initial data] File [") + path;
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.exists() || !info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        ctx.log.append(tag + QStringLiteral("] not found"));
+        filter.reset();
+        return false;
+    }
+    filter.prepare(filter.max);
+    int lines = 0, valid = 0;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        ++lines;
+        const std::optional<int> id = parseInteger(QString::fromLatin1(line));
+        if (!id || *id < filter.min || *id > filter.max)
+            continue;
+        filter.mark(*id);
+        ++valid;
+    }
+    if (valid == 0) {
+        ctx.log.append(tag + QStringLiteral("] is malformed data"));
+        filter.reset();
+        return false;
+    }
+    ctx.log.append(QStringLiteral("[Initializing the initial data] File [") + path +
+                   QStringLiteral("] is successfully connected. The number of correct values [") +
+                   QString::number(valid) + QStringLiteral(" out of ") + QString::number(lines) + QLatin1Char(']'));
+    return true;
+}
+
+SiteRun::SiteRun(SiteContext& ctx, SiteOptions options) : m_ctx(ctx), m_o(std::move(options)) {}
+
+SiteRun::~SiteRun() = default;
+
+SiteRun::End SiteRun::GenerateSite() {
+    End end = End::Ended;
+    try {
+        if (prepare()) {
+            brandLoop();
+            end = End::Completed;
+        }
+    } catch (const Ended&) {
+    } catch (const SiteError& e) {
+        m_ctx.log.append(QStringLiteral("   [error:GenerateSite] ") + e.message());
+        m_ctx.prompter.message(e.message(), Prompter::Kind::Error);
+    }
+    // The working lists go however the build ended.
+    m_brand.reset();
+    return end;
+}
+
+bool SiteRun::prepare() {
+    SiteLog& log = m_ctx.log;
+    log.setPart(1);
+    log.clear();
+    m_ctx.host.processEvents();
+    m_tree.site = siteFolderOf(m_o.siteFolder);
+
+    m_ctx.host.loadIdRanges(m_ctx.ids);
+    m_ctx.ids.resetTables();
+    const bool lists = m_o.onlyListedCars || m_o.onlyListedParts;
+    if (m_o.onlyListedCars && !loadSiteIdList(m_ctx, m_o.carListPath, m_ctx.ids.typ)) {
+        m_o.onlyListedCars = false;
+        m_ctx.host.untickIdList(true);
+    }
+    if (m_o.onlyListedParts && !loadSiteIdList(m_ctx, m_o.partListPath, m_ctx.ids.art)) {
+        m_o.onlyListedParts = false;
+        m_ctx.host.untickIdList(false);
+    }
+    if (lists) {
+        log.append(QStringLiteral("  "));
+        log.append(QStringLiteral("  "));
+    }
+
+    if (!anyTicked(m_o.carBrands)) {
+        m_ctx.prompter.message(say(m_ctx, "Нет выбранных брендов автомобилей !", "Not selected brands car !"));
+        return false;
+    }
+    if (!anyTicked(m_o.partBrands)) {
+        m_ctx.prompter.message(say(m_ctx, "Нет выбранных брендов запчастей !", "Not selected brands spare part !"));
+        return false;
+    }
+    if (!anyTicked(m_o.groups)) {
+        m_ctx.prompter.message(say(m_ctx, "Нет выбранных товарных категорий !", "Not selected product categories !"));
+        return false;
+    }
+    if (m_o.homePageName.trimmed().isEmpty()) {
+        m_ctx.prompter.message(say(m_ctx, "Не указано название начальной страницы !",
+                                   "The name of the home page is not specified !"));
+        return false;
+    }
+
+    log.append(logDateTimeText(m_ctx.clock.now()));
+    if (!MakeSiteFolders(m_ctx, m_tree))
+        return false;
+    log.append(QStringLiteral(" "));
+    m_ctx.host.processEvents();
+    m_head = siteHeadBase(m_o.language, m_o.charset);
+    logSiteHead(m_ctx, m_head, m_ctx.clock.now());
+    return CopySiteAssets(m_ctx, m_tree, m_o,
+                          {SitePageKind::Home, SitePageKind::Models, SitePageKind::Types, SitePageKind::Parts}, m_head);
+}
+
+void SiteRun::openStep(const QString& brand, const QString& title, bool blankLine) {
+    if (blankLine)
+        m_ctx.log.append(QStringLiteral(" "));
+    m_ctx.log.append(logDateTimeText(m_ctx.clock.now()) + QStringLiteral("   ") + title);
+    m_ctx.log.selectLast();
+    m_ctx.host.showStep(QLatin1Char('[') + brand + QStringLiteral("]: ") + title);
+    m_ctx.host.processEvents();
+    check();
+}
+
+void SiteRun::check() {
+    if (CheckSiteRunStep())
+        throw Ended{};
+}
+
+void SiteRun::brandLoop() {
+    m_brand = std::make_unique<SiteBrandBuild>(*this, m_ctx);
+    m_ctx.host.setStopFlag(1);
+    m_ctx.host.setProgress(0);
+    m_ctx.host.setProgressMaximum(int(m_o.carBrands.size()));
+    for (int i = 0; i < m_o.carBrands.size(); ++i) {
+        const SiteListItem& item = m_o.carBrands[i];
+        if (!item.ticked)
+            continue;
+        m_ctx.host.setProgress(i);
+        m_ctx.log.append(QStringLiteral(" "));
+        m_ctx.log.append(QStringLiteral("----------------------------------------- brand car [") + item.text +
+                         QStringLiteral("] -----------------------------------------"));
+        m_brand->build(item);
+    }
+
+    SiteLog& log = m_ctx.log;
+    log.append(QStringLiteral("  "));
+    log.append(logDateTimeText(m_ctx.clock.now()) + QStringLiteral("   CREATE AND OPEN HOME PAGE TO VIEW"));
+    SiteHomePage::write(m_ctx, m_o);
+    log.append(logDateTimeText(m_ctx.clock.now()) +
+               QStringLiteral("   -------------------------- END ------------------------"));
+    log.selectLast();
+    m_ctx.host.processEvents();
+    check();
+    m_ctx.host.setStopFlag(0);
+    m_brand.reset();
+    m_ctx.host.setProgress(0);
+}
+
+bool SiteRun::CheckSiteRunStep() {
+    if (m_ctx.log.count() > m_rotateAbove)
+        rotateLog();
+    m_ctx.host.showWorkingSet();
+    if (m_ctx.host.stopFlag() == 1)
+        return false;
+    if (m_ctx.prompter.askYesNo(say(m_ctx,
+                                    "Остановить процесс создания файлов для интернет-магазина (все прежде "
+                                    "импортированные данные будут сохранены)  ?",
+                                    "Stop the create files for webshop (all first imported data will be saved) ?")))
+        return true;
+    m_ctx.host.setStopFlag(1);
+    return false;
+}
+
+void SiteRun::rotateLog() {
+    SiteLog& log = m_ctx.log;
+    const int part = log.part();
+    QStringList lines = log.lines();
+    if (part != 1)
+        lines = SiteLogFile::partHeader(part) + lines;
+    const QString folder = m_ctx.logFolder.isEmpty() ? QString() : siteFolderOf(m_ctx.logFolder);
+    const QString path = folder + SiteLogFile::name(part);
+    QString why;
+    if (!SiteLogFile::save(path, lines, &why)) {
+        // The lines stay in the log; the next try waits for another full part.
+        log.append(QStringLiteral("   [error:CheckSiteRunStep] Cannot save the log file [") + path +
+                   QStringLiteral("] : ") + why);
+        m_rotateAbove = log.count() + RotationLines;
+        return;
+    }
+    log.clear();
+    log.setPart(part + 1);
+    m_rotateAbove = RotationLines;
+}

@@ -1,0 +1,404 @@
+#include "EbayRunFixture.h"
+#include "FailingFile.h"
+#include "TestCatalogue.h"
+#include "ValuesRow.h"
+
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueRow.h"
+#include "ebay/EbayTableRun.h"
+#include "platform/RunGuard.h"
+
+#include <QTest>
+
+#include <cerrno>
+
+namespace {
+
+// A catalogue in a function: each query text gives its rows, or throws.
+struct ScriptedCatalogue {
+    std::function<std::vector<ValuesRow>(const QString&)> answer = [](const QString&) {
+        return std::vector<ValuesRow>{};
+    };
+    QStringList queries;
+
+    class Cursor : public CatalogueCursor {
+    public:
+        explicit Cursor(ScriptedCatalogue& c) : m_c(c) {}
+        void open(const QString& sql) override {
+            m_c.queries << sql;
+            m_rows = m_c.answer(sql);
+            m_at = 0;
+        }
+        bool atEnd() const override { return m_at >= m_rows.size(); }
+        void next() override { ++m_at; }
+        const CatalogueRow& row() const override { return m_rows.at(m_at); }
+        void close() override { m_rows.clear(); }
+
+    private:
+        ScriptedCatalogue& m_c;
+        std::vector<ValuesRow> m_rows;
+        size_t m_at = 0;
+    };
+
+    EbayCatalogue::SessionFactory factory() {
+        return [this](const QString&) {
+            auto session = std::make_unique<TestCatalogue>();
+            session->cursors = [this](CatalogueRoute) { return std::make_unique<Cursor>(*this); };
+            return session;
+        };
+    }
+};
+
+std::vector<ValuesRow> ids(int from, int count) {
+    std::vector<ValuesRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(ValuesRow{{"ARTID", QByteArray::number(from + i)}});
+    return rows;
+}
+
+// One line per row: its id.
+EbaySingleTable<int> oneFile() {
+    return {.fileName = QStringLiteral("T.csv"),
+            .header = [](const int&, const QString& sep) { return QStringLiteral("A") + sep + QStringLiteral("B"); },
+            .query = [](const int&) { return QStringLiteral("Q"); },
+            .row = [](const int&, const CatalogueRow& r, EbayTableLines& l) {
+                l.write(r.text(0) + l.separator() + QStringLiteral("\"x\""));
+            }};
+}
+
+struct BrandOptions {
+    QString limit = QStringLiteral("300");
+    QList<EbayBrand> brands;
+    bool perBrand = true;
+};
+
+EbayBrandTable<BrandOptions> brandTable() {
+    EbayBrandTable<BrandOptions> t;
+    t.stem = QStringLiteral("TableDataParts");
+    t.summaryStem = QStringLiteral("TableDataParts_BRAND");
+    t.filePerBrand = [](const BrandOptions& o) { return o.perBrand; };
+    t.header = [](const BrandOptions&, const QString&) { return QStringLiteral("SKU"); };
+    t.lineLimit = [](const BrandOptions& o) { return o.limit; };
+    t.brands = [](const BrandOptions& o) { return o.brands; };
+    t.query = [](const BrandOptions&, const EbayBrand& b) { return QStringLiteral("brand ") + QString::number(b.id); };
+    t.filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")};
+    t.row = [](const BrandOptions&, const CatalogueRow& r, EbayTableLines& l) {
+        l.write(r.text(0));
+        return EbayAfterRow::AskStop;
+    };
+    return t;
+}
+
+int lineCount(const QByteArray& bytes) {
+    return int(bytes.count("\r\n"));
+}
+
+} // namespace
+
+// The eBay table driver's own steps, on a scripted catalogue: the start checks, the one-file run
+// with its failures, and the per-brand run with its file cutting, stop question and filter.
+class TestEbayTableRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startChecks_data() {
+        QTest::addColumn<int>("situation");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("another table runs") << 0 << "Now there is an active process of export, need wait for it to end or stop";
+        QTest::addRow("another run of the program") << 1 << "Now there is an active process of export, need wait for it to end or stop";
+        QTest::addRow("blank folder") << 2 << "Not found folder for export [  ]";
+        QTest::addRow("missing folder") << 3 << "Not found folder for export [%1/missing/]";
+        QTest::addRow("no separator chosen") << 4 << "Unknown list separator !";
+    }
+    void startChecks() {
+        QFETCH(int, situation);
+        QFETCH(QString, message);
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 2); };
+        for (int shape = 0; shape < 2; ++shape) {
+            EbayRunFixture f(cat.factory());
+            EbayCommonOptions common = f.common();
+            if (situation == 0)
+                f.running.set();
+            if (situation == 1)
+                RunGuard::tryBegin(QStringLiteral("export"));
+            if (situation == 2)
+                common.exportFolder = QStringLiteral("  ");
+            if (situation == 3)
+                common.exportFolder = f.out.path() + QStringLiteral("/missing");
+            if (situation == 4)
+                common.separatorIndex = -1;
+            f.prompter.expect(message.contains(QLatin1String("%1")) ? message.arg(f.out.path()) : message);
+            EbayRunServices s = f.services();
+            const EbayRunOutcome out = shape == 0 ? runSingleTable(oneFile(), 0, common, s)
+                                                  : runBrandTable(brandTable(), BrandOptions{.brands = {{1, "A"}}}, common, s);
+            RunGuard::end(QStringLiteral("export"));
+            QCOMPARE(out.end, EbayRunOutcome::End::Refused);
+            QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
+            QVERIFY(f.files().isEmpty());
+            QCOMPARE(f.display.runningMarks, 0);
+            QVERIFY(cat.queries.isEmpty());
+        }
+    }
+
+    void oneFileRun() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(7, 3); };
+        EbayRunFixture f(cat.factory());
+        QList<bool> markedDuringRows;
+        f.display.onEvents = [&] { markedDuringRows << (f.running.isSet() && f.display.running); };
+        f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] successfully exported !"));
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = runSingleTable(oneFile(), 0, f.common(1), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Finished);
+        QCOMPARE(out.lines, 3);
+        QCOMPARE(f.file(QStringLiteral("T.csv")), QByteArray("A,B\r\n7,\"x\"\r\n8,\"x\"\r\n9,\"x\"\r\n"));
+        QCOMPARE(markedDuringRows, (QList<bool>{true, true, true}));
+        QCOMPARE(f.display.progress, 3);
+        QVERIFY(!f.display.progressVisible && !f.display.running && !f.running.isSet());
+        QVERIFY(f.prompter.verify());
+        QVERIFY(!RunGuard::anyRunning());
+    }
+
+    // A query that fails writes nothing; the run never starts.
+    void failingQueryWritesNothing() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) -> std::vector<ValuesRow> { throw CatalogueError(QStringLiteral("no table T")); };
+        EbayRunFixture f(cat.factory());
+        f.prompter.expect(QStringLiteral("no table T"));
+        EbayRunServices s = f.services();
+        QCOMPARE(runSingleTable(oneFile(), 0, f.common(), s).end, EbayRunOutcome::End::Failed);
+        QVERIFY(f.files().isEmpty());
+        QCOMPARE(f.display.runningMarks, 0);
+        QVERIFY(f.prompter.verify());
+    }
+
+    // A write that fails (a full disk) or a row that fails ends the run: the closing steps run,
+    // the summary says it failed with the lines written, which stay, and the error follows.
+    void failureEndsTheRun_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("full disk on the third line") << 4 << "The disk is full. Cannot write file \"%1T.csv\". ";
+        QTest::addRow("a row that throws") << 0 << "the row failed";
+    }
+    void failureEndsTheRun() {
+        QFETCH(int, failAt);
+        QFETCH(QString, error);
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 5); };
+        EbayRunFixture f(cat.factory());
+        FaultyFileOps files;
+        files.failWriteAt = failAt;
+        files.sysErrno = ENOSPC;
+        f.newFile = [&] { return files.newOutputFile(); };
+        EbaySingleTable<int> t = oneFile();
+        if (failAt == 0)
+            t.row = [](const int&, const CatalogueRow& r, EbayTableLines& l) {
+                if (r.text(0) == QLatin1String("3"))
+                    throw CatalogueError(QStringLiteral("the row failed"));
+                l.write(r.text(0));
+            };
+        f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] : the export failed, 2 lines written !"));
+        f.prompter.expect(error.contains(QLatin1String("%1")) ? error.arg(f.folder()) : error);
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = runSingleTable(t, 0, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Failed);
+        QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
+        QCOMPARE(lineCount(f.file(QStringLiteral("T.csv"))), 3);
+        QVERIFY(!f.running.isSet() && !f.display.running && !f.display.progressVisible);
+        QVERIFY(!RunGuard::anyRunning());
+    }
+
+    // Another table pressed while one runs is turned away; the running one goes on.
+    void secondTableWhileOneRuns() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 3); };
+        EbayRunFixture f(cat.factory());
+        EbayRunOutcome second;
+        f.display.onEvents = [&] {
+            if (second.message.isEmpty()) {
+                EbayRunServices s = f.services();
+                second = runSingleTable(oneFile(), 0, f.common(), s);
+            }
+        };
+        f.prompter.expect(QStringLiteral("Now there is an active process of export, need wait for it to end or stop"));
+        f.prompter.expect(QStringLiteral("File ["));
+        EbayRunServices s = f.services();
+        QCOMPARE(runSingleTable(oneFile(), 0, f.common(), s).end, EbayRunOutcome::End::Finished);
+        QCOMPARE(second.end, EbayRunOutcome::End::Refused);
+        QCOMPARE(lineCount(f.file(QStringLiteral("T.csv"))), 4);
+        QVERIFY(f.prompter.verify());
+    }
+
+    // The header counts toward the limit; the file number runs on across brands; a brand without
+    // rows gets no file; a caption of symbols alone gives an empty word.
+    void brandFilesAndCutting() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString& sql) {
+            if (sql == QLatin1String("brand 1"))
+                return ids(1, 600);
+            if (sql == QLatin1String("brand 2"))
+                return std::vector<ValuesRow>{};
+            return ids(1000, 2);
+        };
+        EbayRunFixture f(cat.factory());
+        f.prompter.expect(QStringLiteral("Files [") + f.folder() +
+                          QStringLiteral("TableDataParts_BRAND[1]..[5].csv] successfully exported !"));
+        EbayRunServices s = f.services();
+        BrandOptions o;
+        o.brands = {{1, QStringLiteral(" Bosch ")}, {2, QStringLiteral("Empty")}, {3, QStringLiteral("BOSCH")},
+                    {4, QStringLiteral("**")}};
+        const EbayRunOutcome out = runBrandTable(brandTable(), o, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Finished);
+        QCOMPARE(f.files(), (QStringList{"TableDataParts_BOSCH_1.csv", "TableDataParts_BOSCH_2.csv",
+                                         "TableDataParts_BOSCH_3.csv", "TableDataParts_BOSCH_4.csv",
+                                         "TableDataParts__5.csv"}));
+        QCOMPARE(lineCount(f.file("TableDataParts_BOSCH_1.csv")), 300);
+        QCOMPARE(lineCount(f.file("TableDataParts_BOSCH_2.csv")), 300);
+        QCOMPARE(f.file("TableDataParts_BOSCH_3.csv"), QByteArray("SKU\r\n599\r\n600\r\n"));
+        QCOMPARE(f.file("TableDataParts_BOSCH_4.csv"), QByteArray("SKU\r\n1000\r\n1001\r\n"));
+        QVERIFY(f.file("TableDataParts_BOSCH_1.csv").startsWith("SKU\r\n1\r\n"));
+        QCOMPARE(out.lines, 604);
+        QCOMPARE(f.log.lines(), QStringList{EbayLog::startLine(f.clock, QStringLiteral("TableDataParts.csv"))});
+        QVERIFY(f.prompter.verify());
+    }
+
+    // One sequence over all brands: a new file only at the limit; rows that must stay with the
+    // row before them are cut off only where the builder allows it.
+    void oneSequenceAndGroupedLines() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 10); };
+        EbayRunFixture f(cat.factory());
+        f.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices s = f.services();
+        BrandOptions o{.brands = {{1, "A"}, {2, "B"}, {3, "C"}}, .perBrand = false};
+        EbayBrandTable<BrandOptions> t = brandTable();
+        // Thirty lines a row: a row never splits, and the limit is checked before each row.
+        t.row = [](const BrandOptions&, const CatalogueRow& r, EbayTableLines& l) {
+            for (int i = 0; i < 30; ++i)
+                l.write(r.text(0));
+            return EbayAfterRow::AskStop;
+        };
+        runBrandTable(t, o, f.common(), s);
+        // 1 + 10 rows of 30 = 301 lines: the eleventh row opens file 2.
+        QCOMPARE(f.files(), (QStringList{"TableDataParts_1.csv", "TableDataParts_2.csv", "TableDataParts_3.csv"}));
+        QCOMPARE(lineCount(f.file("TableDataParts_1.csv")), 301);
+        QCOMPARE(lineCount(f.file("TableDataParts_2.csv")), 301);
+        QCOMPARE(lineCount(f.file("TableDataParts_3.csv")), 301);
+
+        // The builder may ask for the next file at once, between its own lines.
+        EbayRunFixture g(cat.factory());
+        g.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices gs = g.services();
+        t.row = [](const BrandOptions&, const CatalogueRow& r, EbayTableLines& l) {
+            for (int i = 0; i < 30; ++i) {
+                l.write(r.text(0));
+                l.startNextFileIfFull();
+            }
+            return EbayAfterRow::GoOn;
+        };
+        runBrandTable(t, BrandOptions{.brands = {{1, "A"}}, .perBrand = false}, g.common(), gs);
+        QCOMPARE(lineCount(g.file("TableDataParts_1.csv")), 300);
+        QCOMPARE(lineCount(g.file("TableDataParts_2.csv")), 2);
+    }
+
+    // Filtered rows are counted but not written and ask nothing; the stop question comes after a
+    // written row: No goes on, Yes ends the run after that row.
+    void filterAndStop() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString& sql) { return sql == QLatin1String("brand 1") ? ids(1, 6) : ids(100, 3); };
+        EbayRunFixture f(cat.factory());
+        const QString list = f.folder() + QStringLiteral("arts.txt");
+        QVERIFY(writeBytes(list, "2\r\n3\r\n4\r\n5\r\n6\r\n100\r\n101\r\n102\r\n"));
+        EbayBrandTable<BrandOptions> t = brandTable();
+        t.onStart = [list](const BrandOptions&, EbayRunServices& s) {
+            struct MaxRow : CatalogueCursor {
+                ValuesRow r{{"MaxAtrID", "200"}};
+                bool done = false;
+                void open(const QString&) override { done = false; }
+                bool atEnd() const override { return done; }
+                void next() override { done = true; }
+                const CatalogueRow& row() const override { return r; }
+                void close() override {}
+            } max;
+            s.filters.artId.load(EbayIdFilter::ArtId, true, list, max, s.log, s.clock);
+        };
+        int events = 0;
+        f.display.onEvents = [&] {
+            if (++events == 2 || events == 4)
+                f.display.setStopRequested(true);
+        };
+        f.prompter.expect(QStringLiteral("Stop the create files (all first imported data will be saved) ?"),
+                          Prompter::Answer::No);
+        f.prompter.expect(QStringLiteral("Stop the create files (all first imported data will be saved) ?"),
+                          Prompter::Answer::Yes);
+        f.prompter.expect(QStringLiteral("Files [") + f.folder() +
+                          QStringLiteral("TableDataParts_BRAND[1]..[1].csv] : the export was stopped, 4 lines written !"));
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = runBrandTable(t, BrandOptions{.brands = {{1, "A"}, {2, "B"}}}, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Stopped);
+        // Row 1 is filtered (event 1); 2 written (event 2 asks to stop); 3 written: No; 4 written
+        // (event 4 asks again); 5 written: Yes, the run ends.
+        QCOMPARE(f.file("TableDataParts_A_1.csv"), QByteArray("SKU\r\n2\r\n3\r\n4\r\n5\r\n"));
+        QVERIFY(f.prompter.verify());
+        QCOMPARE(f.display.stopTag, 0);
+        QVERIFY(!f.running.isSet());
+    }
+
+    // A stop asked for while the last rows of a brand are filtered out ends the run after that
+    // brand, without a question.
+    void stopWhileRowsAreFiltered() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 3); };
+        EbayRunFixture f(cat.factory());
+        EbayBrandTable<BrandOptions> t = brandTable();
+        t.row = [](const BrandOptions&, const CatalogueRow& r, EbayTableLines& l) {
+            if (r.text(0) != QLatin1String("1"))
+                return EbayAfterRow::GoOn; // passed over without a line and without the question
+            l.write(r.text(0));
+            return EbayAfterRow::AskStop;
+        };
+        f.display.onEvents = [&] { f.display.setStopRequested(true); };
+        f.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = runBrandTable(t, BrandOptions{.brands = {{1, "A"}, {2, "B"}}}, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Stopped);
+        QCOMPARE(f.files(), QStringList{"TableDataParts_A_1.csv"});
+        QVERIFY(f.prompter.verify());
+    }
+
+    // No brand with articles: no file, and the summary names file number 0.
+    void noBrandWithArticles() {
+        ScriptedCatalogue cat;
+        EbayRunFixture f(cat.factory());
+        f.prompter.expect(QStringLiteral("Files [") + f.folder() +
+                          QStringLiteral("TableDataParts_BRAND[1]..[0].csv] successfully exported !"));
+        EbayRunServices s = f.services();
+        runBrandTable(brandTable(), BrandOptions{.brands = {{1, "A"}}}, f.common(), s);
+        QVERIFY(f.files().isEmpty());
+        QVERIFY(f.prompter.verify());
+    }
+
+    // A table's own checks come before and after the folder check.
+    void tableChecksInOrder() {
+        ScriptedCatalogue cat;
+        EbayRunFixture f(cat.factory());
+        EbayBrandTable<BrandOptions> t = brandTable();
+        t.checkBeforeFolder = [](const BrandOptions&) { return std::optional<QString>(QStringLiteral("before")); };
+        t.checkAfterFolder = [](const BrandOptions&) { return std::optional<QString>(QStringLiteral("after")); };
+        EbayCommonOptions common = f.common();
+        common.exportFolder.clear();
+        EbayRunServices s = f.services();
+        f.prompter.expect(QStringLiteral("before"));
+        runBrandTable(t, BrandOptions{}, common, s);
+        t.checkBeforeFolder = {};
+        f.prompter.expect(QStringLiteral("Not found folder for export []"));
+        runBrandTable(t, BrandOptions{}, common, s);
+        f.prompter.expect(QStringLiteral("after"));
+        runBrandTable(t, BrandOptions{}, f.common(), s);
+        QVERIFY(f.prompter.verify());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEbayTableRun)
+#include "TestEbayTableRun.moc"

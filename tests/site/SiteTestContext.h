@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ExportFakes.h"
+#include "FailingFile.h"
+#include "RecordingOpener.h"
+#include "ScriptedPrompter.h"
+#include "TestCatalogue.h"
+
+#include "catalogue/CatalogueCursor.h"
+#include "export/engine/IdFilter.h"
+#include "site/SiteContext.h"
+#include "site/SiteLog.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// The windows as a site build sees them, in plain members. onEvents runs where the windows would
+// process their messages (a press of the stop button, a close request).
+class FakeSiteHost : public SiteRunHost {
+public:
+    int flag = 0;
+    int events = 0;
+    int progress = -1;
+    int progressMaximum = -1;
+    QStringList steps;
+    QList<bool> unticked; // true: the car list
+    int rangeLoads = 0;
+    std::function<void(FakeSiteHost&)> onEvents;
+    std::function<void(IdFilters&)> ranges;
+
+    void processEvents() override {
+        ++events;
+        if (onEvents)
+            onEvents(*this);
+    }
+    int stopFlag() const override { return flag; }
+    void setStopFlag(int f) override { flag = f; }
+    void showWorkingSet() override {}
+    void showStep(const QString& text) override { steps << text; }
+    void setProgressMaximum(int m) override { progressMaximum = m; }
+    void setProgress(int p) override { progress = p; }
+    void untickIdList(bool cars) override { unticked << cars; }
+    void loadIdRanges(IdFilters& ids) override {
+        ++rangeLoads;
+        if (ranges)
+            ranges(ids);
+    }
+};
+
+// A catalogue whose every query gives no row; records the texts sent.
+class EmptyCursor : public CatalogueCursor {
+public:
+    explicit EmptyCursor(QStringList* sent) : m_sent(sent) {}
+    void open(const QString& sql) override { *m_sent << sql; }
+    bool atEnd() const override { return true; }
+    void next() override {}
+    const CatalogueRow& row() const override { std::abort(); }
+    void close() override {}
+
+private:
+    QStringList* m_sent;
+};
+
+// A site build's context on fakes, a temporary folder for the site and for the saved logs.
+struct SiteTestContext {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    MemorySiteLog log;
+    FakeSiteHost host;
+    TestCatalogue catalogue;
+    RecordingOpener opener;
+    FaultyFileOps files;
+    FakeClock clock;
+    IdFilters ids;
+    SiteContext ctx{prompter, log, host, catalogue, opener, files, clock, ids, WindowLanguage::English, QString()};
+
+    QStringList sent; // queries of the empty catalogue
+
+    SiteTestContext() {
+        ctx.logFolder = dir.path();
+        catalogue.cursors = [this](CatalogueRoute) { return std::make_unique<EmptyCursor>(&sent); };
+    }
+    QString path(const QString& name = QString()) const { return dir.path() + QLatin1Char('/') + name; }
+};

@@ -1,0 +1,53 @@
+#include "SiteDemoBuild.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+class TestSiteDemoBuild : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The whole build over the demo catalogue: pages of every kind, every link inside the site
+    // resolves to a file.
+    void wholeSite() {
+        DemoCatalogueFixture f;
+        SiteTestContext t;
+        useDemoCatalogue(t, f);
+        writeDemoAssets(t.path(QStringLiteral("assets")));
+        QVERIFY(QDir().mkpath(t.path(QStringLiteral("site"))));
+        SiteRun run(t.ctx, demoSiteOptions(t.path(QStringLiteral("site")), t.path(QStringLiteral("assets"))));
+        QCOMPARE(run.GenerateSite(), SiteRun::End::Completed);
+        QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.surprises().join(QLatin1Char('\n'))));
+        for (const QString& line : t.log.rows)
+            QVERIFY2(!line.contains(QStringLiteral("[error:")), qPrintable(line));
+        const QString build = t.path(QStringLiteral("site/build/"));
+        QVERIFY(QFile::exists(build + QStringLiteral("index.html")));
+        QVERIFY(QFile::exists(build + QStringLiteral("model_1.html")));
+        const QStringList parts = QDir(build).entryList({QStringLiteral("parts_*.html")});
+        QVERIFY(parts.size() > 3);
+        static const QRegularExpression link(QStringLiteral("(?:href|src)=\"?([^\" >]+)"));
+        int checked = 0;
+        for (const QString& page : QDir(build).entryList({QStringLiteral("*.html")})) {
+            const QString text = QString::fromUtf8(readBytes(build + page));
+            for (auto m = link.globalMatch(text); m.hasNext();) {
+                const QString target = m.next().captured(1);
+                if (target.startsWith(QLatin1Char('#')) || target.startsWith(QStringLiteral("http")) ||
+                    target == QLatin1String("&nbsp;"))
+                    continue;
+                QVERIFY2(QFile::exists(build + target), qPrintable(page + QStringLiteral(": ") + target));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 50);
+        // A copy to look at by hand.
+        const QString keep = qEnvironmentVariable("TARVELO_KEEP_SITE");
+        if (!keep.isEmpty()) {
+            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), t.path(QStringLiteral("site")), keep});
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSiteDemoBuild)
+#include "TestSiteDemoBuild.moc"

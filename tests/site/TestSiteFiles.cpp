@@ -1,0 +1,238 @@
+#include "SiteTestContext.h"
+#include "TestSupport.h"
+
+#include "export/engine/OutputFile.h"
+#include "site/SiteFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+const QByteArray DocType = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">";
+const QByteArray Generator = "<meta name=\"generator\" content=\"TARVELO https://tarvelo.example/site-generator.html\">";
+
+struct HeadCase {
+    QString language = QStringLiteral("en");
+    QString charset = QStringLiteral("utf-8");
+    QString namePage;
+    bool keywords = false;
+    bool own = false;
+    QString ownText;
+    bool icon = false;
+    QStringList css; // file names made in the source folder
+    QStringList js;
+    QByteArray expected;
+};
+} // namespace
+Q_DECLARE_METATYPE(HeadCase)
+
+class TestSiteFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pageHead_data() {
+        QTest::addColumn<HeadCase>("c");
+        QTest::addRow("nothing declared: four CRs between the generator and </head>")
+            << HeadCase{.expected = DocType + "\r<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\r"
+                                               "<head>\r<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\" />\r"
+                                               "\r\r\r" + Generator + "\r\r\r\r</head>\r<body>\r"};
+        QTest::addRow("two scripts, no sheet; charset and language as typed")
+            << HeadCase{.language = QStringLiteral("ru"),
+                        .charset = QStringLiteral("windows-1251"),
+                        .js = {QStringLiteral("a.js"), QStringLiteral("b.js")},
+                        .expected = DocType + "\r<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"ru\" lang=\"ru\">\r"
+                                              "<head>\r<meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\" />\r"
+                                              "\r\r\r" + Generator + "\r\r"
+                                              "\r<script type=\"text/javascript\" src=js/a.js></script>"
+                                              "\r<script type=\"text/javascript\" src=js/b.js></script>\r"
+                                              "\r</head>\r<body>\r"};
+        QTest::addRow("name, own keywords, icon and a sheet; operator text kept, quotes in attributes")
+            << HeadCase{.namePage = QStringLiteral("  Parts & <b>more</b> \"x\" "),
+                        .keywords = true,
+                        .own = true,
+                        .ownText = QStringLiteral(" brake, \"pads\" "),
+                        .icon = true,
+                        .css = {QStringLiteral("site.css")},
+                        .expected = DocType + "\r<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\r"
+                                              "<head>\r<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\" />\r"
+                                              "<title>Parts & <b>more</b> \"x\"</title>\r"
+                                              "<meta name=\"description\" content=\"Parts & <b>more</b> &quot;x&quot;\">\r"
+                                              "<meta name=\"keywords\" content=\" brake, &quot;pads&quot; \">\r" + Generator + "\r"
+                                              "<link rel=\"shortcut icon\" href=\"info/logo/fav.ico\">\r\r"
+                                              "\r<link rel=\"stylesheet\" href=\"css/site.css\" type=\"text/css\" />\r"
+                                              "</head>\r<body>\r"};
+        QTest::addRow("a name of blanks gives neither title nor description")
+            << HeadCase{.namePage = QStringLiteral("   "),
+                        .keywords = true,
+                        .expected = DocType + "\r<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\r"
+                                              "<head>\r<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\" />\r"
+                                              "\r\r\r" + Generator + "\r\r\r\r</head>\r<body>\r"};
+    }
+    void pageHead() {
+        QFETCH(HeadCase, c);
+        SiteTestContext t;
+        const SiteTree tree{t.path(QStringLiteral("site/"))};
+        QVERIFY(QDir().mkpath(tree.site));
+        QVERIFY(MakeSiteFolders(t.ctx, tree));
+        QVERIFY(QDir().mkpath(t.path(QStringLiteral("src"))));
+        SiteOptions o;
+        SitePageKindOptions& kind = o.kind(SitePageKind::Parts);
+        for (const QString& name : c.css) {
+            QVERIFY(writeBytes(t.path(QStringLiteral("src/") + name), "body{}"));
+            kind.css << t.path(QStringLiteral("src/") + name);
+        }
+        for (const QString& name : c.js) {
+            QVERIFY(writeBytes(t.path(QStringLiteral("src/") + name), "var a;"));
+            kind.js << t.path(QStringLiteral("src/") + name);
+        }
+        if (c.icon) {
+            QVERIFY(writeBytes(t.path(QStringLiteral("src/fav.ico")), "ico"));
+            o.iconPath = QStringLiteral(" ") + t.path(QStringLiteral("src/fav.ico")) + QStringLiteral(" ");
+        }
+        kind.keywords = c.keywords;
+        kind.keywordsOwnText = c.own;
+        kind.keywordsText = c.ownText;
+        SiteHeadBase head = siteHeadBase(c.language, c.charset);
+        QVERIFY(CopySiteAssets(t.ctx, tree, o, {SitePageKind::Parts}, head));
+        const QString text = sitePageHead(head, SitePageKind::Parts, c.namePage, keywordsLine(kind, QString()));
+        QCOMPARE(text.toUtf8(), c.expected);
+        QCOMPARE(text.count(QLatin1Char('\r')) - head.scripts[3].count(QLatin1Char('\r')) -
+                     head.styles[3].count(QLatin1Char('\r')),
+                 13);
+        QVERIFY(t.prompter.verify());
+    }
+
+    void assetCopies() {
+        SiteTestContext t;
+        const SiteTree tree{t.path(QStringLiteral("site/"))};
+        QVERIFY(QDir().mkpath(tree.site));
+        QVERIFY(MakeSiteFolders(t.ctx, tree));
+        QVERIFY(QDir().mkpath(t.path(QStringLiteral("src"))));
+        // One sheet already lies at its target: copying it onto itself would empty it.
+        QVERIFY(writeBytes(tree.css() + QStringLiteral("in-site.css"), "kept"));
+        QVERIFY(writeBytes(t.path(QStringLiteral("src/fails.css")), "x"));
+        QVERIFY(writeBytes(t.path(QStringLiteral("src/ok.css")), "ok"));
+        SiteOptions o;
+        o.kind(SitePageKind::Home).css = {tree.css() + QStringLiteral("in-site.css"),
+                                          t.path(QStringLiteral("src/missing.css")), t.path(QStringLiteral("src/fails.css")),
+                                          t.path(QStringLiteral("src/ok.css"))};
+        t.files.failCopyAt = 1;
+        t.files.sysErrno = EACCES;
+        t.log.clear();
+        SiteHeadBase head = siteHeadBase(QStringLiteral("en"), QStringLiteral("utf-8"));
+        QVERIFY(CopySiteAssets(t.ctx, tree, o, {SitePageKind::Home}, head));
+        QCOMPARE(readBytes(tree.css() + QStringLiteral("in-site.css")), QByteArray("kept"));
+        QCOMPARE(readBytes(tree.css() + QStringLiteral("ok.css")), QByteArray("ok"));
+        QVERIFY(!QFile::exists(tree.css() + QStringLiteral("fails.css")));
+        QCOMPARE(head.styles[0], QStringLiteral("\r<link rel=\"stylesheet\" href=\"css/in-site.css\" type=\"text/css\" />"
+                                                "\r<link rel=\"stylesheet\" href=\"css/ok.css\" type=\"text/css\" />"));
+        QCOMPARE(t.log.rows.size(), 3);
+        QCOMPARE(t.log.rows[0], QStringLiteral("CSS-file [") + tree.css() +
+                                    QStringLiteral("in-site.css] for page brands of cars moved. Ok"));
+        QVERIFY2(t.log.rows[1].startsWith(QStringLiteral("   [error:CopySiteAssets] File [") +
+                                          t.path(QStringLiteral("src/fails.css]"))),
+                 qPrintable(t.log.rows[1]));
+        QVERIFY(t.log.rows[2].endsWith(QStringLiteral("ok.css] for page brands of cars moved. Ok")));
+        QVERIFY(t.prompter.verify());
+    }
+
+    void diskFullAsks_data() {
+        QTest::addColumn<int>("err");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addRow("ENOSPC, go on") << ENOSPC << true;
+        QTest::addRow("EDQUOT, stop") << EDQUOT << false;
+    }
+    void diskFullAsks() {
+        QFETCH(int, err);
+        QFETCH(bool, answerYes);
+        SiteTestContext t;
+        t.ctx.language = WindowLanguage::Russian;
+        const SiteTree tree{t.path(QStringLiteral("site/"))};
+        QVERIFY(QDir().mkpath(tree.site));
+        QVERIFY(MakeSiteFolders(t.ctx, tree));
+        QVERIFY(writeBytes(t.path(QStringLiteral("a.js")), "a"));
+        QVERIFY(writeBytes(t.path(QStringLiteral("b.js")), "b"));
+        SiteOptions o;
+        o.kind(SitePageKind::Types).js = {t.path(QStringLiteral("a.js")), t.path(QStringLiteral("b.js"))};
+        t.files.failCopyAt = 1;
+        t.files.sysErrno = err;
+        t.prompter.expect(QStringLiteral("Ошибка во время экспорта данных [") + WriteResult::failure(err).text +
+                              QStringLiteral("]. Продолжить экспорт ?"),
+                          answerYes ? Prompter::Answer::Yes : Prompter::Answer::No);
+        SiteHeadBase head;
+        QCOMPARE(CopySiteAssets(t.ctx, tree, o, {SitePageKind::Types}, head), answerYes);
+        QCOMPARE(QFile::exists(tree.js() + QStringLiteral("b.js")), answerYes);
+        QCOMPARE(head.scripts[2].contains(QStringLiteral("b.js")), answerYes);
+        QVERIFY(!head.scripts[2].contains(QStringLiteral("a.js")));
+        QVERIFY(t.prompter.verify());
+    }
+
+    void foldersMessage_data() {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("blocker"); // a file in the way
+        QTest::addColumn<QString>("message");
+        QTest::addRow("pages, English") << false << "build" << "Cannot create folder for pages of site [%1build/].";
+        QTest::addRow("images, Russian") << true << "build/info/img" << "Не удаеться создать папку для рисунков [%1build/info/img/].";
+    }
+    void foldersMessage() {
+        QFETCH(bool, russian);
+        QFETCH(QString, blocker);
+        QFETCH(QString, message);
+        SiteTestContext t;
+        t.ctx.language = russian ? WindowLanguage::Russian : WindowLanguage::English;
+        const SiteTree tree{t.path(QStringLiteral("site/"))};
+        QVERIFY(QDir().mkpath(QFileInfo(tree.site + blocker).absolutePath()));
+        QVERIFY(writeBytes(tree.site + blocker, "file"));
+        t.prompter.expect(message.arg(tree.site));
+        QVERIFY(!MakeSiteFolders(t.ctx, tree));
+        QVERIFY(t.prompter.verify());
+    }
+
+    void folderLines() {
+        SiteTestContext t;
+        const SiteTree tree{t.path(QStringLiteral("site/"))};
+        QVERIFY(QDir().mkpath(tree.site));
+        QVERIFY(MakeSiteFolders(t.ctx, tree, false));
+        QVERIFY(QFileInfo(tree.img()).isDir());
+        QCOMPARE(t.log.rows, QStringList({QStringLiteral("     create folder for css-files. Ok"),
+                                          QStringLiteral("     create folder for js-files. Ok"),
+                                          QStringLiteral("     create folder for info-files. Ok"),
+                                          QStringLiteral("     create folder for logos-files. Ok")}));
+        // Existing folders: the same lines.
+        QVERIFY(MakeSiteFolders(t.ctx, tree));
+        QCOMPARE(t.log.rows.size(), 9);
+        QCOMPARE(t.log.rows.last(), QStringLiteral("     create folder for images. Ok"));
+    }
+
+    void writePage() {
+        SiteTestContext t;
+        const SiteTree tree{t.path(QStringLiteral("site/"))};
+        QVERIFY(QDir().mkpath(tree.build()));
+        // A letter windows-1251 has and one it lacks: both kept.
+        const QString text = QStringLiteral("<p>") + QChar(0x0416) + QChar(0x03A9) + QStringLiteral("</p>\r<p>2</p>");
+        WriteSitePage(t.ctx, tree, QStringLiteral("parts_1"), text);
+        QCOMPARE(readBytes(tree.page(QStringLiteral("parts_1"))), QByteArray("<p>\xD0\x96\xCE\xA9</p>\r<p>2</p>\r\n"));
+
+        // A failed write leaves the earlier page and reports the system's reason.
+        t.files.failWriteAt = t.files.writes + 1;
+        t.files.sysErrno = ENOSPC;
+        try {
+            WriteSitePage(t.ctx, tree, QStringLiteral("parts_1"), QStringLiteral("new"));
+            QFAIL("no error");
+        } catch (const SiteError& e) {
+            QVERIFY2(e.message().contains(WriteResult::failure(ENOSPC).text), qPrintable(e.message()));
+        }
+        QCOMPARE(readBytes(tree.page(QStringLiteral("parts_1"))), QByteArray("<p>\xD0\x96\xCE\xA9</p>\r<p>2</p>\r\n"));
+        QCOMPARE(QDir(tree.build()).entryList(QDir::Files), QStringList{QStringLiteral("parts_1.html")});
+    }
+
+    void escaping() {
+        QCOMPARE(htmlText(QStringLiteral("H&R <\"x\"> 'y'")), QStringLiteral("H&amp;R &lt;&quot;x&quot;&gt; 'y'"));
+        QCOMPARE(attrText(QStringLiteral("a&nbsp;<b> \"c\"")), QStringLiteral("a&nbsp;<b> &quot;c&quot;"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSiteFiles)
+#include "TestSiteFiles.moc"

@@ -1,0 +1,221 @@
+// sitebench <tof.dsn> [MFA_ID, default the maker with the most types] [part brands, default 10]
+// Builds the site of one vehicle brand with the given number of part brands ticked and every
+// option of the site page on, through the real build, and prints pages per second, the time and
+// the peak memory. Then the sqlite3 shell runs the same catalogue queries the build sent, written
+// to files, and its time and peak are printed beside.
+#include "../support/DsnValue.h"
+#include "catalogue/CatalogueConnectionString.h"
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueDialect.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueSession.h"
+#include "export/engine/Clock.h"
+#include "export/engine/FileOps.h"
+#include "export/engine/IdFilter.h"
+#include "platform/Opener.h"
+#include "platform/Prompter.h"
+#include "site/SiteContext.h"
+#include "site/SiteLog.h"
+#include "site/SiteRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+long peakMiB(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_maxrss / 1024;
+}
+
+class QuietPrompter : public Prompter {
+public:
+    Answer ask(const QString& text, Buttons, Kind, const QString&) override {
+        std::fprintf(stderr, "sitebench: asked: %s\n", qPrintable(text));
+        return Answer::No;
+    }
+};
+class NoOpener : public Opener {
+public:
+    bool openFile(const QString&) override { return true; }
+    bool openFolder(const QString&) override { return true; }
+    bool openUrl(const QString&) override { return true; }
+};
+class PlainHost : public SiteRunHost {
+public:
+    void processEvents() override {}
+    int stopFlag() const override { return m_flag; }
+    void setStopFlag(int f) override { m_flag = f; }
+    void showWorkingSet() override {}
+    void showStep(const QString&) override {}
+    void setProgressMaximum(int) override {}
+    void setProgress(int) override {}
+    void untickIdList(bool) override {}
+    void loadIdRanges(IdFilters&) override {}
+
+private:
+    int m_flag = 0;
+};
+// The run log, kept short: only errors are shown.
+class ErrorLog : public MemorySiteLog {
+public:
+    void append(const QString& line) override {
+        if (line.contains(QStringLiteral("[error:")))
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+        MemorySiteLog::append(line);
+        if (rows.size() > 1000)
+            rows.removeFirst();
+    }
+};
+
+// Every query text the build sends, written to the shell's script as it goes.
+class RecordingCursor : public CatalogueCursor {
+public:
+    RecordingCursor(std::unique_ptr<CatalogueCursor> inner, QFile& script) : m_inner(std::move(inner)), m_script(script) {}
+    void open(const QString& sql) override {
+        m_script.write(CatalogueDialect::toSqliteDialect(sql).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8() +
+                       ";\n");
+        m_inner->open(sql);
+    }
+    bool atEnd() const override { return m_inner->atEnd(); }
+    void next() override { m_inner->next(); }
+    const CatalogueRow& row() const override { return m_inner->row(); }
+    void close() override { m_inner->close(); }
+
+private:
+    std::unique_ptr<CatalogueCursor> m_inner;
+    QFile& m_script;
+};
+class RecordingSession : public CatalogueSession {
+public:
+    RecordingSession(CatalogueDataSet& d, QFile& script) : CatalogueSession(d), m_script(script) {}
+    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        return std::make_unique<RecordingCursor>(CatalogueSession::cursor(route), m_script);
+    }
+
+private:
+    QFile& m_script;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: sitebench <tof.dsn> [MFA_ID] [part brands]\n");
+        return 2;
+    }
+    const QString database = dsnValue(args[1], QStringLiteral("Database"));
+    const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
+                                                        QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+    qint64 mfa = args.size() > 2 ? args[2].toLongLong() : 0;
+    const int partBrands = args.size() > 3 ? args[3].toInt() : 10;
+    const int country = 1, language = 4;
+
+    SiteOptions o;
+    try {
+        CatalogueQuery q(cs);
+        if (mfa == 0) {
+            q.open(QStringLiteral("SELECT TOF_MODELS.MOD_MFA_ID, count(*) AS N FROM TOF_TYPES JOIN TOF_MODELS ON "
+                                  "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) GROUP BY TOF_MODELS.MOD_MFA_ID ORDER BY N DESC"));
+            mfa = q.row().integer(0);
+        }
+        q.open(QStringLiteral("SELECT MFA_BRAND FROM TOF_MANUFACTURERS WHERE MFA_ID = ") + QString::number(mfa));
+        o.carBrands = {{q.eof() ? QString() : q.text(0), mfa, true}};
+        q.open(QStringLiteral("SELECT SUP_ID, SUP_BRAND FROM TOF_SUPPLIERS ORDER BY SUP_ID"));
+        for (; !q.eof(); q.next())
+            o.partBrands.append({q.text(1), q.row().integer(0), o.partBrands.size() < partBrands});
+        q.close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sitebench: %s\n", e.what());
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString assets = dir.path() + QStringLiteral("/assets");
+    QDir().mkpath(assets + QStringLiteral("/img"));
+    o.siteFolder = dir.path();
+    o.homePageName = QStringLiteral("index");
+    o.language = QStringLiteral("en");
+    o.charset = QStringLiteral("utf-8");
+    o.groups = {{QStringLiteral("all"), 1, true}};
+    o.buyAddress = QStringLiteral("http://shop.example/cart?id=");
+    o.buyTarget = QStringLiteral("_blank");
+    o.buyHex = true;
+    o.pictureExtension = QStringLiteral("jpg");
+    o.pictureFolders = {assets + QStringLiteral("/img")};
+    for (SitePageKindOptions& k : o.kinds) {
+        k.keywords = true;
+        k.keywordsFromList = true;
+    }
+
+    QFile script(dir.path() + QStringLiteral("/queries.sql"));
+    script.open(QIODevice::WriteOnly);
+    CatalogueDataSet dataSet;
+    dataSet.setConnectionString(cs);
+    RecordingSession session(dataSet, script);
+    session.setConnected(true);
+    session.setExportCountryId(country);
+    session.setExportLanguageId(language);
+    QuietPrompter prompter;
+    ErrorLog log;
+    PlainHost host;
+    NoOpener opener;
+    SystemFileOps files;
+    SystemClock clock;
+    IdFilters ids;
+    SiteContext ctx{prompter, log, host, session, opener, files, clock, ids, WindowLanguage::English, dir.path()};
+    std::printf("vehicle brand %lld (%s), %d part brands of %lld ticked, country %d, language %d\n",
+                static_cast<long long>(mfa), qPrintable(o.carBrands[0].text), partBrands,
+                static_cast<long long>(o.partBrands.size()), country, language);
+    std::fflush(stdout);
+
+    QElapsedTimer t;
+    t.start();
+    SiteRun run(ctx, o);
+    const SiteRun::End end = run.GenerateSite();
+    const qint64 ms = t.elapsed();
+    script.close();
+    int pages = 0;
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(dir.path() + QStringLiteral("/build")).entryInfoList({QStringLiteral("*.html")}, QDir::Files)) {
+        ++pages;
+        bytes += f.size();
+    }
+    std::printf("site build: %s, %d pages, %lld bytes, %.2f s, %.0f pages/s, peak %ld MiB\n",
+                end == SiteRun::End::Completed ? "completed" : "ENDED", pages, static_cast<long long>(bytes),
+                ms / 1000.0, ms > 0 ? pages * 1000.0 / ms : 0.0, peakMiB(RUSAGE_SELF));
+    std::fflush(stdout);
+
+    QProcess p;
+    p.setStandardInputFile(script.fileName());
+    p.setStandardOutputFile(dir.path() + QStringLiteral("/shell.csv"));
+    QElapsedTimer s;
+    s.start();
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), database});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "sitebench: the sqlite3 shell failed: %s\n", p.readAllStandardError().constData());
+        return 1;
+    }
+    const qint64 shellMs = s.elapsed();
+    std::printf("sqlite3 shell, the same %lld queries to a file: %.2f s, %lld bytes, peak %ld MiB\n",
+                static_cast<long long>(QFile(script.fileName()).size() > 0 ? QString::fromUtf8([&] {
+                    QFile f(script.fileName());
+                    f.open(QIODevice::ReadOnly);
+                    return f.readAll();
+                }()).count(QStringLiteral(";\n")) : 0),
+                shellMs / 1000.0, static_cast<long long>(QFileInfo(dir.path() + QStringLiteral("/shell.csv")).size()),
+                peakMiB(RUSAGE_CHILDREN));
+    return end == SiteRun::End::Completed ? 0 : 1;
+}
