@@ -62,15 +62,22 @@ void correction(fuzz::Input& in) {
     QFile f(output);
     if (!f.open(QIODevice::ReadOnly))
         fuzz::finding("no corrected file");
+    // Every line keeps its end; a last line without one gets CR LF, as each line is written whole.
     QByteArray want;
-    for (const QByteArray& line : bytes.split('\n')) {
-        QByteArray fixed = line;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray fixed = lines[i];
         fixed.replace(";=\"", ";\"");
-        want += fixed + '\n';
+        if (i + 1 < lines.size())
+            want += fixed + '\n';
+        else if (!fixed.isEmpty())
+            want += fixed + "\r\n";
     }
-    want.chop(1);
-    if (f.readAll() != want)
+    const QByteArray got = f.readAll();
+    if (got != want) {
+        fprintf(stderr, "got  %s\nwant %s\n", got.toHex(' ').constData(), want.toHex(' ').constData());
         fuzz::finding("the correction changed more than the form");
+    }
 }
 } // namespace
 
