@@ -31,12 +31,14 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The SQLite ODBC driver registers itself as "SQLite3"; make sure unixODBC knows it.
+# The SQLite ODBC driver registers itself as "SQLite3"; make sure unixODBC knows it, with
+# Threading=1 (the driver manager guards each connection, not every call of all of them, so the
+# catalogue's parallel readers do not queue). An entry without that line gets it.
 ensure_odbc_driver() {
-    if ! odbcinst -q -d -n SQLite3 >/dev/null 2>&1; then
+    if ! odbcinst -q -d -n SQLite3 2>/dev/null | grep -qx 'Threading=1'; then
         local sudo=""
         [ "$(id -u)" -ne 0 ] && sudo="sudo"
-        printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\n' |
+        printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\nThreading=1\n' |
             $sudo odbcinst -i -d -r >/dev/null
     fi
 }

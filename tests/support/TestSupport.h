@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A temporary program folder for the lifetime of the object.
@@ -17,6 +18,9 @@ private:
 };
 
 QByteArray readBytes(const QString& path);
+// Every file under the folder, hidden ones too (a leftover of the program's own is hidden),
+// relative with '/', sorted by folder then name.
+QStringList filesUnder(const QString& folder);
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
 // Built with AddressSanitizer: freed memory waits in its quarantine, so the resident size of the
