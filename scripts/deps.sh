@@ -4,14 +4,19 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
     unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev libpq-dev
-    libxlsxwriter-dev libfreexl-dev libzip-dev libpugixml-dev
+    libxlsxwriter-dev libzip-dev libpugixml-dev
     xvfb xauth fonts-dejavu-core
     chromium
 )
+# What the tests need besides: LibreOffice reads the program's .xls books as an independent check
+# and makes the workbook fixtures (tests/data/pricelists/make-fixtures.sh).
+TEST_PACKAGES=(libreoffice-calc-nogui)
 
+# ensure_packages [names...]: the project's packages, or the ones named.
 ensure_packages() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
+    local missing=() wanted=("${PACKAGES[@]}")
+    [ $# -gt 0 ] && wanted=("$@")
+    for p in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
         fi
