@@ -17,6 +17,7 @@
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
@@ -62,19 +63,6 @@ QString documentsQuery(const DocumentsOptions& o, qint64 supId) {
         q << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + ga.ids + QStringLiteral("))");
     q << QStringLiteral("ORDER BY TOF_ARTICLES.ART_ARTICLE_NR, TOF_ARTICLES.ART_ID, TOF_GRAPHICS.GRA_ID");
     return q.join(QLatin1Char('\r'));
-}
-
-QString documentFolderName(const QString& brand) {
-    QString name = brand;
-    // Asked anew for every "&": the spelled-out ones never bring a " & " back.
-    for (qsizetype at = name.indexOf(u'&'); at >= 0; at = name.indexOf(u'&'))
-        name.replace(at, 1, name.contains(QStringLiteral(" & ")) ? QStringLiteral("and") : QStringLiteral(" and "));
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = u'_';
-    if (name.trimmed().isEmpty() || name.count(u'.') == name.size())
-        name = QStringLiteral("_");
-    return name;
 }
 
 QString languagePart(qint64 language) {
@@ -124,6 +112,7 @@ public:
                          QStringLiteral("Cannot create folder for pdf-files [") + m_folder + QStringLiteral("]."));
             return;
         }
+        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
         m_folder += QDir::separator();
         ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
         if (!serverSettings())
@@ -178,7 +167,7 @@ private:
         const SeriesItem& item = o.brands[i];
         file.brandStarts(i, item.text);
         ctx.run.processEvents();
-        const QString folder = o.brandFolders ? file.brandFolder(m_folder, documentFolderName(item.text),
+        const QString folder = o.brandFolders ? file.brandFolder(m_folder, ImageFiles::brandFolderName(item.text),
                                                                  QStringLiteral("brend"), item.text)
                                               : m_folder;
         QList<Document> documents;

@@ -21,6 +21,7 @@ public:
         CutShort, // announces the whole length, sends half the body, closes
         Stall,    // announces the whole length, sends a little, then says nothing more
         Silent,   // reads the request and never answers
+        Endless,  // the body, then filler as fast as the client takes it (at most 2 GB), never ending
     };
     struct Route {
         int status = 200;
@@ -29,6 +30,7 @@ public:
         bool sendLength = true;         // Content-Length header
         QByteArray location = {};       // Location header, for a redirect
         QList<QByteArray> headers = {}; // further header lines, e.g. "Content-Encoding: deflate"
+        QByteArray contentType = "application/octet-stream";
     };
     struct Request {
         QByteArray method;
