@@ -68,3 +68,9 @@ std::unique_ptr<CatalogueCursor> EbayCatalogue::newRecordset() {
         throw std::logic_error("the eBay window holds no catalogue connection");
     return m_session->cursor(CatalogueRoute::Query);
 }
+
+CatalogueConnection& EbayCatalogue::connection() {
+    if (!m_session)
+        throw std::logic_error("the eBay window holds no catalogue connection");
+    return m_session->connection();
+}

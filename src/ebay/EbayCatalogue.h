@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class CatalogueConnection;
 class CatalogueSession;
 
 // The eBay window's own catalogue connection (EbayConnection) with its four result objects
@@ -44,6 +45,8 @@ public:
     CatalogueCursor& recordset(int number) const;
     // A result object of its own on the same connection (the per-brand article lists).
     std::unique_ptr<CatalogueCursor> newRecordset();
+    // The connection itself, for statements with bound parameters.
+    CatalogueConnection& connection();
 
 private:
     SessionFactory m_factory;
