@@ -63,6 +63,13 @@ QList<QPair<QString, QString>> extraColumns(const EbayUsedPartsOptions& o) {
     return out;
 }
 
+// The short record holds nothing beyond the article's ids, which the brand's query gives, unless a
+// box asks for more.
+bool recordNeeded(const EbayUsedPartsOptions& o) {
+    const EbayArticleOptions& a = o.article;
+    return o.titleColumn() || a.usedPartsBrand || a.usedPartsTradeNumber || a.usedPartsEan;
+}
+
 // What one run keeps beyond its options: the vehicle types of the articles read ahead, the notes
 // of their linkages, the vehicle texts met so far and the spare-parts block of the last article.
 struct RunState {
@@ -275,7 +282,8 @@ void onStart(const EbayUsedPartsOptions& o, EbayRunServices& s) {
 
 // A window of articles: their records, vehicle types and linkage notes, a few queries in all.
 void prefetch(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, EbayRunServices& s) {
-    s.records.prefetch(ids, o.titleColumn() ? 4 : 3);
+    if (recordNeeded(o))
+        s.records.prefetch(ids, o.titleColumn() ? 4 : 3);
     state.links.clear();
     state.notes.clear();
     if (ids.isEmpty())
@@ -326,8 +334,14 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
     const QString& sep = lines.separator();
     Line l{o, state, lines, s, sep};
     const qint64 artId = r.integer(r.column("ARTID"));
-    s.records.FillDataArticle(artId, o.titleColumn() ? 4 : 3);
-    const DataArticle d = s.records.dataArticle();
+    DataArticle d;
+    if (recordNeeded(o)) {
+        s.records.FillDataArticle(artId, o.titleColumn() ? 4 : 3);
+        d = s.records.dataArticle();
+    } else {
+        d.ArtId = artId;
+        d.SupId = r.integer(r.column("SUPID"));
+    }
 
     // The start of every line of the article.
     QString start = o.uniqueSku ? u'"' + n(artId) + lat(".{qqqq}\"") : u'"' + n(artId) + u'"';
@@ -605,7 +619,7 @@ EbayRunOutcome run(const EbayUsedPartsOptions& o, const EbayCommonOptions& commo
             },
         .query = query,
         .filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")},
-        .prefetch = {QByteArrayLiteral("ARTID"), 500,
+        .prefetch = {QByteArrayLiteral("ARTID"), 2000,
                      [&state](const EbayUsedPartsOptions& opt, const QList<qint64>& ids, EbayRunServices& rs) {
                          prefetch(opt, state, ids, rs);
                      }},
