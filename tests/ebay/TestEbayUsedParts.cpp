@@ -243,6 +243,19 @@ private slots:
                 Note100 + "\"\r\n\"101\";1004;\"\";\"\";\"\";\"\";\"\";;;\"\";\"" + Note101 + "\"\r\n",
             "SKU;KType;Make;Model;Variant;BodyStyle;Type;Year From;Year To;Engine;\"Note\"\r\n"
             "\"103\";;\"\";\"\";\"\";\"\";\"\";;;\"\";\"\"\r\n"};
+        QTest::addRow("vehicle rows with the cars page's variant and engine options") << ShapeCase{
+            [](EbayUsedPartsOptions& o) {
+                o.vehicles = true;
+                o.vehicleForm = Form::Columns;
+                o.variant = o.engine = true;
+                o.article.modelYears = o.article.bodyAfterVariant = o.article.fuel = true;
+            },
+            "SKU;Make;Variant;Engine\r\n"
+            "\"100\";\"AUDI\";\"B8 \"\"Avant\"\" [2007 - 2015] Coupe\";\"1984ccm 211HP 155KW (Petrol)\"\r\n"
+            "\"100\";\"AUDI\";\"B8 \"\"Avant\"\" [2007 - 2015] Saloon\";\"1798ccm 160HP 118KW ()\"\r\n"
+            "\"100\";\"\xc7\xc8\xcb\";\"\";\"6000ccm 150HP 110KW (Diesel)\"\r\n"
+            "\"101\";\"\";\"\";\"\"\r\n",
+            "SKU;Make;Variant;Engine\r\n\"103\";\"\";\"\";\"\"\r\n"};
     }
 
     void shapes() {
