@@ -12,6 +12,8 @@
 #include "platform/IniFile.h"
 #include "platform/Tag.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -135,6 +137,10 @@ private slots:
             QTest::qWait(50);
             w.grab().save(QStringLiteral("%1/used-parts-after-run-%2.png").arg(dir, QString::fromLatin1(name)));
         }
+        if (auto* scroll = w.usedParts->findChild<QScrollArea*>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTest::qWait(50);
+        w.grab().save(dir + QStringLiteral("/used-parts-after-run-lower.png"));
     }
 };
 
