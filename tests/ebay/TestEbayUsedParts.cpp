@@ -342,6 +342,32 @@ private slots:
                           "\"101.1\"" + start + "\"F 026 \"\"X\"\"\";\"5901234123457\";0;\"New\";\"New\";\"\";"
                           "\"Thread : M10 \"\"fine\"\"\"\r\n"));
     }
+
+    // Remote pictures: every address in one cell and the first in its own, before the vehicles.
+    void remotePictures() {
+        EbayRunFixture f = fixture();
+        EbayUsedPartsOptions o = defaults();
+        o.selection.brands = {Bosch};
+        o.kTypeForm = Form::List;
+        o.note = false;
+        o.pictures = true;
+        o.images.local = false;
+        o.images.remoteRoot = QStringLiteral("http://pics.example/a b");
+        o.images.checkExists = true;
+        QStringList asked;
+        f.urlExists = [&](const QString& url) {
+            asked << url;
+            return url.endsWith(QLatin1String("/100.jpg")) || url.endsWith(QLatin1String("/100.2.jpg"));
+        };
+        EbayRunServices s = f.services();
+        QCOMPARE(EbayTableUsedParts::run(o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_BOSCH_1.csv"),
+                          "SKU;PicURL;PhotoOneURL;Fitments\r\n"
+                          "\"100\";\"http://pics.example/a%20b/10/100.jpg;http://pics.example/a%20b/10/100.2.jpg\";"
+                          "\"http://pics.example/a%20b/10/100.jpg\";\"1001\n1002\n1003\"\r\n"
+                          "\"101\";\"\";\"\";\"1004\"\r\n"));
+        QCOMPARE(asked.first(), QStringLiteral("http://pics.example/a%20b/10/100.jpg"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEbayUsedParts)
