@@ -78,8 +78,8 @@ struct RunState {
         qint64 laId = 0; // the smallest linkage of the article on the type
     };
     QHash<qint64, QList<Link>> links;
-    QHash<qint64, QString> notes;  // by linkage
-    QHash<qint64, DataCars> cars;  // vehicle texts by type
+    QHash<qint64, QString> notes; // by linkage
+    QHash<qint64, DataCars> cars; // vehicle texts by type
     qint64 blockArtId = 0;
     QString block;
 };
@@ -216,14 +216,10 @@ QString vehicleCell(Line& l, const QList<RunState::Link>& list) {
         const QString note = o.noteField ? l.state.notes.value(link.laId) : QString();
         auto year = [](const QString& date) { return date.trimmed().isEmpty() ? lat("~") : yearOf(date); };
         const std::pair<bool, std::pair<const QString*, QString>> fields[] = {
-            {o.make, {&o.makeHeader, c.BrandCar}},
-            {o.model, {&o.modelHeader, c.ModelAuto}},
-            {o.variant, {&o.variantHeader, c.VariantCar}},
-            {o.body, {&o.bodyHeader, c.BodyType}},
-            {o.type, {&o.typeHeader, c.CarType}},
-            {o.year, {&o.yearFromHeader, year(c.TypeStart)}},
-            {o.year, {&o.yearToHeader, year(c.TypeStop)}},
-            {o.engine, {&o.engineHeader, c.Engine}}};
+            {o.make, {&o.makeHeader, c.BrandCar}},         {o.model, {&o.modelHeader, c.ModelAuto}},
+            {o.variant, {&o.variantHeader, c.VariantCar}}, {o.body, {&o.bodyHeader, c.BodyType}},
+            {o.type, {&o.typeHeader, c.CarType}},          {o.year, {&o.yearFromHeader, year(c.TypeStart)}},
+            {o.year, {&o.yearToHeader, year(c.TypeStop)}}, {o.engine, {&o.engineHeader, c.Engine}}};
         if (o.vehicleForm == Form::List) {
             if (!first)
                 text += between;
@@ -239,7 +235,8 @@ QString vehicleCell(Line& l, const QList<RunState::Link>& list) {
                 if (on)
                     text += lat("<NameValueList><Name>") + *field.first + lat("</Name><Value><![CDATA[") +
                             cdataText(field.second) + lat("]]></Value></NameValueList>");
-            text += lat("<CompatibilityNotes><![CDATA[") + cdataText(note) + lat("]]></CompatibilityNotes></Compatibility>");
+            text += lat("<CompatibilityNotes><![CDATA[") + cdataText(note) +
+                    lat("]]></CompatibilityNotes></Compatibility>");
         }
         first = false;
     }
@@ -303,7 +300,8 @@ void loadCars(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64
         q << lat(" , TOF_MODELS.MOD_PCON_START AS MODELSTART, TOF_MODELS.MOD_PCON_END AS MODELEND ");
     q << lat(" , CASE WHEN ") + DesignationText(lat("TOF_TYPES.TYP_KV_BODY_DES_ID"), a.language, 3) +
              lat(" IS NULL THEN ") + DesignationText(lat("TOF_TYPES.TYP_KV_MODEL_DES_ID"), a.language, 4) +
-             lat(" ELSE ") + DesignationText(lat("TOF_TYPES.TYP_KV_BODY_DES_ID"), a.language, 3) + lat(" END AS BODYTYPE")
+             lat(" ELSE ") + DesignationText(lat("TOF_TYPES.TYP_KV_BODY_DES_ID"), a.language, 3) +
+             lat(" END AS BODYTYPE")
       << lat(" , ") + CountryDesignationText(lat("TOF_TYPES.TYP_CDS_ID"), a.language, a.country, 5) + lat(" AS CARTYPE")
       << lat(" ,  TOF_TYPES.TYP_CCM AS KUBSM, TOF_TYPES.TYP_HP_FROM AS LS, TOF_TYPES.TYP_KW_FROM AS KW ")
       << lat(" ,  TOF_TYPES.TYP_PCON_START AS TYPESTART, TOF_TYPES.TYP_PCON_END AS TYPESTOP ");
@@ -509,7 +507,8 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
             finish(start + sep + lat("0") + (o.note ? sep + lat("\"\"") : QString()), 0);
         } else if (!o.groupByModel) {
             for (const RunState::Link& link : list)
-                finish(start + sep + n(link.typId) + (o.note ? sep + textCell(state.notes.value(link.laId)) : QString()),
+                finish(start + sep + n(link.typId) +
+                           (o.note ? sep + textCell(state.notes.value(link.laId)) : QString()),
                        link.typId);
         } else {
             const QString between = entrySeparator(o.kTypeSeparatorText, o.kTypeSeparator);
@@ -552,9 +551,11 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
         QString line = start;
         if (o.kTypeField)
             line += sep + n(link.typId);
-        const std::pair<bool, const QString*> texts[] = {
-            {o.make, &c.BrandCar}, {o.model, &c.ModelAuto}, {o.variant, &c.VariantCar}, {o.body, &c.BodyType},
-            {o.type, &c.CarType}};
+        const std::pair<bool, const QString*> texts[] = {{o.make, &c.BrandCar},
+                                                         {o.model, &c.ModelAuto},
+                                                         {o.variant, &c.VariantCar},
+                                                         {o.body, &c.BodyType},
+                                                         {o.type, &c.CarType}};
         for (const auto& [on, value] : texts)
             if (on)
                 line += sep + textCell(*value);
@@ -654,22 +655,25 @@ QString header(const EbayUsedPartsOptions& o, const QString& sep) {
 }
 
 QString query(const EbayUsedPartsOptions& o, const EbayBrand& brand) {
-    return EbayPartTables::brandQuery({lat("SELECT DISTINCT "), lat("  TOF_ARTICLES.ART_SUP_ID AS SUPID, "),
-                                       lat("  TOF_ARTICLES.ART_ID AS ARTID ")},
-                                      o.selection, brand, lat("ORDER BY ARTID"));
+    return EbayPartTables::brandQuery(
+        {lat("SELECT DISTINCT "), lat("  TOF_ARTICLES.ART_SUP_ID AS SUPID, "), lat("  TOF_ARTICLES.ART_ID AS ARTID ")},
+        o.selection, brand, lat("ORDER BY ARTID"));
 }
 
 QString vehiclesQuery(const EbayUsedPartsOptions& o, const QString& artIds) {
     const int c = o.selection.country;
-    QStringList q{lat("SELECT  "), lat(" TOF_LINK_ART.LA_ART_ID AS ARTID, TOF_LINK_LA_TYP.LAT_TYP_ID as TYPID, "
-                                   "MIN(TOF_LINK_LA_TYP.LAT_LA_ID) AS LAID"),
+    QStringList q{lat("SELECT  "),
+                  lat(" TOF_LINK_ART.LA_ART_ID AS ARTID, TOF_LINK_LA_TYP.LAT_TYP_ID as TYPID, "
+                      "MIN(TOF_LINK_LA_TYP.LAT_LA_ID) AS LAID"),
                   lat("FROM  TOF_LINK_ART join TOF_LINK_LA_TYP ON (TOF_LINK_ART.LA_ID = TOF_LINK_LA_TYP.LAT_LA_ID)"),
-                  lat("WHERE ") + country("TOF_LINK_LA_TYP.LAT_CTM", c), lat(" AND ") + country("TOF_LINK_ART.LA_CTM", c),
+                  lat("WHERE ") + country("TOF_LINK_LA_TYP.LAT_CTM", c),
+                  lat(" AND ") + country("TOF_LINK_ART.LA_CTM", c),
                   lat(" AND (TOF_LINK_ART.LA_ART_ID IN (") + artIds + lat("))")};
     const QString makers = o.carBrands.idList();
     if (!makers.isEmpty())
-        q << lat(" AND (TOF_LINK_LA_TYP.LAT_TYP_ID  IN (SELECT TYP_ID FROM TOF_TYPES WHERE (TYP_MOD_ID IN (SELECT MOD_ID "
-               "FROM TOF_MODELS WHERE (MOD_MFA_ID IN (") +
+        q << lat(" AND (TOF_LINK_LA_TYP.LAT_TYP_ID  IN (SELECT TYP_ID FROM TOF_TYPES WHERE (TYP_MOD_ID IN (SELECT "
+                 "MOD_ID "
+                 "FROM TOF_MODELS WHERE (MOD_MFA_ID IN (") +
                  makers + lat(")) GROUP BY MOD_ID)) GROUP BY TYP_ID))");
     q << lat("GROUP BY TOF_LINK_ART.LA_ART_ID, TOF_LINK_LA_TYP.LAT_TYP_ID") << lat("ORDER BY ARTID, TYPID");
     return q.join(u'\r');
@@ -682,9 +686,10 @@ QString notesQuery(const EbayUsedPartsOptions& o, const QString& laIds) {
         lat("    TOF_LA_CRITERIA.LAC_LA_ID AS LAID, TOF_LA_CRITERIA.LAC_SORT AS SORT, "),
         lat("    TOF_DES_TEXTS.TEX_TEXT AS CRITERIANAME, "),
         lat("    CASE WHEN TOF_DES_TEXTS2.TEX_TEXT IS NOT NULL THEN TOF_DES_TEXTS2.TEX_TEXT ELSE "
-          "TOF_LA_CRITERIA.LAC_VALUE END AS CRITERIAVALUE"),
+            "TOF_LA_CRITERIA.LAC_VALUE END AS CRITERIAVALUE"),
         lat("FROM TOF_LA_CRITERIA"),
-        lat("  LEFT JOIN TOF_DESIGNATIONS TOF_DESIGNATIONS2 ON (TOF_DESIGNATIONS2.DES_ID=TOF_LA_CRITERIA.LAC_KV_DES_ID)"),
+        lat("  LEFT JOIN TOF_DESIGNATIONS TOF_DESIGNATIONS2 ON "
+            "(TOF_DESIGNATIONS2.DES_ID=TOF_LA_CRITERIA.LAC_KV_DES_ID)"),
         lat("  LEFT JOIN TOF_DES_TEXTS TOF_DES_TEXTS2 ON (TOF_DES_TEXTS2.TEX_ID=TOF_DESIGNATIONS2.DES_TEX_ID)"),
         lat("  LEFT JOIN TOF_CRITERIA ON (TOF_CRITERIA.CRI_ID=TOF_LA_CRITERIA.LAC_CRI_ID)"),
         lat("  LEFT JOIN TOF_DESIGNATIONS ON (TOF_DESIGNATIONS.DES_ID=TOF_CRITERIA.CRI_DES_ID)"),

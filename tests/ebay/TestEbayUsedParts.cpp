@@ -152,52 +152,52 @@ private slots:
             "SKU;Fitments\r\n\"100\";\"" + kTypeXml({{"1001", Note100}, {"1002", Note100}, {"1003", Note100}}) +
                 "\"\r\n\"101\";\"" + kTypeXml({{"1004", "Length |  x]]]]><![CDATA[>y"}}) + "\"\r\n",
             noVehicle};
-        QTest::addRow("k-type XML without notes, no line without vehicles") << ShapeCase{
-            [](EbayUsedPartsOptions& o) {
-                o.note = false;
-                o.withoutCars = false;
-            },
-            "SKU;Fitments\r\n\"100\";\"" + kTypeXml({{"1001", ""}, {"1002", ""}, {"1003", ""}}) + "\"\r\n\"101\";\"" +
-                kTypeXml({{"1004", ""}}) + "\"\r\n",
-            "SKU;Fitments\r\n"};
-        QTest::addRow("k-type list joined by a symbol") << ShapeCase{
-            [](EbayUsedPartsOptions& o) {
-                o.kTypeForm = Form::List;
-                o.kTypeSeparatorText = true;
-            },
-            "SKU;Fitments\r\n\"100\";\"1001::" + Note100 + ",1002::" + Note100 + ",1003::" + Note100 +
-                "\"\r\n\"101\";\"1004::" + Note101 + "\"\r\n",
-            noVehicle};
-        QTest::addRow("k-type rows with unique SKUs") << ShapeCase{
-            [](EbayUsedPartsOptions& o) {
-                o.kTypeForm = Form::Columns;
-                o.uniqueSku = true;
-            },
-            "SKU;KType;\"Note\"\r\n\"100.1\";1001;\"" + Note100 + "\"\r\n\"100.2\";1002;\"" + Note100 +
-                "\"\r\n\"100.3\";1003;\"" + Note100 + "\"\r\n\"101.1\";1004;\"" + Note101 + "\"\r\n",
-            "SKU;KType;\"Note\"\r\n\"103.1\";0;\"\"\r\n"};
-        QTest::addRow("k-type rows by model, the title led by make and model") << ShapeCase{
-            [](EbayUsedPartsOptions& o) {
-                o.kTypeForm = Form::Columns;
-                o.groupByModel = true;
-                o.note = false;
-                o.article.usedPartsTitle = true;
-                o.titleModel = true;
-            },
-            "SKU;Title;KType\r\n\"100\";\"AUDI A4 \"\"B8\"\" Oil filter\";\"1001\n1002\"\r\n"
-            "\"100\";\"\xc7\xc8\xcb 130 Oil filter\";\"1003\"\r\n"
-            "\"101\";\"  Brake hose \"\"front\"\"\";\"1004\"\r\n",
-            "SKU;Title;KType\r\n\"103\";\"Oil filter\";0\r\n"};
-        QTest::addRow("vehicle list with years and notes") << ShapeCase{
-            [](EbayUsedPartsOptions& o) {
-                o.vehicles = true;
-                o.vehicleForm = Form::List;
-                o.model = o.year = o.noteField = true;
-            },
-            "SKU;Fitments\r\n\"100\";\"1001 | AUDI | A4 \"\"B8\"\" | 2009 | 2013::" + Note100 +
-                "\n1002 | AUDI | A4 \"\"B8\"\" | 2011 | ~::" + Note100 + "\n1003 | \xc7\xc8\xcb | 130 | 1964 | 1990::" +
-                Note100 + "\"\r\n\"101\";\"\"\r\n",
-            noVehicle};
+        QTest::addRow("k-type XML without notes, no line without vehicles")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.note = false;
+                             o.withoutCars = false;
+                         },
+                         "SKU;Fitments\r\n\"100\";\"" + kTypeXml({{"1001", ""}, {"1002", ""}, {"1003", ""}}) +
+                             "\"\r\n\"101\";\"" + kTypeXml({{"1004", ""}}) + "\"\r\n",
+                         "SKU;Fitments\r\n"};
+        QTest::addRow("k-type list joined by a symbol")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.kTypeForm = Form::List;
+                             o.kTypeSeparatorText = true;
+                         },
+                         "SKU;Fitments\r\n\"100\";\"1001::" + Note100 + ",1002::" + Note100 + ",1003::" + Note100 +
+                             "\"\r\n\"101\";\"1004::" + Note101 + "\"\r\n",
+                         noVehicle};
+        QTest::addRow("k-type rows with unique SKUs")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.kTypeForm = Form::Columns;
+                             o.uniqueSku = true;
+                         },
+                         "SKU;KType;\"Note\"\r\n\"100.1\";1001;\"" + Note100 + "\"\r\n\"100.2\";1002;\"" + Note100 +
+                             "\"\r\n\"100.3\";1003;\"" + Note100 + "\"\r\n\"101.1\";1004;\"" + Note101 + "\"\r\n",
+                         "SKU;KType;\"Note\"\r\n\"103.1\";0;\"\"\r\n"};
+        QTest::addRow("k-type rows by model, the title led by make and model")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.kTypeForm = Form::Columns;
+                             o.groupByModel = true;
+                             o.note = false;
+                             o.article.usedPartsTitle = true;
+                             o.titleModel = true;
+                         },
+                         "SKU;Title;KType\r\n\"100\";\"AUDI A4 \"\"B8\"\" Oil filter\";\"1001\n1002\"\r\n"
+                         "\"100\";\"\xc7\xc8\xcb 130 Oil filter\";\"1003\"\r\n"
+                         "\"101\";\"  Brake hose \"\"front\"\"\";\"1004\"\r\n",
+                         "SKU;Title;KType\r\n\"103\";\"Oil filter\";0\r\n"};
+        QTest::addRow("vehicle list with years and notes")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.vehicles = true;
+                             o.vehicleForm = Form::List;
+                             o.model = o.year = o.noteField = true;
+                         },
+                         "SKU;Fitments\r\n\"100\";\"1001 | AUDI | A4 \"\"B8\"\" | 2009 | 2013::" + Note100 +
+                             "\n1002 | AUDI | A4 \"\"B8\"\" | 2011 | ~::" + Note100 +
+                             "\n1003 | \xc7\xc8\xcb | 130 | 1964 | 1990::" + Note100 + "\"\r\n\"101\";\"\"\r\n",
+                         noVehicle};
         QTest::addRow("vehicle XML") << ShapeCase{
             [](EbayUsedPartsOptions& o) {
                 o.vehicles = true;
@@ -267,11 +267,12 @@ private slots:
         EbayRunServices s = f.services();
         const EbayRunOutcome out = EbayTableUsedParts::run(o, f.common(), s);
         QCOMPARE(out.end, EbayRunOutcome::End::Finished);
-        QCOMPARE(f.files(), (QStringList{"TableDataUsedCarsForParts_BOSCH_1.csv",
-                                         "TableDataUsedCarsForParts_SAYHILTD_2.csv"}));
+        QCOMPARE(f.files(),
+                 (QStringList{"TableDataUsedCarsForParts_BOSCH_1.csv", "TableDataUsedCarsForParts_SAYHILTD_2.csv"}));
         QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_BOSCH_1.csv"), c.bosch));
         QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_SAYHILTD_2.csv"), c.sayHi));
-        QCOMPARE(out.message, "Files [" + f.folder() + "TableDataUsedCarsForParts_BRAND[1]..[2].csv] successfully exported !");
+        QCOMPARE(out.message,
+                 "Files [" + f.folder() + "TableDataUsedCarsForParts_BRAND[1]..[2].csv] successfully exported !");
     }
 
     // At most the cap plus one vehicle, as the page has always listed them.
@@ -337,10 +338,16 @@ private slots:
         QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_BOSCH_1.csv"),
                           "SKU;Item.ExportedImages;ItemID;BrandID;Part Manufacturer;Part Manufacturer Number;UPC;"
                           "KType;Condition;Condition;Reference OE/OEM Number;CriteriaPart\r\n"
-                          "\"100.1\"" + start + "\"0 986 452 041\";\"4047024123456\";1001" + block + "\r\n"
-                          "\"100.2\"" + start + "\"0 986 452 041\";\"4047024123456\";1002" + block + "\r\n"
-                          "\"101.1\"" + start + "\"F 026 \"\"X\"\"\";\"5901234123457\";0;\"New\";\"New\";\"\";"
-                          "\"Thread : M10 \"\"fine\"\"\"\r\n"));
+                          "\"100.1\"" +
+                              start + "\"0 986 452 041\";\"4047024123456\";1001" + block +
+                              "\r\n"
+                              "\"100.2\"" +
+                              start + "\"0 986 452 041\";\"4047024123456\";1002" + block +
+                              "\r\n"
+                              "\"101.1\"" +
+                              start +
+                              "\"F 026 \"\"X\"\"\";\"5901234123457\";0;\"New\";\"New\";\"\";"
+                              "\"Thread : M10 \"\"fine\"\"\"\r\n"));
     }
 
     // Remote pictures: every address in one cell and the first in its own, before the vehicles.

@@ -93,7 +93,7 @@ private slots:
         QListWidget* partBrands = w.selection->TntCheckListBox2;
         for (int i = 0; i < partBrands->count(); ++i)
             partBrands->item(i)->setCheckState(partBrands->item(i)->text() == QLatin1String("BOSCH") ? Qt::Checked
-                                                                                                   : Qt::Unchecked);
+                                                                                                     : Qt::Unchecked);
         EbayUsedPartsPage& u = *w.usedParts;
         u.RadioButton9->setChecked(true);
         u.CheckBox6->setChecked(false);
@@ -106,8 +106,9 @@ private slots:
             stopWhileRunning = tagOf(u.SpeedButton25) == -1;
             setTag(u.SpeedButton25, 0);
         });
-        o.frame.prompter.expect(QStringLiteral("Files [") + out.path() +
-                                QStringLiteral("/TableDataUsedCarsForParts_BRAND[1]..[1].csv] successfully exported !"));
+        o.frame.prompter.expect(
+            QStringLiteral("Files [") + out.path() +
+            QStringLiteral("/TableDataUsedCarsForParts_BRAND[1]..[1].csv] successfully exported !"));
         const EbayRunOutcome outcome = w.findChild<EbayUsedPartsController*>()->SpeedButton24Click();
         QCOMPARE(outcome.end, EbayRunOutcome::End::Finished);
         QVERIFY(stopWhileRunning);
@@ -132,7 +133,8 @@ private slots:
         w.resize(1340, 820);
         w.PageControl1->setCurrentIndex(1);
         w.SeparateTables->setCurrentWidget(w.usedParts);
-        for (const auto& [language, name] : {std::pair{WindowLanguage::Russian, "ru"}, {WindowLanguage::English, "en"}}) {
+        for (const auto& [language, name] :
+             {std::pair{WindowLanguage::Russian, "ru"}, {WindowLanguage::English, "en"}}) {
             o.frame.language = language;
             QTest::qWait(50);
             w.grab().save(QStringLiteral("%1/used-parts-after-run-%2.png").arg(dir, QString::fromLatin1(name)));

@@ -32,6 +32,14 @@
 
 namespace {
 
+// User and system time of this process or of its ended children, in seconds: a steadier figure
+// than the wall clock on a loaded machine.
+double cpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long peakMiB(int who) {
     rusage u{};
     getrusage(who, &u);
@@ -75,14 +83,15 @@ bool shell(const char* what, const QString& database, const QString& sql, const 
     QFile f(in);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write((CatalogueDialect::toSqliteDialect(sql).replace(QLatin1Char('\r'), QLatin1Char('\n')) + u';' + u'\n')
-                .toUtf8());
+    f.write(
+        (CatalogueDialect::toSqliteDialect(sql).replace(QLatin1Char('\r'), QLatin1Char('\n')) + u';' + u'\n').toUtf8());
     f.close();
     QProcess p;
     p.setStandardInputFile(in);
     p.setStandardOutputFile(out);
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), database});
     if (!p.waitForFinished(-1) || p.exitCode() != 0) {
         std::fprintf(stderr, "ebayusebench: the sqlite3 shell failed: %s\n", p.readAllStandardError().constData());
@@ -90,9 +99,10 @@ bool shell(const char* what, const QString& database, const QString& sql, const 
     }
     const qint64 ms = t.elapsed();
     const qint64 lines = lineCount(out);
-    std::printf("sqlite3 shell, %-28s %9lld lines %8.2f s %9.0f lines/s  peak %ld MiB (largest shell so far)\n",
-                what, static_cast<long long>(lines), ms / 1000.0, ms > 0 ? lines * 1000.0 / ms : 0.0,
-                peakMiB(RUSAGE_CHILDREN));
+    std::printf("sqlite3 shell, %-28s %9lld lines %8.2f s (cpu %.2f s) %9.0f lines/s  peak %ld MiB (largest "
+                "shell so far)\n",
+                what, static_cast<long long>(lines), ms / 1000.0, cpuSeconds(RUSAGE_CHILDREN) - cpu,
+                ms > 0 ? lines * 1000.0 / ms : 0.0, peakMiB(RUSAGE_CHILDREN));
     std::fflush(stdout);
     return true;
 }
@@ -120,7 +130,8 @@ QString dataQuery(qint64 supId, int c, int language) {
         QStringLiteral("  LEFT JOIN TOF_DESIGNATIONS TOF_DESIGNATIONS2 ON (TOF_DESIGNATIONS2.DES_ID=TOF_LA_CRITERIA."
                        "LAC_KV_DES_ID) AND (TOF_DESIGNATIONS2.DES_LNG_ID = ") +
             lang + u')',
-        QStringLiteral("  LEFT JOIN TOF_DES_TEXTS TOF_DES_TEXTS2 ON (TOF_DES_TEXTS2.TEX_ID=TOF_DESIGNATIONS2.DES_TEX_ID)"),
+        QStringLiteral(
+            "  LEFT JOIN TOF_DES_TEXTS TOF_DES_TEXTS2 ON (TOF_DES_TEXTS2.TEX_ID=TOF_DESIGNATIONS2.DES_TEX_ID)"),
         QStringLiteral("  LEFT JOIN TOF_CRITERIA ON (TOF_CRITERIA.CRI_ID=TOF_LA_CRITERIA.LAC_CRI_ID)"),
         QStringLiteral("  LEFT JOIN TOF_DESIGNATIONS ON (TOF_DESIGNATIONS.DES_ID=TOF_CRITERIA.CRI_DES_ID) AND "
                        "(TOF_DESIGNATIONS.DES_LNG_ID = ") +
@@ -171,7 +182,9 @@ int main(int argc, char** argv) {
     using Form = EbayUsedPartsOptions::Form;
     o.vehicles = shape.startsWith(u'v');
     const QString form = o.vehicles ? shape.mid(1) : shape;
-    const Form f = form == QLatin1String("list") ? Form::List : form == QLatin1String("rows") ? Form::Columns : Form::Xml;
+    const Form f = form == QLatin1String("list")   ? Form::List
+                   : form == QLatin1String("rows") ? Form::Columns
+                                                   : Form::Xml;
     (o.vehicles ? o.vehicleForm : o.kTypeForm) = f;
     if (o.vehicles)
         o.model = o.year = o.noteField = true;
@@ -179,8 +192,8 @@ int main(int argc, char** argv) {
     qint64 articles = 0;
     try {
         CatalogueQuery q(cs);
-        q.open(QStringLiteral("SELECT ART_SUP_ID, COUNT(*) AS N FROM TOF_ARTICLES WHERE ") +
-               country("ART_CTM", c) + QStringLiteral(" GROUP BY ART_SUP_ID ORDER BY N DESC"));
+        q.open(QStringLiteral("SELECT ART_SUP_ID, COUNT(*) AS N FROM TOF_ARTICLES WHERE ") + country("ART_CTM", c) +
+               QStringLiteral(" GROUP BY ART_SUP_ID ORDER BY N DESC"));
         if (q.eof()) {
             std::fprintf(stderr, "ebayusebench: no article in country %d\n", c);
             return 1;
@@ -215,6 +228,7 @@ int main(int argc, char** argv) {
     EbayArticleRecords records(catalogue, reference, prices);
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuSeconds(RUSAGE_SELF);
     EbayRunOutcome out;
     try {
         catalogue.open(cs);
@@ -232,9 +246,10 @@ int main(int argc, char** argv) {
     qint64 bytes = 0;
     for (const QFileInfo& fi : QDir(dir.path() + QStringLiteral("/out")).entryInfoList(QDir::Files))
         bytes += fi.size();
-    std::printf("table, %-36s %9lld lines %8.2f s %9.0f lines/s  %lld bytes in %d files  peak %ld MiB\n",
+    std::printf("table, %-36s %9lld lines %8.2f s (cpu %.2f s) %9.0f lines/s  %lld bytes in %d files  peak %ld MiB\n",
                 "TableDataUsedCarsForParts", static_cast<long long>(out.lines), ms / 1000.0,
-                ms > 0 ? out.lines * 1000.0 / ms : 0.0, static_cast<long long>(bytes), out.files, peakMiB(RUSAGE_SELF));
+                cpuSeconds(RUSAGE_SELF) - cpu, ms > 0 ? out.lines * 1000.0 / ms : 0.0, static_cast<long long>(bytes),
+                out.files, peakMiB(RUSAGE_SELF));
     std::printf("catalogue queries of the records: %lld\n", static_cast<long long>(records.queries()));
     std::fflush(stdout);
 
