@@ -35,6 +35,8 @@ public:
         m_cs = DemoCatalogue::connectionString(m_dir.filePath(QStringLiteral("tof.dsn")));
     }
     QString connectionString() const { return m_cs; }
+    // The SQLite file behind it, for tests that add rows of their own before connecting.
+    QString databasePath() const { return m_dir.filePath(QStringLiteral("ebay.sqlite")); }
 
 private:
     static void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {

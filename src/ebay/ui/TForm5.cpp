@@ -24,6 +24,7 @@
 #include "ebay/ui/EbayTableCarsPage.h"
 #include "ebay/ui/EbayTablePartsPage.h"
 #include "ebay/ui/EbayTablesController.h"
+#include "ebay/ui/EbayUsedPartsController.h"
 #include "ebay/ui/EbayTitleController.h"
 #include "ebay/ui/EbayUsedPartsPage.h"
 #include "ebay/ui/LabelClicks.h"
@@ -56,6 +57,7 @@ TForm5::TForm5(MainWindowFrame& frame, QWidget* parent) : QWidget(parent, Qt::Wi
     setSiteAddress(HelpLinks::configuredSiteAddress());
     m_lists = new EbayListsController(*this);
     m_tables = new EbayTablesController(*this);
+    new EbayUsedPartsController(*this);
     m_referenceFiles = new EbayReferenceController(*this);
     m_priceListPage = new EbayPriceListController(*this);
     m_titleEditors = new EbayTitleController(*this);

@@ -1,0 +1,381 @@
+#include "EbayFixture.h"
+#include "EbayRunFixture.h"
+
+#include "ebay/EbayLog.h"
+#include "ebay/EbayTableUsedParts.h"
+#include "platform/AnsiCodec.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <functional>
+
+using Form = EbayUsedPartsOptions::Form;
+
+namespace {
+
+// The bytes as a C literal, to read a failing comparison.
+QByteArray literal(const QByteArray& bytes) {
+    QByteArray out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '"')
+            out += "\\\"";
+        else if (b < 0x20 || b >= 0x7f)
+            out += "\\x" + QByteArray::number(b, 16) + "\"\"";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool sameBytes(const QByteArray& actual, const QByteArray& expected) {
+    if (actual != expected)
+        qWarning("actual:   \"%s\"\nexpected: \"%s\"", literal(actual).constData(), literal(expected).constData());
+    return actual == expected;
+}
+
+const EbayBrand Bosch{10, QStringLiteral("BOSCH")};
+const EbayBrand SayHi{12, QStringLiteral("Say \"Hi\"; Ltd")};
+const EbayBrand Mann{13, QStringLiteral("MANN")};
+
+// Russia in English, BOSCH (articles 100 and 101 with vehicles) and "Say "Hi"; Ltd" (103 without),
+// the page's defaults: k-types as XML with their notes, one line feed between entries.
+EbayUsedPartsOptions defaults() {
+    EbayUsedPartsOptions o;
+    o.selection.country = EbayFixture::Russia;
+    o.selection.brands = {Bosch, SayHi};
+    o.selection.tradeGroups.items = 6;
+    o.selection.partsGroups.items = 2;
+    o.carBrands.items = 3;
+    o.lineLimit = QStringLiteral("10000");
+    EbayArticleOptions& a = o.article;
+    a.language = EbayFixture::English;
+    a.country = EbayFixture::Russia;
+    a.replacementSeparator = a.crossSeparator = a.criteriaSeparator = QStringLiteral(", ");
+    a.templateCarRows = QStringLiteral("100");
+    a.noteNameValue = QStringLiteral(" | ");
+    o.title.order = {QStringLiteral("NAMEOFPARTS")};
+    o.carCap = QStringLiteral("100");
+    o.kTypeSeparator = o.vehicleSeparator = QStringLiteral(",");
+    o.kTypeBlock = o.vehicleBlock = QStringLiteral("ItemCompatibilityList");
+    o.kTypeBeforeNote = o.vehicleBeforeNote = QStringLiteral("::");
+    o.fieldSeparator = QStringLiteral(" | ");
+    o.skuHeader = QStringLiteral("SKU");
+    o.itemIdHeader = QStringLiteral("ItemID");
+    o.brandIdHeader = QStringLiteral("BrandID");
+    o.brandHeader = QStringLiteral("Part Manufacturer");
+    o.tradeNumberHeader = QStringLiteral("Part Manufacturer Number");
+    o.eanHeader = QStringLiteral("UPC");
+    o.titleHeader = QStringLiteral("Title");
+    o.kTypeHeader = QStringLiteral("KType");
+    o.makeHeader = QStringLiteral("Make");
+    o.modelHeader = QStringLiteral("Model");
+    o.variantHeader = QStringLiteral("Variant");
+    o.bodyHeader = QStringLiteral("BodyStyle");
+    o.typeHeader = QStringLiteral("Type");
+    o.yearFromHeader = QStringLiteral("Year From");
+    o.yearToHeader = QStringLiteral("Year To");
+    o.engineHeader = QStringLiteral("Engine");
+    o.fitmentsHeader = QStringLiteral("Fitments");
+    o.parts.crossHeader = QStringLiteral("Reference OE/OEM Number");
+    o.parts.criteriaHeader = QStringLiteral("CriteriaPart");
+    o.images.extension = QStringLiteral("jpg");
+    return o;
+}
+
+// The notes of the two linkages (name, " | ", a blank, value): article 100 on its three types, 101
+// on 1004, a value holding the end of a character-data section.
+const QByteArray Note100 = "Fitting position |  Front axle\n Thread |  M8";
+const QByteArray Note101 = "Length |  x]]>y";
+
+QByteArray kTypeXml(const QList<QPair<QByteArray, QByteArray>>& entries) {
+    QByteArray out = "<ItemCompatibilityList><Type>NameValue</Type>";
+    for (const auto& [typ, note] : entries)
+        out += "<Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[" + typ +
+               "]]></Value></NameValueList><CompatibilityNotes><![CDATA[" + note +
+               "]]></CompatibilityNotes></Compatibility>";
+    return out + "</ItemCompatibilityList>";
+}
+
+struct ShapeCase {
+    std::function<void(EbayUsedPartsOptions&)> set;
+    QByteArray bosch;
+    QByteArray sayHi; // the second brand's file
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ShapeCase)
+
+// The use-of-parts-for-cars table on a small catalogue: each shape byte for byte, the cap, the
+// columns around the vehicle data.
+class TestEbayUsedParts : public QObject {
+    Q_OBJECT
+
+    EbayFixture m_catalogue;
+
+    EbayRunFixture fixture() { return EbayRunFixture(EbayCatalogue::ownSession(), m_catalogue.connectionString()); }
+
+private slots:
+    void initTestCase() {
+        // A note value that closes a character-data section, and article 105 (MANN) fitting 150
+        // types.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("used-parts"));
+        db.setDatabaseName(m_catalogue.databasePath());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_LA_CRITERIA VALUES (2, 4, 'x]]>y', NULL, 1, '1111111111')")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_ARTICLES VALUES (105, 'CAP', 13, 700, '1111111111')")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (3, 105, 1, '1111111111')")));
+        db.transaction();
+        for (int typ = 2150; typ > 2000; --typ)
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_LINK_LA_TYP VALUES (%1, 3, 1, 13, '1111111111')").arg(typ)));
+        db.commit();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("used-parts"));
+    }
+    void cleanup() { AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage); }
+
+    void shapes_data() {
+        QTest::addColumn<ShapeCase>("c");
+        const QByteArray noVehicle = "SKU;Fitments\r\n\"103\";\"\"\r\n";
+        QTest::addRow("k-type XML with the notes of the linkages") << ShapeCase{
+            {},
+            "SKU;Fitments\r\n\"100\";\"" + kTypeXml({{"1001", Note100}, {"1002", Note100}, {"1003", Note100}}) +
+                "\"\r\n\"101\";\"" + kTypeXml({{"1004", "Length |  x]]]]><![CDATA[>y"}}) + "\"\r\n",
+            noVehicle};
+        QTest::addRow("k-type XML without notes, no line without vehicles")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.note = false;
+                             o.withoutCars = false;
+                         },
+                         "SKU;Fitments\r\n\"100\";\"" + kTypeXml({{"1001", ""}, {"1002", ""}, {"1003", ""}}) +
+                             "\"\r\n\"101\";\"" + kTypeXml({{"1004", ""}}) + "\"\r\n",
+                         "SKU;Fitments\r\n"};
+        QTest::addRow("k-type list joined by a symbol")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.kTypeForm = Form::List;
+                             o.kTypeSeparatorText = true;
+                         },
+                         "SKU;Fitments\r\n\"100\";\"1001::" + Note100 + ",1002::" + Note100 + ",1003::" + Note100 +
+                             "\"\r\n\"101\";\"1004::" + Note101 + "\"\r\n",
+                         noVehicle};
+        QTest::addRow("k-type rows with unique SKUs")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.kTypeForm = Form::Columns;
+                             o.uniqueSku = true;
+                         },
+                         "SKU;KType;\"Note\"\r\n\"100.1\";1001;\"" + Note100 + "\"\r\n\"100.2\";1002;\"" + Note100 +
+                             "\"\r\n\"100.3\";1003;\"" + Note100 + "\"\r\n\"101.1\";1004;\"" + Note101 + "\"\r\n",
+                         "SKU;KType;\"Note\"\r\n\"103.1\";0;\"\"\r\n"};
+        QTest::addRow("k-type rows by model, the title led by make and model")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.kTypeForm = Form::Columns;
+                             o.groupByModel = true;
+                             o.note = false;
+                             o.article.usedPartsTitle = true;
+                             o.titleModel = true;
+                         },
+                         "SKU;Title;KType\r\n\"100\";\"AUDI A4 \"\"B8\"\" Oil filter\";\"1001\n1002\"\r\n"
+                         "\"100\";\"\xc7\xc8\xcb 130 Oil filter\";\"1003\"\r\n"
+                         "\"101\";\"  Brake hose \"\"front\"\"\";\"1004\"\r\n",
+                         "SKU;Title;KType\r\n\"103\";\"Oil filter\";0\r\n"};
+        QTest::addRow("vehicle list with years and notes")
+            << ShapeCase{[](EbayUsedPartsOptions& o) {
+                             o.vehicles = true;
+                             o.vehicleForm = Form::List;
+                             o.model = o.year = o.noteField = true;
+                         },
+                         "SKU;Fitments\r\n\"100\";\"1001 | AUDI | A4 \"\"B8\"\" | 2009 | 2013::" + Note100 +
+                             "\n1002 | AUDI | A4 \"\"B8\"\" | 2011 | ~::" + Note100 +
+                             "\n1003 | \xc7\xc8\xcb | 130 | 1964 | 1990::" + Note100 + "\"\r\n\"101\";\"\"\r\n",
+                         noVehicle};
+        QTest::addRow("vehicle XML") << ShapeCase{
+            [](EbayUsedPartsOptions& o) {
+                o.vehicles = true;
+                o.model = o.year = o.engine = true;
+            },
+            "SKU;Fitments\r\n\"100\";\"<ItemCompatibilityList><Type>NameValue</Type><Compatibility>"
+            "<NameValueList><Name>Make</Name><Value><![CDATA[AUDI]]></Value></NameValueList>"
+            "<NameValueList><Name>Model</Name><Value><![CDATA[A4 \"\"B8\"\"]]></Value></NameValueList>"
+            "<NameValueList><Name>Year From</Name><Value><![CDATA[2009]]></Value></NameValueList>"
+            "<NameValueList><Name>Year To</Name><Value><![CDATA[2013]]></Value></NameValueList>"
+            "<NameValueList><Name>Engine</Name><Value><![CDATA[1984ccm 211HP 155KW]]></Value></NameValueList>"
+            "<CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility><Compatibility>"
+            "<NameValueList><Name>Make</Name><Value><![CDATA[AUDI]]></Value></NameValueList>"
+            "<NameValueList><Name>Model</Name><Value><![CDATA[A4 \"\"B8\"\"]]></Value></NameValueList>"
+            "<NameValueList><Name>Year From</Name><Value><![CDATA[2011]]></Value></NameValueList>"
+            "<NameValueList><Name>Year To</Name><Value><![CDATA[~]]></Value></NameValueList>"
+            "<NameValueList><Name>Engine</Name><Value><![CDATA[1798ccm 160HP 118KW]]></Value></NameValueList>"
+            "<CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility><Compatibility>"
+            "<NameValueList><Name>Make</Name><Value><![CDATA[\xc7\xc8\xcb]]></Value></NameValueList>"
+            "<NameValueList><Name>Model</Name><Value><![CDATA[130]]></Value></NameValueList>"
+            "<NameValueList><Name>Year From</Name><Value><![CDATA[1964]]></Value></NameValueList>"
+            "<NameValueList><Name>Year To</Name><Value><![CDATA[1990]]></Value></NameValueList>"
+            "<NameValueList><Name>Engine</Name><Value><![CDATA[6000ccm 150HP 110KW]]></Value></NameValueList>"
+            "<CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n"
+            "\"101\";\"\"\r\n",
+            noVehicle};
+        QTest::addRow("vehicle rows with every field") << ShapeCase{
+            [](EbayUsedPartsOptions& o) {
+                o.vehicles = true;
+                o.vehicleForm = Form::Columns;
+                o.kTypeField = o.model = o.variant = o.body = o.type = o.year = o.engine = o.noteField = true;
+            },
+            "SKU;KType;Make;Model;Variant;BodyStyle;Type;Year From;Year To;Engine;\"Note\"\r\n"
+            "\"100\";1001;\"AUDI\";\"A4 \"\"B8\"\"\";\"B8 \"\"Avant\"\"\";\"Coupe\";\"2.0 TFSI\";2009;2013;"
+            "\"1984ccm 211HP 155KW\";\"" +
+                Note100 +
+                "\"\r\n"
+                "\"100\";1002;\"AUDI\";\"A4 \"\"B8\"\"\";\"B8 \"\"Avant\"\"\";\"Saloon\";\"1.8\";2011;;"
+                "\"1798ccm 160HP 118KW\";\"" +
+                Note100 +
+                "\"\r\n"
+                "\"100\";1003;\"\xc7\xc8\xcb\";\"130\";\"\";\"\";\"6.0\";1964;1990;\"6000ccm 150HP 110KW\";\"" +
+                Note100 + "\"\r\n\"101\";1004;\"\";\"\";\"\";\"\";\"\";;;\"\";\"" + Note101 + "\"\r\n",
+            "SKU;KType;Make;Model;Variant;BodyStyle;Type;Year From;Year To;Engine;\"Note\"\r\n"
+            "\"103\";;\"\";\"\";\"\";\"\";\"\";;;\"\";\"\"\r\n"};
+        QTest::addRow("vehicle rows with the cars page's variant and engine options") << ShapeCase{
+            [](EbayUsedPartsOptions& o) {
+                o.vehicles = true;
+                o.vehicleForm = Form::Columns;
+                o.variant = o.engine = true;
+                o.article.modelYears = o.article.bodyAfterVariant = o.article.fuel = true;
+            },
+            "SKU;Make;Variant;Engine\r\n"
+            "\"100\";\"AUDI\";\"B8 \"\"Avant\"\" [2007 - 2015] Coupe\";\"1984ccm 211HP 155KW (Petrol)\"\r\n"
+            "\"100\";\"AUDI\";\"B8 \"\"Avant\"\" [2007 - 2015] Saloon\";\"1798ccm 160HP 118KW ()\"\r\n"
+            "\"100\";\"\xc7\xc8\xcb\";\"\";\"6000ccm 150HP 110KW (Diesel)\"\r\n"
+            "\"101\";\"\";\"\";\"\"\r\n",
+            "SKU;Make;Variant;Engine\r\n\"103\";\"\";\"\";\"\"\r\n"};
+    }
+
+    void shapes() {
+        QFETCH(ShapeCase, c);
+        EbayRunFixture f = fixture();
+        EbayUsedPartsOptions o = defaults();
+        if (c.set)
+            c.set(o);
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = EbayTableUsedParts::run(o, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Finished);
+        QCOMPARE(f.files(),
+                 (QStringList{"TableDataUsedCarsForParts_BOSCH_1.csv", "TableDataUsedCarsForParts_SAYHILTD_2.csv"}));
+        QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_BOSCH_1.csv"), c.bosch));
+        QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_SAYHILTD_2.csv"), c.sayHi));
+        QCOMPARE(out.message,
+                 "Files [" + f.folder() + "TableDataUsedCarsForParts_BRAND[1]..[2].csv] successfully exported !");
+    }
+
+    // At most the cap plus one vehicle, as the page has always listed them.
+    void vehicleCap_data() {
+        QTest::addColumn<bool>("capped");
+        QTest::addColumn<QString>("cap");
+        QTest::addColumn<int>("listed");
+        QTest::addRow("100 lists 101") << true << "100" << 101;
+        QTest::addRow("unticked lists all 150") << false << "100" << 150;
+        QTest::addRow("0 lists one") << true << "0" << 1;
+        QTest::addRow("abc lists 101") << true << "abc" << 101;
+    }
+    void vehicleCap() {
+        QFETCH(bool, capped);
+        QFETCH(QString, cap);
+        QFETCH(int, listed);
+        EbayRunFixture f = fixture();
+        EbayUsedPartsOptions o = defaults();
+        o.selection.brands = {Mann};
+        o.kTypeForm = Form::List;
+        o.kTypeSeparatorText = true;
+        o.note = false;
+        o.capCars = capped;
+        o.carCap = cap;
+        EbayRunServices s = f.services();
+        QCOMPARE(EbayTableUsedParts::run(o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        QByteArrayList ids;
+        for (int typ = 2001; typ <= 2000 + listed; ++typ)
+            ids << QByteArray::number(typ);
+        QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_MANN_1.csv"),
+                          "SKU;Fitments\r\n\"105\";\"" + ids.join(',') + "\"\r\n"));
+    }
+
+    // The part's own columns before the vehicle data and the spare-parts block after it, the same
+    // on every line of the article; the vehicle-brand list and the k-type filter narrow the list.
+    void columnsAroundTheVehicles() {
+        EbayRunFixture f = fixture();
+        QTemporaryDir pictures;
+        EbayUsedPartsOptions o = defaults();
+        o.selection.brands = {Bosch};
+        o.carBrands.ticked = {1};
+        o.kTypeForm = Form::Columns;
+        o.note = false;
+        o.uniqueSku = true;
+        o.itemId = o.brandId = true;
+        o.article.usedPartsBrand = o.article.usedPartsTradeNumber = o.article.usedPartsEan = true;
+        o.pictures = true;
+        o.images.localRoot = pictures.path();
+        o.images.useDefault = true;
+        o.images.defaultPicture = QStringLiteral("none.jpg");
+        o.additionalColumns = true;
+        o.extraColumns = {{"Condition", "New"}, {"  ", "x"}, {"Condition", "Used"}};
+        o.partsColumns = true;
+        o.article.crossNumbers = true;
+        o.article.criteria = o.article.criteriaName = true;
+        o.article.criteriaDividerText = QStringLiteral(" : ");
+        o.article.criteriaDivider = true;
+        EbayRunServices s = f.services();
+        QCOMPARE(EbayTableUsedParts::run(o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        const QByteArray start = ";\"none.jpg\";0;10;\"BOSCH\";";
+        const QByteArray block = ";\"New\";\"New\";\"2101-1012005, W 914/2\";"
+                                 "\"Diameter : 76, Thread : M20x1.5, Material : Steel\"";
+        QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_BOSCH_1.csv"),
+                          "SKU;Item.ExportedImages;ItemID;BrandID;Part Manufacturer;Part Manufacturer Number;UPC;"
+                          "KType;Condition;Condition;Reference OE/OEM Number;CriteriaPart\r\n"
+                          "\"100.1\"" +
+                              start + "\"0 986 452 041\";\"4047024123456\";1001" + block +
+                              "\r\n"
+                              "\"100.2\"" +
+                              start + "\"0 986 452 041\";\"4047024123456\";1002" + block +
+                              "\r\n"
+                              "\"101.1\"" +
+                              start +
+                              "\"F 026 \"\"X\"\"\";\"5901234123457\";0;\"New\";\"New\";\"\";"
+                              "\"Thread : M10 \"\"fine\"\"\"\r\n"));
+    }
+
+    // Remote pictures: every address in one cell and the first in its own, before the vehicles.
+    void remotePictures() {
+        EbayRunFixture f = fixture();
+        EbayUsedPartsOptions o = defaults();
+        o.selection.brands = {Bosch};
+        o.kTypeForm = Form::List;
+        o.note = false;
+        o.pictures = true;
+        o.images.local = false;
+        o.images.remoteRoot = QStringLiteral("http://pics.example/a b");
+        o.images.checkExists = true;
+        QStringList asked;
+        f.urlExists = [&](const QString& url) {
+            asked << url;
+            return url.endsWith(QLatin1String("/100.jpg")) || url.endsWith(QLatin1String("/100.2.jpg"));
+        };
+        EbayRunServices s = f.services();
+        QCOMPARE(EbayTableUsedParts::run(o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_BOSCH_1.csv"),
+                          "SKU;PicURL;PhotoOneURL;Fitments\r\n"
+                          "\"100\";\"http://pics.example/a%20b/10/100.jpg;http://pics.example/a%20b/10/100.2.jpg\";"
+                          "\"http://pics.example/a%20b/10/100.jpg\";\"1001\n1002\n1003\"\r\n"
+                          "\"101\";\"\";\"\";\"1004\"\r\n"));
+        QCOMPARE(asked.first(), QStringLiteral("http://pics.example/a%20b/10/100.jpg"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEbayUsedParts)
+#include "TestEbayUsedParts.moc"
