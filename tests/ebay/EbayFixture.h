@@ -35,6 +35,7 @@ public:
         m_cs = DemoCatalogue::connectionString(m_dir.filePath(QStringLiteral("tof.dsn")));
     }
     QString connectionString() const { return m_cs; }
+    QString databasePath() const { return m_dir.filePath(QStringLiteral("ebay.sqlite")); }
 
 private:
     static void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {

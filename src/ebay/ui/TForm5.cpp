@@ -8,6 +8,7 @@
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
 #include "ebay/ui/EbayGroupDataPage.h"
+#include "ebay/ui/EbayImageFoldersController.h"
 #include "ebay/ui/EbayInfoPage.h"
 #include "ebay/ui/EbayListsController.h"
 #include "ebay/ui/EbayPage.h"
@@ -50,6 +51,7 @@ TForm5::TForm5(MainWindowFrame& frame, QWidget* parent) : QWidget(parent, Qt::Wi
     buildPages();
     m_lists = new EbayListsController(*this);
     m_tables = new EbayTablesController(*this);
+    new EbayImageFoldersController(*this);
 
     m_labelClicks = new LabelClicks(this);
     m_labelClicks->on(info->Label139, [this] { Label139Click(); });
