@@ -49,7 +49,8 @@ WriteResult renameWithoutReplacing(const QString& from, const QString& to) {
 }
 
 bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -110,7 +111,8 @@ qint64 brandIdOfFolderName(EbayCatalogue& catalogue, const QString& name) {
     std::unique_ptr<CatalogueQuery> q;
     const QString select = QStringLiteral("SELECT DISTINCT SUP_ID as IDBarnd FROM TOF_SUPPLIERS WHERE (SUP_BRAND = ?)");
     if (name.contains(QLatin1String(" and "))) {
-        const QString spaced = QString(brand).replace(QLatin1String(" and "), QLatin1String(" & "), Qt::CaseInsensitive);
+        const QString spaced =
+            QString(brand).replace(QLatin1String(" and "), QLatin1String(" & "), Qt::CaseInsensitive);
         const QString joined = QString(brand).replace(QLatin1String(" and "), QLatin1String("&"), Qt::CaseInsensitive);
         q = catalogue.boundQuery(select + QStringLiteral(" OR (SUP_BRAND = ?)"), {spaced, joined});
     } else {
@@ -223,8 +225,9 @@ CopyOutcome copyPicturesToBrandFolders(const CopyOptions& o, EbayCatalogue& cata
             brandsWithFolder.insert(brand);
             ++out.copied;
         } else {
-            logFailure(log, clock, QStringLiteral("Error moving file = [") + from + QStringLiteral("] in folder [") +
-                                       brandFolder + u']',
+            logFailure(log, clock,
+                       QStringLiteral("Error moving file = [") + from + QStringLiteral("] in folder [") + brandFolder +
+                           u']',
                        r.text);
         }
         progress.show(out.copied);

@@ -62,8 +62,8 @@ private slots:
                  (QStringList{main + QStringLiteral("/.hidden"), main + QStringLiteral("/BOSCH"),
                               main + QStringLiteral("/read only")}));
         QCOMPARE(ListImageSubfolders(main + u'/').size(), 3);
-        QFile::setPermissions(t.path(QStringLiteral("main/read only")), QFile::ReadOwner | QFile::WriteOwner |
-                                                                            QFile::ExeOwner);
+        QFile::setPermissions(t.path(QStringLiteral("main/read only")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void brandOfAFolderName_data() {
@@ -95,9 +95,9 @@ private slots:
         t.file(QStringLiteral("main/BOSCH/1001.jpg"), "a1001");
         t.file(u("main/ЛАДА/1003.jpg"), "c1003");
         const QString main = t.path(QStringLiteral("main")) + u'/';
-        QList<FolderItem> items = {{main + u("BOSCH"), true},   {main + u("MANN and HUMMEL"), true},
-                                   {main + u("ЛАДА"), true},    {main + u("Unknown"), true},
-                                   {main + u("MANN"), false},   {QStringLiteral("no separator"), true}};
+        QList<FolderItem> items = {{main + u("BOSCH"), true}, {main + u("MANN and HUMMEL"), true},
+                                   {main + u("ЛАДА"), true},  {main + u("Unknown"), true},
+                                   {main + u("MANN"), false}, {QStringLiteral("no separator"), true}};
         EbayLog log;
         QCOMPARE(renameFoldersToBrandIds(items, c.catalogue(), c.run.clock, log), 2);
 
@@ -112,9 +112,9 @@ private slots:
         QCOMPARE(readBytes(main + u("10/1001.jpg")), QByteArray("a1001"));
         QCOMPARE(readBytes(main + u("ЛАДА/1003.jpg")), QByteArray("c1003"));
         QVERIFY(QFileInfo(main + u("11")).isDir());
-        QCOMPARE(log.lines(),
-                 (QStringList{EbayLog::stamped(c.run.clock, u("Error renaming folders = ") + main + u("ЛАДА\rFile exists")),
-                              Separator}));
+        QCOMPARE(log.lines(), (QStringList{EbayLog::stamped(c.run.clock, u("Error renaming folders = ") + main +
+                                                                             u("ЛАДА\rFile exists")),
+                                           Separator}));
 
         // A second run touches only what is still ticked: the clash again, nothing else.
         const auto before = t.snapshot(QStringLiteral("main"));
@@ -169,8 +169,9 @@ private slots:
         QCOMPARE(log.lines().count(Separator), 2);
         QVERIFY(log.lines().contains(
             EbayLog::stamped(c.run.clock, u("Error creating folder [") + dst + u("12]\rFile exists"))));
-        QVERIFY(log.lines().contains(EbayLog::stamped(c.run.clock, u("Error moving file = [") + src + u("1006.jpg] in folder [") +
-                                                               dst + u("13]\rIs a directory"))));
+        QVERIFY(log.lines().contains(EbayLog::stamped(c.run.clock, u("Error moving file = [") + src +
+                                                                       u("1006.jpg] in folder [") + dst +
+                                                                       u("13]\rIs a directory"))));
 
         // Again over the same source: the copies are replaced, the folders found in place.
         writeBytes(t.path(QStringLiteral("target/11/1003.Jpg")), "changed");
@@ -225,7 +226,8 @@ private slots:
         QTest::addRow("blank source") << u(" ") << u("target") << u("Not found folder of source data [ ]");
         QTest::addRow("no target") << u("source") << u("missing")
                                    << u("Not found folder where to copy folder with files [<>missing/]");
-        QTest::addRow("blank target") << u("source") << u("") << u("Not found folder where to copy folder with files []");
+        QTest::addRow("blank target") << u("source") << u("")
+                                      << u("Not found folder where to copy folder with files []");
     }
     void missingFolders() {
         QFETCH(QString, source);

@@ -99,17 +99,18 @@ private slots:
         QCOMPARE(p.Edit76->text(), main);
         const QString m = main + u'/';
         QCOMPARE(texts(p.TntCheckListBox6), (QStringList{m + u("11"), m + u("BOSCH"), m + u("MANN"),
-                                                          m + u("MANN and HUMMEL"), m + u("Unknown"), m + u("ЛАДА")}));
+                                                         m + u("MANN and HUMMEL"), m + u("Unknown"), m + u("ЛАДА")}));
 
         // Select all ticks every folder; MANN is left out by hand.
         p.SpeedButton40->click();
         QCOMPARE(texts(p.TntCheckListBox6, true).size(), 6);
         for (int i = 0; i < p.TntCheckListBox6->count(); ++i)
-            if (p.TntCheckListBox6->item(i)->text() == m + u("MANN") || p.TntCheckListBox6->item(i)->text() == m + u("11"))
+            if (p.TntCheckListBox6->item(i)->text() == m + u("MANN") ||
+                p.TntCheckListBox6->item(i)->text() == m + u("11"))
                 p.TntCheckListBox6->item(i)->setCheckState(Qt::Unchecked);
 
-        const QString question =
-            QStringLiteral("Start the process of renaming the folder names of name brand in folder names of brand ID ?");
+        const QString question = QStringLiteral(
+            "Start the process of renaming the folder names of name brand in folder names of brand ID ?");
         o.frame.prompter.expect(question, Prompter::Answer::No);
         p.SpeedButton41->click();
         QCOMPARE(texts(p.TntCheckListBox6, true).size(), 4);
@@ -118,14 +119,13 @@ private slots:
         o.frame.prompter.expect(question, Prompter::Answer::Yes);
         p.SpeedButton41->click();
         QVERIFY(o.frame.prompter.verify());
-        QCOMPARE(texts(p.TntCheckListBox6), (QStringList{m + u("10"), m + u("11"), m + u("20"), m + u("MANN"),
-                                                          m + u("Unknown"), m + u("ЛАДА")}));
+        QCOMPARE(texts(p.TntCheckListBox6),
+                 (QStringList{m + u("10"), m + u("11"), m + u("20"), m + u("MANN"), m + u("Unknown"), m + u("ЛАДА")}));
         QCOMPARE(texts(p.TntCheckListBox6, true), (QStringList{m + u("Unknown"), m + u("ЛАДА")}));
         QCOMPARE(readBytes(o.log(EbayImageFolders::RenameLogName)),
                  logEntry(EbayLog::stamped(o.clock, u("Error renaming folders = ") + m + u("ЛАДА\rFile exists"))) +
                      logEntry(Separator));
-        QCOMPARE(o.frame.opener.opened.last(),
-                 QStringLiteral("file:") + o.log(EbayImageFolders::RenameLogName));
+        QCOMPARE(o.frame.opener.opened.last(), QStringLiteral("file:") + o.log(EbayImageFolders::RenameLogName));
         o.shot(QStringLiteral("images-renaming-after-run"));
 
         // The refresh lists the folders as they are now, every one unticked.
@@ -160,7 +160,8 @@ private slots:
         });
         o.frame.prompter.expect(QStringLiteral("Start the process of move of images by folders with name BrandID ?"),
                                 Prompter::Answer::Yes);
-        o.frame.prompter.expect(QStringLiteral("Now there is an active process of export, need wait for it to end or stop"));
+        o.frame.prompter.expect(
+            QStringLiteral("Now there is an active process of export, need wait for it to end or stop"));
         o.frame.prompter.expect(QStringLiteral("You cannot close the window"));
         p.SpeedButton44->click();
         QVERIFY(o.frame.prompter.verify());
@@ -176,8 +177,8 @@ private slots:
         QCOMPARE(o.tree.snapshot(QStringLiteral("source")), source);
         const QByteArray log = readBytes(o.log(EbayImageFolders::CopyLogName));
         QCOMPARE(log.count(logEntry(Separator)), 2);
-        QVERIFY(log.contains(logEntry(EbayLog::stamped(o.clock, u("Error creating folder [") +
-                                                                    o.tree.path(QStringLiteral("target/12]\rFile exists"))))));
+        QVERIFY(log.contains(logEntry(EbayLog::stamped(
+            o.clock, u("Error creating folder [") + o.tree.path(QStringLiteral("target/12]\rFile exists"))))));
         QCOMPARE(o.frame.opener.opened.last(), QStringLiteral("file:") + o.log(EbayImageFolders::CopyLogName));
         o.shot(QStringLiteral("images-copy-after-run"));
     }
@@ -223,7 +224,8 @@ private slots:
 
         p.Edit77->setText(o.tree.path(QStringLiteral("missing")));
         p.Label98->setText(QStringLiteral("5"));
-        o.frame.prompter.expect(QStringLiteral("Not found folder of source data [") + o.tree.path(QStringLiteral("missing/]")));
+        o.frame.prompter.expect(QStringLiteral("Not found folder of source data [") +
+                                o.tree.path(QStringLiteral("missing/]")));
         p.SpeedButton118->click();
         QVERIFY(o.frame.prompter.verify());
         QCOMPARE(p.Label98->text(), QStringLiteral("000"));

@@ -9,8 +9,8 @@
 #include "ebay/ui/TForm5.h"
 #include "export/engine/ExportError.h"
 #include "export/engine/FileOps.h"
-#include "platform/Opener.h"
 #include "platform/FileChooser.h"
+#include "platform/Opener.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
@@ -116,8 +116,8 @@ void EbayImageFoldersController::SpeedButton41Click() {
         prompter.message(busyText(), Prompter::Kind::Warning);
         return;
     }
-    if (!prompter.askYesNo(
-            QStringLiteral("Start the process of renaming the folder names of name brand in folder names of brand ID ?")))
+    if (!prompter.askYesNo(QStringLiteral(
+            "Start the process of renaming the folder names of name brand in folder names of brand ID ?")))
         return;
     QListWidget* list = m_w.images->TntCheckListBox6;
     QList<FolderItem> items;
@@ -181,8 +181,8 @@ void EbayImageFoldersController::SpeedButton44Click() {
 
     const CopyOptions options{p.Edit77->text(), p.Edit78->text(), p.Edit16->text()};
     // What the copy walks stays as it started; the start button is its running mark.
-    const QList<QPointer<QWidget>> locked = {p.Edit77, p.Edit78, p.Edit16, p.SpeedButton42, p.SpeedButton45,
-                                             p.SpeedButton118, p.SpeedButton44};
+    const QList<QPointer<QWidget>> locked = {p.Edit77,        p.Edit78,         p.Edit16,       p.SpeedButton42,
+                                             p.SpeedButton45, p.SpeedButton118, p.SpeedButton44};
     setTag(p.SpeedButton44, 1);
     setTag(p.SpeedButton117, 0);
     p.SpeedButton117->setVisible(true);
