@@ -80,3 +80,9 @@ std::unique_ptr<CatalogueQuery> EbayCatalogue::boundQuery(const QString& sql, co
     q->execute();
     return q;
 }
+
+CatalogueConnection& EbayCatalogue::connection() {
+    if (!m_session)
+        throw std::logic_error("the eBay window holds no catalogue connection");
+    return m_session->connection();
+}

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CatalogueQuery;
+class CatalogueConnection;
 class CatalogueSession;
 
 // The eBay window's own catalogue connection (EbayConnection) with its four result objects
@@ -50,6 +51,8 @@ public:
     // first row: a text of the operator's goes to the catalogue as a value, never into the SQL.
     // Held only while the window holds its connection.
     std::unique_ptr<CatalogueQuery> boundQuery(const QString& sql, const QVariantList& values);
+    // The connection itself, for statements with bound parameters.
+    CatalogueConnection& connection();
 
 private:
     SessionFactory m_factory;

@@ -202,6 +202,28 @@ QList<EbayListItem> partBrands(CatalogueCursor& rs) {
     return items(rs, partBrandsSql(), "T2", "T1");
 }
 
+QString criteriaNamesSql(int language) {
+    return QStringList{QStringLiteral("SELECT DISTINCT"), QStringLiteral("    TOF_DES_TEXTS.TEX_TEXT AS NAMECRITERIA "),
+                       QStringLiteral("FROM TOF_CRITERIA"),
+                       QStringLiteral("    JOIN TOF_DESIGNATIONS ON (TOF_DESIGNATIONS.DES_ID = CRI_DES_ID)"),
+                       QStringLiteral("    JOIN TOF_DES_TEXTS ON (TOF_DES_TEXTS.TEX_ID = TOF_DESIGNATIONS.DES_TEX_ID)"),
+                       QStringLiteral("WHERE  (TOF_DESIGNATIONS.DES_LNG_ID IS NULL OR TOF_DESIGNATIONS.DES_LNG_ID = ") +
+                           QString::number(language) + QStringLiteral(") "),
+                       QStringLiteral("ORDER BY NAMECRITERIA")}
+        .join(u'\r');
+}
+
+QStringList criteriaNames(CatalogueCursor& rs, int language) {
+    QStringList names;
+    rs.open(criteriaNamesSql(language));
+    if (rs.atEnd())
+        return names;
+    const int column = rs.row().column("NAMECRITERIA");
+    for (; !rs.atEnd(); rs.next())
+        names << rs.row().text(column);
+    return names;
+}
+
 QList<EbayListItem> partsGroups(CatalogueCursor& rs, int language) {
     return items(rs, partsGroupsSql(language), "T2", "T1", {}, QStringLiteral(" [GA_ID: %1]"));
 }

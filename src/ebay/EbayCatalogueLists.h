@@ -54,6 +54,10 @@ QList<EbayListItem> partsGroups(CatalogueCursor& rs, int language);
 // its own name.
 QList<EbayListItem> tradeGroups(CatalogueCursor& rs, int language, bool mainLevel);
 
+// The catalogue's criterion names in the window's language (the title criteria drop-down).
+QString criteriaNamesSql(int language);
+QStringList criteriaNames(CatalogueCursor& rs, int language);
+
 // The font character set of a code page (ApplyEbayCodePage): 255 for a text not in the table.
 int fontCharset(const QString& codePage);
 // The controls of the window that show catalogue texts or texts typed for the tables.

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/WindowRows.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
@@ -32,6 +33,8 @@ public:
 
     const QString& separator() const override { return m_separator; }
     EbayRunServices& services() override { return m_s; }
+    const EbayBrand* currentBrand() const override { return m_brand; }
+    void setBrand(const EbayBrand* brand) { m_brand = brand; }
 
     void write(const QString& line) override {
         put(EbayTableFile::encodeLine(line));
@@ -102,6 +105,7 @@ private:
     std::optional<QString> m_word;
     QString m_path;
     std::unique_ptr<OutputFile> m_file;
+    const EbayBrand* m_brand = nullptr;
     int m_limit = 0;
     int m_linesInFile = 0;
     int m_files = 0;
@@ -285,6 +289,7 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
         out.end = EbayRunOutcome::End::Finished;
         bool leave = false;
         for (const EbayBrand& brand : brands) {
+            files.setBrand(&brand);
             if (job.beforeBrand)
                 job.beforeBrand(brand, s);
             rs->open(job.query(brand));
@@ -296,19 +301,50 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
                     files.openNext();
                 }
             }
-            for (; !rs->atEnd(); rs->next()) {
-                const CatalogueRow& row = rs->row();
+            // One row: the gate, the filter, the line limit, the row and the stop question.
+            enum class Step { Next, LeaveBrand, Stop };
+            auto handle = [&](const CatalogueRow& row) {
+                if (job.gate && !job.gate(row, files))
+                    return Step::LeaveBrand;
                 if (passes(job.filter, row, s)) {
                     if (files.linesInFile() >= limit)
                         files.openNext();
-                    if (job.row(row, files) == EbayAfterRow::AskStop && AskStopTableRun(s)) {
-                        leave = true;
-                        break;
-                    }
+                    if (job.row(row, files) == EbayAfterRow::AskStop && AskStopTableRun(s))
+                        return Step::Stop;
                 }
                 s.display.showProgress(++count);
                 s.display.processEvents();
+                return Step::Next;
+            };
+            Step step = Step::Next;
+            if (!job.prefetch) {
+                for (; !rs->atEnd() && step == Step::Next; rs->next())
+                    step = handle(rs->row());
+            } else {
+                // A window of the brand's rows at a time, its articles read before its first row.
+                while (!rs->atEnd() && step == Step::Next) {
+                    WindowRows window;
+                    QList<qint64> ids;
+                    int field = -1;
+                    for (int k = 0; k < job.prefetchWindow && !rs->atEnd(); ++k, rs->next()) {
+                        const CatalogueRow& row = rs->row();
+                        window.append(row);
+                        if (passes(job.filter, row, s)) {
+                            if (field < 0)
+                                field = row.column(job.prefetchField);
+                            ids.append(row.integer(field));
+                        }
+                    }
+                    job.prefetch(ids, s);
+                    WindowRows::Row view(window);
+                    for (int i = 0; i < window.size() && step == Step::Next; ++i) {
+                        view.moveTo(i);
+                        step = handle(view);
+                    }
+                }
             }
+            if (step == Step::Stop)
+                leave = true;
             if (leave || s.display.stopRequested()) {
                 out.end = EbayRunOutcome::End::Stopped;
                 break;

@@ -41,8 +41,11 @@
 class CatalogueCursor;
 class CatalogueRow;
 class Clock;
+class EbayArticleRecords;
 class EbayCatalogue;
 class EbayLog;
+class EbayPrices;
+struct EbayReferenceData;
 class OutputFile;
 class Prompter;
 
@@ -72,6 +75,8 @@ public:
     // The running mark in the Tag of the start button; the controls that reload what a run walks
     // (language, region, the selection lists and their loaders) are disabled while it is set.
     virtual void setRunning(bool running) = 0;
+    // A part table that found no part brand ticked ticks them all, and they stay ticked.
+    virtual void tickAllPartBrands() {}
 };
 
 // What a run works with besides its options.
@@ -86,6 +91,14 @@ struct EbayRunServices {
     // A new table file; by default one that hands every line to the system at once, so a write
     // that fails is the line that reports it.
     std::function<std::unique_ptr<OutputFile>()> newFile;
+    // The window's reference workbooks, price lists and article and vehicle records.
+    EbayReferenceData& reference;
+    EbayPrices& prices;
+    EbayArticleRecords& records;
+    // UrlExists; by default the real one.
+    std::function<bool(const QString&)> urlExists = {};
+    // The wait window while a price list loads (true shows it, false closes it).
+    std::function<void(bool)> waiting = {};
 };
 
 // The options every table reads from the window's common controls.
@@ -103,6 +116,8 @@ struct EbayRunOutcome {
     QString message;        // the refusal or summary shown
 };
 
+struct EbayBrand;
+
 // Where row builders write their lines.
 class EbayTableLines {
 public:
@@ -116,6 +131,8 @@ public:
     // its header at once (rows that must not be split from the row before them).
     virtual void startNextFileIfFull() = 0;
     virtual EbayRunServices& services() = 0;
+    // Brand tables: the brand whose rows are being written; nullptr in a one-file table.
+    virtual const EbayBrand* currentBrand() const { return nullptr; }
 };
 
 // Filters a table tests its rows against: the row's id field and the filter it must pass.
@@ -171,7 +188,18 @@ template <class O> struct EbayBrandTable {
     // Before a brand's query: its log line.
     std::function<void(const O&, const EbayBrand&, EbayRunServices&)> beforeBrand = {};
     std::function<QString(const O&, const EbayBrand&)> query;
+    // Before the filter test of a row: false leaves the brand (its file stays as it is).
+    std::function<bool(const O&, const CatalogueRow&, EbayTableLines&)> gate = {};
     EbayRowFilter filter = {};
+    // Rows that read more of the catalogue: the driver reads the brand's rows a window at a time
+    // and hands over the ids (of the field) of the window's rows that pass the filter before the
+    // first of them is written.
+    struct Prefetch {
+        QByteArray field;
+        int window = 500;
+        std::function<void(const O&, const QList<qint64>& ids, EbayRunServices&)> load;
+    };
+    Prefetch prefetch = {};
     std::function<EbayAfterRow(const O&, const CatalogueRow&, EbayTableLines&)> row;
 };
 
@@ -204,7 +232,11 @@ struct BrandJob {
     std::function<void(EbayRunServices&)> onStart;
     std::function<void(const EbayBrand&, EbayRunServices&)> beforeBrand;
     std::function<QString(const EbayBrand&)> query;
+    std::function<bool(const CatalogueRow&, EbayTableLines&)> gate;
     EbayRowFilter filter;
+    QByteArray prefetchField;
+    int prefetchWindow = 0;
+    std::function<void(const QList<qint64>&, EbayRunServices&)> prefetch;
     std::function<EbayAfterRow(const CatalogueRow&, EbayTableLines&)> row;
 };
 EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRunServices& s);
@@ -249,7 +281,14 @@ EbayRunOutcome runBrandTable(const EbayBrandTable<O>& t, const O& o, const EbayC
     if (t.beforeBrand)
         job.beforeBrand = [&](const EbayBrand& b, EbayRunServices& rs) { t.beforeBrand(o, b, rs); };
     job.query = [&](const EbayBrand& b) { return t.query(o, b); };
+    if (t.gate)
+        job.gate = [&](const CatalogueRow& r, EbayTableLines& l) { return t.gate(o, r, l); };
     job.filter = t.filter;
+    if (t.prefetch.load) {
+        job.prefetchField = t.prefetch.field;
+        job.prefetchWindow = t.prefetch.window;
+        job.prefetch = [&](const QList<qint64>& ids, EbayRunServices& rs) { t.prefetch.load(o, ids, rs); };
+    }
     job.row = [&](const CatalogueRow& r, EbayTableLines& l) { return t.row(o, r, l); };
     return EbayTableRun::run(job, common, s);
 }

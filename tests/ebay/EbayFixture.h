@@ -95,7 +95,23 @@ private:
             "CREATE TABLE TOF_SEARCH_TREE (STR_ID INTEGER PRIMARY KEY, STR_ID_PARENT INTEGER, STR_LEVEL INTEGER, "
             "STR_DES_ID INTEGER, STR_SORT INTEGER)",
             "CREATE TABLE TOF_ARTICLES (ART_ID INTEGER PRIMARY KEY, ART_ARTICLE_NR VARCHAR(255), ART_SUP_ID INTEGER, "
-            "ART_CTM VARCHAR(255))",
+            "ART_COMPLETE_DES_ID INTEGER, ART_CTM VARCHAR(255))",
+            "CREATE TABLE TOF_ART_LOOKUP (ARL_ART_ID INTEGER, ARL_SEARCH_NUMBER VARCHAR(255), ARL_KIND VARCHAR(1), "
+            "ARL_BRA_ID INTEGER, ARL_DISPLAY_NR VARCHAR(255), ARL_SORT INTEGER, ARL_CTM VARCHAR(255))",
+            "CREATE TABLE TOF_SUPERSEDED_ARTICLES (SUA_ART_ID INTEGER, SUA_NUMBER VARCHAR(255), SUA_CTM VARCHAR(255))",
+            "CREATE TABLE TOF_ART_COUNTRY_SPECIFICS (ACS_ART_ID INTEGER, ACS_KV_STATUS_DES_ID INTEGER, "
+            "ACS_CTM VARCHAR(255))",
+            "CREATE TABLE TOF_CRITERIA (CRI_ID INTEGER PRIMARY KEY, CRI_DES_ID INTEGER, CRI_TYPE VARCHAR(1))",
+            "CREATE TABLE TOF_ARTICLE_CRITERIA (ACR_ART_ID INTEGER, ACR_CRI_ID INTEGER, ACR_VALUE VARCHAR(255), "
+            "ACR_KV_DES_ID INTEGER, ACR_SORT INTEGER, ACR_CTM VARCHAR(255))",
+            "CREATE TABLE TOF_LA_CRITERIA (LAC_LA_ID INTEGER, LAC_CRI_ID INTEGER, LAC_VALUE VARCHAR(255), "
+            "LAC_KV_DES_ID INTEGER, LAC_SORT INTEGER, LAC_CTM VARCHAR(255))",
+            "CREATE TABLE TOF_LINK_ART (LA_ID INTEGER PRIMARY KEY, LA_ART_ID INTEGER, LA_GA_ID INTEGER, "
+            "LA_CTM VARCHAR(255))",
+            "CREATE TABLE TOF_LINK_LA_TYP (LAT_TYP_ID INTEGER, LAT_LA_ID INTEGER, LAT_GA_ID INTEGER, LAT_SUP_ID "
+            "INTEGER, LAT_CTM VARCHAR(255))",
+            "CREATE TABLE TOF_LINK_ART_GA (LAG_ART_ID INTEGER, LAG_GA_ID INTEGER)",
+            "CREATE TABLE TOF_LINK_GA_STR (LGS_STR_ID INTEGER, LGS_GA_ID INTEGER)",
         };
         for (const char* s : schema)
             exec(db, QString::fromLatin1(s));
@@ -169,6 +185,63 @@ private:
                                 "(1002, 10, 502, 501, 201105, NULL, 118, 160, 1798, NULL, NULL, 601, '1100000000'), "
                                 "(1003, 20, 503, NULL, 196401, 199012, 110, 150, 6000, 603, NULL, NULL, '0100000000'), "
                                 "(1004, 30, 504, NULL, 200810, 201212, 90, 122, 1390, 602, 600, NULL, '1000000000')"));
+        exec(db, QStringLiteral("ALTER TABLE TOF_TYPES ADD COLUMN TYP_SORT INTEGER"));
+        exec(db, QStringLiteral("UPDATE TOF_TYPES SET TYP_SORT = 2000 - TYP_ID"));
+        articles(db);
+    }
+
+    // Articles of the part tables. BOSCH (10): 100 with every kind of data, 101 with a quote in its
+    // number and a criterion, 102 sold in Germany only; "Say "Hi"; Ltd" (12): 103 without a generic
+    // article; ЛАДА (11): 600 plain articles 2000 to 2599; MANN (13): none.
+    static void articles(QSqlDatabase& db) {
+        des(db, 700, u("Oil filter"), u("Масляный фильтр"));
+        des(db, 701, u("Brake hose \"front\""), QVariant());
+        des(db, 710, u("Diameter"), u("Диаметр"));
+        des(db, 711, u("Thread"), u("Резьба"));
+        des(db, 712, u("Material"), u("Материал"));
+        des(db, 713, u("Length"), QVariant());
+        des(db, 720, u("Steel"), u("Сталь"));
+        des(db, 730, u("Normal"), u("Нормальный"));
+        des(db, 740, u("Fitting position"), u("Место установки"));
+        des(db, 741, u("Front axle"), u("Передняя ось"));
+        const char* rows[] = {
+            "INSERT INTO TOF_ARTICLES VALUES (100, '0 986 452 041', 10, 700, '1100000000'), "
+            "(101, 'F 026 \"X\"', 10, 701, '0100000000'), (102, 'DE-ONLY', 10, 700, '1000000000'), "
+            "(103, '2101-1012005', 12, 700, '0100000000')",
+            // EANs (a smaller one in Germany only), trade numbers, original and other numbers.
+            "INSERT INTO TOF_ART_LOOKUP VALUES (100, '4047024123456', '5', NULL, '4047024123456', 1, '1111111111'), "
+            "(100, '1000000000000', '5', NULL, '1000000000000', 2, '1000000000'), "
+            "(100, 'B41', '2', NULL, 'B 41', 1, '1111111111'), (100, 'A40', '2', NULL, 'A-40', 2, '1111111111'), "
+            "(100, '21011012005', '3', 11, '2101-1012005', 1, '1111111111'), "
+            "(100, 'W9142', '4', 13, 'W 914/2', 1, '1111111111'), "
+            "(100, 'Z1', '4', 10, 'Z 1', 1, '1000000000'), "
+            "(101, '5901234123457', '5', NULL, '5901234123457', 1, '0100000000')",
+            "INSERT INTO TOF_SUPERSEDED_ARTICLES VALUES (100, 'OLD 7', '1111111111'), (100, 'B 41', '1111111111')",
+            "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (100, 730, '1111111111')",
+            "INSERT INTO TOF_CRITERIA VALUES (1, 710, 'N'), (2, 711, 'A'), (3, 712, 'K'), (4, 713, 'N'), (5, 740, 'K')",
+            // 100: diameter, thread, material by key, a German-only length and the diameter again.
+            "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (100, 1, '76', NULL, 1, '1111111111'), "
+            "(100, 2, 'M20x1.5', NULL, 2, '1111111111'), (100, 3, NULL, 720, 3, '1111111111'), "
+            "(100, 4, '120', NULL, 4, '1000000000'), (100, 1, '76', NULL, 5, '1111111111'), "
+            "(101, 2, 'M10 \"fine\"', NULL, 1, '1111111111')",
+            "INSERT INTO TOF_LINK_ART_GA VALUES (100, 2), (100, 1), (101, 2)",
+            "INSERT INTO TOF_LINK_GA_STR VALUES (4, 1), (5, 2)",
+            // 100 fits the two AUDI types and the truck; 101 only the German VW.
+            "INSERT INTO TOF_LINK_ART VALUES (1, 100, 1, '1111111111'), (2, 101, 2, '1111111111')",
+            "INSERT INTO TOF_LINK_LA_TYP VALUES (1001, 1, 1, 10, '1111111111'), (1002, 1, 1, 10, '1111111111'), "
+            "(1003, 1, 1, 10, '1111111111'), (1004, 2, 2, 10, '1111111111')",
+            "INSERT INTO TOF_LA_CRITERIA VALUES (1, 5, NULL, 741, 1, '1111111111'), (1, 2, 'M8', NULL, 2, '1111111111')",
+        };
+        for (const char* r : rows)
+            exec(db, QString::fromUtf8(r));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO TOF_ARTICLES VALUES (?, ?, 11, 700, '0100000000')"));
+        for (int id = 2000; id < 2600; ++id) {
+            q.addBindValue(id);
+            q.addBindValue(QStringLiteral("L-%1").arg(id));
+            if (!q.exec())
+                qFatal("fixture: %s", qPrintable(q.lastError().text()));
+        }
     }
 
     QTemporaryDir m_dir;

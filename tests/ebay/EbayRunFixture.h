@@ -4,7 +4,10 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueSession.h"
+#include "ebay/EbayArticleRecords.h"
 #include "ebay/EbayCatalogue.h"
+#include "ebay/EbayPrices.h"
+#include "ebay/EbayReferenceData.h"
 #include "ebay/EbayIdFilter.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableRun.h"
@@ -30,6 +33,7 @@ public:
     int stopTag = 0;
     bool running = false;
     int runningMarks = 0; // how often the run was marked
+    int partBrandsTicked = 0; // how often a part table ticked the whole brand list
     std::function<void()> onEvents;
 
     void showProgress(int count) override {
@@ -43,6 +47,7 @@ public:
     }
     bool stopRequested() const override { return stopTag == -1; }
     void setStopRequested(bool stop) override { stopTag = stop ? -1 : 0; }
+    void tickAllPartBrands() override { ++partBrandsTicked; }
     void setRunning(bool on) override {
         running = on;
         if (on)
@@ -68,7 +73,15 @@ struct EbayRunFixture {
     QTemporaryDir out;
     std::function<std::unique_ptr<OutputFile>()> newFile;
 
-    EbayRunServices services() { return {catalogue, log, running, filters, prompter, clock, display, newFile}; }
+    EbayReferenceData reference;
+    EbayPrices prices;
+    EbayArticleRecords records{catalogue, reference, prices};
+    std::function<bool(const QString&)> urlExists;
+
+    EbayRunServices services() {
+        return {catalogue, log, running, filters, prompter, clock, display, newFile, reference, prices, records,
+                urlExists};
+    }
     QString folder() const { return QDir(out.path()).absolutePath() + u'/'; }
     EbayCommonOptions common(int separator = 0) const { return {out.path(), separator}; }
     QByteArray file(const QString& name) const { return readBytes(folder() + name); }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 
 EbayTableDisplay::EbayTableDisplay(QLabel* progress, QAbstractButton* start, QAbstractButton* stop,
                                    QList<QWidget*> locked)
@@ -49,4 +50,11 @@ void EbayTableDisplay::setRunning(bool running) {
             w->setEnabled(!running);
     if (!running)
         m_sinceEvents.invalidate();
+}
+
+void EbayTableDisplay::tickAllPartBrands() {
+    if (!m_partBrands)
+        return;
+    for (int i = 0; i < m_partBrands->count(); ++i)
+        m_partBrands->item(i)->setCheckState(Qt::Checked);
 }

@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QListWidget;
 class QWidget;
 
 // A table's progress label, its start and stop buttons (their Tags hold the running mark and the
@@ -22,11 +23,15 @@ public:
     bool stopRequested() const override;
     void setStopRequested(bool stop) override;
     void setRunning(bool running) override;
+    void tickAllPartBrands() override;
+    // The part-brand list a part table ticks whole when nothing of it is ticked.
+    void setPartBrands(QListWidget* list) { m_partBrands = list; }
 
 private:
     QPointer<QLabel> m_progress;
     QPointer<QAbstractButton> m_start;
     QPointer<QAbstractButton> m_stop;
     QList<QPointer<QWidget>> m_locked;
+    QPointer<QListWidget> m_partBrands;
     QElapsedTimer m_sinceEvents;
 };

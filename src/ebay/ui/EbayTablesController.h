@@ -16,6 +16,10 @@ public:
     EbayRunOutcome SpeedButton17Click(); // brands
     EbayRunOutcome SpeedButton18Click(); // shop categories
     EbayRunOutcome SpeedButton21Click(); // cars
+    EbayRunOutcome SpeedButton37Click(); // spare parts
+    void SpeedButton38Click();           // its stop request
+    EbayRunOutcome SpeedButton26Click(); // part images
+    void SpeedButton28Click();           // its stop request
 
 private:
     TForm5& m_w;

@@ -5,6 +5,8 @@
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/PageLayoutExtras.h"
 #include "ebay/EbayCatalogueLists.h"
+#include "common/HelpLinks.h"
+#include "ebay/EbayReferenceWorkbooks.h"
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
 #include "ebay/ui/EbayGroupDataPage.h"
@@ -13,6 +15,8 @@
 #include "ebay/ui/EbayListsController.h"
 #include "ebay/ui/EbayPage.h"
 #include "ebay/ui/EbayPartImagesPage.h"
+#include "ebay/ui/EbayPriceListController.h"
+#include "ebay/ui/EbayReferenceController.h"
 #include "ebay/ui/EbayReferencePages.h"
 #include "ebay/ui/EbaySelectionPanel.h"
 #include "ebay/ui/EbaySettingsBinder.h"
@@ -21,6 +25,7 @@
 #include "ebay/ui/EbayTableCarsPage.h"
 #include "ebay/ui/EbayTablePartsPage.h"
 #include "ebay/ui/EbayTablesController.h"
+#include "ebay/ui/EbayTitleController.h"
 #include "ebay/ui/EbayUsedPartsPage.h"
 #include "ebay/ui/LabelClicks.h"
 #include "ebay/ui/TForm8.h"
@@ -49,9 +54,13 @@ TForm5::TForm5(MainWindowFrame& frame, QWidget* parent) : QWidget(parent, Qt::Wi
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(1340, 820);
     buildPages();
+    setSiteAddress(HelpLinks::configuredSiteAddress());
     m_lists = new EbayListsController(*this);
     m_tables = new EbayTablesController(*this);
     new EbayImageFoldersController(*this);
+    m_referenceFiles = new EbayReferenceController(*this);
+    m_priceListPage = new EbayPriceListController(*this);
+    m_titleEditors = new EbayTitleController(*this);
 
     m_labelClicks = new LabelClicks(this);
     m_labelClicks->on(info->Label139, [this] { Label139Click(); });
@@ -130,8 +139,29 @@ QString TForm5::settingsFilePath() {
     return ProgramFolder::file(QString::fromLatin1(EbaySettingsKeys::FileName));
 }
 
+void TForm5::setSiteAddress(const QString& address) {
+    m_siteAddress = HelpLinks(address).siteAddress();
+}
+
 EbayRunServices TForm5::runServices(EbayRunDisplay& display) {
-    return EbayRunServices{m_catalogue, m_log, m_running, m_filters, m_frame.services().prompter, *m_clock, display, {}};
+    EbayRunServices s{m_catalogue, m_log,       m_running, m_filters, m_frame.services().prompter, *m_clock, display,
+                      {},          m_reference, m_prices,  m_records};
+    s.waiting = [this](bool on) { showPriceListWait(on); };
+    return s;
+}
+
+void TForm5::showPriceListWait(bool on) {
+    if (on) {
+        m_captionBeforeWait = windowTitle();
+        if (m_wait)
+            m_wait->show();
+        setWindowTitle(QStringLiteral("Load table of price-list in memory .... "));
+        QCoreApplication::processEvents();
+        return;
+    }
+    setWindowTitle(m_captionBeforeWait);
+    if (m_wait)
+        m_wait->close();
 }
 
 QList<QWidget*> TForm5::runLockedControls() const {
@@ -275,8 +305,14 @@ void TForm5::Label139Click() {
         m_log.clear();
 }
 
-// The workbook loaders fill the reference data; the pages show what they hold.
+// The workbook loaders fill the reference data; the pages show what they hold, also after a
+// failed load.
 void TForm5::SpeedButton7Click() {
+    try {
+        EbayReferenceWorkbooks::LoadListAdditionalColumns(m_reference, additionalColumns->Edit3->text(), m_log,
+                                                          *m_clock);
+    } catch (const std::exception&) {
+    }
     QTableWidget* t = additionalColumns->ValueListEditor1;
     t->setRowCount(0);
     for (const EbayAdditionalColumn& c : m_reference.EbayAdditionalColumns)
@@ -284,6 +320,10 @@ void TForm5::SpeedButton7Click() {
 }
 
 void TForm5::SpeedButton13Click() {
+    try {
+        EbayReferenceWorkbooks::LoadListCategoriesEbay(m_reference, ProgramFolder::path(), m_log, *m_clock);
+    } catch (const std::exception&) {
+    }
     QTableWidget* t = categories->ValueListEditor2;
     t->setRowCount(0);
     for (const EbayCategory& c : m_reference.EbayCategories)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ebay/EbayArticleRecords.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayIdFilter.h"
 #include "ebay/EbayLog.h"
+#include "ebay/EbayPrices.h"
 #include "ebay/EbayReferenceData.h"
 #include "ebay/EbayTableRun.h"
 #include "export/engine/Clock.h"
@@ -29,7 +31,10 @@ class EbayUsedPartsPage;
 class EbayGroupDataPage;
 class EbayInfoPage;
 class EbayListsController;
+class EbayPriceListController;
+class EbayReferenceController;
 class EbayTablesController;
+class EbayTitleController;
 class LabelClicks;
 
 // The eBay window ("Creating tables for ebay"), created once at program start and hidden when
@@ -73,10 +78,18 @@ public:
     EbayExportRunning& exportRunning() { return m_running; }
     EbayFilters& filters() { return m_filters; }
     EbayReferenceData& reference() { return m_reference; }
+    EbayPrices& prices() { return m_prices; }
+    EbayArticleRecords& records() { return m_records; }
     const Clock& clock() const { return *m_clock; }
     MainWindowFrame& frame() { return m_frame; }
     EbayListsController& lists() { return *m_lists; }
     EbayTablesController& tables() { return *m_tables; }
+    EbayReferenceController& referenceFiles() { return *m_referenceFiles; }
+    EbayPriceListController& priceListPage() { return *m_priceListPage; }
+    EbayTitleController& titleEditors() { return *m_titleEditors; }
+    // The maker's site (downloads, the banner of descriptions); tests point it elsewhere.
+    QString siteAddress() const { return m_siteAddress; }
+    void setSiteAddress(const QString& address);
     // What a table run works with, its display given.
     EbayRunServices runServices(EbayRunDisplay& display);
     // The controls a table run disables: those that reload what a run walks.
@@ -93,6 +106,8 @@ public:
     // Reference data: reloads the additional columns and the categories into their pages.
     void SpeedButton7Click();
     void SpeedButton13Click();
+    // The wait window and caption while a price list loads.
+    void showPriceListWait(bool on);
 
     // The show sequence's status text on the main window's eBay page.
     void status(const QString& text);
@@ -111,15 +126,22 @@ private:
 
     MainWindowFrame& m_frame;
     TForm8* m_wait = nullptr;
+    QString m_captionBeforeWait;
     EbayCatalogue m_catalogue;
     EbayLog m_log;
     EbayExportRunning m_running;
     EbayFilters m_filters;
     EbayReferenceData m_reference;
+    EbayPrices m_prices;
+    EbayArticleRecords m_records{m_catalogue, m_reference, m_prices};
     SystemClock m_systemClock;
     const Clock* m_clock = &m_systemClock;
     EbayListsController* m_lists = nullptr;
     EbayTablesController* m_tables = nullptr;
+    EbayReferenceController* m_referenceFiles = nullptr;
+    EbayPriceListController* m_priceListPage = nullptr;
+    EbayTitleController* m_titleEditors = nullptr;
+    QString m_siteAddress;
     LabelClicks* m_labelClicks = nullptr;
     bool m_opening = false;
     bool m_settingsLoaded = false;

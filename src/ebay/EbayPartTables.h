@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ebay/EbaySelection.h"
+#include "ebay/EbayTableRun.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What every per-part table takes from the selection lists and the ArtID filter, and the steps
+// they share: the log lines of empty selections, the article filter, the brand's article query
+// and the price cells.
+struct EbayPartSelection {
+    int country = 0;             // Tag of ComboBox2
+    QList<EbayBrand> brands;     // the brands the run walks: the ticked ones, every one when none is
+    bool noBrandTicked = false;  // nothing of TntCheckListBox2 was ticked
+    EbaySelection tradeGroups;   // TntCheckListBox3 (STR_ID)
+    EbaySelection partsGroups;   // TntCheckListBox4 (GA_ID)
+    bool useArtIdFilter = false; // CheckBox4
+    QString artIdFilterPath;     // Edit2
+};
+
+namespace EbayPartTables {
+
+// The log lines of lists with nothing ticked (brands, trading groups, parts groups, in this order);
+// a part-brand list with nothing ticked gets every brand ticked.
+void logSelections(const EbayPartSelection& sel, EbayRunServices& s);
+// EbayArtIdFilter rebuilt from its file when the option asks for it.
+void loadArtIdFilter(const EbayPartSelection& sel, EbayRunServices& s);
+
+// The query of a brand's articles: head (its select lines), the joins and conditions of the
+// trading and parts groups, the country and the brand, then tail ("GROUP BY ..." or "ORDER BY ...").
+QString brandQuery(const QStringList& head, const EbayPartSelection& sel, const EbayBrand& brand,
+                   const QString& tail);
+
+// A price in the shortest general form (15 significant digits), its decimal separator "," or "."
+// by ComboBox18 (item 1 gives ".", anything else ",").
+QString priceText(double value, int separatorIndex);
+
+} // namespace EbayPartTables

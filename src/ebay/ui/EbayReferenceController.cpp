@@ -1,0 +1,126 @@
+#include "ebay/ui/EbayReferenceController.h"
+
+#include "common/ui/MainWindowFrame.h"
+#include "ebay/EbayHttp.h"
+#include "ebay/EbayReferenceWorkbooks.h"
+#include "ebay/ui/EbayReferencePages.h"
+#include "ebay/ui/LabelClicks.h"
+#include "ebay/ui/TForm5.h"
+#include "platform/FileChooser.h"
+#include "platform/Opener.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Prompter.h"
+#include "platform/Services.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using namespace EbayReferenceWorkbooks;
+
+EbayReferenceController::EbayReferenceController(TForm5& window) : QObject(&window), m_w(window) {
+    EbayAdditionalColumnsPage& a = *m_w.additionalColumns;
+    EbayCategoriesPage& c = *m_w.categories;
+    connect(a.SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
+    connect(a.SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
+    connect(a.SpeedButton9, &QToolButton::clicked, this, [this] { SpeedButton9Click(); });
+    connect(c.SpeedButton14, &QToolButton::clicked, this, [this] { SpeedButton14Click(); });
+    connect(c.SpeedButton15, &QToolButton::clicked, this, [this] { SpeedButton15Click(); });
+    auto* clicks = new LabelClicks(this);
+    clicks->on(a.Label147, [this] { Label147Click(); });
+    clicks->on(c.Label148, [this] { Label148Click(); });
+}
+
+QString EbayReferenceController::turboListerColumnsHelp() {
+    return QStringLiteral("https://pages.ebay.com/help/sell/fx-csv-columns.html");
+}
+QString EbayReferenceController::csvFileHelp() {
+    return QStringLiteral("https://pages.ebay.com/help/sell/fx-csv-specifications.html");
+}
+QString EbayReferenceController::categoryTreePage() {
+    return QStringLiteral("https://pages.ebay.com/sellerinformation/news/categorychanges.html");
+}
+
+void EbayReferenceController::SpeedButton10Click() {
+    const QString path = m_w.frame().services().fileChooser.openFile(&m_w, ProgramFolder::path(),
+                                                                      QStringLiteral("All files (*.*)|*.*"));
+    if (path.isEmpty())
+        return;
+    m_w.additionalColumns->Edit3->setText(path);
+    m_w.SpeedButton7Click();
+}
+
+void EbayReferenceController::SpeedButton8Click() {
+    const QString path = m_w.additionalColumns->Edit3->text();
+    if (QFileInfo(path).isFile())
+        m_w.frame().services().opener.openFile(path);
+}
+
+void EbayReferenceController::SpeedButton14Click() {
+    const QString path = ProgramFolder::file(QString::fromLatin1(CategoriesFileName));
+    if (QFileInfo(path).isFile())
+        m_w.frame().services().opener.openFile(path);
+}
+
+bool EbayReferenceController::mayReplace(const QString& fileName) {
+    if (!QFileInfo::exists(ProgramFolder::file(fileName)))
+        return true;
+    return m_w.frame().services().prompter.askYesNo(QStringLiteral("In the folder [") + ProgramFolder::path() +
+                                                    QStringLiteral("] found file [") + fileName +
+                                                    QStringLiteral("]. Rewrite old file by new file ?"));
+}
+
+void EbayReferenceController::SpeedButton9Click() {
+    const QString name = QString::fromLatin1(AdditionalColumnsSample);
+    if (!mayReplace(name))
+        return;
+    DownloadSampleFile(QStringLiteral("/download/") + name, name, [this, name] {
+        const QString path = ProgramFolder::file(name);
+        m_w.additionalColumns->Edit3->setText(path);
+        m_w.SpeedButton7Click();
+        m_w.frame().services().opener.openFile(path);
+    });
+}
+
+void EbayReferenceController::SpeedButton15Click() {
+    const QString name = QString::fromLatin1(CategoriesFileName);
+    if (!mayReplace(name))
+        return;
+    DownloadSampleFile(QStringLiteral("/download/") + name, name, [this, name] {
+        m_w.SpeedButton13Click();
+        m_w.frame().services().opener.openFile(ProgramFolder::file(name));
+    });
+}
+
+void EbayReferenceController::Label147Click() {
+    Opener& opener = m_w.frame().services().opener;
+    opener.openUrl(turboListerColumnsHelp());
+    opener.openUrl(csvFileHelp());
+}
+
+void EbayReferenceController::Label148Click() {
+    m_w.frame().services().opener.openUrl(categoryTreePage());
+}
+
+bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const QString& fileName,
+                                                 const std::function<void()>& then) {
+    // The site address ends in '/', the path starts with one.
+    const QString url = m_w.siteAddress() + sitePath.mid(sitePath.startsWith(u'/') ? 1 : 0);
+    m_w.setEnabled(false);
+    const EbayHttp::DownloadResult r = EbayHttp::download(url, ProgramFolder::file(fileName), m_deadline,
+                                                          [] { QCoreApplication::processEvents(); });
+    m_w.setEnabled(true);
+    Prompter& prompter = m_w.frame().services().prompter;
+    switch (r.end) {
+    case EbayHttp::DownloadResult::End::Saved:
+        if (then)
+            then();
+        return true;
+    case EbayHttp::DownloadResult::End::TooLong:
+        prompter.message(EbayHttp::downloadTooLongText(), Prompter::Kind::Warning);
+        return false;
+    case EbayHttp::DownloadResult::End::Failed:
+        break;
+    }
+    prompter.message(EbayHttp::downloadFailedText(), Prompter::Kind::Warning);
+    return false;
+}
