@@ -2,10 +2,10 @@
 
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueSession.h"
-#include "common/HelpLinks.h"
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/PageLayoutExtras.h"
 #include "ebay/EbayCatalogueLists.h"
+#include "common/HelpLinks.h"
 #include "ebay/EbayReferenceWorkbooks.h"
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
@@ -103,8 +103,7 @@ void TForm5::buildPages() {
     SeparateTables->addTab(cars, QStringLiteral("Table cars (k-type) * "));
     SeparateTables->addTab(parts, QStringLiteral("Table spare parts *  "));
     SeparateTables->addTab(images, QStringLiteral("Images of parts  *  "));
-    SeparateTables->addTab(usedParts,
-                           QStringLiteral("Table use of spare parts for cars (group data of own structure)  *  "));
+    SeparateTables->addTab(usedParts, QStringLiteral("Table use of spare parts for cars (group data of own structure)  *  "));
 
     PageControl1 = make<QTabWidget>(this, "PageControl1");
     PageControl1->addTab(ReferenceTabs, QStringLiteral("  Reference data  "));
@@ -272,7 +271,8 @@ void TForm5::FormCloseQuery() {
     ini.load();
     EbaySettingsBinder(*this, m_reference).save(ini);
     if (!ini.save())
-        m_frame.services().prompter.message(QStringLiteral("Unable to write to ") + ini.path(), Prompter::Kind::Error);
+        m_frame.services().prompter.message(QStringLiteral("Unable to write to ") + ini.path(),
+                                            Prompter::Kind::Error);
 }
 
 void TForm5::FormClose() {
@@ -295,8 +295,8 @@ void TForm5::SpeedButton138Click() {
     const QString path = ProgramFolder::file(QString::fromLatin1(EbayLog::FileName));
     QString error;
     if (!m_log.save(path, &error)) {
-        m_frame.services().prompter.message(
-            QStringLiteral("Unable to write to ") + path + QStringLiteral(" : ") + error, Prompter::Kind::Error);
+        m_frame.services().prompter.message(QStringLiteral("Unable to write to ") + path + QStringLiteral(" : ") + error,
+                                            Prompter::Kind::Error);
         return;
     }
     m_frame.services().opener.openFile(path);
