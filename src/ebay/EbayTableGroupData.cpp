@@ -85,8 +85,24 @@ void onStart(const EbayGroupOptions& o, EbayRunServices& s) {
     }
     if (o.description && o.templateDescription)
         EbayDescriptionTemplate::testDefaultPicture(o.templ, yourTemplate(o), urlExists(s), s.log, s.clock);
+    // The record builds what the group page's boxes ask for, whatever the page gave it.
     EbayArticleOptions a = o.article;
     a.run = EbayRunKind::GroupData;
+    a.groupCategory = o.category;
+    a.groupBrand = o.brandName;
+    a.groupTradeNumber = o.tradeNumber;
+    a.groupDescription = o.description;
+    a.groupItemSpecifics = o.specifics;
+    a.descriptionService = !o.templateDescription;
+    a.templateBrand = o.templ.brandName;
+    a.templateTradeNumber = o.templ.tradeNumber;
+    a.templateEan = o.templ.ean;
+    a.templateReplacement = o.templ.replacement;
+    a.templateCriteria = o.templ.criteria;
+    a.templateCriteriaAsText = o.templ.criteriaAsText;
+    a.templateCross = o.templ.cross;
+    a.templateCrossAsText = o.templ.crossAsText;
+    a.templateCars = o.templ.cars;
     s.records.start(a);
 }
 
