@@ -57,6 +57,8 @@ struct Opened {
         w = std::make_unique<TForm5>(frame);
         w->setClock(&clock);
         w->show();
+        // What the opening says of the reference workbooks is not these tools' business.
+        frame.prompter.clear();
         p = w->images;
         w->PageControl1->setCurrentWidget(w->SeparateTables);
         w->SeparateTables->setCurrentWidget(p);
