@@ -13,7 +13,8 @@
 #include "ebay/ui/TForm5.h"
 #include "platform/IniFile.h"
 
-#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -34,6 +35,8 @@ struct Opened {
         ini.writeInteger(QStringLiteral("SetLocalization"), QStringLiteral("LangID"), EbayFixture::English);
         ini.writeInteger(QStringLiteral("SetLocalization"), QStringLiteral("RegionID"), EbayFixture::Russia);
         ini.save();
+        if (qEnvironmentVariable("TARVELO_EBAY_LANGUAGE") == QStringLiteral("ru"))
+            frame.language = WindowLanguage::Russian;
         frame.window.show();
         w = std::make_unique<TForm5>(frame);
         w->setClock(&clock);
@@ -56,8 +59,12 @@ struct Opened {
         if (dir.isEmpty())
             return;
         w->resize(1340, 820);
+        // Every tab on the way to the control is brought forward.
+        for (QWidget* a = page; a && a != w.get(); a = a->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(a->parentWidget()))
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    tabs->setCurrentWidget(a);
         QTest::qWait(50);
-        (void)page;
         w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
     }
 };
@@ -182,11 +189,7 @@ private slots:
             QString why;
             QVERIFY2(o.frame.prompter.verify(&why), qPrintable(why));
         }
-        o.w->PageControl1->setCurrentWidget(o.w->SeparateTables);
-        o.w->SeparateTables->setCurrentWidget(o.w->parts);
-        if (auto* scroll = o.w->parts->findChild<QScrollArea*>())
-            scroll->ensureWidgetVisible(p.Edit102);
-        o.shot(o.w->parts, QStringLiteral("template-panel"));
+        o.shot(p.Edit102, QStringLiteral("template-panel"));
     }
 };
 

@@ -53,6 +53,8 @@ struct Opened {
         ini.writeInteger(QStringLiteral("SetLocalization"), QStringLiteral("LangID"), EbayFixture::English);
         ini.writeInteger(QStringLiteral("SetLocalization"), QStringLiteral("RegionID"), EbayFixture::Russia);
         ini.save();
+        if (qEnvironmentVariable("TARVELO_EBAY_LANGUAGE") == QStringLiteral("ru"))
+            frame.language = WindowLanguage::Russian;
         frame.window.show();
         w = std::make_unique<TForm5>(frame);
         w->setClock(&clock);
