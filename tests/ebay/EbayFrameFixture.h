@@ -11,6 +11,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Services.h"
 
+#include <QFile>
 #include <QVBoxLayout>
 
 // Answers the file and folder pickers with prepared paths.
@@ -48,6 +49,9 @@ public:
     EbayFrameFixture() {
         auto* box = new QVBoxLayout(&window);
         box->addWidget(page);
+        // The window loads the category workbook when it opens; a missing one would be logged.
+        QFile::copy(QStringLiteral(TARVELO_TEST_DATA "/ebay/categories7.xls"),
+                    programFolder.file(QStringLiteral("CategoriesEbay.xls")));
     }
 
     QWidget& frameWidget() const override { return const_cast<QWidget&>(window); }

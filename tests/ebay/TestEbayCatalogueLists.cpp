@@ -109,9 +109,10 @@ private slots:
         f.load(EbayIdFilter::KType, true, list, rs(), m_run->log, m_run->clock);
         QCOMPARE(f.high(), 1004);
         QVERIFY(f.passes(1003) && !f.passes(1001) && !f.passes(5000));
-        // A catalogue without articles has no highest id: the filter stays off.
+        // The article filter reaches the highest article of the catalogue.
         f.load(EbayIdFilter::ArtId, true, list, rs(), m_run->log, m_run->clock);
-        QCOMPARE(f.high(), 0);
+        QCOMPARE(f.high(), 2599);
+        QVERIFY(f.passes(1003) && !f.passes(100));
     }
 };
 

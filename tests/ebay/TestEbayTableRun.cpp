@@ -345,6 +345,63 @@ private slots:
         QVERIFY(!f.running.isSet());
     }
 
+    // With a read-ahead the rows come out as without one; each window hands over the ids of its rows
+    // that pass the filter before the first of them is written. A gate that says no leaves the
+    // brand; its file stays.
+    void prefetchAndGate() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString& sql) { return sql == QLatin1String("brand 1") ? ids(1, 6) : ids(100, 3); };
+        QByteArray withoutReadAhead;
+        for (int window : {0, 4}) {
+            EbayRunFixture f(cat.factory());
+            const QString list = f.folder() + QStringLiteral("arts.txt");
+            QVERIFY(writeBytes(list, "2\r\n3\r\n5\r\n6\r\n100\r\n101\r\n102\r\n"));
+            EbayBrandTable<BrandOptions> t = brandTable();
+            t.onStart = [list](const BrandOptions&, EbayRunServices& s) {
+                struct MaxRow : CatalogueCursor {
+                    ValuesRow r{{"MaxAtrID", "200"}};
+                    bool done = false;
+                    void open(const QString&) override { done = false; }
+                    bool atEnd() const override { return done; }
+                    void next() override { done = true; }
+                    const CatalogueRow& row() const override { return r; }
+                    void close() override {}
+                } max;
+                s.filters.artId.load(EbayIdFilter::ArtId, true, list, max, s.log, s.clock);
+            };
+            QList<QList<qint64>> windows;
+            QStringList written;
+            if (window > 0)
+                t.prefetch = {QByteArrayLiteral("ARTID"), window,
+                              [&](const BrandOptions&, const QList<qint64>& ids, EbayRunServices&) {
+                                  windows << ids;
+                                  written << QStringLiteral("window");
+                              }};
+            t.row = [&](const BrandOptions&, const CatalogueRow& r, EbayTableLines& l) {
+                l.write(r.text(0));
+                written << r.text(0);
+                return EbayAfterRow::AskStop;
+            };
+            t.gate = [](const BrandOptions&, const CatalogueRow& r, EbayTableLines& l) {
+                return !(r.text(0) == QLatin1String("101") && l.currentBrand()->caption == QLatin1String("B"));
+            };
+            f.prompter.expect(QStringLiteral("Files ["));
+            EbayRunServices s = f.services();
+            runBrandTable(t, BrandOptions{.brands = {{1, "A"}, {2, "B"}}}, f.common(), s);
+            QCOMPARE(f.file("TableDataParts_B_2.csv"), QByteArray("SKU\r\n100\r\n"));
+            if (window == 0) {
+                withoutReadAhead = f.file("TableDataParts_A_1.csv");
+                QCOMPARE(withoutReadAhead, QByteArray("SKU\r\n2\r\n3\r\n5\r\n6\r\n"));
+                continue;
+            }
+            QCOMPARE(f.file("TableDataParts_A_1.csv"), withoutReadAhead);
+            QCOMPARE(windows, (QList<QList<qint64>>{{2, 3}, {5, 6}, {100, 101, 102}}));
+            QCOMPARE(written.join(u' '), QStringLiteral("window 2 3 window 5 6 window 100"));
+            // Rows 1 to 6 counted, and 100 before the gate left brand B.
+            QCOMPARE(f.display.progress, 7);
+        }
+    }
+
     // A stop asked for while the last rows of a brand are filtered out ends the run after that
     // brand, without a question.
     void stopWhileRowsAreFiltered() {

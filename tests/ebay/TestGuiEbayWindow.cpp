@@ -10,6 +10,7 @@
 #include "ebay/ui/EbayListsController.h"
 #include "ebay/ui/EbayPage.h"
 #include "ebay/ui/EbayPageWiring.h"
+#include "ebay/ui/EbayReferencePages.h"
 #include "ebay/ui/EbayPartImagesPage.h"
 #include "ebay/ui/EbaySelectionPanel.h"
 #include "ebay/ui/EbayTableBrandsPage.h"
@@ -41,6 +42,12 @@ QStringList texts(const QListWidget* l) {
     return out;
 }
 
+void appendCheck(QListWidget* l, const QString& text, bool ticked) {
+    auto* item = new QListWidgetItem(text, l);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
 void clickLabel(QLabel* l) {
     QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(2, 2));
 }
@@ -52,10 +59,10 @@ struct Opened {
     EbayFixture catalogue;
     std::unique_ptr<TForm5> w;
 
-    explicit Opened(bool open = true) {
+    explicit Opened(bool open = true, int language = EbayFixture::English) {
         frame.session.use(catalogue.connectionString());
         IniFile ini(frame.programFolder.file(QString::fromLatin1(EbaySettingsKeys::FileName)));
-        ini.writeInteger(QStringLiteral("SetLocalization"), QStringLiteral("LangID"), EbayFixture::English);
+        ini.writeInteger(QStringLiteral("SetLocalization"), QStringLiteral("LangID"), language);
         ini.writeInteger(QStringLiteral("SetLocalization"), QStringLiteral("RegionID"), EbayFixture::Russia);
         ini.save();
         frame.window.show();
@@ -77,6 +84,8 @@ private slots:
     void opensFromTheMainWindowAndClosesBackToIt() {
         MainWindowFixture m;
         EbayFixture catalogue;
+        QVERIFY(QFile::copy(QStringLiteral(TARVELO_TEST_DATA "/ebay/categories7.xls"),
+                            m.folder.file(QStringLiteral("CategoriesEbay.xls"))));
         m.prompter.expect(QStringLiteral("With \"TARVELO\" you can :"));
         Application app(m.services());
         TForm7& main = app.Form7();
@@ -380,14 +389,52 @@ private slots:
         o.w->QWidget::setVisible(false);
     }
 
-    // Pictures of every page for a look; only when a folder is given.
+    // Pictures of every page for a look, after the reference data are loaded and the spare parts
+    // and part images tables have run, with the catalogue texts in English ("en") and in Russian
+    // ("ru"); only when a folder is given.
+    void screenshots_data() {
+        QTest::addColumn<int>("language");
+        QTest::addRow("en") << int(EbayFixture::English);
+        QTest::addRow("ru") << int(EbayFixture::Russian);
+    }
     void screenshots() {
-        const QString dir = qEnvironmentVariable("TARVELO_EBAY_SCREENSHOTS");
-        if (dir.isEmpty())
+        QFETCH(int, language);
+        const QString root = qEnvironmentVariable("TARVELO_EBAY_SCREENSHOTS");
+        if (root.isEmpty())
             QSKIP("TARVELO_EBAY_SCREENSHOTS names no folder");
-        Opened o;
+        const QString dir = root + u'/' + QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(dir));
+        Opened o(true, language);
         TForm5& w = *o.w;
         w.resize(1340, 820);
+
+        QTemporaryDir out;
+        w.common->Edit4->setText(out.path());
+        w.additionalColumns->Edit3->setText(QStringLiteral(TARVELO_TEST_DATA "/ebay/columns.xlsx"));
+        w.additionalColumns->SpeedButton7->click();
+        appendCheck(w.priceLists->TntCheckListBox5, QStringLiteral(TARVELO_TEST_DATA "/ebay/prices.xlsx"), true);
+        appendCheck(w.priceLists->TntCheckListBox5, QStringLiteral(TARVELO_TEST_DATA "/ebay/prices-ean.xlsx"), false);
+        w.priceLists->ComboBox4->setEditText(QStringLiteral("ArtID"));
+        w.priceLists->ComboBox13->setEditText(QStringLiteral("ItemID"));
+        w.priceLists->ComboBox9->setEditText(QStringLiteral("Start"));
+        w.priceLists->ComboBox15->setEditText(QStringLiteral("Qty"));
+        w.parts->CheckBox51->click();
+        w.parts->CheckBox30->setChecked(true);
+        w.parts->CheckBox31->setChecked(true);
+        w.parts->CheckBox33->setChecked(true);
+        w.parts->CheckBox84->setChecked(true);
+        w.parts->CheckBox83->setChecked(true);
+        w.parts->ValueListEditor4->insertRow(0);
+        w.parts->ValueListEditor4->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Condition")));
+        w.parts->ValueListEditor4->setItem(0, 1, new QTableWidgetItem(QStringLiteral("New")));
+        o.frame.prompter.expect(QStringLiteral("Files ["));
+        w.parts->SpeedButton37->click();
+        w.images->Edit104->setText(out.path());
+        o.frame.prompter.expect(QStringLiteral("Files ["));
+        w.images->SpeedButton26->click();
+        QVERIFY2(o.frame.prompter.verify(), qPrintable(o.frame.prompter.asked().join(u'|')));
+        QVERIFY(!QDir(out.path()).entryList({QStringLiteral("TableDataParts_*.csv")}).isEmpty());
+
         int n = 0;
         auto shot = [&](const QString& name) {
             QTest::qWait(50);

@@ -79,6 +79,8 @@ void LocalHttpServer::onReadable(QTcpSocket* s) {
 void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
     const auto it = m_routes.constFind(req.path);
     const Route r = it != m_routes.constEnd() ? *it : Route{404, "not found"};
+    if (r.mode == Mode::Silent)
+        return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) +
                       (r.status == 200   ? " OK"
                        : r.status == 302 ? " Found"
@@ -105,6 +107,8 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
     case Mode::Stall:
         s->write(r.body.left(16));
         s->flush();
+        break;
+    case Mode::Silent:
         break;
     }
 }

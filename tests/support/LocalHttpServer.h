@@ -20,6 +20,7 @@ public:
         Whole,    // status line, headers, whole body, close
         CutShort, // announces the whole length, sends half the body, closes
         Stall,    // announces the whole length, sends a little, then says nothing more
+        Silent,   // reads the request and never answers
     };
     struct Route {
         int status = 200;
