@@ -1,6 +1,7 @@
 #include "ebay/EbayCatalogue.h"
 
 #include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueSession.h"
 
 #include <stdexcept>
@@ -67,6 +68,17 @@ std::unique_ptr<CatalogueCursor> EbayCatalogue::newRecordset() {
     if (!m_session)
         throw std::logic_error("the eBay window holds no catalogue connection");
     return m_session->cursor(CatalogueRoute::Query);
+}
+
+std::unique_ptr<CatalogueQuery> EbayCatalogue::boundQuery(const QString& sql, const QVariantList& values) {
+    if (!m_session)
+        throw std::logic_error("the eBay window holds no catalogue connection");
+    auto q = std::make_unique<CatalogueQuery>(m_session->connection());
+    q->prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q->bind(i, values.at(i));
+    q->execute();
+    return q;
 }
 
 CatalogueConnection& EbayCatalogue::connection() {

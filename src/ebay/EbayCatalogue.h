@@ -3,11 +3,13 @@
 #include "catalogue/CatalogueCursor.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <functional>
 #include <memory>
 
+class CatalogueQuery;
 class CatalogueConnection;
 class CatalogueSession;
 
@@ -45,6 +47,10 @@ public:
     CatalogueCursor& recordset(int number) const;
     // A result object of its own on the same connection (the per-brand article lists).
     std::unique_ptr<CatalogueCursor> newRecordset();
+    // A query with '?' marks run with their values on the window's connection, standing on its
+    // first row: a text of the operator's goes to the catalogue as a value, never into the SQL.
+    // Held only while the window holds its connection.
+    std::unique_ptr<CatalogueQuery> boundQuery(const QString& sql, const QVariantList& values);
     // The connection itself, for statements with bound parameters.
     CatalogueConnection& connection();
 

@@ -9,7 +9,9 @@
 #include "ebay/EbayReferenceWorkbooks.h"
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
+#include "ebay/ui/EbayGroupDataController.h"
 #include "ebay/ui/EbayGroupDataPage.h"
+#include "ebay/ui/EbayImageFoldersController.h"
 #include "ebay/ui/EbayInfoPage.h"
 #include "ebay/ui/EbayListsController.h"
 #include "ebay/ui/EbayPage.h"
@@ -58,6 +60,8 @@ TForm5::TForm5(MainWindowFrame& frame, QWidget* parent) : QWidget(parent, Qt::Wi
     m_lists = new EbayListsController(*this);
     m_tables = new EbayTablesController(*this);
     new EbayUsedPartsController(*this);
+    new EbayImageFoldersController(*this);
+    new EbayGroupDataController(*this);
     m_referenceFiles = new EbayReferenceController(*this);
     m_priceListPage = new EbayPriceListController(*this);
     m_titleEditors = new EbayTitleController(*this);

@@ -1,0 +1,419 @@
+#include "ebay/EbayTableGroupData.h"
+
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueRow.h"
+#include "ebay/EbayCatalogue.h"
+#include "ebay/EbayHttp.h"
+#include "ebay/EbayLog.h"
+#include "ebay/EbayTableFile.h"
+#include "export/engine/ExportText.h"
+
+#include <QFileInfo>
+
+using EbayTableFile::textCell;
+
+namespace {
+
+const QString Cr = QStringLiteral("\r");
+
+YourTemplate& yourTemplate(const EbayGroupOptions& o) {
+    static YourTemplate fallback;
+    return o.yourTemplate ? *o.yourTemplate : fallback;
+}
+
+// The columns of the extra grid that go into the file: names not blank, each with the value of
+// the first row of its name.
+QList<QPair<QString, QString>> extraColumns(const EbayGroupOptions& o) {
+    QList<QPair<QString, QString>> out;
+    if (!o.additionalColumns)
+        return out;
+    for (const auto& [name, value] : o.extraColumns) {
+        if (name.trimmed().isEmpty())
+            continue;
+        QString first = value;
+        for (const auto& [n, v] : o.extraColumns)
+            if (n == name) {
+                first = v;
+                break;
+            }
+        out.append({name, first});
+    }
+    return out;
+}
+
+std::optional<QString> adListerRefused(const EbayGroupOptions& o) {
+    if (o.adLister)
+        return QStringLiteral("In development !!!");
+    return std::nullopt;
+}
+
+// The picture root (as the images table checks it) and the template file.
+std::optional<QString> afterFolder(const EbayGroupOptions& o) {
+    if (o.pictures && o.images.local) {
+        const QString text = QStringLiteral("Not found root folder with the location of the folders with images [");
+        if (o.images.localRoot.trimmed().isEmpty())
+            return text + o.images.localRoot + u']';
+        const QString root = EbayTablePartImages::localRoot(o.images);
+        if (!QFileInfo(root).isDir())
+            return text + root + u']';
+    }
+    if (o.description && o.templateDescription) {
+        EbayTemplateValues none;
+        return EbayDescriptionTemplate::readTemplate(o.templ, yourTemplate(o), none);
+    }
+    return std::nullopt;
+}
+
+std::function<bool(const QString&)> urlExists(EbayRunServices& s) {
+    return s.urlExists ? s.urlExists : [](const QString& url) { return EbayHttp::UrlExists(url); };
+}
+
+void prepare(const EbayGroupOptions& o, EbayRunServices& s) {
+    if (o.carBrands.noneTicked())
+        s.log.append(EbayLog::stamped(
+            s.clock, QStringLiteral("No selected brands  in the list of vehicles, by default take all brands !")));
+    EbayPartTables::logSelections(o.selection, s);
+}
+
+void onStart(const EbayGroupOptions& o, EbayRunServices& s) {
+    s.filters.kType.load(EbayIdFilter::KType, o.useKTypeFilter, o.kTypeFilterPath, s.catalogue.recordset(2), s.log,
+                         s.clock);
+    EbayPartTables::loadArtIdFilter(o.selection, s);
+    if (o.prices) {
+        const std::unique_ptr<EbayArticleFinder> finder = EbayPriceLists::catalogueFinder(s.catalogue);
+        s.prices.LoadPriceList(o.priceLists, o.priceColumns, s.catalogue, *finder, s.log, s.clock, s.waiting);
+    }
+    if (o.description && o.templateDescription)
+        EbayDescriptionTemplate::testDefaultPicture(o.templ, yourTemplate(o), urlExists(s), s.log, s.clock);
+    // The record builds what the group page's boxes ask for, whatever the page gave it.
+    EbayArticleOptions a = o.article;
+    a.run = EbayRunKind::GroupData;
+    a.groupCategory = o.category;
+    a.groupBrand = o.brandName;
+    a.groupTradeNumber = o.tradeNumber;
+    a.groupDescription = o.description;
+    a.groupItemSpecifics = o.specifics;
+    a.descriptionService = !o.templateDescription;
+    a.templateBrand = o.templ.brandName;
+    a.templateTradeNumber = o.templ.tradeNumber;
+    a.templateEan = o.templ.ean;
+    a.templateReplacement = o.templ.replacement;
+    a.templateCriteria = o.templ.criteria;
+    a.templateCriteriaAsText = o.templ.criteriaAsText;
+    a.templateCross = o.templ.cross;
+    a.templateCrossAsText = o.templ.crossAsText;
+    a.templateCars = o.templ.cars;
+    s.records.start(a);
+}
+
+void beforeBrand(const EbayGroupOptions&, const EbayBrand& brand, EbayRunServices& s) {
+    s.log.append(EbayLog::stamped(s.clock, QStringLiteral("BRAND [") + brand.caption + u']'));
+}
+
+void prefetch(const EbayGroupOptions&, const QList<qint64>& ids, EbayRunServices& s) {
+    s.records.prefetch(ids, 4);
+}
+
+// The cells of a row, the title and the compatibility cell kept apart: an ungrouped row changes
+// them.
+struct RowParts {
+    QString beforeTitle; // columns 1 to 7
+    QString title;       // the title's value
+    QString afterTitle;  // columns 9 to 12, each with its separator before it
+    QString tail;        // price and extra columns, each with its separator before it
+};
+
+QString rowText(const EbayGroupOptions& o, const RowParts& p, const QString& title, const QString& compatibility,
+                const QString& sep) {
+    QString line = p.beforeTitle + sep + textCell(title) + p.afterTitle;
+    if (o.cars)
+        line += sep + textCell(compatibility);
+    return line + p.tail;
+}
+
+// Writes a row, its description filled from the template with this title.
+void writeRow(const EbayGroupOptions& o, const RowParts& p, const QString& title, const QString& compatibility,
+              EbayTableLines& lines) {
+    QString line = rowText(o, p, title, compatibility, lines.separator());
+    if (o.description && o.templateDescription) {
+        YourTemplate& t = yourTemplate(o);
+        t.Title = title;
+        line = EbayDescriptionTemplate::FillDescriptionTemplate(line, o.templ, t,
+                                                                lines.services().records.templateValues());
+    }
+    lines.write(line);
+}
+
+QString kTypeEntry(const QString& kType, const QString& note) {
+    return QStringLiteral("<Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[") + cdataText(kType) +
+           QStringLiteral("]]></Value></NameValueList><CompatibilityNotes><![CDATA[") + cdataText(note) +
+           QStringLiteral("]]></CompatibilityNotes></Compatibility>");
+}
+
+// The vehicle's entry, empty for a vehicle without a make.
+QString entry(const EbayGroupOptions& o, qint64 typId, qint64 artId, EbayRunServices& s) {
+    EbayArticleRecords& records = s.records;
+    if (o.kTypeEntries) {
+        QString note;
+        if (o.note) {
+            records.FillDataCars(typId, artId, 2);
+            note = records.dataCars().Note;
+        }
+        return kTypeEntry(QString::number(typId), note);
+    }
+    records.FillDataCars(typId, artId, o.carNote ? 1 : 0);
+    const DataCars& c = records.dataCars();
+    if (EbayTitle::trimmed(c.BrandCar).isEmpty())
+        return {};
+    QString e = QStringLiteral("<Compatibility>");
+    auto field = [&](bool on, const QString& name, const QString& value) {
+        if (on)
+            e += QStringLiteral("<NameValueList><Name>") + name + QStringLiteral("</Name><Value><![CDATA[") +
+                 cdataText(value) + QStringLiteral("]]></Value></NameValueList>");
+    };
+    field(true, o.makeName, c.BrandCar);
+    field(o.carModel, o.modelName, c.ModelAuto);
+    field(o.carVariant, o.variantName, c.VariantCar);
+    field(o.carBody, o.bodyName, c.BodyType);
+    field(o.carType, o.typeName, c.CarType);
+    field(o.carEngine, o.engineName, c.Engine);
+    e += QStringLiteral("<CompatibilityNotes><![CDATA[") + (o.carNote ? cdataText(c.Note) : QString()) +
+         QStringLiteral("]]></CompatibilityNotes></Compatibility>");
+    return e;
+}
+
+QString listName(const EbayGroupOptions& o) {
+    return o.kTypeEntries ? o.kTypeListName : o.carListName;
+}
+
+// The picture cells of the article; the first remote picture is the template's picture too.
+QString pictureCells(const EbayGroupOptions& o, qint64 supId, qint64 artId, EbayRunServices& s, const QString& sep) {
+    const EbayImagesOptions& im = o.images;
+    if (im.local) {
+        const QString folder = EbayTablePartImages::localRoot(im) + QString::number(supId) + u'/';
+        if (QFileInfo(folder).isDir())
+            return textCell(EbayTablePartImages::exportedImages(EbayTablePartImages::localRoot(im),
+                                                                EbayTablePartImages::localPictures(im, supId, artId),
+                                                                im.extension, o.article.inCellNewLine));
+        return im.useDefault && !im.defaultPicture.trimmed().isEmpty() ? textCell(im.defaultPicture) : textCell({});
+    }
+    const QStringList list = EbayTablePartImages::remotePictures(im, supId, artId, urlExists(s));
+    const QString first = list.value(0);
+    if (o.templ.photo)
+        yourTemplate(o).PhotoUrl = first;
+    return textCell(list.join(sep)) + sep + textCell(first);
+}
+
+} // namespace
+
+namespace EbayTableGroupData {
+
+int vehicleCap(const QString& edit90) {
+    return parseInteger(edit90).value_or(100);
+}
+
+QString header(const EbayGroupOptions& o, const QString& sep) {
+    QString h = o.skuHeader;
+    auto add = [&](bool on, const QString& name) {
+        if (on)
+            h += sep + name;
+    };
+    add(o.itemId, o.itemIdHeader);
+    add(o.ean, o.eanHeader);
+    add(o.category, o.categoryHeader);
+    add(o.brandId, o.brandIdHeader);
+    add(o.brandName, o.brandHeader);
+    add(o.tradeNumber, o.tradeNumberHeader);
+    add(true, o.titleHeader);
+    add(o.description, o.descriptionHeader);
+    add(o.specifics, o.specificsHeader);
+    if (o.pictures && o.images.local)
+        add(true, QStringLiteral("Item.ExportedImages"));
+    else if (o.pictures)
+        h += sep + QStringLiteral("PicURL") + sep + QStringLiteral("PhotoOneURL");
+    add(o.cars, o.fitmentsHeader);
+    add(o.prices, o.startPriceHeader);
+    add(o.prices, o.reservePriceHeader);
+    add(o.prices, o.buyItNowHeader);
+    add(o.prices, o.quantityHeader);
+    for (const auto& column : extraColumns(o))
+        add(true, column.first);
+    return h;
+}
+
+QString query(const EbayGroupOptions& o, const EbayBrand& brand) {
+    return EbayPartTables::brandQuery({QStringLiteral("SELECT DISTINCT "),
+                                       QStringLiteral("  TOF_ARTICLES.ART_SUP_ID AS SUPID, "),
+                                       QStringLiteral("  TOF_ARTICLES.ART_ID AS ARTID ")},
+                                      o.selection, brand, QStringLiteral("ORDER BY ARTID"));
+}
+
+QString vehicleQuery(const EbayGroupOptions& o, qint64 artId) {
+    const QString c = QString::number(o.selection.country);
+    QStringList q{
+        QStringLiteral("SELECT  "),
+        QStringLiteral(" TOF_LINK_LA_TYP.LAT_TYP_ID as TYPID"),
+        QStringLiteral("FROM  TOF_LINK_ART join TOF_LINK_LA_TYP ON (TOF_LINK_ART.LA_ID = TOF_LINK_LA_TYP.LAT_LA_ID)"),
+        QStringLiteral("WHERE (TOF_LINK_LA_TYP.LAT_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)"),
+        QStringLiteral(" AND (TOF_LINK_ART.LA_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)"),
+        QStringLiteral(" AND (TOF_LINK_ART.LA_ART_ID = ") + QString::number(artId) + u')'};
+    const QString brands = o.carBrands.idList();
+    if (!brands.isEmpty())
+        q << QStringLiteral(" AND (TOF_LINK_LA_TYP.LAT_TYP_ID  IN (SELECT TYP_ID FROM TOF_TYPES WHERE (TYP_MOD_ID IN "
+                            "(SELECT MOD_ID FROM TOF_MODELS WHERE (MOD_MFA_ID IN (") +
+                 brands + QStringLiteral(")) GROUP BY MOD_ID)) GROUP BY TYP_ID))");
+    q << QStringLiteral("GROUP BY TOF_LINK_LA_TYP.LAT_TYP_ID");
+    return q.join(Cr);
+}
+
+QString modelQuery(const EbayGroupOptions& o, const QStringList& kTypes) {
+    const QString c = QString::number(o.selection.country);
+    return QStringList{
+        QStringLiteral("SELECT DISTINCT"),
+        QStringLiteral("  MFA_BRAND AS BRANDCAR, "),
+        QStringLiteral("  TEX_TEXT AS MODELCAR, "),
+        QStringLiteral("  TOF_TYPES.TYP_ID AS TYPID "),
+        QStringLiteral("FROM TOF_TYPES "),
+        QStringLiteral("     LEFT JOIN TOF_MODELS ON (MOD_ID=TYP_MOD_ID)  "),
+        QStringLiteral("     LEFT JOIN TOF_MANUFACTURERS ON (MFA_ID=MOD_MFA_ID)  "),
+        QStringLiteral("     INNER JOIN TOF_COUNTRY_DESIGNATIONS ON CDS_ID = MOD_CDS_ID"),
+        QStringLiteral("     INNER JOIN TOF_DES_TEXTS ON TEX_ID = CDS_TEX_ID"),
+        QStringLiteral("WHERE TYP_ID IN (") + kTypes.join(QStringLiteral(", ")) + QStringLiteral(") "),
+        QStringLiteral("    AND (CDS_LNG_ID=") + QString::number(o.language) + u')',
+        QStringLiteral(" AND (TYP_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)"),
+        QStringLiteral(" AND ((MOD_PC_CTM SUBRANGE(") + c +
+            QStringLiteral(" CAST INTEGER) =1) OR (MOD_CV_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1))"),
+        QStringLiteral(" AND ((MFA_PC_CTM SUBRANGE(") + c +
+            QStringLiteral(" CAST INTEGER) =1) OR (MFA_CV_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1))"),
+        QStringLiteral("ORDER BY BRANDCAR, MODELCAR")}
+        .join(Cr);
+}
+
+QString wrapped(const QString& name, const QString& entries) {
+    if (EbayTitle::trimmed(entries).isEmpty())
+        return {};
+    return u'<' + name + QStringLiteral("><Type>NameValue</Type>") + entries + QStringLiteral("</") + name + u'>';
+}
+
+EbayAfterRow row(const EbayGroupOptions& o, const CatalogueRow& r, EbayTableLines& lines) {
+    EbayRunServices& s = lines.services();
+    const QString& sep = lines.separator();
+    const qint64 supId = r.integer(r.column("SUPID"));
+    const qint64 artId = r.integer(r.column("ARTID"));
+
+    EbayDescriptionTemplate::ClearTemplateValues(yourTemplate(o), s.records.templateValues());
+    s.records.FillDataArticle(artId, 4);
+    if (o.prices)
+        s.records.CopyEbayPriceRow(artId);
+    const DataArticle& d = s.records.dataArticle();
+
+    RowParts p;
+    p.beforeTitle = QString::number(artId);
+    auto bare = [&](QString& to, bool on, const QString& value) {
+        if (on)
+            to += sep + value;
+    };
+    auto text = [&](QString& to, bool on, const QString& value) {
+        if (on)
+            to += sep + textCell(value);
+    };
+    bare(p.beforeTitle, o.itemId, QString::number(s.prices.EbayItemIdOf(artId)));
+    text(p.beforeTitle, o.ean, d.Ean);
+    bare(p.beforeTitle, o.category, QString::number(d.EbayCategoryId));
+    bare(p.beforeTitle, o.brandId, QString::number(d.SupId));
+    text(p.beforeTitle, o.brandName, d.BrandName);
+    text(p.beforeTitle, o.tradeNumber, d.TradeNumber);
+    p.title = EbayTitle::compose(o.title, d);
+    text(p.afterTitle, o.description,
+         o.templateDescription ? QString::fromLatin1(EbayDescriptionTemplate::CellMark) : d.Description);
+    text(p.afterTitle, o.specifics, d.ItemSpecifics);
+    if (o.pictures)
+        p.afterTitle += sep + pictureCells(o, supId, artId, s, sep);
+    bare(p.tail, o.prices, EbayPartTables::priceText(d.StartPrice, o.priceSeparatorIndex));
+    bare(p.tail, o.prices, EbayPartTables::priceText(d.ReservePrice, o.priceSeparatorIndex));
+    bare(p.tail, o.prices, EbayPartTables::priceText(d.BuyItNowPrice, o.priceSeparatorIndex));
+    bare(p.tail, o.prices, QString::number(d.Quantity));
+    for (const auto& column : extraColumns(o))
+        text(p.tail, true, column.second);
+
+    if (!o.cars) {
+        writeRow(o, p, p.title, {}, lines);
+        return EbayAfterRow::AskStop;
+    }
+
+    // The vehicles the article fits, in query order, at most the maximum plus one.
+    QStringList kTypes;
+    {
+        const int cap = vehicleCap(o.cap);
+        CatalogueCursor& rs = s.catalogue.recordset(2);
+        rs.open(vehicleQuery(o, artId));
+        for (; !rs.atEnd(); rs.next()) {
+            const qint64 typId = rs.row().integer(rs.row().column("TYPID"));
+            if (s.filters.kType.high() > 0 && !s.filters.kType.passes(typId))
+                continue;
+            if (o.capOn && kTypes.size() > cap)
+                break;
+            kTypes << QString::number(typId);
+        }
+    }
+
+    if (o.ungroup && kTypes.size() >= 2) {
+        struct Vehicle {
+            QString brand, model;
+            qint64 typId = 0;
+        };
+        QList<Vehicle> vehicles;
+        CatalogueCursor& rs = s.catalogue.recordset(2);
+        rs.open(modelQuery(o, kTypes));
+        for (; !rs.atEnd(); rs.next()) {
+            const CatalogueRow& v = rs.row();
+            vehicles.append({v.text(v.column("BRANDCAR")), v.text(v.column("MODELCAR")), v.integer(v.column("TYPID"))});
+        }
+        if (!vehicles.isEmpty()) {
+            auto groupTitle = [&](const Vehicle& v) {
+                return o.modelInTitle && !p.title.isEmpty() ? v.brand + u' ' + v.model + u' ' + p.title : p.title;
+            };
+            QString entries;
+            const Vehicle* current = nullptr;
+            for (const Vehicle& v : vehicles) {
+                if (current && v.model != current->model) {
+                    writeRow(o, p, groupTitle(*current), wrapped(listName(o), entries), lines);
+                    lines.startNextFileIfFull();
+                    entries.clear();
+                }
+                entries += entry(o, v.typId, artId, s);
+                current = &v;
+            }
+            writeRow(o, p, groupTitle(*current), wrapped(listName(o), entries), lines);
+            return EbayAfterRow::GoOn;
+        }
+    }
+
+    QString entries;
+    for (const QString& kType : kTypes)
+        entries += entry(o, kType.toLongLong(), artId, s);
+    writeRow(o, p, p.title, wrapped(listName(o), entries), lines);
+    return EbayAfterRow::AskStop;
+}
+
+const EbayBrandTable<EbayGroupOptions>& table() {
+    static const EbayBrandTable<EbayGroupOptions> t{
+        .stem = QString::fromLatin1(Stem),
+        .summaryStem = QString::fromLatin1(Stem),
+        .filePerBrand = [](const EbayGroupOptions& o) { return o.filePerBrand; },
+        .checkBeforeFolder = adListerRefused,
+        .checkAfterFolder = afterFolder,
+        .header = header,
+        .lineLimit = [](const EbayGroupOptions& o) { return o.lineLimit; },
+        .prepare = prepare,
+        .brands = [](const EbayGroupOptions& o) { return o.selection.brands; },
+        .onStart = onStart,
+        .beforeBrand = beforeBrand,
+        .query = query,
+        .filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")},
+        .prefetch = {QByteArrayLiteral("ARTID"), 500, prefetch},
+        .row = row};
+    return t;
+}
+
+} // namespace EbayTableGroupData

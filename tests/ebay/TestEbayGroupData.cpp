@@ -1,0 +1,409 @@
+#include "EbayFixture.h"
+#include "EbayRunFixture.h"
+
+#include "catalogue/CatalogueConnection.h"
+#include "ebay/EbayTableGroupData.h"
+#include "platform/AnsiCodec.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// The bytes as a C literal, to read a failing comparison.
+QByteArray literal(const QByteArray& bytes) {
+    QByteArray out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (b < 0x20 || b >= 0x7f)
+            out += "\\x" + QByteArray::number(b, 16) + "\"\"";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool sameBytes(const QByteArray& actual, const QByteArray& expected) {
+    if (actual != expected)
+        qWarning("actual:   \"%s\"\nexpected: \"%s\"", literal(actual).constData(), literal(expected).constData());
+    return actual == expected;
+}
+
+const EbayBrand Bosch{10, QStringLiteral("BOSCH")};
+const EbayBrand SayHi{12, QStringLiteral("Say \"Hi\"; Ltd")};
+const EbayBrand Mann{13, QStringLiteral("MANN")};
+
+// The pages' defaults, English texts for Russia, BOSCH alone of the part brands.
+EbayGroupOptions groupDefaults() {
+    EbayGroupOptions o;
+    o.selection.country = EbayFixture::Russia;
+    o.selection.brands = {Bosch};
+    o.selection.tradeGroups.items = 6;
+    o.selection.partsGroups.items = 2;
+    o.lineLimit = QStringLiteral("10000");
+    EbayArticleOptions& a = o.article;
+    a.language = o.language = EbayFixture::English;
+    a.country = EbayFixture::Russia;
+    a.inCellNewLine = QStringLiteral("%0d%0a");
+    a.defaultCategory = QStringLiteral("6755");
+    a.replacementSeparator = a.crossSeparator = a.criteriaSeparator = QStringLiteral(", ");
+    a.crossDividerText = QStringLiteral("-");
+    a.criteriaDividerText = QStringLiteral(" : ");
+    a.bannerLink = QStringLiteral("https://tarvelo.example/");
+    a.bannerPicture = QStringLiteral("https://tarvelo.example/download/designed_by_tarvelo.gif");
+    a.templateCarRows = QStringLiteral("100");
+    a.noteNameValue = QStringLiteral(" | ");
+    a.noteSeparator = QStringLiteral(",");
+    a.noteSeparatorText = true;
+    o.title.order = {QStringLiteral("NAMEOFPARTS")};
+    o.images.extension = QStringLiteral("jpg");
+    o.images.local = false;
+    o.images.remoteRoot = QStringLiteral("http://pictures.example/parts");
+    o.images.onlyOne = false;
+    o.carBrands.items = 3;
+    o.cap = QStringLiteral("100");
+    o.kTypeListName = o.carListName = QStringLiteral("ItemCompatibilityList");
+    o.makeName = QStringLiteral("Car Make");
+    o.modelName = QStringLiteral("Model");
+    o.variantName = QStringLiteral("Variant");
+    o.bodyName = QStringLiteral("BodyStyle");
+    o.typeName = QStringLiteral("Cars Type");
+    o.engineName = QStringLiteral("Engine");
+    o.skuHeader = QStringLiteral("SKU");
+    o.itemIdHeader = QStringLiteral("ItemID");
+    o.eanHeader = QStringLiteral("UPC");
+    o.categoryHeader = QStringLiteral("Category 1");
+    o.brandIdHeader = QStringLiteral("BrandID");
+    o.brandHeader = QStringLiteral("Part Manufacturer");
+    o.tradeNumberHeader = QStringLiteral("Part Manufacturer Number");
+    o.titleHeader = QStringLiteral("Title");
+    o.descriptionHeader = QStringLiteral("Description");
+    o.specificsHeader = QStringLiteral("SellerTags");
+    o.fitmentsHeader = QStringLiteral("Fitments");
+    o.startPriceHeader = QStringLiteral("Starting Price");
+    o.reservePriceHeader = QStringLiteral("Reserve Price");
+    o.buyItNowHeader = QStringLiteral("Buy It Now Price");
+    o.quantityHeader = QStringLiteral("Quantity");
+    EbayTemplateOptions& t = o.templ;
+    t.inCellNewLine = a.inCellNewLine;
+    t.titleName = o.titleHeader;
+    t.brandNameName = o.brandHeader;
+    t.tradeNumberName = o.tradeNumberHeader;
+    t.eanName = o.eanHeader;
+    t.replacementName = QStringLiteral("Replacement numbers");
+    t.criteriaName = QStringLiteral("CriteriaPart");
+    t.crossName = QStringLiteral("Reference OE/OEM Number");
+    t.carsName = o.fitmentsHeader;
+    t.bannerLink = a.bannerLink;
+    t.bannerPicture = a.bannerPicture;
+    return o;
+}
+
+struct GroupCase {
+    std::function<void(EbayGroupOptions&, EbayRunFixture&)> set;
+    QStringList files;
+    QList<QByteArray> bytes;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(GroupCase)
+
+// The group data table on a small catalogue, byte for byte: article 100 of BOSCH fits two AUDI A4
+// types (1001, 1002) and a ЗИЛ 130 truck (1003), all on one linkage with two criteria as its note.
+class TestEbayGroupData : public QObject {
+    Q_OBJECT
+
+    EbayFixture m_catalogue;
+    EbayRunFixture fixture() { return EbayRunFixture(EbayCatalogue::ownSession(), m_catalogue.connectionString()); }
+    YourTemplate m_template;
+    QTemporaryDir m_templates;
+
+    // A template file of these bytes.
+    QString templateFile(const QByteArray& bytes) {
+        const QString path = m_templates.filePath(QStringLiteral("template.html"));
+        writeBytes(path, bytes);
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        // A linkage note that holds the end of a CDATA section.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("group-note"));
+        db.setDatabaseName(m_catalogue.databasePath());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(
+            QStringLiteral("UPDATE TOF_LA_CRITERIA SET LAC_VALUE = 'M8]]>' WHERE LAC_VALUE = 'M8'")));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("group-note"));
+    }
+
+    void groupTable_data() {
+        QTest::addColumn<GroupCase>("c");
+        QTest::addRow("SKU and title, one file sequence over three brands") << GroupCase{
+            [](EbayGroupOptions& o, EbayRunFixture&) {
+                o.filePerBrand = false;
+                o.selection.brands = {Bosch, SayHi, Mann};
+            },
+            {"TableDataGroupForEBAY[TurboLister]_1.csv"},
+            {"SKU;Title\r\n100;\"Oil filter\"\r\n101;\"Brake hose \"\"front\"\"\"\r\n103;\"Oil filter\"\r\n"}};
+        QTest::addRow("a file per brand, every article column") << GroupCase{
+            [](EbayGroupOptions& o, EbayRunFixture& f) {
+                f.prices.setHigh(200);
+                f.prices.setRow(100, EbayPriceRow{.ItemId = 9876543210123});
+                o.selection.brands = {Bosch, SayHi, Mann};
+                o.article.brandName = o.article.tradeNumber = o.article.ean = true;
+                o.itemId = o.ean = o.category = o.brandId = o.brandName = o.tradeNumber = true;
+                o.additionalColumns = true;
+                o.extraColumns = {{"Condition", "New"}, {" ", "blank"}, {"Format", "Fixed \"P\""}};
+            },
+            {"TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv", "TableDataGroupForEBAY[TurboLister]_SAYHILTD_2.csv"},
+            {"SKU;ItemID;UPC;Category 1;BrandID;Part Manufacturer;Part Manufacturer "
+             "Number;Title;Condition;Format\r\n100;9876543210123;\"4047024123456\";6755;10;\"BOSCH\";\"0 986 452 "
+             "041\";\"Oil filter\";\"New\";\"Fixed \"\"P\"\"\"\r\n101;0;\"5901234123457\";6755;10;\"BOSCH\";\"F 026 "
+             "\"\"X\"\"\";\"Brake hose \"\"front\"\"\";\"New\";\"Fixed \"\"P\"\"\"\r\n",
+             "SKU;ItemID;UPC;Category 1;BrandID;Part Manufacturer;Part Manufacturer "
+             "Number;Title;Condition;Format\r\n103;0;\"\";6755;12;\"Say \"\"Hi\"\"; Ltd\";\"2101-1012005\";\"Oil "
+             "filter\";\"New\";\"Fixed \"\"P\"\"\"\r\n"}};
+        QTest::addRow("k-type entries with their notes, at most the maximum plus one") << GroupCase{
+            [](EbayGroupOptions& o, EbayRunFixture&) {
+                o.cars = true;
+                o.cap = QStringLiteral("1");
+            },
+            {"TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"},
+            {"SKU;Title;Fitments\r\n100;\"Oil "
+             "filter\";\"<ItemCompatibilityList><Type>NameValue</Type><Compatibility><NameValueList><Name>KType</"
+             "Name><Value><![CDATA[1001]]></Value></NameValueList><CompatibilityNotes><![CDATA[Fitting position |  "
+             "Front axle, Thread |  "
+             "M8]]]]><![CDATA[>]]></CompatibilityNotes></Compatibility><Compatibility><NameValueList><Name>KType</"
+             "Name><Value><![CDATA[1002]]></Value></NameValueList><CompatibilityNotes><![CDATA[Fitting position |  "
+             "Front axle, Thread |  "
+             "M8]]]]><![CDATA[>]]></CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n101;\"Brake hose "
+             "\"\"front\"\"\";\"<ItemCompatibilityList><Type>NameValue</"
+             "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1004]]></Value></"
+             "NameValueList><CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility></"
+             "ItemCompatibilityList>\"\r\n"}};
+        QTest::addRow("k-type entries without notes or maximum") << GroupCase{
+            [](EbayGroupOptions& o, EbayRunFixture&) {
+                o.cars = true;
+                o.note = o.capOn = false;
+                o.cap = QStringLiteral("1");
+            },
+            {"TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"},
+            {"SKU;Title;Fitments\r\n100;\"Oil "
+             "filter\";\"<ItemCompatibilityList><Type>NameValue</Type><Compatibility><NameValueList><Name>KType</"
+             "Name><Value><![CDATA[1001]]></Value></NameValueList><CompatibilityNotes><![CDATA[]]></"
+             "CompatibilityNotes></Compatibility><Compatibility><NameValueList><Name>KType</"
+             "Name><Value><![CDATA[1002]]></Value></NameValueList><CompatibilityNotes><![CDATA[]]></"
+             "CompatibilityNotes></Compatibility><Compatibility><NameValueList><Name>KType</"
+             "Name><Value><![CDATA[1003]]></Value></NameValueList><CompatibilityNotes><![CDATA[]]></"
+             "CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n101;\"Brake hose "
+             "\"\"front\"\"\";\"<ItemCompatibilityList><Type>NameValue</"
+             "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1004]]></Value></"
+             "NameValueList><CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility></"
+             "ItemCompatibilityList>\"\r\n"}};
+        QTest::addRow("car-data entries, one vehicle brand") << GroupCase{
+            [](EbayGroupOptions& o, EbayRunFixture&) {
+                o.cars = true;
+                o.kTypeEntries = false;
+                o.carModel = o.carVariant = o.carBody = o.carType = o.carEngine = o.carNote = true;
+                o.carBrands.ticked = {1};
+            },
+            {"TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"},
+            {"SKU;Title;Fitments\r\n100;\"Oil "
+             "filter\";\"<ItemCompatibilityList><Type>NameValue</Type><Compatibility><NameValueList><Name>Car "
+             "Make</Name><Value><![CDATA[AUDI]]></Value></NameValueList><NameValueList><Name>Model</"
+             "Name><Value><![CDATA[A4 "
+             "\"\"B8\"\"]]></Value></NameValueList><NameValueList><Name>Variant</Name><Value><![CDATA[B8 "
+             "\"\"Avant\"\"]]></Value></NameValueList><NameValueList><Name>BodyStyle</Name><Value><![CDATA[Coupe]]></"
+             "Value></NameValueList><NameValueList><Name>Cars Type</Name><Value><![CDATA[2.0 "
+             "TFSI]]></Value></NameValueList><NameValueList><Name>Engine</Name><Value><![CDATA[1984ccm 211HP "
+             "155KW]]></Value></NameValueList><CompatibilityNotes><![CDATA[Fitting position |  Front axle, Thread |  "
+             "M8]]]]><![CDATA[>]]></CompatibilityNotes></Compatibility><Compatibility><NameValueList><Name>Car "
+             "Make</Name><Value><![CDATA[AUDI]]></Value></NameValueList><NameValueList><Name>Model</"
+             "Name><Value><![CDATA[A4 "
+             "\"\"B8\"\"]]></Value></NameValueList><NameValueList><Name>Variant</Name><Value><![CDATA[B8 "
+             "\"\"Avant\"\"]]></Value></NameValueList><NameValueList><Name>BodyStyle</Name><Value><![CDATA[Saloon]]></"
+             "Value></NameValueList><NameValueList><Name>Cars "
+             "Type</Name><Value><![CDATA[1.8]]></Value></NameValueList><NameValueList><Name>Engine</"
+             "Name><Value><![CDATA[1798ccm 160HP 118KW]]></Value></NameValueList><CompatibilityNotes><![CDATA[Fitting "
+             "position |  Front axle, Thread |  "
+             "M8]]]]><![CDATA[>]]></CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n101;\"Brake hose "
+             "\"\"front\"\"\";\"\"\r\n"}};
+        QTest::addRow("a row per model with the model before the title") << GroupCase{
+            [](EbayGroupOptions& o, EbayRunFixture&) {
+                o.cars = o.ungroup = o.modelInTitle = true;
+                o.note = false;
+            },
+            {"TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"},
+            {"SKU;Title;Fitments\r\n100;\"AUDI A4 \"\"B8\"\" Oil "
+             "filter\";\"<ItemCompatibilityList><Type>NameValue</Type><Compatibility><NameValueList><Name>KType</"
+             "Name><Value><![CDATA[1001]]></Value></NameValueList><CompatibilityNotes><![CDATA[]]></"
+             "CompatibilityNotes></Compatibility><Compatibility><NameValueList><Name>KType</"
+             "Name><Value><![CDATA[1002]]></Value></NameValueList><CompatibilityNotes><![CDATA[]]></"
+             "CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n100;\"\xc7"
+             "\xc8"
+             "\xcb"
+             " 130 Oil "
+             "filter\";\"<ItemCompatibilityList><Type>NameValue</Type><Compatibility><NameValueList><Name>KType</"
+             "Name><Value><![CDATA[1003]]></Value></NameValueList><CompatibilityNotes><![CDATA[]]></"
+             "CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n101;\"Brake hose "
+             "\"\"front\"\"\";\"<ItemCompatibilityList><Type>NameValue</"
+             "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1004]]></Value></"
+             "NameValueList><CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility></"
+             "ItemCompatibilityList>\"\r\n"}};
+        QTest::addRow("remote pictures") << GroupCase{
+            [](EbayGroupOptions& o, EbayRunFixture&) {
+                o.pictures = true;
+                o.images.checkExists = true;
+            },
+            {"TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"},
+            {"SKU;Title;PicURL;PhotoOneURL\r\n100;\"Oil "
+             "filter\";\"http://pictures.example/parts/10/100.jpg;http://pictures.example/parts/10/100.2.jpg\";\"http:/"
+             "/pictures.example/parts/10/100.jpg\"\r\n101;\"Brake hose \"\"front\"\"\";\"\";\"\"\r\n"}};
+        QTest::addRow("described on the template, pictures on the web") << GroupCase{
+            [this](EbayGroupOptions& o, EbayRunFixture&) {
+                o.description = o.templateDescription = o.pictures = true;
+                o.images.checkExists = o.images.onlyOne = true;
+                o.templ.photo = o.templ.brandName = true;
+                o.templ.defaultPhoto = QStringLiteral("http://pictures.example/none.jpg");
+                o.article.brandName = true;
+                o.templ.path =
+                    templateFile("  <html><BODY>\t \r\n <h1>{title}</h1> \"{Title}\"\n{Part Manufacturer} {UPC} "
+                                 "{Missing}\r\n\r\n<img src=\"{PhotoOneURL}\"></BODY>");
+            },
+            {"TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"},
+            {"SKU;Title;Description;PicURL;PhotoOneURL\r\n100;\"Oil filter\";\"<html><BODY><P align=\"\"right\"\"><a "
+             "href=\"\"https://tarvelo.example/\"\"><IMG border=0 "
+             "src=\"\"https://tarvelo.example/download/designed_by_tarvelo.gif\"\"></a></P>%0d%0a<h1>Oil filter</h1> "
+             "\"\"Oil filter\"\"%0d%0aBOSCH {UPC} {Missing}%0d%0a%0d%0a<img "
+             "src=\"\"http://pictures.example/parts/10/100.jpg\"\"></BODY>%0d%0a\";\"http://pictures.example/parts/10/"
+             "100.jpg\";\"http://pictures.example/parts/10/100.jpg\"\r\n101;\"Brake hose "
+             "\"\"front\"\"\";\"<html><BODY><P align=\"\"right\"\"><a href=\"\"https://tarvelo.example/\"\"><IMG "
+             "border=0 src=\"\"https://tarvelo.example/download/designed_by_tarvelo.gif\"\"></a></P>%0d%0a<h1>Brake "
+             "hose \"\"front\"\"</h1> \"\"Brake hose \"\"front\"\"\"\"%0d%0aBOSCH {UPC} {Missing}%0d%0a%0d%0a<img "
+             "src=\"\"\"\"></BODY>%0d%0a\";\"\";\"\"\r\n"}};
+        QTest::addRow("a row per model described on the template") << GroupCase{
+            [this](EbayGroupOptions& o, EbayRunFixture&) {
+                o.cars = o.ungroup = o.modelInTitle = true;
+                o.description = o.templateDescription = true;
+                o.templ.path = templateFile("<body>{Title}</body>");
+            },
+            {"TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"},
+            {"SKU;Title;Description;Fitments\r\n100;\"AUDI A4 \"\"B8\"\" Oil filter\";\"<body><P "
+             "align=\"\"right\"\"><a href=\"\"https://tarvelo.example/\"\"><IMG border=0 "
+             "src=\"\"https://tarvelo.example/download/designed_by_tarvelo.gif\"\"></a></P>AUDI A4 \"\"B8\"\" Oil "
+             "filter</body>%0d%0a\";\"<ItemCompatibilityList><Type>NameValue</"
+             "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1001]]></Value></"
+             "NameValueList><CompatibilityNotes><![CDATA[Fitting position |  Front axle, Thread |  "
+             "M8]]]]><![CDATA[>]]></CompatibilityNotes></Compatibility><Compatibility><NameValueList><Name>KType</"
+             "Name><Value><![CDATA[1002]]></Value></NameValueList><CompatibilityNotes><![CDATA[Fitting position |  "
+             "Front axle, Thread |  "
+             "M8]]]]><![CDATA[>]]></CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n100;\"\xc7"
+             "\xc8"
+             "\xcb"
+             " 130 Oil filter\";\"<body><P align=\"\"right\"\"><a href=\"\"https://tarvelo.example/\"\"><IMG border=0 "
+             "src=\"\"https://tarvelo.example/download/designed_by_tarvelo.gif\"\"></a></P>\xc7"
+             "\xc8"
+             "\xcb"
+             " 130 Oil "
+             "filter</body>%0d%0a\";\"<ItemCompatibilityList><Type>NameValue</"
+             "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1003]]></Value></"
+             "NameValueList><CompatibilityNotes><![CDATA[Fitting position |  Front axle, Thread |  "
+             "M8]]]]><![CDATA[>]]></CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n101;\"Brake hose "
+             "\"\"front\"\"\";\"<body><P align=\"\"right\"\"><a href=\"\"https://tarvelo.example/\"\"><IMG border=0 "
+             "src=\"\"https://tarvelo.example/download/designed_by_tarvelo.gif\"\"></a></P>Brake hose "
+             "\"\"front\"\"</body>%0d%0a\";\"<ItemCompatibilityList><Type>NameValue</"
+             "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1004]]></Value></"
+             "NameValueList><CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility></"
+             "ItemCompatibilityList>\"\r\n"}};
+    }
+    void groupTable() {
+        QFETCH(GroupCase, c);
+        EbayRunFixture f = fixture();
+        f.urlExists = [](const QString& url) {
+            return url.endsWith(QStringLiteral("/100.jpg")) || url.endsWith(QStringLiteral("/100.2.jpg"));
+        };
+        EbayGroupOptions o = groupDefaults();
+        o.yourTemplate = &m_template;
+        if (c.set)
+            c.set(o, f);
+        f.prompter.expect(QStringLiteral("Files [") + f.folder() +
+                          QStringLiteral("TableDataGroupForEBAY[TurboLister][1]..["));
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = runBrandTable(EbayTableGroupData::table(), o, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Finished);
+        QCOMPARE(f.files(), c.files);
+        for (int i = 0; i < c.files.size(); ++i)
+            QVERIFY(sameBytes(f.file(c.files[i]), c.bytes.value(i)));
+        QVERIFY(f.prompter.verify());
+    }
+    // Refusals end the click before anything is written: the other listing tool, a template that
+    // is not there.
+    void refusals_data() {
+        QTest::addColumn<bool>("adLister");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("Ad-Lister") << true << QString() << "In development !!!";
+        QTest::addRow("no template path")
+            << false << QString() << "Template file [] not found to create the description of parts";
+        QTest::addRow("no template file")
+            << false << "/nonexistent/t.html"
+            << "Template file [/nonexistent/t.html] not found to create the description of parts";
+    }
+    void refusals() {
+        QFETCH(bool, adLister);
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        EbayRunFixture f = fixture();
+        EbayGroupOptions o = groupDefaults();
+        o.yourTemplate = &m_template;
+        o.adLister = adLister;
+        o.description = o.templateDescription = true;
+        o.templ.path = path;
+        f.prompter.expect(message);
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = runBrandTable(EbayTableGroupData::table(), o, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Refused);
+        QVERIFY(f.files().isEmpty());
+        QVERIFY(f.log.isEmpty());
+        QVERIFY(f.prompter.verify());
+    }
+
+    // A default picture that does not answer is logged once at the start and left out.
+    void defaultPictureNotFound() {
+        EbayRunFixture f = fixture();
+        f.urlExists = [](const QString&) { return false; };
+        EbayGroupOptions o = groupDefaults();
+        o.yourTemplate = &m_template;
+        o.description = o.templateDescription = o.templ.photo = true;
+        o.templ.defaultPhoto = QStringLiteral("http://pictures.example/none.jpg");
+        o.templ.path = templateFile("[{PhotoOneURL}]");
+        f.prompter.expect(QStringLiteral("Files [") + f.folder() +
+                          QStringLiteral("TableDataGroupForEBAY[TurboLister][1]..[1].csv] successfully exported !"));
+        EbayRunServices s = f.services();
+        runBrandTable(EbayTableGroupData::table(), o, f.common(), s);
+        QCOMPARE(
+            f.log.lines().count(EbayLog::stamped(
+                f.clock,
+                QStringLiteral("Image [http://pictures.example/none.jpg] by default is not found for the template !"))),
+            1);
+        QVERIFY(f.file(QStringLiteral("TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv")).contains("</P>[]%0d%0a\""));
+        QVERIFY(f.prompter.verify());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEbayGroupData)
+#include "TestEbayGroupData.moc"
