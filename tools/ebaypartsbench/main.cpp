@@ -33,6 +33,14 @@
 
 namespace {
 
+// User and system time of this process or of its ended children: steadier than the wall clock
+// on a loaded machine.
+double cpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double peakMiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -113,6 +121,7 @@ void everyColumn(EbayPartsOptions& o) {
 
 struct Figures {
     double seconds = 0;
+    double cpu = 0;
     qint64 rows = 0;
     qint64 bytes = 0;
     qint64 queries = 0;
@@ -135,9 +144,11 @@ Figures runTable(const QString& cs, const EbayPartsOptions& o, const QString& fo
     QDir().mkpath(folder);
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuSeconds(RUSAGE_SELF);
     const EbayRunOutcome out = runBrandTable(EbayTableParts::table(), o, EbayCommonOptions{folder, 0}, s);
     Figures f;
     f.seconds = t.nsecsElapsed() / 1e9;
+    f.cpu = cpuSeconds(RUSAGE_SELF) - cpu;
     if (out.end != EbayRunOutcome::End::Finished)
         throw std::runtime_error(qPrintable(QStringLiteral("the run did not finish: ") + out.message));
     f.rows = out.lines;
@@ -154,6 +165,7 @@ bool runShell(const QString& database, const QString& sql, const QString& csv, c
     shell.setStandardOutputFile(csv);
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
     // The shell's own peak through time(1): a forked child's figure would count the parent's pages.
     const QStringList shellArgs{QStringLiteral("-csv"), database, CatalogueDialect::toSqliteDialect(sql)};
     const bool timed = QFile::exists(QStringLiteral("/usr/bin/time"));
@@ -168,15 +180,16 @@ bool runShell(const QString& database, const QString& sql, const QString& csv, c
         return false;
     }
     const double seconds = t.nsecsElapsed() / 1e9;
+    const double shellCpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
     const QList<QByteArray> err = shell.readAllStandardError().trimmed().split('\n');
     QFile out(csv);
     qint64 rows = 0;
     if (out.open(QIODevice::ReadOnly))
         while (!out.atEnd())
             rows += out.readLine().isEmpty() ? 0 : 1;
-    std::printf("sqlite3 shell %s, the table's main query to CSV: %.2f s, %lld rows, %.0f rows/s, peak memory %s "
-                "MiB\n",
-                when, seconds, static_cast<long long>(rows), rows / seconds,
+    std::printf("sqlite3 shell %s, the table's main query to CSV: %.2f s (cpu %.2f s), %lld rows, %.0f rows/s, peak "
+                "memory %s MiB\n",
+                when, seconds, shellCpu, static_cast<long long>(rows), rows / seconds,
                 timed ? qPrintable(QString::number(err.last().trimmed().toDouble() / 1024.0, 'f', 1))
                       : "(no /usr/bin/time)");
     return true;
@@ -232,9 +245,9 @@ int main(int argc, char** argv) {
             EbayPartsOptions o = defaults(country, language, brand);
             every ? everyColumn(o) : mainColumns(o);
             const Figures f = runTable(cs, o, dir.filePath(QStringLiteral("out")));
-            std::printf("table, %s: %.2f s, %lld rows, %.0f rows/s, %.1f MiB written, %lld record queries, peak "
+            std::printf("table, %s: %.2f s (cpu %.2f s), %lld rows, %.0f rows/s, %.1f MiB written, %lld record queries, peak "
                         "memory %.1f MiB\n",
-                        every ? "every column" : "columns of the article's own query", f.seconds,
+                        every ? "every column" : "columns of the article's own query", f.seconds, f.cpu,
                         static_cast<long long>(f.rows), f.rows / f.seconds, f.bytes / 1048576.0,
                         static_cast<long long>(f.queries), peakMiB());
         }
