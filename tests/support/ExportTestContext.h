@@ -27,7 +27,7 @@ public:
     QString out(const QString& name) const { return outputDir() + name; }
     QString program(const QString& name) const { return folder.file(name); }
     QStringList outputFiles() const {
-        return QDir(outputDir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(outputDir()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     TempProgramFolder folder;
