@@ -11,6 +11,7 @@
 #include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -327,7 +328,7 @@ void ArticleIdListBuilder::create(CatalogueConnection& connection) {
         const QString notFoundPath = m_o.outputFolder + notFoundFileName(path);
         QSaveFile list(notFoundPath);
         const bool listWritten =
-            list.open(QIODevice::WriteOnly) && list.write(notFound) == notFound.size() && list.commit();
+            list.open(QIODevice::WriteOnly) && list.write(notFound) == notFound.size() && commitSaveFile(list);
         m_s.log(Tab + QStringLiteral("Created file of the description not found data [") + notFoundPath +
                 QStringLiteral("]"));
         const WriteResult closed = matched.isOpen() ? matched.close() : WriteResult::success();

@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
+#include "platform/SaveFile.h"
 #include "platform/Tag.h"
 
 #include <QCoreApplication>
@@ -449,7 +450,7 @@ bool SelfUpdate::swap(const QString& downloaded) {
     const QString workingDir = QDir::currentPath(); // the new program starts where this one did
 #endif
     QSaveFile file(script);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitSaveFile(file)) {
         tellCannotWrite(script, file.errorString());
         return false;
     }

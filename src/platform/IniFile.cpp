@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -308,7 +309,7 @@ bool IniFile::save(QString* error) const {
         file.cancelWriting();
         return fail(why);
     }
-    if (!file.commit())
+    if (!commitSaveFile(file))
         return fail(file.errorString());
     return true;
 }

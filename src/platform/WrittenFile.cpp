@@ -2,6 +2,7 @@
 
 #include "platform/Opener.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
 
 #include <QSaveFile>
 
@@ -11,7 +12,7 @@ bool writeFileAndOpen(const QByteArray& bytes, const QString& fileName, Opener& 
     if (ok && !bytes.isEmpty())
         ok = file.write(bytes) == bytes.size();
     if (ok)
-        ok = file.commit();
+        ok = commitSaveFile(file);
     if (!ok) {
         const QString reason = file.errorString();
         file.cancelWriting();

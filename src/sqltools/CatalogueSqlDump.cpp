@@ -4,9 +4,11 @@
 #include "catalogue/CatalogueQuery.h"
 #include "export/engine/Clock.h"
 #include "platform/AnsiCodec.h"
+#include "platform/SaveFile.h"
 
 #include <QDateTime>
-#include <QFile>
+#include <QDir>
+#include <QSaveFile>
 
 #include <exception>
 #include <stdexcept>
@@ -19,22 +21,33 @@ QString joinLines(const QStringList& lines) {
     return lines.join(CR);
 }
 
-// The file of a block; a failed write throws so that the block ends with its error lines.
+// The file of a block, written beside the earlier one and put in its place only when whole: a
+// failed query or a full disk leaves the earlier script as it was. A failed write or commit
+// throws, so that the block ends with its error lines.
 class ScriptFile {
 public:
     explicit ScriptFile(const QString& path) : m_file(path) {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(("EFCreateError : " + m_file.errorString()).toStdString());
+        if (!m_file.open(QIODevice::WriteOnly))
+            fail("EFCreateError");
     }
     void writeLine(const QString& line) {
         const QByteArray bytes = toAnsi(line) + "\r\n";
         if (m_file.write(bytes) != bytes.size())
-            throw std::runtime_error(("EInOutError : " + m_file.errorString()).toStdString());
+            fail("EInOutError");
     }
-    ~ScriptFile() { m_file.close(); }
+    void commit() {
+        if (!commitSaveFile(m_file))
+            fail("EInOutError");
+    }
 
 private:
-    QFile m_file;
+    [[noreturn]] void fail(const char* kind) {
+        throw std::runtime_error((QLatin1String(kind) + QStringLiteral(" : ") +
+                                  QDir::toNativeSeparators(m_file.fileName()) + QStringLiteral(": ") +
+                                  m_file.errorString())
+                                     .toStdString());
+    }
+    QSaveFile m_file;
 };
 
 QString nowText() {
@@ -233,8 +246,10 @@ void runBlock(int block, CatalogueQuery& query, const QString& folder, int count
     if (block == 6)
         sink.progress(QStringLiteral("Ждіть, експорт таблиці [LINKTYPIDTOGAID] : завантаження першої групи даних"));
     query.open(CatalogueSqlDump::blockQuery(block, countryId, languageId));
-    if (query.isEmpty())
+    if (query.isEmpty()) {
+        file.commit();
         return;
+    }
     if (block != 6) {
         qint64 written = 0;
         for (; !query.eof(); query.next()) {
@@ -244,6 +259,7 @@ void runBlock(int block, CatalogueQuery& query, const QString& folder, int count
                           QString::number(written));
             sink.processEvents();
         }
+        file.commit();
         return;
     }
     QString statement;
@@ -270,6 +286,7 @@ void runBlock(int block, CatalogueQuery& query, const QString& folder, int count
     }
     if (inStatement > 0)
         file.writeLine(statement + QLatin1Char(';'));
+    file.commit();
 }
 
 } // namespace

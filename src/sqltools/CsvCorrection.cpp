@@ -1,6 +1,7 @@
 #include "sqltools/CsvCorrection.h"
 
 #include "common/TextHelpers.h"
+#include "platform/SaveFile.h"
 #include "sqltools/CsvToolError.h"
 
 #include <QDir>
@@ -51,7 +52,7 @@ bool correctCsvFile(const QString& inputPath, const QString& outputPath, const s
             break;
         }
     }
-    if (!output.commit())
+    if (!commitSaveFile(output))
         fail(output);
     return !stopped;
 }

@@ -16,16 +16,19 @@ bool CsvTableReader::fill() {
     m_pos = 0;
     if (n <= 0) {
         m_buffer.clear();
-        if (n < 0) {
-            m_failed = true;
-            m_error = m_device.errorString();
-        } else {
+        if (n < 0)
+            fail(m_device.errorString());
+        else
             m_eof = true;
-        }
         return false;
     }
     m_buffer.resize(n);
     return true;
+}
+
+void CsvTableReader::fail(const QString& why) {
+    m_failed = true;
+    m_error = why;
 }
 
 int CsvTableReader::peek() {
@@ -34,92 +37,118 @@ int CsvTableReader::peek() {
     return static_cast<unsigned char>(m_buffer[m_pos]);
 }
 
+// Takes n bytes of the buffer, counting the line breaks among them as editors show them (CR LF,
+// a lone CR and a lone LF are one each), so that an error can name its line.
+void CsvTableReader::consume(qsizetype n) {
+    const char* p = m_buffer.constData() + m_pos;
+    if (n > 0 && (std::memchr(p, '\n', n) || std::memchr(p, '\r', n))) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] == '\r')
+                ++m_line;
+            else if (p[i] == '\n' && !m_lastCr)
+                ++m_line;
+            m_lastCr = p[i] == '\r';
+        }
+    } else if (n > 0) {
+        m_lastCr = false;
+    }
+    m_pos += n;
+    m_consumed += n;
+}
+
 int CsvTableReader::get() {
     const int c = peek();
-    if (c >= 0) {
-        ++m_pos;
-        ++m_consumed;
-    }
+    if (c >= 0)
+        consume(1);
     return c;
 }
 
 bool CsvTableReader::next(CsvRecord& record) {
     record.clear();
-    for (;;) {
-        // Skip empty lines between records.
-        int c = peek();
-        while (c == '\r' || c == '\n') {
-            get();
-            c = peek();
+    if (m_failed)
+        return false;
+    if (!m_started) {
+        m_started = true;
+        if (peek() == 0xEF && m_buffer.size() - m_pos >= 3 && m_buffer.mid(m_pos, 3) == "\xEF\xBB\xBF") {
+            m_utf8 = true;
+            consume(3);
         }
-        if (c < 0)
-            return false;
+    }
+    // Skip empty lines between records.
+    int c = peek();
+    while (c == '\r' || c == '\n') {
+        get();
+        c = peek();
+    }
+    if (c < 0)
+        return false;
+    m_recordLine = m_line;
 
-        bool endOfRecord = false;
-        while (!endOfRecord) {
-            CsvCell cell;
-            c = peek();
-            if (c == '=') {
-                // ="..." is text; a bare cell that merely starts with "=" stays as it is.
-                get();
-                if (peek() == '"')
-                    c = '"';
-                else
-                    cell.text += '=';
-            }
-            if (c == '"' && cell.text.isEmpty()) {
-                get();
-                cell.quoted = true;
-                for (;;) {
-                    if (m_pos >= m_buffer.size() && !fill())
-                        break; // the input ends inside the quotes
-                    const char* base = m_buffer.constData() + m_pos;
-                    const qsizetype avail = m_buffer.size() - m_pos;
-                    const auto* quote = static_cast<const char*>(std::memchr(base, '"', avail));
-                    const qsizetype len = quote ? quote - base : avail;
-                    cell.text.append(base, len);
-                    m_pos += len;
-                    m_consumed += len;
-                    if (!quote)
-                        continue;
-                    get();
-                    if (peek() == '"') {
-                        get();
-                        cell.text += '"';
-                        continue;
-                    }
-                    break;
-                }
-            }
-            // Whatever follows up to the separator belongs to the cell (text after a closing
-            // quote is kept, as a spreadsheet would).
+    bool endOfRecord = false;
+    while (!endOfRecord) {
+        CsvCell cell;
+        c = peek();
+        if (c == '=') {
+            // ="..." is text; a bare cell that merely starts with "=" stays as it is.
+            get();
+            if (peek() == '"')
+                c = '"';
+            else
+                cell.text += '=';
+        }
+        if (c == '"' && cell.text.isEmpty()) {
+            const qint64 openedOn = m_line;
+            get();
+            cell.quoted = true;
             for (;;) {
                 if (m_pos >= m_buffer.size() && !fill()) {
-                    endOfRecord = true;
-                    break;
+                    // A stray quote would otherwise swallow the rest of the file into one cell.
+                    if (!m_failed)
+                        fail(QStringLiteral("The file ends inside quotes opened on line %1").arg(openedOn));
+                    return false;
                 }
                 const char* base = m_buffer.constData() + m_pos;
                 const qsizetype avail = m_buffer.size() - m_pos;
-                qsizetype k = 0;
-                while (k < avail && base[k] != ';' && base[k] != '\n' && base[k] != '\r')
-                    ++k;
-                cell.text.append(base, k);
-                m_pos += k;
-                m_consumed += k;
-                if (k == avail)
+                const auto* quote = static_cast<const char*>(std::memchr(base, '"', avail));
+                const qsizetype len = quote ? quote - base : avail;
+                cell.text.append(base, len);
+                consume(len);
+                if (!quote)
                     continue;
-                const int b = get();
-                if (b == ';')
-                    break;
-                if (b == '\r' && peek() == '\n')
+                get();
+                if (peek() == '"') {
                     get();
+                    cell.text += '"';
+                    continue;
+                }
+                break;
+            }
+        }
+        // Whatever follows up to the separator belongs to the cell (text after a closing
+        // quote is kept, as a spreadsheet would).
+        for (;;) {
+            if (m_pos >= m_buffer.size() && !fill()) {
                 endOfRecord = true;
                 break;
             }
-            record.append(std::move(cell));
+            const char* base = m_buffer.constData() + m_pos;
+            const qsizetype avail = m_buffer.size() - m_pos;
+            qsizetype k = 0;
+            while (k < avail && base[k] != ';' && base[k] != '\n' && base[k] != '\r')
+                ++k;
+            cell.text.append(base, k);
+            consume(k);
+            if (k == avail)
+                continue;
+            const int b = get();
+            if (b == ';')
+                break;
+            if (b == '\r' && peek() == '\n')
+                get();
+            endOfRecord = true;
+            break;
         }
-        if (m_failed)
-            return false;
-        return true;
+        record.append(std::move(cell));
     }
+    return !m_failed;
 }

@@ -8,6 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
 
 using namespace SqlTableTemplates;
 
@@ -33,16 +42,25 @@ QString scriptPartPath(const QString& outputPath, int part) {
     return stem + QLatin1Char('.') + QString::number(part) + suffix;
 }
 
-QByteArray escapeSqlValue(const QByteArray& text, CsvToSqlOptions::Escaping escaping, const QByteArray& valueQuote) {
+QByteArray escapeSqlValue(const QByteArray& text, CsvToSqlOptions::Escaping escaping, const QByteArray& valueQuote,
+                          bool keepLineFeeds) {
     QByteArray out;
     out.reserve(text.size() + 8);
     if (escaping == CsvToSqlOptions::Escaping::MySql) {
         // MySQL reads backslash escapes inside its strings: a lone backslash or quote would end
-        // the value early or swallow the quote after it.
+        // the value early or swallow the quote after it. Line breaks go as escapes, which no
+        // client rewrites on the way.
         for (char c : text) {
-            if (c == '\\' || c == '\'' || c == '"' || c == '`')
+            if (c == '\\' || c == '\'' || c == '"' || c == '`') {
                 out += '\\';
-            out += c;
+                out += c;
+            } else if (c == '\r') {
+                out += "\\r";
+            } else if (c == '\n' && !keepLineFeeds) {
+                out += "\\n";
+            } else {
+                out += c;
+            }
         }
         return out;
     }
@@ -55,110 +73,203 @@ QByteArray escapeSqlValue(const QByteArray& text, CsvToSqlOptions::Escaping esca
 
 namespace {
 
-const QByteArray CrLf("\r\n");
-
 bool isPlainName(const QByteArray& name) {
-    if (name.isEmpty())
+    if (name.isEmpty() || (name[0] >= '0' && name[0] <= '9'))
         return false;
     for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '$' || c == '.';
+        const auto u = static_cast<unsigned char>(c);
+        // Letters of the code page's upper half stand in names unquoted in every target.
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || u >= 0x80;
         if (!ok)
             return false;
     }
     return true;
 }
 
-// A name between name quotes; a quote inside it is doubled. Without a quote only plain names
-// pass, since a header cell must not be able to add SQL.
-QByteArray quoteName(const QByteArray& name, const QByteArray& quote) {
-    if (quote.isEmpty()) {
-        if (!isPlainName(name))
-            throw CsvToolError(QStringLiteral("The name \"%1\" needs a name quote").arg(fromAnsi(name)));
-        return name;
+} // namespace
+
+QByteArray quoteSqlName(const QByteArray& name, const QByteArray& quote, CsvToSqlOptions::Escaping escaping) {
+    if (quote == "`" || quote == "\"" || quote == "'") {
+        QByteArray inner = name;
+        // Inside " and ' MySQL takes backslash escapes; doubling it and the quote reads the same
+        // extent whether or not the target does.
+        if (escaping == CsvToSqlOptions::Escaping::MySql && quote != "`")
+            inner.replace("\\", "\\\\");
+        inner.replace(quote, quote + quote);
+        return quote + inner + quote;
     }
-    QByteArray inner = name;
-    inner.replace(quote, quote + quote);
-    return quote + inner + quote;
+    if (!isPlainName(name))
+        throw CsvToolError(quote.isEmpty() ? QStringLiteral("The name \"%1\" needs a name quote").arg(fromAnsi(name))
+                                           : QStringLiteral("The name \"%1\" cannot stand between the name quotes %2")
+                                                 .arg(fromAnsi(name), fromAnsi(quote)));
+    return quote + name + quote;
 }
 
-// The script file or its current part: lines in the chosen encoding, the count line at the end.
+namespace {
+
+const QByteArray CrLf("\r\n");
+
+[[noreturn]] void failFile(const QString& path, const QString& why) {
+    throw CsvToolError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + why);
+}
+
+// The script or its parts, each written under a temporary name beside its target and put in
+// place by commit(); lines in the chosen encoding, the count line at the end of each. A part is
+// started only when a statement comes for it, so an exact multiple makes no empty part.
 class ScriptWriter {
 public:
     ScriptWriter(const QString& outputPath, int statementsPerPart, bool utf8)
         : m_outputPath(outputPath), m_perPart(statementsPerPart), m_utf8(utf8) {}
     ~ScriptWriter() {
-        if (m_file.isOpen())
-            m_file.close();
-    }
-
-    void open() {
-        m_file.setFileName(m_perPart >= 1 ? scriptPartPath(m_outputPath, m_part) : m_outputPath);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw CsvToolError(QDir::toNativeSeparators(m_file.fileName()) + QStringLiteral(": ") +
-                               m_file.errorString());
-        m_count = 0;
+        closeCurrent(false);
+        for (const Part& p : std::as_const(m_parts))
+            QFile::remove(p.temp);
     }
 
     void setHead(const QByteArray& block) { m_head = block; }
     void writeHead() { writeLine(m_head); }
 
     void writeStatement(const QByteArray& statement) {
+        if (m_perPart >= 1 && m_count >= m_perPart) {
+            finishPart();
+            openPart();
+            writeHead();
+        }
         writeLine(statement);
         ++m_count;
         ++m_total;
-        if (m_perPart >= 1 && m_count >= m_perPart) {
-            finish();
-            ++m_part;
-            open();
-            writeHead();
-        }
     }
 
-    // Count line, flush, close; safe to call again after a failure.
-    void finish() {
-        if (!m_file.isOpen())
-            return;
-        try {
-            writeLine("\r/* COUNT INSERT : " + QByteArray::number(m_count) + " */");
-            flush();
-        } catch (...) {
-            m_file.close();
-            throw;
+    void openPart() {
+        const QString target = m_perPart >= 1 ? scriptPartPath(m_outputPath, int(m_parts.size()) + 1) : m_outputPath;
+        auto file = std::make_unique<QTemporaryFile>(target + QStringLiteral(".XXXXXX"));
+        if (!file->open())
+            failFile(target, file->errorString());
+        file->setAutoRemove(false);
+        m_parts.append({file->fileName(), target});
+        m_file = std::move(file);
+        m_count = 0;
+    }
+
+    // Count line, flush and a checked close of the part under way.
+    void finishPart() {
+        writeLine("\r/* COUNT INSERT : " + QByteArray::number(m_count) + " */");
+        closeCurrent(true);
+    }
+
+    // Puts the new files in place: this file's scripts of an earlier run (the other form, other
+    // part numbers) go first, so that an import never takes old rows beside the new ones.
+    void commit() {
+        if (m_file)
+            finishPart();
+        const QFileInfo out(m_outputPath);
+        const QString stem =
+            out.fileName().endsWith(QLatin1String(".SQL")) ? out.fileName().chopped(4) : out.fileName();
+        const QRegularExpression ownPart(QLatin1Char('^') + QRegularExpression::escape(stem) +
+                                         QStringLiteral("\\.[0-9]+\\.SQL$"));
+        QStringList targets;
+        for (const Part& p : std::as_const(m_parts))
+            targets << QFileInfo(p.target).absoluteFilePath();
+        const QDir dir = out.absoluteDir();
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString path = dir.absoluteFilePath(name);
+            const bool earlier = name == out.fileName() || ownPart.match(name).hasMatch();
+            if (earlier && !targets.contains(path) && !QFile::remove(path))
+                failFile(path, QStringLiteral("cannot be removed"));
         }
-        m_file.close();
+        for (const Part& p : std::as_const(m_parts)) {
+            if (::rename(QFile::encodeName(p.temp).constData(), QFile::encodeName(p.target).constData()) != 0)
+                failFile(p.target, qt_error_string(errno));
+        }
+        m_committed = int(m_parts.size());
+        m_parts.clear();
     }
 
     qint64 total() const { return m_total; }
-    int parts() const { return m_part; }
+    int parts() const { return m_committed; }
 
 private:
+    struct Part {
+        QString temp;
+        QString target;
+    };
+
+    static constexpr qsizetype Capacity = 1 << 20;
+
     void writeLine(const QByteArray& line) {
-        m_buffer += m_utf8 ? fromAnsi(line).toUtf8() : line;
-        m_buffer += CrLf;
-        if (m_buffer.size() >= (1 << 20))
+        if (m_buffer.size() + line.size() + 2 > Capacity)
             flush();
+        if (line.size() >= Capacity / 4) {
+            // A long multi-row statement goes as it is, without a copy into the buffer.
+            put(line);
+            put(CrLf);
+            return;
+        }
+        m_buffer += line;
+        m_buffer += CrLf;
     }
     void flush() {
-        if (m_buffer.isEmpty())
+        if (m_buffer.isEmpty() || !m_file)
             return;
-        const qint64 n = m_file.write(m_buffer);
-        const bool ok = n == m_buffer.size() && m_file.flush();
+        put(m_buffer);
+        m_buffer.resize(0); // keeps its room
+    }
+    void put(const QByteArray& bytes) {
+        if (m_file->write(bytes) != bytes.size() || !m_file->flush())
+            failFile(m_parts.last().target, m_file->errorString());
+    }
+    void closeCurrent(bool check) {
+        if (!m_file)
+            return;
+        if (check) {
+            flush();
+            // The data is on the disk before the new name points at it.
+            if (::fsync(m_file->handle()) != 0)
+                failFile(m_parts.last().target, qt_error_string(errno));
+        }
         m_buffer.clear();
-        if (!ok)
-            throw CsvToolError(QDir::toNativeSeparators(m_file.fileName()) + QStringLiteral(": ") +
-                               m_file.errorString());
+        m_file->close();
+        const bool failed = m_file->error() != QFileDevice::NoError;
+        const QString why = m_file->errorString();
+        m_file.reset();
+        if (check && failed)
+            failFile(m_parts.last().target, why);
     }
 
     QString m_outputPath;
     int m_perPart;
     bool m_utf8;
-    int m_part = 1;
     qint64 m_count = 0;
     qint64 m_total = 0;
-    QFile m_file;
+    int m_committed = 0;
+    std::unique_ptr<QTemporaryFile> m_file;
+    QList<Part> m_parts;
     QByteArray m_head;
     QByteArray m_buffer;
+};
+
+// Cell bytes as the script holds them: the reader gives the file's code page (ANSI, or UTF-8
+// after a byte-order mark), the script is written in the chosen one.
+class Transcoder {
+public:
+    Transcoder(bool inUtf8, bool outUtf8) : m_in(inUtf8), m_out(outUtf8) {}
+    QByteArray operator()(const QByteArray& bytes) const {
+        if (m_in == m_out || isAscii(bytes))
+            return bytes;
+        return m_out ? fromAnsi(bytes).toUtf8() : toAnsi(QString::fromUtf8(bytes));
+    }
+    QByteArray fromText(const QString& text) const { return m_out ? text.toUtf8() : toAnsi(text); }
+
+private:
+    static bool isAscii(const QByteArray& bytes) {
+        for (char c : bytes)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        return true;
+    }
+    bool m_in;
+    bool m_out;
 };
 
 } // namespace
@@ -166,96 +277,109 @@ private:
 CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString& inputPath, const QString& outputPath,
                                    const QString& fileName, const CsvToSqlHooks& hooks) {
     const int rowsPerInsert = options.rowsPerInsert();
-    const QByteArray nameQuote = toAnsi(options.nameQuote);
-    const QByteArray valueQuote = toAnsi(options.valueQuote);
-    const QByteArray lineFeedText = toAnsi(options.lineFeedText);
     const QString table = tableNameForFile(fileName);
 
     QFile input(inputPath);
     if (!input.open(QIODevice::ReadOnly))
-        throw CsvToolError(QDir::toNativeSeparators(inputPath) + QStringLiteral(": ") + input.errorString());
+        failFile(inputPath, input.errorString());
     const qint64 size = input.size();
     CsvTableReader reader(input);
+    auto readFailure = [&] { failFile(inputPath, reader.error()); };
 
     ScriptWriter script(outputPath, options.statementsPerScript(), options.utf8);
-    script.open();
+    script.openPart();
     CsvToSqlResult result;
-    try {
-        if (valueQuote.isEmpty())
-            throw CsvToolError(QStringLiteral("The text data quote is empty"));
-        CsvRecord header;
-        CsvRecord row;
-        const bool hasHeader = reader.next(header);
-        bool hasRow = hasHeader && reader.next(row);
-        if (reader.failed())
-            throw CsvToolError(QDir::toNativeSeparators(inputPath) + QStringLiteral(": ") + reader.error());
-        if (hasRow) {
-            script.setHead(TableDdlBlock(table));
-            script.writeHead();
+    if (options.valueQuote.isEmpty())
+        throw CsvToolError(QStringLiteral("The text data quote is empty"));
+    CsvRecord header;
+    CsvRecord row;
+    const bool hasHeader = reader.next(header);
+    bool hasRow = hasHeader && reader.next(row);
+    if (reader.failed())
+        readFailure();
+    const Transcoder out(reader.utf8(), options.utf8);
+    const QByteArray nameQuote = out.fromText(options.nameQuote);
+    const QByteArray valueQuote = out.fromText(options.valueQuote);
+    const QByteArray lineFeedText = out.fromText(options.lineFeedText);
+    if (hasRow) {
+        script.setHead(out(TableDdlBlock(table)));
+        script.writeHead();
 
-            // Columns with a blank header take no part in the statement, nor do their values.
-            QList<qsizetype> used;
-            QList<ValueClass> classes;
-            QByteArray columnList;
-            for (qsizetype i = 0; i < header.size(); ++i) {
-                if (isBlankValue(header[i].text))
-                    continue;
-                used << i;
-                classes << valueClass(header[i].text);
-                if (!columnList.isEmpty())
-                    columnList += ", ";
-                columnList += quoteName(header[i].text, nameQuote);
+        // Columns with a blank header take no part in the statement, nor do their values.
+        QList<qsizetype> used;
+        QList<ValueClass> classes;
+        QByteArray columnList;
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            if (isBlankValue(header[i].text))
+                continue;
+            used << i;
+            classes << valueClass(header[i].text);
+            if (!columnList.isEmpty())
+                columnList += ", ";
+            columnList += quoteSqlName(out(header[i].text), nameQuote, options.escaping);
+        }
+        if (used.isEmpty())
+            failFile(inputPath, QStringLiteral("the header row names no column"));
+        result.columns = int(header.size());
+        const QByteArray head =
+            "INSERT INTO " + quoteSqlName(out.fromText(table), nameQuote, options.escaping) + " (" + columnList + ")";
+        const bool keepLineFeeds = options.replaceLineFeeds;
+
+        auto values = [&](const CsvRecord& r) {
+            QByteArray text;
+            for (qsizetype k = 0; k < used.size(); ++k) {
+                const qsizetype i = used[k];
+                const QByteArray cell = i < r.size() ? out(r[i].text) : QByteArray();
+                if (k > 0)
+                    text += ", ";
+                const ValueClass c = classes[k];
+                // Blank and bare numbers are judged on the cell itself: escaping never makes a
+                // number, but it would make a line break look like text.
+                if ((c == ValueClass::NumberZero || c == ValueClass::NumberNull) &&
+                    (isBlankValue(cell) || isBareNumber(cell)))
+                    text += FormatSqlValue(cell, c, valueQuote);
+                else
+                    text += valueQuote + escapeSqlValue(cell, options.escaping, valueQuote, keepLineFeeds) + valueQuote;
             }
-            const QByteArray head = "INSERT INTO " + quoteName(toAnsi(table), nameQuote) + " (" + columnList + ")";
-
-            auto values = [&](const CsvRecord& r) {
-                QByteArray out;
-                for (qsizetype k = 0; k < used.size(); ++k) {
-                    const qsizetype i = used[k];
-                    const QByteArray cell = i < r.size() ? r[i].text : QByteArray();
-                    if (k > 0)
-                        out += ", ";
-                    out += FormatSqlValue(escapeSqlValue(cell, options.escaping, valueQuote), classes[k], valueQuote);
-                }
-                if (options.replaceLineFeeds && out.contains('\n'))
-                    out = ReplaceAllText(out, QByteArray("\n"), lineFeedText);
-                return out;
-            };
-
-            while (hasRow) {
-                QByteArray statement = head;
-                if (rowsPerInsert == 0) {
-                    statement += " VALUES (" + values(row) + ");";
-                    hasRow = reader.next(row);
-                } else {
-                    statement += " VALUES ";
-                    for (int n = 0; n < rowsPerInsert && hasRow; ++n) {
-                        if (n > 0)
-                            statement += ", ";
-                        statement += "(" + values(row) + ")";
-                        hasRow = reader.next(row);
-                    }
-                    statement += ';';
-                }
-                if (reader.failed())
-                    throw CsvToolError(QDir::toNativeSeparators(inputPath) + QStringLiteral(": ") + reader.error());
-                script.writeStatement(statement);
-                if (hooks.progress)
-                    hooks.progress(reader.position(), size);
-                if (hooks.stopConfirmed && hooks.stopConfirmed()) {
-                    result.stopped = true;
+            if (options.replaceLineFeeds && text.contains('\n'))
+                text = ReplaceAllText(text, QByteArray("\n"), lineFeedText);
+            for (qsizetype i = header.size(); i < r.size(); ++i) {
+                if (!r[i].text.isEmpty()) {
+                    if (result.rowsWithExtraCells++ == 0)
+                        result.firstExtraCellsLine = reader.recordLine();
                     break;
                 }
             }
+            return text;
+        };
+
+        while (hasRow) {
+            QByteArray statement = head;
+            if (rowsPerInsert == 0) {
+                statement += " VALUES (" + values(row) + ");";
+                hasRow = reader.next(row);
+            } else {
+                statement += " VALUES ";
+                for (int n = 0; n < rowsPerInsert && hasRow; ++n) {
+                    if (n > 0)
+                        statement += ", ";
+                    statement += "(" + values(row) + ")";
+                    hasRow = reader.next(row);
+                }
+                statement += ';';
+            }
+            if (reader.failed())
+                readFailure();
+            script.writeStatement(statement);
+            if (hooks.progress)
+                hooks.progress(reader.position(), size);
+            if (hooks.stopConfirmed && hooks.stopConfirmed()) {
+                result.stopped = true;
+                break;
+            }
         }
-    } catch (...) {
-        try {
-            script.finish();
-        } catch (...) {
-        }
-        throw;
     }
-    script.finish();
+    script.commit();
     result.statements = script.total();
     result.parts = script.parts();
     return result;

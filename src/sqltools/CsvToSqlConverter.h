@@ -35,17 +35,34 @@ struct CsvToSqlResult {
     qint64 statements = 0; // over all parts
     int parts = 1;
     bool stopped = false;
+    qint64 rowsWithExtraCells = 0; // rows holding something beyond the header's columns (left out)
+    qint64 firstExtraCellsLine = 0;
+    int columns = 0; // of the header
 };
 
 // Turns one table file into its script (or numbered script parts). outputPath is the script's
-// name without parts (output folder + file name + ".SQL"); fileName picks the table. Throws
-// CsvToolError when the file cannot be read or the script cannot be written; the script then
-// keeps what was written and ends with its count line.
+// name without parts (output folder + file name + ".SQL"); fileName picks the table. The script
+// (or all of its parts) is written under temporary names and put in place at the end, together
+// with the removal of this file's scripts of an earlier run in the other form or with other part
+// numbers; a stopped file is finished and put in place too. Throws CsvToolError (naming the file
+// and the reason) when the file cannot be read, its header gives no usable names or the script
+// cannot be written; the earlier scripts then stay as they were.
 CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString& inputPath, const QString& outputPath,
                                    const QString& fileName, const CsvToSqlHooks& hooks = {});
 
 // The name of part k: ".k" inserted before the ".SQL" of the script's name.
 QString scriptPartPath(const QString& outputPath, int part);
 
-// Escaping of one cell's text for the chosen style, before it is formatted.
-QByteArray escapeSqlValue(const QByteArray& text, CsvToSqlOptions::Escaping escaping, const QByteArray& valueQuote);
+// Escaping of one cell's text for the chosen style, before it is formatted. "MySql" writes a
+// backslash before \, ', " and ` and writes CR and LF as \r and \n (MySQL reads them back, and
+// its clients cannot turn them into other line breaks); keepLineFeeds leaves LF for the
+// line-feed replacement. "MSSQL" doubles the quotes.
+QByteArray escapeSqlValue(const QByteArray& text, CsvToSqlOptions::Escaping escaping, const QByteArray& valueQuote,
+                          bool keepLineFeeds = false);
+
+// A table or column name as it stands in a statement. With a name quote of `, " or ' the name is
+// escaped as the target reads it: the quote doubled, and with "MySql" a backslash doubled too
+// inside " and ' (MySQL reads them with backslash escapes). Without a name quote, or with any
+// other quote text, only a plain name passes (letters, digits and _, not starting with a
+// digit); anything else throws CsvToolError, since a header cell must not add SQL.
+QByteArray quoteSqlName(const QByteArray& name, const QByteArray& quote, CsvToSqlOptions::Escaping escaping);

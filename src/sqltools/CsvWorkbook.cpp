@@ -72,5 +72,8 @@ bool SaveCsvAsWorkbook(const QString& sourcePath, const QString& targetPath, QSt
     }
     if (reader.failed())
         return failWith(why, reader.error());
-    return book.save(targetPath, why);
+    QString saveError;
+    if (!book.save(targetPath, &saveError))
+        return failWith(why, QDir::toNativeSeparators(targetPath) + QStringLiteral(": ") + saveError);
+    return true;
 }

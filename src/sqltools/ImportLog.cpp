@@ -17,13 +17,14 @@ QString commentSafe(QString text) {
 
 namespace ImportLog {
 
-void rotate() {
+bool rotate() {
     const QString log = QString::fromLatin1(FileName);
     if (!QFile::exists(log))
-        return;
+        return false;
     const QString old = QString::fromLatin1(OldFileName);
     QFile::remove(old);
     QFile::rename(log, old);
+    return true;
 }
 
 void WriteImportLog(const QString& text) {

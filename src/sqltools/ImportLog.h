@@ -10,8 +10,8 @@ namespace ImportLog {
 inline const char* const FileName = "ImportSqlInDatabase.log";
 inline const char* const OldFileName = "old_ImportSqlInDatabase.log";
 
-// Moves the log to the old name, replacing the one before; best effort.
-void rotate();
+// Moves the log to the old name, replacing the one before; best effort. True when there was a log.
+bool rotate();
 // Appends the text and CR LF in the ANSI code page; any failure is swallowed.
 void WriteImportLog(const QString& text);
 

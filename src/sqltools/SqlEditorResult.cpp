@@ -1,6 +1,7 @@
 #include "sqltools/SqlEditorResult.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/SaveFile.h"
 
 #include <QSaveFile>
 #include <QSqlDatabase>
@@ -79,7 +80,7 @@ QStringList htmlLines(const Rows& rows) {
     return splitLines(text);
 }
 
-bool runQuery(QSqlDatabase db, const QString& sql, Rows* rows, QString* error) {
+bool runQuery(QSqlDatabase db, const QString& sql, Rows* rows, QString* error, int maxRows) {
     rows->clear();
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -92,7 +93,7 @@ bool runQuery(QSqlDatabase db, const QString& sql, Rows* rows, QString* error) {
     if (!query.isSelect())
         return true;
     const int columns = query.record().count();
-    while (query.next()) {
+    while (rows->size() < maxRows && query.next()) {
         QList<QVariant> row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
@@ -108,7 +109,7 @@ bool writeLines(const QString& path, const QStringList& lines) {
         return false;
     for (const QString& l : lines)
         f.write(toAnsi(l) + "\r\n");
-    return f.commit();
+    return commitSaveFile(f);
 }
 
 } // namespace SqlEditorResult

@@ -25,10 +25,13 @@ QStringList htmlLines(const Rows& rows);
 // Splits at CR LF, CR or LF as a string list reads a text: a break at the end makes no empty line.
 QStringList splitLines(const QString& text);
 
-// Runs the query text on the connection and fetches every row. False with the driver's message
-// in error when it fails. A statement that returns no rows (one that changes data) succeeds with
-// no rows.
-bool runQuery(QSqlDatabase db, const QString& sql, Rows* rows, QString* error);
+// The editor shows at most this many records of a result.
+constexpr int MaxRecords = 10;
+
+// Runs the query text on the connection and fetches its first maxRows rows; the rest of a large
+// result is never read. False with the driver's message in error when it fails. A statement
+// that returns no rows (one that changes data) succeeds with no rows.
+bool runQuery(QSqlDatabase db, const QString& sql, Rows* rows, QString* error, int maxRows = MaxRecords);
 
 // Writes the lines, each ended CR LF, in the ANSI code page; false when the file cannot be written.
 bool writeLines(const QString& path, const QStringList& lines);

@@ -1,6 +1,8 @@
 #include "sqltools/SqlScriptRestore.h"
 
 #include "platform/AnsiCodec.h"
+#include "sqltools/SqlLiteralInsert.h"
+#include "sqltools/SqlScriptRunner.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,19 +30,6 @@ bool isValidUtf8(QFile& file) {
             return false;
     }
     return v.complete();
-}
-
-bool connectionAnswers(QSqlDatabase& db, const QSqlError& error) {
-    if (!db.isOpen())
-        return false;
-    const QString driver = db.driverName();
-    if (driver == QLatin1String("QODBC")) // SQLSTATE class 08: connection exceptions
-        return !error.nativeErrorCode().startsWith(QLatin1String("08"));
-    if (driver == QLatin1String("QSQLITE"))
-        return true;
-    QSqlQuery probe(db);
-    return probe.exec(driver == QLatin1String("QIBASE") ? QStringLiteral("SELECT 1 FROM RDB$DATABASE")
-                                                        : QStringLiteral("SELECT 1"));
 }
 
 } // namespace
@@ -90,7 +82,9 @@ QString sqlErrorMessage(const QSqlError& error) {
 
 QString sqlErrorKey(const QString& message) {
     static const QRegularExpression prefix(
-        QStringLiteral("^(\\s+|ERROR:|FATAL:|Dynamic SQL Error|SQL error code\\s*=\\s*-?\\d+|\\[[^\\]]*\\])"),
+        QStringLiteral("^(\\s+|-\\s|ERROR:|FATAL:|Dynamic SQL Error|SQL error code\\s*=\\s*-?\\d+|"
+                       "arithmetic exception, numeric overflow, or string truncation|"
+                       "unsuccessful metadata update|\\[[^\\]]*\\])"),
         QRegularExpression::CaseInsensitiveOption);
     QString text = message;
     for (;;) {
@@ -112,6 +106,289 @@ SqlDialect dialectOfDriver(const QString& driverName) {
     return SqlDialect::Standard;
 }
 
+namespace {
+
+// A batch is committed after so many statements or characters of them: large enough that the
+// commits cost little beside the rows, small enough to be held for running again.
+constexpr int BatchStatements = 100000;
+constexpr qsizetype BatchBytes = 8 << 20;
+
+// Statements that change rows only: they can share a transaction with their neighbours. Any
+// other (a definition, a SET, the script's own BEGIN or COMMIT) runs on its own, as it would
+// without batches.
+bool isBatchable(const QString& statement) {
+    qsizetype i = 0;
+    while (i < statement.size() && (statement[i].isSpace() || statement[i] == u'('))
+        ++i;
+    for (const char* word : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
+        const QLatin1StringView w(word);
+        if (QStringView(statement).mid(i, w.size()).compare(w, Qt::CaseInsensitive) == 0 &&
+            (i + w.size() >= statement.size() || !statement[i + w.size()].isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
+class Restorer {
+public:
+    Restorer(QSqlDatabase db, const QString& fileName, const SqlRestoreCallbacks& callbacks, SqlRestoreResult& result)
+        : m_runner(SqlScriptRunner::forConnection(db)), m_fileName(fileName), m_callbacks(callbacks), m_result(result) {
+    }
+    ~Restorer() {
+        if (m_inTransaction)
+            m_runner->rollback();
+    }
+
+    // False when the file must end here (its outcome is in the result).
+    bool statement(SqlStatement s) {
+        if (m_runner->maxGroupRows(1) > 0 && isBatchable(s.text)) {
+            auto insert = std::make_unique<Literal>();
+            insert->statement = std::move(s);
+            if (parseLiteralInsert(insert->statement.text, m_runner->backslashIsPlain(), m_runner->backquoteNames(),
+                                   &insert->parsed)) {
+                const SqlLiteralInsert& parsed = insert->parsed;
+                if (!m_group.empty() &&
+                    (m_group.front()->parsed.head != parsed.head || m_group.front()->parsed.columns != parsed.columns ||
+                     m_groupRows + parsed.rows > m_runner->maxGroupRows(parsed.columns) ||
+                     !m_runner->groupAccepts(parsed)) &&
+                    !flushGroup())
+                    return false;
+                if (m_group.empty() && !ensureTransaction())
+                    return runOne(insert->statement);
+                m_groupRows += parsed.rows;
+                m_group.push_back(std::move(insert));
+                m_runner->groupAdd(m_group.back()->parsed);
+                return true;
+            }
+            s = std::move(insert->statement);
+        }
+        return flushGroup() && runOne(s);
+    }
+
+    // The end of the script: what is held is run and committed.
+    bool finish() { return flushGroup() && commitBatch(); }
+    // The end after the policy stopped the file or the file could not be read: what ran stays.
+    void keepWhatRan() {
+        if (m_inTransaction)
+            commitBatch();
+    }
+
+private:
+    struct Literal {
+        SqlStatement statement;
+        SqlLiteralInsert parsed;
+    };
+    struct Ran {
+        SqlStatement statement;
+        bool ok;
+    };
+
+    bool flushGroup() {
+        if (m_group.empty())
+            return true;
+        const SqlScriptRunner::Result r = m_runner->groupEnd();
+        std::vector<std::unique_ptr<Literal>> group;
+        group.swap(m_group);
+        m_groupRows = 0;
+        if (r.ok) {
+            for (auto& g : group) {
+                m_batchBytes += g->statement.text.size();
+                m_batch.append({std::move(g->statement), true});
+                progress();
+            }
+            return m_batch.size() < BatchStatements && m_batchBytes < BatchBytes ? true : commitBatch();
+        }
+        if (m_runner->connectionLost(r))
+            return lost(group.front()->statement, r, false);
+        if (m_inTransaction && m_runner->transactionLost(r)) {
+            // The server dropped the batch with the group: the batch runs again first.
+            m_inTransaction = false;
+            if (!replayBatch(true))
+                return false;
+        }
+        // The group left nothing behind: each statement again on its own, for its own outcome.
+        return runEach(group);
+    }
+
+    bool runEach(std::vector<std::unique_ptr<Literal>>& group) {
+        for (auto& g : group)
+            if (!runOne(g->statement))
+                return false;
+        return true;
+    }
+
+    bool ensureTransaction() {
+        if (m_inTransaction)
+            return true;
+        if (m_noTransactions)
+            return false;
+        m_inTransaction = m_runner->begin();
+        m_noTransactions = !m_inTransaction;
+        return m_inTransaction;
+    }
+
+    bool runOne(const SqlStatement& s) {
+        const bool batched = isBatchable(s.text) && (m_inTransaction || ensureTransaction());
+        if (!batched && !commitBatch())
+            return false;
+        const SqlScriptRunner::Result r = m_runner->exec(s.text, batched);
+        if (r.ok) {
+            if (batched) {
+                m_batchBytes += s.text.size();
+                m_batch.append({s, true});
+            } else {
+                ++m_result.done;
+            }
+            progress();
+            if (batched && (m_batch.size() >= BatchStatements || m_batchBytes >= BatchBytes))
+                return commitBatch();
+            return true;
+        }
+        if (m_runner->connectionLost(r))
+            return lost(s, r, !batched);
+        if (batched && m_runner->transactionLost(r)) {
+            // The server dropped the batch with this statement: the statements before it run
+            // again, so that they stay as they would without a batch.
+            m_inTransaction = false;
+            if (failed(s, r))
+                return replayBatch(true);
+            replayBatch(false);
+            if (m_result.outcome == SqlRestoreResult::Outcome::Restored) {
+                m_result.outcome = SqlRestoreResult::Outcome::Aborted;
+                m_result.failedLine = s.line;
+            }
+            return false;
+        }
+        if (!failed(s, r)) {
+            m_result.outcome = SqlRestoreResult::Outcome::Aborted;
+            m_result.failedLine = s.line;
+            return false;
+        }
+        if (batched) {
+            m_batchBytes += s.text.size();
+            m_batch.append({s, false});
+        }
+        return true;
+    }
+
+    // The error policy on a refused statement; false when it ends the file.
+    bool failed(const SqlStatement& s, const SqlScriptRunner::Result& r) {
+        ++m_result.failed;
+        progress();
+        const SqlStatementFailure failure{m_fileName, s.line, s.text, r.message};
+        return !(m_callbacks.error && m_callbacks.error(failure) == SqlErrorAction::Abort);
+    }
+
+    bool commitBatch() {
+        if (!m_inTransaction)
+            return true;
+        m_inTransaction = false;
+        const SqlScriptRunner::Result r = m_runner->commit();
+        if (r.ok) {
+            for (const Ran& ran : std::as_const(m_batch))
+                m_result.done += ran.ok ? 1 : 0;
+            m_batch.clear();
+            m_batchBytes = 0;
+            return true;
+        }
+        if (m_runner->connectionLost(r)) {
+            // Whether the server kept the batch cannot be told.
+            int kept = 0;
+            for (const Ran& ran : std::as_const(m_batch))
+                kept += ran.ok ? 1 : 0;
+            markUnknown(kept);
+            m_result.outcome = SqlRestoreResult::Outcome::ConnectionLost;
+            m_result.message = r.message;
+            m_result.failedLine = m_batch.isEmpty() ? 0 : m_batch.last().statement.line;
+            if (m_callbacks.connectionLost && !m_batch.isEmpty())
+                m_callbacks.connectionLost(
+                    {m_fileName, m_batch.last().statement.line, QStringLiteral("COMMIT"), r.message});
+            return false;
+        }
+        // The server refused the commit (a constraint checked at the end): each statement of
+        // the batch again on its own, for its own outcome.
+        m_runner->rollback();
+        return replayBatch(false);
+    }
+
+    // Runs the statements of the batch that had succeeded again, each on its own (withBatch:
+    // in a new batch, as the file goes on).
+    bool replayBatch(bool withBatch) {
+        QList<Ran> batch;
+        batch.swap(m_batch);
+        m_batchBytes = 0;
+        for (const Ran& ran : std::as_const(batch)) {
+            if (!ran.ok)
+                continue;
+            if (withBatch) {
+                if (!runOne(ran.statement))
+                    return false;
+                continue;
+            }
+            const SqlScriptRunner::Result r = m_runner->exec(ran.statement.text, false);
+            if (r.ok) {
+                ++m_result.done;
+            } else if (m_runner->connectionLost(r)) {
+                return lost(ran.statement, r, true);
+            } else if (!failed(ran.statement, r)) {
+                m_result.outcome = SqlRestoreResult::Outcome::Aborted;
+                m_result.failedLine = ran.statement.line;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The connection went away at the statement s. Inside a batch the server drops the open
+    // transaction where it keeps nothing outside transactions; elsewhere the batch and the
+    // statement may have been kept or not.
+    bool lost(const SqlStatement& s, const SqlScriptRunner::Result& r, bool onItsOwn) {
+        ++m_result.failed;
+        m_result.outcome = SqlRestoreResult::Outcome::ConnectionLost;
+        m_result.message = r.message;
+        m_result.failedLine = s.line;
+        if (onItsOwn || !m_runner->rollsBackOnLoss()) {
+            int ran = 1;
+            for (const Ran& b : std::as_const(m_batch))
+                ran += b.ok ? 1 : 0;
+            m_result.unknown = ran;
+            m_result.unknownFromLine = m_batch.isEmpty() ? s.line : m_batch.first().statement.line;
+            m_result.unknownToLine = s.line;
+        }
+        m_batch.clear();
+        m_inTransaction = false;
+        if (m_callbacks.connectionLost)
+            m_callbacks.connectionLost({m_fileName, s.line, s.text, r.message});
+        return false;
+    }
+
+    void markUnknown(int count) {
+        m_result.unknown = count;
+        if (!m_batch.isEmpty()) {
+            m_result.unknownFromLine = m_batch.first().statement.line;
+            m_result.unknownToLine = m_batch.last().statement.line;
+        }
+    }
+
+    void progress() {
+        if (m_callbacks.progress)
+            m_callbacks.progress();
+    }
+
+    std::unique_ptr<SqlScriptRunner> m_runner;
+    QString m_fileName;
+    const SqlRestoreCallbacks& m_callbacks;
+    SqlRestoreResult& m_result;
+    bool m_inTransaction = false;
+    bool m_noTransactions = false;
+    QList<Ran> m_batch;
+    qsizetype m_batchBytes = 0;
+    std::vector<std::unique_ptr<Literal>> m_group;
+    int m_groupRows = 0;
+};
+
+} // namespace
+
 SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDialect dialect,
                                   const SqlRestoreCallbacks& callbacks) {
     SqlRestoreResult result;
@@ -124,52 +401,39 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
     const bool utf8 = isValidUtf8(file);
     file.seek(0);
     QStringDecoder decoder(QStringConverter::Utf8);
-    const QString fileName = QFileInfo(path).fileName();
 
     SqlStatementSplitter splitter(dialect);
-    QSqlQuery query(db);
-    // Runs what the splitter has ready; false when the file must end here.
+    Restorer restorer(db, QFileInfo(path).fileName(), callbacks, result);
     auto runReady = [&]() -> bool {
-        while (splitter.hasStatement()) {
-            const SqlStatement s = splitter.take();
-            if (query.exec(s.text)) {
-                ++result.done;
-            } else {
-                const QSqlError error = query.lastError();
-                const SqlStatementFailure failure{fileName, s.line, s.text, sqlErrorMessage(error)};
-                ++result.failed;
-                if (!connectionAnswers(db, error)) {
-                    result.outcome = SqlRestoreResult::Outcome::ConnectionLost;
-                    result.message = failure.message;
-                    if (callbacks.connectionLost)
-                        callbacks.connectionLost(failure);
-                    return false;
-                }
-                if (callbacks.error && callbacks.error(failure) == SqlErrorAction::Abort) {
-                    result.outcome = SqlRestoreResult::Outcome::Aborted;
-                    return false;
-                }
-            }
-            query.finish();
-            if (callbacks.progress)
-                callbacks.progress();
-        }
+        while (splitter.hasStatement())
+            if (!restorer.statement(splitter.take()))
+                return false;
         return true;
     };
 
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(ChunkSize);
         if (chunk.isEmpty() && file.error() != QFile::NoError) {
-            // Statements before the failed read have run; the file counts as not restored.
-            result.outcome = SqlRestoreResult::Outcome::Unreadable;
-            result.message = file.errorString();
+            // Statements before the failed read have run and stay; the file counts as not restored.
+            if (runReady() && restorer.finish()) {
+                result.outcome = SqlRestoreResult::Outcome::Unreadable;
+                result.message = file.errorString();
+            } else if (result.outcome == SqlRestoreResult::Outcome::Aborted) {
+                restorer.keepWhatRan();
+            }
             return result;
         }
         splitter.feed(utf8 ? decoder(chunk) : fromAnsi(chunk));
-        if (!runReady())
+        if (!runReady()) {
+            if (result.outcome == SqlRestoreResult::Outcome::Aborted)
+                restorer.keepWhatRan();
             return result;
+        }
     }
     splitter.finish();
-    runReady();
+    if (runReady())
+        restorer.finish();
+    else if (result.outcome == SqlRestoreResult::Outcome::Aborted)
+        restorer.keepWhatRan();
     return result;
 }

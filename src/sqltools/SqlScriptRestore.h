@@ -24,13 +24,19 @@ struct SqlRestoreResult {
     enum class Outcome {
         Restored,       // every statement was run (failures passed over by the error policy)
         Aborted,        // the error policy ended the file at a failing statement
-        Unreadable,     // the file could not be read; nothing was run
+        Unreadable,     // the file could not be read; nothing after the failed read was run
         ConnectionLost, // the connection went away; the rest of the file was not run
     };
     Outcome outcome = Outcome::Restored;
-    int done = 0;    // statements the database accepted
+    int done = 0;    // statements the database accepted and kept (committed)
     int failed = 0;  // statements it refused
     QString message; // why, for Unreadable and ConnectionLost
+    int failedLine = 0; // Aborted and ConnectionLost: the line of the statement where it ended
+    // ConnectionLost: statements that may or may not have been kept (the connection went away
+    // while they were committed, or while a statement ran on its own), from line to line.
+    int unknown = 0;
+    int unknownFromLine = 0;
+    int unknownToLine = 0;
 };
 
 struct SqlRestoreCallbacks {
@@ -41,9 +47,13 @@ struct SqlRestoreCallbacks {
 
 // Runs a script file statement by statement on an open connection. The file is read as UTF-8
 // when it is valid UTF-8 (a byte-order mark is skipped), otherwise in the ANSI code page, and
-// streamed: only the statement under way is held. A failing statement after which the
-// connection no longer answers ends the file as ConnectionLost and never reaches the error
-// policy, so ignoring errors cannot turn a dead connection into a restored file.
+// streamed: only the batch under way is held. INSERT, UPDATE, DELETE and REPLACE statements run
+// in batches, one transaction each; any other statement commits the batch and runs on its own,
+// as it would without them. A failing statement is passed to the error policy at once and
+// leaves the batch as it was before it, so the rows that arrive are those of running every
+// statement on its own. A failing statement after which the connection no longer answers ends
+// the file as ConnectionLost and never reaches the error policy, so ignoring errors cannot turn
+// a dead connection into a restored file.
 SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDialect dialect,
                                   const SqlRestoreCallbacks& callbacks);
 
@@ -68,8 +78,10 @@ QString decodeUtf8OrAnsi(const QByteArray& bytes);
 SqlDialect dialectOfDriver(const QString& driverName);
 
 // The kind of an error, as the error policy skips it: "{" + the first 6 characters of the
-// message + "}", after the prefixes that a server puts before every message ("ERROR:", "Dynamic
-// SQL Error", "SQL error code = -204", "[unixODBC][Driver]..."), which would make all errors one kind.
+// message + "}", after the prefixes that a server puts before whole classes of messages
+// ("ERROR:", "[unixODBC][Driver]...", and Firebird's lines "Dynamic SQL Error", "SQL error code =
+// -204", "arithmetic exception, numeric overflow, or string truncation", "unsuccessful metadata
+// update", which its driver joins with " - "), which would make all errors of a class one kind.
 QString sqlErrorKey(const QString& message);
 
 // The message of a failed statement as the server gave it (the driver's own text when the

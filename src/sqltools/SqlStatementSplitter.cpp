@@ -19,8 +19,54 @@ QList<SqlStatement> SqlStatementSplitter::split(const QString& script, SqlDialec
     return out;
 }
 
+namespace {
+// Characters that need no decision outside quotes and comments.
+bool isPlainNormal(char16_t u) {
+    switch (u) {
+    case u'-':
+    case u'/':
+    case u'#':
+    case u'\'':
+    case u'"':
+    case u'`':
+    case u'$':
+    case u';':
+    case u'\r':
+    case u'\n':
+        return false;
+    default:
+        return true;
+    }
+}
+} // namespace
+
 void SqlStatementSplitter::feed(QStringView chunk) {
-    for (QChar c : chunk) {
+    const QChar* p = chunk.data();
+    const QChar* const end = p + chunk.size();
+    while (p < end) {
+        // Runs of characters that change no state go in at once: the bulk of a script is quoted
+        // values and the words between them.
+        const QChar* q = p;
+        if (m_state == State::Quoted && !m_quoteMayEnd && !m_escape) {
+            const char16_t quote = m_quote.unicode();
+            const bool escapes = m_dialect == SqlDialect::MySql && quote != u'`';
+            while (q < end) {
+                const char16_t u = q->unicode();
+                if (u == quote || u == u'\r' || u == u'\n' || (escapes && u == u'\\'))
+                    break;
+                ++q;
+            }
+        } else if (m_state == State::Normal && m_pending == Pending::None) {
+            while (q < end && isPlainNormal(q->unicode()))
+                ++q;
+        }
+        if (q > p) {
+            appendRun(p, q);
+            m_lastCr = false;
+            p = q;
+            continue;
+        }
+        const QChar c = *p++;
         step(c);
         if (c == u'\r')
             ++m_line;
@@ -28,6 +74,17 @@ void SqlStatementSplitter::feed(QStringView chunk) {
             ++m_line;
         m_lastCr = c == u'\r';
     }
+}
+
+void SqlStatementSplitter::appendRun(const QChar* from, const QChar* to) {
+    if (m_text.isEmpty()) {
+        while (from < to && from->isSpace())
+            ++from;
+        if (from == to)
+            return;
+        m_startLine = m_line;
+    }
+    m_text.append(from, to - from);
 }
 
 void SqlStatementSplitter::finish() {
@@ -58,6 +115,14 @@ void SqlStatementSplitter::append(QChar c) {
 void SqlStatementSplitter::appendText(const QString& s) {
     for (QChar c : s)
         append(c);
+}
+
+void SqlStatementSplitter::startComment() {
+    // MySQL takes "--" as a comment only before white space, so "--/**/2" is two minus signs. A
+    // comment that is left out after a dash leaves an empty one in its place: a blank or a line
+    // break there would turn the dashes into a comment.
+    if (m_dialect == SqlDialect::MySql && !m_text.isEmpty() && m_text.back() == u'-')
+        m_text += QStringLiteral("/**/");
 }
 
 void SqlStatementSplitter::emitStatement() {
@@ -133,17 +198,26 @@ void SqlStatementSplitter::normal(QChar c) {
     case Pending::Dash:
         m_pending = Pending::None;
         if (c == u'-') {
-            if (m_dialect == SqlDialect::MySql)
+            if (m_dialect == SqlDialect::MySql) {
                 m_pending = Pending::DashDash;
-            else
+            } else {
+                startComment();
                 m_state = State::LineComment;
+            }
             return;
         }
         append(u'-');
         break;
     case Pending::DashDash:
         m_pending = Pending::None;
+        if (c == u'-') {
+            // "---": the first dash is a minus, the next two may still open a comment.
+            append(u'-');
+            m_pending = Pending::DashDash;
+            return;
+        }
         if (c.isSpace() || c.unicode() < 32) {
+            startComment();
             m_state = State::LineComment;
             if (isBreak(c)) {
                 m_state = State::Normal;
@@ -156,6 +230,7 @@ void SqlStatementSplitter::normal(QChar c) {
     case Pending::Slash:
         m_pending = Pending::None;
         if (c == u'*') {
+            startComment();
             m_state = State::BlockComment;
             m_star = false;
             return;
@@ -171,6 +246,7 @@ void SqlStatementSplitter::normal(QChar c) {
     } else if (c == u'/') {
         m_pending = Pending::Slash;
     } else if (c == u'#' && m_dialect == SqlDialect::MySql) {
+        startComment();
         m_state = State::LineComment;
     } else if (c == u'\'' || c == u'"' || c == u'`') {
         append(c);

@@ -39,6 +39,8 @@ private:
     void normal(QChar c);
     void append(QChar c);
     void appendText(const QString& s);
+    void appendRun(const QChar* from, const QChar* to);
+    void startComment();
     void emitStatement();
 
     SqlDialect m_dialect;

@@ -221,7 +221,16 @@ bool isBlankValue(const QByteArray& value) {
 }
 
 bool isBareNumber(const QByteArray& value) {
-    const QByteArray v = value.trimmed();
+    // Only blanks and tabs may surround it: the cell is written as it is, and other white space
+    // (a vertical tab, a form feed, a line break that may be replaced by text) is not white space
+    // to every target.
+    qsizetype from = 0;
+    qsizetype to = value.size();
+    while (from < to && (value[from] == ' ' || value[from] == '\t'))
+        ++from;
+    while (to > from && (value[to - 1] == ' ' || value[to - 1] == '\t'))
+        --to;
+    const QByteArrayView v(value.constData() + from, to - from);
     qsizetype i = 0;
     const qsizetype n = v.size();
     if (i < n && (v[i] == '+' || v[i] == '-'))

@@ -23,7 +23,7 @@ ValueClass valueClass(const QByteArray& columnName);
 // True when the text is empty after removing leading and trailing blanks and control characters.
 bool isBlankValue(const QByteArray& value);
 
-// A number exactly as it may stand bare in a statement (surrounding blanks allowed).
+// A number exactly as it may stand bare in a statement (surrounding blanks and tabs allowed).
 bool isBareNumber(const QByteArray& value);
 
 // The value as it stands in a statement: texts in the value quote, numbers bare ("0" or "null"

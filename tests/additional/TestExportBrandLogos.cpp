@@ -1,5 +1,6 @@
 // Brand logos: which brands give a file and under which name, the conversion batch byte for byte,
 // and the refusals, on a small catalogue read through the ODBC driver.
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "TestSupport.h"
 
@@ -23,54 +24,29 @@ const QString When = logDateTimeText(FakeClock().when);
 //   1 "A-B" L1; 2 "ab" L2 (same code as 1, next to it); 3 "--" L3 (no letters or digits);
 //   4 "C" without a logo; 5 "c" L5 (same code as 4); 6 "A B" L6 (code of 1 again, not next to it);
 //   7 "D" with a logo in another language only; 8 "E&F" with one for the export language.
-class LogosCatalogue {
+class LogosCatalogue : public DemoCatalogueFixture {
 public:
     LogosCatalogue() {
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        if (dsn.isEmpty())
-            qFatal("fixture: %s", qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
-        const QString name = QStringLiteral("logos-fixture");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
-            if (!db.open())
-                qFatal("fixture: %s", qPrintable(db.lastError().text()));
-            exec(db, "BEGIN");
-            exec(db, "DELETE FROM TOF_BRANDS");
-            exec(db, "DELETE FROM TOF_SUPPLIER_LOGOS");
-            brand(db, 1, "A-B", 255, "L1");
-            brand(db, 2, "ab", 255, "L2");
-            brand(db, 3, "--", 255, "L3");
-            brand(db, 4, "C", 0, nullptr);
-            brand(db, 5, "c", 255, "L5");
-            brand(db, 6, "A B", 255, "L6");
-            brand(db, 7, "D", 16, "L7");
-            brand(db, 8, "E&F", 4, "L8");
-            exec(db, "COMMIT");
-        }
-        QSqlDatabase::removeDatabase(name);
+        exec("BEGIN");
+        exec("DELETE FROM TOF_BRANDS");
+        exec("DELETE FROM TOF_SUPPLIER_LOGOS");
+        brand(1, "A-B", 255, "L1");
+        brand(2, "ab", 255, "L2");
+        brand(3, "--", 255, "L3");
+        brand(4, "C", 0, nullptr);
+        brand(5, "c", 255, "L5");
+        brand(6, "A B", 255, "L6");
+        brand(7, "D", 16, "L7");
+        brand(8, "E&F", 4, "L8");
+        exec("COMMIT");
     }
-    QString connectionString() const { return m_cs; }
 
 private:
-    static void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    }
-    static void brand(QSqlDatabase& db, int id, const char* name, int language, const char* logo) {
-        exec(db, "INSERT INTO TOF_BRANDS VALUES (?, ?)", {id, QString::fromLatin1(name)});
+    void brand(int id, const char* name, int language, const char* logo) {
+        exec("INSERT INTO TOF_BRANDS VALUES (?, ?)", {id, QString::fromLatin1(name)});
         if (logo)
-            exec(db, "INSERT INTO TOF_SUPPLIER_LOGOS VALUES (?, ?, ?, ?)", {id, language, All, QByteArray(logo)});
+            exec("INSERT INTO TOF_SUPPLIER_LOGOS VALUES (?, ?, ?, ?)", {id, language, All, QByteArray(logo)});
     }
-
-    QTemporaryDir m_dir;
-    QString m_cs;
 };
 
 QMap<QString, QByteArray> filesIn(const QString& folder) {

@@ -1,5 +1,6 @@
 // Article documents: one transfer against a loopback HTTP server (headers, saved bytes, failures
 // that keep an earlier document), and whole runs on a small catalogue read through the ODBC driver.
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
@@ -45,80 +46,39 @@ quint16 closedPort() {
 // The small demo catalogue with brand 900: article 9001 "AB-1" with three PDF documents (two in
 // language 4, one for all languages), a picture and a document in language 16 that are not
 // fetched; article 9002 "X" with one document. The document server is the test's own.
-class DocumentsCatalogue {
+class DocumentsCatalogue : public DemoCatalogueFixture {
 public:
     explicit DocumentsCatalogue(const QString& url, const QString& user = QStringLiteral("demo"),
                                 const QString& password = QStringLiteral("demo-docs")) {
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        if (dsn.isEmpty())
-            qFatal("fixture: %s", qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
-        const QString name = QStringLiteral("documents-fixture");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
-            if (!db.open())
-                qFatal("fixture: %s", qPrintable(db.lastError().text()));
-            exec(db, "BEGIN");
-            exec(db, "DELETE FROM TOF_PARAMETERS WHERE PAR_NAME LIKE 'DOCUMENT%'");
-            if (!url.isNull())
-                exec(db, "INSERT INTO TOF_PARAMETERS VALUES ('DOCUMENT_URL', ?)", {url});
-            exec(db, "INSERT INTO TOF_PARAMETERS VALUES ('DOCUMENT_USER', ?)", {user});
-            exec(db, "INSERT INTO TOF_PARAMETERS VALUES ('DOCUMENT_PASSWORD', ?)", {password});
-            article(db, 9001, "AB-1");
-            article(db, 9002, "X");
-            graphic(db, 90001, 9001, 5, 4);
-            graphic(db, 90002, 9001, 5, 255);
-            graphic(db, 90003, 9001, 5, 4);
-            graphic(db, 90004, 9001, 2, 4);  // a picture
-            graphic(db, 90005, 9001, 5, 16); // another language
-            graphic(db, 90006, 9002, 5, 4);
-            exec(db, "COMMIT");
-        }
-        QSqlDatabase::removeDatabase(name);
+        exec("BEGIN");
+        exec("DELETE FROM TOF_PARAMETERS WHERE PAR_NAME LIKE 'DOCUMENT%'");
+        if (!url.isNull())
+            exec("INSERT INTO TOF_PARAMETERS VALUES ('DOCUMENT_URL', ?)", {url});
+        exec("INSERT INTO TOF_PARAMETERS VALUES ('DOCUMENT_USER', ?)", {user});
+        exec("INSERT INTO TOF_PARAMETERS VALUES ('DOCUMENT_PASSWORD', ?)", {password});
+        article(9001, "AB-1");
+        article(9002, "X");
+        graphic(90001, 9001, 5, 4);
+        graphic(90002, 9001, 5, 255);
+        graphic(90003, 9001, 5, 4);
+        graphic(90004, 9001, 2, 4);  // a picture
+        graphic(90005, 9001, 5, 16); // another language
+        graphic(90006, 9002, 5, 4);
+        exec("COMMIT");
     }
-    QString connectionString() const { return m_cs; }
 
 private:
-    static void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    }
-    static void article(QSqlDatabase& db, int id, const char* number) {
-        exec(db, "INSERT INTO TOF_ARTICLES (ART_ID, ART_ARTICLE_NR, ART_SUP_ID, ART_CTM) VALUES (?, ?, 900, ?)",
+    void article(int id, const char* number) {
+        exec("INSERT INTO TOF_ARTICLES (ART_ID, ART_ARTICLE_NR, ART_SUP_ID, ART_CTM) VALUES (?, ?, 900, ?)",
              {id, QString::fromLatin1(number), All});
     }
-    static void graphic(QSqlDatabase& db, int gra, int art, int type, int language) {
-        exec(db,
-             "INSERT INTO TOF_GRAPHICS (GRA_ID, GRA_SUP_ID, GRA_SUPPLIER_NR, GRA_DOC_TYPE, GRA_LNG_ID) VALUES (?, "
+    void graphic(int gra, int art, int type, int language) {
+        exec("INSERT INTO TOF_GRAPHICS (GRA_ID, GRA_SUP_ID, GRA_SUPPLIER_NR, GRA_DOC_TYPE, GRA_LNG_ID) VALUES (?, "
              "900, 77, ?, ?)",
              {gra, type, language});
-        exec(db, "INSERT INTO TOF_LINK_GRA_ART VALUES (?, ?, ?)", {gra, art, All});
+        exec("INSERT INTO TOF_LINK_GRA_ART VALUES (?, ?, ?)", {gra, art, All});
     }
-
-    QTemporaryDir m_dir;
-    QString m_cs;
 };
-
-// Every file under the folder, relative, sorted.
-QStringList filesUnder(const QString& folder) {
-    QStringList out;
-    QDir root(folder);
-    std::function<void(const QString&)> walk = [&](const QString& rel) {
-        QDir d(root.filePath(rel));
-        for (const QString& f : d.entryList(QDir::Files, QDir::Name))
-            out << (rel.isEmpty() ? f : rel + QLatin1Char('/') + f);
-        for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            walk(rel.isEmpty() ? s : rel + QLatin1Char('/') + s);
-    };
-    walk(QString());
-    return out;
-}
 
 DocumentsOptions brandOptions() {
     DocumentsOptions o;

@@ -1,4 +1,4 @@
-#include "../export/DemoCatalogueFixture.h"
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 
 #include "additional/AdditionalExports.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../export/DemoCatalogueFixture.h"
+#include "DemoCatalogueFixture.h"
 
 // The demo catalogue with two articles of a brand whose name needs cleaning: 9001 with an EAN,
 // two criteria and two cross numbers, 9000 in no country.

@@ -1,7 +1,7 @@
 // The shared pieces of the applicability tables: the price cache and its cell text, the code
 // normaliser, the per-type cross numbers and criteria, the terms of use of a linkage and the
 // technical text of a vehicle type, on hand-made results and on the small catalogue through ODBC.
-#include "../export/DemoCatalogueFixture.h"
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 

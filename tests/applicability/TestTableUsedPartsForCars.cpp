@@ -1,6 +1,6 @@
 // The parts-for-cars table: header and query pieces by option, the list checks, the entry's modes,
 // the driver's contract, and whole part files on a small catalogue read through ODBC.
-#include "../export/DemoCatalogueFixture.h"
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"

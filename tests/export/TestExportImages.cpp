@@ -1,5 +1,6 @@
 // The image export: picture names, brand folders, batch texts, and whole runs on a small catalogue
 // read through the real ODBC driver.
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "TestSupport.h"
 
@@ -26,83 +27,40 @@ const QString All = QStringLiteral("1111111111111111111111111111111111111111");
 // The small demo catalogue with brand 900: article 9001 with three pictures in three data tables,
 // 9002 with a PDF and a picture whose data row is missing, 9003 whose number has no letters or
 // digits, and one picture whose data table number is no integer.
-class ImagesCatalogue {
+class ImagesCatalogue : public DemoCatalogueFixture {
 public:
     ImagesCatalogue() {
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        if (dsn.isEmpty())
-            qFatal("fixture: %s", qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
-        const QString name = QStringLiteral("images-fixture");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
-            if (!db.open())
-                qFatal("fixture: %s", qPrintable(db.lastError().text()));
-            exec(db, "BEGIN");
-            article(db, 9001, "12-34/a");
-            article(db, 9002, "X");
-            article(db, 9003, "--");
-            graphic(db, 90001, 9001, 1, 1, "P1"); // JPG
-            graphic(db, 90002, 9001, 2, 2, "P2"); // png
-            graphic(db, 90003, 9001, 3, 3, "P3"); // .BMP
-            graphic(db, 90004, 9002, 5, 1, "PDF");
-            graphic(db, 90005, 9003, 1, 1, "P5");
-            graphic(db, 90006, 9002, 1, 1, nullptr);
-            exec(db, "COMMIT");
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    QString connectionString() const { return m_cs; }
-    QString dbPath() const { return m_dir.filePath(QStringLiteral("demo.sqlite")); }
-
-    static void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        exec("BEGIN");
+        article(9001, "12-34/a");
+        article(9002, "X");
+        article(9003, "--");
+        graphic(90001, 9001, 1, 1, "P1"); // JPG
+        graphic(90002, 9001, 2, 2, "P2"); // png
+        graphic(90003, 9001, 3, 3, "P3"); // .BMP
+        graphic(90004, 9002, 5, 1, "PDF");
+        graphic(90005, 9003, 1, 1, "P5");
+        graphic(90006, 9002, 1, 1, nullptr);
+        exec("COMMIT");
     }
 
 private:
-    static void article(QSqlDatabase& db, int id, const char* number) {
-        exec(db, "INSERT INTO TOF_ARTICLES (ART_ID, ART_ARTICLE_NR, ART_SUP_ID, ART_CTM) VALUES (?, ?, 900, ?)",
+    void article(int id, const char* number) {
+        exec("INSERT INTO TOF_ARTICLES (ART_ID, ART_ARTICLE_NR, ART_SUP_ID, ART_CTM) VALUES (?, ?, 900, ?)",
              {id, QString::fromLatin1(number), All});
     }
-    static void graphic(QSqlDatabase& db, int gra, int art, int type, int tab, const char* data) {
-        exec(db,
-             "INSERT INTO TOF_GRAPHICS (GRA_ID, GRA_SUP_ID, GRA_DOC_TYPE, GRA_TAB_NR, GRA_GRD_ID) VALUES (?, 900, ?, "
+    void graphic(int gra, int art, int type, int tab, const char* data) {
+        exec("INSERT INTO TOF_GRAPHICS (GRA_ID, GRA_SUP_ID, GRA_DOC_TYPE, GRA_TAB_NR, GRA_GRD_ID) VALUES (?, 900, ?, "
              "?, ?)",
              {gra, type, tab, gra});
-        exec(db, "INSERT INTO TOF_LINK_GRA_ART VALUES (?, ?, ?)", {gra, art, All});
+        exec("INSERT INTO TOF_LINK_GRA_ART VALUES (?, ?, ?)", {gra, art, All});
         if (data)
-            exec(db, QStringLiteral("INSERT INTO TOF_GRA_DATA_%1 VALUES (?, ?)").arg(tab), {gra, QByteArray(data)});
+            exec(QStringLiteral("INSERT INTO TOF_GRA_DATA_%1 VALUES (?, ?)").arg(tab), {gra, QByteArray(data)});
     }
-
-    QTemporaryDir m_dir;
-    QString m_cs;
 };
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Every file under the folder, relative, sorted.
-QStringList filesUnder(const QString& folder) {
-    QStringList out;
-    QDir root(folder);
-    std::function<void(const QString&)> walk = [&](const QString& rel) {
-        QDir d(root.filePath(rel));
-        for (const QString& f : d.entryList(QDir::Files, QDir::Name))
-            out << (rel.isEmpty() ? f : rel + QLatin1Char('/') + f);
-        for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            walk(rel.isEmpty() ? s : rel + QLatin1Char('/') + s);
-    };
-    walk(QString());
-    return out;
 }
 
 ImagesOptions brandOptions() {
@@ -347,13 +305,7 @@ void TestExportImages::refusedStarts() {
 
 void TestExportImages::missingTableNumberSkipsPicture() {
     ImagesCatalogue catalogue;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bad"));
-        db.setDatabaseName(catalogue.dbPath());
-        QVERIFY(db.open());
-        ImagesCatalogue::exec(db, "UPDATE TOF_GRAPHICS SET GRA_TAB_NR = NULL WHERE GRA_ID = 90005");
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bad"));
+    catalogue.exec(QStringLiteral("UPDATE TOF_GRAPHICS SET GRA_TAB_NR = NULL WHERE GRA_ID = 90005"));
     ExportTestContext t;
     t.catalogue.use(catalogue.connectionString());
     ImagesOptions o = brandOptions();

@@ -1,5 +1,6 @@
 // The vehicle types tables: query texts, the window walk, the technical information and the row
 // bytes, on hand-made rows and on a small catalogue read through the real ODBC driver.
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "TestSupport.h"
 #include "ValuesRow.h"
@@ -569,86 +570,60 @@ namespace {
 
 // The small demo catalogue with a maker of its own: one passenger and one commercial type with
 // every technical value, engine codes, and texts that need cleaning.
-class CarsCatalogue {
+class CarsCatalogue : public DemoCatalogueFixture {
 public:
     CarsCatalogue() {
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        if (dsn.isEmpty())
-            qFatal("fixture: %s", qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
-        const QString name = QStringLiteral("cars-fixture");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
-            if (!db.open())
-                qFatal("fixture: %s", qPrintable(db.lastError().text()));
-            const QString all = QStringLiteral("1111111111");
-            exec(db, "BEGIN");
-            exec(db, "INSERT INTO TOF_MANUFACTURERS VALUES (900, 'FIXCAR', 1, 1, ?, ?)", {all, all});
-            exec(db, "INSERT INTO TOF_MODELS VALUES (9000, 900, 990000, 199001, NULL, 1, 0, ?, NULL)", {all});
-            exec(db, "INSERT INTO TOF_MODELS VALUES (9001, 900, 990001, 199001, NULL, 0, 1, NULL, ?)", {all});
-            text(db, 990000, QString::fromUtf8("GOLF'S \"IV\""), all, true);
-            text(db, 990001, QStringLiteral("CRAFTER"), all, true);
-            text(db, 990002, QStringLiteral("1.9; TDI"), all, true);
-            text(db, 990003, QStringLiteral("2.5 TDI"), all, true);
-            // Key values 990010 + k, body 990030, model kind 990031.
-            const char* const kv[12] = {"12",     "with ABS", "without ASR", "Diesel engine", "disc",   "hydr.",
-                                        "Diesel", "O'Kat",    "4x2",         "front",         "manual", "common rail"};
+        const QString all = QStringLiteral("1111111111");
+        exec("BEGIN");
+        exec("INSERT INTO TOF_MANUFACTURERS VALUES (900, 'FIXCAR', 1, 1, ?, ?)", {all, all});
+        exec("INSERT INTO TOF_MODELS VALUES (9000, 900, 990000, 199001, NULL, 1, 0, ?, NULL)", {all});
+        exec("INSERT INTO TOF_MODELS VALUES (9001, 900, 990001, 199001, NULL, 0, 1, NULL, ?)", {all});
+        text(990000, QString::fromUtf8("GOLF'S \"IV\""), all, true);
+        text(990001, QStringLiteral("CRAFTER"), all, true);
+        text(990002, QStringLiteral("1.9; TDI"), all, true);
+        text(990003, QStringLiteral("2.5 TDI"), all, true);
+        // Key values 990010 + k, body 990030, model kind 990031.
+        const char* const kv[12] = {"12",     "with ABS", "without ASR", "Diesel engine", "disc",   "hydr.",
+                                    "Diesel", "O'Kat",    "4x2",         "front",         "manual", "common rail"};
+        for (int k = 0; k < 12; ++k)
+            text(990010 + k, QString::fromUtf8(kv[k]), all, false);
+        text(990030, QStringLiteral("Hatchback; 5-door"), all, false);
+        text(990031, QString::fromUtf8("Фургон"), all, false);
+        QVariantList t1{50001, 9000, 990002, 199710, 200509, 66, 90, 1896, 4, 2, 5, 55, 1500};
+        QVariantList t2{50002, 9001, 990003, 200604, QVariant(), 100, 136, 2459, 5, 2, 4, 75, 3500};
+        for (const QVariantList* t : {&t1, &t2}) {
+            QVariantList v = *t;
             for (int k = 0; k < 12; ++k)
-                text(db, 990010 + k, QString::fromUtf8(kv[k]), all, false);
-            text(db, 990030, QStringLiteral("Hatchback; 5-door"), all, false);
-            text(db, 990031, QString::fromUtf8("Фургон"), all, false);
-            QVariantList t1{50001, 9000, 990002, 199710, 200509, 66, 90, 1896, 4, 2, 5, 55, 1500};
-            QVariantList t2{50002, 9001, 990003, 200604, QVariant(), 100, 136, 2459, 5, 2, 4, 75, 3500};
-            for (const QVariantList* t : {&t1, &t2}) {
-                QVariantList v = *t;
-                for (int k = 0; k < 12; ++k)
-                    v << 990010 + k;
-                v << (t == &t1 ? QVariant(990030) : QVariant()) << 990031 << all << all;
-                exec(db,
-                     "INSERT INTO TOF_TYPES (TYP_ID, TYP_MOD_ID, TYP_CDS_ID, TYP_PCON_START, TYP_PCON_END, "
-                     "TYP_KW_FROM, TYP_HP_FROM, TYP_CCM, TYP_CYLINDERS, TYP_VALVES, TYP_DOORS, TYP_TANK, "
-                     "TYP_MAX_WEIGHT, TYP_KV_VOLTAGE_DES_ID, TYP_KV_ABS_DES_ID, TYP_KV_ASR_DES_ID, "
-                     "TYP_KV_ENGINE_DES_ID, TYP_KV_BRAKE_TYPE_DES_ID, TYP_KV_BRAKE_SYST_DES_ID, TYP_KV_FUEL_DES_ID, "
-                     "TYP_KV_CATALYST_DES_ID, TYP_KV_AXLE_DES_ID, TYP_KV_DRIVE_DES_ID, TYP_KV_TRANS_DES_ID, "
-                     "TYP_KV_FUEL_SUPPLY_DES_ID, TYP_KV_BODY_DES_ID, TYP_KV_MODEL_DES_ID, TYP_CTM, TYP_LA_CTM) "
-                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                     v);
-            }
-            engine(db, 990001, 50001, "AHU");
-            engine(db, 990002, 50001, "1Z");
-            engine(db, 990003, 50002, "BJL");
-            exec(db, "COMMIT");
+                v << 990010 + k;
+            v << (t == &t1 ? QVariant(990030) : QVariant()) << 990031 << all << all;
+            exec("INSERT INTO TOF_TYPES (TYP_ID, TYP_MOD_ID, TYP_CDS_ID, TYP_PCON_START, TYP_PCON_END, "
+                 "TYP_KW_FROM, TYP_HP_FROM, TYP_CCM, TYP_CYLINDERS, TYP_VALVES, TYP_DOORS, TYP_TANK, "
+                 "TYP_MAX_WEIGHT, TYP_KV_VOLTAGE_DES_ID, TYP_KV_ABS_DES_ID, TYP_KV_ASR_DES_ID, "
+                 "TYP_KV_ENGINE_DES_ID, TYP_KV_BRAKE_TYPE_DES_ID, TYP_KV_BRAKE_SYST_DES_ID, TYP_KV_FUEL_DES_ID, "
+                 "TYP_KV_CATALYST_DES_ID, TYP_KV_AXLE_DES_ID, TYP_KV_DRIVE_DES_ID, TYP_KV_TRANS_DES_ID, "
+                 "TYP_KV_FUEL_SUPPLY_DES_ID, TYP_KV_BODY_DES_ID, TYP_KV_MODEL_DES_ID, TYP_CTM, TYP_LA_CTM) "
+                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                 v);
         }
-        QSqlDatabase::removeDatabase(name);
+        engine(990001, 50001, "AHU");
+        engine(990002, 50001, "1Z");
+        engine(990003, 50002, "BJL");
+        exec("COMMIT");
     }
-    QString connectionString() const { return m_cs; }
 
 private:
-    static void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    }
     // One English text (language 4), as a country designation or a designation of that id.
-    static void text(QSqlDatabase& db, int id, const QString& t, const QString& bits, bool country) {
-        exec(db, "INSERT INTO TOF_DES_TEXTS VALUES (?, ?)", {id, t});
+    void text(int id, const QString& t, const QString& bits, bool country) {
+        exec("INSERT INTO TOF_DES_TEXTS VALUES (?, ?)", {id, t});
         if (country)
-            exec(db, "INSERT INTO TOF_COUNTRY_DESIGNATIONS VALUES (?, 4, ?, ?)", {id, id, bits});
+            exec("INSERT INTO TOF_COUNTRY_DESIGNATIONS VALUES (?, 4, ?, ?)", {id, id, bits});
         else
-            exec(db, "INSERT INTO TOF_DESIGNATIONS VALUES (?, 4, ?)", {id, id});
+            exec("INSERT INTO TOF_DESIGNATIONS VALUES (?, 4, ?)", {id, id});
     }
-    static void engine(QSqlDatabase& db, int eng, int typ, const char* code) {
-        exec(db, "INSERT INTO TOF_ENGINES VALUES (?, ?, '1111111111')", {eng, QString::fromLatin1(code)});
-        exec(db, "INSERT INTO TOF_LINK_TYP_ENG VALUES (?, ?, '1111111111')", {typ, eng});
+    void engine(int eng, int typ, const char* code) {
+        exec("INSERT INTO TOF_ENGINES VALUES (?, ?, '1111111111')", {eng, QString::fromLatin1(code)});
+        exec("INSERT INTO TOF_LINK_TYP_ENG VALUES (?, ?, '1111111111')", {typ, eng});
     }
-
-    QTemporaryDir m_dir;
-    QString m_cs;
 };
 
 } // namespace

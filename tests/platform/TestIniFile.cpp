@@ -1,11 +1,14 @@
 #include "platform/IniFile.h"
 
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -361,12 +364,21 @@ private slots:
         QTest::addRow("folder missing") << "missing";
         QTest::addRow("folder is a file") << "file";
         QTest::addRow("folder not writable") << "readonly";
+        // The settings are smaller than a file buffer: the disk refuses them only at the close.
+        QTest::addRow("full disk") << "full";
     }
     void writeFailureIsReported() {
         QFETCH(QString, kind);
         QTemporaryDir dir;
+        std::optional<SmallDisk> disk;
         QString path;
-        if (kind == QLatin1String("folder")) {
+        if (kind == QLatin1String("full")) {
+            disk.emplace();
+            SMALL_DISK_OR_SKIP(*disk);
+            path = disk->path() + QStringLiteral("SetAdminDorventa.ini");
+            QVERIFY(writeBytes(path, "[S]\r\nK=old\r\n"));
+            disk->fill();
+        } else if (kind == QLatin1String("folder")) {
             path = dir.filePath(QStringLiteral("SetAdminDorventa.ini"));
             QVERIFY(QDir().mkdir(path));
         } else if (kind == QLatin1String("file")) {
@@ -390,10 +402,10 @@ private slots:
         QString error2;
         QVERIFY(!IniFile::writeValue(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), &error2));
         QVERIFY(!error2.isEmpty());
-        if (kind == QLatin1String("readonly")) {
+        if (kind == QLatin1String("readonly"))
             QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (kind == QLatin1String("readonly") || kind == QLatin1String("full"))
             QCOMPARE(readBytes(path), QByteArray("[S]\r\nK=old\r\n"));
-        }
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../export/DemoCatalogueFixture.h"
+#include "DemoCatalogueFixture.h"
 #include "SiteTestContext.h"
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "../export/DemoCatalogueFixture.h"
+#include "DemoCatalogueFixture.h"
 
 #include "catalogue/CatalogueCursor.h"
 #include "site/SiteFragments.h"

@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include "DemoCatalogue.h"
@@ -20,6 +21,7 @@ private slots:
     void dumpImportsBackWithTheSameRows();
     void linkRowsGoInStatementsOfTheGivenSize();
     void failingBlockIsLoggedAndTheNextRuns();
+    void fullDiskIsAnError();
 
 private:
     CatalogueSqlDump::Sink sink() {
@@ -150,7 +152,8 @@ void TestCatalogueSqlDump::failingBlockIsLoggedAndTheNextRuns() {
     CatalogueQuery query(DemoCatalogue::connectionString(dsn));
     writeBytes(out() + QStringLiteral("CARS_MODELS.SQL"), "old");
     DumpCatalogueTables(QStringLiteral("ALL"), query, out(), 1, 4, sink());
-    QCOMPARE(readBytes(out() + QStringLiteral("CARS_MODELS.SQL")), QByteArray());
+    // The script of an earlier dump stays whole: the new one is put in place only when written.
+    QCOMPARE(readBytes(out() + QStringLiteral("CARS_MODELS.SQL")), QByteArray("old"));
     int at = -1;
     for (int i = 0; i < m_log.size() && at < 0; ++i)
         if (m_log[i].endsWith(QStringLiteral("] ПОМИЛКА ПІД ЕКСПОРТА ТАБЛИЦІ [CARS_MODELS]")))
@@ -161,6 +164,22 @@ void TestCatalogueSqlDump::failingBlockIsLoggedAndTheNextRuns() {
     QCOMPARE(m_log[at + 2], QString(42, u'-'));
     QVERIFY(m_log.last().endsWith(QStringLiteral("СТАРТ ЕКСПОРТ ТАБЛИЦІ [LINKTYPIDTOGAID]")));
     QVERIFY(!readBytes(out() + QStringLiteral("GAINFO.SQL")).isEmpty());
+}
+
+// A table whose script is smaller than a file buffer meets the full disk only when the file is
+// closed: the block fails with the system's text, and no script is left that would pass as whole.
+void TestCatalogueSqlDump::fullDiskIsAnError() {
+    SmallDisk disk;
+    SMALL_DISK_OR_SKIP(disk);
+    disk.fill();
+    m_log.clear();
+    CatalogueQuery query(m_connection);
+    DumpCatalogueTables(QStringLiteral("4"), query, disk.path(), DemoCatalogue::Ids::Germany,
+                        DemoCatalogue::Ids::English, sink());
+    const QString text = m_log.join(u'|');
+    QVERIFY2(text.contains(QStringLiteral("ПОМИЛКА ПІД ЕКСПОРТА ТАБЛИЦІ [SUPPLIERS]")), qPrintable(text));
+    QVERIFY2(text.contains(qt_error_string(ENOSPC)), qPrintable(text));
+    QVERIFY(!QFile::exists(disk.path() + QStringLiteral("SUPPLIERS.SQL")));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSqlDump)

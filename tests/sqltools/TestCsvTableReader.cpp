@@ -38,8 +38,8 @@ private slots:
             << QByteArray("a;b\nc;d") << QByteArrayList{"a|b", "c|d"};
         QTest::addRow("empty lines skipped") << QByteArray("\r\na\r\n\r\n\r\nb\r\n\r\n") << QByteArrayList{"a", "b"};
         QTest::addRow("trailing separator gives an empty cell") << QByteArray("a;\r\n") << QByteArrayList{"a|"};
-        QTest::addRow("unclosed quote ends with the input")
-            << QByteArray("\"open;x\r\n") << QByteArrayList{"^open;x\r\n"};
+        QTest::addRow("UTF-8 byte-order mark skipped")
+            << QByteArray("\xEF\xBB\xBFNAME;B\r\n1;2\r\n") << QByteArrayList{"NAME|B", "1|2"};
         QTest::addRow("8-bit bytes kept")
             << QByteArray("\"\xD4\xE0\xF0\xE0\"\r\n") << QByteArrayList{"^\xD4\xE0\xF0\xE0"};
         QTest::addRow("empty input") << QByteArray() << QByteArrayList{};
@@ -48,6 +48,50 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(QByteArrayList, records);
         QCOMPARE(readAll(csv), records);
+    }
+
+    void byteOrderMarkTellsUtf8() {
+        for (const QByteArray& csv : {QByteArray("\xEF\xBB\xBF\"\xD0\x96\"\r\n"), QByteArray("\"\xC6\"\r\n")}) {
+            QBuffer buffer;
+            buffer.setData(csv);
+            buffer.open(QIODevice::ReadOnly);
+            CsvTableReader reader(buffer);
+            CsvRecord record;
+            QVERIFY(reader.next(record));
+            QCOMPARE(reader.utf8(), csv.startsWith("\xEF"));
+        }
+    }
+
+    // A quote that is never closed fails the file at the line where it was opened, however much
+    // of the file it would swallow; the records before it were read.
+    void unclosedQuoteFails_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("error");
+        QByteArray table = "A;B\r\n1;\"x\"\r\n2;\"stray\r\n";
+        for (int i = 3; i <= 1000; ++i)
+            table += QByteArray::number(i) + ";y\r\n";
+        QTest::addRow("stray quote in row 2 of 1000") << table << 2 << "The file ends inside quotes opened on line 3";
+        QTest::addRow("after a text cell over three lines")
+            << QByteArray("\"a\nb\r\nc\";1\n\"open;x") << 1 << "The file ends inside quotes opened on line 4";
+        QTest::addRow("lone CR counts as a line")
+            << QByteArray("a\rb\r=\"x") << 2 << "The file ends inside quotes opened on line 3";
+    }
+    void unclosedQuoteFails() {
+        QFETCH(QByteArray, csv);
+        QFETCH(int, records);
+        QFETCH(QString, error);
+        QBuffer buffer;
+        buffer.setData(csv);
+        buffer.open(QIODevice::ReadOnly);
+        CsvTableReader reader(buffer);
+        CsvRecord record;
+        int read = 0;
+        while (reader.next(record))
+            ++read;
+        QVERIFY(reader.failed());
+        QCOMPARE(reader.error(), error);
+        QCOMPARE(read, records);
     }
 
     void recordsAcrossBufferChunks() {

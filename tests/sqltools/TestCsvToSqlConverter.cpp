@@ -1,8 +1,10 @@
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include "platform/AnsiCodec.h"
 #include "sqltools/CsvToSqlConverter.h"
 #include "sqltools/CsvToolError.h"
+#include "sqltools/SqlStatementSplitter.h"
 #include "sqltools/SqlTableTemplates.h"
 
 #include <QDir>
@@ -125,6 +127,10 @@ private slots:
         QTest::addRow("negative exponent") << QByteArray("-1.5e-3") << QByteArray("QUANTITY") << QByteArray("-1.5e-3");
         QTest::addRow("SQL in a number cell")
             << QByteArray("1); DROP TABLE x; --") << QByteArray("QVR_ART_ID") << QByteArray("'1); DROP TABLE x; --'");
+        QTest::addRow("vertical tab before a number")
+            << QByteArray("\v5") << QByteArray("PRICE") << QByteArray("'\v5'");
+        QTest::addRow("line feed after a number") << QByteArray("5\n") << QByteArray("CAR_KW") << QByteArray("'5\n'");
+        QTest::addRow("tab around a number") << QByteArray("\t5 ") << QByteArray("KV") << QByteArray("\t5 ");
         QTest::addRow("comma decimal") << QByteArray("12,5") << QByteArray("PRICE") << QByteArray("'12,5'");
         QTest::addRow("unknown column is text") << QByteArray("7") << QByteArray("SKU") << QByteArray("'7'");
         QTest::addRow("text untouched") << QByteArray(" x ") << QByteArray("EAN") << QByteArray("' x '");
@@ -146,6 +152,10 @@ private slots:
         QTest::addRow("MySql backslash at the end")
             << QByteArray("C:\\") << my << QByteArray("'") << QByteArray("C:\\\\");
         QTest::addRow("MySql backquote") << QByteArray("a`b") << my << QByteArray("'") << QByteArray("a\\`b");
+        // Line breaks as escapes: the clients that read scripts line by line turn a raw CR LF
+        // inside a value into LF.
+        QTest::addRow("MySql CR and LF") << QByteArray("a\r\nb\rc\nd") << my << QByteArray("'")
+                                         << QByteArray("a\\r\\nb\\rc\\nd");
         QTest::addRow("MSSQL apostrophe") << QByteArray("O'Neil") << ms << QByteArray("'") << QByteArray("O''Neil");
         QTest::addRow("MSSQL keeps backquote and backslash")
             << QByteArray("a`b\\") << ms << QByteArray("'") << QByteArray("a`b\\");
@@ -215,8 +225,7 @@ private slots:
             };
             c.parts << block + line(1) + line(2) + "\r/* COUNT INSERT : 2 */\r\n";
             c.parts << block + line(3) + line(4) + "\r/* COUNT INSERT : 2 */\r\n";
-            c.parts << block + "\r/* COUNT INSERT : 0 */\r\n";
-            QTest::addRow("split at an exact multiple") << c;
+            QTest::addRow("split at an exact multiple: no empty part") << c;
         }
         {
             // Subsystem 3: null default numbers, a line feed inside a text kept in the statement.
@@ -227,9 +236,9 @@ private slots:
                          {}};
             c.parts << TableDdlBlock(QStringLiteral("TableUsedPartsForCars")) +
                            "\r\nINSERT INTO `TABLEUSEDPARTSFORCARS` (`QVR_TYP_ID`, `CAR_BRAND`, `CAR_KW`, "
-                           "`QVR_ART_ID`, `PARTS_INFO`) VALUES (5, 'AUDI', null, 7, 'line1\nline2');\r\n"
+                           "`QVR_ART_ID`, `PARTS_INFO`) VALUES (5, 'AUDI', null, 7, 'line1\\nline2');\r\n"
                            "\r/* COUNT INSERT : 1 */\r\n";
-            QTest::addRow("use table, line feed kept") << c;
+            QTest::addRow("use table, line feed as an escape") << c;
         }
         {
             // Subsystem 4 in UTF-8, line feeds replaced: Cyrillic "Фара" in windows-1251.
@@ -246,10 +255,47 @@ private slots:
             QTest::addRow("additional data, UTF8, line feeds replaced") << c;
         }
         {
-            ScriptCase c{"tablebrands_1.csv", "BRAND\r\n\"x\"\r\n", {}, {}};
+            ScriptCase c{"TableBrands_9.csv", "BRAND\r\n\"x\"\r\n", {}, {}};
             c.options.nameQuote.clear();
-            c.parts << "\r\nINSERT INTO tablebrands_1.csv (BRAND) VALUES ('x');\r\n\r/* COUNT INSERT : 1 */\r\n";
-            QTest::addRow("unmapped, no name quote") << c;
+            c.parts << BrandsBlock +
+                           "\r\nINSERT INTO TABLEBRANDS (BRAND) VALUES ('x');\r\n\r/* COUNT INSERT : 1 */\r\n";
+            QTest::addRow("no name quote") << c;
+        }
+        {
+            // A line break in MySql style goes as \r\n escapes; with the replacement on, a line
+            // feed takes the replacement text as before.
+            ScriptCase c{"Notes.csv", "ARTINFO;TEXT1\r\n\"a\r\nb\";\"c\nd\"\r\n", {}, {}};
+            c.parts << "\r\nINSERT INTO `Notes.csv` (`ARTINFO`, `TEXT1`) VALUES ('a\\r\\nb', 'c\\nd');\r\n"
+                       "\r/* COUNT INSERT : 1 */\r\n";
+            QTest::addRow("MySql, line breaks escaped") << c;
+            c.options.replaceLineFeeds = true;
+            c.options.lineFeedText = QStringLiteral("<br>");
+            c.parts = {"\r\nINSERT INTO `Notes.csv` (`ARTINFO`, `TEXT1`) VALUES ('a\\r<br>b', 'c<br>d');\r\n"
+                       "\r/* COUNT INSERT : 1 */\r\n"};
+            QTest::addRow("MySql, line feeds replaced") << c;
+        }
+        {
+            // A byte-order mark is no part of the first name; the UTF-8 cells are written in the
+            // chosen code page.
+            ScriptCase c{"Bom.csv",
+                         "\xEF\xBB\xBF"
+                         "BRAND;KV\r\n\"\xD0\xA4\xD0\xB0\xD1\x80\xD0\xB0\";1\r\n",
+                         {},
+                         {}};
+            c.parts << "\r\nINSERT INTO `Bom.csv` (`BRAND`, `KV`) VALUES ('\xD4\xE0\xF0\xE0', 1);\r\n"
+                       "\r/* COUNT INSERT : 1 */\r\n";
+            QTest::addRow("UTF-8 with a byte-order mark, ANSI script") << c;
+            c.options.utf8 = true;
+            c.parts = {"\r\nINSERT INTO `Bom.csv` (`BRAND`, `KV`) VALUES ('\xD0\xA4\xD0\xB0\xD1\x80\xD0\xB0', 1);\r\n"
+                       "\r/* COUNT INSERT : 1 */\r\n"};
+            QTest::addRow("UTF-8 with a byte-order mark, UTF8 script") << c;
+        }
+        {
+            // Number cells whose white space is not a blank are texts.
+            ScriptCase c{"Num.csv", "PRICE;KV\r\n\"\v5\";\"\r\n\"\r\n", {}, {}};
+            c.options.escaping = Escaping::MsSql;
+            c.parts << "\r\nINSERT INTO `Num.csv` (`PRICE`, `KV`) VALUES ('\v5', 0);\r\n\r/* COUNT INSERT : 1 */\r\n";
+            QTest::addRow("vertical tab before a number, a blank line break") << c;
         }
         {
             ScriptCase c{"TableBrands_2.csv", "BRAND;ADDITIONAL_DATA;QVR_SUP_ID;QVR_BRA_ID\r\n", {}, {}};
@@ -318,26 +364,136 @@ private slots:
                             "INSERT INTO `Stop.csv` (`KV`) VALUES (1);\r\n\r/* COUNT INSERT : 2 */\r\n"));
     }
 
+    // A file that fails leaves the script of an earlier run as it was.
     void failures_data() {
+        QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("nameQuote");
         QTest::addColumn<QString>("valueQuote");
         QTest::addColumn<QByteArray>("csv");
-        QTest::addColumn<QByteArray>("script"); // what the script keeps
+        QTest::addColumn<QString>("why");
         QTest::addRow("name needing a quote")
-            << QString() << "'" << QByteArray("A B\r\n1\r\n") << QByteArray("\r\n\r/* COUNT INSERT : 0 */\r\n");
-        QTest::addRow("no text quote") << "`" << QString() << QByteArray("A\r\n1\r\n")
-                                       << QByteArray("\r/* COUNT INSERT : 0 */\r\n");
+            << "Bad.csv" << QString() << "'" << QByteArray("A B\r\n1\r\n") << "The name \"A B\" needs a name quote";
+        QTest::addRow("file name needing a quote")
+            << "tablebrands_1.csv" << QString() << "'" << QByteArray("BRAND\r\n\"x\"\r\n")
+            << "The name \"tablebrands_1.csv\" needs a name quote";
+        QTest::addRow("dollar name opens no quoted body")
+            << "Bad.csv" << QString() << "'" << QByteArray("$a$;B\r\n1;2\r\n") << "The name \"$a$\" needs a name quote";
+        QTest::addRow("name in brackets")
+            << "Bad.csv"
+            << "["
+            << "'" << QByteArray("A]B\r\n1\r\n") << "cannot stand between the name quotes [";
+        QTest::addRow("no text quote") << "Bad.csv"
+                                       << "`" << QString() << QByteArray("A\r\n1\r\n")
+                                       << "The text data quote is empty";
+        QTest::addRow("blank header cells")
+            << "Bad.csv"
+            << "`"
+            << "'" << QByteArray(" ;\t;\r\n1;2;3\r\n") << "the header row names no column";
+        QByteArray stray = "KV;BRAND\r\n1;\"a\"\r\n2;\"stray\r\n";
+        for (int i = 3; i <= 1000; ++i)
+            stray += QByteArray::number(i) + ";b\r\n";
+        QTest::addRow("stray quote") << "Bad.csv"
+                                     << "`"
+                                     << "'" << stray << "The file ends inside quotes opened on line 3";
     }
     void failures() {
+        QFETCH(QString, fileName);
         QFETCH(QString, nameQuote);
         QFETCH(QString, valueQuote);
         QFETCH(QByteArray, csv);
-        QFETCH(QByteArray, script);
+        QFETCH(QString, why);
         CsvToSqlOptions o;
         o.nameQuote = nameQuote;
         o.valueQuote = valueQuote;
-        QVERIFY_THROWS_EXCEPTION(CsvToolError, convert(QStringLiteral("Bad.csv"), csv, o));
-        QCOMPARE(readBytes(path("Bad.csv.SQL")), script);
+        const QString script = path(fileName + QStringLiteral(".SQL"));
+        writeBytes(script, "earlier script");
+        QString text;
+        try {
+            convert(fileName, csv, o);
+        } catch (const CsvToolError& e) {
+            text = e.text();
+        }
+        QVERIFY2(text.contains(why), qPrintable(text));
+        QCOMPARE(readBytes(script), QByteArray("earlier script"));
+        QCOMPARE(QDir(m_dir.path()).entryList({fileName + QStringLiteral(".SQL.*")}, QDir::Files), QStringList());
+    }
+
+    // Header cells are names as the target reads them: a quote and, where MySQL reads backslash
+    // escapes, a backslash cannot end the name early.
+    void names_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("quote");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QByteArray>("expected");
+        const int my = int(Escaping::MySql), ms = int(Escaping::MsSql);
+        const QByteArray attack = "A\\\";\"x\"\";CREATE TABLE t (x int);--";
+        QTest::addRow("MySql, double quotes: backslash and quote doubled")
+            << attack << QByteArray("\"") << my << QByteArray("\"A\\\\\"\";\"\"x\"\"\"\";CREATE TABLE t (x int);--\"");
+        QTest::addRow("MySql, backquotes: backslash stays")
+            << QByteArray("a\\`b") << QByteArray("`") << my << QByteArray("`a\\``b`");
+        QTest::addRow("MSSQL, double quotes: backslash stays")
+            << attack << QByteArray("\"") << ms << QByteArray("\"A\\\"\";\"\"x\"\"\"\";CREATE TABLE t (x int);--\"");
+        QTest::addRow("plain name without a quote")
+            << QByteArray("QVR_ART_ID") << QByteArray() << my << QByteArray("QVR_ART_ID");
+        QTest::addRow("Cyrillic name without a quote")
+            << QByteArray("\xD6\xE5\xED\xE0") << QByteArray() << ms << QByteArray("\xD6\xE5\xED\xE0");
+    }
+    void names() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, quote);
+        QFETCH(int, style);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(quoteSqlName(name, quote, Escaping(style)), expected);
+    }
+
+    // The attack of a header cell, run on the targets' own lexers: one statement, one row.
+    void headerCellAddsNoStatement() {
+        QByteArray cell = "A\\\";\"x\"\";CREATE TABLE t (x int);--";
+        const QByteArray csv = "\"" + cell.replace("\"", "\"\"") + "\"\r\n1\r\n";
+        for (const bool mysql : {true, false}) {
+            CsvToSqlOptions o;
+            o.nameQuote = QStringLiteral("\"");
+            o.escaping = mysql ? Escaping::MySql : Escaping::MsSql;
+            convert(QStringLiteral("Attack.csv"), csv, o);
+            const QString script = QString::fromLatin1(readBytes(path("Attack.csv.SQL")));
+            const QList<SqlStatement> statements =
+                SqlStatementSplitter::split(script, mysql ? SqlDialect::MySql : SqlDialect::PostgreSql);
+            QCOMPARE(statements.size(), 1);
+            QVERIFY(statements[0].text.endsWith(QStringLiteral("VALUES ('1')")));
+        }
+    }
+
+    void extraCellsAreCounted() {
+        const CsvToSqlResult r =
+            convert(QStringLiteral("Extra.csv"), "A;B\r\n1;2;\r\n3;4;5\r\n\"x\ny\";6\r\n7;8;;9\r\n", {});
+        QCOMPARE(r.columns, 2);
+        QCOMPARE(r.rowsWithExtraCells, 2); // a trailing ";" adds nothing
+        QCOMPARE(r.firstExtraCellsLine, 3);
+    }
+
+    // Earlier scripts of the same file in the other form or with other part numbers go, so
+    // that an import never takes their rows beside the new ones; other files stay.
+    void earlierScriptsOfTheFileGo() {
+        const QByteArray csv = "KV\r\n1\r\n2\r\n3\r\n";
+        for (const char* name : {"Keep.csv.SQL", "Keep.csv.SQL.1.SQL", "Other.csv.1.SQL", "Keep.csv.1.SQL",
+                                 "Keep.csv.2.SQL", "Keep.csv.7.SQL"})
+            writeBytes(path(QString::fromLatin1(name)), "old");
+        CsvToSqlOptions split;
+        split.split = true;
+        split.statementsPerPart = QStringLiteral("2");
+        const CsvToSqlResult r = convert(QStringLiteral("Keep.csv"), csv, split);
+        QCOMPARE(r.parts, 2);
+        auto present = [this] {
+            QStringList names = QDir(m_dir.path()).entryList({QStringLiteral("*.SQL")}, QDir::Files);
+            names.removeIf([](const QString& n) {
+                return !n.startsWith(QLatin1String("Keep")) && !n.startsWith(QLatin1String("Other"));
+            });
+            return names;
+        };
+        QCOMPARE(present(), (QStringList{"Keep.csv.1.SQL", "Keep.csv.2.SQL", "Keep.csv.SQL.1.SQL", "Other.csv.1.SQL"}));
+        QVERIFY(readBytes(path("Keep.csv.2.SQL")).contains("VALUES (3);"));
+        convert(QStringLiteral("Keep.csv"), csv, {});
+        QCOMPARE(present(), (QStringList{"Keep.csv.SQL", "Keep.csv.SQL.1.SQL", "Other.csv.1.SQL"}));
     }
 
     void unwritableScriptFails() {
@@ -348,12 +504,22 @@ private slots:
                                                                    QStringLiteral("Missing.csv")));
     }
 
+    // A full disk names the script and the system's text, and leaves nothing in place.
     void diskFullIsReported() {
-        if (!QFile::exists(QStringLiteral("/dev/full")))
-            QSKIP("no /dev/full here");
+        SmallDisk disk;
+        SMALL_DISK_OR_SKIP(disk);
+        disk.fill();
         writeBytes(path("Full.csv"), "KV\r\n1\r\n");
-        QVERIFY_THROWS_EXCEPTION(CsvToolError, ConvertCsvFileToSql({}, path("Full.csv"), QStringLiteral("/dev/full"),
-                                                                   QStringLiteral("Full.csv")));
+        const QString script = disk.path() + QStringLiteral("Full.csv.SQL");
+        QString text;
+        try {
+            ConvertCsvFileToSql({}, path("Full.csv"), script, QStringLiteral("Full.csv"));
+        } catch (const CsvToolError& e) {
+            text = e.text();
+        }
+        QVERIFY2(text.startsWith(QDir::toNativeSeparators(script) + QStringLiteral(": ")), qPrintable(text));
+        QVERIFY2(text.endsWith(qt_error_string(ENOSPC)), qPrintable(text));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList());
     }
 };
 

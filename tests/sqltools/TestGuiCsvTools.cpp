@@ -1,4 +1,5 @@
 #include "../main/MainWindowFixture.h"
+#include "SmallDisk.h"
 
 #include "platform/AnsiCodec.h"
 #include "platform/Tag.h"
@@ -172,15 +173,68 @@ private slots:
 
     void sqlScriptFailureCounted() {
         writeBytes(in(QStringLiteral("Bad.csv")), "A B\r\n1\r\n");
-        writeBytes(in(QStringLiteral("Good.csv")), "KV\r\n1\r\n");
-        listAndTick({QStringLiteral("Bad.csv"), QStringLiteral("Good.csv")});
+        writeBytes(in(QStringLiteral("TableBrands_1.csv")), "BRAND\r\n\"x\"\r\n");
+        listAndTick({QStringLiteral("Bad.csv"), QStringLiteral("TableBrands_1.csv")});
         p->Edit27->clear(); // "A B" cannot stand without a name quote
         f->prompter.expect(QStringLiteral("To avoid errors create sql-script"));
         f->prompter.expect(QStringLiteral("The process of creating sql-scripts is finished !\nThe number of errors "
                                           "file creation sql-script =1. Start rebuilding"));
         p->SpeedButton27->click();
         QCOMPARE(ticked(p->CheckListBox7), QStringList{"Bad.csv"});
-        QVERIFY(QFile::exists(out(QStringLiteral("Good.csv.SQL"))));
+        QVERIFY(f->prompter.asked().last().endsWith(QStringLiteral("\nBad.csv : The name \"A B\" needs a name quote")));
+        QVERIFY(QFile::exists(out(QStringLiteral("TableBrands_1.csv.SQL"))));
+    }
+
+    // The summary names each failed file and why, and what was left out of a file that was
+    // converted.
+    void summaryTellsWhy() {
+        QByteArray stray = "BRAND;KV\r\n\"a\";1\r\n\"b;2\r\n";
+        for (int i = 0; i < 100; ++i)
+            stray += "c;3\r\n";
+        writeBytes(in(QStringLiteral("Stray.csv")), stray);
+        writeBytes(in(QStringLiteral("Wide.csv")), "BRAND;KV\r\n\"a\";1;x\r\n");
+        listAndTick({QStringLiteral("Stray.csv"), QStringLiteral("Wide.csv")});
+        f->prompter.expect(QStringLiteral("To avoid errors create sql-script"));
+        f->prompter.expect(QStringLiteral("The process of creating sql-scripts is finished !\nThe number of errors "
+                                          "file creation sql-script =1."));
+        p->SpeedButton27->click();
+        const QString summary = f->prompter.asked().last();
+        QVERIFY2(summary.contains(QStringLiteral("\nStray.csv : ") + QDir::toNativeSeparators(in("Stray.csv")) +
+                                  QStringLiteral(": The file ends inside quotes opened on line 3")),
+                 qPrintable(summary));
+        QVERIFY2(summary.endsWith(QStringLiteral("\nWide.csv : rows holding cells beyond the 2 columns of the "
+                                                 "header : 1 (the first on line 2); those cells were left out")),
+                 qPrintable(summary));
+        QVERIFY(!QFile::exists(out(QStringLiteral("Stray.csv.SQL"))));
+
+        // The workbook conversion reads with the same reader.
+        f->prompter.expect(QStringLiteral("To avoid errors create sql-script"));
+        f->prompter.expect(QStringLiteral("The process of converted files is finished !\nThe number of errors"));
+        p->SpeedButton162->click();
+        QVERIFY2(f->prompter.asked().last().contains(QStringLiteral("Stray.csv : The file ends inside quotes opened on "
+                                                                    "line 3")),
+                 qPrintable(f->prompter.asked().last()));
+        QVERIFY(!QFile::exists(out(QStringLiteral("Stray.csv.XLS"))));
+    }
+
+    // A full disk names the system's error and the file, not an unknown error and a count.
+    void fullDiskNamesTheErrorAndTheFile() {
+        SmallDisk disk;
+        SMALL_DISK_OR_SKIP(disk);
+        disk.fill();
+        writeBytes(in(QStringLiteral("Good.csv")), "KV\r\n1\r\n");
+        listAndTick({QStringLiteral("Good.csv")});
+        p->Edit26->setText(disk.path());
+        f->prompter.expect(QStringLiteral("To avoid errors create sql-script"));
+        f->prompter.expect(QStringLiteral("The process of creating sql-scripts is finished !\nThe number of errors "
+                                          "file creation sql-script =1."));
+        p->SpeedButton27->click();
+        const QString summary = f->prompter.asked().last();
+        QVERIFY2(summary.endsWith(QStringLiteral("\nGood.csv : ") +
+                                  QDir::toNativeSeparators(disk.path() + QStringLiteral("Good.csv.SQL")) +
+                                  QStringLiteral(": ") + qt_error_string(ENOSPC)),
+                 qPrintable(summary));
+        QCOMPARE(ticked(p->CheckListBox7), QStringList{"Good.csv"});
     }
 
     void stopOutsideARunDoesNothing() {

@@ -17,6 +17,7 @@ private slots:
     void blankStringIsRefused();
     void testRunsQueriesAndSavesNoPassword();
     void savedQueriesLoadByName();
+    void failedSaveKeepsTheQuery();
 
 private:
     void openEditor();
@@ -128,6 +129,21 @@ void TestGuiSqlEditor::savedQueriesLoadByName() {
     QVERIFY(ini.load());
     QCOMPARE(ini.readString(QStringLiteral("CONNECTDATABASE_FOR_EDITOR"), QStringLiteral("PathForSaveSQL")),
              m_work->path());
+}
+
+// A query that cannot be saved is reported, and the typed text stays (the list is not
+// refreshed, which would clear it).
+void TestGuiSqlEditor::failedSaveKeepsTheQuery() {
+    openEditor();
+    m_editor->TntEdit1->setText(m_work->filePath(QStringLiteral("no-such-folder")));
+    m_editor->TntMemo1->setPlainText(QStringLiteral("SELECT 42"));
+    m_editor->TntEdit2->setText(QStringLiteral("answer"));
+    m_fx->prompter.expect(QStringLiteral("Save changes ?"), Prompter::Answer::Yes);
+    m_fx->prompter.expect(QStringLiteral("The query is not saved : "));
+    m_editor->SpeedButton3->click();
+    QVERIFY(m_fx->prompter.asked().last().contains(QStringLiteral("answer.sql")));
+    QCOMPARE(m_editor->TntMemo1->toPlainText(), QStringLiteral("SELECT 42"));
+    m_editor->close();
 }
 
 QTEST_MAIN(TestGuiSqlEditor)

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestGuiSqlImport : public QObject {
     Q_OBJECT
@@ -19,6 +20,7 @@ private slots:
     void stoppedFileStaysTickedAndCounts();
     void noSkipsTheErrorKindForTheRun();
     void connectRefusedWithoutProvider();
+    void listButtonsDuringTheImportChangeNothing();
 
 private:
     void connectSqlite();
@@ -39,6 +41,7 @@ private:
     CsvImportPage* m_page = nullptr;
     SqlImportController* m_controller = nullptr;
     QString m_oldCurrent;
+    QList<int> m_pauses;
 };
 
 void TestGuiSqlImport::init() {
@@ -50,6 +53,8 @@ void TestGuiSqlImport::init() {
     m_controller = m_w->findChild<SqlImportController*>();
     QVERIFY(m_controller);
     m_controller->askPassword = [](const QString&, const QString&) { return QStringLiteral("s3cret-pw"); };
+    m_pauses.clear();
+    m_controller->pause = [this](int ms) { m_pauses << ms; };
     m_work = std::make_unique<QTemporaryDir>();
     QDir(m_work->path()).mkpath(QStringLiteral("out"));
     // The log lies in the current directory.
@@ -112,6 +117,11 @@ void TestGuiSqlImport::stoppedFileStaysTickedAndCounts() {
                                          "The number of errors file import sql-script =1. Start re importing"));
     m_page->SpeedButton56->click();
     QVERIFY(m_fx->prompter.asked().value(0).contains(QStringLiteral("[a.sql, line 2]")));
+    // The summary says why the file failed; the run waited a second after moving the old log.
+    QVERIFY2(m_fx->prompter.asked().value(1).endsWith(
+                 QStringLiteral("\na.sql : the import was stopped at the error on line 2")),
+             qPrintable(m_fx->prompter.asked().value(1)));
+    QCOMPARE(m_pauses, QList<int>{1000});
     QVERIFY(ticked(0));
     QVERIFY(!ticked(1));
     QCOMPARE(rows(), 3); // 1, then 10 and 11
@@ -144,6 +154,7 @@ void TestGuiSqlImport::noSkipsTheErrorKindForTheRun() {
     QVERIFY(!ticked(0) && !ticked(1));
     QCOMPARE(rows(), 3);
     QVERIFY(!QFile::exists(m_work->filePath(QString::fromLatin1(ImportLog::FileName))));
+    QVERIFY(m_pauses.isEmpty()); // no log, no rotation, no wait
 
     // A new run asks again.
     m_page->SpeedButton54->click();
@@ -160,6 +171,35 @@ void TestGuiSqlImport::connectRefusedWithoutProvider() {
     m_fx->prompter.expect(QStringLiteral("Failure to connect to the database"));
     m_page->SpeedButton57->click();
     QVERIFY(!m_page->SpeedButton56->isEnabled());
+}
+
+// The list buttons pressed while the import runs (the window processes events between
+// statements) change nothing the run walks: the list stays, every ticked file is imported.
+void TestGuiSqlImport::listButtonsDuringTheImportChangeNothing() {
+    connectSqlite();
+    QByteArray script;
+    for (int i = 1; i <= 200; ++i)
+        script += "INSERT INTO T VALUES (" + QByteArray::number(i) + ");\r\n";
+    writeScript(QStringLiteral("a.sql"), script);
+    writeScript(QStringLiteral("b.sql"), "INSERT INTO T VALUES (1000);");
+    m_page->CheckBox86->setChecked(false);
+    m_page->SpeedButton55->click();
+    m_page->SpeedButton54->click();
+    bool pressed = false;
+    QTimer::singleShot(0, m_page, [&] {
+        pressed = true;
+        m_page->SpeedButton55->click();
+        m_page->SpeedButton54->click();
+        QVERIFY(!m_page->CheckListBox12->isEnabled());
+    });
+    m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !"));
+    m_page->SpeedButton56->click();
+    QVERIFY(pressed);
+    QCOMPARE(m_page->CheckListBox12->count(), 2);
+    QVERIFY(!ticked(0) && !ticked(1));
+    QCOMPARE(rows(), 201);
+    QVERIFY(m_page->SpeedButton55->isEnabled() && m_page->SpeedButton54->isEnabled() &&
+            m_page->CheckListBox12->isEnabled());
 }
 
 QTEST_MAIN(TestGuiSqlImport)

@@ -1,5 +1,7 @@
 #include "sqltools/SqlEditorResult.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace SqlEditorResult;
@@ -10,6 +12,7 @@ private slots:
     void csvForm();
     void htmlFormShowsNullAsNbsp();
     void noRowsNoLines();
+    void resultKeepsTenRecords();
 };
 
 void TestSqlEditorResult::csvForm() {
@@ -29,6 +32,27 @@ void TestSqlEditorResult::htmlFormShowsNullAsNbsp() {
 void TestSqlEditorResult::noRowsNoLines() {
     QVERIFY(csvLines({}).isEmpty());
     QVERIFY(htmlLines({}).isEmpty());
+}
+
+// A large result is not read whole: the editor shows the first ten records.
+void TestSqlEditorResult::resultKeepsTenRecords() {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ten"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE T (N INTEGER)")));
+        QVERIFY(q.exec(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 25) "
+                                      "INSERT INTO T SELECT n FROM c")));
+        Rows rows;
+        QString why;
+        QVERIFY2(runQuery(db, QStringLiteral("SELECT N FROM T ORDER BY N"), &rows, &why), qPrintable(why));
+        QCOMPARE(rows.size(), 10);
+        QCOMPARE(rows.first().first().toInt(), 1);
+        QCOMPARE(rows.last().first().toInt(), 10);
+        QCOMPARE(csvLines(rows).size(), 12);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ten"));
 }
 
 QTEST_GUILESS_MAIN(TestSqlEditorResult)

@@ -9,9 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace SqlTableTemplates;
@@ -128,6 +130,73 @@ private slots:
             QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, connection);
             OPEN_TARGET_OR_SKIP(db, target, path(QStringLiteral("target-%1.sqlite").arg(multiRow)));
             runAll(db, target, multiRow);
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    // A line break inside a value reaches the table whole through the database's own client: in
+    // the "MySql" style it goes as \r and \n escapes (the mariadb client reads a raw CR LF as LF);
+    // psql keeps a raw CR in the "MSSQL" style.
+    void lineBreaksThroughTheClient_data() {
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<QString>("client");
+        const QList<Target> targets = scriptTargets();
+        QTest::addRow("mariadb, MySql") << targets[2] << "mariadb";
+        QTest::addRow("psql, MSSQL") << targets[1] << "psql";
+    }
+    void lineBreaksThroughTheClient() {
+        QFETCH(Target, target);
+        QFETCH(QString, client);
+        const QString program = QStandardPaths::findExecutable(client);
+        if (program.isEmpty())
+            QSKIP("the database's client is not installed");
+        const QString connection = QStringLiteral("client-") + client;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, connection);
+            OPEN_TARGET_OR_SKIP(db, target, QString());
+            const QString q = target.options.nameQuote;
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("DROP TABLE %1Breaks.csv%1").arg(q));
+            QVERIFY2(query.exec(QStringLiteral("CREATE TABLE %1Breaks.csv%1 (%1ARTINFO%1 TEXT)").arg(q)),
+                     qPrintable(query.lastError().text()));
+            const QByteArray value = "a\r\nb\rc\nd";
+            QVERIFY(writeBytes(path(QStringLiteral("Breaks.csv")), "ARTINFO\r\n" + csvCell(value) + "\r\n"));
+            ConvertCsvFileToSql(target.options, path(QStringLiteral("Breaks.csv")),
+                                path(QStringLiteral("Breaks.csv.SQL")), QStringLiteral("Breaks.csv"));
+
+            const QStringList c = qEnvironmentVariable(qPrintable(target.env)).split(QLatin1Char(';'));
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            QStringList args;
+            if (client == QLatin1String("mariadb")) {
+                args = {QStringLiteral("--no-defaults"),
+                        QStringLiteral("-h"),
+                        c[0],
+                        QStringLiteral("-P"),
+                        c[1],
+                        QStringLiteral("-u"),
+                        c[3],
+                        QStringLiteral("-p") + c[4],
+                        c[2]};
+            } else {
+                env.insert(QStringLiteral("PGPASSWORD"), c[4]);
+                args = {QStringLiteral("-h"), c[0],
+                        QStringLiteral("-p"), c[1],
+                        QStringLiteral("-U"), c[3],
+                        QStringLiteral("-d"), c[2],
+                        QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                        QStringLiteral("-q")};
+            }
+            p.setProcessEnvironment(env);
+            p.setStandardInputFile(path(QStringLiteral("Breaks.csv.SQL")));
+            p.start(program, args);
+            QVERIFY(p.waitForFinished(60000));
+            QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+            QVERIFY(query.exec(QStringLiteral("SELECT %1ARTINFO%1 FROM %1Breaks.csv%1").arg(q)));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString().toLatin1(), value);
+            query.finish();
+            query.exec(QStringLiteral("DROP TABLE %1Breaks.csv%1").arg(q));
         }
         QSqlDatabase::removeDatabase(connection);
     }

@@ -68,9 +68,15 @@ private slots:
     void unreadableFile();
     void errorKeys_data();
     void errorKeys();
+    void errorKindsOfTheServers_data();
+    void errorKindsOfTheServers();
     void importsIntoServers_data();
     void importsIntoServers();
+    void boundValuesGiveTheSameRows();
+    void batchDroppedByTheServerRunsAgain();
+    void commitRefusedRunsEachStatementAgain();
     void lostConnectionIsNeverSuccess();
+    void lostConnectionInABatchKeepsNothingOfIt();
 
 private:
     QString file(const QString& name) const { return m_dir->filePath(name); }
@@ -199,8 +205,33 @@ void TestSqlScriptRestore::errorKeys_data() {
                                 << "{duplic}";
     QTest::addRow("postgresql, other kind") << "ERROR:  relation \"x\" does not exist"
                                             << "{relati}";
-    QTest::addRow("firebird") << "Dynamic SQL Error\nSQL error code = -204\nTable unknown\nX"
-                              << "{Table }";
+    // Firebird's messages as its Qt driver gives them (taken from a Firebird 3 server): the lines
+    // of the status vector joined with " - ", the first ones naming only a class of errors.
+    QTest::addRow("firebird, unknown table")
+        << "Dynamic SQL Error - SQL error code = -204 - Table unknown - NOPE - At line 1, column 13"
+        << "{Table }";
+    QTest::addRow("firebird, unknown column")
+        << "Dynamic SQL Error - SQL error code = -206 - Column unknown - X - At line 1, column 20"
+        << "{Column}";
+    QTest::addRow("firebird, syntax")
+        << "Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column 1 - "
+           "INSERTX"
+        << "{Token }";
+    QTest::addRow("firebird, value count")
+        << "Dynamic SQL Error - SQL error code = -804 - Count of read-write columns does not equal count of values"
+        << "{Count }";
+    QTest::addRow("firebird, truncation") << "arithmetic exception, numeric overflow, or string truncation - string "
+                                             "right truncation - expected length 5, actual 12"
+                                          << "{string}";
+    QTest::addRow("firebird, out of range") << "arithmetic exception, numeric overflow, or string truncation - numeric "
+                                               "value is out of range"
+                                            << "{numeri}";
+    QTest::addRow("firebird, duplicate key") << "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table "
+                                                "\"T\" - Problematic key value is (\"ID\" = 1)"
+                                             << "{violat}";
+    QTest::addRow("firebird, metadata")
+        << "unsuccessful metadata update - CREATE TABLE T failed - Table T already exists"
+        << "{CREATE}";
     QTest::addRow("odbc") << "[unixODBC][FreeTDS][SQL Server]Invalid object name 'x'."
                           << "{Invali}";
     QTest::addRow("nothing but a prefix keeps the text") << "ERROR:"
@@ -211,6 +242,68 @@ void TestSqlScriptRestore::errorKeys() {
     QFETCH(QString, message);
     QFETCH(QString, key);
     QCOMPARE(sqlErrorKey(message), key);
+}
+
+// The keys of the messages each server gives through the import itself: errors of one kind
+// share a key, errors of different kinds do not, so that passing over one kind passes over no
+// other.
+void TestSqlScriptRestore::errorKindsOfTheServers_data() {
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QString>("quote");
+    QTest::addRow("PostgreSQL") << "TARVELO_TEST_PSQL"
+                                << "PostgreSQL"
+                                << "\"";
+    QTest::addRow("MariaDB") << "TARVELO_TEST_MYSQL"
+                             << "MySQL"
+                             << "`";
+    QTest::addRow("Firebird") << "TARVELO_TEST_IBASE"
+                              << "InterBase"
+                              << "\"";
+    QTest::addRow("SQLite") << QString() << "SQLite"
+                            << "\"";
+}
+
+void TestSqlScriptRestore::errorKindsOfTheServers() {
+    QFETCH(QString, variable);
+    QFETCH(QString, provider);
+    QFETCH(QString, quote);
+    TIMPORT_DATA_TO_DATABASE module;
+    QString why;
+    if (variable.isEmpty()) {
+        QVERIFY2(module.connectTo({provider, {}, {}, file(QStringLiteral("kinds.db")), {}, {}}, &why), qPrintable(why));
+    } else {
+        const QStringList c = serverConfig(qPrintable(variable));
+        if (c.size() < 5)
+            QSKIP(qPrintable(variable + QStringLiteral(" is not set: no test server")));
+        QVERIFY2(module.connectTo({provider, c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
+    }
+    const QString t = quote + QStringLiteral("KINDS") + quote;
+    QSqlQuery(module.connection()).exec(QStringLiteral("DROP TABLE ") + t);
+    QVERIFY(QSqlQuery(module.connection())
+                .exec(QStringLiteral("CREATE TABLE %1 (%2ID%2 INTEGER NOT NULL PRIMARY KEY, %2V%2 VARCHAR(5))")
+                          .arg(t, quote)));
+    // Two of each kind, on different rows and names: duplicate key, unknown table, syntax.
+    const QString script = QStringLiteral("INSERT INTO %1 VALUES (1, 'a');\r\nINSERT INTO %1 VALUES (2, 'b');\r\n"
+                                          "INSERT INTO %1 VALUES (1, 'c');\r\nINSERT INTO %1 VALUES (2, 'd');\r\n"
+                                          "INSERT INTO NOPE1 VALUES (1);\r\nINSERT INTO NOPE2 VALUES (2);\r\n"
+                                          "INSERTX INTO %1 VALUES (3);\r\nUPDATEX %1 SET V = 'x';\r\n")
+                               .arg(t);
+    QVERIFY(writeBytes(file(QStringLiteral("kinds.sql")), script.toUtf8()));
+    QStringList keys;
+    SqlRestoreCallbacks callbacks;
+    callbacks.error = [&](const SqlStatementFailure& f) {
+        keys << sqlErrorKey(f.message);
+        return SqlErrorAction::Continue;
+    };
+    const SqlRestoreResult r = module.restore(file(QStringLiteral("kinds.sql")), callbacks);
+    QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
+    QCOMPARE(r.done, 2);
+    QCOMPARE(keys.size(), 6);
+    const QString all = keys.join(u' ');
+    QVERIFY2(keys[0] == keys[1] && keys[2] == keys[3] && keys[4] == keys[5], qPrintable(all));
+    QVERIFY2(keys[0] != keys[2] && keys[2] != keys[4] && keys[0] != keys[4], qPrintable(all));
+    QSqlQuery(module.connection()).exec(QStringLiteral("DROP TABLE ") + t);
 }
 
 void TestSqlScriptRestore::importsIntoServers_data() {
@@ -280,8 +373,203 @@ void TestSqlScriptRestore::importsIntoServers() {
     QSqlQuery(db).exec(QStringLiteral("DROP TABLE ") + table);
 }
 
+// PostgreSQL gets the literal INSERTs of a script as prepared statements with bound values: the
+// rows that arrive, and the statements that fail, are those of sending every statement's text
+// on its own. Numbers of every form into columns of several types, texts into typed columns,
+// nulls, and statements the server refuses inside groups.
+void TestSqlScriptRestore::boundValuesGiveTheSameRows() {
+    const QStringList c = serverConfig("TARVELO_TEST_PSQL");
+    if (c.size() < 5)
+        QSKIP("TARVELO_TEST_PSQL is not set: no test server");
+    TIMPORT_DATA_TO_DATABASE module;
+    QString why;
+    QVERIFY2(module.connectTo({QStringLiteral("PostgreSQL"), c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
+    QSqlDatabase db = module.connection();
+    const QString columns = QStringLiteral("(K INT PRIMARY KEY, I INT, B BIGINT, N NUMERIC, N2 NUMERIC(6,2), F FLOAT8, "
+                                           "T TEXT, V VARCHAR(8), L BOOLEAN, D DATE)");
+    for (const char* t : {"bound_a", "bound_b"}) {
+        QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE %1 %2").arg(QLatin1String(t), columns)));
+    }
+    const QStringList numbers{"5", "05", "+5", "-0", "1e3", ".5", "5.", "-0.0", "1.50", "-2.25e-1", "7"};
+    const QString head = QStringLiteral("INSERT INTO TABLE (K, I, B, N, N2, F, T, V, L, D) VALUES ");
+    QStringList statements;
+    int k = 0;
+    // Whole numbers where the columns take them; every form into the numeric, float and text
+    // columns; texts read by the column's type.
+    for (const QString& n : numbers) {
+        const bool whole = !n.contains(u'.') && !n.contains(u'e');
+        statements << head + QStringLiteral("(%1, %2, %2, %3, %3, %3, %3, %3, NULL, null)")
+                                 .arg(++k)
+                                 .arg(whole ? n : QStringLiteral("1"), n);
+    }
+    statements << head + QStringLiteral("(%1,  7 , '8', '9.5', '1.005', '1e2', 'O''Neil \\ Тормоз', '', 't', "
+                                        "'2024-02-29')")
+                             .arg(++k);
+    // A multi-row statement with a duplicate key in its middle, a number a boolean does not
+    // take, a text too long, and a decimal that an integer column rounds.
+    statements << head + QStringLiteral("(%1, 1, 1, 1, 1, 1, 'a', 'b', true, NULL), (1, 1, 1, 1, 1, 1, 'dup', '', "
+                                        "false, NULL)")
+                             .arg(++k);
+    statements << head + QStringLiteral("(%1, 1, 1, 1, 1, 1, 'x', 'y', 1, NULL)").arg(++k);
+    statements << head + QStringLiteral("(%1, 1, 1, 1, 1, 1, 'x', '123456789', NULL, NULL)").arg(++k);
+    statements << head + QStringLiteral("(%1, 2.5, 2.5, 1, 1, 1, 'x', 'y', NULL, NULL)").arg(++k);
+    // One statement larger than a group (bound values are sent in chunks).
+    QStringList many;
+    for (int i = 0; i < 2500; ++i)
+        many << QStringLiteral("(%1, %2, NULL, NULL, NULL, NULL, 'r%2', NULL, NULL, NULL)").arg(1000 + i).arg(i);
+    statements << head + many.join(QStringLiteral(", "));
+    for (int i = 0; i < 30; ++i)
+        statements << head + QStringLiteral("(%1, %1, %1, %1, 1, 1, '%1', 'v', NULL, NULL)").arg(5000 + i);
+    // Groups apart (a statement of no literals between them): texts with a tab, a backslash and
+    // line breaks; numbers an integer column reads only as a literal; negative zeros into a float.
+    const QString apart = head + QStringLiteral("(%1 + 0, 1, 1, 1, 1, 1, 'x', 'y', NULL, NULL)");
+    for (int i = 0; i < 10; ++i)
+        statements << head + QStringLiteral("(%1, %1, -%1, -1.5, 1.005, 0.1, 'a\tb\\c\nd\re %1', 'v', 'yes', "
+                                            "'2020-01-0%2')")
+                                 .arg(6000 + i)
+                                 .arg(i % 9 + 1);
+    statements << apart.arg(6100);
+    for (int i = 0; i < 3; ++i)
+        statements << head + QStringLiteral("(%1, 1e3, 1, 1, 1, 1, 'x', 'y', NULL, NULL)").arg(6200 + i);
+    statements << apart.arg(6300);
+    statements << head + QStringLiteral("(6400, 1, 1, -0, -0.0, -0, 'x', 'y', NULL, NULL)");
+    statements << head + QStringLiteral("(6401, 1, 1, -0, -0.0, -0.0e5, 'x', 'y', NULL, NULL)");
+
+    QString script;
+    for (const QString& st : statements)
+        script += QString(st).replace(QLatin1String("TABLE ("), QLatin1String("bound_a (")) + QStringLiteral(";\r\n");
+    QVERIFY(writeBytes(file(QStringLiteral("bound.sql")), script.toUtf8()));
+    QList<int> failedLines;
+    SqlRestoreCallbacks callbacks;
+    callbacks.error = [&](const SqlStatementFailure& f) {
+        failedLines << f.line;
+        return SqlErrorAction::Continue;
+    };
+    const SqlRestoreResult r = module.restore(file(QStringLiteral("bound.sql")), callbacks);
+    QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
+
+    QList<int> expectedFailures;
+    QSqlQuery plain(db);
+    for (int i = 0; i < statements.size(); ++i)
+        if (!plain.exec(QString(statements[i]).replace(QLatin1String("TABLE ("), QLatin1String("bound_b ("))))
+            expectedFailures << i + 1;
+    QCOMPARE(failedLines, expectedFailures);
+    QCOMPARE(expectedFailures.size(), 3);
+    QCOMPARE(r.done, statements.size() - 3);
+
+    auto rows = [&](const char* table) {
+        QStringList out;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT K::text, I::text, B::text, N::text, N2::text, F::text, T, V, L::text, D::text "
+                              "FROM %1 ORDER BY K")
+                   .arg(QLatin1String(table)));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 10; ++i)
+                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QStringList a = rows("bound_a");
+    QCOMPARE(a.size(), numbers.size() + 1 + 1 + 2500 + 30 + 10 + 1 + 3 + 1 + 2);
+    QCOMPARE(a, rows("bound_b"));
+    for (const char* t : {"bound_a", "bound_b"})
+        QSqlQuery(db).exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+
+    // An identity column that takes no value from an INSERT takes none from the import either;
+    // a statement trigger runs once per statement, as without groups.
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS bound_ident, bound_log"));
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE bound_ident (ID INT GENERATED ALWAYS AS IDENTITY, K INT)")));
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE bound_log (N INT)")));
+    QVERIFY(q.exec(QStringLiteral("CREATE FUNCTION bound_count() RETURNS trigger LANGUAGE plpgsql AS "
+                                  "$$BEGIN INSERT INTO bound_log VALUES (1); RETURN NULL; END$$")) ||
+            q.lastError().text().contains(QStringLiteral("already exists")));
+    QVERIFY(writeBytes(
+        file(QStringLiteral("ident.sql")),
+        "INSERT INTO bound_ident (ID, K) VALUES (1, 1);\r\nINSERT INTO bound_ident (ID, K) VALUES (2, 2);\r\n"
+        "INSERT INTO bound_ident (K) VALUES (10);\r\nINSERT INTO bound_ident (K) VALUES (11);\r\n"
+        "CREATE TRIGGER bound_each AFTER INSERT ON bound_ident FOR EACH STATEMENT EXECUTE FUNCTION "
+        "bound_count();\r\n"
+        "INSERT INTO bound_ident (K) VALUES (3);\r\nINSERT INTO bound_ident (K) VALUES (4);\r\n"
+        "INSERT INTO bound_ident (K) VALUES (5);\r\n"));
+    failedLines.clear();
+    const SqlRestoreResult ident = module.restore(file(QStringLiteral("ident.sql")), callbacks);
+    QCOMPARE(ident.outcome, SqlRestoreResult::Outcome::Restored);
+    QCOMPARE(failedLines, (QList<int>{1, 2}));
+    QCOMPARE(count(db, QStringLiteral("bound_ident")), 5);
+    QCOMPARE(count(db, QStringLiteral("bound_log")), 3);
+    q.exec(QStringLiteral("DROP TABLE bound_ident, bound_log"));
+    q.exec(QStringLiteral("DROP FUNCTION bound_count()"));
+}
+
+// A statement that makes SQLite roll the whole transaction back (a conflict clause of ROLLBACK)
+// takes no statement before it along: they run again, as each would have stayed on its own.
+void TestSqlScriptRestore::batchDroppedByTheServerRunsAgain() {
+    {
+        QSqlDatabase db = sqlite(QStringLiteral("rb"));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY ON CONFLICT ROLLBACK)")));
+        // Statements run on their own and in groups of bound rows alike.
+        QVERIFY(writeBytes(file(QStringLiteral("rb.sql")),
+                           "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES (2);\r\nINSERT INTO T VALUES (1);\r\n"
+                           "INSERT INTO T VALUES (3);\r\nINSERT INTO T (ID) VALUES (4);\r\n"
+                           "INSERT INTO T (ID) VALUES (5);\r\nINSERT INTO T (ID) VALUES (4);\r\n"
+                           "INSERT INTO T (ID) VALUES (6);\r\n"));
+        QList<int> failed;
+        SqlRestoreCallbacks callbacks;
+        callbacks.error = [&](const SqlStatementFailure& f) {
+            failed << f.line;
+            return SqlErrorAction::Continue;
+        };
+        const SqlRestoreResult r =
+            restoreSqlScript(db, file(QStringLiteral("rb.sql")), SqlDialect::Standard, callbacks);
+        QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
+        QCOMPARE(failed, (QList<int>{3, 7}));
+        QCOMPARE(r.done, 6);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")),
+                 QStringLiteral("1,2,3,4,5,6"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rb"));
+}
+
+// A constraint checked at the commit refuses the whole batch: each statement runs again on its
+// own, and only the one that breaks it fails.
+void TestSqlScriptRestore::commitRefusedRunsEachStatementAgain() {
+    const QStringList c = serverConfig("TARVELO_TEST_PSQL");
+    if (c.size() < 5)
+        QSKIP("TARVELO_TEST_PSQL is not set: no test server");
+    TIMPORT_DATA_TO_DATABASE module;
+    QString why;
+    QVERIFY2(module.connectTo({QStringLiteral("PostgreSQL"), c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
+    QSqlDatabase db = module.connection();
+    QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS deferred_c, deferred_p"));
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE deferred_p (ID INT PRIMARY KEY)")));
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE deferred_c (PID INT REFERENCES deferred_p "
+                                              "DEFERRABLE INITIALLY DEFERRED)")));
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO deferred_p VALUES (1)")));
+    QVERIFY(writeBytes(file(QStringLiteral("deferred.sql")),
+                       "INSERT INTO deferred_c VALUES (1);\r\nINSERT INTO deferred_c VALUES (99);\r\n"
+                       "INSERT INTO deferred_c VALUES (1 + 0);\r\n"));
+    QList<int> failed;
+    SqlRestoreCallbacks callbacks;
+    callbacks.error = [&](const SqlStatementFailure& f) {
+        failed << f.line;
+        return SqlErrorAction::Continue;
+    };
+    const SqlRestoreResult r = module.restore(file(QStringLiteral("deferred.sql")), callbacks);
+    QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
+    QCOMPARE(failed, QList<int>{2});
+    QCOMPARE(r.done, 2);
+    QCOMPARE(count(db, QStringLiteral("deferred_c")), 2);
+    QSqlQuery(db).exec(QStringLiteral("DROP TABLE deferred_c, deferred_p"));
+}
+
 // A throw-away MariaDB server of its own is stopped half-way through a script: the restore
-// reports the lost connection and how many statements were done, never a restored file.
+// reports the lost connection, never a restored file, and what it counts is what the server
+// kept: the statements counted done are there, and whatever else is there lies among those whose
+// outcome it calls unknown (checked on the restarted server).
 void TestSqlScriptRestore::lostConnectionIsNeverSuccess() {
     const QString installer = QStandardPaths::findExecutable(QStringLiteral("mariadb-install-db"));
     QString server = QStandardPaths::findExecutable(QStringLiteral("mariadbd"));
@@ -303,7 +591,6 @@ void TestSqlScriptRestore::lostConnectionIsNeverSuccess() {
     QVERIFY(probe.listen(QHostAddress::LocalHost));
     const int port = probe.serverPort();
     probe.close();
-    QProcess mariadb;
     QStringList args{QStringLiteral("--no-defaults"),
                      QStringLiteral("--datadir=") + data,
                      QStringLiteral("--port=%1").arg(port),
@@ -313,20 +600,24 @@ void TestSqlScriptRestore::lostConnectionIsNeverSuccess() {
                      QStringLiteral("--skip-log-bin")};
     if (::geteuid() == 0)
         args << QStringLiteral("--user=root");
+    auto connect = [&](TIMPORT_DATA_TO_DATABASE& module) {
+        QString why;
+        for (int i = 0; i < 100; ++i) {
+            if (module.connectTo({QStringLiteral("MySQL"), QStringLiteral("127.0.0.1"), QString::number(port),
+                                  QStringLiteral("mysql"), QStringLiteral("root"), QString()},
+                                 &why))
+                return true;
+            QThread::msleep(200);
+        }
+        qWarning() << why;
+        return false;
+    };
+    QProcess mariadb;
     mariadb.start(server, args);
     QVERIFY(mariadb.waitForStarted());
 
     TIMPORT_DATA_TO_DATABASE module;
-    QString why;
-    bool connected = false;
-    for (int i = 0; i < 100 && !connected; ++i) {
-        connected = module.connectTo({QStringLiteral("MySQL"), QStringLiteral("127.0.0.1"), QString::number(port),
-                                      QStringLiteral("mysql"), QStringLiteral("root"), QString()},
-                                     &why);
-        if (!connected)
-            QThread::msleep(200);
-    }
-    QVERIFY2(connected, qPrintable(why));
+    QVERIFY(connect(module));
     QSqlQuery(module.connection()).exec(QStringLiteral("CREATE DATABASE t"));
     QVERIFY(QSqlQuery(module.connection()).exec(QStringLiteral("CREATE TABLE t.T (ID INT PRIMARY KEY)")));
 
@@ -352,10 +643,69 @@ void TestSqlScriptRestore::lostConnectionIsNeverSuccess() {
     callbacks.connectionLost = [&](const SqlStatementFailure& f) { lostAt = f; };
     const SqlRestoreResult r = module.restore(file(QStringLiteral("lost.sql")), callbacks);
     QCOMPARE(r.outcome, SqlRestoreResult::Outcome::ConnectionLost);
-    QCOMPARE(r.done, 20);
     QCOMPARE(policyCalls, 0);
     QCOMPARE(lostAt.line, 21);
+    QCOMPARE(r.failedLine, 21);
     QVERIFY(!r.message.isEmpty());
+    // The open batch may or may not have been kept, as far as the import can tell.
+    QCOMPARE(r.done, 0);
+    QCOMPARE(r.unknown, 21);
+    QCOMPARE(r.unknownFromLine, 1);
+    QCOMPARE(r.unknownToLine, 21);
+
+    mariadb.start(server, args);
+    QVERIFY(mariadb.waitForStarted());
+    TIMPORT_DATA_TO_DATABASE again;
+    QVERIFY(connect(again));
+    const int kept = count(again.connection(), QStringLiteral("t.T"));
+    QVERIFY2(kept >= r.done && kept <= r.done + r.unknown, qPrintable(QString::number(kept)));
+    again.disconnect();
+    mariadb.kill();
+    mariadb.waitForFinished();
+}
+
+// PostgreSQL ends the import's connection half-way through a batch: the server drops the open
+// transaction, so the statements counted done are exactly the rows that stay, and none is
+// unknown.
+void TestSqlScriptRestore::lostConnectionInABatchKeepsNothingOfIt() {
+    const QStringList c = serverConfig("TARVELO_TEST_PSQL");
+    if (c.size() < 5)
+        QSKIP("TARVELO_TEST_PSQL is not set: no test server");
+    TIMPORT_DATA_TO_DATABASE module;
+    QString why;
+    QVERIFY2(module.connectTo({QStringLiteral("PostgreSQL"), c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
+    QSqlQuery(module.connection()).exec(QStringLiteral("DROP TABLE IF EXISTS lost_t"));
+    QVERIFY(QSqlQuery(module.connection()).exec(QStringLiteral("CREATE TABLE lost_t (ID INT PRIMARY KEY)")));
+    const QString pid = scalar(module.connection(), QStringLiteral("SELECT pg_backend_pid()"));
+    // Statements that are no literal INSERTs run one by one, each in a savepoint of the batch.
+    QByteArray script = "CREATE TABLE IF NOT EXISTS lost_t (ID INT PRIMARY KEY);\r\n";
+    for (int i = 1; i <= 50; ++i)
+        script += "INSERT INTO lost_t VALUES (" + QByteArray::number(i) + " + 0);\r\n";
+    QVERIFY(writeBytes(file(QStringLiteral("pglost.sql")), script));
+    {
+        QSqlDatabase killer = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("killer"));
+        killer.setHostName(c[0]);
+        killer.setPort(c[1].toInt());
+        killer.setDatabaseName(c[2]);
+        killer.setUserName(c[3]);
+        killer.setPassword(c[4]);
+        QVERIFY(killer.open());
+        int statements = 0;
+        SqlRestoreCallbacks callbacks;
+        callbacks.progress = [&] {
+            if (++statements == 21)
+                QSqlQuery(killer).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+        };
+        callbacks.error = [](const SqlStatementFailure&) { return SqlErrorAction::Continue; };
+        const SqlRestoreResult r = module.restore(file(QStringLiteral("pglost.sql")), callbacks);
+        QCOMPARE(r.outcome, SqlRestoreResult::Outcome::ConnectionLost);
+        QCOMPARE(r.failedLine, 22);
+        QCOMPARE(r.done, 1); // the CREATE, on its own
+        QCOMPARE(r.unknown, 0);
+        QCOMPARE(count(killer, QStringLiteral("lost_t")), 0);
+        QSqlQuery(killer).exec(QStringLiteral("DROP TABLE lost_t"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("killer"));
 }
 
 QTEST_GUILESS_MAIN(TestSqlScriptRestore)

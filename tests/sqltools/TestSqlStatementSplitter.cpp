@@ -61,6 +61,16 @@ void TestSqlStatementSplitter::split_data() {
         << SplitCase{"INSERT INTO `t` VALUES ('x\\`y');", {"INSERT INTO `t` VALUES ('x\\`y')"}, {}, SqlDialect::MySql};
     QTest::addRow("mysql: '#' comment and '--' needs a blank")
         << SplitCase{"# c;\nSELECT 5--1;-- c;\nSELECT 2;", {"SELECT 5--1", "SELECT 2"}, {2, 3}, SqlDialect::MySql};
+    // "--" opens a comment in MySQL only before white space; what follows the dashes must reach
+    // the server as the dashes saw it ("SELECT 5 --/**/2" is 7 there).
+    QTest::addRow("mysql: '--' before a block comment")
+        << SplitCase{"SELECT 5 --/**/2;", {"SELECT 5 --/**/ 2"}, {}, SqlDialect::MySql};
+    QTest::addRow("mysql: '--' before a '#' comment")
+        << SplitCase{"SELECT 5 --#x;\n2;", {"SELECT 5 --/**/\n2"}, {}, SqlDialect::MySql};
+    QTest::addRow("mysql: '---' then a blank: a comment from the second dash")
+        << SplitCase{"SELECT 5 --- 1;\n2;", {"SELECT 5 -/**/\n2"}, {}, SqlDialect::MySql};
+    QTest::addRow("mysql: dashes without a blank stay")
+        << SplitCase{"SELECT 5 ----2;", {"SELECT 5 ----2"}, {}, SqlDialect::MySql};
     QTest::addRow("postgresql: dollar-quoted body") << SplitCase{
         "CREATE FUNCTION f() RETURNS int AS $body$ BEGIN RETURN 1; END; $body$ LANGUAGE plpgsql;SELECT $1",
         {"CREATE FUNCTION f() RETURNS int AS $body$ BEGIN RETURN 1; END; $body$ LANGUAGE plpgsql", "SELECT $1"},

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A temporary program folder for the lifetime of the object.
@@ -17,4 +18,6 @@ private:
 };
 
 QByteArray readBytes(const QString& path);
+// Every file under the folder, relative with '/', sorted by folder then name.
+QStringList filesUnder(const QString& folder);
 bool writeBytes(const QString& path, const QByteArray& bytes);

@@ -1,10 +1,15 @@
-// csv2sqlbench [rows] [folder]: rows default 1000000. PostgreSQL is measured when
-// TARVELO_TEST_PSQL is set (scripts/test-servers.sh start); the bulk loads use the sqlite3 and
-// psql programs.
+// csv2sqlbench [rows] [folder]: rows default 1000000. A generated parts table goes through the
+// program's own path, the CSV-to-SQL conversion and the import of its scripts (the restore the
+// import page runs, connected as the page connects), into SQLite and, when TARVELO_TEST_PSQL is
+// set (scripts/test-servers.sh start), PostgreSQL; beside each the engine's own bulk load of the
+// same CSV (the sqlite3 shell's .import, psql's \copy). Prints rows per second and the ratio,
+// and checks that both loads hold the same rows.
 #include "platform/AnsiCodec.h"
 #include "sqltools/CsvToSqlConverter.h"
+#include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -15,62 +20,92 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
 
 const char* Header = "NAME_PARTS;QVR_SUP_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;EAN;QVR_ART_ID;PRICE";
 const char* Columns = "NAME_PARTS TEXT, QVR_SUP_ID INTEGER, BRAND TEXT, CODE_PART TEXT, CODE_PARTS_ADVANCED TEXT, "
                       "EAN TEXT, QVR_ART_ID INTEGER, PRICE NUMERIC";
+// What both loads must agree on.
+const char* Checksum = "SELECT COUNT(*), SUM(QVR_ART_ID), SUM(QVR_SUP_ID), SUM(LENGTH(NAME_PARTS)), "
+                       "SUM(LENGTH(EAN)), SUM(PRICE) FROM MAINTABLEPARTS";
+
+double rate(qint64 rows, qint64 ms) {
+    return ms > 0 ? rows * 1000.0 / ms : 0.0;
+}
 
 void report(const char* step, qint64 rows, qint64 ms) {
-    std::printf("%-42s %8lld ms %12.0f rows/s\n", step, static_cast<long long>(ms), ms > 0 ? rows * 1000.0 / ms : 0.0);
+    std::printf("%-52s %8lld ms %12.0f rows/s\n", step, static_cast<long long>(ms), rate(rows, ms));
     std::fflush(stdout);
 }
 
-// Statements of a script in MSSQL style: ";" outside quotes ends one, comments are skipped.
-template <class F> void forEachStatement(const QString& text, F&& f) {
-    QString current;
-    const qsizetype n = text.size();
-    bool quoted = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            current += c;
-            if (c == u'\'')
-                quoted = false;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 1;
-            continue;
-        }
-        if (c == u'\'')
-            quoted = true;
-        if (c == u';') {
-            if (!current.trimmed().isEmpty())
-                f(current);
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
+// The program's own processor time so far (user and system), in milliseconds.
+qint64 cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
 }
 
-bool runScript(QSqlDatabase& db, const QString& script, qint64* statements) {
-    QFile f(script);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QString text = QString::fromUtf8(f.readAll());
+QString checksum(QSqlDatabase db) {
     QSqlQuery q(db);
-    bool ok = db.transaction();
-    forEachStatement(text, [&](const QString& s) {
-        if (ok && !q.exec(s)) {
-            std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-            ok = false;
+    if (!q.exec(QString::fromLatin1(Checksum)) || !q.next())
+        return QStringLiteral("<%1>").arg(q.lastError().text());
+    QStringList parts;
+    for (int i = 0; i < 6; ++i)
+        parts << QString::number(q.value(i).toDouble(), 'f', 2);
+    return parts.join(QLatin1Char(' '));
+}
+
+// The program's import of one script into a fresh table: the page's connection, the page's
+// restore with a progress that lets events through as the page does. Returns the time, -1 on
+// a failure.
+qint64 importScript(const TIMPORT_DATA_TO_DATABASE::ConnectParams& params, const QString& script, QString* sums,
+                    qint64* processorMs) {
+    TIMPORT_DATA_TO_DATABASE module;
+    QString why;
+    if (!module.connectTo(params, &why)) {
+        std::fprintf(stderr, "connect: %s\n", qPrintable(why));
+        return -1;
+    }
+    QSqlQuery q(module.connection());
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS MAINTABLEPARTS"));
+    if (!q.exec(QStringLiteral("CREATE TABLE MAINTABLEPARTS (%1)").arg(QLatin1String(Columns)))) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        return -1;
+    }
+    q.finish();
+    int failures = 0;
+    QElapsedTimer events;
+    events.start();
+    SqlRestoreCallbacks callbacks;
+    callbacks.progress = [&events] {
+        if (events.elapsed() >= 20) {
+            QCoreApplication::processEvents();
+            events.restart();
         }
-        ++*statements;
-    });
-    return ok && db.commit();
+    };
+    callbacks.error = [&failures](const SqlStatementFailure& f) {
+        if (++failures <= 3)
+            std::fprintf(stderr, "line %d: %s\n", f.line, qPrintable(f.message));
+        return SqlErrorAction::Continue;
+    };
+    QElapsedTimer t;
+    t.start();
+    const qint64 cpu = cpuMs();
+    const SqlRestoreResult r = module.restore(script, callbacks);
+    const qint64 ms = t.elapsed();
+    *processorMs = cpuMs() - cpu;
+    if (r.outcome != SqlRestoreResult::Outcome::Restored || failures > 0)
+        return -1;
+    *sums = checksum(module.connection());
+    return ms;
+}
+
+void compare(const char* what, const QString& ours, const QString& theirs) {
+    std::printf("  same rows as the bulk load (%s): %s\n", what, ours == theirs ? "yes" : "NO");
+    if (ours != theirs)
+        std::printf("    import: %s\n    bulk:   %s\n", qPrintable(ours), qPrintable(theirs));
 }
 
 } // namespace
@@ -102,32 +137,31 @@ int main(int argc, char** argv) {
     }
     std::printf("%lld rows, %s\n", static_cast<long long>(rows), qPrintable(csvPath));
 
+    // The scripts as the README's rows give them: MSSQL escaping, UTF8; plain names fold the same
+    // way in both engines.
     CsvToSqlOptions o;
     o.escaping = CsvToSqlOptions::Escaping::MsSql;
     o.utf8 = true;
-    o.multiRow = true;
-    o.nameQuote.clear(); // plain names fold the same way in both engines
+    o.nameQuote.clear();
     QElapsedTimer t;
+    const QString oneRow = folder + QStringLiteral("/one-row/MainTableParts_1.csv.SQL");
+    const QString multiRow = folder + QStringLiteral("/multi-row/MainTableParts_1.csv.SQL");
+    for (const QString& sub : {QStringLiteral("/one-row"), QStringLiteral("/multi-row")})
+        QDir().mkpath(folder + sub);
     t.start();
-    const QString script = csvPath + QStringLiteral(".SQL");
-    ConvertCsvFileToSql(o, csvPath, script, QStringLiteral("MainTableParts_1.csv"));
-    report("CSV to script (1000 rows per INSERT)", rows, t.elapsed());
+    ConvertCsvFileToSql(o, csvPath, oneRow, QStringLiteral("MainTableParts_1.csv"));
+    report("CSV to script, one row per INSERT", rows, t.elapsed());
+    o.multiRow = true;
+    t.restart();
+    ConvertCsvFileToSql(o, csvPath, multiRow, QStringLiteral("MainTableParts_1.csv"));
+    report("CSV to script, 1000 rows per INSERT", rows, t.elapsed());
 
-    // SQLite: the script through Qt's driver in one transaction, then sqlite3's .import.
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sqlite"));
-        db.setDatabaseName(folder + QStringLiteral("/bench.sqlite"));
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE MAINTABLEPARTS (%1)").arg(QLatin1String(Columns)));
-        t.restart();
-        qint64 statements = 0;
-        const bool ok = runScript(db, script, &statements);
-        report(ok ? "script into SQLite" : "script into SQLite FAILED", rows, t.elapsed());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("sqlite"));
+    // SQLite: the bulk load first, then the program's import of both scripts.
+    QString bulkSums;
+    qint64 bulkMs = -1;
     {
         const QString db = folder + QStringLiteral("/bulk.sqlite");
+        QFile::remove(db);
         QProcess p;
         p.setProgram(QStringLiteral("sqlite3"));
         p.setArguments({db});
@@ -139,7 +173,31 @@ int main(int argc, char** argv) {
                     .toUtf8());
         p.closeWriteChannel();
         p.waitForFinished(-1);
-        report(p.exitCode() == 0 ? "sqlite3 .import of the CSV" : "sqlite3 .import FAILED", rows, t.elapsed());
+        bulkMs = t.elapsed();
+        report(p.exitCode() == 0 ? "SQLite: sqlite3 .import of the CSV" : "sqlite3 .import FAILED", rows, bulkMs);
+        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bulk"));
+        check.setDatabaseName(db);
+        check.open();
+        bulkSums = checksum(check);
+        check.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bulk"));
+    for (const QString& script : {multiRow, oneRow}) {
+        const bool multi = script == multiRow;
+        const QString db = folder + (multi ? QStringLiteral("/multi.sqlite") : QStringLiteral("/one.sqlite"));
+        QFile::remove(db);
+        QString sums;
+        qint64 cpu = 0;
+        const qint64 ms = importScript({QStringLiteral("SQLite"), {}, {}, db, {}, {}}, script, &sums, &cpu);
+        report(ms < 0 ? "SQLite: import FAILED"
+                      : (multi ? "SQLite: import, 1000 rows per INSERT" : "SQLite: import, one row per INSERT"),
+               rows, ms);
+        std::printf("  the import's own processor time: %lld ms\n", static_cast<long long>(cpu));
+        if (multi && ms > 0)
+            std::printf("  %.2f of .import (target 0.6)\n", double(bulkMs) / ms);
+        if (!multi && ms > 0)
+            std::printf("  target 50000 rows/s\n");
+        compare(".import", sums, bulkSums);
     }
 
     const QStringList pg = qEnvironmentVariable("TARVELO_TEST_PSQL").split(QLatin1Char(';'));
@@ -147,29 +205,19 @@ int main(int argc, char** argv) {
         std::printf("PostgreSQL: TARVELO_TEST_PSQL is not set, skipped\n");
         return 0;
     }
+    const TIMPORT_DATA_TO_DATABASE::ConnectParams server{
+        QStringLiteral("PostgreSQL"), pg[0], pg[1], pg[2], pg[3], pg[4]};
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pg"));
-        db.setHostName(pg[0]);
-        db.setPort(pg[1].toInt());
-        db.setDatabaseName(pg[2]);
-        db.setUserName(pg[3]);
-        db.setPassword(pg[4]);
-        if (!db.open()) {
-            std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
+        TIMPORT_DATA_TO_DATABASE module;
+        QString why;
+        if (!module.connectTo(server, &why)) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
             return 1;
         }
-        QSqlQuery q(db);
+        QSqlQuery q(module.connection());
         q.exec(QStringLiteral("DROP TABLE IF EXISTS MAINTABLEPARTS"));
         q.exec(QStringLiteral("CREATE TABLE MAINTABLEPARTS (%1)").arg(QLatin1String(Columns)));
-        t.restart();
-        qint64 statements = 0;
-        const bool ok = runScript(db, script, &statements);
-        report(ok ? "script into PostgreSQL" : "script into PostgreSQL FAILED", rows, t.elapsed());
-        q.exec(QStringLiteral("TRUNCATE MAINTABLEPARTS"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("pg"));
-    {
+        q.finish();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PGPASSWORD"), pg[4]);
@@ -184,7 +232,29 @@ int main(int argc, char** argv) {
         t.restart();
         p.start();
         p.waitForFinished(-1);
-        report(p.exitCode() == 0 ? "PostgreSQL COPY of the CSV" : "PostgreSQL COPY FAILED", rows, t.elapsed());
+        bulkMs = t.elapsed();
+        report(p.exitCode() == 0 ? "PostgreSQL: COPY of the CSV (psql \\copy)" : "PostgreSQL COPY FAILED", rows,
+               bulkMs);
+        bulkSums = checksum(module.connection());
     }
+    for (const QString& script : {multiRow, oneRow}) {
+        const bool multi = script == multiRow;
+        QString sums;
+        qint64 cpu = 0;
+        const qint64 ms = importScript(server, script, &sums, &cpu);
+        report(ms < 0 ? "PostgreSQL: import FAILED"
+                      : (multi ? "PostgreSQL: import, 1000 rows per INSERT" : "PostgreSQL: import, one row per INSERT"),
+               rows, ms);
+        std::printf("  the import's own processor time: %lld ms\n", static_cast<long long>(cpu));
+        if (multi && ms > 0)
+            std::printf("  %.2f of COPY (target 0.3)\n", double(bulkMs) / ms);
+        if (!multi && ms > 0)
+            std::printf("  target 50000 rows/s\n");
+        compare("COPY", sums, bulkSums);
+    }
+    TIMPORT_DATA_TO_DATABASE module;
+    QString why;
+    if (module.connectTo(server, &why))
+        QSqlQuery(module.connection()).exec(QStringLiteral("DROP TABLE MAINTABLEPARTS"));
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -318,7 +319,7 @@ void ArticleIdListController::saveAndOpenLog(const QStringList& lines, const QSt
     for (const QString& line : lines)
         bytes += toAnsi(line) + "\r\n";
     QSaveFile file(path);
-    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())) {
+    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitSaveFile(file))) {
         m_w.services().prompter.message(file.errorString() + QStringLiteral(" : ") + QDir::toNativeSeparators(path),
                                         Prompter::Kind::Error);
         return;

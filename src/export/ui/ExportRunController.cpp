@@ -26,6 +26,7 @@
 #include "platform/Opener.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,7 +197,7 @@ void ExportRunController::SpeedButton138Click() {
     const QString path = ProgramFolder::file(QStringLiteral("LogVelkoran.txt"));
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitSaveFile(file)) {
         m_w.services().prompter.message(pickText(m_w.windowLanguage(),
                                                  QStringLiteral("Не удалось сохранить файл \"%1\": %2"),
                                                  QStringLiteral("The file \"%1\" could not be saved: %2"))

@@ -4,11 +4,13 @@
 #include "platform/AnsiCodec.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "sqltools/ArchiveBatch.h"
 #include "sqltools/CsvCorrection.h"
 #include "sqltools/CsvToSqlConverter.h"
+#include "sqltools/CsvToolError.h"
 #include "sqltools/CsvWorkbook.h"
 #include "sqltools/ui/CsvImportPage.h"
 #include "sqltools/ui/TickedFileRun.h"
@@ -140,9 +142,12 @@ TickedRunMember CsvToolsController::workbookMember() {
                                 ". Start rebuilding xls-files for the selected file !");
     m.work = [](const QString& input, const QString& outputFolder, const QString& name) {
         TickedFileRun::processEvents(true);
-        const bool saved = SaveCsvAsWorkbook(input, outputFolder + name + QStringLiteral(".XLS"));
+        QString why;
+        const bool saved = SaveCsvAsWorkbook(input, outputFolder + name + QStringLiteral(".XLS"), &why);
         TickedFileRun::processEvents(true);
-        return saved ? TickedRunMember::Outcome::Done : TickedRunMember::Outcome::Failed;
+        if (!saved)
+            throw CsvToolError(why);
+        return TickedRunMember::Outcome::Done;
     };
     return m;
 }
@@ -193,6 +198,16 @@ TickedRunMember CsvToolsController::sqlMember() {
         TickedFileRun::processEvents(true);
         const CsvToSqlResult r = ConvertCsvFileToSql(readCsvToSqlOptions(m_page), input,
                                                      outputFolder + name + QStringLiteral(".SQL"), name, hooks);
+        if (r.rowsWithExtraCells > 0)
+            m_run->addNote(m_run
+                               ->text("%1 : строк с ячейками за пределами %3 столбцов заголовка : %2 (первая в "
+                                      "строке %4); эти ячейки пропущены",
+                                      "%1 : rows holding cells beyond the %3 columns of the header : %2 (the first "
+                                      "on line %4); those cells were left out")
+                               .arg(name)
+                               .arg(r.rowsWithExtraCells)
+                               .arg(r.columns)
+                               .arg(r.firstExtraCellsLine));
         return r.stopped ? TickedRunMember::Outcome::Stopped : TickedRunMember::Outcome::Done;
     };
     return m;
@@ -227,7 +242,7 @@ void CsvToolsController::SpeedButton111Click() {
         return;
     QSaveFile file(QString::fromLatin1(ArchiveBatchName));
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitSaveFile(file)) {
         prompter.message(QDir::toNativeSeparators(QFileInfo(file.fileName()).absoluteFilePath()) +
                              QStringLiteral(": ") + file.errorString(),
                          Prompter::Kind::Error);

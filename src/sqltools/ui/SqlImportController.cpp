@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QThread>
 
 namespace {
 
@@ -54,6 +55,7 @@ SqlImportController::SqlImportController(MainWindowFrame& window, TIMPORT_DATA_T
     : QObject(&window.frameWidget()), m_w(window), m_page(window.page<CsvImportPage>()), m_module(module) {
     setObjectName(QStringLiteral("SqlImportController"));
     askPassword = maskedPasswordBox;
+    pause = [](int ms) { QThread::msleep(ms); };
     CsvImportPage& p = m_page;
     connect(p.SpeedButton53, &QToolButton::clicked, this, [this] { SpeedButton53Click(); });
     connect(p.SpeedButton52, &QToolButton::clicked, this, [this] { SpeedButton52Click(); });
@@ -161,6 +163,8 @@ void SqlImportController::SpeedButton57Click() {
 }
 
 void SqlImportController::SpeedButton55Click() {
+    if (tagOf(m_page.SpeedButton56) == -1)
+        return; // the import walks the list
     QListWidget* list = m_page.CheckListBox12;
     list->clear();
     const QString folder = m_page.Edit26->text().trimmed();
@@ -179,6 +183,8 @@ void SqlImportController::SpeedButton55Click() {
 
 void SqlImportController::SpeedButton54Click() {
     QListWidget* list = m_page.CheckListBox12;
+    if (tagOf(m_page.SpeedButton56) == -1)
+        return;
     if (list->count() == 0)
         return;
     QListWidgetItem* reference = list->currentItem() ? list->currentItem() : list->item(0);
@@ -221,6 +227,22 @@ int SqlImportController::onStatementError(const SqlStatementFailure& f, bool log
     return int(SqlErrorAction::Continue);
 }
 
+QString SqlImportController::failureText(const QString& file, const SqlRestoreResult& r) const {
+    switch (r.outcome) {
+    case SqlRestoreResult::Outcome::Aborted:
+        return text("%1 : импорт остановлен на ошибке в строке %2",
+                    "%1 : the import was stopped at the error on line %2")
+            .arg(file)
+            .arg(r.failedLine);
+    case SqlRestoreResult::Outcome::Unreadable:
+        return text("%1 : файл не прочитан : %2", "%1 : the file cannot be read : %2").arg(file, r.message);
+    case SqlRestoreResult::Outcome::ConnectionLost:
+    case SqlRestoreResult::Outcome::Restored:
+        break;
+    }
+    return {};
+}
+
 void SqlImportController::SpeedButton56Click() {
     CsvImportPage& p = m_page;
     Prompter& prompter = m_w.services().prompter;
@@ -246,30 +268,40 @@ void SqlImportController::SpeedButton56Click() {
         return;
     }
     const bool logOn = p.CheckBox86->isChecked();
-    if (logOn)
-        ImportLog::rotate();
+    if (logOn && ImportLog::rotate() && pause)
+        pause(1000);
 
     int errors = 0;
-    QString lost; // why the run ended early: the connection went away
+    QStringList reasons; // why each counted file failed
+    QString lost;        // why the run ended early: the connection went away
     p.Gauge2->setMaximum(qMax(1, list->count()));
     setTag(p.SpeedButton58, 0);
     setTag(p.SpeedButton56, -1);
+    // What the run walks stays as it is until the end.
+    const QList<QWidget*> walked{p.SpeedButton55, p.SpeedButton54, list};
+    for (QWidget* w : walked)
+        w->setEnabled(false);
     const QString folder = withTrailingSeparator(p.Edit26->text().trimmed());
     m_skipList.clear();
 
+    // Rows are looked up again by name after each file: the window processes events during the
+    // restore, and no list item is held across them.
+    auto itemAt = [list](int i, const QString& name) -> QListWidgetItem* {
+        QListWidgetItem* item = i < list->count() ? list->item(i) : nullptr;
+        return item && item->text() == name ? item : nullptr;
+    };
     for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        if (item->checkState() != Qt::Checked || !QFileInfo(folder + item->text()).isFile())
+        const QString name = list->item(i)->text();
+        if (list->item(i)->checkState() != Qt::Checked || !QFileInfo(folder + name).isFile())
             continue;
         p.Gauge2->setValue(i + 1);
-        p.Label52->setText(item->text());
+        p.Label52->setText(name);
         p.Label53->setText(QString::number(i + 1));
         processEvents();
         const bool sqlForm = p.CheckBox87->isChecked();
         if (logOn) {
             ImportLog::WriteImportLog(ImportLog::fileStartRule(sqlForm));
-            ImportLog::WriteImportLog(
-                ImportLog::fileStartEntry(sqlForm, QDateTime::currentDateTime(), folder + item->text()));
+            ImportLog::WriteImportLog(ImportLog::fileStartEntry(sqlForm, QDateTime::currentDateTime(), folder + name));
         }
         SqlRestoreCallbacks callbacks;
         callbacks.progress = [this] { stepProgressBar(); };
@@ -282,26 +314,46 @@ void SqlImportController::SpeedButton56Click() {
                     sqlForm, QDateTime::currentDateTime(),
                     f.message + QStringLiteral(" [%1, line %2]").arg(f.fileName).arg(f.line), f.statement));
         };
-        const SqlRestoreResult r = m_module.restore(folder + item->text(), callbacks);
-        list->setCurrentItem(item);
+        const SqlRestoreResult r = m_module.restore(folder + name, callbacks);
+        QListWidgetItem* item = itemAt(i, name);
+        if (item)
+            list->setCurrentItem(item);
         // Only a file whose every statement was run counts as imported; one the operator
         // stopped at an error stays ticked for a new run.
         if (r.outcome == SqlRestoreResult::Outcome::Restored) {
-            item->setCheckState(Qt::Unchecked);
+            if (item)
+                item->setCheckState(Qt::Unchecked);
         } else {
             ++errors;
+            const QString why = failureText(name, r);
+            if (!why.isEmpty())
+                reasons << why;
             if (r.outcome == SqlRestoreResult::Outcome::Unreadable && logOn)
-                ImportLog::WriteImportLog(ImportLog::failureEntry(sqlForm, QDateTime::currentDateTime(),
-                                                                  r.message + QStringLiteral(" [%1]").arg(item->text()),
-                                                                  QString()));
+                ImportLog::WriteImportLog(ImportLog::failureEntry(
+                    sqlForm, QDateTime::currentDateTime(), r.message + QStringLiteral(" [%1]").arg(name), QString()));
         }
         processEvents();
         if (r.outcome == SqlRestoreResult::Outcome::ConnectionLost) {
             lost = text("Соединение с базой данных потеряно в файле [%1] после %2 выполненных запросов : %3",
                         "The connection to the database was lost in the file [%1] after %2 statements done : %3")
-                       .arg(item->text())
+                       .arg(name)
                        .arg(r.done)
                        .arg(r.message);
+            // A statement may have been kept by the server although its answer never came.
+            if (r.unknown == 1)
+                lost += QLatin1Char('\n') + text("Неизвестно, выполнен ли запрос в строке %1.",
+                                                 "Whether the statement on line %1 was done is not known.")
+                                                .arg(r.unknownFromLine);
+            else if (r.unknown > 1)
+                lost += QLatin1Char('\n') + text("Неизвестно, выполнены ли %1 запросов в строках %2 - %3.",
+                                                 "Whether the %1 statements on lines %2 to %3 were done is not known.")
+                                                .arg(r.unknown)
+                                                .arg(r.unknownFromLine)
+                                                .arg(r.unknownToLine);
+            else
+                lost += QLatin1Char('\n') + text("Запросы начиная со строки %1 не выполнены.",
+                                                 "The statements from line %1 on were not done.")
+                                                .arg(r.failedLine);
             if (logOn)
                 ImportLog::WriteImportLog(lost);
             break; // every further file would fail the same way
@@ -313,6 +365,8 @@ void SqlImportController::SpeedButton56Click() {
         }
     }
 
+    for (QWidget* w : walked)
+        w->setEnabled(true);
     p.Label52->setText(QStringLiteral("-----"));
     p.Label53->setText(QStringLiteral("-----"));
     p.Gauge2->setValue(0);
@@ -329,6 +383,8 @@ void SqlImportController::SpeedButton56Click() {
             QString::number(errors) +
             text(". Запустите повторно импорта sql-скрипта для выделенных файлов !",
                  ". Start re importing sql-scripts for the selected file !");
+    for (const QString& line : std::as_const(reasons))
+        summary += QLatin1Char('\n') + line;
     if (!lost.isEmpty())
         summary += QLatin1Char('\n') + lost;
     prompter.message(summary, errors > 0 ? Prompter::Kind::Warning : Prompter::Kind::Information);

@@ -9,6 +9,7 @@ class CsvImportPage;
 class MainWindowFrame;
 class TIMPORT_DATA_TO_DATABASE;
 struct SqlStatementFailure;
+struct SqlRestoreResult;
 
 // The "Connecting to a database" tab of the CSV page: switching to it and back, the connection
 // to the target database, the list of script files and the import run over the ticked ones.
@@ -29,11 +30,14 @@ public:
 
     // Asks for the password at each connect, masked; an empty text when cancelled.
     std::function<QString(const QString& title, const QString& label)> askPassword;
+    // The wait after the log's rotation (a second), so that the new log gets a time of its own.
+    std::function<void(int ms)> pause;
 
 private:
     QString text(const char* russian, const char* english) const;
     int onStatementError(const SqlStatementFailure& failure, bool logOn, bool sqlForm);
     void stepProgressBar();
+    QString failureText(const QString& file, const SqlRestoreResult& r) const;
 
     MainWindowFrame& m_w;
     CsvImportPage& m_page;

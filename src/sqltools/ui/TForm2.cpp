@@ -10,6 +10,7 @@
 #include "platform/Opener.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
+#include "platform/SaveFile.h"
 #include "sqltools/SqlEditorResult.h"
 #include "sqltools/SqlScriptRestore.h"
 #include "sqltools/ui/CsvImportPage.h"
@@ -266,10 +267,15 @@ void TForm2::SpeedButton3Click() {
     if (!prompter.askYesNo(text("Сохранить изменения ?", "Save changes ?")))
         return;
     // UTF-8 keeps every character of the query; loading reads it back as UTF-8.
-    QSaveFile f(folderWithSeparator() + TntEdit2->text().trimmed() + QStringLiteral(".sql"));
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(TntMemo1->toPlainText().toUtf8());
-        f.commit();
+    const QString path = folderWithSeparator() + TntEdit2->text().trimmed() + QStringLiteral(".sql");
+    QSaveFile f(path);
+    const QByteArray bytes = TntMemo1->toPlainText().toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !commitSaveFile(f)) {
+        // The list is not refreshed: that would clear the query the operator typed.
+        prompter.message(text("Запрос не сохранён : ", "The query is not saved : ") + QDir::toNativeSeparators(path) +
+                             QStringLiteral(" : ") + f.errorString(),
+                         Prompter::Kind::Error);
+        return;
     }
     SpeedButton1Click();
 }

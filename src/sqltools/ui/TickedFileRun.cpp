@@ -125,12 +125,19 @@ void TickedFileRun::run(const TickedRunMember& m) {
     const QString input = runFolder(m_page.Edit25->text());
     const QString output = runFolder(m_page.Edit26->text());
     int errors = 0;
+    QStringList reasons; // one line per failed file
+    m_notes.clear();
     QString fatal;
 
+    // The list cannot change while Panel21 is disabled; still, no item is held across the work,
+    // which processes events: the row is looked up again by its name.
+    auto itemAt = [list](int i, const QString& name) -> QListWidgetItem* {
+        QListWidgetItem* item = i < list->count() ? list->item(i) : nullptr;
+        return item && item->text() == name ? item : nullptr;
+    };
     for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        const QString name = item->text();
-        if (item->checkState() != Qt::Checked || input.isEmpty() || !QFileInfo(input + name).isFile())
+        const QString name = list->item(i)->text();
+        if (list->item(i)->checkState() != Qt::Checked || input.isEmpty() || !QFileInfo(input + name).isFile())
             continue;
         m_page.Label52->setText(name);
         if (m.gauge != TickedRunMember::Gauge::Own) {
@@ -139,25 +146,26 @@ void TickedFileRun::run(const TickedRunMember& m) {
             m_page.Label53->setText(QString::number(at));
         }
         TickedRunMember::Outcome outcome = TickedRunMember::Outcome::Failed;
+        QString why;
         try {
             outcome = m.work(input + name, output, name);
         } catch (const CsvToolError& e) {
-            if (!m.countFailures) {
-                fatal = e.text();
-                break;
-            }
+            why = e.text();
         } catch (const std::exception& e) {
-            if (!m.countFailures) {
-                fatal = QString::fromLocal8Bit(e.what());
-                break;
-            }
+            why = QString::fromLocal8Bit(e.what());
         }
-        list->setCurrentItem(item);
-        if (outcome == TickedRunMember::Outcome::Failed) {
-            if (m.countFailures)
-                ++errors;
-        } else if (m.untickDone) {
-            item->setCheckState(Qt::Unchecked);
+        if (outcome == TickedRunMember::Outcome::Failed && !m.countFailures && !why.isEmpty()) {
+            fatal = why;
+            break;
+        }
+        if (QListWidgetItem* item = itemAt(i, name)) {
+            list->setCurrentItem(item);
+            if (outcome != TickedRunMember::Outcome::Failed && m.untickDone)
+                item->setCheckState(Qt::Unchecked);
+        }
+        if (outcome == TickedRunMember::Outcome::Failed && m.countFailures) {
+            ++errors;
+            reasons << (why.isEmpty() ? name : name + QStringLiteral(" : ") + why);
         }
         processEvents(true);
         if (outcome == TickedRunMember::Outcome::Stopped)
@@ -176,6 +184,9 @@ void TickedFileRun::run(const TickedRunMember& m) {
     QString summary = m.summary;
     if (errors > 0)
         summary += QLatin1Char('\n') + m.errorText + QString::number(errors) + m.closingText;
+    for (const QString& line : std::as_const(reasons) + m_notes)
+        summary += QLatin1Char('\n') + line;
+    m_notes.clear();
     m_prompter.message(summary);
     if (!fatal.isEmpty())
         m_prompter.message(fatal, Prompter::Kind::Error);

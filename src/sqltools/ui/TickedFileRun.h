@@ -47,7 +47,8 @@ struct TickedRunMember {
     QString errorText;             // before the error count
     QString closingText;           // after it
     // Per-file work on input folder + name, output folder + name. Throwing CsvToolError is a
-    // failure: counted, or ending the run with its text (countFailures false).
+    // failure: counted (its text closes the summary), or ending the run with its text
+    // (countFailures false).
     std::function<Outcome(const QString& inputPath, const QString& outputFolder, const QString& name)> work;
 };
 
@@ -65,6 +66,9 @@ public:
     bool stopConfirmed(const TickedRunMember& member, const QString& question);
     // Lets the window process events, at most every few milliseconds.
     static void processEvents(bool force = false);
+    // A line for the end of the summary, from the per-file work (something the operator should
+    // know about a file that did not fail).
+    void addNote(const QString& line) { m_notes << line; }
 
     // Common messages of the page.
     QString text(const char* russian, const char* english) const;
@@ -73,4 +77,5 @@ private:
     CsvImportPage& m_page;
     Prompter& m_prompter;
     std::function<WindowLanguage()> m_language;
+    QStringList m_notes;
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "sqltools/SqlLiteralInsert.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+// How the restore of a script talks to one kind of server: statements one by one, transactions
+// around batches of them, and (where the server gains from it) groups of literal INSERTs sent
+// with bound values.
+class SqlScriptRunner {
+public:
+    struct Result {
+        bool ok = true;
+        QString message; // the server's, as the error policy and the log show it
+        int nativeCode = 0;
+    };
+
+    virtual ~SqlScriptRunner() = default;
+
+    // False when the connection cannot run a batch of statements in one transaction.
+    virtual bool begin() = 0;
+    virtual Result commit() = 0;
+    virtual void rollback() = 0;
+    // One statement; inTransaction says whether a batch is open. A failing statement inside a
+    // batch leaves the batch as it was before the statement (the server does so itself, or a
+    // savepoint around the statement does it).
+    virtual Result exec(const QString& statement, bool inTransaction) = 0;
+    // After a failure: the connection no longer answers.
+    virtual bool connectionLost(const Result& failure) = 0;
+    // After a failure inside a batch: the server ended the whole transaction.
+    virtual bool transactionLost(const Result& failure) = 0;
+    // Whether a transaction cut off by a lost connection is surely rolled back by the server (it
+    // holds nothing outside transactions).
+    virtual bool rollsBackOnLoss() const = 0;
+
+    // Literal INSERTs go as one group with bound values when the runner can (inside a batch, as
+    // one unit: all or nothing; maxGroupRows 0: never). Statements of one head are offered one
+    // after the other: groupAccepts tells whether one may join the group under way, groupAdd
+    // adds it (the runner may send its rows at once), groupEnd ends the group with its outcome.
+    // The statements stay alive until groupEnd.
+    virtual int maxGroupRows(int /*columns*/) const { return 0; }
+    virtual bool backslashIsPlain() const { return true; }
+    virtual bool backquoteNames() const { return false; }
+    virtual bool groupAccepts(const SqlLiteralInsert& /*insert*/) { return true; }
+    virtual void groupAdd(const SqlLiteralInsert& insert) { m_group << &insert; }
+    virtual Result groupEnd() {
+        const Result r = execGroup(m_group);
+        m_group.clear();
+        return r;
+    }
+
+protected:
+    virtual Result execGroup(const QList<const SqlLiteralInsert*>& /*group*/) { return {false, {}, 0}; }
+    QList<const SqlLiteralInsert*> m_group;
+
+public:
+    // The runner for the connection's driver.
+    static std::unique_ptr<SqlScriptRunner> forConnection(QSqlDatabase db);
+};

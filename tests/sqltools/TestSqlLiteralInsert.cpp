@@ -1,0 +1,86 @@
+#include "sqltools/SqlLiteralInsert.h"
+
+#include <QTest>
+
+namespace {
+struct ParseCase {
+    QString statement;
+    bool literal = true;
+    QByteArrayList values = {}; // "t:", "n:" (number) or "null" per value, row by row
+    int rows = 0;
+    bool backslashIsPlain = true;
+    bool backquotes = false;
+};
+} // namespace
+Q_DECLARE_METATYPE(ParseCase)
+
+// Only statements whose every value is a literal the server reads as the bound value may skip
+// the server's parser; anything else must go as its text.
+class TestSqlLiteralInsert : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data() {
+        QTest::addColumn<ParseCase>("c");
+        QTest::addRow("texts, numbers, null, two rows") << ParseCase{
+            "INSERT INTO \"T\" (\"A\", b, \"C\") VALUES ('O''Neil', -1.5e3, NULL), ('', +7, null)",
+            true,
+            {"t:O'Neil", "n:-1.5e3", "null", "t:", "n:+7", "null"},
+            2};
+        QTest::addRow("white space and line breaks between")
+            << ParseCase{"insert  into t\r\n(a)values\t( 'x\r\ny' )", true, {"t:x\r\ny"}, 1};
+        QTest::addRow("Cyrillic text") << ParseCase{"INSERT INTO t (a) VALUES ('Тормоз')", true,
+                                                    {QByteArray("t:") + QStringLiteral("Тормоз").toUtf8()}, 1};
+        QTest::addRow("backslash plain") << ParseCase{"INSERT INTO t (a) VALUES ('C:\\')", true, {"t:C:\\"}, 1};
+        QTest::addRow("backslash an escape to the server")
+            << ParseCase{"INSERT INTO t (a) VALUES ('C:\\')", false, {}, 0, false};
+        QTest::addRow("backquoted names where taken")
+            << ParseCase{"INSERT INTO `T` (`A`) VALUES (1)", true, {"n:1"}, 1, true, true};
+        QTest::addRow("backquoted names elsewhere") << ParseCase{"INSERT INTO `T` (`A`) VALUES (1)", false};
+        QTest::addRow("escape string") << ParseCase{"INSERT INTO t (a) VALUES (E'x')", false};
+        QTest::addRow("function call") << ParseCase{"INSERT INTO t (a) VALUES (now())", false};
+        QTest::addRow("expression") << ParseCase{"INSERT INTO t (a) VALUES (1 + 0)", false};
+        QTest::addRow("cast") << ParseCase{"INSERT INTO t (a) VALUES ('1'::int)", false};
+        QTest::addRow("boolean word") << ParseCase{"INSERT INTO t (a) VALUES (true)", false};
+        QTest::addRow("adjacent texts") << ParseCase{"INSERT INTO t (a) VALUES ('a'\n'b')", false};
+        QTest::addRow("number glued to a word") << ParseCase{"INSERT INTO t (a) VALUES (1e)", false};
+        QTest::addRow("sign apart from its number") << ParseCase{"INSERT INTO t (a) VALUES (- 5)", false};
+        QTest::addRow("too few values") << ParseCase{"INSERT INTO t (a, b) VALUES (1)", false};
+        QTest::addRow("no column list") << ParseCase{"INSERT INTO t VALUES (1)", false};
+        QTest::addRow("something after the rows") << ParseCase{"INSERT INTO t (a) VALUES (1) RETURNING a", false};
+        QTest::addRow("qualified name") << ParseCase{"INSERT INTO s.t (a) VALUES (1)", false};
+        QTest::addRow("unclosed text") << ParseCase{"INSERT INTO t (a) VALUES ('x)", false};
+        QTest::addRow("NUL in a text") << ParseCase{QStringLiteral("INSERT INTO t (a) VALUES ('a") + QChar(0) +
+                                                        QStringLiteral("b')"),
+                                                    false};
+    }
+    void parse() {
+        QFETCH(ParseCase, c);
+        SqlLiteralInsert p;
+        QCOMPARE(parseLiteralInsert(c.statement, c.backslashIsPlain, c.backquotes, &p), c.literal);
+        if (!c.literal)
+            return;
+        QCOMPARE(p.rows, c.rows);
+        QByteArrayList values;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < p.kinds.size(); ++i) {
+            const QByteArray v = p.values.mid(from, p.ends[i] - from);
+            from = p.ends[i];
+            switch (p.kinds[i]) {
+            case SqlLiteralInsert::Kind::Text:
+                values << "t:" + v;
+                break;
+            case SqlLiteralInsert::Kind::Number:
+                values << "n:" + v;
+                break;
+            case SqlLiteralInsert::Kind::Null:
+                values << "null";
+                break;
+            }
+        }
+        QCOMPARE(values, c.values);
+        QVERIFY(c.statement.startsWith(p.head.toString().trimmed()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlLiteralInsert)
+#include "TestSqlLiteralInsert.moc"
