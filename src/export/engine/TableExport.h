@@ -275,11 +275,11 @@ template <class O> struct TableExport {
         QString column;
         QByteArray field;
         QByteArray second = {};
-    } key;
-    RowSource<O> source;
+    } key = {};
+    RowSource<O> source = {};
     // One data row as 8-bit text; nothing: the row writes nothing and does not count (the stop
     // question still comes). A throw is a failed row.
-    std::function<std::optional<QByteArray>(const O&, const CatalogueRow&, TableRow&)> row;
+    std::function<std::optional<QByteArray>(const O&, const CatalogueRow&, TableRow&)> row = {};
     // Loads the look-ups of a window (into TableRow::lookups) once, before its first row is built.
     std::function<void(const O&, TableRow&)> onWindow = {};
     // Rows whose line of the id list is false are passed over without a trace.
