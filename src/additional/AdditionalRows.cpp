@@ -16,7 +16,7 @@ QByteArray oneLineText(QByteArrayView utf8) {
     QByteArray text;
     AnsiCodec::instance().appendFromUtf8(text, utf8);
     for (char& c : text)
-        if (c == '\r' || c == '\n')
+        if (c == '\r' || c == '\n' || c == '\t')
             c = ' ';
     return trimmedRow(text);
 }
@@ -47,7 +47,7 @@ QByteArray rawFieldsRow(const CatalogueRow& r) {
             const char c = out.at(k);
             if (c == ';')
                 out[k] = '|';
-            else if (c == '\r' || c == '\n')
+            else if (c == '\r' || c == '\n' || c == '\t')
                 out[k] = ' ';
         }
     }

@@ -64,19 +64,6 @@ QString documentsQuery(const DocumentsOptions& o, qint64 supId) {
     return q.join(QLatin1Char('\r'));
 }
 
-QString documentFolderName(const QString& brand) {
-    QString name = brand;
-    // Asked anew for every "&": the spelled-out ones never bring a " & " back.
-    for (qsizetype at = name.indexOf(u'&'); at >= 0; at = name.indexOf(u'&'))
-        name.replace(at, 1, name.contains(QStringLiteral(" & ")) ? QStringLiteral("and") : QStringLiteral(" and "));
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = u'_';
-    if (name.trimmed().isEmpty() || name.count(u'.') == name.size())
-        name = QStringLiteral("_");
-    return name;
-}
-
 QString languagePart(qint64 language) {
     return QStringLiteral("%1").arg(language, 3, 10, QLatin1Char('0'));
 }
@@ -178,7 +165,7 @@ private:
         const SeriesItem& item = o.brands[i];
         file.brandStarts(i, item.text);
         ctx.run.processEvents();
-        const QString folder = o.brandFolders ? file.brandFolder(m_folder, documentFolderName(item.text),
+        const QString folder = o.brandFolders ? file.brandFolder(m_folder, ImageFiles::brandFolderName(item.text),
                                                                  QStringLiteral("brend"), item.text)
                                               : m_folder;
         QList<Document> documents;

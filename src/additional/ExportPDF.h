@@ -32,10 +32,6 @@ struct DocumentsOptions {
 // ".2" names do not swap and an article's first document is not overwritten by a namesake's.
 QString documentsQuery(const DocumentsOptions& o, qint64 supId);
 
-// The brand text as a folder name: each "&" spelled " and " while the text has no " & ", else
-// "and"; nothing that could leave the "pdf" folder.
-QString documentFolderName(const QString& brand);
-
 // The language part of a document's address: at least three digits ("004", "255").
 QString languagePart(qint64 language);
 

@@ -38,7 +38,7 @@ QByteArray halfCleaned(const QString& text) {
 
 // Line breaks inside a catalogue text would split the row.
 QString oneLine(QString text) {
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return OneLineText(std::move(text));
 }
 } // namespace
 
@@ -138,15 +138,15 @@ QByteArray termsArticleCells(const TermsOfUseOptions& o, const QString& artId, c
         return cells;
     const QString nr = oneLine(trimmedField(number));
     cells += TextCell(QByteArrayLiteral(";\""), oneLine(brand));
-    cells += opener + halfCleaned(NormaliseCode(nr)) + '"';
-    cells += opener + halfCleaned(nr) + '"';
+    cells += OpenerCell(opener, halfCleaned(NormaliseCode(nr)));
+    cells += OpenerCell(opener, halfCleaned(nr));
     return cells;
 }
 
 QByteArray termsOneCellRow(const QByteArray& articleCells, const QString& typId, const QString& terms,
                            const CellLook& look) {
     return articleCells + ';' + ansi(typId) + QByteArrayLiteral(";\"") +
-           look.FormatCriteriaCell(CleanCellText(ansi(terms))) + '"';
+           look.FormatCriteriaCell(CleanLinesText(ansi(terms))) + '"';
 }
 
 QList<QByteArray> termsColumnRows(const QByteArray& articleCells, const QString& typId, const QString& rawTerms) {

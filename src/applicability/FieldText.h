@@ -9,3 +9,7 @@ class CatalogueRow;
 // trimmed off both ends; "" for NULL.
 QString lineField(const CatalogueRow& row, int index);
 QString lineField(QString text);
+
+// "<label>[=>]<value>" of two fields of a row: CR, LF and TAB inside them become blanks and the
+// whole line is trimmed, the blanks inside it kept ("Width  [=>]  12 mm" stays so).
+QString labelledLine(const CatalogueRow& row, int label, int value);

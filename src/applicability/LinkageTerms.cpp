@@ -38,7 +38,7 @@ QString termsQuery(const QString& linkage, bool perType, int language, int count
 }
 
 QString termsLine(const CatalogueRow& r, int first) {
-    return lineField(lineField(r, first) + QStringLiteral("[=>]") + lineField(r, first + 1));
+    return labelledLine(r, first, first + 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "export/ImageFiles.h"
+#include "export/TextCell.h"
 #include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
 
@@ -13,7 +14,7 @@ QString cleanQuotes(const QString& text) {
 }
 
 QString clean(const QString& text) {
-    return cleanQuotes(text).replace(u';', u'|');
+    return OneLineText(cleanQuotes(text)).replace(u';', u'|');
 }
 
 QString priceText(double price) {

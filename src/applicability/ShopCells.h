@@ -7,9 +7,11 @@
 // the caller encodes the finished line to the ANSI code page.
 namespace ShopCells {
 
-// Apostrophe and double quote to a backquote, then ";" to "|".
+// Apostrophe and double quote to a backquote, then ";" to "|"; CR, LF and TAB to a blank, as a
+// cell is one line.
 QString clean(const QString& text);
-// The first two replacements only.
+// The first two replacements only, line breaks untouched: for hexadecimal picture names and the
+// description, whose line breaks are its own.
 QString cleanQuotes(const QString& text);
 
 // Shortest decimal form, up to 15 significant digits, "," as the decimal mark whatever the locale.

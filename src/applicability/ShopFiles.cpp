@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
+#include "export/TextCell.h"
 #include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportError.h"
@@ -209,9 +210,10 @@ QByteArray shopImportLine(const ShopFilesOptions& o, const ShopLineInput& in) {
     const PriceListRow& r = in.row;
     const ShopArticle& a = in.article;
     const QString id = QString::number(related ? r.RelatedArtId : r.ArtId);
-    const QString place = locationText(r.Location, related);
+    // Values from a workbook cell may hold line breaks; a cell is one line.
+    const QString place = OneLineText(locationText(r.Location, related));
     const QString brand = related ? r.Brand : a.brand;
-    const QString number = related ? r.NumberPart : a.number;
+    const QString number = OneLineText(related ? r.NumberPart : a.number);
     const QString cleanBrand = clean(brand);
     const QChar q(u'"');
 
@@ -222,7 +224,7 @@ QByteArray shopImportLine(const ShopFilesOptions& o, const ShopLineInput& in) {
         s += QStringLiteral("\"\";\"\";\"\"");
     } else {
         s += q + cleanBrand + q;
-        s += in.opener + cleanBrand + u' ' + number + place + q;
+        s += OpenerCell(in.opener, cleanBrand + u' ' + number + place);
         if (a.found)
             s += QStringLiteral(";\"") +
                  (o.nameWithCode ? cleanBrand + u' ' + number + QStringLiteral(" - ") : QString()) + clean(a.name) + q;
@@ -237,7 +239,7 @@ QByteArray shopImportLine(const ShopFilesOptions& o, const ShopLineInput& in) {
     }
     s += QStringLiteral(";\"") + ShopCells::descriptionCellText(in.description.text) + q;
     if (o.ean)
-        s += related ? QStringLiteral(";\"\"") : in.opener + a.ean + q;
+        s += related ? QStringLiteral(";\"\"") : OpenerCell(in.opener, a.ean);
     if (o.status)
         s += u';' + o.statusValue;
     s += QStringLiteral(";\"") + cleanBrand + u',' + number + q;
@@ -251,7 +253,7 @@ QByteArray shopImportLine(const ShopFilesOptions& o, const ShopLineInput& in) {
         s += u';' + o.subtractValue;
     if (o.taxClass)
         s += QStringLiteral(";\"") + o.taxClassValue + q;
-    s += QStringLiteral(";\"") + r.Location + q;
+    s += QStringLiteral(";\"") + OneLineText(r.Location) + q;
     return toAnsi(s);
 }
 
@@ -262,7 +264,7 @@ std::optional<QByteArray> shopUpdateLine(const ShopLineInput& in) {
     const PriceListRow& r = in.row;
     const QString model = related ? shopModelText(r.Brand, r.NumberPart, r.Location, true)
                                   : shopModelText(in.article.brand, in.article.number, r.Location, false);
-    return toAnsi(u'"' + model + QStringLiteral("\";") + QString::number(r.Quantity) + u';' +
+    return toAnsi(u'"' + OneLineText(model) + QStringLiteral("\";") + QString::number(r.Quantity) + u';' +
                   ShopCells::priceText(r.Price));
 }
 
@@ -486,7 +488,7 @@ ShopResultRows ShopFilesRun::results(const QString& sql, int fields) {
             const CatalogueRow& row = m_cursor->row();
             QStringList cells;
             for (int i = 0; i < fields && i < row.fieldCount(); ++i)
-                cells << (row.isNull(i) ? QString() : nonNull(row.text(i)));
+                cells << (row.isNull(i) ? QString() : nonNull(OneLineText(row.text(i))));
             rows << cells;
         }
     } catch (...) {

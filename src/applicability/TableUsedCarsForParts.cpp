@@ -141,19 +141,19 @@ QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     row.reserve(512 + t.criteria.size() + t.cross.size() + t.terms.size() + t.tech.size());
     row += a.field(N1);
     row += ';' + CleanCellText(a.field(Brand));
-    row += opener + a.field(N5) + '"';
-    row += opener + a.field(N2) + '"';
+    row += OpenerCell(opener, a.field(N5));
+    row += OpenerCell(opener, a.field(N2));
     row += opener + CleanCellText(a.field(UserNumber)) + '"';
     row += quotedCell(CleanCellText(a.field(N3)));
-    row += opener + a.field(N4) + '"';
+    row += OpenerCell(opener, a.field(N4));
     if (o.prices)
         row += quotedCell(t.price);
     if (o.imageName)
         row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
     if (o.criteria)
-        row += quotedCell(look.FormatCriteriaCell(CleanCellText(t.criteria)));
+        row += quotedCell(look.FormatCriteriaCell(CleanLinesText(t.criteria)));
     if (o.terms)
-        row += v ? quotedCell(look.FormatCriteriaCell(CleanCellText(t.terms))) : QByteArray(";\"\"");
+        row += v ? quotedCell(look.FormatCriteriaCell(CleanLinesText(t.terms))) : QByteArray(";\"\"");
     if (o.crossWanted() && o.crossInOneCell)
         row += quotedCell(look.FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
     if (v) {
@@ -166,7 +166,7 @@ QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
         for (int k : {From, To, Kw, Hp, Ccm})
             row += ';' + f.value(k);
         if (o.vehicleInfo)
-            row += quotedCell(look.FormatCriteriaCell(CleanCellText(t.tech)));
+            row += quotedCell(look.FormatCriteriaCell(CleanLinesText(t.tech)));
     } else {
         row += ";;;;;;;;;;";
         // The empty CAR_INFO cell only where the header has one, so the cross cells keep their column.

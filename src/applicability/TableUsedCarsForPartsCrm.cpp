@@ -106,14 +106,14 @@ QByteArray kTypeListRow(const CarsForPartsOptions& o, const ArticleLine& a, cons
     row += quotedCell(CleanCellText(ansiUpper(t.standard)));
     row += ';' + a.field(N1);
     row += ';' + CleanCellText(a.field(Brand));
-    row += opener + a.field(N2) + '"';
+    row += OpenerCell(opener, a.field(N2));
     row += opener + CleanCellText(a.field(UserNumber)) + '"';
     if (o.prices)
         row += quotedCell(t.price);
     row += quotedCell(CleanCellText(ansiUpper(a.field(N3))));
     // The kinds count here even without CheckBox14.
     row += o.crossKinds().isEmpty() ? QByteArray(";\"\"") : quotedCell(QuoteCleanText(t.cross).left(30000));
-    row += quotedCell(CleanCellText(t.criteria));
+    row += quotedCell(CleanLinesText(t.criteria));
     row += ';' + t.kTypes;
     return row;
 }

@@ -53,17 +53,17 @@ QByteArray kTypeColumnsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     row.reserve(256 + t.criteria.size() + t.cross.size() + typeIds.size() * 8);
     row += a.field(N1);
     row += ';' + CleanCellText(a.field(Brand));
-    row += opener + a.field(N5) + '"';
-    row += opener + a.field(N2) + '"';
+    row += OpenerCell(opener, a.field(N5));
+    row += OpenerCell(opener, a.field(N2));
     row += opener + CleanCellText(a.field(UserNumber)) + '"';
     if (o.prices)
         row += quotedCell(t.price);
     row += quotedCell(CleanCellText(a.field(N3)));
-    row += opener + a.field(N4) + '"';
+    row += OpenerCell(opener, a.field(N4));
     if (o.imageName)
         row += opener + TextToHex(QuoteCleanText(a.field(Brand)) + ' ' + QuoteCleanText(a.field(N2))) + '"';
     if (o.criteria)
-        row += quotedCell(look.FormatCriteriaCell(CleanCellText(t.criteria)));
+        row += quotedCell(look.FormatCriteriaCell(CleanLinesText(t.criteria)));
     if (o.crossWanted())
         row += quotedCell(look.FormatCrossCodeCell(QuoteCleanText(t.cross).left(30000)));
     for (const QByteArray& id : typeIds)

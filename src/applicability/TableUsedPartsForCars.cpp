@@ -246,10 +246,10 @@ QByteArray quoted(const QString& s) {
 }
 // A code written as it stands, in the opener's quotes.
 QByteArray rawOpened(const QByteArray& opener, const QString& s) {
-    return opener + ansi(s) + '"';
+    return OpenerCell(opener, ansi(s));
 }
 QByteArray criteriaCell(const CellLook& look, const QString& text) {
-    return QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanCellText(ansi(text))) + '"';
+    return QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanLinesText(ansi(text))) + '"';
 }
 
 // What the rows of one run share.

@@ -10,6 +10,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
+#include "export/TextCell.h"
 #include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportError.h"
@@ -175,22 +176,23 @@ QList<QByteArray> openCartRows(const OpenCartOptions& o, const OpenCartArticle& 
     const QString date = ShopCells::dateText(a.today);
     const QString name = clean(p.gaName);
 
-    // One row; the cells that differ between main, location and related rows come in.
+    // One row; the cells that differ between main, location and related rows come in. Values of
+    // the operator's price lists may hold line breaks; a cell is one line.
     const auto row = [&](const QString& sku, const QString& maker, const QString& model, const QString& named,
                          const QString& upc, const QString& keyword, int quantity, double price,
                          const QString& location) {
         QString s = u'"' + a.type.id + u'"' + quoted(category);
         if (o.sku)
-            s += quoted(sku);
-        s += quoted(maker) + a.opener + model + u'"' + quoted(named);
+            s += quoted(OneLineText(sku));
+        s += quoted(maker) + OpenerCell(a.opener, model) + quoted(OneLineText(named));
         if (o.image)
             s += quoted(picture);
         s += quoted(description);
         if (o.ean)
-            s += a.opener + upc + u'"';
+            s += OpenerCell(a.opener, upc);
         if (o.status)
             s += u';' + o.statusValue;
-        s += quoted(keyword) + quoted(tags) + quoted(date);
+        s += quoted(OneLineText(keyword)) + quoted(tags) + quoted(date);
         if (o.cataloguePrice)
             s += quoted(a.cataloguePrice);
         if (o.priceLists) {
@@ -201,7 +203,7 @@ QList<QByteArray> openCartRows(const OpenCartOptions& o, const OpenCartArticle& 
                 s += u';' + o.subtractValue;
             if (o.taxClass)
                 s += quoted(o.taxClassValue);
-            s += quoted(location);
+            s += quoted(OneLineText(location));
         }
         return toAnsi(s);
     };
@@ -341,6 +343,19 @@ QString openCartPartsQuery(const OpenCartOptions& o, qint64 typId, int language,
     return q.join(CR);
 }
 
+QString openCartCriteria(CatalogueCursor& q, qint64 artId, int language, int country) {
+    QStringList lines;
+    try {
+        for (q.open(shopCriteriaQuery(int(artId), country, language)); !q.atEnd(); q.next())
+            lines << labelledLine(q.row(), 0, 1);
+    } catch (const std::exception&) {
+        q.close();
+        return {};
+    }
+    q.close();
+    return lines.join(u'\n');
+}
+
 namespace {
 const QString Tag = QStringLiteral("ExportTableUsePartsForCars_TYP_ID_OPENCART");
 const QString Stem = QStringLiteral("TableUsedPartsForCarsOPENCART");
@@ -380,18 +395,6 @@ QStringList fieldsOf(const CatalogueRow& r) {
     for (int i = 0; i < r.fieldCount(); ++i)
         fields << lineField(r, i);
     return fields;
-}
-
-// The article's criteria as "<name>[=>]<value>" lines; nothing when they cannot be read.
-QString articleCriteria(CatalogueCursor& q, qint64 artId, int language, int country) {
-    try {
-        QStringList lines;
-        for (const QStringList& r : readAll(q, shopCriteriaQuery(int(artId), country, language)))
-            lines << r.value(0) + QStringLiteral("[=>]") + r.value(1);
-        return lines.join(u'\n');
-    } catch (const std::exception&) {
-        return {};
-    }
 }
 
 bool listsUsable(const OpenCartOptions& o, ExportContext& ctx) {
@@ -489,7 +492,7 @@ void openCartPart(const OpenCartOptions& o, const CatalogueRow& r, TableRow& t, 
               f.value(6), f.value(7), f.value(8), f.value(9), f.value(10), f.value(11)};
     const qint64 artId = a.part.artId.toLongLong();
     if (o.criteria && !a.part.artId.isEmpty())
-        a.criteria = articleCriteria(t.lookupCursor(), artId, s.language, s.country);
+        a.criteria = openCartCriteria(t.lookupCursor(), artId, s.language, s.country);
     try {
         if (o.terms) {
             bool laOk = false;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class CatalogueCursor;
 struct ExportContext;
 struct ExportRunEntry;
 
@@ -106,6 +107,10 @@ QList<QByteArray> openCartRows(const OpenCartOptions& o, const OpenCartArticle& 
 // The catalogue's queries.
 QString openCartTypeQuery(const OpenCartOptions& o, qint64 mfaId, int language, int country);
 QString openCartPartsQuery(const OpenCartOptions& o, qint64 typId, int language, int country);
+
+// The article's criteria as "<name>[=>]<value>" lines joined by line feeds, each line trimmed as a
+// whole; empty when they cannot be read.
+QString openCartCriteria(CatalogueCursor& q, qint64 artId, int language, int country);
 
 // The exporter; failures end up in the export log, the stop flag is set only when the operator
 // says so.

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "export/TextCell.h"
 #include "platform/AnsiCodec.h"
 
 namespace {
@@ -127,7 +128,8 @@ void WindowCriteriaList::load(CatalogueCursor& q, int language, int country, qin
 }
 
 void WindowCriteriaList::add(qint64 articleId, const QByteArray& name, const QByteArray& value) {
-    m_byArticle[articleId].push_back({trimmedAnsi(name), trimmedAnsi(value)});
+    // One line per entry: a line break inside a text would split the entry.
+    m_byArticle[articleId].push_back({trimmedAnsi(OneLineText(name)), trimmedAnsi(OneLineText(value))});
 }
 
 const std::vector<CriteriaEntry>& WindowCriteriaList::entries(qint64 articleId) const {
@@ -152,7 +154,7 @@ void WindowCrossCodes::add(qint64 articleId, const QByteArray& brand, const QByt
     QByteArray& text = m_byArticle[articleId];
     if (!text.isEmpty())
         text += '\n';
-    text += trimmedAnsi(brand + Marker + number);
+    text += trimmedAnsi(OneLineText(brand) + Marker + OneLineText(number));
 }
 
 void WindowCrossCodes::load(CatalogueCursor& q, int country, const QString& kinds, qint64 lo, qint64 hi) {

@@ -10,8 +10,9 @@ class CatalogueCursor;
 class CatalogueRow;
 
 // The criteria and cross codes of the articles of one id window, each read with one query and
-// kept in memory by ART_ID. Texts are 8-bit (ANSI code page), trimmed of blanks and control
-// characters where the tables trim them.
+// kept in memory by ART_ID. Texts are 8-bit (ANSI code page), each entry on one line (CR, LF and
+// TAB inside a text become blanks), trimmed of blanks and control characters where the tables
+// trim them.
 
 // Kinds of cross codes (ARL_KIND) the parts page asks for.
 struct CrossKinds {

@@ -16,6 +16,8 @@ void appendCleanText(QByteArray& row, QByteArrayView utf8) {
             *p = '`';
         else if (c == ';')
             *p = '|';
+        else if (c == '\r' || c == '\n' || c == '\t')
+            *p = ' ';
     }
 }
 

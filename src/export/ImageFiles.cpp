@@ -18,10 +18,10 @@ QString pictureFolder(const QString& exportFolder) {
 
 QString brandFolderName(const QString& brand) {
     QString name = brand;
-    const bool spaced = name.contains(QStringLiteral(" & "));
-    // One "&" at a time: "A&B & C" spells its first one without blanks because " & " is there.
+    // One "&" at a time, asked anew each time: "A & B&C" gives "A and B and C", "A&B & C" gives
+    // "AandB and C".
     for (qsizetype at = name.indexOf(u'&'); at >= 0; at = name.indexOf(u'&'))
-        name.replace(at, 1, spaced ? QStringLiteral("and") : QStringLiteral(" and "));
+        name.replace(at, 1, name.contains(QStringLiteral(" & ")) ? QStringLiteral("and") : QStringLiteral(" and "));
     for (QChar& c : name)
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
             c = u'_';

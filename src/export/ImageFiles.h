@@ -19,7 +19,9 @@ enum class Naming { Hex, PartNumber, ArtId }; // RadioButton1, RadioButton2, Rad
 QString pictureFolder(const QString& exportFolder);
 
 // The brand text as a folder name: "&" spelled "and", and nothing that could leave the picture
-// folder (separators, control characters, a name of dots only).
+// folder (separators and control characters become "_", a name of dots only is "_"). The one
+// rule for every folder named after a brand (pictures, pictures of a list, documents) and for
+// every address that points into one (the shop tables and files).
 QString brandFolderName(const QString& brand);
 
 // The name part P of a picture by the naming rule.

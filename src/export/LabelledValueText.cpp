@@ -1,8 +1,11 @@
 #include "export/LabelledValueText.h"
 
+#include "export/TextCell.h"
+
 void LabelledValueText::add(const QString& labelWithMarker, const QString& value) {
-    m_text += labelWithMarker;
-    m_text += value;
+    // A line break inside an entry would start a line of its own.
+    m_text += OneLineText(labelWithMarker);
+    m_text += OneLineText(value);
     m_text += QLatin1Char('\n');
 }
 

@@ -3,7 +3,8 @@
 #include <QString>
 
 // A multi-value cell: entries "<label>[=>]<value>" each ended by a line feed, in the order the
-// exporter adds them. Labels carry their "[=>]" marker, as the exporters spell them.
+// exporter adds them. Labels carry their "[=>]" marker, as the exporters spell them. CR, LF and
+// TAB inside a label or value become blanks, so each entry is one line.
 class LabelledValueText {
 public:
     // Always added, also with an empty value.

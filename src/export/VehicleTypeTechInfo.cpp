@@ -176,7 +176,7 @@ QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValue
 QString techInfoText(const QList<TechEntry>& entries) {
     QString text;
     for (const TechEntry& e : entries)
-        text += e.label + QStringLiteral("[=>]") + e.value + QLatin1Char('\n');
+        text += e.label + QStringLiteral("[=>]") + OneLineText(e.value) + QLatin1Char('\n');
     return text;
 }
 

@@ -23,6 +23,8 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 // The system's proxy settings, but never a proxy for this machine itself.
 class SystemProxyFactory : public QNetworkProxyFactory {
@@ -299,8 +301,8 @@ SelfUpdate::Outcome SelfUpdate::run() {
     });
 
     const bool flagSet = m_hooks.runFlagSet && m_hooks.runFlagSet();
-    ScopedRun guard(QStringLiteral("self-update"));
-    if (flagSet || !guard.active()) {
+    std::optional<ScopedRun> guard(std::in_place, QStringLiteral("self-update"));
+    if (flagSet || !guard->active()) {
         tell(QStringLiteral("Нет возможности обновления программы, так как сейчас активный процесс "
                             "экспорта/импорта или конвертирования данных."),
              QStringLiteral("You can not to update the program, because the now running export/import process "
@@ -426,6 +428,8 @@ SelfUpdate::Outcome SelfUpdate::run() {
     temp.setAutoRemove(false);
     if (!swap(target))
         return Outcome::Failed;
+    // The download is over: the window's close guard must not take it for a run under way.
+    guard.reset();
     if (m_hooks.closeWindow)
         m_hooks.closeWindow();
     return Outcome::Swapping;

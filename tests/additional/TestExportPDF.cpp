@@ -107,8 +107,7 @@ Q_DECLARE_METATYPE(FailureCase)
 class TestExportPDF : public QObject {
     Q_OBJECT
 private slots:
-    void names_data();
-    void names();
+    void languageParts();
     void savesDocumentWithItsHeaders();
     void decodesCompressedBody();
     void failureKeepsEarlierDocument_data();
@@ -125,28 +124,8 @@ private slots:
     void diskFullAnsweredNo();
 };
 
-void TestExportPDF::names_data() {
-    QTest::addColumn<QString>("brand");
-    QTest::addColumn<QString>("folder");
-    QTest::addRow("bare ampersand") << "A&B"
-                                    << "A and B";
-    QTest::addRow("spaced ampersand") << "A & B"
-                                      << "A and B";
-    // Asked anew for each "&": once the spaced one is gone, the bare one gets blanks.
-    QTest::addRow("spaced first, then bare") << "A & B&C"
-                                             << "A and B and C";
-    QTest::addRow("bare first, then spaced") << "A&B & C"
-                                             << "AandB and C";
-    QTest::addRow("separators") << "../x/y"
-                                << ".._x_y";
-    QTest::addRow("dots only") << ".."
-                               << "_";
-}
-
-void TestExportPDF::names() {
-    QFETCH(QString, brand);
-    QFETCH(QString, folder);
-    QCOMPARE(documentFolderName(brand), folder);
+// Brand folders are named by the picture export's rule (TestExportImages::brandFolders).
+void TestExportPDF::languageParts() {
     QCOMPARE(languagePart(4), QStringLiteral("004"));
     QCOMPARE(languagePart(16), QStringLiteral("016"));
     QCOMPARE(languagePart(1234), QStringLiteral("1234"));

@@ -225,8 +225,9 @@ private slots:
             ExportTestContext t;
             t.catalogue.use(db.connectionString());
             runTable(supersededTable(), o, t.ctx);
-            QCOMPARE(dataLines(readBytes(t.out("ExportAddition_NEWOLDART_1.csv"))),
-                     (QList<QByteArray>{"992001;\r", "991001;991003\r", "991002;\r"}));
+            // The header names the new article first, then the old one it replaces.
+            QCOMPARE(readBytes(t.out("ExportAddition_NEWOLDART_1.csv")),
+                     QByteArray("NEW_ART_ID;OLD_ART_ID\r\n992001;\r\n991001;991003\r\n991002;\r\n"));
         }
     }
 

@@ -73,7 +73,7 @@ private slots:
         const QString term = QStringLiteral("INSERT INTO TOF_LA_CRITERIA VALUES (71, ?, ?, ?, ?, ?)");
         db.exec(term, {9001, QVariant(), 990103, 1, E});
         db.exec(term, {9002, QStringLiteral("2001"), QVariant(), 2, E});
-        db.exec(term, {9002, QStringLiteral(" x "), QVariant(), 3, E});
+        db.exec(term, {9002, QStringLiteral(" x\t"), QVariant(), 3, E});
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -145,12 +145,12 @@ private slots:
         QVERIFY(t.log.lines.contains(QStringLiteral("[2]= amount of data to exported")));
     }
 
-    // The terms as the catalogue gives them: trimmed lines in one cell, or every row as read, a
-    // row per term and vehicle type.
+    // The terms as the catalogue gives them: lines trimmed as a whole in one cell (the blank
+    // before " x" stays), or every row as read, a row per term and vehicle type; a tab is a blank.
     void catalogueTerms_data() {
         QTest::addColumn<bool>("separate");
         QTest::addColumn<QByteArray>("bytes");
-        const QByteArray one = "\"Side[=>]front\nFitting| `pos`[=>]2001\nFitting| `pos`[=>]x\"";
+        const QByteArray one = "\"Side[=>]front\nFitting| `pos`[=>]2001\nFitting| `pos`[=>] x\"";
         QTest::addRow("one cell") << false
                                   << "QVR_ART_ID;QVR_TYP_ID;TERMS_OF_USE\r\n11;101;" + one + "\r\n11;102;" + one +
                                          "\r\n";

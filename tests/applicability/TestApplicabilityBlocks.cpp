@@ -9,6 +9,7 @@
 #include "applicability/CataloguePrices.h"
 #include "applicability/LinkageTerms.h"
 #include "applicability/NormaliseCode.h"
+#include "applicability/TableUsedPartsForCarsOpenCart.h"
 #include "applicability/VehicleInfo.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
@@ -74,6 +75,7 @@ private slots:
     void articleInfoOnCatalogue();
     void articleInfoCrossFailureKeepsCriteria();
     void linkageTermsOnCatalogue();
+    void labelledLinesTrimTheWholeLine();
     void vehicleInfoOnCatalogue();
     void vehicleInfoFailureLogsAndCachesNothing();
 
@@ -369,6 +371,22 @@ void TestApplicabilityBlocks::linkageTermsOnCatalogue() {
     QCOMPARE(cache.text(*q, ArtCross + 1), QStringLiteral("Width[=>]7"));
     QCOMPARE(cache.text(*q, ArtCross + 1), QStringLiteral("Width[=>]7"));
     QCOMPARE(cache.queries(), 1);
+}
+
+// A terms-of-use line and a shop criteria line are trimmed as a whole, so the blanks inside stay;
+// a line break or tab inside a text is a blank, so an entry stays one line.
+void TestApplicabilityBlocks::labelledLinesTrimTheWholeLine() {
+    const Rows rows{ValuesRow{{"CRITERIA_DES_TEXT", "Width  "}, {"CRITERIA_VALUE_TEXT", "  12 mm"}},
+                    ValuesRow{{"CRITERIA_DES_TEXT", " Side\r\n"}, {"CRITERIA_VALUE_TEXT", "front\tleft "}},
+                    ValuesRow{{"CRITERIA_DES_TEXT", std::nullopt}, {"CRITERIA_VALUE_TEXT", std::nullopt}}};
+    const QString expected = QStringLiteral("Width  [=>]  12 mm\nSide  [=>]front left\n[=>]");
+    Fake terms;
+    terms.c.serve(rows);
+    QCOMPARE(LinkageTermsText(*terms.q, 77, English, Germany), expected);
+    Fake criteria;
+    criteria.c.serve(rows);
+    QCOMPARE(openCartCriteria(*criteria.q, 17, English, Germany), expected);
+    QVERIFY(criteria.c.queries.value(0).contains(QLatin1String("17")));
 }
 
 void TestApplicabilityBlocks::vehicleInfoOnCatalogue() {

@@ -5,11 +5,16 @@
 #include "TestSupport.h"
 
 #include "DemoCatalogue.h"
+#include "applicability/ShopCells.h"
 #include "catalogue/CatalogueQuery.h"
+#include "export/ImageFiles.h"
 #include "export/engine/ExportRun.h"
 #include "export/engine/IdFilter.h"
 #include "export/tables/ExportImages.h"
+#include "export/tables/MainTableParts.h"
+#include "export/tables/MainTablePartsShop.h"
 #include "main/ExportTables.h"
+#include "platform/AnsiCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,10 +133,17 @@ void TestExportImages::names() {
 void TestExportImages::brandFolders_data() {
     QTest::addColumn<QString>("brand");
     QTest::addColumn<QString>("folder");
-    QTest::addRow("mixed ampersands") << "A&B & C"
-                                      << "AandB and C";
     QTest::addRow("bare ampersand") << "A&B"
                                     << "A and B";
+    QTest::addRow("spaced ampersand") << "A & B"
+                                      << "A and B";
+    // Asked anew for each "&": once the spaced one is gone, the bare one gets blanks.
+    QTest::addRow("spaced first, then bare") << "A & B&C"
+                                             << "A and B and C";
+    QTest::addRow("bare first, then spaced") << "A&B & C"
+                                             << "AandB and C";
+    QTest::addRow("slash") << "A/B"
+                           << "A_B";
     QTest::addRow("separators") << "../x\\y"
                                 << ".._x_y";
     QTest::addRow("dots only") << ".."
@@ -139,10 +151,26 @@ void TestExportImages::brandFolders_data() {
     QTest::addRow("control character") << QStringLiteral("A\nB") << "A_B";
 }
 
+// One rule for every folder named after a brand (pictures, pictures of a list, documents), and the
+// shop tables and files address the pictures in that very folder.
 void TestExportImages::brandFolders() {
     QFETCH(QString, brand);
     QFETCH(QString, folder);
     QCOMPARE(ImageFiles::brandFolderName(brand), folder);
+
+    const ShopCells::PictureOptions shopFiles{QStringLiteral("u/"), true, ShopCells::PictureName::ArtId,
+                                              QStringLiteral("jpg")};
+    QCOMPARE(ShopCells::pictureAddress(shopFiles, brand, QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("17")),
+             QStringLiteral("u/") + folder + QStringLiteral("/17.jpg"));
+    ShopPartsOptions partsShop;
+    partsShop.imageUrl = QStringLiteral("u/");
+    partsShop.imageInBrandFolder = true;
+    partsShop.imageName = ShopPartsOptions::ImageName::ArticleId;
+    partsShop.imageFormat = QStringLiteral("jpg");
+    PartsArticle a;
+    a.n1 = "17";
+    a.brand = toAnsi(brand);
+    QCOMPARE(shopPictureUrl(partsShop, a), toAnsi(QStringLiteral("u/") + folder + QStringLiteral("/17.jpg")));
 }
 
 void TestExportImages::paths() {

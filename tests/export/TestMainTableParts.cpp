@@ -72,11 +72,12 @@ private slots:
                                               ImageHex +
                                               "\";17;\"Width[=>]120\nSide[=>]front| `left`\";"
                                               "\"VAG[=>]1J0698151A\n[=>]NOBRAND1\";1250;");
-        // BRAND, ADDITIONAL_DATA and ART_CROSS never take the "=".
+        // BRAND, ADDITIONAL_DATA and ART_CROSS never take the "="; behind it a ";" would split the
+        // cell in a spreadsheet, so it becomes ", ".
         QTest::addRow("equals opener")
             << true
-            << QByteArray("\"Brake pad set of 4\";9;\"O`Neil| `Best`\";=\"AB12\";=\"AB`1;`2`\";=\"T-1|`u`\";"
-                          "=\"4006633123456\";=\"Normal; `new`\";=\"" +
+            << QByteArray("\"Brake pad set of 4\";9;\"O`Neil| `Best`\";=\"AB12\";=\"AB`1, `2`\";=\"T-1|`u`\";"
+                          "=\"4006633123456\";=\"Normal,  `new`\";=\"" +
                           ImageHex +
                           "\";17;\"Width[=>]120\nSide[=>]front| `left`\";\"VAG[=>]1J0698151A\n[=>]NOBRAND1\";1250;");
     }
@@ -186,8 +187,8 @@ private slots:
         const QList<QByteArray> lines = partsCriteriaLines(run, w, article17(), t.ctx);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0),
-                 QByteArray("17;\"O`Neil| `Best`\";=\"AB12\";=\"AB`1;`2`\";=\"T-1|`u`\";=\"Width\";=\"120\""));
-        QCOMPARE(lines.at(1), QByteArray("17;\"O`Neil| `Best`\";=\"AB12\";=\"AB`1;`2`\";=\"T-1|`u`\";=\"Side\";"
+                 QByteArray("17;\"O`Neil| `Best`\";=\"AB12\";=\"AB`1, `2`\";=\"T-1|`u`\";=\"Width\";=\"120\""));
+        QCOMPARE(lines.at(1), QByteArray("17;\"O`Neil| `Best`\";=\"AB12\";=\"AB`1, `2`\";=\"T-1|`u`\";=\"Side\";"
                                          "=\"front| `left`\""));
         // The main row then has no criteria column; without CheckBox119 there are no lines.
         QVERIFY(!partsHeader(run.options, {}).contains("ADDITIONAL_DATA"));
@@ -215,6 +216,33 @@ private slots:
                                              "technical information.")}));
         w.crossFailure = ExportError(QStringLiteral("CatalogueError"), QStringLiteral("cross"));
         QVERIFY_THROWS_EXCEPTION(ExportError, partsRow(run, w, article17(), t.ctx));
+    }
+
+    // Catalogue texts holding CR LF or TAB: every cell stays on one line, and only the line feeds
+    // that join the entries of the criteria and cross-code cells are left (one per entry).
+    void lineBreaksInsideTexts() {
+        ExportTestContext t;
+        const PartsRun run = fullRun();
+        ValuesRow r = article17();
+        r.set("N3", "Brake\r\npad");
+        r.set("N2", "AB\t1");
+        r.set("BRAND", "ATE\nX");
+        r.set("USERNUMBER", "T\r1");
+        PartsWindow w;
+        w.criteria.add(17, "Side\r\nof car", "front\r\nleft");
+        w.criteria.markLoaded();
+        w.cross.add(17, "V\nAG", "1J0\r\n698");
+        w.cross.markLoaded();
+        QCOMPARE(partsRow(run, w, r, t.ctx), QByteArray("\"Brake  pad set of 4\";9;\"ATE X\";\"AB12\";\"AB 1\";\"T 1\";"
+                                                        "\"4006633123456\";\"Normal; `new`\";"
+                                                        // the picture's name is the hex of the texts as they are
+                                                        "\"4154450A582041420931\";17;"
+                                                        "\"Side  of car[=>]front  left\";\"V AG[=>]1J0  698\";;"));
+        // The criteria lines of the companion file as well.
+        PartsRun lines = run;
+        lines.options.criteriaAsFile = true;
+        QCOMPARE(partsCriteriaLines(lines, w, r, t.ctx),
+                 QList<QByteArray>{"17;\"ATE X\";\"AB12\";\"AB 1\";\"T 1\";\"Side  of car\";\"front  left\""});
     }
 
     // A NULL field is an empty text; fields are trimmed of blanks and control characters.

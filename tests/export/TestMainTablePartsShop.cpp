@@ -152,6 +152,30 @@ private slots:
                             "\"2026-3-5\""));
     }
 
+    // A criterion whose value holds CR LF stays one row of the description's table (no stray
+    // "second line" row), and no cell of the row holds a line feed; in the "=" form a ";" in the
+    // number does not split the MODEL and UPC cells.
+    void catalogueTextsWithLineBreaks() {
+        ExportTestContext t;
+        t.clock.when = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+        t.equalsOpener = true;
+        PartsRun run;
+        run.options = shop();
+        run.options.withCross = false;
+        ValuesRow r{{"N1", "17"},       {"N2", "A;1"},  {"N3", "Brake\r\npad"}, {"N4", "40;06"},
+                    {"N5", "A1"},       {"BRAND", "X"}, {"STATUS", ""},        {"BRANDID", "1"},
+                    {"ADDITIONAL", ""}, {"USER", ""}};
+        PartsWindow w;
+        w.criteria.add(17, "Width", "12 mm\r\nsecond line");
+        w.criteria.markLoaded();
+        const QByteArray row = partsRow(run, w, r, t.ctx);
+        QCOMPARE(row, "\"17\";\"X\";=\"X A, 1\";\"X A;1 - Brake  pad\";\"<p></p><p><strong>Criteria of "
+                      "parts</strong></p>\r" +
+                          Table +
+                          "<tr>\r<td>Width</td><td>12 mm  second line</td></tr>\r</tbody></table>\r\";=\"40, 06\";1;"
+                          "\"X,A;1\";\"ID17,X,A;1,A1\";\"2026-3-5\"");
+    }
+
     void plainDescription() {
         const PartsOptions o = [] {
             PartsOptions p = shop();

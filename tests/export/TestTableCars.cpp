@@ -16,6 +16,7 @@
 #include "export/engine/ExportRun.h"
 #include "export/engine/TableExport.h"
 #include "export/tables/TableCars.h"
+#include "export/tables/TableTreeProductGroup.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -127,6 +128,7 @@ private slots:
     void brandModeRun();
     void callEndsEarly();
     void runByTheExportRun();
+    void engineListFailureStaysInTheTechnicalInformation();
 };
 
 void TestTableCars::technicalQueryText() {
@@ -313,6 +315,13 @@ void TestTableCars::techInfo_data() {
                     {QStringLiteral("1Z"), QStringLiteral(" "), QStringLiteral("AHU")},
                     WindowLanguage::English,
                     QStringLiteral("Engine code[=>]1Z, AHU\n")};
+    // A text holding a line break would start an entry of its own.
+    QTest::addRow("line breaks inside values")
+        << TechCase{{{"FUEL", "Diesel\r\nor bio"}},
+                    {QStringLiteral("4\t"), {}, {}, {}, {}},
+                    {QStringLiteral("1Z\n")},
+                    WindowLanguage::English,
+                    QStringLiteral("Engine code[=>]1Z \nNumber of cylinders[=>]4 \nFuel[=>]Diesel  or bio\n")};
     QTest::addRow("only blank engine codes: no entry")
         << TechCase{{}, {}, {QString(), QStringLiteral("  ")}, WindowLanguage::English, QString()};
     QTest::addRow("every entry, English") << TechCase{
@@ -611,6 +620,9 @@ public:
         exec("COMMIT");
     }
 
+    // Without the links of types to engines the engine list cannot be read; the rest still can.
+    void dropEngineLinks() { exec("DROP TABLE TOF_LINK_TYP_ENG"); }
+
 private:
     // One English text (language 4), as a country designation or a designation of that id.
     void text(int id, const QString& t, const QString& bits, bool country) {
@@ -875,6 +887,44 @@ void TestTableCars::callEndsEarly() {
     QCOMPARE(failing.t.log.lines[4], QStringLiteral("   [error:ExportDataTableCars] Table Cars  not found or internal "
                                                     "error driver . Skipping process of exporting tables Cars."));
     QVERIFY(failing.t.outputFiles().isEmpty());
+}
+
+// The engine list read for the technical information alone (no ENGINES column) cannot be read: the
+// technical information of each row fails and says so, the vehicle rows are written, and the run
+// goes on with its next item.
+void TestTableCars::engineListFailureStaysInTheTechnicalInformation() {
+    CarsRun r;
+    r.catalogue.dropEngineLinks();
+    r.o.engines = false;
+    r.o.techAsCriteria = false;
+    ExportRun run(
+        r.t.ctx, [](const QString& sql) { return QVariant(sql.contains(QLatin1String("MIN(")) ? 50001 : 50002); },
+        exportTables());
+    ExportRunOptions o;
+    o.connected = true;
+    o.exportCountryId = DemoCatalogue::Ids::Germany;
+    o.exportLanguageId = DemoCatalogue::Ids::English;
+    o.ticked[ItemTableCars] = true;
+    o.tables[QStringLiteral("TableCars")] = r.o;
+    o.ticked[ItemTableTreeProductGroup] = true;
+    o.tables[QStringLiteral("TableTreeProductGroup")] =
+        TreeProductGroupOptions{QStringLiteral("1000000"), QStringLiteral("1000000"), DemoCatalogue::Ids::English};
+    QCOMPARE(run.run(o), ExportRun::Result::Done);
+
+    QCOMPARE(r.file("TableCarsPassenger_1.csv"), MainHeader + ";TECHNICAL_INFORMATION\r\n" + PassengerRow + ";\"\"\r\n");
+    QCOMPARE(r.file("TableCarsTruck_1.csv"), MainHeader + ";TECHNICAL_INFORMATION\r\n" + TruckRow + ";\"\"\r\n");
+    QVERIFY(r.t.outputFiles().contains(QStringLiteral("TableTreeProductGroup_1.csv")));
+    const QStringList& log = r.t.log.lines;
+    for (const QString& line : {QStringLiteral("   [error:ExportDataTableCars] QVR_TYP_ID:[50001] Incorrect data "
+                                               "technical information."),
+                                QStringLiteral("   [error:ExportDataTableCarsTruck] QVR_TYP_ID:[50002] Incorrect data "
+                                               "technical information.")}) {
+        const qsizetype at = log.indexOf(line);
+        QVERIFY2(at > 0, qPrintable(line));
+        QVERIFY(log.at(at - 1).contains(QLatin1String("TOF_LINK_TYP_ENG"))); // the failure itself, first
+    }
+    QVERIFY(!log.join(QLatin1Char('\n')).contains(QLatin1String("Unknown error")));
+    QVERIFY(!log.join(QLatin1Char('\n')).contains(QLatin1String("LOADING LIST ENGINES")));
 }
 
 // Item 1 of the table list runs both tables over the range the run loads, in the export language.

@@ -13,6 +13,7 @@
 #include "main/ui/Application.h"
 #include "main/ui/WindowTexts.h"
 #include "platform/IniFile.h"
+#include "platform/RunGuard.h"
 #include "platform/Tag.h"
 #include "selection/SelectionListTable.h"
 #include "sqltools/ui/TForm2.h"
@@ -37,6 +38,8 @@ private slots:
     void settingsFileInCurrentFolderIsIgnored();
     void closeIsRefusedWhileARunGoes_data();
     void closeIsRefusedWhileARunGoes();
+    void closeIsRefusedWhileAnyLongRunGoes_data();
+    void closeIsRefusedWhileAnyLongRunGoes();
     void unwritableSettingsFileIsReportedAndCloseGoesOn();
     void everyShowResetsTheWindow();
     void showKeepsTheFlagsOfARunUnderWay();
@@ -164,6 +167,32 @@ void TestGuiMainWindow::closeIsRefusedWhileARunGoes() {
     QVERIFY(!QFile::exists(f.settingsPath()));
 
     setTag(b, 0);
+    QVERIFY(w->close());
+    QVERIFY(QFile::exists(f.settingsPath()));
+}
+
+// Runs without a start button of this window (the SQL dump of the settings page, the site and
+// eBay windows, the shop files) mark themselves in the program's one guard, as every run does.
+void TestGuiMainWindow::closeIsRefusedWhileAnyLongRunGoes_data() {
+    QTest::addColumn<QString>("run");
+    QTest::addRow("SQL dump") << "sql dump";
+    QTest::addRow("site") << "site";
+    QTest::addRow("shop files") << "shop files";
+}
+
+void TestGuiMainWindow::closeIsRefusedWhileAnyLongRunGoes() {
+    QFETCH(QString, run);
+    MainWindowFixture f;
+    auto w = f.firstStart();
+    w->show();
+    {
+        ScopedRun running(run);
+        QVERIFY(running.active());
+        f.prompter.expect(QStringLiteral("You cannot close the window, because go the process"));
+        QVERIFY(!w->close());
+        QVERIFY(f.prompter.verify());
+        QVERIFY(!QFile::exists(f.settingsPath()));
+    }
     QVERIFY(w->close());
     QVERIFY(QFile::exists(f.settingsPath()));
 }

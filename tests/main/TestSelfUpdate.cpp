@@ -48,6 +48,7 @@ struct Window {
     QList<bool> enabled;
     int hidden = 0;
     int closed = 0;
+    QList<bool> runningAtClose; // the program's run guard as the window is asked to close
     struct Start {
         QString program;
         QStringList arguments;
@@ -62,7 +63,10 @@ struct Window {
         h.showCounter = [this](const QString& t) { counter << t; };
         h.setWindowEnabled = [this](bool on) { enabled << on; };
         h.hideDownloadControls = [this] { ++hidden; };
-        h.closeWindow = [this] { ++closed; };
+        h.closeWindow = [this] {
+            ++closed;
+            runningAtClose << RunGuard::anyRunning();
+        };
         h.start = [this](const QString& p, const QStringList& a, const QString& d) {
             starts.append({p, a, d});
             return true;
@@ -210,6 +214,8 @@ void TestSelfUpdate::downloadsChecksSavesAndStartsTheSwap() {
     QCOMPARE(m_window.starts[0].arguments, QStringList{script});
     QCOMPARE(m_window.starts[0].workingDir, QDir::currentPath());
     QCOMPARE(m_window.closed, 1);
+    // The download is over when the window is asked to close: its close guard lets it go.
+    QCOMPARE(m_window.runningAtClose, QList<bool>{false});
     QCOMPARE(m_window.enabled, (QList<bool>{false, true}));
     QCOMPARE(m_window.hidden, 1);
     QVERIFY(!m_window.counter.isEmpty());

@@ -80,8 +80,13 @@ TableUsedPartsForCarsPage::TableUsedPartsForCarsPage(QWidget* parent) : PageBase
     layout()->setContentsMargins(4, 4, 4, 4);
 
     // Radio buttons only after the layout has given each group its own parent.
+    connect(RadioButton7, &QRadioButton::toggled, this, &TableUsedPartsForCarsPage::RadioButton7Click);
+    connect(RadioButton8, &QRadioButton::toggled, this, &TableUsedPartsForCarsPage::RadioButton8Click);
+    connect(CheckBox14, &QCheckBox::toggled, this, &TableUsedPartsForCarsPage::CheckBox14Click);
     for (QRadioButton* r : {RadioButton7, RadioButton17, RadioButton44})
         r->setChecked(true);
+    RadioButton7Click();
+    CheckBox14Click();
 
     // One CRM shape at a time. The k-type columns box gives way only to a click: a settings file
     // that ticks both keeps the k-type list, as the loader decides.
@@ -93,4 +98,26 @@ TableUsedPartsForCarsPage::TableUsedPartsForCarsPage(QWidget* parent) : PageBase
         if (on)
             CheckBox105->setChecked(false);
     });
+}
+
+void TableUsedPartsForCarsPage::RadioButton7Click() {
+    if (!RadioButton7->isChecked())
+        return;
+    for (QCheckBox* b : {CheckBox49, CheckBox105, CheckBox166})
+        b->hide();
+    CheckBox126->show();
+}
+
+void TableUsedPartsForCarsPage::RadioButton8Click() {
+    if (!RadioButton8->isChecked())
+        return;
+    for (QCheckBox* b : {CheckBox49, CheckBox105, CheckBox166})
+        b->show();
+    CheckBox126->hide();
+}
+
+void TableUsedPartsForCarsPage::CheckBox14Click() {
+    // Their ticks stay.
+    for (QCheckBox* b : {CheckBox15, CheckBox16, CheckBox17})
+        b->setEnabled(CheckBox14->isChecked());
 }

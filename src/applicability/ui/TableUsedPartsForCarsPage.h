@@ -23,6 +23,13 @@ public:
     explicit TableUsedPartsForCarsPage(QWidget* parent = nullptr);
     void readOptions(ExportRunOptions& o) const override;
 
+    // The page's two modes, each hiding the options of the other: parts per vehicle (the shop
+    // table box) and vehicles per part (the unused-articles box and the two CRM shapes).
+    void RadioButton7Click();
+    void RadioButton8Click();
+    // The kinds of cross numbers can be chosen only while cross numbers are asked for.
+    void CheckBox14Click();
+
     // clang-format off
     QLabel* Label27 = add<QLabel>("Label27", "The maximum number of rows in the [.csv] file");
     QLineEdit* Edit11 = add<QLineEdit>("Edit11");

@@ -322,16 +322,16 @@ QByteArray mainPartsRow(const PartsOptions& o, const PartsArticle& a, const QByt
     row += ';' + CleanCellText(a.brandId);
     // BRAND never takes the "=" opener: the brand is a name, not a code a spreadsheet could mangle.
     row += ";\"" + brand + '"';
-    row += opener + QuoteCleanText(a.n5) + '"';
-    row += opener + QuoteCleanText(a.n2) + '"';
+    row += OpenerCell(opener, QuoteCleanText(a.n5));
+    row += OpenerCell(opener, QuoteCleanText(a.n2));
     row += opener + CleanCellText(a.userNumber) + '"';
-    row += opener + QuoteCleanText(a.n4) + '"';
-    row += opener + QuoteCleanText(a.status) + '"';
+    row += OpenerCell(opener, QuoteCleanText(a.n4));
+    row += OpenerCell(opener, QuoteCleanText(a.status));
     if (o.withImageName)
         row += opener + TextToHex(QuoteCleanText(a.brand) + ' ' + QuoteCleanText(a.n2)) + '"';
     row += ';' + a.n1;
     if (o.criteriaColumn())
-        row += ";\"" + look.FormatCriteriaCell(CleanCellText(criteriaText)) + '"';
+        row += ";\"" + look.FormatCriteriaCell(CleanLinesText(criteriaText)) + '"';
     if (o.withCross) {
         if (trimmedAnsi(crossText).isEmpty())
             row += ";\"\"";
@@ -360,8 +360,8 @@ QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, 
 }
 
 QByteArray criteriaPartsLine(const PartsArticle& a, const CriteriaEntry& e, const QByteArray& opener) {
-    return a.n1 + ";\"" + CleanCellText(a.brand) + '"' + opener + QuoteCleanText(a.n5) + '"' + opener +
-           QuoteCleanText(a.n2) + '"' + opener + CleanCellText(a.userNumber) + '"' + opener +
+    return a.n1 + ";\"" + CleanCellText(a.brand) + '"' + OpenerCell(opener, QuoteCleanText(a.n5)) +
+           OpenerCell(opener, QuoteCleanText(a.n2)) + opener + CleanCellText(a.userNumber) + '"' + opener +
            CleanCellText(trimmedAnsi(e.name)) + '"' + opener + CleanCellText(trimmedAnsi(e.value)) + '"';
 }
 

@@ -1,6 +1,7 @@
 #include "export/tables/MainTablePartsShop.h"
 
 #include "common/TextHelpers.h"
+#include "export/ImageFiles.h"
 #include "export/TextCell.h"
 #include "export/tables/MainTableParts.h"
 #include "platform/AnsiCodec.h"
@@ -9,9 +10,9 @@ namespace {
 
 const QByteArray Marker = QByteArrayLiteral("[=>]");
 
-// Cells the shop takes as they came still must not end their quotes early.
+// Cells the shop takes as they came still must not end their quotes early nor split the row.
 QByteArray asCame(const QByteArray& text) {
-    QByteArray t = text;
+    QByteArray t = OneLineText(text);
     return t.replace('"', '`');
 }
 
@@ -71,15 +72,9 @@ QByteArray shopPictureUrl(const ShopPartsOptions& o, const PartsArticle& a) {
         url = "/";
     else if (!url.endsWith('/'))
         url += '/';
-    if (o.imageInBrandFolder) {
-        // "A & B" and "A&B" both name the folder "A and B".
-        QByteArray folder = a.brand;
-        while (folder.contains('&')) {
-            const qsizetype at = folder.indexOf('&');
-            folder.replace(at, 1, folder.contains(" & ") ? QByteArrayLiteral("and") : QByteArrayLiteral(" and "));
-        }
-        url += folder + '/';
-    }
+    // The folder the picture export writes the brand's pictures to.
+    if (o.imageInBrandFolder)
+        url += toAnsi(ImageFiles::brandFolderName(fromAnsi(a.brand))) + '/';
     switch (o.imageName) {
     case ShopPartsOptions::ImageName::Hex:
         url += TextToHex(QuoteCleanText(a.brand) + ' ' + QuoteCleanText(a.n2));
@@ -139,7 +134,7 @@ QByteArray shopPartsRow(const PartsOptions& o, const PartsArticle& a, const QByt
     if (s.withSku)
         row += '"' + a.n1 + "\";";
     row += '"' + brand + '"';
-    row += opener + brand + ' ' + asCame(a.n2) + '"';
+    row += OpenerCell(opener, brand + ' ' + asCame(a.n2));
     if (s.nameWithNumber)
         row += ";\"" + brand + ' ' + asCame(a.n2) + " - " + CleanCellText(a.n3) + '"';
     else
@@ -148,7 +143,7 @@ QByteArray shopPartsRow(const PartsOptions& o, const PartsArticle& a, const QByt
         row += ";\"" + asCame(shopPictureUrl(s, a)) + '"';
     row += ";\"" + QuoteCleanText(shopDescription(o, criteriaText, crossText)).left(30000) + '"';
     if (s.withUpc)
-        row += opener + asCame(a.n4) + '"';
+        row += OpenerCell(opener, asCame(a.n4));
     if (s.withStatus)
         row += ';' + toAnsi(s.status);
     row += ";\"" + brand + ',' + asCame(a.n2) + '"';

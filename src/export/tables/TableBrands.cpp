@@ -106,7 +106,7 @@ QByteArray brandsRow(const QString& brand, const QString& supplierData, qint64 s
                      const CellLook& look) {
     // Cleaned before the look is applied: the operator's own texts may hold quotes on purpose.
     return TextCell(QByteArrayLiteral("\""), brand) + QByteArrayLiteral(";\"") +
-           look.FormatCriteriaCell(CleanCellText(toAnsi(supplierData))) + '"' + ';' + QByteArray::number(supplierId) +
+           look.FormatCriteriaCell(CleanLinesText(toAnsi(supplierData))) + '"' + ';' + QByteArray::number(supplierId) +
            ';' + QByteArray::number(brandId);
 }
 

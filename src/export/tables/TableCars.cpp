@@ -162,6 +162,11 @@ void EngineCodesByType::add(const CatalogueRow& row) {
     m_codes[*typ] << row.text(m_codeColumn);
 }
 
+void EngineCodesByType::setFailure(const std::exception& e) {
+    m_codes.clear();
+    m_failure.emplace(failureClassName(e), failureMessage(e));
+}
+
 namespace {
 
 // A field written "as it came", unquoted: a double quote in it would open a quoted cell.
@@ -173,9 +178,7 @@ QByteArray numberCell(const QString& field) {
 
 // Apostrophes and double quotes become backquotes; a semicolon stays inside the quotes.
 QByteArray bodyText(const QString& text) {
-    QByteArray b = toAnsi(text);
-    b.replace('\'', '`').replace('"', '`');
-    return b;
+    return CodeCellText(toAnsi(text));
 }
 
 } // namespace
@@ -191,7 +194,7 @@ QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells, const Cel
         row += numberCell(*f);
     }
     if (cells.techColumn)
-        row += QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanCellText(toAnsi(cells.techText))) + '"';
+        row += QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanLinesText(toAnsi(cells.techText))) + '"';
     if (cells.engines) {
         // Codes are cleaned like any text cell, so a quote or semicolon in one cannot split the row.
         QByteArrayList codes;
@@ -243,6 +246,9 @@ std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray&
             if (!typ)
                 throw std::runtime_error("'" + line.typId.toStdString() + "' is not a valid integer value");
             if (const TechRow* tech = techRowOf(*typ)) {
+                // The type's engine codes come first, as its own engine query would.
+                if (const ExportError* listFailure = m_engines.failure())
+                    throw *listFailure;
                 const QList<TechEntry> entries =
                     VehicleTypeTechInfo(*tech, line.techValues(), m_engines.codes(*typ), language);
                 if (m_options.techCriteria()) {
@@ -395,13 +401,7 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     return d;
 }
 
-EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int country) {
-    EngineCodesByType engines(ctx.ids.typ.max);
-    if (!o.engines && !o.techInfo)
-        return engines;
-    // The technical information takes its engine codes from the same list, without a query per type.
-    if (o.engines)
-        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" LOADING LIST ENGINES ..."));
+void readEngineList(ExportContext& ctx, int country, EngineCodesByType& engines) {
     const std::unique_ptr<CatalogueCursor> cursor = catalogueCursor(ctx);
     for (cursor->open(engineListQuery(country)); !cursor->atEnd(); cursor->next()) {
         try {
@@ -411,6 +411,25 @@ EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int 
         }
     }
     cursor->close();
+}
+
+EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int country) {
+    EngineCodesByType engines(ctx.ids.typ.max);
+    if (!o.engines && !o.techInfo)
+        return engines;
+    if (o.engines) {
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" LOADING LIST ENGINES ..."));
+        readEngineList(ctx, country, engines);
+        return engines;
+    }
+    // Read for the technical information alone, which takes its engine codes from the same list
+    // instead of a query per type: a list that cannot be read fails only the technical
+    // information, row by row, as the per-type query would; the vehicle rows are still written.
+    try {
+        readEngineList(ctx, country, engines);
+    } catch (const std::exception& e) {
+        engines.setFailure(e);
+    }
     return engines;
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueSql.h"
 #include "export/VehicleTypeTechInfo.h"
+#include "export/engine/ExportError.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -111,10 +112,16 @@ public:
     QStringList codes(qint64 typId) const { return m_codes.value(typId); }
     QStringList cellCodes(qint64 typId) const { return typId > m_max ? QStringList() : codes(typId); }
 
+    // A list read for the technical information alone that could not be read: it holds no codes,
+    // and the technical information of every type that has a technical row fails with it.
+    void setFailure(const std::exception& e);
+    const ExportError* failure() const { return m_failure ? &*m_failure : nullptr; }
+
 private:
     qint64 m_max;
     QHash<qint64, QStringList> m_codes;
     int m_typColumn = -1, m_codeColumn = -1;
+    std::optional<ExportError> m_failure;
 };
 
 // What a main row carries beside its vehicle line.

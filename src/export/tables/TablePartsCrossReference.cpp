@@ -246,15 +246,12 @@ QByteArray CrossReferenceLines::build(CrossSeries series, const QString* f) {
     if (m_o.partName)
         out += '"' + CleanCellText(toAnsi(f[PartName])) + "\";";
     out += '"' + CleanCellText(toAnsi(f[ArticleBrand])) + '"';
-    out += opener + QuoteCleanText(toAnsi(m_mainNumber)) + '"';
+    out += OpenerCell(opener, QuoteCleanText(toAnsi(m_mainNumber)));
     out += ';' + toAnsi(f[ArticleId]);
     // The number's brand never takes the equals sign.
     out += ";\"" + CleanCellText(toAnsi(f[NumberBrand])) + '"';
-    out += opener + QuoteCleanText(toAnsi(f[SearchNumber])) + '"';
-    QByteArray display = QuoteCleanText(toAnsi(f[DisplayNumber]));
-    if (equals)
-        display.replace(";", ", ");
-    out += opener + display + '"';
+    out += OpenerCell(opener, QuoteCleanText(toAnsi(f[SearchNumber])));
+    out += OpenerCell(opener, QuoteCleanText(toAnsi(f[DisplayNumber])));
     if (series == CrossSeries::All)
         out += ';' + toAnsi(f[Kind]);
     if (m_o.lookUpArticle && (series == CrossSeries::All || series == CrossSeries::NonOriginal)) {

@@ -129,12 +129,12 @@ QByteArray searchNumber(const CatalogueRow& r, int i) {
 QByteArray specificationsRow(const SpecificationsOptions& o, const CatalogueRow& r, const ExportContext& ctx) {
     QByteArray out = trimmedField(r, Kit);
     out += ";\"" + CleanCellText(trimmedField(r, KitBrand)) + '"';
-    out += TextCellOpener(ctx) + searchNumber(r, KitNumber) + '"';
+    out += OpenerCell(TextCellOpener(ctx), searchNumber(r, KitNumber));
     if (o.userNumbers)
         out += TextCellOpener(ctx) + CleanCellText(trimmedField(r, KitUser)) + '"';
     out += ';' + trimmedField(r, Component);
     out += ";\"" + CleanCellText(trimmedField(r, ComponentBrand)) + '"';
-    out += TextCellOpener(ctx) + searchNumber(r, ComponentNumber) + '"';
+    out += OpenerCell(TextCellOpener(ctx), searchNumber(r, ComponentNumber));
     if (o.userNumbers)
         out += TextCellOpener(ctx) + CleanCellText(trimmedField(r, ComponentUser)) + '"';
     out += ';' + trimmedField(r, Quantity);

@@ -37,6 +37,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
+#include "platform/RunGuard.h"
 #include "platform/Tag.h"
 #include "site/ui/SiteCreatorPage.h"
 #include "sqltools/ui/CatalogueSqlDumpAction.h"
@@ -380,14 +381,18 @@ void TForm7::FormShow() {
 }
 
 bool TForm7::FormCloseQuery() {
+    // Every long run of the program (the SQL dump, the site, the eBay tables, the shop files and
+    // the self-update as much as the runs of this window's buttons) is marked in the one guard.
+    bool running = RunGuard::anyRunning();
     // SpeedButton27 (CSV to SQL) is guarded too: closing under it loses the script being written.
     for (const char* name :
          {"SpeedButton3", "SpeedButton215", "SpeedButton29", "SpeedButton162", "SpeedButton56", "SpeedButton27"}) {
         const QList<QWidget*> found = findChildren<QWidget*>(QString::fromLatin1(name));
-        if (!found.isEmpty() && tagOf(found.first()) == -1) {
-            m_services.prompter.message(closeRefusedText(windowLanguage()), Prompter::Kind::Warning);
-            return false;
-        }
+        running = running || (!found.isEmpty() && tagOf(found.first()) == -1);
+    }
+    if (running) {
+        m_services.prompter.message(closeRefusedText(windowLanguage()), Prompter::Kind::Warning);
+        return false;
     }
     saveSettings();
     return true;
