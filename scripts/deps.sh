@@ -4,14 +4,19 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
     unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev libpq-dev
-    libxlsxwriter-dev libfreexl-dev libzip-dev libpugixml-dev
+    libxlsxwriter-dev libzip-dev libpugixml-dev
     xvfb xauth fonts-dejavu-core
     chromium
 )
+# What the tests need besides: LibreOffice reads the program's .xls books as an independent check
+# and makes the workbook fixtures (tests/data/pricelists/make-fixtures.sh).
+TEST_PACKAGES=(libreoffice-calc-nogui)
 
+# ensure_packages [names...]: the project's packages, or the ones named.
 ensure_packages() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
+    local missing=() wanted=("${PACKAGES[@]}")
+    [ $# -gt 0 ] && wanted=("$@")
+    for p in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
         fi
@@ -26,12 +31,14 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The SQLite ODBC driver registers itself as "SQLite3"; make sure unixODBC knows it.
+# The SQLite ODBC driver registers itself as "SQLite3"; make sure unixODBC knows it, with
+# Threading=1 (the driver manager guards each connection, not every call of all of them, so the
+# catalogue's parallel readers do not queue). An entry without that line gets it.
 ensure_odbc_driver() {
-    if ! odbcinst -q -d -n SQLite3 >/dev/null 2>&1; then
+    if ! odbcinst -q -d -n SQLite3 2>/dev/null | grep -qx 'Threading=1'; then
         local sudo=""
         [ "$(id -u)" -ne 0 ] && sudo="sudo"
-        printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\n' |
+        printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\nThreading=1\n' |
             $sudo odbcinst -i -d -r >/dev/null
     fi
 }

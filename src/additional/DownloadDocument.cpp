@@ -5,6 +5,7 @@
 #include "export/engine/ExportLog.h"
 #include "export/engine/FileOps.h"
 #include "export/engine/RunControl.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 
 #include <QDeadlineTimer>
@@ -26,6 +27,7 @@ namespace {
 constexpr qint64 kBlock = 1024;
 constexpr int kMaxRedirects = 5;
 constexpr int kStopPollMs = 100;
+constexpr qint64 kReadBuffer = 256 * 1024;
 
 // The system's proxy settings, but never a proxy for this machine itself.
 class SystemProxyFactory : public QNetworkProxyFactory {
@@ -59,6 +61,9 @@ struct Transfer {
     bool timedOut = false;
     bool stopped = false;
     bool writeFailed = false;
+    bool wrongType = false;
+    bool tooLarge = false;
+    QByteArray contentType;
     WriteResult write;
 };
 
@@ -71,6 +76,21 @@ bool redirectStatus(int status) {
 }
 
 } // namespace
+
+bool DocumentFetcher::acceptsContentType(const QByteArray& contentType) {
+    const qsizetype semicolon = contentType.indexOf(';');
+    const QByteArray type = (semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
+    static const QByteArray Accepted[] = {"application/pdf",          "application/x-pdf",
+                                          "application/acrobat",      "application/octet-stream",
+                                          "binary/octet-stream",      "application/download",
+                                          "application/x-download",   "application/force-download"};
+    if (type.isEmpty())
+        return true;
+    for (const QByteArray& a : Accepted)
+        if (type == a)
+            return true;
+    return false;
+}
 
 DocumentFetcher::DocumentFetcher(ExportContext& ctx) : m_ctx(ctx) {
     m_network.setProxyFactory(new SystemProxyFactory);
@@ -103,7 +123,7 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
     const auto hide = qScopeGuard([this] { showSize(QString()); });
     // An address with an account in it keeps that account out of the log.
     const QString shown = QUrl(url).password().isEmpty() ? url : QUrl(url).toString(QUrl::RemovePassword);
-    const QString part = target + QStringLiteral(".part");
+    const QString part = PartFiles::pathFor(target);
     const QDeadlineTimer deadline(m_deadline);
     std::unique_ptr<OutputFile> file;
     auto discard = [&] {
@@ -128,6 +148,8 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
 
         t = Transfer{};
         QNetworkReply* reply = m_network.get(request);
+        // Qt would otherwise hold all a fast server sends until it is read.
+        reply->setReadBufferSize(kReadBuffer);
         QEventLoop loop;
         auto stop = [&](bool& why) {
             why = true;
@@ -141,6 +163,12 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
             t.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (!acceptedStatus(t.status))
                 return; // its body is not wanted; the status decides after the reply ends
+            t.contentType = reply->rawHeader("Content-Type");
+            if (!acceptsContentType(t.contentType))
+                return stop(t.wrongType);
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > m_sizeLimit)
+                return stop(t.tooLarge);
             file = m_ctx.files.newOutputFile();
             t.write = file->open(part);
             if (!t.write.ok)
@@ -149,7 +177,7 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
         };
         bool draining = false;
         auto drain = [&] {
-            if (draining || t.timedOut || t.stopped || t.writeFailed)
+            if (draining || t.timedOut || t.stopped || t.writeFailed || t.wrongType || t.tooLarge)
                 return;
             if (t.status == 0)
                 onHead();
@@ -160,9 +188,18 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
             draining = true;
             const qint64 before = t.received;
             while (reply->bytesAvailable() > 0) {
+                // A server that never pauses still meets the deadline.
+                if (deadline.hasExpired()) {
+                    draining = false;
+                    return stop(t.timedOut);
+                }
                 const QByteArray block = reply->read(kBlock);
                 if (block.isEmpty())
                     break;
+                if (t.received + block.size() > m_sizeLimit) {
+                    draining = false;
+                    return stop(t.tooLarge);
+                }
                 t.write = file->write(block);
                 if (!t.write.ok) {
                     draining = false;
@@ -213,7 +250,8 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
         reply->disconnect(&loop);
         delete reply;
 
-        if (t.timedOut || t.stopped || t.writeFailed || !redirectStatus(t.status) || t.location.isEmpty())
+        if (t.timedOut || t.stopped || t.writeFailed || t.wrongType || t.tooLarge || !redirectStatus(t.status) ||
+            t.location.isEmpty())
             break;
         // The credentials go only where they belong: another origin is not followed.
         if (!sameOrigin(current, t.location) || hop + 1 > kMaxRedirects)
@@ -235,6 +273,18 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
     }
     if (t.stopped) {
         discard();
+        return {};
+    }
+    if (t.wrongType) {
+        discard();
+        logError(QStringLiteral("The server sent no PDF-file but [") + QString::fromLatin1(t.contentType) +
+                 QStringLiteral("], not saved : [") + shown + QStringLiteral("]."));
+        return {};
+    }
+    if (t.tooLarge) {
+        discard();
+        logError(QStringLiteral("The file is larger than %1 KB, not saved : [").arg(m_sizeLimit / 1024) + shown +
+                 QStringLiteral("]."));
         return {};
     }
     if (t.status == 0 && m_pause) {

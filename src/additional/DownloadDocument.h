@@ -13,8 +13,10 @@ struct ExportContext;
 
 // The HTTP transfer of one article document from the catalogue's document server.
 //
-// The body goes to "<target>.part" and replaces the target only when the server answered 200 or
-// 202 and the whole (decoded) body arrived, so a failed download keeps an earlier document whole.
+// The body goes to a marked file beside the target (PartFiles) and replaces the target only when
+// the server answered 200 or 202 with a type a PDF document can come as, the whole (decoded) body
+// arrived, and it stayed within the size limit, so a failed download keeps an earlier document
+// whole. The deadline is watched while the body streams in, not only when the server pauses.
 // Redirects are followed only within the same scheme, host and port, the credentials with them;
 // anywhere else the answer counts as the redirect's status. Failures are logged under
 // "[error:ExportPDF]"; the credentials never reach the log.
@@ -32,6 +34,12 @@ public:
     // One deadline for a whole document, counted from the request; a timer enforces it, so a
     // server that goes silent cannot hold the run.
     void setDeadline(std::chrono::milliseconds d) { m_deadline = d; }
+    // The largest document taken; a longer body is cut off and not saved.
+    void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
+    static constexpr qint64 DefaultSizeLimit = qint64(256) << 20;
+    // Whether an answer's Content-Type can carry a PDF document: none given, a PDF type, or a
+    // generic binary one. An HTML error page sent with status 200 is not a document.
+    static bool acceptsContentType(const QByteArray& contentType);
     // CheckBox95: on a connection problem, tell the operator and raise the stop flag of a running
     // export, so that the exporter's stop question comes next.
     void setPauseOnProblems(bool pause) { m_pause = pause; }
@@ -58,6 +66,7 @@ private:
 
     ExportContext& m_ctx;
     std::chrono::milliseconds m_deadline{std::chrono::seconds(180)};
+    qint64 m_sizeLimit = DefaultSizeLimit;
     bool m_pause = false;
     std::function<void(const QString&)> m_showSize;
     QNetworkAccessManager m_network;

@@ -17,6 +17,7 @@
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
@@ -111,6 +112,7 @@ public:
                          QStringLiteral("Cannot create folder for pdf-files [") + m_folder + QStringLiteral("]."));
             return;
         }
+        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
         m_folder += QDir::separator();
         ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
         if (!serverSettings())

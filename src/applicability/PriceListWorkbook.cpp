@@ -1,6 +1,7 @@
 #include "applicability/PriceListWorkbook.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/XlsWorkbookReader.h"
 #include "sqltools/CsvTableReader.h"
 
 #include <QBuffer>
@@ -9,9 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUrl>
 
-#include <freexl.h>
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -21,19 +23,22 @@
 #include <limits>
 
 struct WorkbookRange::Sheet {
-    std::vector<std::vector<WorkbookValue>> rows; // each row as long as its last cell
-    int columns = 0;
+    std::vector<std::vector<WorkbookValue>> rows; // each row as long as its last cell up to column Z
+    int columns = 0;                              // the last column holding a value, past Z too
 
+    // Cells past column Z only widen the used range: they can never be read, so they take no room.
     void set(int row, int column, WorkbookValue value) {
-        if (value.kind == WorkbookValue::Kind::Empty)
+        if (value.kind == WorkbookValue::Kind::Empty || row < 1 || column < 1)
             return;
         if (row > int(rows.size()))
             rows.resize(size_t(row));
+        columns = std::max(columns, column);
+        if (column > ReadWorkbookRange::MaxColumns)
+            return;
         auto& cells = rows[size_t(row - 1)];
         if (column > int(cells.size()))
             cells.resize(size_t(column));
         cells[size_t(column - 1)] = std::move(value);
-        columns = std::max(columns, column);
     }
 };
 
@@ -64,6 +69,9 @@ WorkbookValue booleanValue(bool b) {
 
 // A serial day (days since the workbook's epoch, time as the fraction) in the text form of dates.
 WorkbookValue dateValue(double serial, bool base1904) {
+    // Past 9999-12-31, before the epoch, or not a number at all: no date a spreadsheet shows.
+    if (!(serial >= 0 && serial < 2958466))
+        return numberValue(serial);
     const QDate epoch = base1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     const double day = std::floor(serial);
     qint64 seconds = qint64(std::llround((serial - day) * 86400.0));
@@ -83,73 +91,81 @@ WorkbookValue dateValue(double serial, bool base1904) {
     return {WorkbookValue::Kind::Date, text, serial};
 }
 
-// ---- .xls ----------------------------------------------------------------------------------------
-
-QString freexlError(int code) {
-    switch (code) {
-    case FREEXL_FILE_NOT_FOUND:
-        return QStringLiteral("the file does not exist or cannot be read");
-    case FREEXL_INSUFFICIENT_MEMORY:
-        return QStringLiteral("out of memory");
-    case FREEXL_BIFF_UNSELECTED_SHEET:
-    case FREEXL_BIFF_ILLEGAL_SHEET_INDEX:
-        return QStringLiteral("the workbook has no worksheet");
-    case FREEXL_UNSUPPORTED_CHARSET:
-    case FREEXL_INVALID_CHARACTER:
-        return QStringLiteral("the text of the workbook is in an unsupported character set");
-    default:
-        return QStringLiteral("not a readable workbook (error %1)").arg(code);
+// A number format shows a date when it holds a date or time letter outside quotes, brackets and
+// escapes ("[Red]0.00" and "0.00\h" are no dates; "[h]:mm" is elapsed time, shown as a date here).
+bool isDateFormat(const QString& code) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (quoted) {
+            quoted = c != QLatin1Char('"');
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            quoted = true;
+        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
+            ++i;
+        else if (c == QLatin1Char('[')) {
+            const qsizetype end = code.indexOf(QLatin1Char(']'), i);
+            const QString inner = code.mid(i + 1, end - i - 1).toLower();
+            if (inner == QLatin1String("h") || inner == QLatin1String("hh") || inner == QLatin1String("m") ||
+                inner == QLatin1String("mm") || inner == QLatin1String("s") || inner == QLatin1String("ss"))
+                return true;
+            if (end < 0)
+                return false;
+            i = end;
+        } else if (QStringLiteral("dmyhsDMYHS").contains(c))
+            return true;
     }
+    return false;
 }
 
+bool isBuiltInDateFormat(int id) {
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// ---- .xls ----------------------------------------------------------------------------------------
+
 void loadXls(const QString& path, WorkbookRange::Sheet& sheet) {
-    const void* handle = nullptr;
-    int rc = freexl_open(QFile::encodeName(path).constData(), &handle);
-    struct Closer {
-        const void*& h;
-        ~Closer() {
-            if (h)
-                freexl_close(h);
-        }
-    } closer{handle};
-    if (rc != FREEXL_OK)
-        throw WorkbookError(freexlError(rc));
-    unsigned int password = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
-        throw WorkbookError(QStringLiteral("the workbook is protected by a password"));
-    if ((rc = freexl_select_active_worksheet(handle, 0)) != FREEXL_OK)
-        throw WorkbookError(freexlError(rc));
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if ((rc = freexl_worksheet_dimensions(handle, &rows, &columns)) != FREEXL_OK)
-        throw WorkbookError(freexlError(rc));
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if ((rc = freexl_get_cell_value(handle, r, c, &cell)) != FREEXL_OK)
-                throw WorkbookError(freexlError(rc));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw WorkbookError(file.errorString());
+    if (file.size() > XlsWorkbookReader::MaxFileSize)
+        throw WorkbookError(
+            QStringLiteral("the workbook is larger than %1 MB").arg(XlsWorkbookReader::MaxFileSize >> 20));
+    try {
+        const XlsWorkbookReader book(file.readAll());
+        file.close();
+        QHash<quint16, bool> dates; // by cell format
+        auto isDate = [&](quint16 xf) {
+            auto found = dates.constFind(xf);
+            if (found != dates.cend())
+                return *found;
+            const XlsWorkbookReader::NumberFormat f = book.numberFormat(xf);
+            const bool date = f.code.isEmpty() ? isBuiltInDateFormat(f.id) : isDateFormat(f.code);
+            dates.insert(xf, date);
+            return date;
+        };
+        book.forEachCell([&](const XlsWorkbookReader::Cell& c) {
             WorkbookValue v;
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                v = numberValue(cell.value.int_value);
+            switch (c.kind) {
+            case XlsWorkbookReader::Cell::Kind::Number:
+                v = isDate(c.xf) ? dateValue(c.number, book.base1904()) : numberValue(c.number);
                 break;
-            case FREEXL_CELL_DOUBLE:
-                v = numberValue(cell.value.double_value);
+            case XlsWorkbookReader::Cell::Kind::Text:
+                v = textValue(c.text);
                 break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                v = textValue(QString::fromUtf8(cell.value.text_value));
+            case XlsWorkbookReader::Cell::Kind::Boolean:
+                v = booleanValue(c.number != 0);
                 break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                v = {WorkbookValue::Kind::Date, QString::fromUtf8(cell.value.text_value), 0};
-                break;
-            default:
+            case XlsWorkbookReader::Cell::Kind::Error:
+                v = {WorkbookValue::Kind::Error, c.text, 0};
                 break;
             }
-            sheet.set(int(r) + 1, int(c) + 1, std::move(v));
-        }
+            sheet.set(c.row + 1, c.column + 1, std::move(v));
+        });
+    } catch (const XlsReadError& e) {
+        throw WorkbookError(e.message());
     }
 }
 
@@ -180,8 +196,11 @@ public:
         zip_stat_init(&st);
         if (zip_stat(m_zip, entry.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             throw WorkbookError(QStringLiteral("the workbook lacks its part %1").arg(name));
-        if (st.size > zip_uint64_t(std::numeric_limits<int>::max() / 2))
-            throw WorkbookError(QStringLiteral("the part %1 of the workbook is too large").arg(name));
+        // Its tree takes several times the text: a part this large is no price list but a trap.
+        if (st.size > zip_uint64_t(MaxPartSize))
+            throw WorkbookError(QStringLiteral("the part %1 of the workbook unpacks to more than %2 MB")
+                                    .arg(name)
+                                    .arg(MaxPartSize >> 20));
         zip_file_t* file = zip_fopen(m_zip, entry.constData(), 0);
         if (!file)
             throw WorkbookError(QStringLiteral("cannot read the part %1 of the workbook").arg(name));
@@ -193,18 +212,23 @@ public:
         return bytes;
     }
 
+    static constexpr qsizetype MaxPartSize = qsizetype(128) << 20;
+
 private:
     zip_t* m_zip = nullptr;
 };
 
-pugi::xml_document parseXml(const QByteArray& bytes, const QString& name) {
+// A part parsed where it lies: the tree points into the bytes, so both live together.
+struct XmlPart {
+    XmlPart(const ZipFile& zip, const QString& name) : bytes(zip.read(name)) {
+        const pugi::xml_parse_result ok = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()));
+        if (!ok)
+            throw WorkbookError(QStringLiteral("the part %1 of the workbook is not well-formed: %2")
+                                    .arg(name, QString::fromUtf8(ok.description())));
+    }
+    QByteArray bytes;
     pugi::xml_document doc;
-    const pugi::xml_parse_result ok = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
-    if (!ok)
-        throw WorkbookError(QStringLiteral("the part %1 of the workbook is not well-formed: %2")
-                                .arg(name, QString::fromUtf8(ok.description())));
-    return doc;
-}
+};
 
 // Elements are matched by local name: writers differ in the prefixes they give the namespaces.
 const char* localName(const pugi::xml_node& n) {
@@ -249,51 +273,67 @@ QString stringItemText(const pugi::xml_node& si) {
     return text;
 }
 
-// "xl/" + target, or the target itself when it is written from the package root.
-QString partPath(const QString& base, const QString& target) {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    QStringList parts = base.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& p : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (p == QLatin1String(".."))
+// The part a relationship of the part `source` points at, as the package names it (no leading
+// "/"): a relative target from the source's folder, an absolute one from the package root, each
+// segment percent-decoded. Empty for a target outside the package: one with a scheme, or one
+// whose ".." climbs above the root.
+QString resolvePart(const QString& source, const QString& target) {
+    static const QRegularExpression Scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    static const QRegularExpression QueryOrFragment(QStringLiteral("[?#]"));
+    if (target.isEmpty() || target.startsWith(QLatin1String("//")) || Scheme.match(target).hasMatch())
+        return {};
+    QStringList parts;
+    if (!target.startsWith(QLatin1Char('/'))) {
+        parts = source.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!parts.isEmpty())
             parts.removeLast();
-        else if (p != QLatin1String("."))
+    }
+    const qsizetype end = target.indexOf(QueryOrFragment);
+    const QString path = end < 0 ? target : target.left(end);
+    for (const QString& raw : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString p = QUrl::fromPercentEncoding(raw.toUtf8());
+        if (p.contains(QLatin1Char('/')) || p.contains(QChar(0)))
+            return {};
+        if (p == QLatin1String("..")) {
+            if (parts.isEmpty())
+                return {};
+            parts.removeLast();
+        } else if (p != QLatin1String(".")) {
             parts << p;
+        }
     }
     return parts.join(QLatin1Char('/'));
 }
 
-// A number format shows a date when it holds a date or time letter outside quotes, brackets and
-// escapes ("[Red]0.00" and "0.00\h" are no dates; "[h]:mm" is elapsed time, shown as a date here).
-bool isDateFormat(const QString& code) {
-    bool quoted = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (quoted) {
-            quoted = c != QLatin1Char('"');
-            continue;
-        }
-        if (c == QLatin1Char('"'))
-            quoted = true;
-        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
-            ++i;
-        else if (c == QLatin1Char('[')) {
-            const qsizetype end = code.indexOf(QLatin1Char(']'), i);
-            const QString inner = code.mid(i + 1, end - i - 1).toLower();
-            if (inner == QLatin1String("h") || inner == QLatin1String("hh") || inner == QLatin1String("m") ||
-                inner == QLatin1String("mm") || inner == QLatin1String("s") || inner == QLatin1String("ss"))
-                return true;
-            if (end < 0)
-                return false;
-            i = end;
-        } else if (QStringLiteral("dmyhsDMYHS").contains(c))
-            return true;
-    }
-    return false;
+// The relationships of a part: "<folder>/_rels/<name>.rels", by id (type, resolved target).
+QHash<QString, std::pair<QString, QString>> relationsOf(const ZipFile& zip, const QString& part) {
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    const QString relsName = part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) +
+                             QStringLiteral(".rels");
+    QHash<QString, std::pair<QString, QString>> relations;
+    if (!zip.has(relsName))
+        return relations;
+    const XmlPart rels(zip, relsName);
+    forChildren(child(rels.doc, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
+        // Parts of other packages or web addresses are never read.
+        if (QString::fromUtf8(r.attribute("TargetMode").value()).compare(QLatin1String("External"),
+                                                                         Qt::CaseInsensitive) == 0)
+            return;
+        const QString target = resolvePart(part, QString::fromUtf8(r.attribute("Target").value()));
+        if (!target.isEmpty())
+            relations.insert(QString::fromUtf8(r.attribute("Id").value()),
+                             {QString::fromUtf8(r.attribute("Type").value()), target});
+    });
+    return relations;
 }
 
-bool isBuiltInDateFormat(int id) {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+// The target of the first relationship of a type ("/worksheet" and so on), or the fallback.
+QString relationTarget(const QHash<QString, std::pair<QString, QString>>& relations, const char* typeEnd,
+                       const QString& fallback) {
+    for (const auto& r : relations)
+        if (r.first.endsWith(QLatin1String(typeEnd)))
+            return r.second;
+    return fallback;
 }
 
 // "B12" to row 12, column 2; false for a reference that is not one.
@@ -321,20 +361,13 @@ bool parseReference(const char* ref, int& row, int& column) {
 
 void loadXlsx(const QString& path, WorkbookRange::Sheet& sheet) {
     const ZipFile zip(path);
-    const pugi::xml_document book = parseXml(zip.read(QStringLiteral("xl/workbook.xml")), QStringLiteral("workbook"));
-    const pugi::xml_node workbook = child(book, "workbook");
+    const QString bookPart =
+        relationTarget(relationsOf(zip, QString()), "/officeDocument", QStringLiteral("xl/workbook.xml"));
+    const XmlPart book(zip, bookPart);
+    const pugi::xml_node workbook = child(book.doc, "workbook");
     const bool base1904 = attribute(child(workbook, "workbookPr"), "date1904").as_bool();
 
-    QHash<QString, std::pair<QString, QString>> relations; // id -> type, target
-    const QString relsName = QStringLiteral("xl/_rels/workbook.xml.rels");
-    if (zip.has(relsName)) {
-        const pugi::xml_document rels = parseXml(zip.read(relsName), relsName);
-        forChildren(child(rels, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
-            relations.insert(
-                QString::fromUtf8(r.attribute("Id").value()),
-                {QString::fromUtf8(r.attribute("Type").value()), QString::fromUtf8(r.attribute("Target").value())});
-        });
-    }
+    const auto relations = relationsOf(zip, bookPart);
     // The first sheet of the workbook that is a worksheet (chart sheets are skipped).
     QString sheetPart;
     forChildren(child(workbook, "sheets"), "sheet", [&](const pugi::xml_node& s) {
@@ -342,23 +375,23 @@ void loadXlsx(const QString& path, WorkbookRange::Sheet& sheet) {
             return;
         const auto rel = relations.value(QString::fromUtf8(attribute(s, "id").value()));
         if (rel.first.endsWith(QLatin1String("/worksheet")))
-            sheetPart = partPath(QStringLiteral("xl"), rel.second);
+            sheetPart = rel.second;
     });
     if (sheetPart.isEmpty())
         throw WorkbookError(QStringLiteral("the workbook has no worksheet"));
 
     QStringList strings;
-    const QString sharedName = QStringLiteral("xl/sharedStrings.xml");
+    const QString sharedName = relationTarget(relations, "/sharedStrings", QStringLiteral("xl/sharedStrings.xml"));
     if (zip.has(sharedName)) {
-        const pugi::xml_document shared = parseXml(zip.read(sharedName), sharedName);
-        forChildren(child(shared, "sst"), "si", [&](const pugi::xml_node& si) { strings << stringItemText(si); });
+        const XmlPart shared(zip, sharedName);
+        forChildren(child(shared.doc, "sst"), "si", [&](const pugi::xml_node& si) { strings << stringItemText(si); });
     }
 
     std::vector<bool> dateStyles; // by cell style index
-    const QString stylesName = QStringLiteral("xl/styles.xml");
+    const QString stylesName = relationTarget(relations, "/styles", QStringLiteral("xl/styles.xml"));
     if (zip.has(stylesName)) {
-        const pugi::xml_document styles = parseXml(zip.read(stylesName), stylesName);
-        const pugi::xml_node root = child(styles, "styleSheet");
+        const XmlPart styles(zip, stylesName);
+        const pugi::xml_node root = child(styles.doc, "styleSheet");
         QHash<int, bool> customDates;
         forChildren(child(root, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {
             customDates.insert(attribute(f, "numFmtId").as_int(),
@@ -370,9 +403,9 @@ void loadXlsx(const QString& path, WorkbookRange::Sheet& sheet) {
         });
     }
 
-    const pugi::xml_document doc = parseXml(zip.read(sheetPart), sheetPart);
+    const XmlPart sheetXml(zip, sheetPart);
     int row = 0;
-    forChildren(child(child(doc, "worksheet"), "sheetData"), "row", [&](const pugi::xml_node& r) {
+    forChildren(child(child(sheetXml.doc, "worksheet"), "sheetData"), "row", [&](const pugi::xml_node& r) {
         const pugi::xml_attribute rowNumber = attribute(r, "r");
         row = rowNumber ? rowNumber.as_int() : row + 1;
         if (row < 1 || row > 1048576)

@@ -55,7 +55,10 @@ private:
 // form that the article-id list builder writes, told apart by their first bytes, not by the file
 // name (the workbook conversion writes .xlsx bytes under a .XLS name). Only the first worksheet
 // is read; row 1 holds the column names. The used range ends at the last row and the last column
-// that hold a value. Only columns A to Z can be read, as the ranges are addressed by one letter.
+// that hold a value. Only columns A to Z can be read, as the ranges are addressed by one letter;
+// cells further right widen the used range but are not kept. A formula cell gives the result the
+// workbook saved with it. .xls books are read by XlsWorkbookReader; an .xlsx part that unpacks to
+// more than 128 MB is refused.
 //
 // The whole sheet is loaded by open(); read() hands out blocks of it. Failures throw WorkbookError;
 // close() (also run by the destructor) never fails.

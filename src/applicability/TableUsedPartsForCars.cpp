@@ -27,7 +27,17 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+#include <algorithm>
 #include <array>
+#include <exception>
+#include <functional>
+#include <thread>
+#include <vector>
+#include <exception>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 const QString Stem = QStringLiteral("TableUsedPartsForCars");
@@ -252,6 +262,18 @@ QByteArray criteriaCell(const CellLook& look, const QString& text) {
     return QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanLinesText(ansi(text))) + '"';
 }
 
+// The look-ups of one vehicle brand.
+struct BrandLookups {
+    qint64 mfaId = 0;
+    QHash<qint64, QString> cross, criteria;
+    QHash<qint64, QString> terms; // by LA_ID
+    std::exception_ptr termsError;
+    QString linkages;
+    VehicleInfoSet vehicleInfo;
+};
+
+using LookupStep = std::function<void(CatalogueCursor&)>;
+
 // What the rows of one run share.
 struct UsedPartsState {
     UsedPartsForCarsOptions o;
@@ -260,6 +282,11 @@ struct UsedPartsState {
     std::shared_ptr<UsedPartsCounters> counters;
     std::shared_ptr<const CataloguePrices> prices;
     std::unique_ptr<CatalogueCursor> lookups;
+    // Cursors of their own for the look-ups, one per step, and the brand read ahead on them.
+    std::vector<std::unique_ptr<CatalogueCursor>> sideCursors;
+    bool noSideCursors = false;
+    std::unique_ptr<BrandLookups> ahead;
+    std::thread aheadThread;
     qint64 typId = -1;
     bool typeSkipped = false;
     // Of the brand under way.
@@ -270,6 +297,8 @@ struct UsedPartsState {
     QString carInfo;
     QString lastKey;
 
+    ~UsedPartsState() { waitForAhead(); }
+
     CatalogueCursor& cursor(ExportContext& ctx) {
         if (!lookups)
             lookups = lookupCursor(ctx);
@@ -278,26 +307,20 @@ struct UsedPartsState {
 
     // The look-ups of a whole brand, one query each for all its types: per-type queries cost more
     // in latency than the rows they serve. Texts of an article or a linkage do not hang on the
-    // type, so each row gets what the per-type queries would give it.
-    void startBrand(qint64 mfaId, TableRow& t) {
-        typId = -1;
-        crossByArticle.clear();
-        criteriaByArticle.clear();
-        terms.clear();
-        termsFailed = false;
+    // type, so each row gets what the per-type queries would give it. Each step fills only its
+    // own part of `into`, so the steps may run side by side.
+    std::vector<LookupStep> lookupSteps(BrandLookups& into) const {
         const QString types = QStringLiteral("SELECT TOF_TYPES.TYP_ID FROM TOF_TYPES JOIN TOF_MODELS ON "
                                              "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE (TOF_MODELS.MOD_MFA_ID=") +
-                              QString::number(mfaId) + QLatin1Char(')');
-        CatalogueCursor& q = cursor(t.ctx);
-        const auto gather = [&](const QString& sql, auto line, QHash<qint64, QString>& into) {
+                              QString::number(into.mfaId) + QLatin1Char(')');
+        const auto gather = [](CatalogueCursor& q, const QString& sql, auto line, QHash<qint64, QString>& hash) {
             // A failing step is passed over silently; what it gathered stays.
             try {
-                ++counters->lookupQueries;
                 for (q.open(sql); !q.atEnd(); q.next()) {
                     bool ok = false;
                     const qint64 art = q.row().integer(0, &ok);
                     if (ok)
-                        into[art] += line(q.row());
+                        hash[art] += line(q.row());
                 }
                 q.close();
             } catch (const std::exception&) {
@@ -310,41 +333,158 @@ struct UsedPartsState {
             types + QStringLiteral(")) AND ") +
             CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), country) + QStringLiteral(" AND ") +
             CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country);
-        ArticleInfoRequest kinds;
-        kinds.userNumbers = o.userNumbers;
-        kinds.originalNumbers = o.originalNumbers;
-        kinds.nonOriginalNumbers = o.nonOriginalNumbers;
-        if (o.cross && o.anyCrossKind())
-            gather(
-                articleCrossQuery(articles, country, crossKindsList(kinds)),
-                [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); }, crossByArticle);
-        if (o.criteria)
-            gather(
-                articleCriteriaQuery(articles, language, country),
-                [](const CatalogueRow& r) {
-                    return criteriaLine(lineField(r, 3), lineField(r, 4), lineField(r, 1), lineField(r, 2),
-                                        lineField(r, 5));
-                },
-                criteriaByArticle);
-        t.ctx.run.processEvents();
+        std::vector<LookupStep> steps;
+        BrandLookups* b = &into;
+        if (o.cross && o.anyCrossKind()) {
+            ArticleInfoRequest kinds;
+            kinds.userNumbers = o.userNumbers;
+            kinds.originalNumbers = o.originalNumbers;
+            kinds.nonOriginalNumbers = o.nonOriginalNumbers;
+            const QString sql = articleCrossQuery(articles, country, crossKindsList(kinds));
+            steps.push_back([b, gather, sql](CatalogueCursor& q) {
+                gather(
+                    q, sql, [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); },
+                    b->cross);
+            });
+        }
+        if (o.criteria) {
+            const QString sql = articleCriteriaQuery(articles, language, country);
+            steps.push_back([b, gather, sql](CatalogueCursor& q) {
+                gather(
+                    q, sql,
+                    [](const CatalogueRow& r) {
+                        return criteriaLine(lineField(r, 3), lineField(r, 4), lineField(r, 1), lineField(r, 2),
+                                            lineField(r, 5));
+                    },
+                    b->criteria);
+            });
+        }
+        into.linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
+                                       "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
+                        types + QStringLiteral("))");
         if (o.termsOfUse) {
-            ++counters->lookupQueries;
-            const QString linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
-                                                    "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
-                                     types + QStringLiteral("))");
-            try {
-                terms = LinkageTermsOf(q, linkages, language, country);
-            } catch (const std::exception& e) {
-                // The brand's lines are dropped, as a type's are when its query fails.
-                const auto* ce = dynamic_cast<const CatalogueError*>(&e);
-                logSqlFailure(t.ctx, e, ce ? ce->sql() : linkages);
-                termsFailed = true;
-            }
+            const int lang = language, ctm = country;
+            steps.push_back([b, lang, ctm](CatalogueCursor& q) {
+                try {
+                    b->terms = LinkageTermsOf(q, b->linkages, lang, ctm);
+                } catch (...) {
+                    b->termsError = std::current_exception();
+                }
+            });
         }
         if (o.carInfo) {
-            counters->lookupQueries += 2;
-            vehicleInfo.load(q, types, language, country);
+            const int lang = language, ctm = country;
+            steps.push_back([b, types, lang, ctm](CatalogueCursor& q) { b->vehicleInfo.load(q, types, lang, ctm); });
         }
+        return steps;
+    }
+
+    // Cursors of their own for n steps, made on this thread; false when the catalogue has none
+    // or the run reads with one reader.
+    bool haveSideCursors(size_t n, ExportContext& ctx) {
+        if (ctx.catalogueReaders <= 1)
+            return false;
+        while (!noSideCursors && sideCursors.size() < n) {
+            std::unique_ptr<CatalogueCursor> c = ctx.catalogue.readerCursor();
+            if (!c)
+                noSideCursors = true;
+            else
+                sideCursors.push_back(std::move(c));
+        }
+        return !noSideCursors;
+    }
+
+    // Each step on its own cursor and thread.
+    static void runSideBySide(std::vector<LookupStep> steps, std::vector<CatalogueCursor*> cursors) {
+        std::vector<std::thread> threads;
+        threads.reserve(steps.size());
+        for (size_t i = 0; i < steps.size(); ++i)
+            threads.emplace_back([step = std::move(steps[i]), c = cursors[i]] { step(*c); });
+        for (std::thread& th : threads)
+            th.join();
+    }
+
+    void waitForAhead() {
+        if (aheadThread.joinable())
+            aheadThread.join();
+    }
+
+    // The look-ups of a brand start on the side cursors while this thread goes on (loading the
+    // prices, reading the brand's rows); the brand before must have taken its own.
+    void readAhead(qint64 mfaId, ExportContext& ctx) {
+        waitForAhead();
+        ahead.reset();
+        auto b = std::make_unique<BrandLookups>();
+        b->mfaId = mfaId;
+        std::vector<LookupStep> steps = lookupSteps(*b);
+        if (steps.empty() || !haveSideCursors(steps.size(), ctx))
+            return;
+        std::vector<CatalogueCursor*> cursors;
+        for (size_t i = 0; i < steps.size(); ++i)
+            cursors.push_back(sideCursors[i].get());
+        ahead = std::move(b);
+        aheadThread = std::thread([steps = std::move(steps), cursors]() mutable {
+            runSideBySide(std::move(steps), std::move(cursors));
+        });
+    }
+
+    // The next ticked brand after mfaId, 0 when none.
+    qint64 brandAfter(qint64 mfaId) const {
+        bool found = false;
+        for (const BrandItem& b : o.brands) {
+            if (found && b.ticked)
+                return b.id;
+            found = found || b.id == mfaId;
+        }
+        return 0;
+    }
+    qint64 firstBrand() const {
+        for (const BrandItem& b : o.brands)
+            if (b.ticked)
+                return b.id;
+        return 0;
+    }
+
+    void startBrand(qint64 mfaId, TableRow& t) {
+        typId = -1;
+        BrandLookups b;
+        waitForAhead();
+        if (ahead && ahead->mfaId == mfaId) {
+            b = std::move(*ahead);
+        } else {
+            b.mfaId = mfaId;
+            std::vector<LookupStep> steps = lookupSteps(b);
+            for (const LookupStep& step : steps)
+                step(cursor(t.ctx));
+        }
+        ahead.reset();
+        if (o.cross && o.anyCrossKind())
+            ++counters->lookupQueries;
+        if (o.criteria)
+            ++counters->lookupQueries;
+        t.ctx.run.processEvents();
+        if (o.termsOfUse)
+            ++counters->lookupQueries;
+        if (o.carInfo)
+            counters->lookupQueries += 2;
+        crossByArticle = std::move(b.cross);
+        criteriaByArticle = std::move(b.criteria);
+        terms = std::move(b.terms);
+        vehicleInfo = std::move(b.vehicleInfo);
+        termsFailed = false;
+        if (b.termsError) {
+            // The brand's lines are dropped, as a type's are when its query fails.
+            try {
+                std::rethrow_exception(b.termsError);
+            } catch (const std::exception& e) {
+                const auto* ce = dynamic_cast<const CatalogueError*>(&e);
+                logSqlFailure(t.ctx, e, ce ? ce->sql() : b.linkages);
+            } catch (...) {
+            }
+            termsFailed = true;
+        }
+        if (const qint64 next = brandAfter(mfaId))
+            readAhead(next, t.ctx);
     }
 
     // A new vehicle type: its technical text.
@@ -430,9 +570,11 @@ struct UsedPartsState {
 
 } // namespace
 
-TableExport<UsedPartsForCarsOptions> usedPartsForCarsTable(const UsedPartsForCarsOptions& o, int language, int country,
-                                                           std::shared_ptr<UsedPartsCounters> counters,
-                                                           std::shared_ptr<const CataloguePrices> prices) {
+namespace {
+
+std::shared_ptr<UsedPartsState> usedPartsState(const UsedPartsForCarsOptions& o, int language, int country,
+                                               std::shared_ptr<UsedPartsCounters> counters,
+                                               std::shared_ptr<const CataloguePrices> prices) {
     auto state = std::make_shared<UsedPartsState>();
     state->o = o;
     state->filters = usedPartsFilters(o);
@@ -440,7 +582,11 @@ TableExport<UsedPartsForCarsOptions> usedPartsForCarsTable(const UsedPartsForCar
     state->country = country;
     state->counters = counters ? counters : std::make_shared<UsedPartsCounters>();
     state->prices = prices ? prices : std::make_shared<const CataloguePrices>();
+    return state;
+}
 
+TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOptions& o,
+                                                      const std::shared_ptr<UsedPartsState>& state) {
     TableExport<UsedPartsForCarsOptions> d;
     d.table = {.stem = Stem,
                .header = usedPartsForCarsHeader(o),
@@ -476,6 +622,14 @@ TableExport<UsedPartsForCarsOptions> usedPartsForCarsTable(const UsedPartsForCar
     return d;
 }
 
+} // namespace
+
+TableExport<UsedPartsForCarsOptions> usedPartsForCarsTable(const UsedPartsForCarsOptions& o, int language, int country,
+                                                           std::shared_ptr<UsedPartsCounters> counters,
+                                                           std::shared_ptr<const CataloguePrices> prices) {
+    return usedPartsTableOf(o, usedPartsState(o, language, country, std::move(counters), std::move(prices)));
+}
+
 void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportContext& ctx, int language, int country,
                                        std::shared_ptr<UsedPartsCounters> counters) {
     const WindowLanguage lang = ctx.windowLanguage();
@@ -493,6 +647,10 @@ void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportC
 
     // Loaded afresh for this table and dropped with it.
     auto prices = std::make_shared<CataloguePrices>();
+    const std::shared_ptr<UsedPartsState> state = usedPartsState(o, language, country, counters, prices);
+    // The first brand's look-ups run while the prices load and its rows are read.
+    if (const qint64 first = state->firstBrand())
+        state->readAhead(first, ctx);
     if (o.prices) {
         ctx.log.append(QStringLiteral("   "));
         ctx.log.append(QStringLiteral("--------------------------------------"));
@@ -501,7 +659,7 @@ void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportC
         LoadCataloguePrices(*prices, *lookupCursor(ctx), country, ctx.log);
         ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAS LOADED PRICES ..."));
     }
-    runTable(usedPartsForCarsTable(o, language, country, counters, prices), o, ctx);
+    runTable(usedPartsTableOf(o, state), o, ctx);
 }
 
 ExportMode usedPartsForCarsMode() {

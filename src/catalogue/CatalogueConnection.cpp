@@ -109,6 +109,23 @@ void CatalogueConnection::setUp(OdbcConnection& c) const {
         return;
     CatalogueReader pragma(c);
     pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    applyPageCache(c);
+}
+
+void CatalogueConnection::applyPageCache(OdbcConnection& c) const {
+    if (!m_sqlite || m_pageCacheKiB <= 0)
+        return;
+    CatalogueReader pragma(c);
+    pragma.exec(QStringLiteral("PRAGMA cache_size = -") + QString::number(m_pageCacheKiB));
+}
+
+void CatalogueConnection::setPageCacheKiB(int kib) {
+    if (kib == m_pageCacheKiB)
+        return;
+    m_pageCacheKiB = kib;
+    applyPageCache(*m_odbc);
+    for (const auto& side : m_side)
+        applyPageCache(*side);
 }
 
 QSqlDatabase CatalogueConnection::database() const {

@@ -36,14 +36,20 @@ public:
     // A new connection of its own on the same catalogue, for a reader on another thread. May be
     // called from any thread.
     std::unique_ptr<OdbcConnection> openReaderConnection() const;
+    // SQLite's page cache of every connection of this one (this, its side and its readers' own),
+    // in KiB; 0 leaves the engine's default. Set before readers start.
+    void setPageCacheKiB(int kib);
+    int pageCacheKiB() const { return m_pageCacheKiB; }
 
 private:
     void setUp(OdbcConnection& c) const;
+    void applyPageCache(OdbcConnection& c) const;
 
     QString m_name;
     QString m_odbcString;
     QString m_password;
     bool m_sqlite = false;
+    int m_pageCacheKiB = 0;
     std::unique_ptr<OdbcConnection> m_odbc;
     std::vector<std::unique_ptr<OdbcConnection>> m_side;
 };

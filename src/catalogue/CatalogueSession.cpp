@@ -2,6 +2,45 @@
 
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueDialect.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueReader.h"
+#include "catalogue/OdbcConnection.h"
+#include "catalogue/OdbcDriverThreading.h"
+
+#include <QtGlobal>
+
+namespace {
+
+class ReaderCursor : public CatalogueCursor {
+public:
+    ReaderCursor(std::unique_ptr<OdbcConnection> connection, bool sqlite)
+        : m_connection(std::move(connection)), m_reader(*m_connection), m_sqlite(sqlite) {}
+    void open(const QString& sql) override {
+        m_atEnd = true;
+        m_reader.exec(m_sqlite ? CatalogueDialect::toSqliteDialect(sql) : sql);
+        m_atEnd = !m_reader.next();
+    }
+    bool atEnd() const override { return m_atEnd; }
+    void next() override { m_atEnd = !m_reader.next(); }
+    const CatalogueRow& row() const override {
+        if (m_atEnd)
+            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"));
+        return m_reader.row();
+    }
+    void close() override {
+        m_atEnd = true;
+        m_reader.close();
+    }
+
+private:
+    std::unique_ptr<OdbcConnection> m_connection;
+    CatalogueReader m_reader;
+    bool m_sqlite = false;
+    bool m_atEnd = true;
+};
+
+} // namespace
 
 CatalogueSession::CatalogueSession(CatalogueDataSet& dataSet) : m_dataSet(dataSet) {}
 
@@ -14,6 +53,7 @@ CatalogueConnection& CatalogueSession::connection() {
         m_connection = std::make_unique<CatalogueConnection>(wanted);
         m_connectedWith = wanted;
     }
+    m_connection->setPageCacheKiB(readerCacheKiB());
     return *m_connection;
 }
 
@@ -26,4 +66,37 @@ std::unique_ptr<CatalogueCursor> CatalogueSession::cursor(CatalogueRoute route) 
 std::unique_ptr<CatalogueCursor> CatalogueSession::windowCursor(const IdWindowWalk& walk,
                                                                 const IdWindowReader::QueryText& text, int readers) {
     return idWindowCursor(connection(), walk, text, readers);
+}
+
+std::unique_ptr<CatalogueCursor> CatalogueSession::listCursor(std::vector<QString> texts, int readers) {
+    return queryListCursor(connection(), std::move(texts), readers);
+}
+
+std::unique_ptr<CatalogueCursor> CatalogueSession::readerCursor() {
+    try {
+        CatalogueConnection& c = connection();
+        return std::make_unique<ReaderCursor>(c.openReaderConnection(), c.isSqlite());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+int CatalogueSession::readers() const {
+    const int wanted = m_readersSetting > 0 ? qMin(m_readersSetting, 8) : IdWindowReader::defaultReaders();
+    if (wanted <= 1)
+        return wanted;
+    const QString cs = m_dataSet.connectionString();
+    if (cs != m_threadingCheckedFor) {
+        m_threadingCheckedFor = cs;
+        m_serialised = odbcDriverThreading(cs) >= SerialisingOdbcThreading;
+        if (m_serialised)
+            qInfo("catalogue: the ODBC driver's entry says Threading=3, which runs every connection one call at a "
+                  "time; the catalogue is read by one reader");
+    }
+    return m_serialised ? 1 : wanted;
+}
+
+int CatalogueSession::readerCacheKiB() const {
+    // Above 256 MiB a few readers would take the machine's memory.
+    return m_readerCacheSetting > 0 ? qBound(256, m_readerCacheSetting, 256 * 1024) : DefaultReaderCacheKiB;
 }

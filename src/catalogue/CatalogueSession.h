@@ -43,8 +43,18 @@ public:
     // default from the core count; 1 reads the windows one after the other.
     int readersSetting() const { return m_readersSetting; }
     void setReadersSetting(int readers) { m_readersSetting = readers; }
-    // The readers a run uses.
-    int readers() const { return m_readersSetting > 0 ? qMin(m_readersSetting, 8) : IdWindowReader::defaultReaders(); }
+    // The readers a run uses: one when the driver manager serialises the driver's connections
+    // (Threading=3), said once per connection string in the program's log.
+    int readers() const;
+    // Page cache of each catalogue connection in KiB (CATALOGUE_READER_CACHE_KIB): 0 or no number
+    // takes the default. Applies to SQLite catalogues only.
+    int readerCacheSetting() const { return m_readerCacheSetting; }
+    void setReaderCacheSetting(int kib) { m_readerCacheSetting = kib; }
+    int readerCacheKiB() const;
+    // Measured on the generated catalogue of a million articles (parts with four readers, parts-for-
+    // cars): 16 MiB and 64 MiB gained nothing beyond the noise over SQLite's own 2 MiB, and 16 MiB
+    // took 74 MiB more at the peak; so the default stays at 2 MiB, a setting for larger machines.
+    static constexpr int DefaultReaderCacheKiB = 2048;
     void setExportFontCharset(int charset) { m_exportFontCharset = charset; }
     // Throws CatalogueError when the catalogue cannot be reached.
     CatalogueConnection& connection();
@@ -53,6 +63,12 @@ public:
     // open() of the cursor moves to the next window.
     virtual std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk,
                                                           const IdWindowReader::QueryText& text, int readers);
+    // A list of query texts read ahead the same way; each open() runs the next text of the list.
+    virtual std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers);
+    // A streaming cursor on a connection of its own (with the page cache of the readers), made
+    // here and then used by one other thread at a time; null when the catalogue cannot give one,
+    // and the work then runs on cursor().
+    virtual std::unique_ptr<CatalogueCursor> readerCursor();
 
 private:
     CatalogueDataSet& m_dataSet;
@@ -65,4 +81,7 @@ private:
     QByteArray m_exportCodePage;
     int m_exportFontCharset = 0;
     int m_readersSetting = 0;
+    int m_readerCacheSetting = 0;
+    mutable QString m_threadingCheckedFor;
+    mutable bool m_serialised = false;
 };

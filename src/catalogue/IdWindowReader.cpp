@@ -44,6 +44,18 @@ IdWindowReader::IdWindowReader(CatalogueConnection& connection, IdWindowWalk wal
     m_sql.reserve(m_windows.size());
     for (const IdWindowWalk::Window& w : m_windows)
         m_sql.push_back(query(w));
+    start(backlog);
+}
+
+IdWindowReader::IdWindowReader(CatalogueConnection& connection, std::vector<QString> texts, int readers, int backlog)
+    : m_connection(connection), m_sql(std::move(texts)), m_readers(qBound(1, readers, 8)) {
+    m_windows.reserve(m_sql.size());
+    for (size_t k = 0; k < m_sql.size(); ++k)
+        m_windows.push_back({int(k), qint64(k), qint64(k)});
+    start(backlog);
+}
+
+void IdWindowReader::start(int backlog) {
     if (m_readers == 1 || m_windows.size() < 2) {
         m_readers = 1;
         return;
@@ -175,6 +187,10 @@ public:
     WindowCursor(std::unique_ptr<CatalogueConnection> own, CatalogueConnection& connection, IdWindowWalk walk,
                  const IdWindowReader::QueryText& query, int readers)
         : m_own(std::move(own)), m_reader(std::make_unique<IdWindowReader>(connection, walk, query, readers)) {}
+    WindowCursor(CatalogueConnection& connection, std::vector<QString> texts, int readers)
+        // A text of a list is one small query, not a window of a big table: read further ahead,
+        // so that one slow text does not leave the other readers waiting.
+        : m_reader(std::make_unique<IdWindowReader>(connection, std::move(texts), readers, 16 * readers)) {}
     ~WindowCursor() override { m_reader.reset(); }
 
     void open(const QString& sql) override {
@@ -212,4 +228,9 @@ std::unique_ptr<CatalogueCursor> idWindowCursor(std::unique_ptr<CatalogueConnect
                                                 const IdWindowReader::QueryText& query, int readers) {
     CatalogueConnection& c = *connection;
     return std::make_unique<WindowCursor>(std::move(connection), c, walk, query, readers);
+}
+
+std::unique_ptr<CatalogueCursor> queryListCursor(CatalogueConnection& connection, std::vector<QString> texts,
+                                                 int readers) {
+    return std::make_unique<WindowCursor>(connection, std::move(texts), readers);
 }

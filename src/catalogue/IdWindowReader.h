@@ -27,6 +27,8 @@ public:
 
     IdWindowReader(CatalogueConnection& connection, IdWindowWalk walk, const QueryText& query, int readers = 1,
                    int backlog = 0);
+    // The same over a list of query texts given whole: window k is text k (lower = upper = k).
+    IdWindowReader(CatalogueConnection& connection, std::vector<QString> texts, int readers = 1, int backlog = 0);
     ~IdWindowReader(); // stops the readers and waits for them
     IdWindowReader(const IdWindowReader&) = delete;
     IdWindowReader& operator=(const IdWindowReader&) = delete;
@@ -53,6 +55,7 @@ public:
 
 private:
     struct Shared;
+    void start(int backlog);
     void work();
 
     CatalogueConnection& m_connection;
@@ -76,3 +79,7 @@ std::unique_ptr<CatalogueCursor> idWindowCursor(CatalogueConnection& connection,
                                                 const IdWindowReader::QueryText& query, int readers);
 std::unique_ptr<CatalogueCursor> idWindowCursor(std::unique_ptr<CatalogueConnection> connection, IdWindowWalk walk,
                                                 const IdWindowReader::QueryText& query, int readers);
+// A cursor over a list of query texts read ahead the same way: each open() runs the next text,
+// which must be the one given for it.
+std::unique_ptr<CatalogueCursor> queryListCursor(CatalogueConnection& connection, std::vector<QString> texts,
+                                                 int readers);

@@ -2,6 +2,7 @@
 
 #include "export/engine/Clock.h"
 #include "platform/AnsiCodec.h"
+#include "platform/SaveFile.h"
 
 #include <QSaveFile>
 
@@ -21,7 +22,7 @@ bool EbayLog::save(const QString& path, QString* error) const {
         data += "\r\n";
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !commitSaveFile(file)) {
         if (error)
             *error = file.errorString();
         return false;

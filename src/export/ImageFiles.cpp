@@ -4,6 +4,7 @@
 #include "export/engine/ExportText.h"
 #include "export/engine/FileOps.h"
 #include "platform/AnsiCodec.h"
+#include "platform/PartFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,7 +143,7 @@ QString notStartedText(const QString& batchPath) {
 
 namespace {
 WriteResult writeReplacing(FileOps& files, const QString& path, const QByteArray& bytes) {
-    const QString temp = path + QStringLiteral(".tmp");
+    const QString temp = PartFiles::pathFor(path);
     auto file = files.newOutputFile();
     WriteResult r = file->open(temp);
     if (r.ok)

@@ -2,6 +2,7 @@
 
 #include "common/HelpLinks.h"
 #include "common/ProgramVersion.h"
+#include "platform/PartFiles.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
@@ -40,6 +41,15 @@ public:
 
 constexpr qint64 kBlock = 1024;
 constexpr qint64 kChecksumFileLimit = 4096;
+constexpr qint64 kReadBuffer = 256 * 1024;
+
+// A web page or other text sent with status 200 (a portal's or a proxy's error page) is no program.
+bool textualType(const QByteArray& contentType) {
+    const qsizetype semicolon = contentType.indexOf(';');
+    const QByteArray type = (semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
+    return type.startsWith("text/") || type == "application/xhtml+xml" || type == "application/xml" ||
+           type == "application/json" || type == "application/javascript";
+}
 
 bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDir) {
     return QProcess::startDetached(program, arguments, workingDir);
@@ -234,7 +244,7 @@ void SelfUpdate::tellCannotWrite(const QString& path, const QString& error) {
          QStringLiteral("Cannot write the file ") + path + QStringLiteral(" : ") + error);
 }
 
-SelfUpdate::Fetch SelfUpdate::fetch(const QUrl& url, const QDeadlineTimer& deadline,
+SelfUpdate::Fetch SelfUpdate::fetch(const QUrl& url, const QDeadlineTimer& deadline, qint64 limit,
                                     const std::function<bool(const QByteArray&)>& sink,
                                     const std::function<void(qint64)>& progress) {
     QNetworkRequest request(url);
@@ -246,6 +256,8 @@ SelfUpdate::Fetch SelfUpdate::fetch(const QUrl& url, const QDeadlineTimer& deadl
 
     Fetch f;
     QNetworkReply* reply = m_network.get(request);
+    // Qt would otherwise hold all a fast server sends until it is read.
+    reply->setReadBufferSize(kReadBuffer);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -256,13 +268,18 @@ SelfUpdate::Fetch SelfUpdate::fetch(const QUrl& url, const QDeadlineTimer& deadl
         loop.quit();
     };
     auto drain = [&] {
-        if (f.timedOut || f.sinkFailed)
+        if (f.timedOut || f.sinkFailed || f.tooLarge)
             return;
         qint64 before = f.received;
         while (reply->bytesAvailable() > 0) {
+            // A server that never pauses still meets the deadline.
+            if (deadline.hasExpired())
+                return stop(f.timedOut);
             const QByteArray block = reply->read(kBlock);
             if (block.isEmpty())
                 break;
+            if (f.received + block.size() > limit)
+                return stop(f.tooLarge);
             f.received += block.size();
             if (!sink(block))
                 return stop(f.sinkFailed);
@@ -284,6 +301,7 @@ SelfUpdate::Fetch SelfUpdate::fetch(const QUrl& url, const QDeadlineTimer& deadl
     f.error = reply->error();
     f.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     f.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    f.contentType = reply->rawHeader("Content-Type");
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid())
         f.announced = length.toLongLong();
@@ -323,7 +341,9 @@ SelfUpdate::Outcome SelfUpdate::run() {
 
     // Downloaded beside its final name and used only once it has passed every check.
     const QString target = newProgramFile();
-    QTemporaryFile temp(target + QStringLiteral(".XXXXXX"));
+    // A download that a kill cut short is gone at the next one; the name carries the program's mark.
+    PartFiles::removeLeftovers(QFileInfo(target).absolutePath(), false);
+    QTemporaryFile temp(PartFiles::pathFor(target + QStringLiteral(".XXXXXX")));
     if (!temp.open()) {
         tellCannotWrite(target, temp.errorString());
         return Outcome::Failed;
@@ -332,7 +352,7 @@ SelfUpdate::Outcome SelfUpdate::run() {
     const QDeadlineTimer deadline(m_deadline);
     const QUrl url(m_url);
     const Fetch got = fetch(
-        url, deadline,
+        url, deadline, m_sizeLimit,
         [&](const QByteArray& block) {
             sha.addData(block);
             return temp.write(block) == block.size();
@@ -350,6 +370,11 @@ SelfUpdate::Outcome SelfUpdate::run() {
         tellTimeOver();
         return Outcome::Failed;
     }
+    if (got.tooLarge) {
+        tellDownloadFailed(QStringLiteral("Файл больше %1 МБ.").arg(m_sizeLimit >> 20),
+                           QStringLiteral("The file is larger than %1 MB.").arg(m_sizeLimit >> 20));
+        return Outcome::Failed;
+    }
     if (got.status != 0 && got.status != 200) {
         tellDownloadFailed(QStringLiteral("Сервер ответил: %1 %2").arg(got.status).arg(got.reason),
                            QStringLiteral("The server answered: %1 %2").arg(got.status).arg(got.reason));
@@ -362,6 +387,11 @@ SelfUpdate::Outcome SelfUpdate::run() {
     }
     if (got.error != QNetworkReply::NoError) {
         tellDownloadFailed();
+        return Outcome::Failed;
+    }
+    if (textualType(got.contentType)) {
+        tellDownloadFailed(QStringLiteral("Сервер прислал не программу, а %1.").arg(QString::fromLatin1(got.contentType)),
+                           QStringLiteral("The server sent no program but %1.").arg(QString::fromLatin1(got.contentType)));
         return Outcome::Failed;
     }
     if (got.received == 0) {
@@ -384,7 +414,7 @@ SelfUpdate::Outcome SelfUpdate::run() {
             return Outcome::Failed;
         }
         QByteArray sumFile;
-        const Fetch sum = fetch(QUrl(sumUrl), deadline,
+        const Fetch sum = fetch(QUrl(sumUrl), deadline, kChecksumFileLimit,
                                 [&](const QByteArray& block) {
                                     sumFile += block;
                                     return sumFile.size() <= kChecksumFileLimit;
@@ -396,7 +426,7 @@ SelfUpdate::Outcome SelfUpdate::run() {
         }
         const bool sumOverTls = isHttps(sum.finalUrl);
         const QByteArray published =
-            sumOverTls && sum.status == 200 && sum.error == QNetworkReply::NoError && !sum.sinkFailed
+            sumOverTls && sum.status == 200 && sum.error == QNetworkReply::NoError && !sum.sinkFailed && !sum.tooLarge
                 ? publishedSha256(sumFile)
                 : QByteArray();
         if (published.isEmpty()) {

@@ -43,6 +43,9 @@ public:
     QString checksumUrl() const;
     // One deadline for the whole download (checksum included), 300 s unless shortened.
     void setDeadline(std::chrono::milliseconds d) { m_deadline = d; }
+    // The largest program file taken; a longer body is cut off and not used.
+    void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
+    static constexpr qint64 DefaultSizeLimit = qint64(512) << 20;
     // The program file to be replaced; the running executable unless set.
     void setProgramPath(const QString& path) { m_programPath = path; }
     QString programPath() const { return m_programPath; }
@@ -79,6 +82,8 @@ private:
     struct Fetch {
         bool timedOut = false;
         bool sinkFailed = false;
+        bool tooLarge = false;
+        QByteArray contentType;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         int status = 0;
         QString reason;
@@ -86,8 +91,8 @@ private:
         qint64 announced = -1; // Content-Length, -1 when not given
         QUrl finalUrl;
     };
-    Fetch fetch(const QUrl& url, const QDeadlineTimer& deadline, const std::function<bool(const QByteArray&)>& sink,
-                const std::function<void(qint64)>& progress);
+    Fetch fetch(const QUrl& url, const QDeadlineTimer& deadline, qint64 limit,
+                const std::function<bool(const QByteArray&)>& sink, const std::function<void(qint64)>& progress);
 
     void tell(const QString& russian, const QString& english);
     void tellDownloadFailed(const QString& russianWhy = {}, const QString& englishWhy = {});
@@ -102,5 +107,6 @@ private:
     QString m_checksumUrl;
     QString m_programPath;
     std::chrono::milliseconds m_deadline{std::chrono::seconds(300)};
+    qint64 m_sizeLimit = DefaultSizeLimit;
     QNetworkAccessManager m_network;
 };

@@ -86,11 +86,34 @@ QByteArray xf(bool style, quint8 usedAttributes) {
 }
 
 QString cleanSheetName(const QString& name) {
+    // A sheet name holds 31 UTF-16 units; a cut between the two halves of a pair leaves a name
+    // that no reader can decode.
     QString out = name.left(31);
+    if (out.size() == 31 && out.back().isHighSurrogate())
+        out.chop(1);
     for (QChar& c : out)
         if (QStringLiteral("[]:*?/\\").contains(c))
             c = QLatin1Char('_');
     return out.isEmpty() ? QStringLiteral("Sheet1") : out;
+}
+
+// Text whose characters all fit one byte goes in the compressed form, one byte a character, as
+// the format's own writers do; any other in 16-bit units.
+bool needsWideChars(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() > 0xFF)
+            return true;
+    return false;
+}
+
+void putChars(QByteArray& out, QStringView text, bool wide) {
+    if (wide) {
+        for (QChar c : text)
+            put16(out, c.unicode());
+    } else {
+        for (QChar c : text)
+            out.append(char(c.unicode()));
+    }
 }
 
 // The shared string table cut into an SST record and its CONTINUE records; where a string runs on
@@ -119,18 +142,21 @@ StringTable buildStringTable(const QStringList& strings, quint32 uses) {
             t.bodies.emplace_back();
         if (i % t.perBucket == 0)
             t.buckets.push_back({t.bodies.size() - 1, static_cast<int>(t.bodies.back().size())});
+        const bool wide = needsWideChars(s);
+        const int width = wide ? 2 : 1;
         put16(t.bodies.back(), static_cast<quint16>(s.size()));
-        t.bodies.back().append(char(0x01)); // 16-bit characters
+        t.bodies.back().append(char(wide ? 0x01 : 0x00));
         qsizetype done = 0;
         while (done < s.size()) {
-            auto room = (MaxRecordBody - t.bodies.back().size()) / 2;
+            auto room = (MaxRecordBody - t.bodies.back().size()) / width;
             if (room == 0) {
+                // The characters run on into a CONTINUE record, which starts with the option byte.
                 t.bodies.emplace_back();
-                t.bodies.back().append(char(0x01));
-                room = (MaxRecordBody - 1) / 2;
+                t.bodies.back().append(char(wide ? 0x01 : 0x00));
+                room = (MaxRecordBody - 1) / width;
             }
             const qsizetype n = qMin<qsizetype>(room, s.size() - done);
-            putUtf16(t.bodies.back(), s.mid(done, n));
+            putChars(t.bodies.back(), QStringView(s).mid(done, n), wide);
             done += n;
         }
     }

@@ -18,8 +18,6 @@
 
 namespace {
 const QChar CR(13);
-constexpr int CriteriaCacheLimit = 100000;
-constexpr int IdsPerQuery = 500;
 
 QString field(const CatalogueRow& r, int i) {
     return r.isNull(i) ? QString() : trimmedField(r.text(i));
@@ -273,19 +271,23 @@ QString SiteBrandBuild::partQuery(qint64 typId) const {
 // ---- reading
 
 template <class F> void SiteBrandBuild::read(const QString& sql, const char* table, F&& each) {
+    read(*m_q, sql, table, std::forward<F>(each));
+}
+
+template <class F> void SiteBrandBuild::read(CatalogueCursor& q, const QString& sql, const char* table, F&& each) {
     ++m_queries;
     try {
-        for (m_q->open(sql); !m_q->atEnd(); m_q->next())
-            each(m_q->row());
-        m_q->close();
+        for (q.open(sql); !q.atEnd(); q.next())
+            each(q.row());
+        q.close();
     } catch (const SiteRun::Ended&) {
-        m_q->close();
+        q.close();
         throw;
     } catch (const SiteError&) {
-        m_q->close();
+        q.close();
         throw;
     } catch (const std::exception& e) {
-        m_q->close();
+        q.close();
         m_ctx.log.append(QStringLiteral("     [error:CreatorSite(") + QLatin1String(table) +
                          QStringLiteral(")] Table  not found or internal error driver . Skipping process."));
         m_ctx.log.append(QStringLiteral("     ") + failureLine(e));
@@ -378,15 +380,22 @@ void SiteBrandBuild::reset(qint64 mfaId) {
                        field(r, 0) + QStringLiteral("] is not a number. Skipping it."));
     });
     const IdFilter& typ = m_ctx.ids.typ;
+    const bool listed = m_o.onlyListedCars && typ.high() > 0;
+    std::vector<QString> texts;
+    for (qint64 id : typeIds)
+        if (!listed || !typ.refuses(id))
+            texts.push_back(linkCountQuery(id));
+    // Read ahead on readers of their own; the counts are taken in the order of the types.
+    std::unique_ptr<CatalogueCursor> q = m_ctx.catalogue.listCursor(texts, m_ctx.catalogue.readers());
     qint64 links = 0;
     for (qint64 id : typeIds) {
-        if (m_o.onlyListedCars && typ.high() > 0) {
+        if (listed) {
             m_ctx.host.processEvents();
             if (typ.refuses(id))
                 continue;
         }
         qint64 rows = 0;
-        read(linkCountQuery(id), "Table list of spare parts for car", [&rows](const CatalogueRow&) { ++rows; });
+        read(*q, linkCountQuery(id), "Table list of spare parts for car", [&rows](const CatalogueRow&) { ++rows; });
         links += rows;
         total.set(QStringLiteral("         the number of selected spare parts for car : ") + QString::number(links));
         m_ctx.host.processEvents();
@@ -523,71 +532,72 @@ void SiteBrandBuild::typesStep() {
     m_techInfo.clear();
 }
 
-void SiteBrandBuild::loadCriteria(const QList<qint64>& artIds) {
-    QList<qint64> missing;
-    for (qint64 id : artIds)
-        if (!m_criteria.contains(id))
-            missing << id;
-    if (missing.isEmpty())
-        return;
-    // Bounded: a brand with more articles than this starts afresh rather than growing.
-    if (m_criteria.size() + missing.size() > CriteriaCacheLimit)
-        m_criteria.clear();
-    for (qsizetype from = 0; from < missing.size(); from += IdsPerQuery) {
-        QStringList list;
-        QHash<qint64, QList<SiteCriterion>> rows;
-        for (qsizetype i = from; i < qMin(missing.size(), from + IdsPerQuery); ++i) {
-            list << QString::number(missing[i]);
-            rows[missing[i]];
-        }
-        read(articleCriteriaBatchQuery(list.join(QStringLiteral(", ")), m_language, m_country),
-             "Table list of selection spare parts according the list product group",
-             [&rows](const CatalogueRow& r) { rows[integerField(r, 0)] << criterionOf(r, 1); });
-        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-            m_criteria.insert(it.key(), criteriaFragment(it.value(), true, QLatin1String(ArticleCriteriaClass)));
-    }
+QString SiteBrandBuild::typeArticlesQuery(qint64 typId) const {
+    // The articles of the type's part query: its joins and conditions, without the order.
+    QStringList lines = partQuery(typId).split(CR);
+    const int from = int(lines.indexOf(QStringLiteral(
+        "FROM  TOF_LINK_LA_TYP  JOIN  TOF_LINK_ART   ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) ")));
+    if (m_o.partOrder >= 1 && m_o.partOrder <= 3)
+        lines.removeLast();
+    return QStringLiteral("SELECT TOF_LINK_ART.LA_ART_ID ") + CR + lines.mid(from).join(CR);
 }
 
-QHash<qint64, QString> SiteBrandBuild::loadTerms(qint64 typId) {
-    const char* table = "Load list of terms of use for spare parts";
-    QHash<qint64, qint64> firstLink; // article -> smallest LA_ID
-    read(typeLinksQuery(typId, m_country), table,
-         [&firstLink](const CatalogueRow& r) { firstLink.insert(integerField(r, 0), integerField(r, 1)); });
-    QHash<qint64, QList<SiteCriterion>> byLink;
-    read(typeTermsBatchQuery(typId, m_language, m_country), table,
-         [&byLink](const CatalogueRow& r) { byLink[integerField(r, 0)] << criterionOf(r, 1); });
-    QHash<qint64, QString> terms;
-    for (auto it = firstLink.cbegin(); it != firstLink.cend(); ++it)
-        terms.insert(it.key(), criteriaFragment(byLink.value(it.value()), false, QLatin1String(TermsOfUseClass)));
-    return terms;
+// The queries of every type's parts, in the order partsOfType reads them.
+std::vector<QString> SiteBrandBuild::partsQueries() const {
+    std::vector<QString> texts;
+    const IdFilter& typ = m_ctx.ids.typ;
+    for (const SiteType& type : m_types) {
+        const bool excluded = m_o.onlyListedCars && typ.high() > 0 && typ.refuses(type.typId);
+        if (m_o.partTerms)
+            texts.push_back(termsListQuery(type.typId));
+        if (excluded)
+            continue;
+        texts.push_back(partQuery(type.typId));
+        if (m_o.partTerms)
+            texts.push_back(typeTermsQuery(type.typId, m_language, m_country));
+        if (m_o.partCriteria)
+            texts.push_back(articleCriteriaBatchQuery(typeArticlesQuery(type.typId), m_language, m_country));
+    }
+    return texts;
 }
 
 void SiteBrandBuild::partsStep() {
+    // Read ahead on readers of their own, in the order the types are written.
+    std::unique_ptr<CatalogueCursor> q = m_ctx.catalogue.listCursor(partsQueries(), m_ctx.catalogue.readers());
     for (int i = 0; i < m_types.size(); ++i)
-        partsOfType(m_types[i]);
+        partsOfType(m_types[i], *q);
 }
 
-void SiteBrandBuild::partsOfType(SiteType& type) {
+void SiteBrandBuild::partsOfType(SiteType& type, CatalogueCursor& q) {
     SiteLog& log = m_ctx.log;
     const int index = int(&type - m_types.data());
     const QString name = (m_brands.isEmpty() ? QString() : m_brands.first().brand) + QLatin1Char(' ') +
                          m_typeRaw.value(index).first + QLatin1Char(' ') + m_typeRaw.value(index).second;
+    const char* const termsTable = "Load list of terms of use for spare parts";
+    const char* const partsTable = "Table list of selection spare parts according the list product group";
     QSet<qint64> termsIds;
     if (m_o.partTerms) {
         log.append(QStringLiteral("        ---> loading list of terms of use for spare parts for type ") + name);
-        read(termsListQuery(type.typId), "Load list of terms of use for spare parts",
+        read(q, termsListQuery(type.typId), termsTable,
              [&termsIds](const CatalogueRow& r) { termsIds.insert(integerField(r, 0)); });
     }
     // A type the id list leaves out stores no row, so its rows need not be read.
     const IdFilter& typ = m_ctx.ids.typ;
     const bool excluded = m_o.onlyListedCars && typ.high() > 0 && typ.refuses(type.typId);
     QList<Row> rows;
-    if (!excluded)
-        read(partQuery(type.typId), "Table list of selection spare parts according the list product group",
-             [&rows](const CatalogueRow& r) {
-                 rows.append({field(r, 1), field(r, 2), field(r, 4), field(r, 5), field(r, 6), field(r, 7),
-                              integerField(r, 3)});
-             });
+    QHash<qint64, QList<SiteCriterion>> terms, criteria; // by article
+    if (!excluded) {
+        read(q, partQuery(type.typId), partsTable, [&rows](const CatalogueRow& r) {
+            rows.append({field(r, 1), field(r, 2), field(r, 4), field(r, 5), field(r, 6), field(r, 7),
+                         integerField(r, 3)});
+        });
+        if (m_o.partTerms)
+            read(q, typeTermsQuery(type.typId, m_language, m_country), termsTable,
+                 [&terms](const CatalogueRow& r) { terms[integerField(r, 0)] << criterionOf(r, 1); });
+        if (m_o.partCriteria)
+            read(q, articleCriteriaBatchQuery(typeArticlesQuery(type.typId), m_language, m_country), partsTable,
+                 [&criteria](const CatalogueRow& r) { criteria[integerField(r, 0)] << criterionOf(r, 1); });
+    }
     if (rows.isEmpty() || excluded) {
         if (excluded) {
             m_ctx.host.processEvents();
@@ -599,17 +609,6 @@ void SiteBrandBuild::partsOfType(SiteType& type) {
     log.append(QStringLiteral("     the number of selected spare parts for type ") + name);
     SiteLogLine line(log, QStringLiteral("     start the process of creating a table of choice spare parts for type ") +
                               name + QStringLiteral(" : [0]"));
-
-    QHash<qint64, QString> terms;
-    if (m_o.partTerms && !termsIds.isEmpty() && !rows.isEmpty())
-        terms = loadTerms(type.typId);
-    if (m_o.partCriteria && !rows.isEmpty()) {
-        QList<qint64> arts;
-        arts.reserve(rows.size());
-        for (const Row& r : rows)
-            arts << r.artId;
-        loadCriteria(arts);
-    }
 
     const IdFilter& art = m_ctx.ids.art;
     SitePartsPage page;
@@ -639,10 +638,13 @@ void SiteBrandBuild::partsOfType(SiteType& type) {
         p.artBrand = htmlText(r.artBrand);
         p.artCode = htmlText(r.artCode);
         p.artEan = nbspIfBlank(htmlText(r.artEan));
+        // A part without terms of use shows "&nbsp;" like every other missing value of its column.
         if (m_o.partTerms)
-            p.terms = termsIds.contains(r.artId) ? nbspIfBlank(terms.value(r.artId)) : QString();
+            p.terms = nbspIfBlank(termsIds.contains(r.artId)
+                                      ? criteriaFragment(terms.value(r.artId), false, QLatin1String(TermsOfUseClass))
+                                      : QString());
         if (m_o.partCriteria)
-            p.criteria = nbspIfBlank(m_criteria.value(r.artId));
+            p.criteria = nbspIfBlank(criteriaFragment(criteria.value(r.artId), true, QLatin1String(ArticleCriteriaClass)));
         p.buyUrl = SitePages::ComposeBuyUrl(m_o, r.artId, r.artBrand, r.artCode);
         SitePages::FindPartPicture(m_o, p);
         page.rows.append(p);

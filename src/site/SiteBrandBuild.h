@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CatalogueCursor;
 class SiteRun;
@@ -17,8 +18,9 @@ struct SiteContext;
 // The work of one ticked car brand: the five staging steps and the page steps, with their titles
 // and log lines. The brand's models and types are held for its pages; the part rows are read,
 // written to their parts page and let go type by type, so memory follows the biggest vehicle type,
-// not the brand. The criteria of the articles are kept for the brand (up to a bound) and read one
-// query per type for the articles not yet known; terms of use one query per type.
+// not the brand. A type's parts, criteria and terms of use come from a few queries per type
+// (articles rarely repeat across the types of a brand, so a cache for the brand saves little),
+// read ahead by readers of their own while the pages of the types before are written.
 class SiteBrandBuild {
 public:
     SiteBrandBuild(SiteRun& run, SiteContext& ctx);
@@ -41,6 +43,8 @@ public:
     QString typeQuery(qint64 modId) const;
     QString termsListQuery(qint64 typId) const;
     QString partQuery(qint64 typId) const;
+    // The articles the part query of a type gives, for the criteria of that type's rows.
+    QString typeArticlesQuery(qint64 typId) const;
 
 private:
     struct Row; // one part row as its query gives it
@@ -49,16 +53,16 @@ private:
     void modelsStep();
     void typesStep();
     void partsStep();
-    void partsOfType(SiteType& type);
+    std::vector<QString> partsQueries() const;
+    void partsOfType(SiteType& type, CatalogueCursor& q);
     void writeModelPages();
     void writeTypePages();
     void copyPictures(const QList<SitePart>& rows);
     void loadTechInfo(qint64 mfaId);
-    void loadCriteria(const QList<qint64>& artIds);
-    QHash<qint64, QString> loadTerms(qint64 typId);
     // Opens the query and hands every row to `each`; a catalogue failure logs the step's lines and
     // ends the build.
     template <class F> void read(const QString& sql, const char* table, F&& each);
+    template <class F> void read(CatalogueCursor& q, const QString& sql, const char* table, F&& each);
     std::optional<qint64> count(const QString& sql, const char* table);
     void pageStep(const char* title, void (SiteBrandBuild::*step)());
 
@@ -86,7 +90,6 @@ private:
     QList<std::pair<QString, QString>> m_typeRaw; // raw model and type names
     qint64 m_storedParts = 0;
     QHash<qint64, QString> m_techInfo;  // by TYP_ID
-    QHash<qint64, QString> m_criteria;  // by ART_ID, for the brand
     int m_queries = 0;
     int m_pages = 0;
 };

@@ -150,20 +150,23 @@ QString articleCriteriaBatchQuery(const QString& artIds, int language, int count
     return criteriaQuery(false, QStringLiteral("IN (") + artIds + QLatin1Char(')'), language, countryId, true);
 }
 
-QString typeTermsBatchQuery(qint64 typId, int language, int countryId) {
-    return criteriaQuery(true,
-                         QStringLiteral("IN (SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
-                                        "(TOF_LINK_LA_TYP.LAT_TYP_ID = ") +
-                             QString::number(typId) + QStringLiteral("))"),
-                         language, countryId, true);
-}
-
-QString typeLinksQuery(qint64 typId, int countryId) {
-    QString sql = typeLinkQuery(0, typId, countryId);
-    QStringList lines = sql.split(CR);
-    lines[1] = QStringLiteral(" TOF_LINK_ART.LA_ART_ID, MIN(TOF_LINK_ART.LA_ID) ");
-    lines.removeAt(5); // the article
-    lines.last() = QStringLiteral("GROUP BY TOF_LINK_ART.LA_ART_ID ");
+QString typeTermsQuery(qint64 typId, int language, int countryId) {
+    // The linkage criteria of the smallest linkage of each article to the type, by article.
+    const QString c = country(countryId);
+    QStringList lines =
+        criteriaQuery(true,
+                      QStringLiteral("IN (SELECT MIN(TOF_LINK_ART.LA_ID) FROM TOF_LINK_ART join TOF_LINK_LA_TYP ON "
+                                     "(TOF_LINK_ART.LA_ID = TOF_LINK_LA_TYP.LAT_LA_ID) WHERE (TOF_LINK_LA_TYP.LAT_CTM "
+                                     "SUBRANGE(") +
+                          c + QStringLiteral(" CAST INTEGER) =1) AND (TOF_LINK_ART.LA_CTM SUBRANGE(") + c +
+                          QStringLiteral(" CAST INTEGER) =1) AND (TOF_LINK_LA_TYP.LAT_TYP_ID = ") +
+                          QString::number(typId) + QStringLiteral(") GROUP BY TOF_LINK_ART.LA_ART_ID)"),
+                      language, countryId, true)
+            .split(CR);
+    lines[1] = QStringLiteral("    TOF_LINK_ART.LA_ART_ID AS FRAGMENT_ID, ");
+    const int table = int(lines.indexOf(QStringLiteral("    TOF_LA_CRITERIA ")));
+    lines.insert(table + 1, QStringLiteral("    JOIN TOF_LINK_ART ON (TOF_LINK_ART.LA_ID = TOF_LA_CRITERIA.LAC_LA_ID) "));
+    lines.last() = QStringLiteral("ORDER BY TOF_LINK_ART.LA_ART_ID, TOF_LA_CRITERIA.LAC_SORT    ");
     return lines.join(CR);
 }
 

@@ -39,11 +39,11 @@ QString engineCodesQuery(qint64 typId, int country);
 QString typeTechQuery(qint64 typId, int language, int country);
 
 // The same for many at once, the id (FRAGMENT_ID) in front, rows ordered by it: the criteria of
-// a list of articles, the terms of use of every linkage of a type, the articles of a type with
-// the smallest of their linkages to it, the engine codes and technical rows of a maker's types.
+// the articles that artIds gives (a list of ids or a query), the terms of use of each article on
+// a type (of its smallest linkage to the type), the engine codes and technical rows of a maker's
+// types.
 QString articleCriteriaBatchQuery(const QString& artIds, int language, int country);
-QString typeTermsBatchQuery(qint64 typId, int language, int country);
-QString typeLinksQuery(qint64 typId, int country);
+QString typeTermsQuery(qint64 typId, int language, int country);
 QString brandEngineCodesQuery(qint64 mfaId, int country);
 QString brandTechQuery(qint64 mfaId, int language, int country);
 

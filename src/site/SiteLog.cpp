@@ -1,6 +1,7 @@
 #include "site/SiteLog.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/SaveFile.h"
 
 #include <QSaveFile>
 
@@ -47,7 +48,7 @@ bool save(const QString& path, const QStringList& lines, QString* error) {
         bytes += toAnsi(line) + "\r\n";
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commitSaveFile(file)) {
         if (error)
             *error = file.errorString();
         return false;

@@ -99,6 +99,8 @@ struct FailureCase {
     Route route;
     QString line; // the log line after the date and time; %1 the address
     int deadlineMs = 0;
+    qint64 sizeLimit = 0; // 0: the default
+    int withinMs = 10000; // how long the failure may take
 };
 
 } // namespace
@@ -190,6 +192,26 @@ void TestExportPDF::failureKeepsEarlierDocument_data() {
                        QStringLiteral("Large time interval download file, perhaps : no internet / incorrect internet "
                                       "connection settings. File : [%1]."),
                        400};
+    // A server that never pauses meets the deadline all the same.
+    QTest::addRow("endless body past the deadline")
+        << FailureCase{Route{200, pdf("endless"), Mode::Endless, false},
+                       QStringLiteral("Large time interval download file, perhaps : no internet / incorrect internet "
+                                      "connection settings. File : [%1]."),
+                       300, qint64(1) << 40, 1500};
+    QTest::addRow("endless body past the size limit")
+        << FailureCase{Route{200, pdf("endless"), Mode::Endless, false},
+                       QStringLiteral("The file is larger than 4096 KB, not saved : [%1]."), 0, 4 << 20};
+    QTest::addRow("announced length past the size limit")
+        << FailureCase{Route{200, pdf(QByteArray(5000, 'x').constData())},
+                       QStringLiteral("The file is larger than 4 KB, not saved : [%1]."), 0, 4096};
+    // A portal's error page sent with status 200 is no document.
+    QTest::addRow("html page with status 200")
+        << FailureCase{Route{200, "<html><body>Session expired</body></html>", Mode::Whole, true, {}, {},
+                             "text/html; charset=utf-8"},
+                       QStringLiteral("The server sent no PDF-file but [text/html; charset=utf-8], not saved : [%1].")};
+    QTest::addRow("json with status 200")
+        << FailureCase{Route{200, "{}", Mode::Whole, true, {}, {}, "application/json"},
+                       QStringLiteral("The server sent no PDF-file but [application/json], not saved : [%1].")};
 }
 
 void TestExportPDF::failureKeepsEarlierDocument() {
@@ -201,13 +223,15 @@ void TestExportPDF::failureKeepsEarlierDocument() {
     DocumentFetcher fetcher(t.ctx);
     if (c.deadlineMs)
         fetcher.setDeadline(std::chrono::milliseconds(c.deadlineMs));
+    if (c.sizeLimit)
+        fetcher.setSizeLimit(c.sizeLimit);
     const QString target = t.out(QStringLiteral("d.PDF"));
     QVERIFY(writeBytes(target, "earlier"));
     const QString url = server.url(QStringLiteral("d.PDF"));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!fetcher.DownloadDocument(url, target, "Og==").saved());
-    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY2(clock.elapsed() < c.withinMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(readBytes(target), QByteArray("earlier"));
     QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("d.PDF")});
     QCOMPARE(t.log.lines, QStringList{When + QStringLiteral("   [error:ExportPDF] ") + c.line.arg(url)});
@@ -323,9 +347,23 @@ void TestExportPDF::runOnCatalogue() {
     DocumentsOptions o = brandOptions();
     o.hexNames = hexNames;
     o.brandFolders = brandFolders;
+    // What a killed run left goes; the operator's own files stay, whatever their names.
+    const QString folder = exportFolder + QStringLiteral("/pdf/");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("A and B")));
+    const QStringList leftovers = {QStringLiteral(".9001.PDF.tarvelo-part"),
+                                   QStringLiteral("A and B/.9002.PDF.tarvelo-part")};
+    const QStringList kept = {QStringLiteral("A and B/9002.PDF.part"), QStringLiteral(".tarvelo-part"),
+                              QStringLiteral("notes.tarvelo-part")};
+    for (const QString& f : leftovers + kept)
+        QVERIFY(writeBytes(folder + f, "x"));
     ExportPDF(o, t.ctx);
 
-    const QString folder = exportFolder + QStringLiteral("/pdf/");
+    for (const QString& f : leftovers)
+        QVERIFY2(!QFile::exists(folder + f), qPrintable(f));
+    for (const QString& f : kept) {
+        QVERIFY2(QFile::exists(folder + f), qPrintable(f));
+        QFile::remove(folder + f);
+    }
     QCOMPARE(filesUnder(folder), files);
     QCOMPARE(readBytes(folder + files.at(2)), pdf("one"));
     QCOMPARE(readBytes(folder + files.at(0)), pdf("two"));

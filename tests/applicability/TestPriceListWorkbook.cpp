@@ -3,6 +3,13 @@
 #include "applicability/PriceListColumns.h"
 #include "applicability/PriceListWorkbook.h"
 #include "platform/AnsiCodec.h"
+#include "platform/XlsWorkbookWriter.h"
+#include "ZipBuilder.h"
+
+#include <malloc.h>
+
+#include <cmath>
+#include <limits>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,6 +42,17 @@ private slots:
     void rowValues_data();
     void rowValues();
     void shopReadingSkeleton();
+    void formulaResultsReadAlike_data();
+    void formulaResultsReadAlike();
+    void relationshipTargets_data();
+    void relationshipTargets();
+    void columnsPastZTakeNoRoom();
+    void oversizedPartIsRefused();
+    void dateCellsOutOfRange_data();
+    void dateCellsOutOfRange();
+    void writtenBooksReadBackWhole();
+    void damagedXlsThrows_data();
+    void damagedXlsThrows();
 };
 
 void TestPriceListWorkbook::workbooksReadAlike_data() {
@@ -297,6 +315,291 @@ void TestPriceListWorkbook::shopReadingSkeleton() {
 
     // An unreadable list goes to the caller.
     QVERIFY_THROWS_EXCEPTION(WorkbookError, ReadShopPriceLists({m_dir.filePath(QStringLiteral("none.xls"))}, reading));
+}
+
+void TestPriceListWorkbook::formulaResultsReadAlike_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addRow("xlsx") << fixture(QStringLiteral("formulas.xlsx"));
+    QTest::addRow("xls") << fixture(QStringLiteral("formulas.xls"));
+}
+
+// formulas.* hold formula cells only where a value is read: the saved results count.
+void TestPriceListWorkbook::formulaResultsReadAlike() {
+    QFETCH(QString, file);
+    ReadWorkbookRange book;
+    book.open(file);
+    QCOMPARE(book.rowCount(), 3);
+    QCOMPARE(book.columnCount(), 8);
+    const WorkbookRange v = book.read(3);
+    struct Want {
+        int row, column;
+        WorkbookValue::Kind kind;
+        QString text;
+    };
+    using K = WorkbookValue::Kind;
+    const Want want[] = {{2, 1, K::Text, QStringLiteral("BOSCH")},       // ="BO"&"SCH"
+                         {2, 3, K::Number, QStringLiteral("3")},         // =1+2
+                         {2, 4, K::Number, QStringLiteral("12.5")},      // =B2*2
+                         {2, 6, K::Boolean, QStringLiteral("True")},     // =1=1
+                         {2, 7, K::Error, QStringLiteral("#DIV/0!")},    // =1/0
+                         {2, 8, K::Date, QStringLiteral("2024-03-15")},  // =DATE(2024;3;15)
+                         {3, 1, K::Text, QString(9000, QChar(0x0416))},  // =REPT("Ж";9000)
+                         {3, 3, K::Empty, QString()},                    // =""
+                         {3, 4, K::Text, QStringLiteral("12,50")},       // =IF(1;"12,50";0)
+                         {3, 5, K::Number, QStringLiteral("1002")}};
+    for (const Want& w : want) {
+        QCOMPARE(v.value(w.row, w.column).kind, w.kind);
+        QCOMPARE(v.text(w.row, w.column), w.text);
+    }
+
+    // Through the shop's reading: the brand, quantity and price of the formulas.
+    const PriceListColumns columns = FindPriceListColumns(book.read(1), PriceListColumnNames{});
+    const PriceListRow row = ReadPriceListRow(v, 2, columns);
+    QCOMPARE(row.Brand, QStringLiteral("BOSCH"));
+    QCOMPARE(row.Quantity, 3);
+    QCOMPARE(row.Price, 12.5);
+    QCOMPARE(row.ArtId, 1001);
+}
+
+namespace {
+struct TargetCase {
+    QString target;
+    QString entry = QStringLiteral("xl/worksheets/sheet1.xml");
+    QString error = {}; // empty: the sheet is read
+};
+} // namespace
+
+// Relationship targets resolve from the folder of the part that holds them, absolute ones from
+// the package root; none may climb out of the package.
+void TestPriceListWorkbook::relationshipTargets_data() {
+    QTest::addColumn<TargetCase>("c");
+    QTest::addRow("relative") << TargetCase{QStringLiteral("worksheets/sheet1.xml")};
+    QTest::addRow("absolute") << TargetCase{QStringLiteral("/xl/worksheets/sheet1.xml")};
+    QTest::addRow("dot segments") << TargetCase{QStringLiteral("./worksheets/../worksheets/./sheet1.xml")};
+    QTest::addRow("to the root") << TargetCase{QStringLiteral("../sheet1.xml"), QStringLiteral("sheet1.xml")};
+    QTest::addRow("percent-encoded") << TargetCase{QStringLiteral("worksheets/sheet%201.xml"),
+                                                   QStringLiteral("xl/worksheets/sheet 1.xml")};
+    const QString none = QStringLiteral("the workbook has no worksheet");
+    QTest::addRow("above the root") << TargetCase{QStringLiteral("../../../sheet1.xml"), QStringLiteral("sheet1.xml"),
+                                                  none};
+    QTest::addRow("above the root, absolute")
+        << TargetCase{QStringLiteral("/../sheet1.xml"), QStringLiteral("sheet1.xml"), none};
+    QTest::addRow("encoded dots above the root")
+        << TargetCase{QStringLiteral("%2e%2e/%2e%2e/sheet1.xml"), QStringLiteral("sheet1.xml"), none};
+    QTest::addRow("encoded slash") << TargetCase{QStringLiteral("worksheets%2Fsheet1.xml"), {}, none};
+    QTest::addRow("web address") << TargetCase{QStringLiteral("http://example.invalid/sheet1.xml"), {}, none};
+    QTest::addRow("missing part") << TargetCase{QStringLiteral("worksheets/sheet9.xml"), {},
+                                                QStringLiteral("lacks its part xl/worksheets/sheet9.xml")};
+}
+
+void TestPriceListWorkbook::relationshipTargets() {
+    QFETCH(TargetCase, c);
+    const QByteArray sheet = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>BRAND</t></is></c></row>";
+    const QString path = writeFile(QStringLiteral("target.xlsx"), xlsxPackage(sheet, {}, {}, c.target, c.entry));
+    ReadWorkbookRange book;
+    try {
+        book.open(path);
+        QVERIFY2(c.error.isEmpty(), "opened");
+        QCOMPARE(book.read(1).text(1, 1), QStringLiteral("BRAND"));
+    } catch (const WorkbookError& e) {
+        QVERIFY2(!c.error.isEmpty() && e.message().contains(c.error), qPrintable(e.message()));
+    }
+}
+
+// A cell far to the right widens the used range but takes no memory for the columns before it.
+void TestPriceListWorkbook::columnsPastZTakeNoRoom() {
+    QByteArray rows;
+    for (int r = 1; r <= 300; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    const QString path = writeFile(QStringLiteral("xfd.xlsx"), xlsxPackage(rows));
+    const auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return qint64(m.uordblks + m.hblkhd);
+    };
+    const qint64 before = inUse();
+    ReadWorkbookRange book;
+    book.open(path);
+    const qint64 held = inUse() - before;
+    QCOMPARE(book.rowCount(), 300);
+    QCOMPARE(book.columnCount(), 16384);
+    QVERIFY_THROWS_EXCEPTION(WorkbookError, book.read(1));
+    QCOMPARE(book.readColumn(26, 300).text(300, 1), QString());
+    QVERIFY2(held < 16 * 1024 * 1024, qPrintable(QString::number(held)));
+}
+
+void TestPriceListWorkbook::oversizedPartIsRefused() {
+    QByteArray strings = "<si><t>a</t></si>";
+    strings += QByteArray(129 << 20, ' ');
+    const QString path = writeFile(QStringLiteral("bomb.xlsx"), xlsxPackage("", strings));
+    QVERIFY(QFileInfo(path).size() < 2 * 1024 * 1024);
+    ReadWorkbookRange book;
+    try {
+        book.open(path);
+        QFAIL("opened");
+    } catch (const WorkbookError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("xl/sharedStrings.xml of the workbook unpacks to more than 128 MB")),
+                 qPrintable(e.message()));
+    }
+}
+
+void TestPriceListWorkbook::dateCellsOutOfRange_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    const int date = int(WorkbookValue::Kind::Date), number = int(WorkbookValue::Kind::Number);
+    QTest::addRow("a date") << 45366.5 << QStringLiteral("2024-03-15 12:00:00") << date;
+    QTest::addRow("the last day") << 2958465.0 << QStringLiteral("9999-12-31") << date;
+    QTest::addRow("past the last day") << 2958466.0 << QStringLiteral("2958466") << number;
+    QTest::addRow("1e300") << 1e300 << QStringLiteral("1e+300") << number;
+    QTest::addRow("-1e300") << -1e300 << QStringLiteral("-1e+300") << number;
+    QTest::addRow("not a number") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("nan") << number;
+    QTest::addRow("infinite") << std::numeric_limits<double>::infinity() << QStringLiteral("inf") << number;
+}
+
+// A number in a date format that is no day of the calendar stays a number, in both formats.
+void TestPriceListWorkbook::dateCellsOutOfRange() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+
+    // .xls: the written book's cell format switched to the built-in date format 14.
+    XlsWorkbookWriter w;
+    QVERIFY(w.setNumber(0, 0, value));
+    QByteArray stream = w.workbookStream();
+    qsizetype xf = -1;
+    for (qsizetype p = 0, n = 0; p + 4 <= stream.size(); p += 4 + qFromLittleEndian<quint16>(stream.constData() + p + 2))
+        if (qFromLittleEndian<quint16>(stream.constData() + p) == 0x00E0 && n++ == 15)
+            xf = p;
+    QVERIFY(xf > 0);
+    stream[xf + 4 + 2] = 14;
+    QStringList files = {writeFile(QStringLiteral("dates.xls"), compoundFileWithStream(QStringLiteral("Workbook"), stream))};
+    // .xlsx, where the number can be written as text.
+    if (std::isfinite(value)) {
+        const QByteArray styles = "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
+        files << writeFile(QStringLiteral("dates.xlsx"),
+                           xlsxPackage("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>" + QByteArray::number(value, 'g', 17) +
+                                           "</v></c></row>",
+                                       {}, styles));
+    }
+    for (const QString& file : files) {
+        ReadWorkbookRange book;
+        book.open(file);
+        const WorkbookRange v = book.read(1);
+        QCOMPARE(v.text(1, 1), text);
+        QCOMPARE(int(v.value(1, 1).kind), kind);
+    }
+}
+
+// The program's own .xls books come back whole: long texts run on across records.
+void TestPriceListWorkbook::writtenBooksReadBackWhole() {
+    XlsWorkbookWriter w;
+    const QString longCyrillic = QString(16641, QChar(0x0416));
+    const QString longLatin = QString(8300, QLatin1Char('x'));
+    QVERIFY(w.setText(0, 0, QStringLiteral("BRAND")));
+    QVERIFY(w.setText(0, 1, QStringLiteral("NEXT")));
+    QVERIFY(w.setText(1, 0, longCyrillic));
+    QVERIFY(w.setText(1, 1, QStringLiteral("after")));
+    QVERIFY(w.setText(2, 0, longLatin));
+    QVERIFY(w.setNumber(2, 1, 7.5));
+    const QString path = m_dir.filePath(QStringLiteral("written.xls"));
+    QVERIFY(w.save(path));
+    ReadWorkbookRange book;
+    book.open(path);
+    const WorkbookRange v = book.read(book.rowCount());
+    QCOMPARE(v.rows(), 3);
+    QCOMPARE(v.text(2, 1), longCyrillic);
+    QCOMPARE(v.text(2, 2), QStringLiteral("after"));
+    QCOMPARE(v.text(3, 1), longLatin);
+    QCOMPARE(v.text(3, 2), QStringLiteral("7.5"));
+}
+
+namespace {
+QByteArray writtenBook() {
+    XlsWorkbookWriter w;
+    w.setText(0, 0, QStringLiteral("BRAND"));
+    w.setText(1, 0, QString(9000, QChar(0x0416)));
+    w.setNumber(1, 1, 2);
+    return compoundFileWithStream(QStringLiteral("Workbook"), w.workbookStream());
+}
+
+quint32 at32(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+// The file offset of the first record of a type in the workbook stream (which starts at 512).
+qsizetype recordAt(const QByteArray& book, quint16 type) {
+    for (qsizetype p = 512; p + 4 <= book.size();) {
+        if (qFromLittleEndian<quint16>(book.constData() + p) == type)
+            return p;
+        p += 4 + qFromLittleEndian<quint16>(book.constData() + p + 2);
+    }
+    return -1;
+}
+
+QByteArray patched(QByteArray book, qsizetype at, const QByteArray& bytes) {
+    return book.replace(at, bytes.size(), bytes);
+}
+
+QByteArray le32(quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+} // namespace
+
+// Damaged books: an error naming the file, or, where the damage can be read around, the cells
+// that are still whole; never a read outside the file.
+void TestPriceListWorkbook::damagedXlsThrows_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // empty: opens
+    const QByteArray book = writtenBook();
+    const QString damaged = QStringLiteral("the workbook is damaged");
+    const qsizetype dir = 512 + qsizetype(at32(book, 48)) * 512;
+    const qsizetype fat = 512 + qsizetype(at32(book, 76)) * 512;
+    const qsizetype sst = recordAt(book, 0x00FC);
+    const qsizetype cell = recordAt(book, 0x00FD);
+    QTest::addRow("cut inside the header") << book.left(300) << QStringLiteral("not an Excel 97-2003 workbook");
+    QTest::addRow("cut after the header") << book.left(512) << damaged;
+    QTest::addRow("cut in the stream") << book.left(2048) << damaged;
+    QTest::addRow("bad sector size") << patched(book, 30, QByteArray("\x20\x00", 2)) << damaged;
+    QTest::addRow("sector table count past the file") << patched(book, 44, le32(0x7FFFFFFF)) << damaged;
+    QTest::addRow("sector table outside the file") << patched(book, 76, le32(0x00FFFFFF)) << damaged;
+    QTest::addRow("sector table count past its list")
+        << patched(patched(book, 44, le32(20)), 68, le32(0x00FFFFFF)) << damaged;
+    QTest::addRow("directory outside the file") << patched(book, 48, le32(0x00FFFFFF)) << damaged;
+    QTest::addRow("directory chain loops")
+        << patched(book, fat + qsizetype(at32(book, 48)) * 4, le32(at32(book, 48))) << damaged;
+    QTest::addRow("stream larger than the file") << patched(book, dir + 128 + 120, le32(100u << 20)) << damaged;
+    QTest::addRow("stream in a mini stream that is not there")
+        << patched(book, dir + 128 + 120, le32(100)) << damaged;
+    QTest::addRow("directory tree loops") << patched(patched(book, dir + 76, le32(2)), dir + 256 + 68, le32(2))
+                                          << damaged;
+    QTest::addRow("no workbook stream") << patched(book, dir + 128, QByteArray("X\0", 2))
+                                        << QStringLiteral("not an Excel 97-2003 workbook");
+    QTest::addRow("sheet offset outside the stream")
+        << patched(book, recordAt(book, 0x0085) + 4, le32(0x7FFFFFF0)) << damaged;
+    QTest::addRow("password") << patched(book, recordAt(book, 0x0042), QByteArray("\x2F\x00", 2))
+                              << QStringLiteral("protected by a password");
+    QTest::addRow("not BIFF8") << patched(book, 512 + 4, QByteArray("\x00\x05", 2))
+                               << QStringLiteral("older than 97");
+    QTest::addRow("string count beyond the table") << patched(book, sst + 8, le32(0xFFFFFFFF)) << QString();
+    QTest::addRow("string longer than its records") << patched(book, sst + 12, QByteArray("\xFF\xFF", 2)) << QString();
+    QTest::addRow("cell index past the table") << patched(book, cell + 10, le32(0x7FFFFFFF)) << QString();
+    QTest::addRow("record longer than the stream") << patched(book, cell + 2, QByteArray("\xFF\xFF", 2)) << QString();
+}
+
+void TestPriceListWorkbook::damagedXlsThrows() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    ReadWorkbookRange book;
+    try {
+        book.open(writeFile(QStringLiteral("damaged.xls"), bytes));
+        QVERIFY2(error.isEmpty(), "opened");
+        book.read(book.rowCount());
+    } catch (const WorkbookError& e) {
+        QVERIFY2(!error.isEmpty() && e.message().contains(error), qPrintable(e.message()));
+        QVERIFY(e.message().contains(QStringLiteral("damaged.xls")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPriceListWorkbook)

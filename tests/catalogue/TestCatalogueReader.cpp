@@ -1,6 +1,7 @@
 // The streaming reader through the real SQLite ODBC driver: every column type the catalogue has,
 // long values across buffer sizes, row arrays, parameters, failures, and memory on a big result.
 #include "DemoCatalogue.h"
+#include "TestSupport.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueCursor.h"
@@ -330,6 +331,8 @@ private slots:
         QCOMPARE(n, qint64(200000));
         const qint64 growth = peak - before;
         qInfo("resident growth while reading: %lld KiB", growth / 1024);
+        if (RunsUnderAddressSanitizer)
+            QSKIP("the address sanitizer keeps freed memory: the resident size cannot show streaming");
         // 200000 rows of about 210 bytes: over 40 MB when held.
         if (stepApi)
             QVERIFY2(growth < 12 * 1024 * 1024, qPrintable(QString::number(growth)));

@@ -238,7 +238,14 @@ void TestExportImages::runOnCatalogue() {
     ImagesOptions o = brandOptions();
     o.naming = Naming(naming);
     o.furtherPictures = further;
+    // Pictures a killed run left half-written go; the operator's own files stay.
+    const QString img = t.out(QStringLiteral("img/"));
+    QVERIFY(QDir().mkpath(img + QStringLiteral("A and B")));
+    QVERIFY(writeBytes(img + QStringLiteral("A and B/.9001.JPG.tarvelo-part"), "half"));
+    QVERIFY(writeBytes(img + QStringLiteral(".StartConvertAllImages.bat.tarvelo-part"), "half"));
+    QVERIFY(writeBytes(img + QStringLiteral("A and B/9001.JPG.tmp"), "operator's"));
     ExportImages(o, t.ctx, 1);
+    QVERIFY(QFile::remove(img + QStringLiteral("A and B/9001.JPG.tmp")));
     QCOMPARE(filesUnder(t.out(QStringLiteral("img"))), files);
     QCOMPARE(readAll(t.out(QStringLiteral("img/") + files.first())), QByteArray(further ? "P2" : "P1"));
     QVERIFY2(t.log.lines.contains(amount + QStringLiteral("= amount of data to exported")),

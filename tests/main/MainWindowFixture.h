@@ -23,14 +23,20 @@
 
 #include <memory>
 
-// Answers the file dialog with a prepared path and records where it started.
+// Answers the file and folder dialogs with prepared paths and records how they were asked.
 class FakeFileChooser : public FileChooser {
 public:
     QString answer;
     QStringList asked;
+    QString folderAnswer;
+    QStringList foldersAsked; // the titles
     QString openFile(QWidget*, const QString& startFolder, const QString& filter) override {
         asked << startFolder + QLatin1Char('|') + filter;
         return answer;
+    }
+    QString chooseFolder(QWidget*, const QString& title, const QString&) override {
+        foldersAsked << title;
+        return folderAnswer;
     }
 };
 

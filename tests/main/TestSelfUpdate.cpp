@@ -82,6 +82,8 @@ struct FailureCase {
     bool closedPort = false; // nothing listens at the address
     QString message;         // %1: the address of the checksum file
     int deadlineMs = 0;      // 0: the normal deadline
+    qint64 sizeLimit = 0;    // 0: the normal limit
+    int withinMs = 20000;    // how long the failure may take
 };
 } // namespace
 
@@ -252,6 +254,19 @@ void TestSelfUpdate::failuresReplaceNothing_data() {
         {200, body}, true, "another", false,
         "The downloaded file does not match its published checksum (%1)." + kNotReplaced};
     QTest::addRow("nobody listening") << FailureCase{{200, body}, true, {}, true, kDownloadError};
+    QTest::addRow("web page with status 200") << FailureCase{
+        {200, "<html>Session expired</html>", Mode::Whole, true, {}, {}, "text/html; charset=utf-8"}, true, {}, false,
+        kDownloadError + "\rThe server sent no program but text/html; charset=utf-8." + kNotReplaced};
+    QTest::addRow("plain text with status 200") << FailureCase{
+        {200, "Not found", Mode::Whole, true, {}, {}, "text/plain"}, true, {}, false,
+        kDownloadError + "\rThe server sent no program but text/plain." + kNotReplaced};
+    QTest::addRow("endless body past the size limit") << FailureCase{
+        {200, body, Mode::Endless, false}, true, {}, false,
+        kDownloadError + "\rThe file is larger than 4 MB." + kNotReplaced, 0, 4 << 20};
+    QTest::addRow("endless body past the deadline") << FailureCase{
+        {200, body, Mode::Endless, false}, true, {}, false,
+        "Large time interval download file, perhaps :\r- no internet\r- incorrect internet connection settings",
+        300, qint64(1) << 40, 1500};
 }
 // clang-format on
 
@@ -277,13 +292,17 @@ void TestSelfUpdate::failuresReplaceNothing() {
     update.setProgramPath(m_folder + QStringLiteral("tarvelo"));
     if (c.deadlineMs > 0)
         update.setDeadline(std::chrono::milliseconds(c.deadlineMs));
+    if (c.sizeLimit > 0)
+        update.setSizeLimit(c.sizeLimit);
+    // What a download killed half-way left behind goes at the next one.
+    QVERIFY(writeBytes(m_folder + QStringLiteral(".new_tarvelo.AbC123.tarvelo-part"), "half"));
     m_prompter.expect(QStringLiteral("If you have installed"), Prompter::Answer::Yes);
     const QString message = c.message.contains(QLatin1String("%1")) ? c.message.arg(sumUrl) : c.message;
     m_prompter.expect(message);
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(update.run(), SelfUpdate::Outcome::Failed);
-    QVERIFY(clock.elapsed() < 20000);
+    QVERIFY2(clock.elapsed() < c.withinMs, qPrintable(QString::number(clock.elapsed())));
 
     QCOMPARE(m_prompter.asked().value(1), message);
     QCOMPARE(folderEntries(), QStringLiteral("tarvelo")); // no partial file, no script

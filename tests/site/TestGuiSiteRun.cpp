@@ -1,11 +1,13 @@
 #include "../main/MainWindowFixture.h"
 #include "../site/SiteTestContext.h"
 
+#include "platform/RunGuard.h"
 #include "selection/ui/SelectionList.h"
 #include "site/ui/SiteController.h"
 #include "site/ui/TForm3.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,16 +19,22 @@ private slots:
         QTest::addColumn<bool>("connected");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("message");
-        QTest::addRow("not connected") << false << "/tmp" << "No connection to the database of spare parts !";
-        QTest::addRow("no folder") << true << "  " << "Unknown path to create of site !";
-        QTest::addRow("missing folder") << true << "/no/such/folder" << "Unable to find the specified folder !";
+        QTest::addColumn<bool>("russian");
+        QTest::addRow("not connected") << false << "/tmp" << "No connection to the database of spare parts !" << false;
+        QTest::addRow("not connected, Russian") << false << "/tmp" << "Нет подключения к базе запчастей !" << true;
+        QTest::addRow("no folder") << true << "  " << "Unknown path to create of site !" << false;
+        QTest::addRow("no folder, Russian") << true << "  " << "Не указан путь к папке создания сайта !" << true;
+        QTest::addRow("missing folder") << true << "/no/such/folder" << "Unable to find the specified folder !" << false;
+        QTest::addRow("missing folder, Russian") << true << "/no/such/folder" << "Не найдена указанная папка !" << true;
     }
     void entryChecks() {
         QFETCH(bool, connected);
         QFETCH(QString, folder);
         QFETCH(QString, message);
+        QFETCH(bool, russian);
         MainWindowFixture fx;
         auto w = fx.firstStart();
+        (russian ? w->SpeedButton156 : w->SpeedButton157)->click();
         TForm3 form3;
         SiteController controller(*w, form3);
         fx.catalogue.setConnected(connected);
@@ -37,6 +45,67 @@ private slots:
         QVERIFY(fx.prompter.verify());
         QVERIFY(!form3.isVisible());
         QCOMPARE(w->PageControl1->currentIndex() == 2, !connected);
+    }
+
+    // Another long run of the program holds both buttons back, and says so.
+    void busyRefusals_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addRow("create the site") << "SpeedButton243";
+        QTest::addRow("the home page") << "SpeedButton176";
+    }
+    void busyRefusals() {
+        QFETCH(QString, button);
+        MainWindowFixture fx;
+        auto w = fx.firstStart();
+        TForm3 form3;
+        SiteController controller(*w, form3);
+        fx.catalogue.setConnected(true);
+        QTemporaryDir dir;
+        w->siteCreatorPage().TntEdit20->setText(dir.path());
+        ScopedRun busy(QStringLiteral("export"));
+        fx.prompter.expect(QStringLiteral("Another process is under way (export): wait for it to end !"));
+        w->siteCreatorPage().findChild<QToolButton*>(button)->click();
+        QVERIFY(fx.prompter.verify());
+        QVERIFY(!form3.isVisible());
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/build")));
+    }
+
+    // The save button writes the log into the working folder and opens it; after rotations the
+    // part number names the file and the two header lines go on top, once per press.
+    void saveLog_data() {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("firstSave");
+        QTest::addColumn<QByteArray>("secondSave");
+        QTest::addRow("first part") << 1 << "LogCreatorSite.txt" << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
+        const QByteArray header = "previous part of the log file has been saved to a file [LogCreatorSite_2.txt]\r\n"
+                                  "=========================\r\r\n";
+        QTest::addRow("third part") << 3 << "LogCreatorSite_3.txt" << header + "a\r\nb\r\n"
+                                    << header + header + "a\r\nb\r\n";
+    }
+    void saveLog() {
+        QFETCH(int, part);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, firstSave);
+        QFETCH(QByteArray, secondSave);
+        MainWindowFixture fx;
+        auto w = fx.firstStart();
+        TForm3 form3;
+        SiteController controller(*w, form3);
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        form3.log().append(QStringLiteral("a"));
+        form3.log().append(QStringLiteral("b"));
+        form3.log().setPart(part);
+        form3.SpeedButton138->click();
+        const QString path = QDir(dir.path()).absoluteFilePath(file);
+        QCOMPARE(readBytes(path), firstSave);
+        form3.SpeedButton138->click();
+        QDir::setCurrent(before);
+        QCOMPARE(readBytes(path), secondSave);
+        QCOMPARE(fx.opener.opened, QStringList({QStringLiteral("file:") + path, QStringLiteral("file:") + path}));
+        QVERIFY(fx.prompter.verify());
     }
 
     // A whole build in the run window; closing it is refused at every moment the build lets the
@@ -63,8 +132,15 @@ private slots:
         for (bool russian : {true, false}) {
             (russian ? w->SpeedButton156 : w->SpeedButton157)->click();
             w->PageControl1->setCurrentIndex(5);
-            if (!shots.isEmpty())
-                w->grab().save(shots + (russian ? QStringLiteral("/site-page-ru.png") : QStringLiteral("/site-page-en.png")));
+            // Every sub-page of the site page.
+            for (int k = 0; !shots.isEmpty() && k < page.PageControl20->count(); ++k) {
+                page.PageControl20->setCurrentIndex(k);
+                QApplication::processEvents(); // the layouts follow the new captions
+                w->grab().save(shots + QStringLiteral("/site-page-%1-%2.png")
+                                           .arg(russian ? QStringLiteral("ru") : QStringLiteral("en"))
+                                           .arg(k));
+            }
+            page.PageControl20->setCurrentIndex(0);
         }
 
         int closes = 0;

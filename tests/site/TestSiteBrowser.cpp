@@ -1,18 +1,50 @@
 #include "SiteDemoBuild.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 
 namespace {
-// Headless Chromium kept off the network; without a sandbox, which root cannot have.
+// Headless Chromium kept off the network; without a sandbox, which root cannot have. The harness
+// page reads the pages it frames, which file addresses may only do with the file-access switch.
 QStringList chromiumFlags(const QString& profile) {
     return {QStringLiteral("--headless"),        QStringLiteral("--no-sandbox"),
             QStringLiteral("--disable-gpu"),     QStringLiteral("--disable-quic"),
             QStringLiteral("--no-first-run"),    QStringLiteral("--disable-background-networking"),
             QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+            QStringLiteral("--allow-file-access-from-files"),
             QStringLiteral("--user-data-dir=") + profile};
+}
+
+// One page that frames every page of the site: its load event waits for all frames, then it puts
+// the DOM of each, as the browser built it, into a JSON block that --dump-dom prints. One browser
+// start for the whole site.
+QByteArray harnessPage(const QString& build, const QStringList& pages) {
+    QByteArray html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>\n";
+    for (const QString& page : pages)
+        html += "<iframe src=\"" + QUrl::fromLocalFile(build + page).toEncoded() + "\"></iframe>\n";
+    html += R"(<script>
+window.addEventListener('load', function () {
+  var out = [];
+  for (const f of document.querySelectorAll('iframe')) {
+    var dom = '';
+    try { dom = f.contentDocument.documentElement.outerHTML; } catch (e) { dom = 'unreadable: ' + e; }
+    out.push(dom);
+  }
+  var s = document.createElement('script');
+  s.type = 'application/json';
+  s.id = 'pages';
+  s.textContent = JSON.stringify(out).replace(/</g, '\\u003c');
+  document.body.appendChild(s);
+});
+</script></body></html>
+)";
+    return html;
 }
 } // namespace
 
@@ -32,29 +64,40 @@ private slots:
         useDemoCatalogue(t, f);
         writeDemoAssets(t.path(QStringLiteral("assets")));
         QVERIFY(QDir().mkpath(t.path(QStringLiteral("site"))));
-        // One vehicle brand: a browser start per page is slow.
-        SiteOptions o = demoSiteOptions(t.path(QStringLiteral("site")), t.path(QStringLiteral("assets")));
-        o.carBrands[2].ticked = false;
-        SiteRun run(t.ctx, o);
+        SiteRun run(t.ctx, demoSiteOptions(t.path(QStringLiteral("site")), t.path(QStringLiteral("assets"))));
         QCOMPARE(run.GenerateSite(), SiteRun::End::Completed);
         const QString build = t.path(QStringLiteral("site/build/"));
         const QStringList pages = QDir(build).entryList({QStringLiteral("*.html")});
         QVERIFY(pages.size() > 5);
+        const QString harness = t.path(QStringLiteral("harness.html"));
+        writeBytes(harness, harnessPage(build, pages));
+
+        QProcess p;
+        p.start(chromium, chromiumFlags(t.path(QStringLiteral("profile"))) +
+                              QStringList{QStringLiteral("--dump-dom"), QUrl::fromLocalFile(harness).toString()});
+        QVERIFY2(p.waitForFinished(120000), "chromium did not finish in two minutes");
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression block(
+            QStringLiteral("<script type=\"application/json\" id=\"pages\">(.*)</script>"),
+            QRegularExpression::DotMatchesEverythingOption | QRegularExpression::InvertedGreedinessOption);
+        const QRegularExpressionMatch m = block.match(out);
+        QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("no page report in: ") + out.left(300) +
+                                          QString::fromUtf8(p.readAllStandardError()).left(300)));
+        QJsonParseError error{};
+        const QJsonArray doms = QJsonDocument::fromJson(m.captured(1).toUtf8(), &error).array();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QCOMPARE(doms.size(), pages.size());
 
         static const QRegularExpression link(QStringLiteral("<(?:a|img|link|script)\\b[^>]*?(?:href|src)=\"([^\"]+)\""));
-        static const QRegularExpression partRow(QStringLiteral("<td class=\"tdcodeparts\">"));
-        int links = 0;
-        for (const QString& page : pages) {
-            QProcess p;
-            p.start(chromium, chromiumFlags(t.path(QStringLiteral("profile"))) +
-                                  QStringList{QStringLiteral("--dump-dom"),
-                                              QStringLiteral("file://") + build + page});
-            QVERIFY2(p.waitForFinished(60000), qPrintable(page));
-            const QString dom = QString::fromUtf8(p.readAllStandardOutput());
-            QVERIFY2(dom.contains(QStringLiteral("</body></html>")), qPrintable(page + QStringLiteral(": ") + dom.left(200)));
+        int links = 0, partsPages = 0;
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString& page = pages[i];
+            const QString dom = doms[i].toString();
+            QVERIFY2(dom.startsWith(QStringLiteral("<html")) && dom.endsWith(QStringLiteral("</body></html>")),
+                     qPrintable(page + QStringLiteral(": ") + dom.left(200)));
             // Every address inside the site, as the browser read it, names a file of the site.
-            for (auto m = link.globalMatch(dom); m.hasNext();) {
-                const QString target = m.next().captured(1);
+            for (auto it = link.globalMatch(dom); it.hasNext();) {
+                const QString target = it.next().captured(1);
                 if (target.startsWith(QLatin1Char('#')) || target.startsWith(QStringLiteral("http")))
                     continue;
                 QVERIFY2(QFile::exists(build + target), qPrintable(page + QStringLiteral(": ") + target));
@@ -62,6 +105,7 @@ private slots:
             }
             if (page.startsWith(QStringLiteral("parts_"))) {
                 // The rows the browser shows are the rows the page was written with.
+                ++partsPages;
                 const QString source = QString::fromUtf8(readBytes(build + page));
                 const int written = int(source.count(QStringLiteral("<td class=\"tdcodeparts\">")));
                 QVERIFY(written > 0);
@@ -70,6 +114,7 @@ private slots:
                          int(source.count(QStringLiteral("<table class=\"tablelistparts\">"))));
             }
         }
+        QVERIFY(partsPages > 2);
         QVERIFY(links > 30);
     }
 };

@@ -15,6 +15,7 @@ private slots:
         DemoCatalogueFixture f;
         SiteTestContext t;
         useDemoCatalogue(t, f);
+        t.catalogue.setReadersSetting(3);
         writeDemoAssets(t.path(QStringLiteral("assets")));
         QVERIFY(QDir().mkpath(t.path(QStringLiteral("site"))));
         SiteRun run(t.ctx, demoSiteOptions(t.path(QStringLiteral("site")), t.path(QStringLiteral("assets"))));
@@ -41,6 +42,17 @@ private slots:
             }
         }
         QVERIFY(checked > 50);
+        // The same bytes read by one reader as by three.
+        SiteTestContext one;
+        useDemoCatalogue(one, f);
+        one.catalogue.setReadersSetting(1);
+        QVERIFY(QDir().mkpath(one.path(QStringLiteral("site"))));
+        SiteRun again(one.ctx, demoSiteOptions(one.path(QStringLiteral("site")), t.path(QStringLiteral("assets"))));
+        QCOMPARE(again.GenerateSite(), SiteRun::End::Completed);
+        const QString build1 = one.path(QStringLiteral("site/build/"));
+        QCOMPARE(QDir(build1).entryList({QStringLiteral("*.html")}), QDir(build).entryList({QStringLiteral("*.html")}));
+        for (const QString& page : QDir(build).entryList({QStringLiteral("*.html")}))
+            QVERIFY2(readBytes(build1 + page) == readBytes(build + page), qPrintable(page));
         // A copy to look at by hand.
         const QString keep = qEnvironmentVariable("TARVELO_KEEP_SITE");
         if (!keep.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "SiteTestContext.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include "site/SiteLog.h"
@@ -243,6 +244,20 @@ private slots:
         // No error line per step: the next try waits for another full part.
         QVERIFY(!run.CheckSiteRunStep());
         QCOMPARE(t.log.count(), 30002);
+    }
+
+    // A log smaller than a file buffer meets the full disk only when it is closed: the save
+    // fails with the system's reason and leaves no empty log in place of the earlier one.
+    void logOnAFullDisk() {
+        SmallDisk disk;
+        SMALL_DISK_OR_SKIP(disk);
+        const QString path = disk.path() + SiteLogFile::name();
+        writeBytes(path, "earlier\r\n");
+        disk.fill();
+        QString why;
+        QVERIFY(!SiteLogFile::save(path, {QStringLiteral("line 1")}, &why));
+        QCOMPARE(why, qt_error_string(ENOSPC));
+        QCOMPARE(readBytes(path), QByteArray("earlier\r\n"));
     }
 
     void failedPageEndsTheBuild() {

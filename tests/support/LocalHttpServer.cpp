@@ -7,6 +7,8 @@
 #include <QSslServer>
 #include <QTcpSocket>
 
+#include <memory>
+
 LocalHttpServer::LocalHttpServer(QObject* parent) : QObject(parent) {}
 
 LocalHttpServer::~LocalHttpServer() {
@@ -84,7 +86,9 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
                        : r.status == 302 ? " Found"
                                          : " Error") +
                       "\r\n";
-    head += "Content-Type: application/octet-stream\r\nConnection: close\r\n";
+    if (!r.contentType.isEmpty())
+        head += "Content-Type: " + r.contentType + "\r\n";
+    head += "Connection: close\r\n";
     if (!r.location.isEmpty())
         head += "Location: " + r.location + "\r\n";
     for (const QByteArray& h : r.headers)
@@ -106,5 +110,21 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
         s->write(r.body.left(16));
         s->flush();
         break;
+    case Mode::Endless: {
+        s->write(r.body);
+        auto sent = std::make_shared<qint64>(0);
+        auto more = [s, sent] {
+            static const QByteArray filler(64 * 1024, 'x');
+            constexpr qint64 Cap = qint64(2) << 30;
+            while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * filler.size() &&
+                   *sent < Cap) {
+                s->write(filler);
+                *sent += filler.size();
+            }
+        };
+        connect(s, &QTcpSocket::bytesWritten, s, more);
+        more();
+        break;
+    }
     }
 }

@@ -20,6 +20,7 @@ public:
         Whole,    // status line, headers, whole body, close
         CutShort, // announces the whole length, sends half the body, closes
         Stall,    // announces the whole length, sends a little, then says nothing more
+        Endless,  // the body, then filler as fast as the client takes it (at most 2 GB), never ending
     };
     struct Route {
         int status = 200;
@@ -28,6 +29,7 @@ public:
         bool sendLength = true;         // Content-Length header
         QByteArray location = {};       // Location header, for a redirect
         QList<QByteArray> headers = {}; // further header lines, e.g. "Content-Encoding: deflate"
+        QByteArray contentType = "application/octet-stream";
     };
     struct Request {
         QByteArray method;

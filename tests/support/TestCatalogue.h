@@ -40,4 +40,12 @@ public:
                                                   int readers) override {
         return cursors ? cursors(CatalogueRoute::Query) : CatalogueSession::windowCursor(walk, text, readers);
     }
+    std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
+        return cursors ? cursors(CatalogueRoute::Query) : CatalogueSession::listCursor(std::move(texts), readers);
+    }
+    // Scripted cursors answer in the order the queries come, so work meant for other threads
+    // runs on them one query after the other.
+    std::unique_ptr<CatalogueCursor> readerCursor() override {
+        return cursors ? nullptr : CatalogueSession::readerCursor();
+    }
 };

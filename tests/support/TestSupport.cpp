@@ -30,7 +30,7 @@ QStringList filesUnder(const QString& folder) {
     const QDir root(folder);
     std::function<void(const QString&)> walk = [&](const QString& rel) {
         const QDir d(root.filePath(rel));
-        for (const QString& f : d.entryList(QDir::Files, QDir::Name))
+        for (const QString& f : d.entryList(QDir::Files | QDir::Hidden, QDir::Name))
             out << (rel.isEmpty() ? f : rel + QLatin1Char('/') + f);
         for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             walk(rel.isEmpty() ? s : rel + QLatin1Char('/') + s);

@@ -18,6 +18,21 @@ private:
 };
 
 QByteArray readBytes(const QString& path);
-// Every file under the folder, relative with '/', sorted by folder then name.
+// Every file under the folder, hidden ones too (a leftover of the program's own is hidden),
+// relative with '/', sorted by folder then name.
 QStringList filesUnder(const QString& folder);
 bool writeBytes(const QString& path, const QByteArray& bytes);
+
+// Built with AddressSanitizer: freed memory waits in its quarantine, so the resident size of the
+// process says nothing about what the code holds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool RunsUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool RunsUnderAddressSanitizer = true;
+#else
+inline constexpr bool RunsUnderAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool RunsUnderAddressSanitizer = false;
+#endif

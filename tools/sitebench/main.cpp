@@ -1,4 +1,5 @@
 // sitebench <tof.dsn> [MFA_ID, default the maker with the most types] [part brands, default 10]
+//           [catalogue readers, default as the program takes them]
 // Builds the site of one vehicle brand with the given number of part brands ticked and every
 // option of the site page on, through the real build, and prints pages per second, the time and
 // the peak memory. Then the sqlite3 shell runs the same catalogue queries the build sent, written
@@ -39,6 +40,13 @@ long peakMiB(int who) {
     return u.ru_maxrss / 1024;
 }
 
+// Processor time, user and system, of this process or of its finished children.
+double cpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 class QuietPrompter : public Prompter {
 public:
     Answer ask(const QString& text, Buttons, Kind, const QString&) override {
@@ -70,13 +78,21 @@ private:
 // The run log, kept short: only errors are shown.
 class ErrorLog : public MemorySiteLog {
 public:
+    ErrorLog() { m_clock.start(); }
     void append(const QString& line) override {
         if (line.contains(QStringLiteral("[error:")))
             std::fprintf(stderr, "%s\n", qPrintable(line));
+        // The step titles, with the time they started at.
+        else if (line.contains(QStringLiteral("CREATING")) || line.contains(QStringLiteral("PROCESS")) ||
+                 line.contains(QStringLiteral("RESET")))
+            std::printf("  %6.2f s %s\n", m_clock.elapsed() / 1000.0, qPrintable(line.trimmed()));
         MemorySiteLog::append(line);
         if (rows.size() > 1000)
             rows.removeFirst();
     }
+
+private:
+    QElapsedTimer m_clock;
 };
 
 // Every query text the build sends, written to the shell's script as it goes.
@@ -103,6 +119,13 @@ public:
     std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
         return std::make_unique<RecordingCursor>(CatalogueSession::cursor(route), m_script);
     }
+    // The texts read ahead are all run by the build, so the shell gets them all.
+    std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
+        for (const QString& sql : texts)
+            m_script.write(
+                CatalogueDialect::toSqliteDialect(sql).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8() + ";\n");
+        return CatalogueSession::listCursor(std::move(texts), readers);
+    }
 
 private:
     QFile& m_script;
@@ -122,6 +145,7 @@ int main(int argc, char** argv) {
                                                         QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
     qint64 mfa = args.size() > 2 ? args[2].toLongLong() : 0;
     const int partBrands = args.size() > 3 ? args[3].toInt() : 10;
+    const int readers = args.size() > 4 ? args[4].toInt() : 0;
     const int country = 1, language = 4;
 
     SiteOptions o;
@@ -143,6 +167,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTemporaryDir dir;
+    // SITEBENCH_KEEP=1 leaves the site and the shell's script for a look.
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("SITEBENCH_KEEP"));
     const QString assets = dir.path() + QStringLiteral("/assets");
     QDir().mkpath(assets + QStringLiteral("/img"));
     o.siteFolder = dir.path();
@@ -168,6 +194,7 @@ int main(int argc, char** argv) {
     session.setConnected(true);
     session.setExportCountryId(country);
     session.setExportLanguageId(language);
+    session.setReadersSetting(readers);
     QuietPrompter prompter;
     ErrorLog log;
     PlainHost host;
@@ -176,11 +203,12 @@ int main(int argc, char** argv) {
     SystemClock clock;
     IdFilters ids;
     SiteContext ctx{prompter, log, host, session, opener, files, clock, ids, WindowLanguage::English, dir.path()};
-    std::printf("vehicle brand %lld (%s), %d part brands of %lld ticked, country %d, language %d\n",
+    std::printf("vehicle brand %lld (%s), %d part brands of %lld ticked, country %d, language %d, %d readers\n",
                 static_cast<long long>(mfa), qPrintable(o.carBrands[0].text), partBrands,
-                static_cast<long long>(o.partBrands.size()), country, language);
+                static_cast<long long>(o.partBrands.size()), country, language, session.readers());
     std::fflush(stdout);
 
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer t;
     t.start();
     SiteRun run(ctx, o);
@@ -193,9 +221,11 @@ int main(int argc, char** argv) {
         ++pages;
         bytes += f.size();
     }
-    std::printf("site build: %s, %d pages, %lld bytes, %.2f s, %.0f pages/s, peak %ld MiB\n",
+    if (!dir.autoRemove())
+        std::printf("kept in %s\n", qPrintable(dir.path()));
+    std::printf("site build: %s, %d pages, %lld bytes, %.2f s (processor %.2f s), %.0f pages/s, peak %ld MiB\n",
                 end == SiteRun::End::Completed ? "completed" : "ENDED", pages, static_cast<long long>(bytes),
-                ms / 1000.0, ms > 0 ? pages * 1000.0 / ms : 0.0, peakMiB(RUSAGE_SELF));
+                ms / 1000.0, cpuSeconds(RUSAGE_SELF) - cpuBefore, ms > 0 ? pages * 1000.0 / ms : 0.0, peakMiB(RUSAGE_SELF));
     std::fflush(stdout);
 
     QProcess p;
@@ -209,13 +239,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const qint64 shellMs = s.elapsed();
-    std::printf("sqlite3 shell, the same %lld queries to a file: %.2f s, %lld bytes, peak %ld MiB\n",
+    std::printf("sqlite3 shell, the same %lld queries to a file: %.2f s (processor %.2f s), %lld bytes, peak %ld MiB\n",
                 static_cast<long long>(QFile(script.fileName()).size() > 0 ? QString::fromUtf8([&] {
                     QFile f(script.fileName());
                     f.open(QIODevice::ReadOnly);
                     return f.readAll();
                 }()).count(QStringLiteral(";\n")) : 0),
-                shellMs / 1000.0, static_cast<long long>(QFileInfo(dir.path() + QStringLiteral("/shell.csv")).size()),
+                shellMs / 1000.0, cpuSeconds(RUSAGE_CHILDREN), static_cast<long long>(QFileInfo(dir.path() + QStringLiteral("/shell.csv")).size()),
                 peakMiB(RUSAGE_CHILDREN));
     return end == SiteRun::End::Completed ? 0 : 1;
 }

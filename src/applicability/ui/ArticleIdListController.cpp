@@ -67,8 +67,10 @@ ArticleIdListController::ArticleIdListController(MainWindowFrame& window)
         {m_page.SpeedButton321, &ArticleIdListController::SpeedButton321Click},
         {m_page.SpeedButton333, &ArticleIdListController::SpeedButton333Click},
         {m_page.SpeedButton334, &ArticleIdListController::SpeedButton334Click}};
-    for (auto [button, handler] : buttons)
-        connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    for (const auto& b : buttons) {
+        const auto handler = b.second; // a structured binding cannot be captured by every compiler
+        connect(b.first, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    }
     // The brand list fills when it is about to drop down (mouse on the arrow, or the keys that open it).
     onEvent(m_page.ComboBox3, this, [this](QEvent* event) {
         bool opens = event->type() == QEvent::MouseButtonPress;

@@ -16,6 +16,7 @@
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
 #include "export/engine/TableExport.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
@@ -84,6 +85,7 @@ public:
             ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
             return;
         }
+        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
         ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
         try {
             auto parameters = openImageCursor(ctx);

@@ -11,6 +11,7 @@
 #include "export/engine/ExportPrompts.h"
 #include "export/engine/ExportText.h"
 #include "export/engine/RunControl.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 
@@ -110,6 +111,7 @@ public:
             ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
             return Outcome::Ended;
         }
+        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
         QStringList batch;
         if (o.convert)
             batch = ImageFiles::batchHeader(o.converterPath, nullptr);

@@ -172,6 +172,8 @@ void SettingsBinder::load(const IniFile& ini) {
         m_catalogue->setSettingsConnectionString(connection);
         m_catalogue->setReadersSetting(
             ini.readString(s(CatalogueSection), QStringLiteral("CATALOGUE_READERS")).toInt());
+        m_catalogue->setReaderCacheSetting(
+            ini.readString(s(CatalogueSection), QStringLiteral("CATALOGUE_READER_CACHE_KIB")).toInt());
     }
     // A settings file of the Windows program may hold the password; the field never shows it.
     if (QWidget* w = find("Edit17"))

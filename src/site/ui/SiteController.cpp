@@ -347,6 +347,14 @@ bool SiteController::connectedOrSettings() {
     return false;
 }
 
+void SiteController::refuseStart() {
+    m_frame.services().prompter.message(
+        pickText(m_frame.windowLanguage(), QStringLiteral("Сейчас идёт другой процесс (%1): дождитесь его окончания !"),
+                 QStringLiteral("Another process is under way (%1): wait for it to end !"))
+            .arg(RunGuard::current()),
+        Prompter::Kind::Warning);
+}
+
 void SiteController::SpeedButton243Click() {
     if (!connectedOrSettings())
         return;
@@ -365,10 +373,7 @@ void SiteController::SpeedButton243Click() {
     }
     ScopedRun guard(QStringLiteral("site"));
     if (!guard.active()) {
-        prompter.message(pickText(lang, QStringLiteral("Сейчас идёт другой процесс (%1): дождитесь его окончания !"),
-                                  QStringLiteral("Another process is under way (%1): wait for it to end !"))
-                             .arg(RunGuard::current()),
-                         Prompter::Kind::Warning);
+        refuseStart();
         return;
     }
     const SiteOptions options = readSiteOptions(m_page);
@@ -397,8 +402,10 @@ void SiteController::SpeedButton176Click() {
     if (!connectedOrSettings())
         return;
     ScopedRun guard(QStringLiteral("site home page"));
-    if (!guard.active())
+    if (!guard.active()) {
+        refuseStart();
         return;
+    }
     WindowSiteHost host(m_frame, m_page, m_form3);
     SystemFileOps files;
     SystemClock clock;

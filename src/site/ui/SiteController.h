@@ -52,6 +52,8 @@ private:
     void wireAssetList(QListWidget* list, QLineEdit* edit, QToolButton* pick, QToolButton* add, QToolButton* remove,
                        QToolButton* open, bool css);
     bool connectedOrSettings();
+    // Another long run holds the program: says which.
+    void refuseStart();
     bool startAllowed();
     void chooseFile(QLineEdit* edit, const QString& filter, bool clearFolder);
     void chooseFolder(QLineEdit* edit);

@@ -71,6 +71,8 @@ TForm3::TForm3(QWidget* parent)
     ProgressBar1->setTextVisible(false);
     Label2->setTextFormat(Qt::PlainText);
     Label2->setMinimumWidth(300);
+    // Room for any working set, so the number is never cut while the build holds the thread.
+    Label4->setMinimumWidth(Label4->fontMetrics().horizontalAdvance(QStringLiteral("99999999K")) + 8);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     SpeedButton1->setToolTip(QStringLiteral("Close"));
     SpeedButton138->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));

@@ -83,6 +83,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOn
 }
 
 TForm2::~TForm2() {
+    // The filter would otherwise see the edit's last events with this window half taken down.
+    TntEdit2->removeEventFilter(this);
     releaseConnection();
 }
 

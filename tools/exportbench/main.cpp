@@ -1,0 +1,544 @@
+// exportbench <tof.dsn> <table stem | item number> [options]
+//   --readers N       catalogue readers (default: as the program chooses them)
+//   --cache KiB       page cache of each catalogue connection (default: the program's)
+//   --runs N          alternated runs of the program and the shell; medians are printed (default 1)
+//   --every-option    item 8: every option of its page on (else the page's defaults)
+//   --cars-for-parts  item 8: the cars-for-parts tables instead of parts-for-cars
+//   --brands N        item 8: the first N vehicle brands, or part brands for cars-for-parts (default 1)
+//   --keep DIR        the output files of the last run stay in DIR (to compare them with cmp)
+//   --sql FILE        every text the run sent on the program's cursors, in the catalogue's dialect
+//   --country N --language N   export country and language (default 1 and 4)
+// Runs the table through the program's export run and registry (src/main/ExportTables.cpp) with the
+// options its page starts with (the option pages are built offscreen and read as the start button
+// reads them), then has the sqlite3 shell write the
+// table's main query as CSV: the texts the table's main cursor opened (every id window, series
+// item or the one query), in the catalogue's dialect. For parts-for-cars the shell also runs the
+// query once per vehicle type as the table is defined. Prints time, rows, bytes, peak memory of
+// each side and the machine's load.
+#include "../support/DsnValue.h"
+#include "applicability/CarsForPartsOptions.h"
+#include "applicability/TableUsedPartsForCars.h"
+#include "catalogue/CatalogueConnectionString.h"
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueDialect.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/CatalogueSession.h"
+#include "export/CellLook.h"
+#include "export/engine/Clock.h"
+#include "export/engine/ExportContext.h"
+#include "export/engine/ExportLog.h"
+#include "export/engine/ExportRun.h"
+#include "export/engine/FileOps.h"
+#include "export/engine/IdFilter.h"
+#include "export/engine/IdRangeLoader.h"
+#include "export/engine/Progress.h"
+#include "export/engine/RunControl.h"
+#include "main/ExportTables.h"
+#include "additional/ui/ExportAdditionalPage.h"
+#include "applicability/ui/TableUsedPartsForCarsPage.h"
+#include "export/ui/ExportImagesPage.h"
+#include "export/ui/LinkedTableCarsPage.h"
+#include "export/ui/LinkedTablePartsPage.h"
+#include "export/ui/MainTablePartsPage.h"
+#include "export/ui/TableBrandsPage.h"
+#include "export/ui/TableCarsPage.h"
+#include "export/ui/TablePartsCrossReferencePage.h"
+#include "export/ui/TableSpecificationsPartsPage.h"
+#include "export/ui/TableTreeProductGroupPage.h"
+#include "common/SettingsKeys.h"
+#include "platform/Prompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+long peakMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+QString load() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
+}
+
+class QuietPrompter : public Prompter {
+public:
+    Answer ask(const QString& text, Buttons, Kind, const QString&) override {
+        std::fprintf(stderr, "exportbench: the table asked: %s\n", qPrintable(text));
+        return Answer::No;
+    }
+};
+
+class PrintLog : public ExportLog {
+public:
+    qint64 rows = 0;
+    void append(const QString& line) override {
+        if (line.contains(QStringLiteral("error"), Qt::CaseInsensitive))
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+        // The rows written, as each table's closing lines count them.
+        if (line.endsWith(QStringLiteral("]= amount of data to exported")))
+            rows += line.mid(1, line.indexOf(QLatin1Char(']')) - 1).toLongLong();
+    }
+    void clear() override {}
+};
+
+class NoProgress : public Progress {
+public:
+    void setLabel(Label, const QString&) override {}
+    QString label(Label) const override { return {}; }
+    void setGaugeMaximum(int) override {}
+    void setGaugePosition(int p) override { m_pos = p; }
+    int gaugePosition() const override { return m_pos; }
+
+private:
+    int m_pos = 0;
+};
+
+class PlainRun : public RunControl {
+public:
+    bool stopRequested() const override { return m_stop; }
+    void setStopRequested(bool on) override { m_stop = on; }
+    bool running() const override { return m_running; }
+    void setRunning(bool on) override { m_running = on; }
+    void lockChoices(bool) override {}
+    void processEvents() override {}
+
+private:
+    bool m_stop = false, m_running = false;
+};
+
+// The texts a cursor opened.
+struct Opened {
+    QStringList texts;
+};
+
+class RecordingCursor : public CatalogueCursor {
+public:
+    RecordingCursor(std::unique_ptr<CatalogueCursor> inner, std::shared_ptr<Opened> opened)
+        : m_inner(std::move(inner)), m_opened(std::move(opened)) {}
+    void open(const QString& sql) override {
+        m_opened->texts << sql;
+        m_inner->open(sql);
+    }
+    bool atEnd() const override { return m_inner->atEnd(); }
+    void next() override { m_inner->next(); }
+    const CatalogueRow& row() const override { return m_inner->row(); }
+    void close() override { m_inner->close(); }
+    int count() const override { return m_inner->count(); }
+
+private:
+    std::unique_ptr<CatalogueCursor> m_inner;
+    std::shared_ptr<Opened> m_opened;
+};
+
+// The table's main cursor is the last one handed out before it creates its first file: the
+// driver opens it before the files, look-ups open theirs while rows are built.
+class RecordingSession : public CatalogueSession {
+public:
+    using CatalogueSession::CatalogueSession;
+    std::vector<std::shared_ptr<Opened>> cursors;
+    std::set<Opened*> main;
+
+    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        return record(CatalogueSession::cursor(route));
+    }
+    std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk, const IdWindowReader::QueryText& text,
+                                                  int readers) override {
+        return record(CatalogueSession::windowCursor(walk, text, readers));
+    }
+    void fileCreated() {
+        if (!cursors.empty())
+            main.insert(cursors.back().get());
+    }
+    QStringList mainTexts() const {
+        QStringList l;
+        for (const auto& c : cursors)
+            if (main.count(c.get()))
+                l << c->texts;
+        return l;
+    }
+
+private:
+    std::unique_ptr<CatalogueCursor> record(std::unique_ptr<CatalogueCursor> c) {
+        cursors.push_back(std::make_shared<Opened>());
+        return std::make_unique<RecordingCursor>(std::move(c), cursors.back());
+    }
+};
+
+class RecordingFiles : public SystemFileOps {
+public:
+    explicit RecordingFiles(RecordingSession& s) : m_session(s) {}
+    std::unique_ptr<OutputFile> newOutputFile() override {
+        m_session.fileCreated();
+        return SystemFileOps::newOutputFile();
+    }
+
+private:
+    RecordingSession& m_session;
+};
+
+struct Figures {
+    double seconds = 0;
+    qint64 rows = 0, bytes = 0;
+    long peakMiB = 0;
+};
+
+QString sqliteScript(const QStringList& texts) {
+    QString s;
+    for (const QString& t : texts)
+        s += CatalogueDialect::toSqliteDialect(t).replace(QLatin1Char('\r'), QLatin1Char('\n')) +
+             QStringLiteral(";\n");
+    return s;
+}
+
+// The shell on a script, in a child of its own so its peak memory is its own.
+bool shell(const QString& database, const QString& scriptPath, const QString& outPath, Figures* f) {
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        const int in = ::open(QFile::encodeName(scriptPath).constData(), O_RDONLY);
+        const int out = ::open(QFile::encodeName(outPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0)
+            _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        const QByteArray db = QFile::encodeName(database);
+        execlp("sqlite3", "sqlite3", "-csv", db.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage u{};
+    if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "exportbench: the sqlite3 shell failed\n");
+        return false;
+    }
+    f->seconds = t.elapsed() / 1000.0;
+    f->peakMiB = u.ru_maxrss / 1024;
+    QFile o(outPath);
+    f->bytes = o.size();
+    f->rows = 0;
+    if (o.open(QIODevice::ReadOnly)) {
+        const int chunk = 1 << 20;
+        for (QByteArray b = o.read(chunk); !b.isEmpty(); b = o.read(chunk))
+            f->rows += b.count('\n');
+    }
+    return true;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+qint64 folderBytes(const QString& path) {
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files))
+        bytes += f.size();
+    return bytes;
+}
+
+void usage() {
+    std::fprintf(stderr, "usage: exportbench <tof.dsn> <table stem | item> [--readers N] [--cache KiB] [--runs N] "
+                         "[--every-option] [--cars-for-parts] [--brands N] [--keep DIR] [--sql FILE] [--country N] "
+                         "[--language N]\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.size() < 2) {
+        usage();
+        return 2;
+    }
+    const QString dsn = args.takeFirst();
+    const QString table = args.takeFirst();
+    int readers = 0, cache = 0, runs = 1, brands = 1, country = 1, language = 4;
+    bool everyOption = false, carsForParts = false;
+    QString keep, sqlPath;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        const auto number = [&](int* into) {
+            bool ok = false;
+            *into = args.isEmpty() ? 0 : args.takeFirst().toInt(&ok);
+            return ok;
+        };
+        bool ok = true;
+        if (a == QLatin1String("--readers"))
+            ok = number(&readers);
+        else if (a == QLatin1String("--cache"))
+            ok = number(&cache);
+        else if (a == QLatin1String("--runs"))
+            ok = number(&runs) && runs > 0;
+        else if (a == QLatin1String("--brands"))
+            ok = number(&brands) && brands > 0;
+        else if (a == QLatin1String("--country"))
+            ok = number(&country);
+        else if (a == QLatin1String("--language"))
+            ok = number(&language);
+        else if (a == QLatin1String("--every-option"))
+            everyOption = true;
+        else if (a == QLatin1String("--cars-for-parts"))
+            carsForParts = true;
+        else if (a == QLatin1String("--keep") && !args.isEmpty())
+            keep = args.takeFirst();
+        else if (a == QLatin1String("--sql") && !args.isEmpty())
+            sqlPath = args.takeFirst();
+        else
+            ok = false;
+        if (!ok) {
+            usage();
+            return 2;
+        }
+    }
+
+    const std::vector<ExportRunEntry> entries = exportTables();
+    const ExportRunEntry* entry = nullptr;
+    bool isItem = false;
+    const int item = table.toInt(&isItem);
+    for (const ExportRunEntry& e : entries) {
+        if (e.stem.compare(table, Qt::CaseInsensitive) == 0 ||
+            (isItem && std::find(e.items.begin(), e.items.end(), item) != e.items.end() && !e.switched)) {
+            entry = &e;
+            break;
+        }
+    }
+    if (!entry) {
+        std::fprintf(stderr, "exportbench: no table %s; the registry holds:\n", qPrintable(table));
+        for (const ExportRunEntry& e : entries)
+            std::fprintf(stderr, "  %-36s item %d%s\n", qPrintable(e.stem), e.items.empty() ? -1 : e.items.front(),
+                         e.switched ? " (additional data)" : "");
+        return 2;
+    }
+
+    const QString database = dsnValue(dsn, QStringLiteral("Database"));
+    const QString cs = CatalogueConnectionString::build(dsnValue(dsn, QStringLiteral("DRIVER")), database,
+                                                        QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+
+    ExportRunOptions options;
+    {
+        // The options of every page as the window starts with them.
+        TableBrandsPage p0;
+        TableCarsPage p1;
+        MainTablePartsPage p2;
+        TablePartsCrossReferencePage p3;
+        TableTreeProductGroupPage p4;
+        LinkedTablePartsPage p6;
+        LinkedTableCarsPage p7;
+        TableUsedPartsForCarsPage p8;
+        ExportImagesPage p9;
+        TableSpecificationsPartsPage p10;
+        ExportAdditionalPage p11;
+        const std::initializer_list<QWidget*> pages{&p0, &p1, &p2, &p3, &p4, &p6, &p7, &p8, &p9, &p10, &p11};
+        // The values a first start without a settings file gives the controls.
+        for (QWidget* page : pages) {
+            for (const SettingsKeys::Key& k : SettingsKeys::previousSettings()) {
+                QWidget* w = page->findChild<QWidget*>(QString::fromLatin1(k.control));
+                const QString v = k.firstStart();
+                if (!w)
+                    continue;
+                if (k.kind == SettingsKeys::Kind::Checked) {
+                    if (auto* b = qobject_cast<QAbstractButton*>(w))
+                        b->setChecked(v == QLatin1String("1"));
+                } else if (k.kind == SettingsKeys::Kind::Text) {
+                    if (auto* e = qobject_cast<QLineEdit*>(w))
+                        e->setText(v);
+                    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
+                        c->setEditText(v);
+                } else if (k.kind == SettingsKeys::Kind::Index) {
+                    if (auto* c = qobject_cast<QComboBox*>(w))
+                        c->setCurrentIndex(v.toInt());
+                }
+            }
+        }
+        for (QWidget* page : pages)
+            dynamic_cast<const ExportOptionsPage*>(page)->readOptions(options);
+    }
+    options.connected = true;
+    options.exportCountryId = country;
+    options.exportLanguageId = language;
+    for (int i : entry->items)
+        options.ticked[size_t(i)] = true;
+    if (entry->switched)
+        options.setSwitch(entry->stem, true);
+
+    // Item 8's page lists are filled from the catalogue when it connects; the benchmark ticks the
+    // first brands and one group and part brand, as the table's byte tests do.
+    const bool item8 = std::find(entry->items.begin(), entry->items.end(), int(ItemTableUsedPartsForCars)) !=
+                       entry->items.end();
+    QList<qint64> types;
+    UsedPartsForCarsOptions used = options.tableOptions<UsedPartsForCarsOptions>(QStringLiteral("TableUsedPartsForCars"));
+    if (item8) {
+        try {
+            CatalogueQuery q(cs);
+            used.byCar = !carsForParts;
+            used.shop = false;
+            options.setTable(QStringLiteral("TableUsedPartsForCars"), used);
+            if (!carsForParts) {
+                used.groups = {{1, true}};
+                used.partBrands = {{1, true}};
+                if (everyOption) {
+                    used.prices = used.carInfo = used.criteria = used.termsOfUse = used.imageName = true;
+                    used.cross = used.userNumbers = used.originalNumbers = used.nonOriginalNumbers = true;
+                }
+                q.open(QStringLiteral("SELECT MFA_ID, MFA_BRAND FROM TOF_MANUFACTURERS ORDER BY MFA_ID"));
+                for (; !q.eof() && used.brands.size() < brands; q.next())
+                    used.brands.append({q.row().integer(0), q.text(1), true});
+                q.close();
+                for (const BrandItem& b : used.brands) {
+                    q.open(usedPartsVehicleQuery(used, b.id, language, country));
+                    for (; !q.eof(); q.next())
+                        types << q.row().integer(0);
+                }
+                q.close();
+                options.setTable(QStringLiteral("TableUsedPartsForCars"), used);
+            } else {
+                CarsForPartsOptions c =
+                    options.tableOptions<CarsForPartsOptions>(QStringLiteral("TableUsedCarsForParts"));
+                c.perPart = true;
+                c.groups = {{1, true}};
+                if (everyOption) {
+                    c.prices = c.imageName = c.criteria = c.terms = c.vehicleInfo = true;
+                    c.cross = c.crossUser = c.crossOriginal = c.crossNonOriginal = true;
+                }
+                q.open(QStringLiteral("SELECT MFA_ID FROM TOF_MANUFACTURERS ORDER BY MFA_ID"));
+                for (; !q.eof(); q.next())
+                    c.makers.append({q.row().integer(0), true});
+                q.open(QStringLiteral("SELECT SUP_ID, SUP_BRAND FROM TOF_SUPPLIERS ORDER BY SUP_ID"));
+                for (; !q.eof() && c.brands.size() < brands; q.next())
+                    c.brands.append({q.row().integer(0), q.text(1), true});
+                q.close();
+                options.setTable(QStringLiteral("TableUsedCarsForParts"), c);
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "exportbench: %s\n", e.what());
+            return 1;
+        }
+    }
+
+    QTemporaryDir dir;
+    CatalogueDataSet dataSet;
+    dataSet.setConnectionString(cs);
+    std::vector<double> programSeconds, shellSeconds, typeSeconds;
+    Figures program, mainShell, typeShell;
+    int usedReaders = 1;
+    for (int run = 0; run < runs; ++run) {
+        const QString out = dir.filePath(QStringLiteral("out%1").arg(run));
+        QDir().mkpath(out);
+        RecordingSession session(dataSet);
+        session.setExportCountryId(country);
+        session.setExportLanguageId(language);
+        session.setConnected(true);
+        session.setReadersSetting(readers);
+        session.setReaderCacheSetting(cache);
+        QuietPrompter prompter;
+        PrintLog log;
+        NoProgress progress;
+        PlainRun control;
+        SystemClock clock;
+        RecordingFiles files(session);
+        IdFilters ids;
+        const CellLook look;
+        ExportContext ctx{prompter, log,    progress, control, clock, files, ids, look, session,
+                          dir.path() + QStringLiteral("/"), out};
+        ctx.catalogueReaders = usedReaders = session.readers();
+        ExportRun exportRun(ctx, firstFieldQuery(session), {*entry});
+        QElapsedTimer t;
+        t.start();
+        exportRun.run(options);
+        program.seconds = t.elapsed() / 1000.0;
+        program.rows = log.rows;
+        program.bytes = folderBytes(out);
+        programSeconds.push_back(program.seconds);
+
+        if (!sqlPath.isEmpty()) {
+            QFile all(sqlPath);
+            if (all.open(QIODevice::WriteOnly))
+                for (const auto& c : session.cursors)
+                    all.write(QStringLiteral("-- cursor%1\n").arg(session.main.count(c.get()) ? " (main)" : "").toUtf8() +
+                              sqliteScript(c->texts).toUtf8());
+        }
+        const QString script = dir.filePath(QStringLiteral("main.sql"));
+        QFile f(script);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(sqliteScript(session.mainTexts()).toUtf8());
+        f.close();
+        if (!shell(database, script, dir.filePath(QStringLiteral("main.csv")), &mainShell))
+            return 1;
+        shellSeconds.push_back(mainShell.seconds);
+        if (item8 && !carsForParts) {
+            const UsedPartsFilters filters = usedPartsFilters(used);
+            QStringList perType;
+            for (qint64 typ : types)
+                perType << usedPartsTypeQuery(filters, typ, language, country);
+            const QString typeScript = dir.filePath(QStringLiteral("types.sql"));
+            QFile g(typeScript);
+            if (!g.open(QIODevice::WriteOnly))
+                return 1;
+            g.write(sqliteScript(perType).toUtf8());
+            g.close();
+            if (!shell(database, typeScript, dir.filePath(QStringLiteral("types.csv")), &typeShell))
+                return 1;
+            typeSeconds.push_back(typeShell.seconds);
+        }
+        if (run + 1 == runs && !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            for (const QFileInfo& fi : QDir(out).entryInfoList(QDir::Files)) {
+                QFile::remove(keep + QLatin1Char('/') + fi.fileName());
+                QFile::rename(fi.filePath(), keep + QLatin1Char('/') + fi.fileName());
+            }
+        }
+        QDir(out).removeRecursively();
+        std::printf("run %d: program %.2f s, shell %.2f s%s\n", run + 1, program.seconds, mainShell.seconds,
+                    typeSeconds.empty() ? "" : qPrintable(QStringLiteral(", shell per type %1 s").arg(typeShell.seconds, 0, 'f', 2)));
+        std::fflush(stdout);
+    }
+
+    const double p = median(programSeconds), s = median(shellSeconds);
+    CatalogueSession cacheOf(dataSet);
+    cacheOf.setReaderCacheSetting(cache);
+    std::printf("table %s (%s), %d reader(s), page cache %d KiB, load %s\n", qPrintable(entry->stem),
+                everyOption ? "every option" : "the page's default options", usedReaders, cacheOf.readerCacheKiB(),
+                qPrintable(load()));
+    std::printf("program              %8.2f s %11lld rows %13lld bytes  peak %4ld MiB\n", p,
+                static_cast<long long>(program.rows), static_cast<long long>(program.bytes), peakMiB());
+    std::printf("sqlite3 shell        %8.2f s %11lld lines %12lld bytes  peak %4ld MiB  program/shell %.2f\n", s,
+                static_cast<long long>(mainShell.rows), static_cast<long long>(mainShell.bytes), mainShell.peakMiB,
+                s > 0 ? p / s : 0.0);
+    if (!typeSeconds.empty()) {
+        const double ts = median(typeSeconds);
+        std::printf("shell, per type      %8.2f s %11lld lines %12lld bytes  peak %4ld MiB  program/shell %.2f "
+                    "(%.2fx faster)\n",
+                    ts, static_cast<long long>(typeShell.rows), static_cast<long long>(typeShell.bytes),
+                    typeShell.peakMiB, ts > 0 ? p / ts : 0.0, p > 0 ? ts / p : 0.0);
+    }
+    return 0;
+}
