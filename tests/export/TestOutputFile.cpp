@@ -22,12 +22,15 @@ public:
         : SystemOutputFile(capacity), m_room(room), m_frees(freedAfterFailure) {}
     int failures = 0;
     int calls = 0;
+    int* alsoCounted = nullptr; // outlives the file, which the table's run destroys
 
 protected:
     long systemWrite(int fd, const char* data, size_t size) override {
         ++calls;
         if (m_room <= 0) {
             ++failures;
+            if (alsoCounted)
+                ++*alsoCounted;
             if (m_frees)
                 m_room = std::numeric_limits<qint64>::max();
             errno = ENOSPC;
@@ -48,10 +51,10 @@ public:
     qsizetype capacity = 256;
     qint64 room = 0;
     bool frees = false;
-    RoomFile* last = nullptr;
+    int failures = 0; // of every file made, counted here as the files go with their run
     std::unique_ptr<OutputFile> newOutputFile() override {
         auto f = std::make_unique<RoomFile>(capacity, room, frees);
-        last = f.get();
+        f->alsoCounted = &failures;
         return f;
     }
 };
@@ -134,7 +137,7 @@ private slots:
         QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join('\n')));
         // After No the temporary file is closed as the table ends: the held rows meet the full
         // disk once more, unasked.
-        QCOMPARE(files.last->failures, answer == Prompter::Answer::No ? 2 : 1);
+        QCOMPARE(files.failures, answer == Prompter::Answer::No ? 2 : 1);
 
         if (answer == Prompter::Answer::No) {
             QVERIFY(!ran);
