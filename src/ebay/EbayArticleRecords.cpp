@@ -12,8 +12,8 @@
 #include <QSet>
 #include <QUrl>
 
-using CatalogueSql::CountryTest;
 using CatalogueSql::CountryDesignationText;
+using CatalogueSql::CountryTest;
 using CatalogueSql::DesignationText;
 
 namespace {
@@ -72,8 +72,8 @@ struct Wants {
         templateCars = tmpl && o.templateCars;
         carList = (group && o.groupTitle && o.titleCarUse) || (usedParts && o.usedPartsTitle && o.titleCarUse) ||
                   (parts && o.title && o.titleCarUse);
-        description = (o.groupDescription && group && o.descriptionService) ||
-                      (o.description && parts && o.descriptionService);
+        description =
+            (o.groupDescription && group && o.descriptionService) || (o.description && parts && o.descriptionService);
         itemSpecifics = (group && o.groupItemSpecifics) || (parts && o.itemSpecifics);
     }
 };
@@ -226,18 +226,19 @@ struct EbayArticleRecords::Batch {
     };
     int mode = 0;
     QSet<qint64> ids;
-    QHash<qint64, Article> articles;          // sold in the country
-    QHash<qint64, QStringList> replacement;   // trade numbers, then superseded numbers
-    QHash<qint64, QList<Pair>> cross;         // brand, number
-    QHash<qint64, QList<Pair>> criteria;      // name, value
-    QHash<qint64, QList<Pair>> cars;          // make, model
+    QHash<qint64, Article> articles;        // sold in the country
+    QHash<qint64, QStringList> replacement; // trade numbers, then superseded numbers
+    QHash<qint64, QList<Pair>> cross;       // brand, number
+    QHash<qint64, QList<Pair>> criteria;    // name, value
+    QHash<qint64, QList<Pair>> cars;        // make, model
 };
 
 namespace EbayArticleQueries {
 
 QString mainQuery(const EbayArticleOptions& o, int mode, const QString& ids) {
     const Wants w(o);
-    QStringList q{s("SELECT DISTINCT "), s(" TOF_ARTICLES.ART_ID AS ARTID "), s(" , TOF_ARTICLES.ART_SUP_ID AS SUPID ")};
+    QStringList q{s("SELECT DISTINCT "), s(" TOF_ARTICLES.ART_ID AS ARTID "),
+                  s(" , TOF_ARTICLES.ART_SUP_ID AS SUPID ")};
     if (shortMode(mode)) {
         const ShortBoxes b = shortBoxes(o, mode);
         if (b.brand)
@@ -343,12 +344,14 @@ void EbayArticleRecords::loadBatch(const QList<qint64>& ids, int mode) {
             const QString queries[] = {
                 QStringList{s("SELECT DISTINCT "), s(" TOF_ART_LOOKUP.ARL_ART_ID AS ARTID, "),
                             s(" TOF_ART_LOOKUP.ARL_DISPLAY_NR AS USERNUMBER"), s("FROM  TOF_ART_LOOKUP "),
-                            s("WHERE (TOF_ART_LOOKUP.ARL_ART_ID IN (") + list + s(")) AND (TOF_ART_LOOKUP.ARL_KIND='2') AND ") +
+                            s("WHERE (TOF_ART_LOOKUP.ARL_ART_ID IN (") + list +
+                                s(")) AND (TOF_ART_LOOKUP.ARL_KIND='2') AND ") +
                                 country("TOF_ART_LOOKUP.ARL_CTM", o.country),
                             s("ORDER BY ARTID, USERNUMBER ")}
                     .join(Cr),
                 QStringList{s("SELECT DISTINCT "), s("  TOF_SUPERSEDED_ARTICLES.SUA_ART_ID AS ARTID, "),
-                            s("  TOF_SUPERSEDED_ARTICLES.SUA_NUMBER AS USERNUMBER "), s("FROM  TOF_SUPERSEDED_ARTICLES"),
+                            s("  TOF_SUPERSEDED_ARTICLES.SUA_NUMBER AS USERNUMBER "),
+                            s("FROM  TOF_SUPERSEDED_ARTICLES"),
                             s("WHERE (TOF_SUPERSEDED_ARTICLES.SUA_ART_ID IN (") + list + s(")) AND ") +
                                 country("TOF_SUPERSEDED_ARTICLES.SUA_CTM", o.country),
                             s("ORDER BY ARTID, USERNUMBER ")}
@@ -360,16 +363,16 @@ void EbayArticleRecords::loadBatch(const QList<qint64>& ids, int mode) {
             }
         }
         if (w.cross) {
-            CatalogueCursor& rs = open(
-                3, QStringList{s("SELECT DISTINCT "), s(" TOF_ART_LOOKUP.ARL_ART_ID AS ARTID, "),
-                               s(" (SELECT MIN(TOF_BRANDS.BRA_BRAND) FROM TOF_BRANDS WHERE (TOF_BRANDS.BRA_ID = "
-                                 "TOF_ART_LOOKUP.ARL_BRA_ID)) AS BRANDNAME, "),
-                               s(" TOF_ART_LOOKUP.ARL_DISPLAY_NR AS USERNUMBER"), s("FROM  TOF_ART_LOOKUP "),
-                               s("WHERE (TOF_ART_LOOKUP.ARL_ART_ID IN (") + list +
-                                   s(")) AND (TOF_ART_LOOKUP.ARL_KIND IN ('3', '4')) AND ") +
-                                   country("TOF_ART_LOOKUP.ARL_CTM", o.country),
-                               s("ORDER BY ARTID, USERNUMBER, BRANDNAME ")}
-                       .join(Cr));
+            CatalogueCursor& rs =
+                open(3, QStringList{s("SELECT DISTINCT "), s(" TOF_ART_LOOKUP.ARL_ART_ID AS ARTID, "),
+                                    s(" (SELECT MIN(TOF_BRANDS.BRA_BRAND) FROM TOF_BRANDS WHERE (TOF_BRANDS.BRA_ID = "
+                                      "TOF_ART_LOOKUP.ARL_BRA_ID)) AS BRANDNAME, "),
+                                    s(" TOF_ART_LOOKUP.ARL_DISPLAY_NR AS USERNUMBER"), s("FROM  TOF_ART_LOOKUP "),
+                                    s("WHERE (TOF_ART_LOOKUP.ARL_ART_ID IN (") + list +
+                                        s(")) AND (TOF_ART_LOOKUP.ARL_KIND IN ('3', '4')) AND ") +
+                                        country("TOF_ART_LOOKUP.ARL_CTM", o.country),
+                                    s("ORDER BY ARTID, USERNUMBER, BRANDNAME ")}
+                            .join(Cr));
             for (; !rs.atEnd(); rs.next())
                 b->cross[rs.row().integer(0)].append({rs.row().text(1), rs.row().text(2)});
         }
@@ -517,8 +520,8 @@ void EbayArticleRecords::FillDataArticle(qint64 artId, int mode) {
             QString prefix = o.crossBrand ? p.first : QString();
             if (o.crossDivider)
                 prefix += o.crossDividerText;
-            a.CrossNumbers = a.CrossNumbers.isEmpty() ? prefix + p.second
-                                                      : a.CrossNumbers + o.crossSeparator + prefix + p.second;
+            a.CrossNumbers =
+                a.CrossNumbers.isEmpty() ? prefix + p.second : a.CrossNumbers + o.crossSeparator + prefix + p.second;
             if (table)
                 t.CrossNumbers += s("<tr><td>") + HtmlCellText(p.first) + s("</td><td>") + HtmlCellText(p.second) +
                                   s("</td></tr>") + newLine;
@@ -615,9 +618,7 @@ void EbayArticleRecords::FillDataArticle(qint64 artId, int mode) {
             url += o.urlMoreText;
         QString desc = url;
         if (!isBlankText(url)) {
-            auto attr = [](const char* name, const QString& value) {
-                return u' ' + s(name) + s("=\"") + value + u'"';
-            };
+            auto attr = [](const char* name, const QString& value) { return u' ' + s(name) + s("=\"") + value + u'"'; };
             desc = s("<iframe") + attr("id", o.frameId) + attr("height", o.frameHeight) + attr("width", o.frameWidth) +
                    attr("marginheight", o.frameMarginHeight) + attr("marginwidth", o.frameMarginWidth) +
                    attr("frameborder", o.frameBorder) + attr("src", url) + attr("title", o.frameTitle) +
@@ -680,15 +681,14 @@ void EbayArticleRecords::templateCarRows(qint64 artId) {
     const EbayArticleOptions& o = m_options;
     QStringList types;
     {
-        CatalogueCursor& rs =
-            open(3, QStringList{s("SELECT  "), s(" TOF_LINK_LA_TYP.LAT_TYP_ID "),
-                                s("FROM  TOF_LINK_ART join TOF_LINK_LA_TYP ON (TOF_LINK_ART.LA_ID = "
-                                  "TOF_LINK_LA_TYP.LAT_LA_ID)"),
-                                s("WHERE ") + country("TOF_LINK_LA_TYP.LAT_CTM", o.country) + s(" AND ") +
-                                    country("TOF_LINK_ART.LA_CTM", o.country) + s(" AND (TOF_LINK_ART.LA_ART_ID = ") +
-                                    n(artId) + u')',
-                                s("GROUP BY TOF_LINK_LA_TYP.LAT_TYP_ID")}
-                        .join(Cr));
+        CatalogueCursor& rs = open(3, QStringList{s("SELECT  "), s(" TOF_LINK_LA_TYP.LAT_TYP_ID "),
+                                                  s("FROM  TOF_LINK_ART join TOF_LINK_LA_TYP ON (TOF_LINK_ART.LA_ID = "
+                                                    "TOF_LINK_LA_TYP.LAT_LA_ID)"),
+                                                  s("WHERE ") + country("TOF_LINK_LA_TYP.LAT_CTM", o.country) +
+                                                      s(" AND ") + country("TOF_LINK_ART.LA_CTM", o.country) +
+                                                      s(" AND (TOF_LINK_ART.LA_ART_ID = ") + n(artId) + u')',
+                                                  s("GROUP BY TOF_LINK_LA_TYP.LAT_TYP_ID")}
+                                          .join(Cr));
         for (; !rs.atEnd(); rs.next())
             types << n(rs.row().integer(0));
     }
@@ -746,7 +746,8 @@ void EbayArticleRecords::FillDataCars(qint64 typId, qint64 artId, int mode) {
     c.ArtId = artId;
     const EbayArticleOptions& o = m_options;
     if (mode == 0 || mode == 1) {
-        QStringList q{s("SELECT DISTINCT "), s("  TOF_TYPES.TYP_ID AS TYPID, "), s("  TOF_MANUFACTURERS.MFA_BRAND AS BRANDCAR "),
+        QStringList q{s("SELECT DISTINCT "), s("  TOF_TYPES.TYP_ID AS TYPID, "),
+                      s("  TOF_MANUFACTURERS.MFA_BRAND AS BRANDCAR "),
                       s(" , ") + CountryDesignationText(s("TOF_MODELS.MOD_CDS_ID"), o.language, o.country, 1) +
                           s(" AS MODELAUTO"),
                       s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_MMT_CDS_ID"), o.language, o.country, 2) +
@@ -755,16 +756,13 @@ void EbayArticleRecords::FillDataCars(qint64 typId, qint64 artId, int mode) {
             q << s(" , TOF_MODELS.MOD_PCON_START AS MODELSTART, TOF_MODELS.MOD_PCON_END AS MODELEND ");
         q << s(" , CASE WHEN ") + DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) +
                  s(" IS NULL THEN ") + DesignationText(s("TOF_TYPES.TYP_KV_MODEL_DES_ID"), o.language, 4) +
-                 s(" ELSE ") + DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) +
-                 s(" END AS BODYTYPE")
-          << s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_CDS_ID"), o.language, o.country, 5) +
-                 s(" AS CARTYPE")
+                 s(" ELSE ") + DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) + s(" END AS BODYTYPE")
+          << s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_CDS_ID"), o.language, o.country, 5) + s(" AS CARTYPE")
           << s(" ,  TOF_TYPES.TYP_CCM AS KUBSM, TOF_TYPES.TYP_HP_FROM AS LS, TOF_TYPES.TYP_KW_FROM AS KW ")
           << s(" ,  TOF_TYPES.TYP_PCON_START AS TYPESTART, TOF_TYPES.TYP_PCON_END AS TYPESTOP ");
         if (o.fuel)
             q << s(" , ") + DesignationText(s("TOF_TYPES.TYP_KV_FUEL_DES_ID"), o.language, 6) + s(" AS FUEL");
-        q << s("FROM TOF_TYPES")
-          << s("  JOIN TOF_MODELS ON (TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)")
+        q << s("FROM TOF_TYPES") << s("  JOIN TOF_MODELS ON (TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)")
           << s("  JOIN TOF_MANUFACTURERS ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID)")
           << s("WHERE (") + country("TOF_MANUFACTURERS.MFA_CV_CTM", o.country) + s(" OR ") +
                  country("TOF_MANUFACTURERS.MFA_PC_CTM", o.country) + u')'
@@ -772,8 +770,7 @@ void EbayArticleRecords::FillDataCars(qint64 typId, qint64 artId, int mode) {
           << s(" AND (") + country("TOF_MODELS.MOD_CV_CTM", o.country) + s(" OR ") +
                  country("TOF_MODELS.MOD_PC_CTM", o.country) + u')'
           << s(" AND ((TOF_MODELS.MOD_PC=1) OR (TOF_MODELS.MOD_CV=1))")
-          << s(" AND ") + country("TOF_TYPES.TYP_CTM", o.country)
-          << s(" AND (TOF_TYPES.TYP_ID = ") + n(typId) + u')';
+          << s(" AND ") + country("TOF_TYPES.TYP_CTM", o.country) << s(" AND (TOF_TYPES.TYP_ID = ") + n(typId) + u')';
         CatalogueCursor& rs = open(4, q.join(Cr));
         if (!rs.atEnd()) {
             const CatalogueRow& r = rs.row();
@@ -800,7 +797,8 @@ void EbayArticleRecords::FillDataCars(qint64 typId, qint64 artId, int mode) {
         const QStringList q = criteriaQuery(
             "TOF_LA_CRITERIA", "LAC", s("SELECT  DISTINCT \r    TOF_DES_TEXTS.TEX_TEXT AS CRITERIANAME, "),
             s("WHERE ") + country("TOF_LA_CRITERIA.LAC_CTM", o.country) +
-                s(" AND (TOF_LA_CRITERIA.LAC_LA_ID = (SELECT MIN(TOF_LINK_LA_TYP.LAT_LA_ID) FROM TOF_LINK_LA_TYP WHERE ") +
+                s(" AND (TOF_LA_CRITERIA.LAC_LA_ID = (SELECT MIN(TOF_LINK_LA_TYP.LAT_LA_ID) FROM TOF_LINK_LA_TYP "
+                  "WHERE ") +
                 country("TOF_LINK_LA_TYP.LAT_CTM", o.country) + s(" AND (TOF_LINK_LA_TYP.LAT_TYP_ID = ") + n(typId) +
                 s(") AND (TOF_LINK_LA_TYP.LAT_LA_ID IN (SELECT TOF_LINK_ART.LA_ID FROM TOF_LINK_ART WHERE "
                   "(TOF_LINK_ART.LA_ART_ID = ") +

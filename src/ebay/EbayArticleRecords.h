@@ -76,121 +76,119 @@ enum class EbayRunKind { None, Parts, Images, UsedParts, GroupData };
 // What the article and vehicle records read of the window (raw control values).
 struct EbayArticleOptions {
     EbayRunKind run = EbayRunKind::None;
-    int language = 0;            // Tag of ComboBox1
-    int country = 0;             // Tag of ComboBox2
+    int language = 0;                                 // Tag of ComboBox1
+    int country = 0;                                  // Tag of ComboBox2
     QString inCellNewLine = QStringLiteral("%0d%0a"); // Edit89 with RadioButton3, else a line feed
-    QString defaultCategory;     // Edit88
+    QString defaultCategory;                          // Edit88
 
     // Spare parts page.
-    bool brandName = false;      // CheckBox30
-    bool tradeNumber = false;    // CheckBox31
-    bool replacementNumbers = false; // CheckBox32
-    QString replacementSeparator; // Edit35
-    bool ean = false;            // CheckBox33
-    bool status = false;         // CheckBox34
-    bool ebayCategory = false;   // CheckBox36
-    bool crossNumbers = false;   // CheckBox38
-    bool crossBrand = false;     // CheckBox39
-    bool crossDivider = false;   // CheckBox41
-    QString crossDividerText;    // Edit43
-    QString crossSeparator;      // Edit42
-    bool criteria = false;       // CheckBox42
-    bool criteriaName = false;   // CheckBox43
-    bool criteriaDivider = false; // CheckBox45
-    QString criteriaDividerText; // Edit46
-    QString criteriaSeparator;   // Edit45
-    bool titleCriteriaOnly = false; // CheckBox149
-    QStringList titleCriteriaNames; // ListBox2
-    bool shopCategories = false; // CheckBox114
-    bool shopNameCategory = false; // CheckBox116
+    bool brandName = false;            // CheckBox30
+    bool tradeNumber = false;          // CheckBox31
+    bool replacementNumbers = false;   // CheckBox32
+    QString replacementSeparator;      // Edit35
+    bool ean = false;                  // CheckBox33
+    bool status = false;               // CheckBox34
+    bool ebayCategory = false;         // CheckBox36
+    bool crossNumbers = false;         // CheckBox38
+    bool crossBrand = false;           // CheckBox39
+    bool crossDivider = false;         // CheckBox41
+    QString crossDividerText;          // Edit43
+    QString crossSeparator;            // Edit42
+    bool criteria = false;             // CheckBox42
+    bool criteriaName = false;         // CheckBox43
+    bool criteriaDivider = false;      // CheckBox45
+    QString criteriaDividerText;       // Edit46
+    QString criteriaSeparator;         // Edit45
+    bool titleCriteriaOnly = false;    // CheckBox149
+    QStringList titleCriteriaNames;    // ListBox2
+    bool shopCategories = false;       // CheckBox114
+    bool shopNameCategory = false;     // CheckBox116
     bool shopStandardCategory = false; // CheckBox117
-    bool title = true;           // CheckBox50, on and disabled
-    bool titleBrand = false;     // CheckBox51
-    bool titleTradeNumber = false; // CheckBox52
-    bool titleReplacement = false; // CheckBox57
-    bool titleCarUse = false;    // CheckBox58
-    bool titleCross = false;     // CheckBox59
-    bool titleCriteria = false;  // CheckBox61
-    bool titleEan = false;       // CheckBox63
-    bool modelCar = false;       // CheckBox65
-    bool description = false;    // CheckBox66
-    bool descriptionService = true; // RadioButton13; RadioButton14: the operator's template
-    QString serviceUrl;          // Edit60
-    bool urlItemId = false;      // CheckBox67 with Edit61
+    bool title = true;                 // CheckBox50, on and disabled
+    bool titleBrand = false;           // CheckBox51
+    bool titleTradeNumber = false;     // CheckBox52
+    bool titleReplacement = false;     // CheckBox57
+    bool titleCarUse = false;          // CheckBox58
+    bool titleCross = false;           // CheckBox59
+    bool titleCriteria = false;        // CheckBox61
+    bool titleEan = false;             // CheckBox63
+    bool modelCar = false;             // CheckBox65
+    bool description = false;          // CheckBox66
+    bool descriptionService = true;    // RadioButton13; RadioButton14: the operator's template
+    QString serviceUrl;                // Edit60
+    bool urlItemId = false;            // CheckBox67 with Edit61
     QString urlItemIdText;
-    bool urlCategory = false;    // CheckBox68 with Edit62
+    bool urlCategory = false; // CheckBox68 with Edit62
     QString urlCategoryText;
-    bool urlArtId = false;       // CheckBox69 with Edit63
+    bool urlArtId = false; // CheckBox69 with Edit63
     QString urlArtIdText;
-    bool urlBrandId = false;     // CheckBox70 with Edit64
+    bool urlBrandId = false; // CheckBox70 with Edit64
     QString urlBrandIdText;
-    bool urlBrandName = false;   // CheckBox71 with Edit65
+    bool urlBrandName = false; // CheckBox71 with Edit65
     QString urlBrandNameText;
-    bool urlMore = false;        // CheckBox72 with Edit66
+    bool urlMore = false; // CheckBox72 with Edit66
     QString urlMoreText;
     QString frameId, frameHeight, frameWidth, frameMarginHeight, frameMarginWidth, frameBorder, frameTitle; // Edit67-73
-    QString bannerLink;          // the maker's home page
-    QString bannerPicture;       // the maker's banner picture
+    QString bannerLink;    // the maker's home page
+    QString bannerPicture; // the maker's banner picture
     // Template boxes.
-    bool templateBrand = false;  // CheckBox121
-    bool templateTradeNumber = false; // CheckBox122
-    bool templateEan = false;    // CheckBox123
-    bool templateReplacement = false; // CheckBox125
-    bool templateCriteria = false; // CheckBox126
+    bool templateBrand = false;         // CheckBox121
+    bool templateTradeNumber = false;   // CheckBox122
+    bool templateEan = false;           // CheckBox123
+    bool templateReplacement = false;   // CheckBox125
+    bool templateCriteria = false;      // CheckBox126
     bool templateCriteriaAsText = true; // RadioButton15; RadioButton16: as table
-    bool templateCross = false;  // CheckBox127
-    bool templateCrossAsText = true; // RadioButton20; RadioButton21: as table
-    bool templateCars = false;   // CheckBox128
+    bool templateCross = false;         // CheckBox127
+    bool templateCrossAsText = true;    // RadioButton20; RadioButton21: as table
+    bool templateCars = false;          // CheckBox128
     bool carKType = false, carMake = true, carModel = false, carVariant = false, carBody = false, carType = false,
          carYear = false, carEngine = false; // CheckBox129 to CheckBox136
     // Item specifics.
-    bool itemSpecifics = false;  // CheckBox73
-    bool specArtId = false;      // CheckBox75 named by Edit30
-    bool specBrand = false;      // CheckBox76, Edit32
-    bool specTradeNumber = false; // CheckBox77, Edit33
-    bool specReplacement = false; // CheckBox78, Edit34
-    bool specCriteria = false;   // CheckBox79, Edit44
-    bool specCross = false;      // CheckBox80, Edit41
-    bool specStatus = false;     // CheckBox81, Edit37
-    bool specEan = false;        // CheckBox82, Edit36
-    bool specSystemCategory = false; // CheckBox48
+    bool itemSpecifics = false;          // CheckBox73
+    bool specArtId = false;              // CheckBox75 named by Edit30
+    bool specBrand = false;              // CheckBox76, Edit32
+    bool specTradeNumber = false;        // CheckBox77, Edit33
+    bool specReplacement = false;        // CheckBox78, Edit34
+    bool specCriteria = false;           // CheckBox79, Edit44
+    bool specCross = false;              // CheckBox80, Edit41
+    bool specStatus = false;             // CheckBox81, Edit37
+    bool specEan = false;                // CheckBox82, Edit36
+    bool specSystemCategory = false;     // CheckBox48
     bool specCriteriaInOneEntry = false; // RadioButton26; RadioButton27: one entry per criterion
     QString nameArtId, nameBrand, nameTradeNumber, nameReplacement, nameEan, nameStatus, nameCross,
-        nameCriteria;            // Edit30, Edit32, Edit33, Edit34, Edit36, Edit37, Edit41, Edit44
+        nameCriteria;                              // Edit30, Edit32, Edit33, Edit34, Edit36, Edit37, Edit41, Edit44
     QList<QPair<QString, QString>> extraSpecifics; // ValueListEditor3 rows
 
     // Group data page.
-    bool groupCategory = false;  // CheckBox110
-    bool groupBrand = false;     // CheckBox147
-    bool groupTradeNumber = false; // CheckBox148
-    bool groupDescription = false; // CheckBox143
-    bool groupTitle = true;      // CheckBox124, on and disabled
+    bool groupCategory = false;      // CheckBox110
+    bool groupBrand = false;         // CheckBox147
+    bool groupTradeNumber = false;   // CheckBox148
+    bool groupDescription = false;   // CheckBox143
+    bool groupTitle = true;          // CheckBox124, on and disabled
     bool groupItemSpecifics = false; // CheckBox150
 
     // Use of parts for cars page.
-    bool usedPartsTitle = false; // CheckBox118
-    bool usedPartsBrand = false; // CheckBox88
+    bool usedPartsTitle = false;       // CheckBox118
+    bool usedPartsBrand = false;       // CheckBox88
     bool usedPartsTradeNumber = false; // CheckBox89
-    bool usedPartsEan = false;   // CheckBox91
-    QString templateCarRows;     // Edit90
+    bool usedPartsEan = false;         // CheckBox91
+    QString templateCarRows;           // Edit90
 
     // Images page.
-    bool imagesBrand = false;    // CheckBox106
+    bool imagesBrand = false;       // CheckBox106
     bool imagesTradeNumber = false; // CheckBox108
-    bool imagesEan = false;      // CheckBox112
+    bool imagesEan = false;         // CheckBox112
 
     // Cars page: the vehicle text and the linkage note.
-    bool modelYears = false;     // CheckBox23
-    bool bodyAfterVariant = false; // CheckBox24
-    bool fuel = false;           // CheckBox25
-    QString noteNameValue;       // Edit14
+    bool modelYears = false;        // CheckBox23
+    bool bodyAfterVariant = false;  // CheckBox24
+    bool fuel = false;              // CheckBox25
+    QString noteNameValue;          // Edit14
     bool noteSeparatorText = false; // RadioButton11 with Edit15; RadioButton12: a line feed
-    QString noteSeparator;       // Edit15
+    QString noteSeparator;          // Edit15
 
     // "template": a group run describing parts on the operator's template.
-    bool templateRun() const {
-        return run == EbayRunKind::GroupData && groupDescription && !descriptionService;
-    }
+    bool templateRun() const { return run == EbayRunKind::GroupData && groupDescription && !descriptionService; }
 };
 
 // The tagged criteria text of an article: the one-cell text, each name and value, their count

@@ -104,7 +104,8 @@ QString carBrandsSql(int region, EbayCarKind kind) {
     switch (kind) {
     case EbayCarKind::All:
         where = QStringLiteral(" WHERE ((MFA_CV_CTM SUBRANGE(") + r +
-                QStringLiteral(" CAST INTEGER) =1) OR (MFA_PC_CTM SUBRANGE(") + r + QStringLiteral(" CAST INTEGER) =1))");
+                QStringLiteral(" CAST INTEGER) =1) OR (MFA_PC_CTM SUBRANGE(") + r +
+                QStringLiteral(" CAST INTEGER) =1))");
         type = QStringLiteral(" AND ((MFA_PC_MFC=1) OR (MFA_CV_MFC=1))");
         break;
     case EbayCarKind::Passenger:
@@ -116,24 +117,26 @@ QString carBrandsSql(int region, EbayCarKind kind) {
         type = QStringLiteral(" AND (MFA_CV_MFC=1)");
         break;
     }
-    return lines({QStringLiteral("SELECT DISTINCT "), QStringLiteral(" MFA_ID as T1, "), QStringLiteral(" MFA_BRAND as T2"),
-                  QStringLiteral(" FROM TOF_MANUFACTURERS "), where, type, QStringLiteral(" ORDER BY MFA_ID, MFA_BRAND")});
+    return lines({QStringLiteral("SELECT DISTINCT "), QStringLiteral(" MFA_ID as T1, "),
+                  QStringLiteral(" MFA_BRAND as T2"), QStringLiteral(" FROM TOF_MANUFACTURERS "), where, type,
+                  QStringLiteral(" ORDER BY MFA_ID, MFA_BRAND")});
 }
 
 QString partBrandsSql() {
-    return lines({QStringLiteral("SELECT DISTINCT "), QStringLiteral(" SUP_ID as T1, "), QStringLiteral(" SUP_BRAND as T2"),
-                  QStringLiteral(" FROM TOF_SUPPLIERS"), QStringLiteral(" ORDER BY SUP_ID, SUP_BRAND")});
+    return lines({QStringLiteral("SELECT DISTINCT "), QStringLiteral(" SUP_ID as T1, "),
+                  QStringLiteral(" SUP_BRAND as T2"), QStringLiteral(" FROM TOF_SUPPLIERS"),
+                  QStringLiteral(" ORDER BY SUP_ID, SUP_BRAND")});
 }
 
 QString partsGroupsSql(int language) {
-    return lines({QStringLiteral("SELECT DISTINCT "), QStringLiteral(" TOF_GENERIC_ARTICLES.GA_ID as T1, "),
-                  QStringLiteral(" (SELECT (TOF_DES_TEXTS7.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS7 JOIN "
-                                 "TOF_DESIGNATIONS TOF_DESIGNATIONS7 ON ((TOF_DES_TEXTS7.TEX_ID=TOF_DESIGNATIONS7.DES_TEX_ID) "
-                                 "AND (TOF_DESIGNATIONS7.DES_LNG_ID = ") +
-                      n(language) +
-                      QStringLiteral(") AND (TOF_DESIGNATIONS7.DES_ID=TOF_GENERIC_ARTICLES.GA_DES_ID))) as T2"),
-                  QStringLiteral(" FROM TOF_GENERIC_ARTICLES"),
-                  QStringLiteral(" ORDER BY  TOF_GENERIC_ARTICLES.GA_ID, TOF_GENERIC_ARTICLES.GA_DES_ID")});
+    return lines(
+        {QStringLiteral("SELECT DISTINCT "), QStringLiteral(" TOF_GENERIC_ARTICLES.GA_ID as T1, "),
+         QStringLiteral(" (SELECT (TOF_DES_TEXTS7.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS7 JOIN "
+                        "TOF_DESIGNATIONS TOF_DESIGNATIONS7 ON ((TOF_DES_TEXTS7.TEX_ID=TOF_DESIGNATIONS7.DES_TEX_ID) "
+                        "AND (TOF_DESIGNATIONS7.DES_LNG_ID = ") +
+             n(language) + QStringLiteral(") AND (TOF_DESIGNATIONS7.DES_ID=TOF_GENERIC_ARTICLES.GA_DES_ID))) as T2"),
+         QStringLiteral(" FROM TOF_GENERIC_ARTICLES"),
+         QStringLiteral(" ORDER BY  TOF_GENERIC_ARTICLES.GA_ID, TOF_GENERIC_ARTICLES.GA_DES_ID")});
 }
 
 QString tradeGroupsMainLevelSql(int language) {
@@ -144,8 +147,9 @@ QString tradeGroupsMainLevelSql(int language) {
                         "TOF_DESIGNATIONS1 ON ((TOF_DES_TEXTS1.TEX_ID=TOF_DESIGNATIONS1.DES_TEX_ID) AND "
                         "((TOF_DESIGNATIONS1.DES_LNG_ID=") +
              l +
-             QStringLiteral(")) AND (TOF_DESIGNATIONS1.DES_ID = (SELECT TOF_SEARCH_TREE1.STR_DES_ID FROM TOF_SEARCH_TREE "
-                            "TOF_SEARCH_TREE1 WHERE (TOF_SEARCH_TREE1.STR_ID=TOF_SEARCH_TREE.STR_ID_PARENT))))) as T2, "),
+             QStringLiteral(
+                 ")) AND (TOF_DESIGNATIONS1.DES_ID = (SELECT TOF_SEARCH_TREE1.STR_DES_ID FROM TOF_SEARCH_TREE "
+                 "TOF_SEARCH_TREE1 WHERE (TOF_SEARCH_TREE1.STR_ID=TOF_SEARCH_TREE.STR_ID_PARENT))))) as T2, "),
          QStringLiteral(" (SELECT TOF_DES_TEXTS2.TEX_TEXT FROM TOF_DES_TEXTS TOF_DES_TEXTS2 JOIN TOF_DESIGNATIONS "
                         "TOF_DESIGNATIONS2 ON ((TOF_DES_TEXTS2.TEX_ID=TOF_DESIGNATIONS2.DES_TEX_ID) AND "
                         "((TOF_DESIGNATIONS2.DES_LNG_ID=") +
@@ -160,10 +164,11 @@ QString deepestLevelSql() {
 
 QString tradeGroupsLevelSql(int language, int level) {
     if (level == 1)
-        return lines({QStringLiteral("SELECT DISTINCT "), QStringLiteral(" TOF_SEARCH_TREE.STR_ID as T1,  "),
-                      treeDesignation(language, QStringLiteral("TOF_SEARCH_TREE.STR_DES_ID")) + QStringLiteral(" as T2"),
-                      QStringLiteral(" FROM  TOF_SEARCH_TREE"), QStringLiteral(" where (TOF_SEARCH_TREE.STR_LEVEL = 1)"),
-                      QStringLiteral(" ORDER BY STR_ID, STR_ID_PARENT, STR_DES_ID")});
+        return lines(
+            {QStringLiteral("SELECT DISTINCT "), QStringLiteral(" TOF_SEARCH_TREE.STR_ID as T1,  "),
+             treeDesignation(language, QStringLiteral("TOF_SEARCH_TREE.STR_DES_ID")) + QStringLiteral(" as T2"),
+             QStringLiteral(" FROM  TOF_SEARCH_TREE"), QStringLiteral(" where (TOF_SEARCH_TREE.STR_LEVEL = 1)"),
+             QStringLiteral(" ORDER BY STR_ID, STR_ID_PARENT, STR_DES_ID")});
     return lines({QStringLiteral("SELECT DISTINCT "), QStringLiteral(" TOF_SEARCH_TREE.STR_ID as T1,  "),
                   QStringLiteral(" TOF_SEARCH_TREE.STR_ID_PARENT as T2,  "),
                   treeDesignation(language, QStringLiteral("TOF_SEARCH_TREE.STR_DES_ID")) + QStringLiteral(" as T3"),
@@ -177,7 +182,8 @@ QList<EbayListItem> languages(CatalogueCursor& rs, int language) {
 }
 
 QList<EbayListItem> regions(CatalogueCursor& rs, int language) {
-    QList<EbayListItem> out = items(rs, regionListSql(language, true), "T2", "T1", QStringLiteral("[GroupCounties] : "));
+    QList<EbayListItem> out =
+        items(rs, regionListSql(language, true), "T2", "T1", QStringLiteral("[GroupCounties] : "));
     out += items(rs, regionListSql(language, false), "T2", "T1", QStringLiteral("[Countries] : "));
     return out;
 }
@@ -203,7 +209,8 @@ QList<EbayListItem> partBrands(CatalogueCursor& rs) {
 }
 
 QString criteriaNamesSql(int language) {
-    return QStringList{QStringLiteral("SELECT DISTINCT"), QStringLiteral("    TOF_DES_TEXTS.TEX_TEXT AS NAMECRITERIA "),
+    return QStringList{QStringLiteral("SELECT DISTINCT"),
+                       QStringLiteral("    TOF_DES_TEXTS.TEX_TEXT AS NAMECRITERIA "),
                        QStringLiteral("FROM TOF_CRITERIA"),
                        QStringLiteral("    JOIN TOF_DESIGNATIONS ON (TOF_DESIGNATIONS.DES_ID = CRI_DES_ID)"),
                        QStringLiteral("    JOIN TOF_DES_TEXTS ON (TOF_DES_TEXTS.TEX_ID = TOF_DESIGNATIONS.DES_TEX_ID)"),
@@ -292,18 +299,19 @@ int fontCharset(const QString& codePage) {
 }
 
 const QStringList& fontControls() {
-    static const QStringList names = QStringLiteral(
-        "ComboBox1 ComboBox2 Edit4 Edit1 TntCheckListBox1 Edit2 TntCheckListBox2 TntCheckListBox3 TntCheckListBox4 "
-        "TntCheckListBox5 ComboBox4 ComboBox5 ComboBox6 ComboBox7 ComboBox8 ComboBox13 ComboBox9 ComboBox10 "
-        "ComboBox11 ComboBox15 ValueListEditor2 Edit5 Edit6 Edit7 Edit8 Edit9 Edit10 Edit12 Edit13 Edit17 Edit28 "
-        "Edit18 Edit19 Edit20 Edit21 Edit22 Edit23 Edit24 Edit25 Edit26 Edit27 Edit29 Edit92 Edit14 Edit15 Edit38 "
-        "Edit30 Edit31 Edit32 Edit33 Edit34 Edit35 Edit36 Edit37 Edit39 Edit41 Edit43 Edit42 Edit44 Edit46 Edit45 "
-        "Edit51 Edit50 Edit52 Edit53 Edit54 Edit55 Edit56 Edit57 Edit58 Edit75 Edit59 Edit60 Edit61 Edit62 Edit63 "
-        "Edit64 Edit65 Edit66 Edit67 Edit68 Edit69 Edit70 Edit71 Edit72 Edit73 Edit74 ValueListEditor3 ComboBox12 "
-        "ValueListEditor4 ComboBox14 Edit79 Edit80 Edit81 Edit82 Edit102 Edit103 ListBox2 ComboBox20 Edit76 "
-        "TntCheckListBox6 Edit77 Edit78 Edit87 Edit104 Edit95 Edit97 Edit93 Edit101 Edit98 Edit100 Edit99 "
-        "ValueListEditor6 ComboBox17 ValueListEditor5 ComboBox16")
-                                        .split(u' ');
+    static const QStringList names =
+        QStringLiteral(
+            "ComboBox1 ComboBox2 Edit4 Edit1 TntCheckListBox1 Edit2 TntCheckListBox2 TntCheckListBox3 TntCheckListBox4 "
+            "TntCheckListBox5 ComboBox4 ComboBox5 ComboBox6 ComboBox7 ComboBox8 ComboBox13 ComboBox9 ComboBox10 "
+            "ComboBox11 ComboBox15 ValueListEditor2 Edit5 Edit6 Edit7 Edit8 Edit9 Edit10 Edit12 Edit13 Edit17 Edit28 "
+            "Edit18 Edit19 Edit20 Edit21 Edit22 Edit23 Edit24 Edit25 Edit26 Edit27 Edit29 Edit92 Edit14 Edit15 Edit38 "
+            "Edit30 Edit31 Edit32 Edit33 Edit34 Edit35 Edit36 Edit37 Edit39 Edit41 Edit43 Edit42 Edit44 Edit46 Edit45 "
+            "Edit51 Edit50 Edit52 Edit53 Edit54 Edit55 Edit56 Edit57 Edit58 Edit75 Edit59 Edit60 Edit61 Edit62 Edit63 "
+            "Edit64 Edit65 Edit66 Edit67 Edit68 Edit69 Edit70 Edit71 Edit72 Edit73 Edit74 ValueListEditor3 ComboBox12 "
+            "ValueListEditor4 ComboBox14 Edit79 Edit80 Edit81 Edit82 Edit102 Edit103 ListBox2 ComboBox20 Edit76 "
+            "TntCheckListBox6 Edit77 Edit78 Edit87 Edit104 Edit95 Edit97 Edit93 Edit101 Edit98 Edit100 Edit99 "
+            "ValueListEditor6 ComboBox17 ValueListEditor5 ComboBox16")
+            .split(u' ');
     return names;
 }
 

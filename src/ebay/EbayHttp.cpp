@@ -172,9 +172,9 @@ DownloadResult download(const QString& url, const QString& target, std::chrono::
         return result;
     }
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool whole = reply->error() == QNetworkReply::NoError &&
-                       (!length.isValid() || received == length.toLongLong() ||
-                        !reply->rawHeader("Content-Encoding").trimmed().isEmpty());
+    const bool whole =
+        reply->error() == QNetworkReply::NoError && (!length.isValid() || received == length.toLongLong() ||
+                                                     !reply->rawHeader("Content-Encoding").trimmed().isEmpty());
     if (failed || result.status != 200 || !whole)
         return result;
     if (!opened && !file.open(QIODevice::WriteOnly)) // an empty body is a file too
@@ -190,8 +190,9 @@ QString downloadFailedText() {
 }
 
 QString downloadTooLongText() {
-    return QStringLiteral("Large time interval download file, perhaps :\r- no internet\r- incorrect internet connection "
-                          "settings");
+    return QStringLiteral(
+        "Large time interval download file, perhaps :\r- no internet\r- incorrect internet connection "
+        "settings");
 }
 
 } // namespace EbayHttp

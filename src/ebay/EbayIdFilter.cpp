@@ -22,7 +22,8 @@ void EbayIdFilter::load(const Kind& kind, bool use, const QString& path, Catalog
         return;
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
-        log.append(EbayLog::stamped(clock, QString::fromLatin1(kind.logSubject) + path + QStringLiteral("] not found !")));
+        log.append(
+            EbayLog::stamped(clock, QString::fromLatin1(kind.logSubject) + path + QStringLiteral("] not found !")));
         return;
     }
 

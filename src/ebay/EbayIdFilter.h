@@ -14,9 +14,7 @@ class EbayLog;
 class EbayIdFilter {
 public:
     int high() const { return m_high; }
-    bool passes(qint64 id) const {
-        return m_high <= 0 || (id >= 0 && id <= m_high && m_flags[size_t(id)]);
-    }
+    bool passes(qint64 id) const { return m_high <= 0 || (id >= 0 && id <= m_high && m_flags[size_t(id)]); }
     void clear() {
         m_high = 0;
         m_flags.clear();
@@ -24,8 +22,8 @@ public:
 
     // Where a filter takes its file and its highest id from.
     struct Kind {
-        const char* maxQuery;  // "SELECT max(TYP_ID) as MaxTypID FROM TOF_TYPES"
-        const char* maxField;  // "MaxTypID"
+        const char* maxQuery;   // "SELECT max(TYP_ID) as MaxTypID FROM TOF_TYPES"
+        const char* maxField;   // "MaxTypID"
         const char* logSubject; // "File-filter for types of cars ["
     };
     static const Kind KType;

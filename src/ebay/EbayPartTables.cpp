@@ -57,4 +57,22 @@ QString priceText(double value, int separatorIndex) {
     return text;
 }
 
+QList<QPair<QString, QString>> extraColumns(bool on, const QList<QPair<QString, QString>>& grid) {
+    QList<QPair<QString, QString>> out;
+    if (!on)
+        return out;
+    for (const auto& [name, value] : grid) {
+        if (name.trimmed().isEmpty())
+            continue;
+        QString first = value;
+        for (const auto& [other, v] : grid)
+            if (other == name) {
+                first = v;
+                break;
+            }
+        out.append({name, first});
+    }
+    return out;
+}
+
 } // namespace EbayPartTables

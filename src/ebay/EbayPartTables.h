@@ -4,6 +4,7 @@
 #include "ebay/EbayTableRun.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -30,11 +31,14 @@ void loadArtIdFilter(const EbayPartSelection& sel, EbayRunServices& s);
 
 // The query of a brand's articles: head (its select lines), the joins and conditions of the
 // trading and parts groups, the country and the brand, then tail ("GROUP BY ..." or "ORDER BY ...").
-QString brandQuery(const QStringList& head, const EbayPartSelection& sel, const EbayBrand& brand,
-                   const QString& tail);
+QString brandQuery(const QStringList& head, const EbayPartSelection& sel, const EbayBrand& brand, const QString& tail);
 
 // A price in the shortest general form (15 significant digits), its decimal separator "," or "."
 // by ComboBox18 (item 1 gives ".", anything else ",").
 QString priceText(double value, int separatorIndex);
+
+// The extra grid's columns that go into the file, when the option is on: names not blank, each
+// with the value of the first row of its name.
+QList<QPair<QString, QString>> extraColumns(bool on, const QList<QPair<QString, QString>>& grid);
 
 } // namespace EbayPartTables

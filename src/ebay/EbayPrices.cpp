@@ -54,22 +54,25 @@ public:
     qint64 FindArtIdByEan(const QString& ean) override {
         if (isBlankText(ean))
             return 0;
-        return answer(m_byEan, "SELECT MIN(ARL_ART_ID) as AtrID FROM TOF_ART_LOOKUP WHERE (ARL_KIND='5') AND "
-                               "(ARL_SEARCH_NUMBER=?)",
+        return answer(m_byEan,
+                      "SELECT MIN(ARL_ART_ID) as AtrID FROM TOF_ART_LOOKUP WHERE (ARL_KIND='5') AND "
+                      "(ARL_SEARCH_NUMBER=?)",
                       {ean});
     }
     qint64 FindArtIdByNumberAndBrandId(const QString& number, qint64 brandId) override {
         if (isBlankText(number) || brandId == 0)
             return 0;
-        return answer(m_byBrandId, "SELECT MIN(ART_ID) as AtrID FROM TOF_ARTICLES WHERE (ART_ARTICLE_NR=?) AND "
-                                   "(ART_SUP_ID=?)",
+        return answer(m_byBrandId,
+                      "SELECT MIN(ART_ID) as AtrID FROM TOF_ARTICLES WHERE (ART_ARTICLE_NR=?) AND "
+                      "(ART_SUP_ID=?)",
                       {number, brandId});
     }
     qint64 FindArtIdByNumberAndBrandName(const QString& number, const QString& brand) override {
         if (isBlankText(number) || isBlankText(brand))
             return 0;
-        return answer(m_byBrandName, "SELECT MIN(ART_ID) as AtrID FROM TOF_ARTICLES WHERE (ART_ARTICLE_NR=?) AND "
-                                     "(ART_SUP_ID in (SELECT SUP_ID FROM TOF_SUPPLIERS WHERE (SUP_BRAND=?)))",
+        return answer(m_byBrandName,
+                      "SELECT MIN(ART_ID) as AtrID FROM TOF_ARTICLES WHERE (ART_ARTICLE_NR=?) AND "
+                      "(ART_SUP_ID in (SELECT SUP_ID FROM TOF_SUPPLIERS WHERE (SUP_BRAND=?)))",
                       {number, brand});
     }
 
@@ -285,9 +288,9 @@ QString ReadPriceListHeader(const QList<EbayPriceListFile>& files) {
 
 QStringList headerTitles(const QString& headerText) {
     QStringList titles;
-    const int n = parseInteger(ExtractBetween(headerText, QStringLiteral("<CountColumns>"),
-                                              QStringLiteral("</CountColumns>")))
-                      .value_or(0);
+    const int n =
+        parseInteger(ExtractBetween(headerText, QStringLiteral("<CountColumns>"), QStringLiteral("</CountColumns>")))
+            .value_or(0);
     for (int i = 1; i <= n; ++i) {
         const QString c = QString::number(i);
         const QString title = ExtractBetween(headerText, u'<' + c + u'>', QStringLiteral("</") + c + u'>');

@@ -75,8 +75,8 @@ public:
     // comes from EbayRecordset1 of the catalogue; articles found by EAN or number through finder.
     // waiting(true) before a workbook is read, waiting(false) after it, whatever happened.
     // Catalogue failures throw CatalogueError.
-    void LoadPriceList(const QList<EbayPriceListFile>& files, const EbayPriceColumns& columns,
-                       EbayCatalogue& catalogue, EbayArticleFinder& finder, EbayLog& log, const Clock& clock,
+    void LoadPriceList(const QList<EbayPriceListFile>& files, const EbayPriceColumns& columns, EbayCatalogue& catalogue,
+                       EbayArticleFinder& finder, EbayLog& log, const Clock& clock,
                        const std::function<void(bool)>& waiting = {});
 
     // Tests and the benchmark set rows directly.

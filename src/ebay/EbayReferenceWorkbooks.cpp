@@ -62,8 +62,9 @@ void LoadListCategoriesEbay(EbayReferenceData& data, const QString& programFolde
     data.EbayCategories.clear();
     const QString path = programFolder + QString::fromLatin1(CategoriesFileName);
     if (!QFileInfo(path).isFile()) {
-        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" File with categories for Ebay [") +
-                                               path + QStringLiteral("] not found !")));
+        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) +
+                                               QStringLiteral(" File with categories for Ebay [") + path +
+                                               QStringLiteral("] not found !")));
         return;
     }
     ReadWorkbookRange book;
@@ -72,8 +73,9 @@ void LoadListCategoriesEbay(EbayReferenceData& data, const QString& programFolde
     const int rows = book.rowCount();
     const int cols = book.columnCount();
     if (cols < 7) {
-        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" File with categories for Ebay [") +
-                                               path + QStringLiteral("] have not correct number of columns !")));
+        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) +
+                                               QStringLiteral(" File with categories for Ebay [") + path +
+                                               QStringLiteral("] have not correct number of columns !")));
         return;
     }
     WorkbookRange range;
@@ -97,9 +99,10 @@ void LoadListCategoriesEbay(EbayReferenceData& data, const QString& programFolde
             if (const std::optional<int> n = cellInteger(v))
                 return *n;
             // The date runs straight into this line's message.
-            log.append(logDateTimeText(clock.now()) + QString::fromLatin1(tag) + QStringLiteral(" Error read of cell[row=") +
-                       QString::number(r) + QStringLiteral("|column=") + QString::number(column) +
-                       QStringLiteral("] in file [") + path + QStringLiteral("] : ") + notAnInteger(v));
+            log.append(logDateTimeText(clock.now()) + QString::fromLatin1(tag) +
+                       QStringLiteral(" Error read of cell[row=") + QString::number(r) + QStringLiteral("|column=") +
+                       QString::number(column) + QStringLiteral("] in file [") + path + QStringLiteral("] : ") +
+                       notAnInteger(v));
             return 0;
         };
         c.EbayCategoryId = integer(6);
@@ -117,8 +120,9 @@ void LoadListAdditionalColumns(EbayReferenceData& data, const QString& path, Eba
     data.EbayAdditionalColumns.clear();
     if (!QFileInfo(path).isFile()) {
         if (path != QLatin1String(NoWorkbookChosen))
-            log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" File with addional columns [") +
-                                                   path + QStringLiteral("] not found !")));
+            log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) +
+                                                   QStringLiteral(" File with addional columns [") + path +
+                                                   QStringLiteral("] not found !")));
         return;
     }
     ReadWorkbookRange book;

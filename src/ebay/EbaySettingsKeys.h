@@ -35,7 +35,7 @@ struct Key {
     const char* key;     // lists: the count key
     const char* control; // objectName in the eBay window
     Kind kind;
-    const char* defaultValue; // as stored; Tag keys: nullptr, their default is the program's id
+    const char* defaultValue;      // as stored; Tag keys: nullptr, their default is the program's id
     const char* partner = nullptr; // RadioPair: the second button; RadioIndex: the second; lists: item key prefix
     const char* third = nullptr;   // RadioIndex: the third button
 

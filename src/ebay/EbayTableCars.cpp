@@ -19,25 +19,29 @@ QString n(qint64 v) {
 }
 
 QString countryTest(const char* column, int country) {
-    return QString::fromLatin1(column) + QStringLiteral(" SUBRANGE(") + n(country) + QStringLiteral(" CAST INTEGER) =1");
+    return QString::fromLatin1(column) + QStringLiteral(" SUBRANGE(") + n(country) +
+           QStringLiteral(" CAST INTEGER) =1");
 }
 
 // The country designation text of a column, in the language and for the country.
 QString countryDesignation(int alias, const EbayCarsOptions& o, const char* column, const char* as) {
     const QString a = n(alias);
-    return QStringLiteral(" , (SELECT min(TOF_DES_TEXTS") + a + QStringLiteral(".TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS") +
-           a + QStringLiteral(" JOIN TOF_COUNTRY_DESIGNATIONS TOF_COUNTRY_DESIGNATIONS") + a +
+    return QStringLiteral(" , (SELECT min(TOF_DES_TEXTS") + a +
+           QStringLiteral(".TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS") + a +
+           QStringLiteral(" JOIN TOF_COUNTRY_DESIGNATIONS TOF_COUNTRY_DESIGNATIONS") + a +
            QStringLiteral(" ON ((TOF_DES_TEXTS") + a + QStringLiteral(".TEX_ID=TOF_COUNTRY_DESIGNATIONS") + a +
            QStringLiteral(".CDS_TEX_ID) AND (TOF_COUNTRY_DESIGNATIONS") + a + QStringLiteral(".CDS_LNG_ID = ") +
            n(o.language) + QStringLiteral(") AND (TOF_COUNTRY_DESIGNATIONS") + a + QStringLiteral(".CDS_ID=") +
-           QString::fromLatin1(column) + QStringLiteral(") AND (TOF_COUNTRY_DESIGNATIONS") + a + QStringLiteral(".CDS_CTM SUBRANGE(") +
-           n(o.country) + QStringLiteral(" CAST INTEGER) =1))) AS ") + QString::fromLatin1(as) + u' ';
+           QString::fromLatin1(column) + QStringLiteral(") AND (TOF_COUNTRY_DESIGNATIONS") + a +
+           QStringLiteral(".CDS_CTM SUBRANGE(") + n(o.country) + QStringLiteral(" CAST INTEGER) =1))) AS ") +
+           QString::fromLatin1(as) + u' ';
 }
 
 QString bodyDesignation(int language, const char* column) {
-    return QStringLiteral("(SELECT min(TOF_DES_TEXTS3.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS3 JOIN TOF_DESIGNATIONS "
-                          "TOF_DESIGNATIONS3 ON ((TOF_DES_TEXTS3.TEX_ID=TOF_DESIGNATIONS3.DES_TEX_ID) AND "
-                          "(TOF_DESIGNATIONS3.DES_LNG_ID = ") +
+    return QStringLiteral(
+               "(SELECT min(TOF_DES_TEXTS3.TEX_TEXT) FROM TOF_DES_TEXTS TOF_DES_TEXTS3 JOIN TOF_DESIGNATIONS "
+               "TOF_DESIGNATIONS3 ON ((TOF_DES_TEXTS3.TEX_ID=TOF_DESIGNATIONS3.DES_TEX_ID) AND "
+               "(TOF_DESIGNATIONS3.DES_LNG_ID = ") +
            n(language) + QStringLiteral(") AND (TOF_DESIGNATIONS3.DES_ID=TOF_TYPES.") + QString::fromLatin1(column) +
            QStringLiteral(")))");
 }
@@ -79,21 +83,25 @@ QString query(const EbayCarsOptions& o) {
         q << QStringLiteral(" , TOF_MODELS.MOD_PCON_START AS MODELSTART, TOF_MODELS.MOD_PCON_END AS MODELEND ");
     if (o.body || o.bodyAfterVariant)
         q << QStringLiteral(" , CASE")
-          << QStringLiteral("      WHEN ") + bodyDesignation(o.language, "TYP_KV_BODY_DES_ID") + QStringLiteral(" IS NULL ")
+          << QStringLiteral("      WHEN ") + bodyDesignation(o.language, "TYP_KV_BODY_DES_ID") +
+                 QStringLiteral(" IS NULL ")
           << QStringLiteral("      THEN ") + bodyDesignation(o.language, "TYP_KV_MODEL_DES_ID")
           << QStringLiteral("      ELSE ") + bodyDesignation(o.language, "TYP_KV_BODY_DES_ID")
           << QStringLiteral("END AS BODYTYPE ");
     if (o.type)
         q << countryDesignation(2, o, "TOF_TYPES.TYP_CDS_ID", "CARTYPE");
-    const QString typeYears = QStringLiteral(" ,  TOF_TYPES.TYP_PCON_START AS TYPESTART, TOF_TYPES.TYP_PCON_END AS TYPEEND ");
+    const QString typeYears =
+        QStringLiteral(" ,  TOF_TYPES.TYP_PCON_START AS TYPESTART, TOF_TYPES.TYP_PCON_END AS TYPEEND ");
     if (o.yearList)
         q << typeYears;
     if (o.engine) {
-        q << QStringLiteral(" ,  TOF_TYPES.TYP_CCM AS KUBSM, TOF_TYPES.TYP_HP_FROM AS LS, TOF_TYPES.TYP_KW_FROM AS KW ");
+        q << QStringLiteral(
+            " ,  TOF_TYPES.TYP_CCM AS KUBSM, TOF_TYPES.TYP_HP_FROM AS LS, TOF_TYPES.TYP_KW_FROM AS KW ");
         if (o.fuel)
-            q << QStringLiteral(" ,  (SELECT TOF_DES_TEXTS7.TEX_TEXT FROM TOF_DES_TEXTS TOF_DES_TEXTS7 JOIN "
-                                "TOF_DESIGNATIONS TOF_DESIGNATIONS7 ON ((TOF_DES_TEXTS7.TEX_ID=TOF_DESIGNATIONS7.DES_TEX_ID) "
-                                "AND ((TOF_DESIGNATIONS7.DES_LNG_ID=") +
+            q << QStringLiteral(
+                     " ,  (SELECT TOF_DES_TEXTS7.TEX_TEXT FROM TOF_DES_TEXTS TOF_DES_TEXTS7 JOIN "
+                     "TOF_DESIGNATIONS TOF_DESIGNATIONS7 ON ((TOF_DES_TEXTS7.TEX_ID=TOF_DESIGNATIONS7.DES_TEX_ID) "
+                     "AND ((TOF_DESIGNATIONS7.DES_LNG_ID=") +
                      n(o.language) +
                      QStringLiteral(")) AND (TOF_DESIGNATIONS7.DES_ID = TOF_TYPES.TYP_KV_FUEL_DES_ID))) AS FUEL ");
     }
@@ -110,8 +118,9 @@ QString query(const EbayCarsOptions& o) {
       << QStringLiteral("              JOIN TOF_MANUFACTURERS ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID)");
     switch (o.kind) {
     case EbayCarKind::All:
-        q << QStringLiteral("WHERE ((") + countryTest("TOF_MANUFACTURERS.MFA_CV_CTM", o.country) + QStringLiteral(") OR (") +
-                 countryTest("TOF_MANUFACTURERS.MFA_PC_CTM", o.country) + QStringLiteral("))")
+        q << QStringLiteral("WHERE ((") + countryTest("TOF_MANUFACTURERS.MFA_CV_CTM", o.country) +
+                 QStringLiteral(") OR (") + countryTest("TOF_MANUFACTURERS.MFA_PC_CTM", o.country) +
+                 QStringLiteral("))")
           << QStringLiteral(" AND ((TOF_MANUFACTURERS.MFA_PC_MFC=1) OR (TOF_MANUFACTURERS.MFA_CV_MFC=1))")
           << QStringLiteral("   AND ((") + countryTest("TOF_MODELS.MOD_CV_CTM", o.country) + QStringLiteral(") OR (") +
                  countryTest("TOF_MODELS.MOD_PC_CTM", o.country) + QStringLiteral("))")
@@ -162,8 +171,8 @@ void row(const EbayCarsOptions& o, const CatalogueRow& r, EbayTableLines& lines)
     const bool typeDates = o.yearList || o.yearFrom || o.yearBuilt;
     const QString typeStart = typeDates ? field(r, "TYPESTART") : QString();
     const QString typeEnd = (o.yearList || o.yearTo || o.yearBuilt) ? field(r, "TYPEEND") : QString();
-    const QString modelYears = o.modelYears ? QStringLiteral(" [") + first4(field(r, "MODELSTART")) + QStringLiteral(" - ") +
-                                                  first4(field(r, "MODELEND")) + u']'
+    const QString modelYears = o.modelYears ? QStringLiteral(" [") + first4(field(r, "MODELSTART")) +
+                                                  QStringLiteral(" - ") + first4(field(r, "MODELEND")) + u']'
                                             : QString();
     QString engine;
     if (o.engine) {

@@ -12,43 +12,43 @@ class CatalogueRow;
 // vehicle brands of the chosen kind in the window's region, with the fields switched on, in
 // columns or as one cell of names and values.
 struct EbayCarsOptions {
-    int language = 0;           // Tag of ComboBox1
-    int country = 0;            // Tag of ComboBox2
-    EbaySelection brands;       // TntCheckListBox1 (MFA_ID)
+    int language = 0;                    // Tag of ComboBox1
+    int country = 0;                     // Tag of ComboBox2
+    EbaySelection brands;                // TntCheckListBox1 (MFA_ID)
     EbayCarKind kind = EbayCarKind::All; // RadioButton17, 18, 19
-    bool useKTypeFilter = false; // CheckBox2
-    QString kTypeFilterPath;    // Edit1
+    bool useKTypeFilter = false;         // CheckBox2
+    QString kTypeFilterPath;             // Edit1
 
-    bool model = false;         // CheckBox13
-    bool variant = false;       // CheckBox14
-    bool modelYears = false;    // CheckBox23: the model's years after the variant
+    bool model = false;            // CheckBox13
+    bool variant = false;          // CheckBox14
+    bool modelYears = false;       // CheckBox23: the model's years after the variant
     bool bodyAfterVariant = false; // CheckBox24
-    bool body = false;          // CheckBox15
-    bool type = false;          // CheckBox16
-    bool yearList = false;      // CheckBox17
-    bool engine = false;        // CheckBox18
-    bool fuel = false;          // CheckBox25: the fuel after the engine
-    bool yearFrom = false;      // CheckBox20
-    bool yearTo = false;        // CheckBox21
-    bool yearBuilt = false;     // CheckBox22
+    bool body = false;             // CheckBox15
+    bool type = false;             // CheckBox16
+    bool yearList = false;         // CheckBox17
+    bool engine = false;           // CheckBox18
+    bool fuel = false;             // CheckBox25: the fuel after the engine
+    bool yearFrom = false;         // CheckBox20
+    bool yearTo = false;           // CheckBox21
+    bool yearBuilt = false;        // CheckBox22
 
-    QString kTypeHeader;        // Edit25
-    QString makeHeader;         // Edit18
-    QString modelHeader;        // Edit19
-    QString variantHeader;      // Edit20
-    QString bodyHeader;         // Edit21
-    QString typeHeader;         // Edit22
-    QString yearListHeader;     // Edit23
-    QString engineHeader;       // Edit24
-    QString yearFromHeader;     // Edit26
-    QString yearToHeader;       // Edit27
-    QString yearBuiltHeader;    // Edit29
+    QString kTypeHeader;     // Edit25
+    QString makeHeader;      // Edit18
+    QString modelHeader;     // Edit19
+    QString variantHeader;   // Edit20
+    QString bodyHeader;      // Edit21
+    QString typeHeader;      // Edit22
+    QString yearListHeader;  // Edit23
+    QString engineHeader;    // Edit24
+    QString yearFromHeader;  // Edit26
+    QString yearToHeader;    // Edit27
+    QString yearBuiltHeader; // Edit29
 
-    bool inColumns = true;      // RadioButton7; RadioButton8: one cell of names and values
-    QString cellHeader;         // Edit92
-    QString nameValueSeparator; // Edit14
+    bool inColumns = true;          // RadioButton7; RadioButton8: one cell of names and values
+    QString cellHeader;             // Edit92
+    QString nameValueSeparator;     // Edit14
     bool lineSeparatorText = false; // RadioButton11 with Edit15; RadioButton12: a line feed
-    QString lineSeparator;      // Edit15
+    QString lineSeparator;          // Edit15
 };
 
 namespace EbayTableCars {

@@ -21,26 +21,6 @@ YourTemplate& yourTemplate(const EbayGroupOptions& o) {
     return o.yourTemplate ? *o.yourTemplate : fallback;
 }
 
-// The columns of the extra grid that go into the file: names not blank, each with the value of
-// the first row of its name.
-QList<QPair<QString, QString>> extraColumns(const EbayGroupOptions& o) {
-    QList<QPair<QString, QString>> out;
-    if (!o.additionalColumns)
-        return out;
-    for (const auto& [name, value] : o.extraColumns) {
-        if (name.trimmed().isEmpty())
-            continue;
-        QString first = value;
-        for (const auto& [n, v] : o.extraColumns)
-            if (n == name) {
-                first = v;
-                break;
-            }
-        out.append({name, first});
-    }
-    return out;
-}
-
 std::optional<QString> adListerRefused(const EbayGroupOptions& o) {
     if (o.adLister)
         return QStringLiteral("In development !!!");
@@ -236,7 +216,7 @@ QString header(const EbayGroupOptions& o, const QString& sep) {
     add(o.prices, o.reservePriceHeader);
     add(o.prices, o.buyItNowHeader);
     add(o.prices, o.quantityHeader);
-    for (const auto& column : extraColumns(o))
+    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
         add(true, column.first);
     return h;
 }
@@ -333,7 +313,7 @@ EbayAfterRow row(const EbayGroupOptions& o, const CatalogueRow& r, EbayTableLine
     bare(p.tail, o.prices, EbayPartTables::priceText(d.ReservePrice, o.priceSeparatorIndex));
     bare(p.tail, o.prices, EbayPartTables::priceText(d.BuyItNowPrice, o.priceSeparatorIndex));
     bare(p.tail, o.prices, QString::number(d.Quantity));
-    for (const auto& column : extraColumns(o))
+    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
         text(p.tail, true, column.second);
 
     if (!o.cars) {

@@ -170,7 +170,8 @@ QString header(const EbayImagesOptions& o, const QString& sep) {
 }
 
 QString query(const EbayImagesOptions& o, const EbayBrand& brand) {
-    return EbayPartTables::brandQuery({QStringLiteral("SELECT DISTINCT "), QStringLiteral("  TOF_ARTICLES.ART_SUP_ID AS SUPID, "),
+    return EbayPartTables::brandQuery({QStringLiteral("SELECT DISTINCT "),
+                                       QStringLiteral("  TOF_ARTICLES.ART_SUP_ID AS SUPID, "),
                                        QStringLiteral("  TOF_ARTICLES.ART_ID AS ARTID ")},
                                       o.selection, brand, QStringLiteral("ORDER BY ARTID"));
 }
@@ -184,15 +185,15 @@ EbayAfterRow row(const EbayImagesOptions& o, const CatalogueRow& r, EbayTableLin
     QString pictures;
     if (o.local) {
         if (QFileInfo(brandFolder(o, supId)).isDir()) {
-            const QString cell = exportedImages(localRoot(o), localPictures(o, supId, artId), o.extension,
-                                                o.article.inCellNewLine);
+            const QString cell =
+                exportedImages(localRoot(o), localPictures(o, supId, artId), o.extension, o.article.inCellNewLine);
             if (cell.isEmpty() && !o.withoutPictures)
                 return EbayAfterRow::AskStop; // no row, the stop question all the same
             pictures = textCell(cell);
         } else {
             // Only with rows for articles without pictures: the default picture as typed.
             pictures = o.useDefault && !o.defaultPicture.trimmed().isEmpty() ? u'"' + o.defaultPicture + u'"'
-                                                                              : QStringLiteral("\"\"");
+                                                                             : QStringLiteral("\"\"");
         }
     } else {
         const std::function<bool(const QString&)> exists =

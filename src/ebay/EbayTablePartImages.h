@@ -15,8 +15,8 @@ class CatalogueRow;
 // article's ART_ID, numbered ones ("12345.3.jpg") after the first.
 struct EbayImagesOptions {
     EbayPartSelection selection;
-    QString lineLimit;           // Edit48
-    EbayArticleOptions article;  // the brand name, trade number and EAN boxes of the page
+    QString lineLimit;          // Edit48
+    EbayArticleOptions article; // the brand name, trade number and EAN boxes of the page
 
     bool itemId = false;         // CheckBox103
     bool brandId = false;        // CheckBox105
@@ -30,12 +30,12 @@ struct EbayImagesOptions {
     bool useDefault = false;     // CheckBox139
     QString defaultPicture;      // Edit105
 
-    QString skuHeader;           // Edit30
-    QString itemIdHeader;        // Edit38
-    QString brandIdHeader;       // Edit31
-    QString brandHeader;         // Edit32
-    QString tradeNumberHeader;   // Edit33
-    QString eanHeader;           // Edit36
+    QString skuHeader;         // Edit30
+    QString itemIdHeader;      // Edit38
+    QString brandIdHeader;     // Edit31
+    QString brandHeader;       // Edit32
+    QString tradeNumberHeader; // Edit33
+    QString eanHeader;         // Edit36
 };
 
 namespace EbayTablePartImages {

@@ -10,26 +10,6 @@ using EbayTableFile::textCell;
 
 namespace {
 
-// The columns of the extra grid that go into the file: names not blank, each with the value of
-// the first row of its name.
-QList<QPair<QString, QString>> extraColumns(const EbayPartsOptions& o) {
-    QList<QPair<QString, QString>> out;
-    if (!o.additionalColumns)
-        return out;
-    for (const auto& [name, value] : o.extraColumns) {
-        if (name.trimmed().isEmpty())
-            continue;
-        QString first = value;
-        for (const auto& [n, v] : o.extraColumns)
-            if (n == name) {
-                first = v;
-                break;
-            }
-        out.append({name, first});
-    }
-    return out;
-}
-
 std::optional<QString> templateOnlyForGroupData(const EbayPartsOptions& o) {
     if (o.article.description && !o.article.descriptionService)
         return QStringLiteral("The ability to use of the creation description based on your template is only for "
@@ -101,7 +81,7 @@ QString header(const EbayPartsOptions& o, const QString& sep) {
     add(o.prices, o.reservePriceHeader);
     add(o.prices, o.buyItNowHeader);
     add(o.prices, o.quantityHeader);
-    for (const auto& column : extraColumns(o))
+    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
         add(true, column.first);
     return h;
 }
@@ -150,7 +130,7 @@ QString line(const EbayPartsOptions& o, const DataArticle& d, qint64 itemId, con
     bare(o.prices, EbayPartTables::priceText(d.ReservePrice, o.priceSeparatorIndex));
     bare(o.prices, EbayPartTables::priceText(d.BuyItNowPrice, o.priceSeparatorIndex));
     bare(o.prices, QString::number(d.Quantity));
-    for (const auto& column : extraColumns(o))
+    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
         text(true, column.second);
     return l;
 }

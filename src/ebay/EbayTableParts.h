@@ -16,44 +16,44 @@ class CatalogueRow;
 // brands with the columns switched on, files cut at the line limit (the header counts).
 struct EbayPartsOptions {
     EbayPartSelection selection;
-    QString lineLimit;           // Edit49
-    EbayArticleOptions article;  // the record's options, several of which switch columns too
+    QString lineLimit;          // Edit49
+    EbayArticleOptions article; // the record's options, several of which switch columns too
     EbayTitleOptions title;
 
-    bool itemId = false;         // CheckBox35
-    bool brandId = false;        // CheckBox29
-    bool criteriaColumns = false; // CheckBox99
-    QString criteriaPairs;       // Edit91
-    bool prices = false;         // CheckBox84
-    int priceSeparatorIndex = 0; // ComboBox18
-    bool additionalColumns = false; // CheckBox83
+    bool itemId = false;                         // CheckBox35
+    bool brandId = false;                        // CheckBox29
+    bool criteriaColumns = false;                // CheckBox99
+    QString criteriaPairs;                       // Edit91
+    bool prices = false;                         // CheckBox84
+    int priceSeparatorIndex = 0;                 // ComboBox18
+    bool additionalColumns = false;              // CheckBox83
     QList<QPair<QString, QString>> extraColumns; // ValueListEditor4
-    QList<EbayPriceListFile> priceLists;          // TntCheckListBox5
+    QList<EbayPriceListFile> priceLists;         // TntCheckListBox5
     EbayPriceColumns priceColumns;
 
-    QString skuHeader;           // Edit30
-    QString itemIdHeader;        // Edit38
-    QString brandIdHeader;       // Edit31
-    QString brandHeader;         // Edit32
-    QString tradeNumberHeader;   // Edit33
-    QString replacementHeader;   // Edit34
-    QString eanHeader;           // Edit36
-    QString statusHeader;        // Edit37
-    QString categoryHeader;      // Edit39
-    QString systemCategoryHeader; // Edit17
-    QString nameCategoryHeader;  // Edit13
+    QString skuHeader;              // Edit30
+    QString itemIdHeader;           // Edit38
+    QString brandIdHeader;          // Edit31
+    QString brandHeader;            // Edit32
+    QString tradeNumberHeader;      // Edit33
+    QString replacementHeader;      // Edit34
+    QString eanHeader;              // Edit36
+    QString statusHeader;           // Edit37
+    QString categoryHeader;         // Edit39
+    QString systemCategoryHeader;   // Edit17
+    QString nameCategoryHeader;     // Edit13
     QString standardCategoryHeader; // Edit28
-    QString crossHeader;         // Edit41
-    QString criteriaHeader;      // Edit44
-    QString criteriaNameHeader;  // Edit96
-    QString criteriaValueHeader; // Edit94
-    QString titleHeader;         // Edit51
-    QString descriptionHeader;   // Edit59
-    QString specificsHeader;     // Edit74
-    QString startPriceHeader;    // Edit79
-    QString reservePriceHeader;  // Edit80
-    QString buyItNowHeader;      // Edit81
-    QString quantityHeader;      // Edit82
+    QString crossHeader;            // Edit41
+    QString criteriaHeader;         // Edit44
+    QString criteriaNameHeader;     // Edit96
+    QString criteriaValueHeader;    // Edit94
+    QString titleHeader;            // Edit51
+    QString descriptionHeader;      // Edit59
+    QString specificsHeader;        // Edit74
+    QString startPriceHeader;       // Edit79
+    QString reservePriceHeader;     // Edit80
+    QString buyItNowHeader;         // Edit81
+    QString quantityHeader;         // Edit82
 };
 
 namespace EbayTableParts {

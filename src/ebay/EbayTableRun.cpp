@@ -160,7 +160,8 @@ void finish(EbayRunOutcome& out, EbayRunServices& s, const QString& files, const
     const QString lines = QString::number(out.lines);
     switch (out.end) {
     case EbayRunOutcome::End::Stopped:
-        out.message = files + QStringLiteral(" : the export was stopped, ") + lines + QStringLiteral(" lines written !");
+        out.message =
+            files + QStringLiteral(" : the export was stopped, ") + lines + QStringLiteral(" lines written !");
         break;
     case EbayRunOutcome::End::Failed:
         out.message = files + QStringLiteral(" : the export failed, ") + lines + QStringLiteral(" lines written !");
@@ -169,8 +170,8 @@ void finish(EbayRunOutcome& out, EbayRunServices& s, const QString& files, const
         out.message = files + QStringLiteral(" successfully exported !");
         break;
     }
-    s.prompter.message(out.message, out.end == EbayRunOutcome::End::Failed ? Prompter::Kind::Warning
-                                                                         : Prompter::Kind::Information);
+    s.prompter.message(out.message,
+                       out.end == EbayRunOutcome::End::Failed ? Prompter::Kind::Warning : Prompter::Kind::Information);
     if (!error.isEmpty())
         s.prompter.message(error, Prompter::Kind::Error);
 }

@@ -111,9 +111,9 @@ struct EbayCommonOptions {
 struct EbayRunOutcome {
     enum class End { Refused, Empty, Finished, Stopped, Failed };
     End end = End::Refused;
-    int files = 0;          // files opened (the last file number)
-    qint64 lines = 0;       // data lines written, headers not counted
-    QString message;        // the refusal or summary shown
+    int files = 0;    // files opened (the last file number)
+    qint64 lines = 0; // data lines written, headers not counted
+    QString message;  // the refusal or summary shown
 };
 
 struct EbayBrand;
@@ -163,8 +163,8 @@ struct EbayBrand {
 
 // What the driver does after a row builder returned.
 enum class EbayAfterRow {
-    AskStop,   // the stop question comes (written rows, and articles passed over for want of data)
-    GoOn,      // no question (rows written in groups that must not be cut off)
+    AskStop, // the stop question comes (written rows, and articles passed over for want of data)
+    GoOn,    // no question (rows written in groups that must not be cut off)
 };
 
 // A table written per part brand.

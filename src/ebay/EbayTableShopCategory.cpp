@@ -12,12 +12,13 @@ namespace {
 // The text of a designation column of the generic article in the language.
 QString designation(int alias, int language, const char* column, const char* as) {
     const QString a = QString::number(alias);
-    return QStringLiteral("  (SELECT TOF_DES_TEXTS") + a + QStringLiteral(".TEX_TEXT FROM TOF_DES_TEXTS TOF_DES_TEXTS") + a +
+    return QStringLiteral("  (SELECT TOF_DES_TEXTS") + a +
+           QStringLiteral(".TEX_TEXT FROM TOF_DES_TEXTS TOF_DES_TEXTS") + a +
            QStringLiteral(" JOIN TOF_DESIGNATIONS TOF_DESIGNATIONS") + a + QStringLiteral(" ON ((TOF_DES_TEXTS") + a +
            QStringLiteral(".TEX_ID=TOF_DESIGNATIONS") + a + QStringLiteral(".DES_TEX_ID) AND (TOF_DESIGNATIONS") + a +
-           QStringLiteral(".DES_LNG_ID = ") + QString::number(language) + QStringLiteral(") AND (TOF_DESIGNATIONS") + a +
-           QStringLiteral(".DES_ID=TOF_GENERIC_ARTICLES.") + QString::fromLatin1(column) + QStringLiteral("))) AS ") +
-           QString::fromLatin1(as);
+           QStringLiteral(".DES_LNG_ID = ") + QString::number(language) + QStringLiteral(") AND (TOF_DESIGNATIONS") +
+           a + QStringLiteral(".DES_ID=TOF_GENERIC_ARTICLES.") + QString::fromLatin1(column) +
+           QStringLiteral("))) AS ") + QString::fromLatin1(as);
 }
 
 } // namespace

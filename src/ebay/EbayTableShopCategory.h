@@ -9,13 +9,13 @@ class CatalogueRow;
 // The shop categories table "TableShopCategory.csv": one row per generic article, its name and,
 // by option, its assembly group and standard name, in the window's language.
 struct EbayShopCategoryOptions {
-    int language = 0;                 // Tag of ComboBox1
-    QString idHeader;                 // Edit12
-    QString nameHeader;               // Edit13
-    bool withSystemCategory = false;  // CheckBox26
-    QString systemCategoryHeader;     // Edit17
+    int language = 0;                  // Tag of ComboBox1
+    QString idHeader;                  // Edit12
+    QString nameHeader;                // Edit13
+    bool withSystemCategory = false;   // CheckBox26
+    QString systemCategoryHeader;      // Edit17
     bool withStandardCategory = false; // CheckBox27
-    QString standardCategoryHeader;   // Edit28
+    QString standardCategoryHeader;    // Edit28
 };
 
 namespace EbayTableShopCategory {

@@ -43,26 +43,6 @@ QString idList(const QList<qint64>& ids) {
     return out;
 }
 
-// The extra grid's columns that go into the file: names not blank, each with the value of the
-// first row of its name.
-QList<QPair<QString, QString>> extraColumns(const EbayUsedPartsOptions& o) {
-    QList<QPair<QString, QString>> out;
-    if (!o.additionalColumns)
-        return out;
-    for (const auto& [name, value] : o.extraColumns) {
-        if (name.trimmed().isEmpty())
-            continue;
-        QString first = value;
-        for (const auto& [other, v] : o.extraColumns)
-            if (other == name) {
-                first = v;
-                break;
-            }
-        out.append({name, first});
-    }
-    return out;
-}
-
 // The short record holds nothing beyond the article's ids, which the brand's query gives, unless a
 // box asks for more.
 bool recordNeeded(const EbayUsedPartsOptions& o) {
@@ -475,7 +455,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
                     EbayPartTables::priceText(p.ReservePrice, o.priceSeparatorIndex) + sep +
                     EbayPartTables::priceText(p.BuyItNowPrice, o.priceSeparatorIndex) + sep + n(p.Quantity);
         }
-        for (const auto& column : extraColumns(o))
+        for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
             line += sep + textCell(column.second);
         if (o.titleColumn() && o.titleModel && titleType != 0) {
             const DataCars& c = l.car(titleType);
@@ -627,7 +607,7 @@ QString header(const EbayUsedPartsOptions& o, const QString& sep) {
     add(o.prices, o.reservePriceHeader);
     add(o.prices, o.buyItNowHeader);
     add(o.prices, o.quantityHeader);
-    for (const auto& column : extraColumns(o))
+    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
         add(true, column.first);
     if (o.partsColumns) {
         const EbayArticleOptions& a = o.article;

@@ -12,17 +12,17 @@ struct EbayTitleOptions {
         bool on = false;
         QString prefix;
     };
-    QStringList order;          // ListBox1
-    Token brandName;            // CheckBox51, Edit50
-    Token tradeNumber;          // CheckBox52, Edit52
+    QStringList order;           // ListBox1
+    Token brandName;             // CheckBox51, Edit50
+    Token tradeNumber;           // CheckBox52, Edit52
     Token nameOfParts{true, {}}; // CheckBox55 (always ticked), Edit53
-    Token replacementNumbers;   // CheckBox57, Edit54
-    Token crossNumbers;         // CheckBox59, Edit55
-    Token criteria;             // CheckBox61, Edit56
-    Token ean;                  // CheckBox63, Edit57
-    Token carUse;               // CheckBox58, Edit58
-    bool yourText = false;      // CheckBox74
-    QString yourTextValue;      // Edit75
+    Token replacementNumbers;    // CheckBox57, Edit54
+    Token crossNumbers;          // CheckBox59, Edit55
+    Token criteria;              // CheckBox61, Edit56
+    Token ean;                   // CheckBox63, Edit57
+    Token carUse;                // CheckBox58, Edit58
+    bool yourText = false;       // CheckBox74
+    QString yourTextValue;       // Edit75
 };
 
 namespace EbayTitle {
