@@ -333,22 +333,57 @@ QByteArray criteriaCell(const CellLook& look, const QString& text) {
     return QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanLinesText(ansi(text))) + '"';
 }
 
-// The texts of an article's cells, trimmed.
-struct ArticleTexts {
-    QString brand, code1, code2, name, ean, userNumber;
+// The cells of an article, built where its texts are read: from the brand to the user number,
+// and from the name to the picture name (the price goes between).
+struct ArticleCells {
+    QByteArray codes, names;
 };
-using GenericArticleTexts = std::array<QString, 4>;
+ArticleCells articleCells(const QByteArray& opener, bool imageName, const QString& brand, const QString& code1,
+                          const QString& code2, const QString& name, const QString& ean, const QString& userNumber) {
+    ArticleCells c;
+    c.codes = ';' + CleanCellText(ansi(brand));
+    c.codes += rawOpened(opener, code1);
+    c.codes += rawOpened(opener, code2);
+    c.codes += TextCell(opener, userNumber);
+    c.names = quoted(name);
+    c.names += rawOpened(opener, ean);
+    if (imageName)
+        c.names += opener + TextToHex(quoteCleaned(brand) + ' ' + quoteCleaned(code2)) + '"';
+    return c;
+}
+
+// The cross numbers of an article as the row carries them: in one cell or at the row's end.
+QByteArray crossCells(const UsedPartsForCarsOptions& o, const CellLook& look, const QString& cross) {
+    if (o.crossCell())
+        return QByteArrayLiteral(";\"") + look.FormatCrossCodeCell(quoteCleaned(cross).left(30000)) + '"';
+    if (o.crossAtEnd()) {
+        QByteArray end = ansi(cross);
+        end.replace('\n', ';').replace("\r", "");
+        return ';' + end;
+    }
+    return {};
+}
+
+// Multi-line texts by id turned into their cells.
+QHash<qint64, QByteArray> linesCells(QHash<qint64, QString>&& texts, const CellLook& look) {
+    QHash<qint64, QByteArray> cells;
+    cells.reserve(texts.size());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        cells.insert(it.key(), criteriaCell(look, it.value()));
+    texts.clear();
+    return cells;
+}
 
 // The look-ups of one vehicle brand.
 struct BrandLookups {
     qint64 mfaId = 0;
     QHash<qint64, VehicleFields> vehicles;
-    QHash<qint64, ArticleTexts> articles;
+    QHash<qint64, ArticleCells> articles;
     // A failed vehicle or article query: the brand's rows are dropped.
     std::exception_ptr textsError;
     QString textsSql;
-    QHash<qint64, QString> cross, criteria;
-    QHash<qint64, QString> terms; // by LA_ID
+    QHash<qint64, QByteArray> cross, criteria;
+    QHash<qint64, QByteArray> terms; // by LA_ID
     std::exception_ptr termsError;
     QString linkages;
     VehicleInfoSet vehicleInfo;
@@ -372,17 +407,19 @@ struct UsedPartsState {
     qint64 typId = -1;
     bool typeSkipped = false;
     // Of the brand under way.
-    QHash<qint64, QString> crossByArticle, criteriaByArticle;
-    QHash<qint64, QString> terms; // by LA_ID
+    QHash<qint64, QByteArray> crossByArticle, criteriaByArticle;
+    QHash<qint64, QByteArray> terms; // by LA_ID
     QHash<qint64, VehicleFields> vehicles;
-    QHash<qint64, ArticleTexts> articles;
+    QHash<qint64, ArticleCells> articles;
+    // The cells of an id without a text.
+    ArticleCells noArticle;
+    QByteArray noCross, noLines, noGenericArticle;
+    QByteArray vehicleCells; // of the type under way
     // Of the run.
-    QHash<qint64, GenericArticleTexts> genericArticles;
+    QHash<qint64, QByteArray> genericArticles;
     bool genericArticlesRead = false;
     bool brandFailed = false;
     VehicleInfoSet vehicleInfo;
-    const VehicleFields* vehicle = nullptr;
-    QString carInfo;
     QString lastKey;
 
     ~UsedPartsState() { waitForAhead(); }
@@ -397,7 +434,7 @@ struct UsedPartsState {
     // in latency than the rows they serve. Texts of an article or a linkage do not hang on the
     // type, so each row gets what the per-type queries would give it. Each step fills only its
     // own part of `into`, so the steps may run side by side.
-    std::vector<LookupStep> lookupSteps(BrandLookups& into) const {
+    std::vector<LookupStep> lookupSteps(BrandLookups& into, const CellLook& look, const QByteArray& opener) const {
         const QString types = QStringLiteral("SELECT TOF_TYPES.TYP_ID FROM TOF_TYPES JOIN TOF_MODELS ON "
                                              "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE (TOF_MODELS.MOD_MFA_ID=") +
                               QString::number(into.mfaId) + QLatin1Char(')');
@@ -434,16 +471,18 @@ struct UsedPartsState {
         };
         {
             const QString sql = usedPartsArticleTextsQuery(articles, language, country);
-            steps.push_back([b, sql, failed](CatalogueCursor& q) {
+            const bool image = o.imageName;
+            steps.push_back([b, sql, failed, opener, image](CatalogueCursor& q) {
                 try {
                     for (q.open(sql); !q.atEnd(); q.next()) {
                         const CatalogueRow& r = q.row();
                         bool ok = false;
                         const qint64 art = r.integer(0, &ok);
-                        if (ok)
-                            b->articles.insert(art, {trimmedField(r.text(1)), trimmedField(r.text(2)),
-                                                     trimmedField(r.text(3)), trimmedField(r.text(4)),
-                                                     trimmedField(r.text(5)), trimmedField(r.text(6))});
+                        if (ok && !b->articles.contains(art))
+                            b->articles.insert(art, articleCells(opener, image, trimmedField(r.text(1)),
+                                                                 trimmedField(r.text(2)), trimmedField(r.text(3)),
+                                                                 trimmedField(r.text(4)), trimmedField(r.text(5)),
+                                                                 trimmedField(r.text(6))));
                     }
                     q.close();
                 } catch (...) {
@@ -458,22 +497,28 @@ struct UsedPartsState {
             kinds.originalNumbers = o.originalNumbers;
             kinds.nonOriginalNumbers = o.nonOriginalNumbers;
             const QString sql = articleCrossQuery(articles, country, crossKindsList(kinds));
-            steps.push_back([b, gather, sql](CatalogueCursor& q) {
+            steps.push_back([b, gather, sql, look, o = o](CatalogueCursor& q) {
+                QHash<qint64, QString> texts;
                 gather(
                     q, sql, [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); },
-                    b->cross);
+                    texts);
+                b->cross.reserve(texts.size());
+                for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                    b->cross.insert(it.key(), crossCells(o, look, it.value()));
             });
         }
         if (o.criteria) {
             const QString sql = articleCriteriaQuery(articles, language, country);
-            steps.push_back([b, gather, sql](CatalogueCursor& q) {
+            steps.push_back([b, gather, sql, look](CatalogueCursor& q) {
+                QHash<qint64, QString> texts;
                 gather(
                     q, sql,
                     [](const CatalogueRow& r) {
                         return criteriaLine(lineField(r, 3), lineField(r, 4), lineField(r, 1), lineField(r, 2),
                                             lineField(r, 5));
                     },
-                    b->criteria);
+                    texts);
+                b->criteria = linesCells(std::move(texts), look);
             });
         }
         into.linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
@@ -481,9 +526,9 @@ struct UsedPartsState {
                         types + QStringLiteral("))");
         if (o.termsOfUse) {
             const int lang = language, ctm = country;
-            steps.push_back([b, lang, ctm](CatalogueCursor& q) {
+            steps.push_back([b, lang, ctm, look](CatalogueCursor& q) {
                 try {
-                    b->terms = LinkageTermsOf(q, b->linkages, lang, ctm);
+                    b->terms = linesCells(LinkageTermsOf(q, b->linkages, lang, ctm), look);
                 } catch (...) {
                     b->termsError = std::current_exception();
                 }
@@ -553,7 +598,7 @@ struct UsedPartsState {
         ahead.reset();
         auto b = std::make_unique<BrandLookups>();
         b->mfaId = mfaId;
-        std::vector<LookupStep> steps = lookupSteps(*b);
+        std::vector<LookupStep> steps = lookupSteps(*b, ctx.look, TextCellOpener(ctx));
         if (steps.empty() || !haveSideCursors(steps.size(), ctx))
             return;
         std::vector<CatalogueCursor*> cursors;
@@ -590,7 +635,7 @@ struct UsedPartsState {
             b = std::move(*ahead);
         } else {
             b.mfaId = mfaId;
-            std::vector<LookupStep> steps = lookupSteps(b);
+            std::vector<LookupStep> steps = lookupSteps(b, t.ctx.look, TextCellOpener(t.ctx));
             for (const LookupStep& step : steps)
                 step(cursor(t.ctx));
         }
@@ -612,6 +657,11 @@ struct UsedPartsState {
         terms = std::move(b.terms);
         vehicleInfo = std::move(b.vehicleInfo);
         brandFailed = false;
+        const QByteArray opener = TextCellOpener(t.ctx);
+        noArticle = articleCells(opener, o.imageName, {}, {}, {}, {}, {}, {});
+        noCross = crossCells(o, t.ctx.look, QString());
+        noLines = criteriaCell(t.ctx.look, QString());
+        noGenericArticle = quoted({}) + quoted({}) + quoted({}) + quoted({});
         if (!genericArticlesRead) {
             const QString sql = usedPartsGenericArticleTextsQuery(language);
             CatalogueCursor& q = cursor(t.ctx);
@@ -621,8 +671,9 @@ struct UsedPartsState {
                     bool ok = false;
                     const qint64 ga = r.integer(0, &ok);
                     if (ok && !genericArticles.contains(ga))
-                        genericArticles.insert(ga, {trimmedField(r.text(1)), trimmedField(r.text(2)),
-                                                    trimmedField(r.text(3)), trimmedField(r.text(4))});
+                        genericArticles.insert(ga, quoted(trimmedField(r.text(1))) + quoted(trimmedField(r.text(2))) +
+                                                       quoted(trimmedField(r.text(3))) +
+                                                       quoted(trimmedField(r.text(4))));
                 }
                 q.close();
                 genericArticlesRead = true;
@@ -663,18 +714,25 @@ struct UsedPartsState {
     // A new vehicle type: its row and technical text.
     void startType(qint64 typ, TableRow& t) {
         typId = typ;
-        carInfo.clear();
+        vehicleCells.clear();
         const auto found = vehicles.constFind(typ);
-        vehicle = found == vehicles.constEnd() ? nullptr : &*found;
         const IdFilter& listed = t.ctx.ids.typ;
-        typeSkipped = brandFailed || !vehicle || (listed.loaded() && listed.refuses(typ));
+        typeSkipped = brandFailed || found == vehicles.constEnd() || (listed.loaded() && listed.refuses(typ));
         if (typeSkipped)
             return;
         ++counters->types;
-        const VehicleFields& v = *vehicle;
+        const VehicleFields& v = *found;
+        const QByteArray opener = TextCellOpener(t.ctx);
+        vehicleCells = ansi(v[0]);
+        vehicleCells += quoted(v[1]);
+        vehicleCells += TextCell(opener, v[2]);
+        vehicleCells += TextCell(opener, v[3]);
+        vehicleCells += quoted(v[4]);
+        for (int i = 5; i <= 9; ++i)
+            vehicleCells += bare(v[size_t(i)]);
         if (o.carInfo)
-            carInfo =
-                vehicleInfo.text(typ, {v[10], v[11], v[12], v[13], v[14]}, t.ctx.windowLanguage(), t.ctx.log, Tag);
+            vehicleCells += criteriaCell(t.ctx.look, vehicleInfo.text(typ, {v[10], v[11], v[12], v[13], v[14]},
+                                                                      t.ctx.windowLanguage(), t.ctx.log, Tag));
     }
 
     std::optional<QByteArray> row(const CatalogueRow& r, TableRow& t) {
@@ -685,7 +743,6 @@ struct UsedPartsState {
             startType(*typ, t);
         if (typeSkipped)
             return std::nullopt;
-        const VehicleFields& v = *vehicle;
         const QString ga = trimmedField(r.text(1));
         const QString art = trimmedField(r.text(2));
         const QString key = QString::number(*typ) + QLatin1Char('-') + ga + QLatin1Char('-') + art;
@@ -693,55 +750,38 @@ struct UsedPartsState {
         if (key == lastKey)
             return std::nullopt;
         const std::optional<int> artId = parseInteger(art);
-        static const ArticleTexts noArticle;
+        const auto cells = [&artId](const QHash<qint64, QByteArray>& byArticle, const QByteArray& none) {
+            if (!artId)
+                return none;
+            const auto it = byArticle.constFind(*artId);
+            return it == byArticle.constEnd() ? none : *it;
+        };
         const auto foundArticle = artId ? articles.constFind(*artId) : articles.constEnd();
-        const ArticleTexts& a = foundArticle == articles.constEnd() ? noArticle : *foundArticle;
-        static const GenericArticleTexts noGenericArticle;
-        const std::optional<int> gaId = parseInteger(ga);
-        const auto foundGa = gaId ? genericArticles.constFind(*gaId) : genericArticles.constEnd();
-        const GenericArticleTexts& g = foundGa == genericArticles.constEnd() ? noGenericArticle : *foundGa;
-        QString termsText;
-        if (o.termsOfUse) {
-            const std::optional<int> la = parseInteger(trimmedField(r.text(3)));
-            if (la)
-                termsText = terms.value(*la);
-        }
-        const QByteArray opener = TextCellOpener(t.ctx);
-        QByteArray line = ansi(v[0]);
-        line += quoted(v[1]);
-        line += TextCell(opener, v[2]);
-        line += TextCell(opener, v[3]);
-        line += quoted(v[4]);
-        for (int i = 5; i <= 9; ++i)
-            line += bare(v[size_t(i)]);
-        if (o.carInfo)
-            line += criteriaCell(t.ctx.look, carInfo);
+        const ArticleCells& a = foundArticle == articles.constEnd() ? noArticle : *foundArticle;
+        QByteArray line;
+        line.reserve(1024);
+        line += vehicleCells;
         line += bare(art);
-        line += ';' + CleanCellText(ansi(a.brand));
-        line += rawOpened(opener, a.code1);
-        line += rawOpened(opener, a.code2);
-        line += TextCell(opener, a.userNumber);
+        line += a.codes;
         if (o.prices)
             line += quoted(artId ? PriceText(*prices, *artId) : QString());
-        line += quoted(a.name);
-        line += rawOpened(opener, a.ean);
-        if (o.imageName)
-            line += opener + TextToHex(quoteCleaned(a.brand) + ' ' + quoteCleaned(a.code2)) + '"';
+        line += a.names;
         if (o.criteria)
-            line += criteriaCell(t.ctx.look, artId ? criteriaByArticle.value(*artId) : QString());
-        if (o.termsOfUse)
-            line += criteriaCell(t.ctx.look, termsText);
-        const QString cross = o.cross && artId ? crossByArticle.value(*artId) : QString();
-        if (o.crossCell())
-            line += QByteArrayLiteral(";\"") + t.ctx.look.FormatCrossCodeCell(quoteCleaned(cross).left(30000)) + '"';
-        line += bare(ga);
-        for (const QString& text : g)
-            line += quoted(text);
-        if (o.crossAtEnd()) {
-            QByteArray end = ansi(cross);
-            end.replace('\n', ';').replace("\r", "");
-            line += ';' + end;
+            line += cells(criteriaByArticle, noLines);
+        if (o.termsOfUse) {
+            const std::optional<int> la = parseInteger(trimmedField(r.text(3)));
+            const auto it = la ? terms.constFind(*la) : terms.constEnd();
+            line += it == terms.constEnd() ? noLines : *it;
         }
+        const QByteArray cross = o.cross ? cells(crossByArticle, noCross) : noCross;
+        if (o.crossCell())
+            line += cross;
+        line += bare(ga);
+        const std::optional<int> gaId = parseInteger(ga);
+        const auto foundGa = gaId ? genericArticles.constFind(*gaId) : genericArticles.constEnd();
+        line += foundGa == genericArticles.constEnd() ? noGenericArticle : *foundGa;
+        if (o.crossAtEnd())
+            line += cross;
         lastKey = key;
         return line;
     }
