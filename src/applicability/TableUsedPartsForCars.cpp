@@ -438,19 +438,62 @@ struct UsedPartsState {
         const QString types = QStringLiteral("SELECT TOF_TYPES.TYP_ID FROM TOF_TYPES JOIN TOF_MODELS ON "
                                              "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE (TOF_MODELS.MOD_MFA_ID=") +
                               QString::number(into.mfaId) + QLatin1Char(')');
-        const auto gather = [](CatalogueCursor& q, const QString& sql, auto line, QHash<qint64, QString>& hash) {
-            // A failing step is passed over silently; what it gathered stays.
+        // The lines of each article joined into its cell. The queries give an article's lines one
+        // after the other, so its cell is built when the next article starts and the texts of a
+        // whole brand are never held; should an article come back, the texts are gathered whole.
+        // A failing step is passed over silently; what it gathered stays.
+        const auto gather = [](CatalogueCursor& q, const QString& sql, auto line, auto cell,
+                               QHash<qint64, QByteArray>& cells) {
+            const auto adjacent = [&] {
+                qint64 current = 0;
+                bool have = false;
+                QString text;
+                const auto flush = [&] {
+                    if (have)
+                        cells.insert(current, cell(text));
+                };
+                try {
+                    for (q.open(sql); !q.atEnd(); q.next()) {
+                        bool ok = false;
+                        const qint64 art = q.row().integer(0, &ok);
+                        if (!ok)
+                            continue;
+                        if (!have || art != current) {
+                            flush();
+                            if (cells.contains(art)) {
+                                q.close();
+                                return false;
+                            }
+                            current = art;
+                            have = true;
+                            text.clear();
+                        }
+                        text += line(q.row());
+                    }
+                    q.close();
+                } catch (const std::exception&) {
+                    q.close();
+                }
+                flush();
+                return true;
+            };
+            if (adjacent())
+                return;
+            cells.clear();
+            QHash<qint64, QString> texts;
             try {
                 for (q.open(sql); !q.atEnd(); q.next()) {
                     bool ok = false;
                     const qint64 art = q.row().integer(0, &ok);
                     if (ok)
-                        hash[art] += line(q.row());
+                        texts[art] += line(q.row());
                 }
                 q.close();
             } catch (const std::exception&) {
                 q.close();
             }
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                cells.insert(it.key(), cell(it.value()));
         };
         const QString articles =
             QStringLiteral("SELECT TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN TOF_LINK_ART ON "
@@ -498,27 +541,21 @@ struct UsedPartsState {
             kinds.nonOriginalNumbers = o.nonOriginalNumbers;
             const QString sql = articleCrossQuery(articles, country, crossKindsList(kinds));
             steps.push_back([b, gather, sql, look, o = o](CatalogueCursor& q) {
-                QHash<qint64, QString> texts;
                 gather(
                     q, sql, [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); },
-                    texts);
-                b->cross.reserve(texts.size());
-                for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-                    b->cross.insert(it.key(), crossCells(o, look, it.value()));
+                    [&](const QString& text) { return crossCells(o, look, text); }, b->cross);
             });
         }
         if (o.criteria) {
             const QString sql = articleCriteriaQuery(articles, language, country);
             steps.push_back([b, gather, sql, look](CatalogueCursor& q) {
-                QHash<qint64, QString> texts;
                 gather(
                     q, sql,
                     [](const CatalogueRow& r) {
                         return criteriaLine(lineField(r, 3), lineField(r, 4), lineField(r, 1), lineField(r, 2),
                                             lineField(r, 5));
                     },
-                    texts);
-                b->criteria = linesCells(std::move(texts), look);
+                    [&](const QString& text) { return criteriaCell(look, text); }, b->criteria);
             });
         }
         into.linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "

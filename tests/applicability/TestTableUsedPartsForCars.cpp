@@ -222,6 +222,40 @@ private slots:
         checkTableContract(d, o, idsRow());
     }
 
+    // An article's criteria lines that come back after another article's still make one cell, as
+    // when they come one after the other.
+    void criteriaOfAnArticleApart() {
+        UsedPartsForCarsOptions o = baseOptions();
+        o.brands = {{9001, QStringLiteral("A"), true}};
+        o.criteria = true;
+        const auto criteria = [](const char* art, const char* name) {
+            return ValuesRow{{"ART_ID", art},   {"VALUE", "1"},      {"KV", ""},
+                             {"NAME", name},    {"ODVIMIR", "mm"},   {"KV_TEXT", ""}};
+        };
+        const auto run = [&](FakeCatalogue::Rows criteriaRows) {
+            ExportTestContext t;
+            FakeCatalogue c;
+            c.answer = [&](const QString& sql) {
+                if (sql.contains(QStringLiteral(" AS CAR_MODEL,")))
+                    return FakeCatalogue::Rows{fullRow()};
+                if (sql.contains(QStringLiteral("TOF_ARTICLE_CRITERIA")))
+                    return criteriaRows;
+                if (sql.contains(QStringLiteral("LA_ART_ID AS QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID"))) {
+                    ValuesRow second = idsRow();
+                    second.set("QVR_ART_ID", "8");
+                    return FakeCatalogue::Rows{idsRow(), second};
+                }
+                return FakeCatalogue::Rows{};
+            };
+            c.install(t.ctx);
+            runTable(usedPartsForCarsTable(o, English, Germany), o, t.ctx);
+            return readBytes(t.out("TableUsedPartsForCars_A_1.csv"));
+        };
+        const QByteArray together = run({criteria("7", "Width"), criteria("7", "Height"), criteria("8", "Depth")});
+        QVERIFY(together.contains("Width") && together.contains("Height") && together.contains("Depth"));
+        QCOMPARE(run({criteria("7", "Width"), criteria("8", "Depth"), criteria("7", "Height")}), together);
+    }
+
     void onCatalogue();
 
 private:
