@@ -5,7 +5,6 @@
 #include "catalogue/CatalogueSql.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportTableFile.h"
 #include "export/engine/ExportText.h"
 #include "export/engine/IdFilter.h"
 #include "export/engine/RunControl.h"
@@ -73,17 +72,6 @@ QStringList firstFields(CatalogueCursor& cursor, const QString& sql) {
     }
     cursor.close();
     return out;
-}
-
-std::optional<QStringList> makerTypes(CatalogueCursor& cursor, ExportTableFile& file, qint64 mfaId, VehicleKind kind,
-                                      int country) {
-    try {
-        return firstFields(cursor, makerTypesQuery(mfaId, kind, country));
-    } catch (const std::exception& e) {
-        cursor.close();
-        file.logQueryFailure(e);
-        return std::nullopt;
-    }
 }
 
 bool refusedByList(ExportContext& ctx, const IdFilter& filter, const QString& idText) {

@@ -10,7 +10,6 @@
 #include <optional>
 
 class CatalogueRow;
-class ExportTableFile;
 class IdFilter;
 struct ExportContext;
 
@@ -26,11 +25,6 @@ QStringList vehicleKindConditions(VehicleKind kind, int country);
 
 // The vehicle types of one maker valid in the country, of the kind; TYP_ID in the first field.
 QString makerTypesQuery(qint64 mfaId, VehicleKind kind, int country);
-
-// The vehicle types of one maker on the table's cursor; nothing after a failed query, whose lines
-// the table file has logged (the table then ends).
-std::optional<QStringList> makerTypes(CatalogueCursor& cursor, ExportTableFile& file, qint64 mfaId, VehicleKind kind,
-                                      int country);
 
 // A cursor on the run's catalogue for a table that walks its own steps.
 std::unique_ptr<CatalogueCursor> additionalCursor(ExportContext& ctx);

@@ -77,7 +77,7 @@ const TableExport<ArticleInfoOptions>& articleInfoTable() {
             [](const ArticleInfoOptions& o) { return o.brands; },
             [](const ArticleInfoOptions& o, const IdWindow& w) { return articleInfoQuery(o, w.id); }),
         .row = articleInfoLine,
-        .countsFailedRows = false,
+        .failedRows = FailedRows::NotCounted,
     };
     return d;
 }

@@ -65,182 +65,152 @@ QString numberPlateFirstCharacters() {
 
 namespace {
 
-class RegistrationKeyRun {
-public:
-    RegistrationKeyRun(RegistrationKey key, const RegistrationKeyOptions& o, ExportContext& ctx)
-        : m_key(key), m_o(o), m_ctx(ctx), m_file(ctx, registrationKeyTable(key)) {}
+using O = RegistrationKeyOptions;
 
-    void run() {
-        try {
-            m_file.logStart();
-            if (!m_file.takeRowsPerPart(m_o.rowsPerPart) || !m_file.takeExportFolder())
-                return;
-            m_cursor = additionalCursor(m_ctx);
-            if (!m_file.open())
-                return;
-            const bool ran = walk();
-            m_ctx.progress.setLabel(Progress::Label28, QString());
-            if (!ran || !m_file.finishParts())
-                return;
-            m_cursor->close();
-            m_file.logEnd();
-        } catch (const std::exception& e) {
-            m_ctx.progress.setLabel(Progress::Label28, QString());
-            m_file.logUnknownError(e);
-        }
+// The TYP_IDs the list of vehicles lets through, joined by ", "; "0" for none, so the key query
+// stays valid and finds nothing.
+QString typIdList(ExportContext& ctx, const QStringList& types) {
+    QStringList ids;
+    for (const QString& t : types) {
+        if (refusedByList(ctx, ctx.ids.typ, t))
+            continue;
+        // Only integers go into the key query.
+        if (const std::optional<int> id = parseInteger(t))
+            ids << QString::number(*id);
     }
+    return ids.isEmpty() ? QStringLiteral("0") : ids.join(QStringLiteral(", "));
+}
 
-private:
-    using Step = ExportTableFile::Step;
-
-    bool walk() {
-        const int count = int(m_o.makers.size());
-        m_ctx.progress.setLabel(Progress::Label9, QString::number(count));
-        m_ctx.progress.setGaugeMaximum(count);
-        m_ctx.progress.setGaugePosition(0);
-        bool allTicked = count > 0;
-        for (const SeriesItem& m : m_o.makers)
-            allTicked = allTicked && m.ticked;
-        const VehicleKind kind = vehicleKindOf(m_o.passenger, m_o.commercial);
-        for (int i = 0; i < count; ++i) {
-            const SeriesItem& maker = m_o.makers.at(i);
-            if (!maker.ticked)
-                continue;
-            if (m_file.partTest() == Step::End)
-                return false;
-            const std::optional<QStringList> found = makerTypes(*m_cursor, m_file, maker.id, kind, m_o.country);
-            if (!found)
-                return false;
-            const QStringList& types = *found;
-            m_ctx.progress.setLabel(Progress::Label11, QString::number(i));
-            m_ctx.run.processEvents();
-            const QString typIds = typIdList(types);
-            if (m_key == RegistrationKey::NumberPlate) {
-                // With every maker ticked one series of passes serves them all, without a type list.
-                const QString makerText = allTicked ? QStringLiteral("ALL") : maker.text;
-                if (!plates(makerText, allTicked ? QString() : typIds))
-                    return false;
-                if (allTicked || m_stopped)
-                    break;
-            } else if (!keys(typIds)) {
-                return false;
-            }
-            m_ctx.progress.setGaugePosition(i);
-            m_ctx.run.processEvents();
-            if (m_stopped || m_ctx.run.stopRequested())
-                break;
-        }
-        return true;
+// The maker's vehicle types as the key query's list; nothing after a failed query, which ends the
+// table.
+std::optional<QString> makerTypIds(const O& o, TableRow& t, qint64 mfaId) {
+    CatalogueCursor& q = t.lookupCursor();
+    try {
+        return typIdList(t.ctx, firstFields(q, makerTypesQuery(mfaId, vehicleKindOf(o.passenger, o.commercial),
+                                                               o.country)));
+    } catch (const std::exception& e) {
+        q.close();
+        t.logQueryFailure(e);
+        t.end();
+        return std::nullopt;
     }
+}
 
-    // The TYP_IDs the list of vehicles lets through, joined by ", "; "0" for none, so the key query
-    // stays valid and finds nothing.
-    QString typIdList(const QStringList& types) {
-        QStringList ids;
-        for (const QString& t : types) {
-            if (refusedByList(m_ctx, m_ctx.ids.typ, t))
-                continue;
-            // Only integers go into the key query.
-            if (const std::optional<int> id = parseInteger(t))
-                ids << QString::number(*id);
-        }
-        return ids.isEmpty() ? QStringLiteral("0") : ids.join(QStringLiteral(", "));
-    }
+// A key query that cannot be read costs its maker the rows; only its exception line is logged.
+void logKeyFailure(ExportContext& ctx, const std::exception& e, const QString&) {
+    ctx.log.append(failureLine(e));
+}
 
-    // The rows of one key query; a query that fails is logged and gives none. False when the table
-    // ends at once.
-    bool rows(const QString& sql, bool askAfterRow) {
-        QList<QByteArray> lines;
-        try {
-            for (m_cursor->open(sql); !m_cursor->atEnd(); m_cursor->next()) {
-                QByteArray line = trimmedRow(rawFieldsRow(m_cursor->row()));
-                if (!line.isEmpty())
-                    lines << line;
-            }
-            m_cursor->close();
-        } catch (const std::exception& e) {
-            m_cursor->close();
-            m_ctx.log.append(failureLine(e));
-            return true;
-        }
-        for (int k = 0; k < lines.size(); ++k) {
-            if (m_file.partTest() == Step::End)
-                return false;
-            const QByteArray& line = lines.at(k);
-            const ExportTableFile::Written w =
-                m_file.write(line, {QStringLiteral("(QVR_TYP_ID:NUMBER)"), AnsiCodec::instance().decode(line)});
-            if (w == ExportTableFile::Written::End)
-                return false;
-            if (w == ExportTableFile::Written::Yes)
-                m_file.countHandled();
-            if (askAfterRow && m_file.stopTest() == Step::Stop) {
-                m_stopped = true;
-                return true;
-            }
-            m_ctx.progress.setLabel(Progress::Label13, QString::number(k));
-            m_ctx.run.processEvents();
-        }
-        return true;
-    }
+std::optional<QByteArray> keyRow(const O&, const CatalogueRow& r, TableRow&) {
+    QByteArray line = trimmedRow(rawFieldsRow(r));
+    if (line.isEmpty())
+        return std::nullopt;
+    return line;
+}
 
-    bool keys(const QString& typIds) { return rows(typeNumbersQuery(m_key, typIds), true); }
+TableExport<O> registrationKeyExport(RegistrationKey key) {
+    return {
+        .table = registrationKeyTable(key),
+        .rowsPerPart = &O::rowsPerPart,
+        .key = {QStringLiteral("(QVR_TYP_ID:NUMBER)"), {}},
+        .row = keyRow,
+        // A row that cannot be written fills its part but is no exported row.
+        .failedRows = FailedRows::FillPartOnly,
+        .keyText = [](const CatalogueRow& r,
+                      const TableRow&) { return AnsiCodec::instance().decode(trimmedRow(rawFieldsRow(r))); },
+        .onQueryFailure = logKeyFailure,
+        .afterFailedQuery = QueryFailure::NextStep,
+    };
+}
 
-    bool plates(const QString& makerText, const QString& typIds) {
-        for (const QChar c : numberPlateFirstCharacters()) {
-            m_ctx.progress.setLabel(Progress::Label28, QStringLiteral("Wait, Brand[") + makerText +
-                                                           QStringLiteral("] and NumberPlate begins[") + c +
-                                                           QStringLiteral("....]"));
-            m_ctx.run.processEvents();
-            if (!rows(numberPlatesQuery(c, typIds), false))
-                return false;
-            m_ctx.progress.setLabel(Progress::Label16, QString::number(c.unicode()));
-            m_ctx.run.processEvents();
-            // A stop is asked for only between the passes.
-            if (m_file.stopTest() == Step::Stop) {
-                m_stopped = true;
-                return true;
-            }
-        }
-        return true;
-    }
-
-    RegistrationKey m_key;
-    const RegistrationKeyOptions& m_o;
-    ExportContext& m_ctx;
-    ExportTableFile m_file;
-    std::unique_ptr<CatalogueCursor> m_cursor;
-    bool m_stopped = false;
-};
+bool allTicked(const O& o) {
+    bool all = !o.makers.isEmpty();
+    for (const SeriesItem& m : o.makers)
+        all = all && m.ticked;
+    return all;
+}
 
 } // namespace
 
+// The ticked makers in list order, one key query each over the types of the maker.
+const TableExport<RegistrationKeyOptions>& typeNumbersExport(RegistrationKey key) {
+    static const auto declare = [](RegistrationKey key) {
+        TableExport<O> d = registrationKeyExport(key);
+        d.source = series<O>([](const O& o) { return o.makers; },
+                             [key](const O&, const TableRow& t) { return typeNumbersQuery(key, t.lookup<QString>()); },
+                             [](const O& o, TableRow& t) {
+                                 if (const std::optional<QString> ids = makerTypIds(o, t, t.window.id))
+                                     t.lookups = *ids;
+                             });
+        return d;
+    };
+    static const TableExport<O> kba = declare(RegistrationKey::Kba);
+    static const TableExport<O> mime = declare(RegistrationKey::Mime);
+    return key == RegistrationKey::Mime ? mime : kba;
+}
+
+// The plates in passes by their first character, per ticked maker; with every maker ticked one
+// series of passes serves them all, without a type list. A stop is asked for only between the
+// passes.
+const TableExport<RegistrationKeyOptions>& numberPlatesExport() {
+    static const TableExport<O> d = [] {
+        static const QString Characters = numberPlateFirstCharacters();
+        TableExport<O> d = registrationKeyExport(RegistrationKey::NumberPlate);
+        d.source = series<O>(
+            [](const O& o) {
+                QList<SeriesItem> passes;
+                for (const SeriesItem& m : allTicked(o) ? QList<SeriesItem>{{0, QStringLiteral("ALL"), true}} : o.makers)
+                    if (m.ticked)
+                        for (qsizetype c = 0; c < Characters.size(); ++c)
+                            passes.append(m);
+                return passes;
+            },
+            [](const O& o, const TableRow& t) {
+                const QChar c = Characters.at(t.window.index % Characters.size());
+                return numberPlatesQuery(c, allTicked(o) ? QString() : t.kept<QString>());
+            },
+            [](const O& o, TableRow& t) {
+                const QChar c = Characters.at(t.window.index % Characters.size());
+                // The types of a maker are read at its first pass.
+                if (!allTicked(o) && t.window.index % Characters.size() == 0) {
+                    const std::optional<QString> ids = makerTypIds(o, t, t.window.id);
+                    if (!ids)
+                        return;
+                    t.kept<QString>() = *ids;
+                }
+                t.ctx.progress.setLabel(Progress::Label28, QStringLiteral("Wait, Brand[") + t.window.text +
+                                                               QStringLiteral("] and NumberPlate begins[") + c +
+                                                               QStringLiteral("....]"));
+                t.ctx.progress.setLabel(Progress::Label16, QString::number(c.unicode()));
+            });
+        d.prepare = [](const O&, TableRow& t) { t.state = std::make_shared<QString>(); };
+        d.stopAsked = StopQuestion::PerStep;
+        d.labels = RowLabels::Quiet;
+        return d;
+    }();
+    return d;
+}
+
 void ExportAddition_KBA(const RegistrationKeyOptions& o, ExportContext& ctx) {
-    RegistrationKeyRun(RegistrationKey::Kba, o, ctx).run();
+    runTable(typeNumbersExport(RegistrationKey::Kba), o, ctx);
 }
 
 void ExportAddition_MIME(const RegistrationKeyOptions& o, ExportContext& ctx) {
-    RegistrationKeyRun(RegistrationKey::Mime, o, ctx).run();
+    runTable(typeNumbersExport(RegistrationKey::Mime), o, ctx);
 }
 
 void ExportAddition_NPLATE(const RegistrationKeyOptions& o, ExportContext& ctx) {
-    RegistrationKeyRun(RegistrationKey::NumberPlate, o, ctx).run();
+    runTable(numberPlatesExport(), o, ctx);
 }
-
-namespace {
-ExportRunEntry registrationKeyExport(RegistrationKey key, void (*run)(const RegistrationKeyOptions&, ExportContext&)) {
-    const QString stem = registrationKeyTable(key).stem;
-    return additionalExporter<RegistrationKeyOptions>(stem, stem, run);
-}
-} // namespace
 
 ExportRunEntry kbaExport() {
-    return registrationKeyExport(RegistrationKey::Kba, ExportAddition_KBA);
+    return additionalTable(typeNumbersExport(RegistrationKey::Kba));
 }
 
 ExportRunEntry mimeExport() {
-    return registrationKeyExport(RegistrationKey::Mime, ExportAddition_MIME);
+    return additionalTable(typeNumbersExport(RegistrationKey::Mime));
 }
 
 ExportRunEntry numberPlateExport() {
-    return registrationKeyExport(RegistrationKey::NumberPlate, ExportAddition_NPLATE);
+    return additionalTable(numberPlatesExport());
 }

@@ -27,6 +27,13 @@ QString numberPlatesQuery(QChar first, const QString& typIds);
 // "0" to "9", then "A" to "Z".
 QString numberPlateFirstCharacters();
 
+// The KBA and MIME tables: the ticked makers in list order, one key query each over the types of
+// the maker.
+const TableExport<RegistrationKeyOptions>& typeNumbersExport(RegistrationKey key);
+// The plate table: passes by the plates' first character, per ticked maker or (every maker
+// ticked) once for all; a stop is asked for between the passes.
+const TableExport<RegistrationKeyOptions>& numberPlatesExport();
+
 void ExportAddition_KBA(const RegistrationKeyOptions& o, ExportContext& ctx);
 void ExportAddition_MIME(const RegistrationKeyOptions& o, ExportContext& ctx);
 void ExportAddition_NPLATE(const RegistrationKeyOptions& o, ExportContext& ctx);

@@ -80,7 +80,7 @@ ExportTableFile::Table termsOfUseTable(const TermsOfUseOptions& o) {
             .name = QStringLiteral("LinkedParts"),
             .startText = QStringLiteral(" START EXPORT TABLE LINKED [QVR_ART_ID]=>[QVR_TYP_ID]=>[TERMS OF USE] ..."),
             .endText = QStringLiteral(" END EXPORT TABLE LINKED [QVR_ART_ID]=>[QVR_TYP_ID]=>[TERMS OF USE] ..."),
-            .cut = ExportTableFile::Cut::BetweenWindows,
+            .cut = ExportTableFile::Cut::BeforeRow, // before a linkage, never between its lines
             .unknownName = QStringLiteral("LINKED PARTS")};
 }
 
@@ -165,166 +165,97 @@ QList<QByteArray> termsColumnRows(const QByteArray& articleCells, const QString&
 
 namespace {
 
-struct ArticleLine {
-    QString artId, brand, number;
+using O = TermsOfUseOptions;
+
+// The vehicle types of one linkage come one after another: the terms are fetched once for them.
+struct TermsCache {
+    qint64 la = 0; // linkage 0 has no terms
+    QString text;
 };
 
-class TermsOfUseRun {
-public:
-    TermsOfUseRun(const TermsOfUseOptions& o, ExportContext& ctx, const LinkageTerms& terms)
-        : m_o(o), m_ctx(ctx), m_terms(terms), m_file(ctx, termsOfUseTable(o)) {}
+QString textOf(const CatalogueRow& r, int k) {
+    return k < r.fieldCount() ? r.text(k) : QString();
+}
 
-    void run() {
-        try {
-            m_file.logStart();
-            if (!m_file.takeRowsPerPart(m_o.rowsPerPart) || !m_file.takeExportFolder())
-                return;
-            m_cursor = additionalCursor(m_ctx);
-            if (!m_file.open())
-                return;
-            m_ctx.progress.setLabel(Progress::Label7, Stem);
-            m_ctx.progress.setLabel(Progress::Label9, QString::number(m_o.brands.size()));
-            if (!brands() || !m_file.finishParts())
-                return;
-            m_cursor->close();
-            m_file.logEnd();
-        } catch (const std::exception& e) {
-            m_file.logUnknownError(e);
-        }
+// The rows of one linkage's vehicle type: its terms in one cell, or a row per term. The linkage
+// counts once, when all its rows were written.
+void termsRows(const O& o, const CatalogueRow& r, TableRow& t, const LinkageTerms& terms, TermsCache& cache) {
+    const QString artId = trimmedField(textOf(t.levelRow(0), 0));
+    const QString typ = trimmedField(textOf(r, 0));
+    const ExportTableFile::Key key{QStringLiteral("(QVR_TYP_ID:QVR_ART_ID)"), typ + QLatin1Char(':') + artId};
+    const std::optional<int> la = parseInteger(trimmedField(textOf(r, 1)));
+    if (!la)
+        return; // no linkage to ask about
+    if (*la != cache.la) {
+        cache.text = terms(*la, o.separateColumns);
+        cache.la = *la;
     }
-
-private:
-    using Step = ExportTableFile::Step;
-    using Written = ExportTableFile::Written;
-
-    bool ending() const { return m_stopped || m_ctx.run.stopRequested(); }
-
-    // False when the table ends at once.
-    bool brands() {
-        for (int i = 0; i < m_o.brands.size() && !ending(); ++i) {
-            const SeriesItem& brand = m_o.brands.at(i);
-            if (!brand.ticked)
-                continue;
-            if (m_file.partTest() == Step::End)
-                return false;
-            QList<ArticleLine> articles;
-            try {
-                for (m_cursor->open(termsArticlesQuery(m_o, brand.id)); !m_cursor->atEnd(); m_cursor->next()) {
-                    const CatalogueRow& r = m_cursor->row();
-                    const auto field = [&](int k) { return k < r.fieldCount() ? r.text(k) : QString(); };
-                    articles.append({trimmedField(field(0)), field(1), field(2)});
-                }
-                m_cursor->close();
-            } catch (const std::exception& e) {
-                m_cursor->close();
-                m_file.logQueryFailure(e);
-                return false;
-            }
-            m_ctx.progress.setGaugeMaximum(int(articles.size()));
-            m_ctx.progress.setGaugePosition(0);
-            m_ctx.progress.setLabel(Progress::Label11, QString::number(i));
-            m_ctx.run.processEvents();
-            for (const ArticleLine& a : articles) {
-                // An article without brand text was always passed over.
-                if (a.brand.isEmpty())
-                    continue;
-                if (refusedByList(m_ctx, m_ctx.ids.art, a.artId))
-                    continue;
-                if (!article(a))
-                    return false;
-                m_ctx.progress.stepGauge();
-                m_ctx.run.processEvents();
-                if (ending())
-                    break;
-            }
-        }
-        return true;
+    if (isBlankText(cache.text))
+        return;
+    const QByteArray& cells = t.lookup<QByteArray>();
+    const QList<QByteArray> rows = o.separateColumns ? termsColumnRows(cells, typ, cache.text)
+                                                     : QList<QByteArray>{termsOneCellRow(cells, typ, cache.text, t.ctx.look)};
+    for (const QByteArray& row : rows) {
+        const TableRow::Line line = t.write(row, key, 0, {.part = true, .amount = false});
+        if (line == TableRow::Line::Leave)
+            return;
+        if (line == TableRow::Line::Failed)
+            return; // the rest of the linkage's lines are not written
     }
-
-    bool article(const ArticleLine& a) {
-        QList<std::pair<QString, QString>> links; // vehicle type, linkage
-        const std::optional<int> artId = parseInteger(a.artId);
-        if (artId) {
-            try {
-                for (m_cursor->open(termsLinkagesQuery(m_o, *artId)); !m_cursor->atEnd(); m_cursor->next()) {
-                    const CatalogueRow& r = m_cursor->row();
-                    const QString typ = r.fieldCount() > 0 ? trimmedField(r.text(0)) : QString();
-                    const QString la = r.fieldCount() > 1 ? trimmedField(r.text(1)) : QString();
-                    if (!typ.isEmpty() || !la.isEmpty())
-                        links.append({typ, la});
-                }
-                m_cursor->close();
-            } catch (const std::exception& e) {
-                m_cursor->close();
-                m_file.logError(e, QStringLiteral("(QVR_TYP_ID:QVR_ART_ID):[") + QStringLiteral("0:") + a.artId +
-                                       QStringLiteral("] Error in the assignment of variable data for writing in a "
-                                                      "file ."));
-                return true;
-            }
-        }
-        m_ctx.progress.setLabel(Progress::Label16, QString::number(links.size()));
-        const QByteArray cells = termsArticleCells(m_o, a.artId, a.brand, a.number, TextCellOpener(m_ctx));
-        for (int j = 0; j < links.size(); ++j) {
-            const QString& typ = links.at(j).first;
-            if (refusedByList(m_ctx, m_ctx.ids.typ, typ))
-                continue;
-            if (m_file.partTest() == Step::End)
-                return false;
-            const ExportTableFile::Key key{QStringLiteral("(QVR_TYP_ID:QVR_ART_ID)"), typ + QLatin1Char(':') + a.artId};
-            const QString text = termsOf(links.at(j).second);
-            if (!isBlankText(text)) {
-                const QList<QByteArray> rows = m_o.separateColumns
-                                                   ? termsColumnRows(cells, typ, text)
-                                                   : QList<QByteArray>{termsOneCellRow(cells, typ, text, m_ctx.look)};
-                bool written = true;
-                for (const QByteArray& row : rows) {
-                    const Written w = m_file.write(row, key);
-                    if (w == Written::End)
-                        return false;
-                    if (w == Written::Failed) {
-                        written = false; // the rest of the linkage's lines are not written
-                        break;
-                    }
-                }
-                if (written)
-                    m_file.countHandled();
-            }
-            if (m_file.stopTest() == Step::Stop) {
-                m_stopped = true;
-                return true;
-            }
-            m_ctx.progress.setLabel(Progress::Label13, QString::number(j));
-            m_ctx.run.processEvents();
-        }
-        return true;
-    }
-
-    // The vehicle types of one linkage come one after another: the terms are fetched once for them.
-    QString termsOf(const QString& laText) {
-        const std::optional<int> la = parseInteger(laText);
-        if (!la)
-            return QString(); // no linkage to ask about
-        if (*la != m_lastLa) {
-            m_lastText = m_terms(*la, m_o.separateColumns);
-            m_lastLa = *la;
-        }
-        return m_lastText;
-    }
-
-    const TermsOfUseOptions& m_o;
-    ExportContext& m_ctx;
-    const LinkageTerms& m_terms;
-    ExportTableFile m_file;
-    std::unique_ptr<CatalogueCursor> m_cursor;
-    qint64 m_lastLa = 0; // linkage 0 has no terms
-    QString m_lastText;
-    bool m_stopped = false;
-};
+    t.count({.part = false, .amount = true});
+}
 
 } // namespace
 
+TableExport<TermsOfUseOptions> linkageTermsExport(LinkageTerms terms) {
+    auto cache = std::make_shared<TermsCache>();
+    Level<O> articles{
+        .query = [](const O& o, const TableRow& t) { return termsArticlesQuery(o, t.window.id); },
+        // An article without brand text was always passed over.
+        .keeps = [](const CatalogueRow& r) { return !textOf(r, 1).isEmpty(); },
+        .filter = IdKind::Art,
+        .onRow =
+            [](const O& o, TableRow& t) {
+                const CatalogueRow& a = t.levelRow(0);
+                t.lookups = termsArticleCells(o, trimmedField(textOf(a, 0)), textOf(a, 1), textOf(a, 2),
+                                              TextCellOpener(t.ctx));
+            },
+    };
+    Level<O> linkages{
+        .query =
+            [](const O& o, const TableRow& t) {
+                const std::optional<int> artId = parseInteger(trimmedField(textOf(t.levelRow(0), 0)));
+                return artId ? termsLinkagesQuery(o, *artId) : QString();
+            },
+        .keeps = [](const CatalogueRow& r) {
+            return !trimmedField(textOf(r, 0)).isEmpty() || !trimmedField(textOf(r, 1)).isEmpty();
+        },
+        .filter = IdKind::Typ,
+        // A failed linkage query costs its article only.
+        .onFailure = QueryFailure::NextStep,
+        .logFailure =
+            [](const std::exception& e, const QString&, TableRow& t) {
+                t.logFailure(e, QStringLiteral("(QVR_TYP_ID:QVR_ART_ID):[") + QStringLiteral("0:") +
+                                    trimmedField(textOf(t.levelRow(0), 0)) +
+                                    QStringLiteral("] Error in the assignment of variable data for writing in a "
+                                                   "file ."));
+            },
+    };
+    return {
+        .table = termsOfUseTable(O{}),
+        .rowsPerPart = &O::rowsPerPart,
+        .key = {QStringLiteral("(QVR_TYP_ID:QVR_ART_ID)"), {}},
+        .source = nested<O>([](const O& o) { return o.brands; }, {articles, linkages}),
+        .lines = [terms = std::move(terms), cache](const O& o, const CatalogueRow& r,
+                                                   TableRow& t) { termsRows(o, r, t, terms, *cache); },
+        .tableOf = termsOfUseTable,
+        // The terms that cannot be read end the table.
+        .failedBuildEndsTable = true,
+    };
+}
+
 void ExportAddition_ARTIDTYPID_TERMSOFUSE(const TermsOfUseOptions& o, ExportContext& ctx, const LinkageTerms& terms) {
-    TermsOfUseRun(o, ctx, terms).run();
+    runTable(linkageTermsExport(terms), o, ctx);
 }
 
 ExportRunEntry termsOfUseExport() {

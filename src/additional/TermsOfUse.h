@@ -56,4 +56,7 @@ QByteArray termsOneCellRow(const QByteArray& articleCells, const QString& typId,
 // The separate-columns form: one row per term line, the name and the value quoted apart.
 QList<QByteArray> termsColumnRows(const QByteArray& articleCells, const QString& typId, const QString& rawTerms);
 
+// The ticked part brands, their articles, the vehicle types of each article's linkages, with the
+// terms read through the function.
+TableExport<TermsOfUseOptions> linkageTermsExport(LinkageTerms terms);
 void ExportAddition_ARTIDTYPID_TERMSOFUSE(const TermsOfUseOptions& o, ExportContext& ctx, const LinkageTerms& terms);

@@ -3,6 +3,7 @@
 #include "additional/AdditionalExports.h"
 #include "additional/AdditionalSteps.h"
 #include "catalogue/CatalogueRow.h"
+#include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportError.h"
 #include "export/engine/ExportText.h"
@@ -99,112 +100,64 @@ void writeUsedArticles(const UsedArticles& used, const QString& folder, FileOps&
 }
 
 namespace {
+using O = TypArtOptions;
 
-class TypArtRun {
-public:
-    TypArtRun(const TypArtOptions& o, ExportContext& ctx)
-        : m_o(o), m_ctx(ctx), m_file(ctx, typArtTable()), m_used(ctx.ids.art.max) {}
-
-    void run() {
-        try {
-            m_file.logStart();
-            if (!m_file.takeRowsPerPart(m_o.rowsPerPart) || !m_file.takeExportFolder())
-                return;
-            m_cursor = additionalCursor(m_ctx);
-            if (!m_file.open())
-                return;
-            m_ctx.progress.setLabel(Progress::Label9, QString::number(m_o.makers.size()));
-            if (!makers() || !m_file.finishParts())
-                return;
-            m_cursor->close();
-            writeUsedArticles(m_used, m_file.folder(), m_ctx.files, m_ctx.programFolder);
-            m_file.logEnd();
-        } catch (const std::exception& e) {
-            m_file.logUnknownError(e);
-        }
-    }
-
-private:
-    using Step = ExportTableFile::Step;
-
-    // False when the table ends at once.
-    bool makers() {
-        const VehicleKind kind = vehicleKindOf(m_o.passenger, m_o.commercial);
-        for (int i = 0; i < m_o.makers.size(); ++i) {
-            const SeriesItem& maker = m_o.makers.at(i);
-            if (!maker.ticked)
-                continue;
-            if (m_file.partTest() == Step::End)
-                return false;
-            const std::optional<QStringList> found = makerTypes(*m_cursor, m_file, maker.id, kind, m_o.country);
-            if (!found)
-                return false;
-            const QStringList& types = *found;
-            m_ctx.progress.setGaugeMaximum(int(types.size()));
-            m_ctx.progress.setGaugePosition(0);
-            m_ctx.progress.setLabel(Progress::Label11, QString::number(i));
-            m_ctx.run.processEvents();
-            for (int j = 0; j < types.size() && !m_stopped; ++j) {
-                const QString& typ = types.at(j);
-                if (refusedByList(m_ctx, m_ctx.ids.typ, typ))
-                    continue;
-                if (!articles(typ))
-                    return false;
-                m_ctx.progress.stepGauge();
-                m_ctx.progress.setLabel(Progress::Label16, QString::number(types.size()));
-                m_ctx.progress.setLabel(Progress::Label13, QString::number(j));
-                m_ctx.run.processEvents();
-                if (m_ctx.run.stopRequested())
-                    break;
-            }
-            if (m_stopped || m_ctx.run.stopRequested())
-                break;
-        }
-        return true;
-    }
-
-    bool articles(const QString& typ) {
-        const std::optional<int> typId = parseInteger(typ);
-        if (!typId)
-            return true; // no vehicle type to ask for
-        // A failure here is no missing table: it ends the table as an unknown error.
-        const QStringList arts = firstFields(*m_cursor, typArtArticlesQuery(m_o, *typId));
-        for (const QString& art : arts) {
-            if (m_file.partTest() == Step::End)
-                return false;
-            if (refusedByList(m_ctx, m_ctx.ids.art, art))
-                continue;
-            const QString row = typ + QLatin1Char(';') + art;
-            m_used.mark(art); // before the write: a row that fails still counts as used
-            const ExportTableFile::Written w =
-                m_file.write(row.toLatin1(), {QStringLiteral("(QVR_TYP_ID;QVR_ART_ID)"), row});
-            if (w == ExportTableFile::Written::End)
-                return false;
-            if (w == ExportTableFile::Written::Yes)
-                m_file.countHandled();
-            if (m_file.stopTest() == Step::Stop) {
-                m_stopped = true;
-                break;
-            }
-        }
-        return true;
-    }
-
-    const TypArtOptions& m_o;
-    ExportContext& m_ctx;
-    ExportTableFile m_file;
-    UsedArticles m_used;
-    std::unique_ptr<CatalogueCursor> m_cursor;
-    bool m_stopped = false;
-};
-
+QString firstField(const CatalogueRow& r) {
+    return r.fieldCount() > 0 ? trimmedField(r.text(0)) : QString();
+}
+bool hasFirstField(const CatalogueRow& r) {
+    return !firstField(r).isEmpty();
+}
 } // namespace
 
+const TableExport<TypArtOptions>& typArtExport() {
+    static const TableExport<O> d{
+        .table = typArtTable(),
+        .rowsPerPart = &O::rowsPerPart,
+        .key = {QStringLiteral("(QVR_TYP_ID;QVR_ART_ID)"), {}},
+        .source = nested<O>(
+            [](const O& o) { return o.makers; },
+            {
+                Level<O>{
+                    .query = [](const O& o, const TableRow& t) {
+                        return makerTypesQuery(t.window.id, vehicleKindOf(o.passenger, o.commercial), o.country);
+                    },
+                    .keeps = hasFirstField,
+                    .filter = IdKind::Typ,
+                },
+                Level<O>{
+                    .query = [](const O& o, const TableRow& t) {
+                        const std::optional<int> typId = parseInteger(firstField(t.levelRow(0)));
+                        return typId ? typArtArticlesQuery(o, *typId) : QString(); // no vehicle type to ask for
+                    },
+                    .keeps = hasFirstField,
+                    .filter = IdKind::Art,
+                    // A failure here is no missing table: it ends the table as an unknown error.
+                    .onFailure = QueryFailure::UnknownError,
+                },
+            }),
+        .row = [](const O&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+            const QString art = firstField(r);
+            t.kept<UsedArticles>().mark(art); // before the write: a row that fails still counts as used
+            return (firstField(t.levelRow(0)) + QLatin1Char(';') + art).toLatin1();
+        },
+        // A row that cannot be written fills its part but is no exported row.
+        .failedRows = FailedRows::FillPartOnly,
+        .keyText = [](const CatalogueRow& r,
+                      const TableRow& t) { return firstField(t.levelRow(0)) + QLatin1Char(';') + firstField(r); },
+        .prepare = [](const O&, TableRow& t) { t.state = std::make_shared<UsedArticles>(t.ctx.ids.art.max); },
+        .finished =
+            [](const O&, TableRow& t) {
+                writeUsedArticles(t.kept<UsedArticles>(), t.folder(), t.ctx.files, t.ctx.programFolder);
+            },
+    };
+    return d;
+}
+
 void ExportAddition_TYPID_ARTID(const TypArtOptions& o, ExportContext& ctx) {
-    TypArtRun(o, ctx).run();
+    runTable(typArtExport(), o, ctx);
 }
 
 ExportRunEntry typeArticlesExport() {
-    const QString stem = typArtTable().stem;
-    return additionalExporter<TypArtOptions>(stem, stem, ExportAddition_TYPID_ARTID);
+    return additionalTable(typArtExport());
 }

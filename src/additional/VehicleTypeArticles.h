@@ -53,4 +53,7 @@ private:
 // no article was marked (an earlier list stays). Throws ExportError when it cannot be written.
 void writeUsedArticles(const UsedArticles& used, const QString& folder, FileOps& files, const QString& tempFolder);
 
+// The ticked makers, their vehicle types, the articles of each type; the list of the articles
+// used goes beside the table when it ends.
+const TableExport<TypArtOptions>& typArtExport();
 void ExportAddition_TYPID_ARTID(const TypArtOptions& o, ExportContext& ctx);

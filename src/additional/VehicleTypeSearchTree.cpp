@@ -96,6 +96,17 @@ QString typSrtQuery(const TypSrtOptions& o, qint64 typId) {
     return q.join(QLatin1Char('\r'));
 }
 
+ExportTableFile::Table typSrtTable(const TypSrtOptions& o) {
+    return {.stem = QStringLiteral("ExportAddition_TYPID_SRTID"),
+            .header = typSrtHeader(o.withTexts),
+            .tag = QStringLiteral("ExportAddition_TYPID_SRTID"),
+            .name = QStringLiteral("LinkedCars"),
+            .startText = QStringLiteral(" START EXPORT TABLE LINKED [QVR_TYP_ID]=>[STR_ID] ..."),
+            .endText = QStringLiteral(" END EXPORT TABLE LINKED [QVR_TYP_ID]=>[STR_ID] ..."),
+            .cut = ExportTableFile::Cut::AfterRow,
+            .unknownName = QStringLiteral("LINKED CARS")};
+}
+
 std::optional<QByteArray> typSrtRow(const TypSrtOptions& o, const CatalogueRow& r, TableRow&) {
     if (!o.withTexts) {
         const QByteArray line = trimmedRow(rawFieldsRow(r));
@@ -114,38 +125,31 @@ std::optional<QByteArray> typSrtRow(const TypSrtOptions& o, const CatalogueRow& 
     return line;
 }
 
-TableExport<TypSrtOptions> typSrtExport(const TypSrtOptions& o, const IdFilter& typ) {
-    TableExport<TypSrtOptions> d;
-    d.rowsPerPart = &TypSrtOptions::rowsPerPart;
-    d.key = {QStringLiteral("QVR_TYP_ID"), {}};
-    d.row = typSrtRow;
-    d.filter = IdKind::Typ;
-    d.table = {.stem = QStringLiteral("ExportAddition_TYPID_SRTID"),
-               .header = typSrtHeader(o.withTexts),
-               .tag = QStringLiteral("ExportAddition_TYPID_SRTID"),
-               .name = QStringLiteral("LinkedCars"),
-               .startText = QStringLiteral(" START EXPORT TABLE LINKED [QVR_TYP_ID]=>[STR_ID] ..."),
-               .endText = QStringLiteral(" END EXPORT TABLE LINKED [QVR_TYP_ID]=>[STR_ID] ..."),
-               .cut = ExportTableFile::Cut::AfterRow,
-               .unknownName = QStringLiteral("LINKED CARS")};
-    // Every TYP_ID of the range is asked for, whether such a type exists or not.
-    const qint64 min = typ.min, max = typ.max;
-    d.source = series<TypSrtOptions>(
-        [min, max](const TypSrtOptions&) {
-            QList<SeriesItem> items;
-            for (qint64 id = min; id <= max; ++id)
-                items.append({id, QString(), true});
-            return items;
-        },
-        [](const TypSrtOptions& o, const IdWindow& w) { return typSrtQuery(o, w.id); });
+const TableExport<TypSrtOptions>& typSrtExport() {
+    static const TableExport<TypSrtOptions> d{
+        .table = typSrtTable(TypSrtOptions{}),
+        .rowsPerPart = &TypSrtOptions::rowsPerPart,
+        .key = {QStringLiteral("QVR_TYP_ID"), {}},
+        // Every TYP_ID of the range is asked for, whether such a type exists or not.
+        .source = series<TypSrtOptions>(
+            [](const TypSrtOptions&, const ExportContext& ctx) {
+                QList<SeriesItem> items;
+                for (qint64 id = ctx.ids.typ.min; id <= ctx.ids.typ.max; ++id)
+                    items.append({id, QString(), true});
+                return items;
+            },
+            [](const TypSrtOptions& o, const IdWindow& w) { return typSrtQuery(o, w.id); }),
+        .row = typSrtRow,
+        .filter = IdKind::Typ,
+        .tableOf = typSrtTable,
+    };
     return d;
 }
 
 void ExportAddition_TYPID_SRTID(const TypSrtOptions& o, ExportContext& ctx) {
-    runTable(typSrtExport(o, ctx.ids.typ), o, ctx);
+    runTable(typSrtExport(), o, ctx);
 }
 
 ExportRunEntry typeSearchTreeExport() {
-    const QString stem = QStringLiteral("ExportAddition_TYPID_SRTID");
-    return additionalExporter<TypSrtOptions>(stem, stem, ExportAddition_TYPID_SRTID);
+    return additionalTable(typSrtExport());
 }

@@ -28,12 +28,13 @@ struct TypSrtOptions {
 };
 
 QByteArray typSrtHeader(bool withTexts);
+ExportTableFile::Table typSrtTable(const TypSrtOptions& o);
 // The paths linked to one vehicle type.
 QString typSrtQuery(const TypSrtOptions& o, qint64 typId);
 // Ids bare; with texts every name a cleaned text cell after its id.
 std::optional<QByteArray> typSrtRow(const TypSrtOptions& o, const CatalogueRow& r, TableRow& t);
 
-// One query per TYP_ID of the country's range (typ), the vehicle-type list filtering the rows; a
-// full part is copied right after its last row and before each TYP_ID.
-TableExport<TypSrtOptions> typSrtExport(const TypSrtOptions& o, const IdFilter& typ);
+// One query per TYP_ID of the country's range, the vehicle-type list filtering the rows; a full
+// part is copied right after its last row and before each TYP_ID.
+const TableExport<TypSrtOptions>& typSrtExport();
 void ExportAddition_TYPID_SRTID(const TypSrtOptions& o, ExportContext& ctx);

@@ -178,27 +178,28 @@ QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     return row;
 }
 
-CarsForPartsRun::CarsForPartsRun(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups,
-                                 int language, int country)
-    : ArticleTableRun(o, ctx, lookups, carsForPartsTable(o), language, country) {}
+namespace {
 
-QString CarsForPartsRun::partsQuery(qint64 supId) const {
-    return CarsForPartsSql::partsQuery(CarsForPartsSql::PartsShape::CarsForParts, filters, supId, language, country);
-}
+// The last linkage whose terms were read, across articles and brands.
+struct TermsCache {
+    QByteArray laId;
+    QByteArray terms;
+};
 
-ArticleTableRun::Step CarsForPartsRun::article(const ArticleLine& a) {
+void carsForPartsArticle(const ArticleLine& a, ArticleRows& rows, TermsCache& cache) {
+    const CarsForPartsOptions& o = rows.o;
     const qint64 artId = a.id();
     CarsForPartsTexts t;
     if (o.criteria)
-        t.criteria = labelledLines(quietRows(CarsForPartsSql::criteriaQuery(artId, language, country)));
-    if (o.crossWanted()) {
-        t.cross = labelledLines(quietRows(CarsForPartsSql::crossQuery(artId, o.crossKinds(), country)));
-    }
+        t.criteria = labelledLines(rows.quietRows(CarsForPartsSql::criteriaQuery(artId, rows.language, rows.country)));
+    if (o.crossWanted())
+        t.cross = labelledLines(rows.quietRows(CarsForPartsSql::crossQuery(artId, o.crossKinds(), rows.country)));
     if (o.prices)
-        t.price = lookups.priceText(artId);
+        t.price = rows.lookups.priceText(artId);
 
     QList<VehicleFields> vehicles;
-    for (QList<QByteArray>& r : quietRows(carsForPartsVehiclesQuery(artId, o, filters, language, country))) {
+    for (QList<QByteArray>& r :
+         rows.quietRows(carsForPartsVehiclesQuery(artId, o, rows.filters, rows.language, rows.country))) {
         bool blank = true;
         for (QByteArray& f : r) {
             f = trimmedAnsi(f);
@@ -207,38 +208,39 @@ ArticleTableRun::Step CarsForPartsRun::article(const ArticleLine& a) {
         if (!blank)
             vehicles << r;
     }
+    ExportContext& ctx = rows.t.ctx;
     if (vehicles.isEmpty()) {
-        if (!o.withoutVehicles)
-            return Step::Go;
-        return writeRow(carsForPartsRow(o, a, nullptr, t, TextCellOpener(ctx), ctx.look),
-                        {QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1))});
+        if (o.withoutVehicles)
+            rows.write(carsForPartsRow(o, a, nullptr, t, TextCellOpener(ctx), ctx.look),
+                       {QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1))});
+        return;
     }
     for (const VehicleFields& v : vehicles) {
-        if (typeRefused(v.value(TypId)))
+        if (rows.typeRefused(v.value(TypId)))
             continue;
         if (o.terms) {
             const QByteArray laId = v.value(LaId);
-            if (laId != m_termsLaId) {
-                m_terms = lookups.termsText(laId.toLongLong());
-                m_termsLaId = laId;
+            if (laId != cache.laId) {
+                cache.terms = rows.lookups.termsText(laId.toLongLong());
+                cache.laId = laId;
             }
-            t.terms = m_terms;
+            t.terms = cache.terms;
         }
         if (o.vehicleInfo)
-            t.tech = lookups.vehicleInfoText(v.value(TypId).toLongLong(),
-                                             VehicleTechValues{fromAnsi(v.value(Cylinders)), fromAnsi(v.value(Valves)),
-                                                               fromAnsi(v.value(Doors)), fromAnsi(v.value(Tank)),
-                                                               fromAnsi(v.value(Weight))});
+            t.tech = rows.lookups.vehicleInfoText(v.value(TypId).toLongLong(),
+                                                  VehicleTechValues{fromAnsi(v.value(Cylinders)),
+                                                                    fromAnsi(v.value(Valves)), fromAnsi(v.value(Doors)),
+                                                                    fromAnsi(v.value(Tank)), fromAnsi(v.value(Weight))});
         // The line names both ids: "QVR_ART_ID:[a], QVR_TYP_ID:[t]".
         const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1)) +
                                                                          QStringLiteral("], QVR_TYP_ID:[") +
                                                                          QString::fromLatin1(v.value(TypId))};
-        const Step step = writeRow(carsForPartsRow(o, a, &v, t, TextCellOpener(ctx), ctx.look), key);
-        if (step != Step::Go)
-            return step;
+        if (!rows.write(carsForPartsRow(o, a, &v, t, TextCellOpener(ctx), ctx.look), key))
+            return;
     }
-    return Step::Go;
 }
+
+} // namespace
 
 void ExportTableUsePartsForCars_ART_ID(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups,
                                        int language, int country) {
@@ -250,7 +252,10 @@ void ExportTableUsePartsForCars_ART_ID(const CarsForPartsOptions& o, ExportConte
         ExportTableUsePartsForCars_ART_ID_CRM2(o, ctx, lookups, language, country);
         return;
     }
-    CarsForPartsRun(o, ctx, lookups, language, country).run();
+    auto cache = std::make_shared<TermsCache>();
+    runArticleTable({carsForPartsTable(o), CarsForPartsSql::PartsShape::CarsForParts, false,
+                     [cache](const ArticleLine& a, ArticleRows& rows) { carsForPartsArticle(a, rows, *cache); }},
+                    o, ctx, lookups, language, country);
 }
 
 ExportMode carsForPartsMode() {

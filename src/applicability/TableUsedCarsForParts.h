@@ -1,6 +1,6 @@
 #pragma once
 
-#include "applicability/ArticleTableRun.h"
+#include "applicability/CarsForPartsWalk.h"
 #include "applicability/CarsForPartsOptions.h"
 #include "export/engine/ExportRun.h"
 
@@ -41,21 +41,6 @@ QByteArray endOfRowCross(const QByteArray& crossText);
 // A vehicle row, or with vehicle null the article-only row; multi-value cells in the given look.
 QByteArray carsForPartsRow(const CarsForPartsOptions& o, const ArticleLine& a, const VehicleFields* vehicle,
                            const CarsForPartsTexts& t, const QByteArray& opener, const CellLook& look);
-
-// The table's own walk.
-class CarsForPartsRun : public ArticleTableRun {
-public:
-    CarsForPartsRun(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups, int language,
-                    int country);
-
-protected:
-    QString partsQuery(qint64 supId) const override;
-    Step article(const ArticleLine& a) override;
-
-private:
-    QByteArray m_termsLaId; // the last linkage whose terms were read, across articles and brands
-    QByteArray m_terms;
-};
 
 const QString CarsForPartsTag = QStringLiteral("ExportTableUsePartsForCars_ART_ID");
 

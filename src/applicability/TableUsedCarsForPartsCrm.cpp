@@ -118,48 +118,47 @@ QByteArray kTypeListRow(const CarsForPartsOptions& o, const ArticleLine& a, cons
     return row;
 }
 
-KTypeListRun::KTypeListRun(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups, int language,
-                           int country)
-    : ArticleTableRun(o, ctx, lookups, kTypeListTable(o), language, country) {}
+namespace {
 
-QString KTypeListRun::partsQuery(qint64 supId) const {
-    return CarsForPartsSql::partsQuery(CarsForPartsSql::PartsShape::KTypeList, filters, supId, language, country);
-}
-
-ArticleTableRun::Step KTypeListRun::article(const ArticleLine& a) {
+void kTypeListArticle(const ArticleLine& a, ArticleRows& rows) {
+    const CarsForPartsOptions& o = rows.o;
     const qint64 artId = a.id();
     KTypeListTexts t;
     QList<QByteArray> values;
-    for (const QList<QByteArray>& r : quietRows(CarsForPartsSql::criteriaQuery(artId, language, country)))
+    for (const QList<QByteArray>& r :
+         rows.quietRows(CarsForPartsSql::criteriaQuery(artId, rows.language, rows.country)))
         values << r.value(0) + ' ' + r.value(1);
     t.criteria = commaList(values);
     if (!o.crossKinds().isEmpty()) {
         values.clear();
-        for (const QList<QByteArray>& r : quietRows(kTypeListCrossQuery(artId, o.crossKinds(), country)))
+        for (const QList<QByteArray>& r : rows.quietRows(kTypeListCrossQuery(artId, o.crossKinds(), rows.country)))
             values << r.value(0);
         t.cross = commaList(values);
     }
-    kTypeListGroups(quietRows(kTypeListGroupsQuery(artId, language)), t.standard, t.assembly);
+    kTypeListGroups(rows.quietRows(kTypeListGroupsQuery(artId, rows.language)), t.standard, t.assembly);
     if (o.prices)
-        t.price = lookups.priceText(artId);
+        t.price = rows.lookups.priceText(artId);
 
     values.clear();
-    for (const QList<QByteArray>& r : quietRows(CarsForPartsSql::typesQuery(artId, o, filters, country)))
+    for (const QList<QByteArray>& r : rows.quietRows(CarsForPartsSql::typesQuery(artId, o, rows.filters, rows.country)))
         if (!trimmedAnsi(r.value(0)).isEmpty())
             values << trimmedAnsi(r.value(0));
     if (values.isEmpty() && !o.withoutVehicles)
-        return Step::Go;
+        return;
     QList<QByteArray> kept;
     for (const QByteArray& id : values)
-        if (!typeRefused(id))
+        if (!rows.typeRefused(id))
             kept << id;
     // Also an article whose types the id list all left out: it still fits something.
     t.kTypes = kept.isEmpty() ? QByteArray("0") : kept.join(", ");
-    return writeRow(kTypeListRow(o, a, t, TextCellOpener(ctx)),
-                    {QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1))});
+    rows.write(kTypeListRow(o, a, t, TextCellOpener(rows.t.ctx)),
+               {QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1))});
 }
+
+} // namespace
 
 void ExportTableUsePartsForCars_ARTID_CRM(const CarsForPartsOptions& o, ExportContext& ctx,
                                           CarsForPartsLookups& lookups, int language, int country) {
-    KTypeListRun(o, ctx, lookups, language, country).run();
+    runArticleTable({kTypeListTable(o), CarsForPartsSql::PartsShape::KTypeList, false, kTypeListArticle}, o, ctx,
+                    lookups, language, country);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "applicability/ArticleTableRun.h"
+#include "applicability/CarsForPartsWalk.h"
 #include "applicability/CarsForPartsOptions.h"
 
 #include <QByteArray>
@@ -25,16 +25,6 @@ QString kTypeListGroupsQuery(qint64 artId, int language);
 void kTypeListGroups(const QList<QList<QByteArray>>& rows, QByteArray& standard, QByteArray& assembly);
 QByteArray kTypeListRow(const CarsForPartsOptions& o, const ArticleLine& a, const KTypeListTexts& t,
                         const QByteArray& opener);
-
-class KTypeListRun : public ArticleTableRun {
-public:
-    KTypeListRun(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups, int language,
-                 int country);
-
-protected:
-    QString partsQuery(qint64 supId) const override;
-    Step article(const ArticleLine& a) override;
-};
 
 void ExportTableUsePartsForCars_ARTID_CRM(const CarsForPartsOptions& o, ExportContext& ctx,
                                           CarsForPartsLookups& lookups, int language, int country);

@@ -71,42 +71,42 @@ QByteArray kTypeColumnsRow(const CarsForPartsOptions& o, const ArticleLine& a, c
     return row;
 }
 
-KTypeColumnsRun::KTypeColumnsRun(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups,
-                                 int language, int country)
-    : ArticleTableRun(o, ctx, lookups, kTypeColumnsTable(o), language, country) {}
+namespace {
 
-QString KTypeColumnsRun::partsQuery(qint64 supId) const {
-    return CarsForPartsSql::partsQuery(CarsForPartsSql::PartsShape::KTypeColumns, filters, supId, language, country);
-}
-
-ArticleTableRun::Step KTypeColumnsRun::article(const ArticleLine& a) {
+void kTypeColumnsArticle(const ArticleLine& a, ArticleRows& rows) {
+    const CarsForPartsOptions& o = rows.o;
     const qint64 artId = a.id();
     KTypeColumnsTexts t;
     if (o.criteria)
-        t.criteria = labelledLines(quietRows(CarsForPartsSql::criteriaQuery(artId, language, country)));
+        t.criteria = labelledLines(rows.quietRows(CarsForPartsSql::criteriaQuery(artId, rows.language, rows.country)));
     if (o.crossWanted())
-        t.cross = labelledLines(quietRows(CarsForPartsSql::crossQuery(artId, o.crossKinds(), country)));
+        t.cross = labelledLines(rows.quietRows(CarsForPartsSql::crossQuery(artId, o.crossKinds(), rows.country)));
     if (o.prices)
-        t.price = lookups.priceText(artId);
+        t.price = rows.lookups.priceText(artId);
 
     QList<QByteArray> types;
-    for (const QList<QByteArray>& r : quietRows(CarsForPartsSql::typesQuery(artId, o, filters, country)))
+    for (const QList<QByteArray>& r : rows.quietRows(CarsForPartsSql::typesQuery(artId, o, rows.filters, rows.country)))
         if (!trimmedAnsi(r.value(0)).isEmpty())
             types << trimmedAnsi(r.value(0));
     if (types.isEmpty() && !o.withoutVehicles)
-        return Step::Go;
+        return;
     QList<QByteArray> kept;
     for (const QByteArray& id : types)
-        if (!typeRefused(id))
+        if (!rows.typeRefused(id))
             kept << id;
     // A row with type cells names its first type in a failure line.
     QString key = QString::fromLatin1(a.field(N1));
     if (!kept.isEmpty())
         key += QStringLiteral("], QVR_TYP_ID:[") + QString::fromLatin1(kept.first());
-    return writeRow(kTypeColumnsRow(o, a, t, kept, TextCellOpener(ctx), ctx.look), {QStringLiteral("QVR_ART_ID"), key});
+    const ExportContext& ctx = rows.t.ctx;
+    rows.write(kTypeColumnsRow(o, a, t, kept, TextCellOpener(ctx), ctx.look), {QStringLiteral("QVR_ART_ID"), key});
 }
+
+} // namespace
 
 void ExportTableUsePartsForCars_ART_ID_CRM2(const CarsForPartsOptions& o, ExportContext& ctx,
                                             CarsForPartsLookups& lookups, int language, int country) {
-    KTypeColumnsRun(o, ctx, lookups, language, country).run();
+    // Its prices load before its start lines.
+    runArticleTable({kTypeColumnsTable(o), CarsForPartsSql::PartsShape::KTypeColumns, true, kTypeColumnsArticle}, o,
+                    ctx, lookups, language, country);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "applicability/ArticleTableRun.h"
+#include "applicability/CarsForPartsWalk.h"
 #include "applicability/CarsForPartsOptions.h"
 
 #include <QByteArray>
@@ -23,17 +23,6 @@ QByteArray kTypeColumnsHeader(const CarsForPartsOptions& o);
 // The article's cells, then ";<TYP_ID>" per type; multi-value cells in the given look.
 QByteArray kTypeColumnsRow(const CarsForPartsOptions& o, const ArticleLine& a, const KTypeColumnsTexts& t,
                            const QList<QByteArray>& typeIds, const QByteArray& opener, const CellLook& look);
-
-class KTypeColumnsRun : public ArticleTableRun {
-public:
-    KTypeColumnsRun(const CarsForPartsOptions& o, ExportContext& ctx, CarsForPartsLookups& lookups, int language,
-                    int country);
-
-protected:
-    QString partsQuery(qint64 supId) const override;
-    Step article(const ArticleLine& a) override;
-    bool pricesBeforeStart() const override { return true; }
-};
 
 void ExportTableUsePartsForCars_ART_ID_CRM2(const CarsForPartsOptions& o, ExportContext& ctx,
                                             CarsForPartsLookups& lookups, int language, int country);

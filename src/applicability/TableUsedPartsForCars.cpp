@@ -853,7 +853,7 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
                .unknownName = QStringLiteral("TABLE DATA USE PARTS FOR CARS (ON TYP_ID)")};
     d.rowsPerPart = &UsedPartsForCarsOptions::rowsPerPart;
     d.key = {QStringLiteral("QVR_ART_ID"), QByteArrayLiteral("QVR_ART_ID")};
-    d.keyText = [](const CatalogueRow& r) {
+    d.keyText = [](const CatalogueRow& r, const TableRow&) {
         return trimmedField(r.text(2)) + QStringLiteral("] QVR_TYP_ID:[") + trimmedField(r.text(0));
     };
     d.source = series<UsedPartsForCarsOptions>(

@@ -390,277 +390,230 @@ QList<QStringList> readAll(CatalogueCursor& q, const QString& sql) {
     return rows;
 }
 
-// "|" per step, starting again after 25 characters.
-void tick(Progress& progress, Progress::Label label) {
-    const QString text = progress.label(label);
-    progress.setLabel(label, text.size() > 25 ? QStringLiteral("|") : text + u'|');
+QStringList fieldsOf(const CatalogueRow& r) {
+    QStringList fields;
+    for (int i = 0; i < r.fieldCount(); ++i)
+        fields << lineField(r, i);
+    return fields;
 }
 
-class OpenCartRun {
-public:
-    OpenCartRun(const OpenCartOptions& o, ExportContext& ctx, int language, int country)
-        : o(o), ctx(ctx), language(language), country(country), file(ctx, openCartTable(o)) {}
+bool listsUsable(const OpenCartOptions& o, ExportContext& ctx) {
+    const WindowLanguage l = ctx.windowLanguage();
+    const auto refuse = [&](const QString& russian, const QString& english) {
+        ctx.prompter.message(pickText(l, russian, english));
+        return false;
+    };
+    if (o.brands.isEmpty())
+        return refuse(QStringLiteral("Список брендов автомобилей пустой"), QStringLiteral("Empty list of brands cars."));
+    if (o.groups.isEmpty())
+        return refuse(QStringLiteral("Список товарных групп пустой."),
+                      QStringLiteral("List of commodity groups is empty."));
+    if (o.partBrands.isEmpty())
+        return refuse(QStringLiteral("Список брендов запчастей пустой"), QStringLiteral("Empty list of brands parts."));
+    if (SelectedIds(o.groups, true).count == 0)
+        return refuse(QStringLiteral("Нет выбранных товарных групп."), QStringLiteral("No selected product groups."));
+    return true;
+}
 
-    void run() {
-        PriceListTable stock(ctx.ids.art.max);
-        if (o.priceLists && !MergePriceLists(ctx, o.priceListPaths, o.columns, stock))
-            return;
-        m_stock = o.priceLists ? &stock : nullptr;
-        if (!listsUsable())
-            return;
-        q = shopCursor(ctx);
-        CataloguePrices prices;
-        m_prices = &prices;
-        if (o.cataloguePrice) {
-            ctx.log.append(QStringLiteral("   "));
-            ctx.log.append(QStringLiteral("--------------------------------------"));
-            ctx.log.append(logDateTimeText(ctx.clock.now()) +
-                           QStringLiteral(" WAIT, LOAD TABLE PRICES FROM TECDOC ..."));
-            LoadCataloguePrices(prices, *q, country, ctx.log);
-            ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAS LOADED PRICES ..."));
-        }
-        if (!file.begin(o.rowsPerPart))
-            return;
-        ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
-        ctx.progress.setLabel(Progress::Label16, QStringLiteral("|"));
-        ctx.progress.setLabel(Progress::Label13, QStringLiteral("|"));
-        try {
-            if (!brands())
-                return;
-        } catch (const std::exception& e) {
-            file.logUnknownError(e);
-            return;
-        }
-        file.finish();
-    }
+void logSqlFailure(ExportContext& ctx, const std::exception& e, const QString& sql) {
+    ctx.log.append(failureLine(e));
+    ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral("   [error:") + Tag +
+                   QStringLiteral("] Tables  not found or internal error driver . Skipping process of exporting "
+                                  "tables TableUsedPartsForCars."));
+    ctx.log.append(QStringLiteral("  "));
+    ctx.log.append(QStringLiteral("START SQL-ERROR ========================="));
+    ctx.log.append(sql);
+    ctx.log.append(QStringLiteral("END SQL-ERROR ==========================="));
+    ctx.log.append(QStringLiteral("  "));
+}
 
-private:
-    enum class Walk { Go, Skip, Stop, End }; // Skip: the rest of the vehicle type
-
-    bool listsUsable() {
-        const WindowLanguage l = ctx.windowLanguage();
-        const auto refuse = [&](const QString& russian, const QString& english) {
-            ctx.prompter.message(pickText(l, russian, english));
-            return false;
-        };
-        if (o.brands.isEmpty())
-            return refuse(QStringLiteral("Список брендов автомобилей пустой"),
-                          QStringLiteral("Empty list of brands cars."));
-        if (o.groups.isEmpty())
-            return refuse(QStringLiteral("Список товарных групп пустой."),
-                          QStringLiteral("List of commodity groups is empty."));
-        if (o.partBrands.isEmpty())
-            return refuse(QStringLiteral("Список брендов запчастей пустой"),
-                          QStringLiteral("Empty list of brands parts."));
-        if (SelectedIds(o.groups, true).count == 0)
-            return refuse(QStringLiteral("Нет выбранных товарных групп."),
-                          QStringLiteral("No selected product groups."));
-        return true;
-    }
-
-    void logSqlFailure(const std::exception& e, const QString& sql) {
-        ctx.log.append(failureLine(e));
-        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral("   [error:") + Tag +
-                       QStringLiteral("] Tables  not found or internal error driver . Skipping process of exporting "
-                                      "tables TableUsedPartsForCars."));
-        ctx.log.append(QStringLiteral("  "));
-        ctx.log.append(QStringLiteral("START SQL-ERROR ========================="));
-        ctx.log.append(sql);
-        ctx.log.append(QStringLiteral("END SQL-ERROR ==========================="));
-        ctx.log.append(QStringLiteral("  "));
-    }
-
-    // False: the table ended at once (nothing more copied, no end lines).
-    bool brands() {
-        for (int i = 0; i < o.brands.size(); ++i) {
-            const OpenCartBrand& brand = o.brands[i];
-            if (!brand.ticked)
-                continue;
-            if (!o.perBrand && file.partTest() == ExportTableFile::Step::End)
-                return false;
-            if (o.perBrand)
-                file.setPartInfix(QString::fromLatin1(NormaliseCode(toAnsi(brand.text))));
-            ctx.run.processEvents();
-            const QString sql = openCartTypeQuery(o, brand.id, language, country);
-            QList<QStringList> types;
-            try {
-                types = readAll(*q, sql);
-            } catch (const std::exception& e) {
-                logSqlFailure(e, sql);
-                return false;
-            }
-            ctx.progress.setGaugeMaximum(int(types.size()));
-            ctx.progress.setGaugePosition(0);
-            ctx.progress.setLabel(Progress::Label11, QString::number(i));
-            ctx.run.processEvents();
-            for (const QStringList& fields : types) {
-                const Walk w = type(fields);
-                if (w == Walk::End)
-                    return false;
-                if (w == Walk::Stop || ctx.run.stopRequested())
-                    return true;
-                ctx.progress.stepGauge();
-                ctx.run.processEvents();
-            }
-            if (ctx.run.stopRequested())
-                return true;
-            if (o.perBrand && file.rowsInPart() > 0 && file.newPart() == ExportTableFile::Step::End)
-                return false;
-        }
-        return true;
-    }
-
-    Walk type(const QStringList& f) {
-        OpenCartType t{f.value(0), f.value(1), f.value(2), f.value(3), f.value(4),  f.value(5),
-                       f.value(6), f.value(7), f.value(8), f.value(9), f.value(15), f.value(16)};
-        bool idOk = false;
-        const qint64 typId = t.id.toLongLong(&idOk);
-        if (ctx.ids.typ.loaded()) {
-            ctx.run.processEvents();
-            if (file.stopTest() == ExportTableFile::Step::Stop)
-                return Walk::Stop;
-            if (idOk && ctx.ids.typ.refuses(typId))
-                return Walk::Go;
-        }
-        ArticleInfoList infos;
-        if (o.criteria || o.cross) {
-            ArticleInfoRequest request;
-            request.cross = o.cross;
-            request.userNumbers = o.tradeNumbers;
-            request.originalNumbers = o.originalNumbers;
-            request.nonOriginalNumbers = o.otherNumbers;
-            request.language = language;
-            request.country = country;
-            request.articleFilter = ctx.ids.art.loaded() ? &ctx.ids.art : nullptr;
-            request.processEvents = [this] { ctx.run.processEvents(); };
-            LoadArticleInfoList(*q, typId, request, infos);
-        }
-        ctx.run.processEvents();
-        QString engines;
-        if (o.carInfo) {
-            try {
-                QStringList codes;
-                for (const QStringList& r : readAll(*q, vehicleEngineCodesQuery(typId, country)))
-                    if (!isBlankText(r.value(0)))
-                        codes << r.value(0);
-                engines = codes.join(QStringLiteral(", "));
-            } catch (const std::exception& e) {
-                ctx.log.append(failureLine(e));
-                ctx.log.append(QStringLiteral("   [error:ExportTableUsePartsForCars_TYP_ID] QVR_TYP_ID:[") + t.id +
-                               QStringLiteral("] Incorrect data technical information."));
-            }
-        }
-        QString sql = openCartPartsQuery(o, typId, language, country);
-        QList<QStringList> parts;
-        try {
-            parts = readAll(*q, sql);
-        } catch (const std::exception& e) {
-            logSqlFailure(e, sql);
-            return Walk::Go;
-        }
-        tick(ctx.progress, Progress::Label16);
-        for (const QStringList& p : parts) {
-            const Walk w = part(t, engines, infos, p);
-            if (w == Walk::Skip)
-                return Walk::Go;
-            if (w != Walk::Go)
-                return w;
-        }
-        return Walk::Go;
-    }
-
-    Walk part(const OpenCartType& t, const QString& engines, const ArticleInfoList& infos, const QStringList& f) {
-        OpenCartArticle a;
-        a.type = t;
-        a.engineCodes = engines;
-        a.part = {f.value(0), f.value(1), f.value(2), f.value(3), f.value(4),  f.value(5),
-                  f.value(6), f.value(7), f.value(8), f.value(9), f.value(10), f.value(11)};
-        bool artOk = false;
-        const qint64 artId = a.part.artId.toLongLong(&artOk);
-        if (ctx.ids.art.loaded()) {
-            ctx.run.processEvents();
-            if (artOk && ctx.ids.art.refuses(artId))
-                return Walk::Go;
-        }
-        if (file.partTest() == ExportTableFile::Step::End)
-            return Walk::End;
-        if (o.criteria && !a.part.artId.isEmpty())
-            a.criteria = openCartCriteria(*q, artId, language, country);
-        try {
-            if (o.terms) {
-                bool laOk = false;
-                const qint64 laId = a.part.laId.toLongLong(&laOk);
-                if (!laOk)
-                    throw ExportError(QStringLiteral("EConvertError"),
-                                      QStringLiteral("'") + a.part.laId +
-                                          QStringLiteral("' is not a valid integer value"));
-                if (laId != m_termsLa || !m_termsRead) {
-                    m_terms = LinkageTermsText(*q, laId, language, country);
-                    m_termsLa = laId;
-                    m_termsRead = true;
-                }
-                a.terms = m_terms;
-            }
-        } catch (const std::exception& e) {
-            logSqlFailure(e, linkageTermsQuery(a.part.laId.toLongLong(), language, country));
-            return Walk::Skip;
-        }
-        if (o.cross) {
-            const int k = FindArticleInfo(artId, infos);
-            if (k >= 0)
-                a.cross = infos[size_t(k)].CrossText;
-        }
-        const QString key = t.id + u'-' + a.part.gaId + u'-' + a.part.artId;
-        if (key != m_shopRowKey) {
-            const ExportTableFile::Key failureKey{QStringLiteral("QVR_ART_ID"),
-                                                  a.part.artId + QStringLiteral("] QVR_TYP_ID:[") + t.id};
-            bool written = true;
-            try {
-                if (m_prices && o.cataloguePrice)
-                    a.cataloguePrice = PriceText(*m_prices, artId);
-                a.stock = m_stock ? &m_stock->at(artId) : nullptr;
-                a.today = ctx.clock.now().date();
-                a.opener = QString::fromLatin1(TextCellOpener(ctx));
-                for (const QByteArray& row : openCartRows(o, a)) {
-                    const ExportTableFile::Written w = file.write(row, failureKey);
-                    if (w == ExportTableFile::Written::End)
-                        return Walk::End;
-                    if (w == ExportTableFile::Written::Failed)
-                        written = false;
-                    file.countHandled();
-                }
-            } catch (const std::exception& e) {
-                file.logRowFailure(e, failureKey);
-                file.countHandled();
-                written = false;
-            }
-            if (written)
-                m_shopRowKey = key;
-        }
-        if (file.stopTest() == ExportTableFile::Step::Stop)
-            return Walk::Stop;
-        tick(ctx.progress, Progress::Label13);
-        ctx.run.processEvents();
-        return Walk::Go;
-    }
-
-    const OpenCartOptions& o;
-    ExportContext& ctx;
-    int language, country;
-    ExportTableFile file;
-    std::unique_ptr<CatalogueCursor> q;
-    const PriceListTable* m_stock = nullptr;
-    const CataloguePrices* m_prices = nullptr;
-    QString m_shopRowKey;
-    qint64 m_termsLa = 0;
-    bool m_termsRead = false;
-    QString m_terms;
+// What the rows keep from the table's start to its end.
+struct OpenCartState {
+    const PriceListTable* stock = nullptr;
+    const CataloguePrices* prices = nullptr;
+    int language = 0, country = 0;
+    QString shopRowKey; // a further linkage of an article written for this type and product group
+    qint64 termsLa = 0;
+    bool termsRead = false;
+    QString terms;
 };
+
+// What the parts of a vehicle type share.
+struct OpenCartTypeLookups {
+    OpenCartType type;
+    ArticleInfoList infos;
+    QString engines;
+};
+
+void openCartType(const OpenCartOptions& o, TableRow& t, const OpenCartState& s) {
+    ExportContext& ctx = t.ctx;
+    const QStringList f = fieldsOf(t.levelRow(0));
+    OpenCartTypeLookups type;
+    type.type = {f.value(0), f.value(1), f.value(2), f.value(3), f.value(4),  f.value(5),
+                 f.value(6), f.value(7), f.value(8), f.value(9), f.value(15), f.value(16)};
+    const qint64 typId = type.type.id.toLongLong();
+    if (o.criteria || o.cross) {
+        ArticleInfoRequest request;
+        request.cross = o.cross;
+        request.userNumbers = o.tradeNumbers;
+        request.originalNumbers = o.originalNumbers;
+        request.nonOriginalNumbers = o.otherNumbers;
+        request.language = s.language;
+        request.country = s.country;
+        request.articleFilter = ctx.ids.art.loaded() ? &ctx.ids.art : nullptr;
+        request.processEvents = [&ctx] { ctx.run.processEvents(); };
+        LoadArticleInfoList(t.lookupCursor(), typId, request, type.infos);
+    }
+    ctx.run.processEvents();
+    if (o.carInfo) {
+        try {
+            QStringList codes;
+            for (const QStringList& r : readAll(t.lookupCursor(), vehicleEngineCodesQuery(typId, s.country)))
+                if (!isBlankText(r.value(0)))
+                    codes << r.value(0);
+            type.engines = codes.join(QStringLiteral(", "));
+        } catch (const std::exception& e) {
+            ctx.log.append(failureLine(e));
+            ctx.log.append(QStringLiteral("   [error:ExportTableUsePartsForCars_TYP_ID] QVR_TYP_ID:[") + type.type.id +
+                           QStringLiteral("] Incorrect data technical information."));
+        }
+    }
+    t.lookups = std::move(type);
+}
+
+// The rows of one parts line: nothing for a further linkage of an article already written.
+void openCartPart(const OpenCartOptions& o, const CatalogueRow& r, TableRow& t, OpenCartState& s) {
+    const OpenCartTypeLookups& type = t.lookup<OpenCartTypeLookups>();
+    const QStringList f = fieldsOf(r);
+    OpenCartArticle a;
+    a.type = type.type;
+    a.engineCodes = type.engines;
+    a.part = {f.value(0), f.value(1), f.value(2), f.value(3), f.value(4),  f.value(5),
+              f.value(6), f.value(7), f.value(8), f.value(9), f.value(10), f.value(11)};
+    const qint64 artId = a.part.artId.toLongLong();
+    if (o.criteria && !a.part.artId.isEmpty())
+        a.criteria = openCartCriteria(t.lookupCursor(), artId, s.language, s.country);
+    try {
+        if (o.terms) {
+            bool laOk = false;
+            const qint64 laId = a.part.laId.toLongLong(&laOk);
+            if (!laOk)
+                throw ExportError(QStringLiteral("EConvertError"),
+                                  QStringLiteral("'") + a.part.laId + QStringLiteral("' is not a valid integer value"));
+            if (laId != s.termsLa || !s.termsRead) {
+                s.terms = LinkageTermsText(t.lookupCursor(), laId, s.language, s.country);
+                s.termsLa = laId;
+                s.termsRead = true;
+            }
+            a.terms = s.terms;
+        }
+    } catch (const std::exception& e) {
+        // The rest of the vehicle type is left.
+        logSqlFailure(t.ctx, e, linkageTermsQuery(a.part.laId.toLongLong(), s.language, s.country));
+        t.skipRest();
+        return;
+    }
+    if (o.cross) {
+        const int k = FindArticleInfo(artId, type.infos);
+        if (k >= 0)
+            a.cross = type.infos[size_t(k)].CrossText;
+    }
+    const QString key = a.type.id + u'-' + a.part.gaId + u'-' + a.part.artId;
+    if (key == s.shopRowKey)
+        return;
+    const ExportTableFile::Key failureKey{QStringLiteral("QVR_ART_ID"),
+                                          a.part.artId + QStringLiteral("] QVR_TYP_ID:[") + a.type.id};
+    if (s.prices && o.cataloguePrice)
+        a.cataloguePrice = PriceText(*s.prices, artId);
+    a.stock = s.stock ? &s.stock->at(artId) : nullptr;
+    a.today = t.ctx.clock.now().date();
+    a.opener = QString::fromLatin1(TextCellOpener(t.ctx));
+    // The article counts once; each of its location and own-article rows once more.
+    const bool extraRows = o.priceLists && a.stock && a.stock->hasExtraRows();
+    bool written = true;
+    for (const QByteArray& row : openCartRows(o, a)) {
+        const TableRow::Line line = t.write(row, failureKey, 0, {extraRows, extraRows});
+        if (line == TableRow::Line::Leave)
+            return;
+        if (line == TableRow::Line::Failed)
+            written = false;
+    }
+    t.count();
+    if (written)
+        s.shopRowKey = key;
+}
+
+// Vehicle brands, their types, the parts of each type.
+TableExport<OpenCartOptions> openCartExport(std::shared_ptr<OpenCartState> state, bool filePerBrand) {
+    using O = OpenCartOptions;
+    const auto logFailure = [](const std::exception& e, const QString& sql, TableRow& t) {
+        logSqlFailure(t.ctx, e, sql);
+    };
+    Level<O> types{
+        .query = [state](const O& o, const TableRow& t) {
+            return openCartTypeQuery(o, t.window.id, state->language, state->country);
+        },
+        .filter = IdKind::Typ,
+        .filterAsks = true,
+        .onRow = [state](const O& o, TableRow& t) { openCartType(o, t, *state); },
+        .logFailure = logFailure,
+    };
+    Level<O> parts{
+        .query = [state](const O& o, const TableRow& t) {
+            return openCartPartsQuery(o, lineField(t.levelRow(0), 0).toLongLong(), state->language, state->country);
+        },
+        .filter = IdKind::Art,
+        // A failed parts query costs its vehicle type only.
+        .onFailure = QueryFailure::NextStep,
+        .logFailure = logFailure,
+    };
+    return {
+        .table = openCartTable(O{}),
+        .rowsPerPart = &O::rowsPerPart,
+        .source = nested<O>(
+            [](const O& o) {
+                QList<SeriesItem> items;
+                for (const OpenCartBrand& b : o.brands)
+                    items.append({b.id, b.text, b.ticked});
+                return items;
+            },
+            {types, parts}),
+        .itemPartCode = filePerBrand ? std::function<QString(const QString&)>([](const QString& text) {
+            return QString::fromLatin1(NormaliseCode(toAnsi(text)));
+        })
+                                     : nullptr,
+        .keyText = [](const CatalogueRow& r, const TableRow& t) {
+            return lineField(r, 0) + QStringLiteral("] QVR_TYP_ID:[") + lineField(t.levelRow(0), 0);
+        },
+        .lines = [state](const O& o, const CatalogueRow& r, TableRow& t) { openCartPart(o, r, t, *state); },
+        .tableOf = openCartTable,
+        .labels = RowLabels::Ticks,
+    };
+}
+
 } // namespace
 
 void ExportTableUsePartsForCars_TYP_ID_OPENCART(const OpenCartOptions& o, ExportContext& ctx, int language,
                                                 int country) {
-    OpenCartRun(o, ctx, language, country).run();
+    PriceListTable stock(ctx.ids.art.max);
+    if (o.priceLists && !MergePriceLists(ctx, o.priceListPaths, o.columns, stock))
+        return;
+    if (!listsUsable(o, ctx))
+        return;
+    CataloguePrices prices;
+    if (o.cataloguePrice) {
+        ctx.log.append(QStringLiteral("   "));
+        ctx.log.append(QStringLiteral("--------------------------------------"));
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAIT, LOAD TABLE PRICES FROM TECDOC ..."));
+        LoadCataloguePrices(prices, *shopCursor(ctx), country, ctx.log);
+        ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAS LOADED PRICES ..."));
+    }
+    auto state = std::make_shared<OpenCartState>();
+    state->stock = o.priceLists ? &stock : nullptr;
+    state->prices = &prices;
+    state->language = language;
+    state->country = country;
+    runTable(openCartExport(state, o.perBrand), o, ctx);
 }
 
 ExportMode openCartMode() {

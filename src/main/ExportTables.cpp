@@ -14,16 +14,16 @@
 std::vector<ExportRunEntry> exportTables() {
     // clang-format off
     return {
-        tableBrandsEntry(),
+        tableExporter<BrandsOptions>({ItemTableBrands}, brandsTable()),
         tableCarsEntry(),
         mainTablePartsEntry(),
-        crossReferenceEntry(),
+        tableExporter<CrossReferenceOptions>({ItemTablePartsCrossReference}, crossReferenceExport()),
         treeProductGroupEntry(),
-        linkedPartsEntry(),
-        linkedCarsEntry(),
+        tableExporter<LinkedPartsOptions>({ItemLinkedTableParts}, linkedPartsExport()),
+        tableExporter<LinkedCarsOptions>({ItemLinkedTableCars}, linkedCarsExport()),
         usedPartsItemEntry(),
         exportImagesEntry(),
-        specificationsEntry(),
+        tableExporter<SpecificationsOptions>({ItemTableSpecificationsParts}, specificationsExport()),
         // Item 11: the tables of the additional-data page, each behind its own box.
         brandLogosExport(),
         articleInfoExport(),

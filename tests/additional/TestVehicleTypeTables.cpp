@@ -170,7 +170,7 @@ private slots:
 
     void treeContract() {
         checkTableContract(
-            typSrtExport(srtOptions(), IdFilter()), srtOptions(),
+            typSrtExport(), srtOptions(),
             ValuesRow{{"LAT_TYP_ID", "101"}, {"STR1", "1"}, {"STR2", "2"}, {"STR3", {}}, {"STR4", {}}, {"STR5", {}}});
     }
 

@@ -263,6 +263,9 @@ void TestTableUsedPartsForCarsOpenCart::exportOnCatalogue() {
     QVERIFY2(lines.contains(";\"9001[w1]\";") && lines.contains(";\"9001[w2]\";"), lines.constData());
     QVERIFY(lines.contains(";2;10,5;\"2 - 3 Days\";1;\"\";\"w1\"\r\n"));
     QCOMPARE(lines.count("\r\n"), 3);
+    // The article counts once and each of its two location rows once more.
+    QVERIFY2(t2.log.lines.contains(QStringLiteral("[3]= amount of data to exported")),
+             qPrintable(t2.log.lines.join('\n')));
     QVERIFY(t2.log.lines.contains(QStringLiteral("   Load file of price-list [stock.csv]. Wait ...")));
 }
 

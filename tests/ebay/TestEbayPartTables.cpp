@@ -1,4 +1,5 @@
 #include "EbayFixture.h"
+#include "TestSupport.h"
 #include "EbayRunFixture.h"
 
 #include "ebay/EbayTablePartImages.h"
@@ -16,35 +17,6 @@ namespace {
 
 QString u(const char* utf8) {
     return QString::fromUtf8(utf8);
-}
-
-// The bytes as a C literal, to read a failing comparison.
-QByteArray literal(const QByteArray& bytes) {
-    QByteArray out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '"')
-            out += "\\\"";
-        else if (c == '\\')
-            out += "\\\\";
-        else if (b < 0x20 || b >= 0x7f)
-            out += "\\x" + QByteArray::number(b, 16) + "\"\"";
-        else
-            out += c;
-    }
-    return out;
-}
-
-bool sameBytes(const QByteArray& actual, const QByteArray& expected) {
-    if (actual != expected)
-        qWarning("actual:   \"%s\"\nexpected: \"%s\"", literal(actual).constData(), literal(expected).constData());
-    return actual == expected;
 }
 
 const EbayBrand Bosch{10, QStringLiteral("BOSCH")};

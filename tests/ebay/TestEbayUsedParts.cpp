@@ -1,4 +1,5 @@
 #include "EbayFixture.h"
+#include "TestSupport.h"
 #include "EbayRunFixture.h"
 
 #include "ebay/EbayLog.h"
@@ -15,31 +16,6 @@
 using Form = EbayUsedPartsOptions::Form;
 
 namespace {
-
-// The bytes as a C literal, to read a failing comparison.
-QByteArray literal(const QByteArray& bytes) {
-    QByteArray out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '"')
-            out += "\\\"";
-        else if (b < 0x20 || b >= 0x7f)
-            out += "\\x" + QByteArray::number(b, 16) + "\"\"";
-        else
-            out += c;
-    }
-    return out;
-}
-
-bool sameBytes(const QByteArray& actual, const QByteArray& expected) {
-    if (actual != expected)
-        qWarning("actual:   \"%s\"\nexpected: \"%s\"", literal(actual).constData(), literal(expected).constData());
-    return actual == expected;
-}
 
 const EbayBrand Bosch{10, QStringLiteral("BOSCH")};
 const EbayBrand SayHi{12, QStringLiteral("Say \"Hi\"; Ltd")};

@@ -409,12 +409,17 @@ private slots:
         QCOMPARE(calls, QStringList{"E0"});
     }
 
+    // The half copy a killed export left goes; files the operator keeps beside the parts stay,
+    // however much their names look like a part's.
     void leftoversOfAKilledExportGoAtTheNextStart() {
-        writeBytes(t->out(QStringLiteral("TableBrands_2.csv.Ab12Cd")), "half a part");
+        writeBytes(t->out(QStringLiteral(".TableBrands_2.csv.tarvelo-Ab12Cd")), "half a part");
         writeBytes(t->out(QStringLiteral("TableBrands_1.csv")), "a part");
+        writeBytes(t->out(QStringLiteral("MainTableParts_1.csv.backup")), "kept");
+        writeBytes(t->out(QStringLiteral("prices_2.csv.x1y2z3")), "kept");
         ExportRunOptions o = ticked({ItemTableBrands});
         QCOMPARE(runWith(o), ExportRun::Result::Done);
-        QCOMPARE(t->outputFiles(), QStringList{"TableBrands_1.csv"});
+        QCOMPARE(t->outputFiles(), (QStringList{"MainTableParts_1.csv.backup", "TableBrands_1.csv", "prices_2.csv.x1y2z3"}));
+        QCOMPARE(readBytes(t->out(QStringLiteral("MainTableParts_1.csv.backup"))), QByteArray("kept"));
     }
 };
 

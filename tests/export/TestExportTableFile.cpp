@@ -1,4 +1,5 @@
 #include "ExportTestContext.h"
+#include "LineTable.h"
 
 #include "export/engine/ExportTableFile.h"
 #include "export/engine/ExportText.h"
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 using Cut = ExportTableFile::Cut;
-using Step = ExportTableFile::Step;
 
 namespace {
 const QByteArray Header = "ID;TEXT";
@@ -40,27 +40,10 @@ QByteArray partBytes(int first, int last) {
     return b;
 }
 
-struct Run {
-    bool begun = false;
-    Step last = Step::Go;
-    bool finished = false;
-};
-
-// A plain exporter: rows 1..count, stopping when the writer says so.
-Run exportRows(ExportTestContext& t, int count, const QString& edit = QStringLiteral("300"), Cut cut = Cut::BeforeRow) {
-    ExportTableFile f(t.ctx, testTable(cut));
-    Run r;
-    r.begun = f.begin(edit);
-    if (!r.begun)
-        return r;
-    for (int i = 1; i <= count; ++i) {
-        r.last = f.row(rowText(i), {QStringLiteral("ID"), QString::number(i)});
-        if (r.last != Step::Go)
-            break;
-    }
-    if (r.last != Step::End)
-        r.finished = f.finish();
-    return r;
+// A plain table: rows 1..count through the driver; false when it was skipped or ended early.
+bool exportRows(ExportTestContext& t, int count, const QString& edit = QStringLiteral("300"),
+                Cut cut = Cut::BeforeRow) {
+    return runLines(t.ctx, testTable(cut), count, rowText, edit);
 }
 
 QStringList startLines() {
@@ -152,9 +135,7 @@ private slots:
         QFETCH(Parts, parts);
         QFETCH(Part, temp);
         ExportTestContext t;
-        const Run r = exportRows(t, rows, edit, cut);
-        QVERIFY(r.begun);
-        QVERIFY(r.finished);
+        QVERIFY(exportRows(t, rows, edit, cut));
         verifyParts(t, parts);
         QCOMPARE(t.log.lines, startLines() + endLines(rows));
         QCOMPARE(readBytes(t.program(QStringLiteral("TempFile.txt"))), partBytes(temp.first, temp.second));
@@ -187,18 +168,49 @@ private slots:
         ExportTestContext t;
         if (folder.isEmpty() || folder != QLatin1String("out"))
             t.ctx.exportFolder = folder;
-        const Run r = exportRows(t, 5, edit);
-        QVERIFY(!r.begun);
+        QVERIFY(!exportRows(t, 5, edit));
         QCOMPARE(t.log.lines, startLines() << line);
         QVERIFY(!QFile::exists(t.program(QStringLiteral("TempFile.txt"))));
         QVERIFY(t.outputFiles().isEmpty());
         QVERIFY(!t.run.stop);
     }
 
+    // A folder that does not exist is found before the table reads anything: the log line and the
+    // message name it, nothing is queried or written, and the run stops (every table would fail).
+    void missingFolderBeforeAnyQuery_data() {
+        QTest::addColumn<WindowLanguage>("language");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("english") << WindowLanguage::English
+                                 << QStringLiteral("The folder to export data was not found [%1]. The export is stopped.");
+        QTest::addRow("russian") << WindowLanguage::Russian
+                                 << QStringLiteral("Папка для экспорта данных не найдена [%1]. Экспорт остановлен.");
+    }
+    void missingFolderBeforeAnyQuery() {
+        QFETCH(WindowLanguage, language);
+        QFETCH(QString, message);
+        ExportTestContext t;
+        t.language = language;
+        const QString folder = t.out(QStringLiteral("gone/"));
+        t.ctx.exportFolder = t.out(QStringLiteral("gone"));
+        FakeCatalogue c;
+        c.serve(numberedRows(1, 3));
+        c.install(t.ctx);
+        t.prompter.expect(message.arg(folder), Prompter::Answer::Ok);
+        QVERIFY(!runTable(lineTable(testTable(), rowText), LineOptions{}, t.ctx));
+        QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join('\n')));
+        QVERIFY(c.queries.isEmpty());
+        QCOMPARE(t.log.lines, startLines() << QStringLiteral("   [error:ExportTableTest] The folder to export data was "
+                                                              "not found [") +
+                                                   folder + QStringLiteral("] !"));
+        QVERIFY(t.run.stop);
+        QVERIFY(!QFile::exists(t.program(QStringLiteral("TempFile.txt"))));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
     void folderGetsItsSeparator() {
         ExportTestContext t;
         QVERIFY(!t.ctx.exportFolder.endsWith(QLatin1Char('/')));
-        QVERIFY(exportRows(t, 1).finished);
+        QVERIFY(exportRows(t, 1));
         verifyParts(t, {{1, 1}});
         QCOMPARE(exportFolderFrom(QStringLiteral("/a/b/")), QStringLiteral("/a/b/"));
         QCOMPARE(exportFolderFrom(QStringLiteral(" /a/b")), QStringLiteral(" /a/b/"));
@@ -208,24 +220,27 @@ private slots:
         ExportTestContext t;
         writeBytes(t.out(QStringLiteral("TableTest_1.csv")), QByteArray(5000, 'x'));
         writeBytes(t.out(QStringLiteral("TableTest_5.csv")), "old");
-        QVERIFY(exportRows(t, 2).finished);
+        QVERIFY(exportRows(t, 2));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTest_1.csv"))), partBytes(1, 2));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTest_5.csv"))), QByteArray("old"));
     }
 
     void partsOnlyBetweenWindows() {
         ExportTestContext t;
-        ExportTableFile f(t.ctx, testTable(Cut::BetweenWindows));
-        QVERIFY(f.begin(QStringLiteral("300")));
-        int id = 0;
-        for (int window : {200, 200, 50}) {
-            QCOMPARE(f.partTest(), Step::Go);
-            for (int i = 0; i < window; ++i) {
-                ++id;
-                QCOMPARE(f.row(rowText(id), {QStringLiteral("ID"), QString::number(id)}), Step::Go);
-            }
-        }
-        QVERIFY(f.finish());
+        t.ids.art.max = 450; // windows 0-200, 201-401, 402-602
+        FakeCatalogue c;
+        c.answer = [](const QString& sql) {
+            if (sql == QLatin1String("0-200"))
+                return numberedRows(1, 200);
+            return sql == QLatin1String("201-401") ? numberedRows(201, 400) : numberedRows(401, 450);
+        };
+        c.install(t.ctx);
+        QVERIFY(runTable(lineTable(testTable(Cut::BetweenWindows), rowText,
+                                   artWindows<LineOptions>(200,
+                                                           [](const LineOptions&, const IdWindow& w) {
+                                                               return QStringLiteral("%1-%2").arg(w.lower).arg(w.upper);
+                                                           })),
+                         LineOptions{}, t.ctx));
         // The part holds two windows (400 rows > N): it is cut only when the third begins.
         verifyParts(t, {{1, 400}, {401, 450}});
     }
@@ -234,26 +249,22 @@ private slots:
     // stays in Label7, and each series cuts by its own count.
     void companionSeries() {
         ExportTestContext t;
-        ExportTableFile main(t.ctx, testTable());
-        QVERIFY(main.begin(QStringLiteral("300")));
+        FakeCatalogue c;
+        c.serve(numberedRows(1, 200));
+        c.install(t.ctx);
+        TableExport<LineOptions> d = lineTable(testTable(), rowText);
         ExportTableFile::Table cri = testTable(Cut::AfterRow);
         cri.stem = QStringLiteral("TableTestCRI");
         cri.tempFileName = QStringLiteral("TempFile1.txt");
-        cri.showsStem = false;
-        ExportTableFile criteria(t.ctx, cri);
-        QVERIFY(criteria.open(main.rowsPerPart(), main.folder()));
-        int criteriaLine = 0;
-        for (int i = 1; i <= 200; ++i) {
-            for (int k = 0; k < 2; ++k) {
-                ++criteriaLine;
-                QCOMPARE(criteria.write(rowText(criteriaLine), {QStringLiteral("ID"), QString::number(i)}),
-                         ExportTableFile::Written::Yes);
-                QCOMPARE(criteria.partTest(), Step::Go);
-            }
-            QCOMPARE(main.row(rowText(i), {QStringLiteral("ID"), QString::number(i)}), Step::Go);
-        }
-        QVERIFY(main.finish());
-        QVERIFY(criteria.finishParts());
+        d.companion = cri;
+        d.row = [](const LineOptions&, const CatalogueRow& r, TableRow& row) -> std::optional<QByteArray> {
+            const int i = int(r.integer(0));
+            for (int k = 1; k <= 2; ++k)
+                if (!row.companion(rowText(2 * (i - 1) + k), {QStringLiteral("ID"), QString::number(i)}))
+                    return std::nullopt;
+            return rowText(i);
+        };
+        QVERIFY(runTable(d, LineOptions{}, t.ctx));
         QCOMPARE(t.outputFiles(), QStringList({"TableTestCRI_1.csv", "TableTestCRI_2.csv", "TableTest_1.csv"}));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTest_1.csv"))), partBytes(1, 200));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTestCRI_1.csv"))), partBytes(1, 300));
@@ -285,8 +296,7 @@ private slots:
         else
             t.files.failCopyAt = 2;
         t.prompter.expect(question, Prompter::Answer::Yes);
-        const Run r = exportRows(t, 1000);
-        QVERIFY(r.finished);
+        QVERIFY(exportRows(t, 1000));
         QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join('\n')));
         QCOMPARE(t.prompter.asked(), QStringList{question});
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTest_1.csv"))), partBytes(1, 300));
@@ -309,8 +319,7 @@ private slots:
         ExportTestContext t;
         t.files.failCopyAt = failingCopy;
         t.prompter.expect(QStringLiteral("Error when moving file"), Prompter::Answer::No);
-        const Run r = exportRows(t, rows);
-        QVERIFY(!r.finished);
+        QVERIFY(!exportRows(t, rows));
         QVERIFY(t.prompter.verify());
         QVERIFY(t.run.stop);
         verifyParts(t, {{1, 300}});
@@ -351,11 +360,9 @@ private slots:
                               : QStringLiteral("Остановить процесс импорта данных (все прежде импортированные данные "
                                                "будут сохранены)  ?"),
                           answer);
-        const Run r = exportRows(t, rows);
-        QVERIFY(r.finished);
+        QVERIFY(exportRows(t, rows));
         QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join('\n')));
         QCOMPARE(t.prompter.asked().size(), 1);
-        QCOMPARE(r.last, answer == Prompter::Answer::Yes ? Step::Stop : Step::Go);
         QCOMPARE(t.run.stop, answer == Prompter::Answer::Yes); // Yes leaves the flag for the run
         verifyParts(t, parts);
         QCOMPARE(t.log.lines, startLines() + endLines(amount));
@@ -386,17 +393,17 @@ private slots:
         const int rows = 3;
         for (int i = 0; i < (answer == Prompter::Answer::Yes ? rows : 1); ++i)
             t.prompter.expect(question, answer);
-        const Run r = exportRows(t, rows);
+        const bool ran = exportRows(t, rows);
         QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join('\n')));
         for (const QString& asked : t.prompter.asked())
             QCOMPARE(asked, question);
         if (answer == Prompter::Answer::No) {
-            QCOMPARE(r.last, Step::End);
+            QVERIFY(!ran);
             QVERIFY(t.run.stop);
             QCOMPARE(t.log.lines, startLines()); // the part is not copied, no closing lines
             QVERIFY(t.outputFiles().isEmpty());
         } else {
-            QVERIFY(r.finished);
+            QVERIFY(ran);
             QVERIFY(!t.run.stop);
             QStringList expected = startLines();
             for (int i = 1; i <= rows; ++i)
@@ -427,7 +434,7 @@ private slots:
             t.prompter.expect(QStringLiteral("Error while exporting data [") + text +
                                   QStringLiteral("]. Continue to export ?"),
                               Prompter::Answer::Yes);
-        QVERIFY(exportRows(t, 4).finished);
+        QVERIFY(exportRows(t, 4));
         QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join('\n')));
         QByteArray part = partBytes(1, 0);
         for (int i = 1; i <= 4; ++i)
@@ -440,7 +447,7 @@ private slots:
     void temporaryFileThatCannotBeMade() {
         ExportTestContext t;
         QVERIFY(QDir().mkpath(t.program(QStringLiteral("TempFile.txt"))));
-        QVERIFY(!exportRows(t, 3).begun);
+        QVERIFY(!exportRows(t, 3));
         QCOMPARE(t.log.lines.size(), 5);
         QVERIFY(t.log.lines[3].startsWith(QStringLiteral("EInOutError : Cannot create file \"")));
         QCOMPARE(

@@ -8,12 +8,13 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-// Every umask() of this process (the library is linked in statically) comes through here, so
+// Every umask() of this process (the core library's too) comes through here, so
 // the test sees whether a copy touches the process-wide mask.
 namespace {
 int g_umaskCalls = 0;
@@ -21,6 +22,16 @@ int g_umaskCalls = 0;
 extern "C" mode_t umask(mode_t mask) {
     ++g_umaskCalls;
     return mode_t(::syscall(SYS_umask, mask));
+}
+
+// A copy that "is killed" right before it renames its file into place.
+namespace {
+bool g_dieOnRename = false;
+}
+extern "C" int rename(const char* from, const char* to) {
+    if (g_dieOnRename)
+        ::_exit(0);
+    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
 namespace {
@@ -37,7 +48,7 @@ class TestFileOps : public QObject {
     QTemporaryDir m_dir;
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QStringList entries() const {
-        QStringList list = QDir(m_dir.path()).entryList(QDir::Files);
+        QStringList list = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
         list.sort();
         return list;
     }
@@ -86,16 +97,22 @@ private slots:
         QDir(path(QStringLiteral("TableBrands_1.csv"))).removeRecursively();
     }
 
+    // Only the hidden, marked names of the program's own part copies go: a file the operator put
+    // in the export folder stays, whatever it is called.
     void leftoversOfKilledCopiesGo() {
         // clang-format off
-        const QStringList leftovers = {"TableBrands_1.csv.aB3xY9", "MainTableParts_CRM_12.csv.000000"};
-        const QStringList kept = {"TableBrands_1.csv", "TableBrands_1.csv.bak", "TableBrands_1.csv.aB3xY", "notes_1.txt.aB3xY9",
-                                  "TableBrands.csv.aB3xY9", "TableBrands_x.csv.aB3xY9", "TableBrands_2.csv.ab-xy9"};
+        const QStringList leftovers = {".TableBrands_1.csv.tarvelo-aB3xY9", ".MainTableParts_CRM_12.csv.tarvelo-000000",
+                                       ".TableUsedPartsForCarsOPENCART_VW_3.csv.tarvelo-Q1w2E3"};
+        const QStringList kept = {"MainTableParts_1.csv.backup", "prices_2.csv.x1y2z3", "TableBrands_1.csv.aB3xY9",
+                                  "MainTableParts_CRM_12.csv.000000", ".TableBrands_1.csv.aB3xY9",
+                                  "TableBrands_1.csv.tarvelo-aB3xY9", ".TableBrands_1.csv.tarvelo-aB3xY",
+                                  ".TableBrands.csv.tarvelo-aB3xY9", ".notes_1.txt.tarvelo-aB3xY9",
+                                  ".TableBrands_2.csv.tarvelo-ab-xy9", "TableBrands_1.csv"};
         // clang-format on
         for (const QString& name : leftovers + kept)
             QVERIFY(writeBytes(path(name), "x"));
         // A copy under way holds a lock on its file: it stays.
-        const QString busy = path(QStringLiteral("TableCars_3.csv.Zz0Zz0"));
+        const QString busy = path(QStringLiteral(".TableCars_3.csv.tarvelo-Zz0Zz0"));
         QVERIFY(writeBytes(busy, "x"));
         const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
         QVERIFY(fd >= 0);
@@ -104,10 +121,32 @@ private slots:
         QCOMPARE(removeCopyLeftovers(m_dir.path()), int(leftovers.size()));
         ::close(fd);
         QStringList expected = kept;
-        expected << QStringLiteral("TableCars_3.csv.Zz0Zz0");
+        expected << QStringLiteral(".TableCars_3.csv.tarvelo-Zz0Zz0");
         expected.sort();
         QCOMPARE(entries(), expected);
         QCOMPARE(removeCopyLeftovers(QString()), 0);
+    }
+
+    // A copy killed before its rename leaves its file under the name the clean-up takes.
+    void killedCopyIsCleanedUp() {
+        QVERIFY(writeBytes(path(QStringLiteral("TempFile.txt")), "a;b\r\n"));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            g_dieOnRename = true;
+            SystemFileOps files;
+            files.copyFile(path(QStringLiteral("TempFile.txt")), path(QStringLiteral("TableBrands_1.csv")));
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0); // it died at the rename
+        const QStringList left = entries();
+        QCOMPARE(left.size(), 2);
+        QVERIFY2(left.at(0).startsWith(QStringLiteral(".TableBrands_1.csv.tarvelo-")), qPrintable(left.join(' ')));
+        QCOMPARE(removeCopyLeftovers(m_dir.path()), 1);
+        QCOMPARE(entries(), QStringList{QStringLiteral("TempFile.txt")});
     }
 };
 

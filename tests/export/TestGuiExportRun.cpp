@@ -1,6 +1,7 @@
 // The Export tab end to end: the main window, the run on the window thread, the small demo
 // catalogue through ODBC, scripted prompts.
 #include "DemoCatalogue.h"
+#include "LineTable.h"
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 #include "TestCatalogue.h"
@@ -10,7 +11,6 @@
 #include "catalogue/CatalogueSession.h"
 #include "common/ProgramVersion.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportTableFile.h"
 #include "export/engine/Progress.h"
 #include "export/engine/RunState.h"
 #include "export/ui/AdditionalFilterPage.h"
@@ -97,28 +97,16 @@ class TestGuiExportRun : public QObject {
         b->click();
     }
 
-    // An exporter writing `rows` rows through the real writer; row 0 of its table list items.
+    // An exporter writing `rows` rows through the table driver; row 0 of its table list items.
     ExportRunEntry writerEntry(int item, const QString& stem, int rows) {
         const QString tag = QStringLiteral("Export") + stem;
         return {{item}, stem, tag, [this, stem, tag, rows](const ExportRunOptions&, ExportContext& ctx) {
                     m_calls << tag;
-                    ExportTableFile file(ctx, {stem, "ID;NAME", tag, stem.toUpper(),
-                                               QStringLiteral(" START EXPORT TABLE DATA ") + stem.toUpper() + " ...",
-                                               QStringLiteral(" END EXPORT TABLE DATA ") + stem.toUpper() + " ..."});
-                    if (!file.begin(QStringLiteral("300")))
-                        return;
-                    ctx.progress.setLabel(Progress::Label9, QString::number(rows));
-                    ctx.progress.setGaugeMaximum(rows);
-                    for (int i = 1; i <= rows; ++i) {
-                        const ExportTableFile::Step step =
-                            file.row(QByteArray::number(i) + ";\"n" + QByteArray::number(i) + '"',
-                                     {QStringLiteral("ID"), QString::number(i)});
-                        if (step == ExportTableFile::Step::End)
-                            return;
-                        if (step == ExportTableFile::Step::Stop)
-                            break;
-                    }
-                    file.finish();
+                    runLines(ctx,
+                             {stem, "ID;NAME", tag, stem.toUpper(),
+                              QStringLiteral(" START EXPORT TABLE DATA ") + stem.toUpper() + " ...",
+                              QStringLiteral(" END EXPORT TABLE DATA ") + stem.toUpper() + " ..."},
+                             rows, [](int i) { return QByteArray::number(i) + ";\"n" + QByteArray::number(i) + '"'; });
                 }};
     }
 

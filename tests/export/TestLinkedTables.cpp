@@ -2,6 +2,7 @@
 #include "ValuesRow.h"
 
 #include "ExportTestContext.h"
+#include "RegistryRow.h"
 #include "catalogue/IdWindowWalk.h"
 
 #include "export/engine/IdFilter.h"
@@ -100,7 +101,7 @@ private slots:
         t.ids.typ.mark(900001);
         ExportRunOptions options;
         options.tables[QStringLiteral("LinkedTableCars")] = LinkedCarsOptions{QStringLiteral("1000000"), Germany};
-        linkedCarsEntry().exporter(options, t.ctx);
+        registryRow(QStringLiteral("LinkedTableCars")).exporter(options, t.ctx);
         QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("LinkedTableCars_1.csv")});
         QList<QByteArray> lines = readBytes(t.out(QStringLiteral("LinkedTableCars_1.csv"))).split('\n');
         QCOMPARE(lines.takeFirst(), QByteArray("LAT_TYP_ID;LAT_LA_ID;LAT_GA_ID\r"));

@@ -1,6 +1,7 @@
 // The buffered table file: rows reach the disk whole and in order, and a disk that fills up in the
 // middle of a buffered part reports the row that met it and leaves no half row.
 #include "ExportTestContext.h"
+#include "LineTable.h"
 
 #include "export/engine/ExportTableFile.h"
 #include "export/engine/OutputFile.h"
@@ -122,19 +123,21 @@ private slots:
             QStringLiteral("Error while exporting data [") + text + QStringLiteral("]. Continue to export ?"), answer);
 
         const int rows = 200;
-        ExportTableFile f(ctx, table);
-        QVERIFY(f.begin(QStringLiteral("100000")));
-        ExportTableFile::Step step = ExportTableFile::Step::Go;
         int last = 0;
-        for (int i = 1; i <= rows && step == ExportTableFile::Step::Go; ++i) {
-            step = f.row(rowText(i), {QStringLiteral("ID"), QString::number(i)});
-            last = i;
-        }
+        const bool ran = runLines(
+            ctx, table, rows,
+            [&last](int n) {
+                last = n;
+                return rowText(n);
+            },
+            QStringLiteral("100000"));
         QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join('\n')));
-        QCOMPARE(files.last->failures, 1);
+        // After No the temporary file is closed as the table ends: the held rows meet the full
+        // disk once more, unasked.
+        QCOMPARE(files.last->failures, answer == Prompter::Answer::No ? 2 : 1);
 
         if (answer == Prompter::Answer::No) {
-            QCOMPARE(step, ExportTableFile::Step::End);
+            QVERIFY(!ran);
             QVERIFY(t.run.stop);
             // The row that met the full disk is the last one handed over; the temporary file
             // holds whole rows only, and fewer than came before it (some were still held).
@@ -152,8 +155,7 @@ private slots:
         }
         // Yes: the failing row is logged and left out; the rows the buffer held when the disk
         // refused them reach the part once there is room again.
-        QCOMPARE(step, ExportTableFile::Step::Go);
-        QVERIFY(f.finish());
+        QVERIFY(ran);
         int failed = 0;
         const QRegularExpression line(QStringLiteral("^   \\[error:ExportTableTest\\] ID:\\[(\\d+)\\] Error in the "
                                                      "assignment of variable data for writing in a file \\.$"));

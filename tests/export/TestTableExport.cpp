@@ -142,7 +142,7 @@ private slots:
         c.serve({mini(1), mini(2, "skip"), mini(3, "bad"), mini(4)});
         c.install(t.ctx);
         TableExport<MiniOptions> d = miniTable();
-        d.countsFailedRows = false;
+        d.failedRows = FailedRows::NotCounted;
         t.run.onEvents = [](FakeRunControl& r) {
             if (r.events == 2) // pressed after the first row: asked after the skipped one
                 r.stop = true;

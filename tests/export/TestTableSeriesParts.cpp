@@ -152,7 +152,7 @@ private slots:
         c.answer = brandRows;
         c.install(t.ctx);
         TableExport<Options> d = brandTable();
-        d.keyText = [](const CatalogueRow& r) { return r.text(0) + QStringLiteral("] OTHER:[x"); };
+        d.keyText = [](const CatalogueRow& r, const TableRow&) { return r.text(0) + QStringLiteral("] OTHER:[x"); };
         d.row = [](const Options&, const CatalogueRow& r, TableRow&) -> std::optional<QByteArray> {
             if (r.utf8(0) == "2")
                 throw std::runtime_error("cell");

@@ -1,5 +1,6 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "RegistryRow.h"
 #include "ValuesRow.h"
 
 #include "export/engine/IdFilter.h"
@@ -163,7 +164,7 @@ private slots:
         o.userNumbers = true;
         ExportRunOptions options;
         options.tables[QStringLiteral("TableSpecificationsParts")] = o;
-        specificationsEntry().exporter(options, t.ctx);
+        registryRow(QStringLiteral("TableSpecificationsParts")).exporter(options, t.ctx);
         QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableSpecificationsParts_1.csv")});
         QCOMPARE(readBytes(t.out(QStringLiteral("TableSpecificationsParts_1.csv"))),
                  QByteArray("mainQVR_ART_ID;mainART_BRANDS;mainART_CODE_PARTS;mainCODE_PARTS_USERNUMBER;QVR_ART_ID;"

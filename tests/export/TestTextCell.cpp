@@ -1,9 +1,9 @@
 #include "ExportTestContext.h"
+#include "LineTable.h"
 
 #include "applicability/ShopCells.h"
 #include "export/LabelledValueText.h"
 #include "export/TextCell.h"
-#include "export/engine/ExportTableFile.h"
 #include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
 
@@ -105,16 +105,11 @@ private slots:
         table.stem = QStringLiteral("TableCells");
         table.header = "BRAND;CODE;QVR_ID";
         table.tag = QStringLiteral("ExportTableCells");
-        ExportTableFile f(t.ctx, table);
-        QVERIFY(f.begin(QStringLiteral("300")));
-        for (bool equals : {true, false}) {
-            t.equalsOpener = equals;
-            const QByteArray row = TextCell("\"", QStringLiteral("B'r;and\"")) +
-                                   TextCell(TextCellOpener(t.ctx), QStringLiteral("007")) + ";" +
-                                   QByteArray::number(42);
-            QCOMPARE(f.row(row, {QStringLiteral("BRAND"), QStringLiteral("B'r;and\"")}), ExportTableFile::Step::Go);
-        }
-        QVERIFY(f.finish());
+        QVERIFY(runLines(t.ctx, table, 2, [&t](int n) {
+            t.equalsOpener = n == 1; // ticked for the first row, off for the second
+            return TextCell("\"", QStringLiteral("B'r;and\"")) + TextCell(TextCellOpener(t.ctx), QStringLiteral("007")) +
+                   ";" + QByteArray::number(42);
+        }));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableCells_1.csv"))), QByteArray("BRAND;CODE;QVR_ID\r\n"
                                                                                   "\"B`r|and`\";=\"007\";42\r\n"
                                                                                   "\"B`r|and`\";\"007\";42\r\n"));

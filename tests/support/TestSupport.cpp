@@ -38,3 +38,33 @@ QStringList filesUnder(const QString& folder) {
     walk(QString());
     return out;
 }
+
+namespace {
+QByteArray literal(const QByteArray& bytes) {
+    QByteArray out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (b < 0x20 || b >= 0x7f)
+            out += "\\x" + QByteArray::number(b, 16) + "\"\"";
+        else
+            out += c;
+    }
+    return out;
+}
+} // namespace
+
+bool sameBytes(const QByteArray& actual, const QByteArray& expected) {
+    if (actual != expected)
+        qWarning("actual:   \"%s\"\nexpected: \"%s\"", literal(actual).constData(), literal(expected).constData());
+    return actual == expected;
+}

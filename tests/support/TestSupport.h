@@ -22,6 +22,8 @@ QByteArray readBytes(const QString& path);
 // relative with '/', sorted by folder then name.
 QStringList filesUnder(const QString& folder);
 bool writeBytes(const QString& path, const QByteArray& bytes);
+// Whether the bytes are the expected ones; if not, both are logged as C literals to read the difference.
+bool sameBytes(const QByteArray& actual, const QByteArray& expected);
 
 // Built with AddressSanitizer: freed memory waits in its quarantine, so the resident size of the
 // process says nothing about what the code holds.

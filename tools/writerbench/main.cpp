@@ -1,13 +1,14 @@
 // writerbench [rows] [rows per part] [export folder] [--unbuffered]
-// Streams generated rows through the table-file writer and prints the elapsed time and the
-// process's peak resident memory, before and after, so growth with the row count shows.
+// Streams generated rows through the table driver and its writer and prints the elapsed time and
+// the process's peak resident memory, before and after, so growth with the row count shows.
 // --unbuffered writes every row with its own system call, as the writer did before its buffer.
 #include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueRow.h"
 #include "export/CellLook.h"
 #include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportLog.h"
-#include "export/engine/ExportTableFile.h"
+#include "export/engine/TableExport.h"
 #include "export/engine/FileOps.h"
 #include "export/engine/IdFilter.h"
 #include "export/engine/Progress.h"
@@ -57,6 +58,47 @@ public:
 private:
     int m_pos = 0;
 };
+
+// A result the bench makes up: rows 1..count, the number in the one field.
+class NumberRow : public CatalogueRow {
+public:
+    int fieldCount() const override { return 1; }
+    QByteArray fieldName(int) const override { return "ID"; }
+    bool isNull(int) const override { return false; }
+    QByteArrayView utf8(int) const override { return text; }
+    QByteArray text;
+};
+class NumberCursor : public CatalogueCursor {
+public:
+    explicit NumberCursor(int count) : m_count(count) {}
+    void open(const QString&) override { moveTo(1); }
+    bool atEnd() const override { return m_at > m_count; }
+    void next() override { moveTo(m_at + 1); }
+    const CatalogueRow& row() const override { return m_row; }
+    void close() override { m_at = m_count + 1; }
+    int count() const override { return m_count; }
+
+private:
+    void moveTo(int at) {
+        m_at = at;
+        m_row.text = QByteArray::number(at);
+    }
+    int m_count;
+    int m_at = 0;
+    NumberRow m_row;
+};
+class NumberCatalogue : public CatalogueSession {
+public:
+    NumberCatalogue(CatalogueDataSet& none, int rows) : CatalogueSession(none), m_rows(rows) {}
+    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute) override { return std::make_unique<NumberCursor>(m_rows); }
+
+private:
+    int m_rows;
+};
+
+struct BenchOptions {
+    QString rowsPerPart;
+};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,37 +121,36 @@ int main(int argc, char** argv) {
     UnbufferedFiles unbufferedFiles;
     FileOps& files = unbuffered ? static_cast<FileOps&>(unbufferedFiles) : buffered;
     IdFilters ids;
-    CatalogueDataSet noCatalogue; // the bench writes rows of its own
-    CatalogueSession session(noCatalogue);
+    CatalogueDataSet noCatalogue; // the bench makes up its rows
+    NumberCatalogue session(noCatalogue, rows);
     const CellLook look;
     ExportContext ctx{prompter, log, progress, run, clock, files, ids, look, session, work.path(), folder};
 
-    ExportTableFile::Table table;
-    table.stem = QStringLiteral("BenchTable");
-    table.header = "QVR_ART_ID;BRAND;CODE_PART;NAME_PARTS";
-    table.tag = QStringLiteral("WriterBench");
-    table.name = QStringLiteral("BENCH");
-    table.startText = QStringLiteral(" START ...");
-    table.endText = QStringLiteral(" END ...");
+    TableExport<BenchOptions> d;
+    d.table.stem = QStringLiteral("BenchTable");
+    d.table.header = "QVR_ART_ID;BRAND;CODE_PART;NAME_PARTS";
+    d.table.tag = QStringLiteral("WriterBench");
+    d.table.name = QStringLiteral("BENCH");
+    d.table.startText = QStringLiteral(" START ...");
+    d.table.endText = QStringLiteral(" END ...");
+    d.rowsPerPart = &BenchOptions::rowsPerPart;
+    d.source = oneQuery<BenchOptions>([](const BenchOptions&) { return QStringLiteral("rows"); });
+    d.row = [](const BenchOptions&, const CatalogueRow& r, TableRow&) -> std::optional<QByteArray> {
+        const qint64 i = r.integer(0);
+        return QByteArray::number(i) + ";\"BRAND " + QByteArray::number(i % 977) + "\";\"" +
+               QByteArray::number(i * 7919LL) + "\";\"Generated part name number " + QByteArray::number(i) + '"';
+    };
 
     const long rssBefore = peakRssKiB();
     QElapsedTimer timer;
     timer.start();
-    ExportTableFile file(ctx, table);
-    if (!file.begin(rowsPerPart))
+    if (!runTable(d, BenchOptions{rowsPerPart}, ctx))
         return 1;
-    QByteArray row;
-    for (int i = 1; i <= rows; ++i) {
-        row = QByteArray::number(i) + ";\"BRAND " + QByteArray::number(i % 977) + "\";\"" +
-              QByteArray::number(i * 7919LL) + "\";\"Generated part name number " + QByteArray::number(i) + '"';
-        if (file.row(row, {QStringLiteral("QVR_ART_ID"), QString::number(i)}) != ExportTableFile::Step::Go)
-            break;
-    }
-    file.finish();
     const qint64 ms = timer.elapsed();
-    std::printf("%s writer: rows %d, rows per part %s, parts %d\n", unbuffered ? "unbuffered" : "buffered",
-                file.handled(), qPrintable(rowsPerPart), file.partNumber());
-    std::printf("elapsed %.2f s (%.0f rows/s)\n", ms / 1000.0, ms > 0 ? file.handled() * 1000.0 / ms : 0.0);
+    const int parts = int(QDir(folder).entryList({QStringLiteral("BenchTable_*.csv")}, QDir::Files).size());
+    std::printf("%s writer: rows %d, rows per part %s, parts %d\n", unbuffered ? "unbuffered" : "buffered", rows,
+                qPrintable(rowsPerPart), parts);
+    std::printf("elapsed %.2f s (%.0f rows/s)\n", ms / 1000.0, ms > 0 ? rows * 1000.0 / ms : 0.0);
     std::printf("peak RSS before %ld KiB, after %ld KiB\n", rssBefore, peakRssKiB());
     return 0;
 }

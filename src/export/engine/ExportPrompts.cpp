@@ -27,3 +27,12 @@ bool AskStopExport(ExportContext& ctx) {
         QStringLiteral("Остановить процесс импорта данных (все прежде импортированные данные будут сохранены)  ?"),
         QStringLiteral("Stop the import of data (all first imported data will be saved) ?")));
 }
+
+void TellMissingExportFolder(ExportContext& ctx, const QString& folder) {
+    ctx.prompter.message(pickText(ctx.windowLanguage(),
+                                  QStringLiteral("Папка для экспорта данных не найдена [") + folder +
+                                      QStringLiteral("]. Экспорт остановлен."),
+                                  QStringLiteral("The folder to export data was not found [") + folder +
+                                      QStringLiteral("]. The export is stopped.")),
+                         Prompter::Kind::Warning);
+}

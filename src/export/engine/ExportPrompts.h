@@ -13,3 +13,5 @@ bool AskContinueAfterMoveError(ExportContext& ctx);
 bool AskContinueOnDiskFull(ExportContext& ctx, const WriteResult& failure);
 // The stop question, asked after a row when the stop flag is set.
 bool AskStopExport(ExportContext& ctx);
+// The export folder (with its separator) does not exist.
+void TellMissingExportFolder(ExportContext& ctx, const QString& folder);

@@ -11,6 +11,8 @@
 #include "export/engine/RunControl.h"
 #include "platform/ProgramFolder.h"
 
+#include <QFileInfo>
+
 namespace {
 const QString Blanks = QStringLiteral("   ");
 const QString Dashes = QStringLiteral("--------------------------------------");
@@ -44,11 +46,6 @@ void ExportTableFile::logFailure(const QString& first, const QString& second, bo
     log(when + Blanks + QStringLiteral("[error:") + m_table.tag + QStringLiteral("] ") + second);
 }
 
-bool ExportTableFile::begin(const QString& rowsPerPartEdit) {
-    logStart();
-    return takeRowsPerPart(rowsPerPartEdit) && takeExportFolder() && open();
-}
-
 void ExportTableFile::logStart() {
     log(Blanks);
     log(Dashes);
@@ -72,6 +69,15 @@ bool ExportTableFile::takeExportFolder() {
     m_folder = exportFolderFrom(m_ctx.exportFolder);
     if (m_folder.isEmpty()) {
         log(Blanks + QStringLiteral("[error:") + m_table.tag + QStringLiteral("] Unknown path to export data !"));
+        return false;
+    }
+    // Found here, before anything is read: later only the first part's copy would fail, and it
+    // would blame a full disk. Every table would fail alike, so the run stops.
+    if (!QFileInfo(m_folder).isDir()) {
+        log(Blanks + QStringLiteral("[error:") + m_table.tag +
+            QStringLiteral("] The folder to export data was not found [") + m_folder + QStringLiteral("] !"));
+        TellMissingExportFolder(m_ctx, m_folder);
+        m_ctx.run.setStopRequested(true);
         return false;
     }
     return true;
@@ -148,7 +154,6 @@ ExportTableFile::Step ExportTableFile::newPart() {
 }
 
 ExportTableFile::Written ExportTableFile::write(const QByteArray& line, const Key& key) {
-    ++m_rowsInPart;     // a row whose writing fails still counts toward the part
     m_buffer.resize(0); // keeps its capacity: no allocation per row
     m_buffer.append(m_pending).append(line).append(LineEnd);
     const WriteResult r = m_file ? m_file->write(m_buffer) : WriteResult::failure(EBADF);
@@ -161,72 +166,13 @@ ExportTableFile::Written ExportTableFile::write(const QByteArray& line, const Ke
         return Written::End;
     }
     logRowFailure(ExportError(QStringLiteral("EInOutError"), r.text), key);
-    if (!m_failedRowsCount)
-        --m_rowsInPart;
     return Written::Failed;
-}
-
-ExportTableFile::Step ExportTableFile::stopTest() {
-    if (!m_ctx.run.stopRequested())
-        return Step::Go;
-    if (AskStopExport(m_ctx))
-        return Step::Stop; // the flag stays set: the run starts no further table
-    m_ctx.run.setStopRequested(false);
-    return Step::Go;
-}
-
-void ExportTableFile::advance() {
-    m_ctx.progress.stepGauge();
-    m_ctx.run.processEvents();
-}
-
-ExportTableFile::Step ExportTableFile::row(const QByteArray& line, const Key& key) {
-    if (m_table.cut == Cut::BeforeRow && partTest() == Step::End)
-        return Step::End;
-    const Written written = write(line, key);
-    if (written == Written::End)
-        return Step::End;
-    if (written == Written::Yes || m_failedRowsCount)
-        countHandled();
-    if (m_table.cut == Cut::AfterRow && partTest() == Step::End)
-        return Step::End;
-    if (stopTest() == Step::Stop)
-        return Step::Stop;
-    advance();
-    return Step::Go;
-}
-
-ExportTableFile::Step ExportTableFile::failedRow(const std::exception& e, const Key& key) {
-    if (m_table.cut == Cut::BeforeRow && partTest() == Step::End)
-        return Step::End;
-    logRowFailure(e, key);
-    if (m_failedRowsCount) {
-        ++m_rowsInPart;
-        countHandled();
-    }
-    if (m_table.cut == Cut::AfterRow && partTest() == Step::End)
-        return Step::End;
-    return skippedRow();
-}
-
-ExportTableFile::Step ExportTableFile::skippedRow() {
-    if (stopTest() == Step::Stop)
-        return Step::Stop;
-    advance();
-    return Step::Go;
 }
 
 bool ExportTableFile::finishParts() {
     if (m_rowsInPart > 0)
         return copyPart();
     closeTemp();
-    return true;
-}
-
-bool ExportTableFile::finish() {
-    if (!finishParts())
-        return false;
-    logEnd();
     return true;
 }
 

@@ -8,37 +8,23 @@
 #include <exception>
 #include <memory>
 
-class TableRun;
+class TableRunBase;
 struct ExportContext;
 
-// One series of CSV part files, the way every exporter writes its tables: rows go to a temporary
-// file in the program folder ("TempFile.txt" or a sibling), and each full part is copied,
-// overwriting, to <export folder><stem>_<n>.csv with n from 1. The header opens every part; lines
-// end in CR LF; rows are 8-bit text the exporter built (TextCell, TextCellOpener). A part without
-// a data row is never copied.
+// One series of CSV part files, the way every table is written: rows go to a temporary file in
+// the program folder ("TempFile.txt" or a sibling), and each full part is copied, overwriting, to
+// <export folder><stem>_<n>.csv with n from 1. The header opens every part; lines end in CR LF;
+// rows are 8-bit text the exporter built (TextCell, TextCellOpener). A part without a data row is
+// never copied.
 //
-// Tables are declared to the driver (TableExport.h), which alone handles failed and skipped rows.
-// A plain table of its own calls begin(), row() per row until it is told to stop, then finish().
-// The single steps stay public for the exporters whose order differs (cross references, the
-// registration keys, the vehicle-type articles and terms of use, the cars-for-parts walk, the shop
-// table of parts for cars), in this order:
-//   logStart, takeRowsPerPart, takeExportFolder, open      (what begin() does)
-//   per row: partTest (before or after the row, by the cut), write, countHandled when it counts,
-//            stopTest, advance; newPart to cut a part early (a part per brand, setPartInfix)
-//   finishParts, logEnd                                    (what finish() does)
-// A companion series (criteria lines beside the main table) calls open(rows per part, folder) with
-// the main table's values, then write, partTest and finishParts.
+// Tables declare themselves to the driver (TableExport.h); its steps are the driver's alone.
 class ExportTableFile {
 public:
     enum class Cut {
-        BeforeRow,     // a full part is copied before the next row
-        AfterRow,      // a part is copied right after its N-th row
-        BetweenWindows // only where the exporter calls partTest() (before each id window)
+        BeforeRow,     // a full part is copied before the next row's first line
+        AfterRow,      // a part is copied right after its N-th line
+        BetweenWindows // only between the steps of the walk (id windows, list items)
     };
-    // Go: carry on. Stop: the operator confirmed the stop question; finish the table as usual.
-    // End: the table ends at once, nothing more is copied and no closing lines are written.
-    enum class Step { Go, Stop, End };
-    enum class Written { Yes, Failed, End };
 
     struct Table {
         QString stem;      // "TableBrands"
@@ -65,64 +51,47 @@ public:
     ExportTableFile(const ExportTableFile&) = delete;
     ExportTableFile& operator=(const ExportTableFile&) = delete;
 
-    // Start lines, rows per part, folder, temporary file with header. False after logging why:
-    // the caller skips the table.
-    bool begin(const QString& rowsPerPartEdit);
+private:
+    friend class ::TableRunBase;
+
+    // Go: carry on. End: the table ends at once, nothing more is copied and no closing lines are
+    // written.
+    enum class Step { Go, End };
+    enum class Written { Yes, Failed, End };
 
     void logStart();
+    // False after logging why: the table is skipped.
     bool takeRowsPerPart(const QString& edit);
     bool takeExportFolder();
     bool open();
     bool open(int rowsPerPart, const QString& folder);
-
-    // The whole procedure for one data row: part test (by the cut), write, count, stop question,
-    // progress.
-    Step row(const QByteArray& line, const Key& key);
-    // False: a row that failed to build or to be written counts neither toward its part nor in the
-    // amount line (tables that count only rows written).
-    void setFailedRowsCount(bool counts) { m_failedRowsCount = counts; }
+    void setHeader(const QByteArray& header) { m_table.header = header; }
 
     Step partTest();
     Step newPart();
-    // Counts the row in the part and writes it as one line. A failure asks about a full disk
-    // (No: stop flag set, End) or logs the row's two lines (Failed); the failed row stays counted
-    // in the part only while failed rows count.
+    // Writes the row as one line. A failure asks about a full disk (No: stop flag set, End) or
+    // logs the row's two lines (Failed). Counting is the driver's.
     Written write(const QByteArray& line, const Key& key);
+    void countInPart() { ++m_rowsInPart; }
     void countHandled() { ++m_handled; }
-    Step stopTest();
-    void advance();
 
-    // Copies the part under way when it holds a row, closes, writes the closing lines. False when
-    // a failed copy was answered No (stop flag set, no closing lines).
-    bool finish();
+    // Copies the part under way when it holds a row, else closes. False when a failed copy was
+    // answered No (stop flag set).
     bool finishParts();
     void logEnd();
 
-    // Failure lines of the exporter's own steps.
     void logRowFailure(const std::exception& e, const Key& key);
     void logQueryFailure(const std::exception& e);
     void logUnknownError(const std::exception& e);
     // The exception's line and "   [error:<tag>] " + text.
     void logError(const std::exception& e, const QString& text);
 
+    const Table& table() const { return m_table; }
     int rowsPerPart() const { return m_rowsPerPart; }
     QString folder() const { return m_folder; }
     int rowsInPart() const { return m_rowsInPart; }
-    // The part under way and the rows counted so far (the writer's benchmark reports them).
-    int partNumber() const { return m_part; }
-    int handled() const { return m_handled; }
     // Parts named <stem>_<infix>_<n>.csv from now on (a series per brand); empty: <stem>_<n>.csv.
     void setPartInfix(const QString& infix) { m_infix = infix; }
-
-private:
-    friend class ::TableRun; // the driver's rows that fail to build or write nothing
-
-    // A row whose cells failed to build: logged with its key and, like a row whose writing failed,
-    // counted toward the part (after the part test) and the amount line unless failed rows do not
-    // count.
-    Step failedRow(const std::exception& e, const Key& key);
-    // A row that writes nothing and does not count; the stop question can still come.
-    Step skippedRow();
 
     QString tempPath() const;
     QString partPath(int part) const;
@@ -143,5 +112,4 @@ private:
     int m_rowsInPart = 0;
     int m_part = 1;
     int m_handled = 0;
-    bool m_failedRowsCount = true;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -39,13 +40,20 @@ bool writeAll(int fd, const char* p, ssize_t left) {
     return true;
 }
 
-// Creates "<to>.XXXXXX" (six random letters and digits) with the mode a new file gets under the
-// process's umask, and locks it while the copy writes it, so that the clean-up of a later run can
-// tell a leftover of a killed copy from a copy under way. The umask is only read by the kernel,
-// never changed: other threads may be creating files meanwhile.
+// The copy is written under a hidden name with the program's mark beside its target,
+// ".<name>.tarvelo-XXXXXX" (six random letters and digits): no operator writes such a name, so
+// the clean-up of a later run removes only what a killed copy left.
+const QByteArray CopyMark = QByteArrayLiteral(".tarvelo-");
+
+// Creates the copy's file with the mode a new file gets under the process's umask, and locks it
+// while the copy writes it, so that the clean-up can tell a leftover of a killed copy from a copy
+// under way. The umask is only read by the kernel, never changed: other threads may be creating
+// files meanwhile.
 int createCopyTarget(const QString& to, QByteArray& name) {
     static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const QByteArray base = QFile::encodeName(to) + '.';
+    const QFileInfo target(to);
+    const QByteArray base =
+        QFile::encodeName(target.path()) + "/." + QFile::encodeName(target.fileName()) + CopyMark;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = base;
         for (int i = 0; i < 6; ++i)
@@ -66,10 +74,10 @@ int createCopyTarget(const QString& to, QByteArray& name) {
 int removeCopyLeftovers(const QString& folder) {
     if (folder.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression Pattern(QStringLiteral("^.+_[0-9]+\\.csv\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression Pattern(QStringLiteral("^\\..+_[0-9]+\\.csv\\.tarvelo-[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
     int removed = 0;
-    for (const QString& entry : dir.entryList({QStringLiteral("*.csv.??????")}, QDir::Files | QDir::Hidden)) {
+    for (const QString& entry : dir.entryList({QStringLiteral(".*.csv.tarvelo-??????")}, QDir::Files | QDir::Hidden)) {
         if (!Pattern.match(entry).hasMatch())
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(entry));

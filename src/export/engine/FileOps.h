@@ -18,8 +18,9 @@ public:
     virtual WriteResult renameFile(const QString& from, const QString& to) = 0;
 };
 
-// Removes the "<stem>_<n>.csv.XXXXXX" files that copies killed half-way left in an export folder
-// (copies under way are left alone). Returns how many went.
+// Removes the ".<stem>_<n>.csv.tarvelo-XXXXXX" files that part copies killed half-way left in an
+// export folder; copies under way and every name an operator may have given a file stay. Returns
+// how many went.
 int removeCopyLeftovers(const QString& folder);
 
 class SystemFileOps : public FileOps {

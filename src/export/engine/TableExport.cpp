@@ -2,9 +2,8 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "catalogue/IdWindowReader.h"
-#include "export/CellLook.h"
 #include "export/engine/ExportContext.h"
+#include "export/engine/ExportPrompts.h"
 #include "export/engine/IdFilter.h"
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
@@ -13,281 +12,441 @@
 #include <malloc.h>
 #endif
 
-namespace {
+TableRunBase::TableRunBase(ExportContext& ctx, Rules rules) : m_ctx(ctx), m_rules(rules), m_row(ctx, *this) {}
 
-const IdFilter* idFilter(ExportContext& ctx, IdKind kind) {
+TableRunBase::~TableRunBase() = default;
+
+bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& rowsPerPart) {
+    // Whatever the table waited for is over when it ends, whichever way.
+    struct WaitLabel {
+        Progress& progress;
+        ~WaitLabel() { progress.setLabel(Progress::Label28, QString()); }
+    } waitLabel{m_ctx.progress};
+    m_file = std::make_unique<ExportTableFile>(m_ctx, table);
+    try {
+        if (!starts())
+            return false;
+        m_file->logStart();
+        if (!m_file->takeRowsPerPart(rowsPerPart) || !m_file->takeExportFolder())
+            return false;
+        prepare();
+        if (m_ended)
+            return false;
+        if (walk() == Walk::Ended)
+            return false;
+        if (!m_file->finishParts())
+            return false;
+        if (m_companion && !m_companion->finishParts())
+            return false;
+        for (const std::unique_ptr<ExportTableFile>& f : m_routes)
+            if (!f->finishParts())
+                return false;
+        closeCursors();
+        finished();
+        m_file->logEnd();
+        if (m_rules.trimAfter)
+            trimWorkingSet();
+    } catch (const std::exception& e) {
+        closeCursors();
+        m_file->logUnknownError(e);
+    }
+    return true;
+}
+
+void TableRunBase::openCursor(CatalogueRoute route) {
+    m_cursor = m_ctx.catalogue.cursor(route);
+}
+
+void TableRunBase::openWindowCursor(qint64 min, qint64 max, qint64 width,
+                                    const std::function<QString(int, qint64, qint64)>& text) {
+    m_cursor = m_ctx.catalogue.windowCursor(
+        IdWindowWalk(min, max, width),
+        [&text](const IdWindowWalk::Window& w) { return text(w.index, w.lower, w.upper); }, m_ctx.catalogueReaders);
+}
+
+int TableRunBase::readers() const {
+    return m_ctx.catalogueReaders;
+}
+
+void TableRunBase::idRange(IdKind kind, qint64& min, qint64& max) const {
+    const IdFilter* range = idFilter(kind);
+    min = range ? range->min : 0;
+    max = range ? range->max : 0;
+}
+
+bool TableRunBase::openFiles(const std::optional<ExportTableFile::Table>& companion,
+                             const QList<ExportTableFile::Table>& routes) {
+    if (!m_file->open())
+        return false;
+    if (companion) {
+        ExportTableFile::Table t = *companion;
+        t.showsStem = false;
+        m_companion = std::make_unique<ExportTableFile>(m_ctx, t);
+        if (!m_companion->open(m_file->rowsPerPart(), m_file->folder()))
+            return false;
+    }
+    for (ExportTableFile::Table t : routes) {
+        t.showsStem = false;
+        m_routes.push_back(std::make_unique<ExportTableFile>(m_ctx, t));
+        if (!m_routes.back()->open(m_file->rowsPerPart(), m_file->folder()))
+            return false;
+    }
+    return true;
+}
+
+bool TableRunBase::partTests() {
+    if (m_file->partTest() == ExportTableFile::Step::End)
+        return false;
+    if (m_companion && m_companion->partTest() == ExportTableFile::Step::End)
+        return false;
+    for (const std::unique_ptr<ExportTableFile>& f : m_routes)
+        if (f->partTest() == ExportTableFile::Step::End)
+            return false;
+    return true;
+}
+
+void TableRunBase::setPartInfix(const QString& infix) {
+    m_file->setPartInfix(infix);
+}
+
+bool TableRunBase::itemDone() {
+    return m_file->rowsInPart() == 0 || m_file->newPart() != ExportTableFile::Step::End;
+}
+
+TableRunBase::Read
+TableRunBase::openQuery(const QString& sql,
+                        const std::function<void(ExportContext&, const std::exception&, const QString&)>& log,
+                        QueryFailure after) {
+    try {
+        m_cursor->open(sql);
+        return Read::Rows;
+    } catch (const std::exception& e) {
+        m_cursor->close();
+        if (after == QueryFailure::UnknownError)
+            throw;
+        if (log)
+            log(m_ctx, e, sql);
+        else
+            m_file->logQueryFailure(e);
+        return after == QueryFailure::EndTable ? Read::End : Read::NoRows;
+    }
+}
+
+void TableRunBase::logQueryFailure(const std::exception& e) {
+    m_file->logQueryFailure(e);
+}
+
+void TableRunBase::readLevel(int level, const QString& sql, const std::function<bool(const CatalogueRow&)>& keeps) {
+    auto rows = std::make_unique<WindowRows>();
+    try {
+        for (m_cursor->open(sql); !m_cursor->atEnd(); m_cursor->next()) {
+            const CatalogueRow& r = m_cursor->row();
+            if (!keeps || keeps(r))
+                rows->append(r);
+        }
+    } catch (...) {
+        m_cursor->close();
+        throw;
+    }
+    m_cursor->close();
+    m_levelViews[size_t(level)] = std::make_unique<WindowRows::Row>(*rows);
+    m_levels[size_t(level)] = std::move(rows);
+}
+
+void TableRunBase::setLevels(int count) {
+    m_levels.resize(size_t(count));
+    m_levelViews.resize(size_t(count));
+}
+
+void TableRunBase::clearLevel(int level) {
+    m_levels[size_t(level)] = std::make_unique<WindowRows>();
+    m_levelViews[size_t(level)] = std::make_unique<WindowRows::Row>(*m_levels[size_t(level)]);
+}
+
+int TableRunBase::levelRows(int level) const {
+    const std::unique_ptr<WindowRows>& rows = m_levels.at(size_t(level));
+    return rows ? rows->size() : 0;
+}
+
+void TableRunBase::moveTo(int level, int row) {
+    m_levelViews.at(size_t(level))->moveTo(row);
+}
+
+const CatalogueRow& TableRunBase::levelRowAt(int level) const {
+    return *m_levelViews.at(size_t(level));
+}
+
+const IdFilter* TableRunBase::idFilter(IdKind kind) const {
     switch (kind) {
     case IdKind::Typ:
-        return &ctx.ids.typ;
+        return &m_ctx.ids.typ;
     case IdKind::Art:
-        return &ctx.ids.art;
+        return &m_ctx.ids.art;
     case IdKind::None:
         break;
     }
     return nullptr;
 }
 
-enum class Walk { Done, Stopped, Ended };
-
-} // namespace
-
-// One table run: the common steps around the exporter's declarations.
-class TableRun {
-public:
-    TableRun(const TableJob& job, ExportContext& ctx) : m_job(job), m_ctx(ctx), m_file(ctx, job.table) {
-        m_file.setFailedRowsCount(job.countsFailedRows);
-    }
-
-    bool run() {
-        try {
-            m_file.logStart();
-            if (!m_file.takeRowsPerPart(m_job.rowsPerPart) || !m_file.takeExportFolder())
-                return false;
-            const Walk walk = m_job.shape == int(RowSource<int>::Shape::OneQuery) ? oneQuery() : steps();
-            if (walk == Walk::Ended || !finish())
-                return false;
-        } catch (const std::exception& e) {
-            m_cursor.reset();
-            m_file.logUnknownError(e);
-        }
-        return true;
-    }
-
-private:
-    bool openCompanion() {
-        if (!m_job.companion)
-            return true;
-        ExportTableFile::Table t = *m_job.companion;
-        t.showsStem = false;
-        m_companion.emplace(m_ctx, t);
-        return m_companion->open(m_file.rowsPerPart(), m_file.folder());
-    }
-
-    bool openQuery(const QString& sql) {
-        try {
-            m_cursor->open(sql);
-            return true;
-        } catch (const std::exception& e) {
-            m_cursor->close();
-            if (m_job.onQueryFailure)
-                m_job.onQueryFailure(m_ctx, e, sql);
-            else
-                m_file.logQueryFailure(e);
-            return false;
-        }
-    }
-
-    Walk oneQuery() {
-        m_cursor = m_ctx.catalogue.cursor(m_job.route);
-        // The data set's tables open their query before the temporary file.
-        const bool queryFirst = m_job.route == CatalogueRoute::DataSet;
-        if (queryFirst && !openQuery(m_job.query()))
-            return Walk::Ended;
-        if (!m_file.open() || !openCompanion())
-            return Walk::Ended;
-        if (!queryFirst && !openQuery(m_job.query()))
-            return Walk::Ended;
-        const int count = m_cursor->count();
-        m_ctx.progress.setLabel(Progress::Label9, QString::number(qMax(0, count)));
-        m_ctx.progress.setGaugeMaximum(qMax(0, count));
-        m_ctx.progress.setGaugePosition(0);
-        int seen = 0;
-        return rows(&seen, true);
-    }
-
-    // Windows whose bounds do not hang on the rows of the one before are read ahead by several
-    // readers, handed over in window order.
-    std::unique_ptr<CatalogueCursor> windowReaders(qint64 min, qint64 max, qint64 width) {
-        const IdWindowReader::QueryText text = [this](const IdWindowWalk::Window& w) {
-            IdWindow window;
-            window.index = w.index;
-            window.lower = w.lower;
-            window.upper = w.upper;
-            return m_job.stepQuery(window);
-        };
-        return m_ctx.catalogue.windowCursor(IdWindowWalk(min, max, width), text, m_ctx.catalogueReaders);
-    }
-
-    // Id windows or the items of a list, one query each; parts are cut between them.
-    Walk steps() {
-        const bool windows = m_job.shape == int(RowSource<int>::Shape::IdWindows);
-        qint64 min = 0, max = 0, width = qMax(1, m_job.width);
-        int count = int(m_job.items.size());
-        if (windows) {
-            const IdFilter* range = idFilter(m_ctx, m_job.ids);
-            min = range ? range->min : 0;
-            max = range ? range->max : 0;
-            count = int((max - min) / width + 1);
-        }
-        if (windows && m_ctx.catalogueReaders > 1 && m_job.widthAfterEmpty == 0 &&
-            m_job.route == CatalogueRoute::Query) {
-            m_cursor = windowReaders(min, max, width);
-        } else {
-            m_cursor = m_ctx.catalogue.cursor(m_job.route);
-        }
-        if (!m_file.open() || !openCompanion())
-            return Walk::Ended;
-        m_ctx.progress.setLabel(Progress::Label9, QString::number(count));
-        qint64 lower = min;
-        bool wide = false;
-        for (int k = 0; k < count; ++k) {
-            IdWindow w;
-            w.index = k;
-            if (windows) {
-                w.lower = lower;
-                w.upper = lower + (wide && m_job.widthAfterEmpty > 0 ? m_job.widthAfterEmpty : width);
-            } else {
-                w.id = m_job.items.at(k).id;
-                w.text = m_job.items.at(k).text;
-            }
-            const bool partPerItem = !windows && m_job.itemPartCode;
-            if (partPerItem)
-                m_file.setPartInfix(m_job.itemPartCode(w.text));
-            if (m_file.partTest() == ExportTableFile::Step::End)
-                return Walk::Ended;
-            if (m_companion && m_companion->partTest() == ExportTableFile::Step::End)
-                return Walk::Ended;
-            int seen = 0;
-            if (windows || m_job.items.at(k).ticked) {
-                if (!openQuery(m_job.stepQuery(w)))
-                    return Walk::Ended;
-            } else {
-                m_cursor->close();
-            }
-            m_window = w;
-            m_ctx.progress.setGaugeMaximum(qMax(0, m_cursor->count()));
-            m_ctx.progress.setGaugePosition(0);
-            m_ctx.progress.setLabel(Progress::Label11, QString::number(k));
-            m_ctx.run.processEvents();
-            const Walk walk = rows(&seen, false);
-            if (walk != Walk::Done)
-                return walk;
-            if (m_ctx.run.stopRequested() || (windows && w.lower > max))
-                break;
-            if (partPerItem && m_file.rowsInPart() > 0 && m_file.newPart() == ExportTableFile::Step::End)
-                return Walk::Ended;
-            wide = seen == 0;
-            lower = w.upper + 1;
-        }
-        return Walk::Done;
-    }
-
-    QString keyValue(const CatalogueRow& r) const {
-        try {
-            if (m_job.keyText)
-                return m_job.keyText(r);
-            auto text = [&r](int i) { return i >= 0 && i < r.fieldCount() ? r.text(i) : QString(); };
-            const QString first = text(m_job.keyField.isEmpty() ? 0 : r.indexOf(m_job.keyField));
-            if (m_job.keySecond.isEmpty())
-                return first;
-            return first + QStringLiteral("]/[") + text(r.indexOf(m_job.keySecond));
-        } catch (...) {
-            return QString(); // a key that cannot be read leaves the line without it
-        }
-    }
-
-    bool filteredOut(const CatalogueRow& r) const {
-        const IdFilter* f = idFilter(m_ctx, m_job.filter);
-        if (!f || !f->loaded())
-            return false;
-        if (m_job.filterPasses)
-            return !m_job.filterPasses(r, *f);
-        const int i = m_job.filterField.isEmpty() ? 0 : r.indexOf(m_job.filterField);
-        bool ok = false;
-        const qint64 id = i >= 0 ? r.integer(i, &ok) : 0;
-        return ok && f->refuses(id); // an id that is no integer lets the row through
-    }
-
-    Walk rows(int* seen, bool recordLabels) {
-        using Step = ExportTableFile::Step;
-        TableRow t(m_ctx, m_file, m_companion ? &*m_companion : nullptr);
-        t.window = m_window;
-        bool hooked = false;
-        const int count = m_cursor->count();
-        for (int i = 0; !m_cursor->atEnd(); m_cursor->next(), ++i) {
-            *seen = i + 1;
-            const CatalogueRow& r = m_cursor->row();
-            if (filteredOut(r))
-                continue;
-            if (recordLabels) {
-                const QString record = QString::number(i + 1);
-                m_ctx.progress.setLabel(Progress::Label11, record);
-                m_ctx.progress.setLabel(Progress::Label13, record);
-                m_ctx.progress.setLabel(Progress::Label16, QStringLiteral("1"));
-            } else {
-                m_ctx.progress.setLabel(Progress::Label16, QString::number(count >= 0 ? count : i + 1));
-                m_ctx.progress.setLabel(Progress::Label13, QString::number(i));
-            }
-            if (m_job.onWindow && !hooked) {
-                t.lookups.reset();
-                m_job.onWindow(t);
-                hooked = true;
-                if (t.ended())
-                    return Walk::Ended;
-            }
-            const ExportTableFile::Key key{m_job.keyColumn, keyValue(r)};
-            Step step = Step::Go;
-            try {
-                const std::optional<QByteArray> line = m_job.row(r, t);
-                if (t.ended())
-                    return Walk::Ended;
-                step = line ? m_file.row(*line, key) : m_file.skippedRow();
-            } catch (const std::exception& e) {
-                if (t.ended())
-                    return Walk::Ended;
-                step = m_file.failedRow(e, key);
-            }
-            if (step == Step::End)
-                return Walk::Ended;
-            if (step == Step::Stop)
-                return Walk::Stopped;
-        }
-        return Walk::Done;
-    }
-
-    bool finish() {
-        if (!m_file.finishParts())
-            return false;
-        if (m_companion && !m_companion->finishParts())
-            return false;
-        if (m_cursor)
-            m_cursor->close();
-        m_cursor.reset();
-        m_file.logEnd();
-        if (m_job.trimAfter)
-            trimWorkingSet();
-        return true;
-    }
-
-    const TableJob& m_job;
-    ExportContext& m_ctx;
-    ExportTableFile m_file;
-    std::optional<ExportTableFile> m_companion;
-    std::unique_ptr<CatalogueCursor> m_cursor;
-    IdWindow m_window;
-};
-
-std::unique_ptr<CatalogueCursor> TableRow::cursor() const {
-    return ctx.catalogue.cursor(CatalogueRoute::Query);
+namespace {
+// "|" per step, starting again after 25 characters.
+void tick(Progress& progress, Progress::Label label) {
+    const QString text = progress.label(label);
+    progress.setLabel(label, text.size() > 25 ? QStringLiteral("|") : text + QLatin1Char('|'));
 }
 
-bool TableRow::companion(const QByteArray& line, const ExportTableFile::Key& key) {
+// The row's id in the field (empty name: the first); an id that is no integer lets the row through.
+bool refused(const IdFilter& f, const QByteArray& field, const CatalogueRow& r) {
+    const int i = field.isEmpty() ? 0 : r.indexOf(field);
+    bool ok = false;
+    const qint64 id = i >= 0 ? r.integer(i, &ok) : 0;
+    return ok && f.refuses(id);
+}
+} // namespace
+
+bool TableRunBase::filteredOut(IdKind kind, const QByteArray& field,
+                               const std::function<bool(const CatalogueRow&, const IdFilter&)>& passes,
+                               const CatalogueRow& r) const {
+    const IdFilter* f = idFilter(kind);
+    if (!f || !f->loaded())
+        return false;
+    if (passes)
+        return !passes(r, *f);
+    return refused(*f, field, r);
+}
+
+TableRunBase::Filtered TableRunBase::levelFilter(IdKind kind, const QByteArray& field, bool asks,
+                                                 const CatalogueRow& r) {
+    const IdFilter* f = idFilter(kind);
+    if (!f || !f->loaded())
+        return Filtered::Passes;
+    m_ctx.run.processEvents();
+    if (asks && askStop())
+        return Filtered::Stopped;
+    return refused(*f, field, r) ? Filtered::Refused : Filtered::Passes;
+}
+
+void TableRunBase::showTotal(int count, bool gauge) {
+    m_ctx.progress.setLabel(Progress::Label9, QString::number(count));
+    if (gauge) {
+        m_ctx.progress.setGaugeMaximum(count);
+        m_ctx.progress.setGaugePosition(0);
+    }
+    if (m_rules.labels == RowLabels::Ticks) {
+        m_ctx.progress.setLabel(Progress::Label16, QStringLiteral("|"));
+        m_ctx.progress.setLabel(Progress::Label13, QStringLiteral("|"));
+    }
+}
+
+void TableRunBase::stepStarts(int index, int rows) {
+    m_ctx.progress.setGaugeMaximum(rows);
+    m_ctx.progress.setGaugePosition(0);
+    m_ctx.progress.setLabel(Progress::Label11, QString::number(index));
+    m_ctx.run.processEvents();
+}
+
+void TableRunBase::unitDone() {
+    m_ctx.progress.stepGauge();
+    m_ctx.run.processEvents();
+}
+
+void TableRunBase::parentTick() {
+    if (m_rules.labels == RowLabels::Ticks)
+        tick(m_ctx.progress, Progress::Label16);
+}
+
+void TableRunBase::rowLabels(int count, int index, bool record) {
+    if (record) {
+        const QString text = QString::number(index + 1);
+        m_ctx.progress.setLabel(Progress::Label11, text);
+        m_ctx.progress.setLabel(Progress::Label13, text);
+        m_ctx.progress.setLabel(Progress::Label16, QStringLiteral("1"));
+        return;
+    }
+    if (m_rules.labels != RowLabels::Counters)
+        return;
+    m_ctx.progress.setLabel(Progress::Label16, QString::number(count));
+    m_ctx.progress.setLabel(Progress::Label13, QString::number(index));
+}
+
+void TableRunBase::startRow() {
+    m_leave = false;
+    m_rowStarted = false;
+}
+
+bool TableRunBase::stopPressed() const {
+    return m_ctx.run.stopRequested();
+}
+
+bool TableRunBase::askStop() {
+    if (!m_ctx.run.stopRequested())
+        return false;
+    if (AskStopExport(m_ctx))
+        return true; // the flag stays set: the run starts no further table
+    m_ctx.run.setStopRequested(false);
+    return false;
+}
+
+TableRunBase::Walk TableRunBase::failedRow(const std::exception& e, const ExportTableFile::Key& key, bool gaugeStep) {
+    using Cut = ExportTableFile::Cut;
+    using Step = ExportTableFile::Step;
+    if (!m_rowStarted && m_file->table().cut == Cut::BeforeRow && m_file->partTest() == Step::End)
+        return Walk::Ended;
+    m_rowStarted = true;
+    m_file->logRowFailure(e, key);
+    if (m_rules.failedRows != FailedRows::NotCounted)
+        m_file->countInPart();
+    if (m_rules.failedRows == FailedRows::Count)
+        m_file->countHandled();
+    if (m_file->table().cut == Cut::AfterRow && m_file->partTest() == Step::End)
+        return Walk::Ended;
+    return afterRow(gaugeStep);
+}
+
+TableRunBase::Walk TableRunBase::afterRow(bool gaugeStep) {
+    if (m_ended)
+        return Walk::Ended;
+    if (m_leave)
+        return Walk::Stopped;
+    if (m_skipRest)
+        return Walk::Done;
+    if (m_rules.stopAsked == StopQuestion::PerRow && askStop())
+        return Walk::Stopped;
+    if (m_rules.labels == RowLabels::Ticks)
+        tick(m_ctx.progress, Progress::Label13);
+    if (gaugeStep)
+        m_ctx.progress.stepGauge();
+    m_ctx.run.processEvents();
+    return Walk::Done;
+}
+
+TableRow::Line TableRunBase::line(const QByteArray& bytes, const ExportTableFile::Key& key, int series,
+                                  TableRow::Counts counts) {
+    using Cut = ExportTableFile::Cut;
+    using Step = ExportTableFile::Step;
+    if (m_ended || m_leave || m_skipRest)
+        return TableRow::Line::Leave;
+    ExportTableFile& f = series == 0 ? *m_file : *m_routes.at(size_t(series - 1));
+    const auto end = [this] {
+        m_ended = true;
+        m_leave = true;
+        return TableRow::Line::Leave;
+    };
+    if (!m_rowStarted && f.table().cut == Cut::BeforeRow && f.partTest() == Step::End)
+        return end();
+    m_rowStarted = true;
+    const ExportTableFile::Written written = f.write(bytes, key);
+    if (written == ExportTableFile::Written::End)
+        return end();
+    const bool ok = written == ExportTableFile::Written::Yes;
+    if (counts.part && (ok || m_rules.failedRows != FailedRows::NotCounted))
+        f.countInPart();
+    if (counts.amount && (ok || m_rules.failedRows == FailedRows::Count))
+        m_file->countHandled();
+    if (f.table().cut == Cut::AfterRow && f.partTest() == Step::End)
+        return end();
+    if (m_rules.stopAsked == StopQuestion::PerLine && askStop()) {
+        m_leave = true;
+        return TableRow::Line::Leave;
+    }
+    return ok ? TableRow::Line::Written : TableRow::Line::Failed;
+}
+
+void TableRunBase::count(TableRow::Counts counts) {
+    if (counts.part)
+        m_file->countInPart();
+    if (counts.amount)
+        m_file->countHandled();
+}
+
+bool TableRunBase::companion(const QByteArray& line, const ExportTableFile::Key& key) {
     if (!m_companion || m_ended)
         return false;
-    if (m_companion->write(line, key) == ExportTableFile::Written::End ||
-        m_companion->partTest() == ExportTableFile::Step::End) {
+    const ExportTableFile::Written written = m_companion->write(line, key);
+    if (written != ExportTableFile::Written::End)
+        m_companion->countInPart(); // a line whose writing fails still counts toward its part
+    if (written == ExportTableFile::Written::End || m_companion->partTest() == ExportTableFile::Step::End) {
         m_ended = true;
         return false;
     }
     return true;
 }
 
-void TableRow::logFailure(const std::exception& e, const QString& text) {
-    m_file.logError(e, text);
+void TableRunBase::logError(const std::exception& e, const QString& text) {
+    m_file->logError(e, text);
 }
 
-bool runTable(const TableJob& job, ExportContext& ctx) {
-    return TableRun(job, ctx).run();
+void TableRunBase::setHeader(const QByteArray& header) {
+    m_file->setHeader(header);
+}
+
+QString TableRunBase::folder() const {
+    return m_file->folder();
+}
+
+CatalogueCursor& TableRunBase::lookupCursor() {
+    if (!m_lookupCursor)
+        m_lookupCursor = m_ctx.catalogue.cursor(CatalogueRoute::Query);
+    return *m_lookupCursor;
+}
+
+void TableRunBase::closeCursors() {
+    if (m_cursor)
+        m_cursor->close();
+    m_cursor.reset();
+    m_lookupCursor.reset();
+}
+
+const CatalogueRow& TableRow::levelRow(int level) const {
+    return m_run.levelRowAt(level);
+}
+
+std::unique_ptr<CatalogueCursor> TableRow::cursor() const {
+    return ctx.catalogue.cursor(CatalogueRoute::Query);
+}
+
+CatalogueCursor& TableRow::lookupCursor() {
+    return m_run.lookupCursor();
+}
+
+TableRow::Line TableRow::write(const QByteArray& line, const ExportTableFile::Key& key, int series, Counts counts) {
+    return m_run.line(line, key, series, counts);
+}
+
+void TableRow::count(Counts counts) {
+    m_run.count(counts);
+}
+
+bool TableRow::companion(const QByteArray& line, const ExportTableFile::Key& key) {
+    return m_run.companion(line, key);
+}
+
+void TableRow::logFailure(const std::exception& e, const QString& text) {
+    m_run.logError(e, text);
+}
+
+void TableRow::logQueryFailure(const std::exception& e) {
+    m_run.logQueryFailure(e);
+}
+
+void TableRow::setHeader(const QByteArray& header) {
+    m_run.setHeader(header);
+}
+
+QString TableRow::folder() const {
+    return m_run.folder();
+}
+
+void TableRow::skipRest() {
+    m_run.m_skipRest = true;
+}
+
+bool TableRow::ended() const {
+    return m_run.m_ended;
+}
+
+void TableRow::end() {
+    m_run.m_ended = true;
 }
 
 void trimWorkingSet() {

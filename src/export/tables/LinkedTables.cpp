@@ -107,9 +107,10 @@ const TableExport<LinkedCarsOptions>& linkedCarsExport() {
     return d;
 }
 
-TableExport<LinkedPartsOptions> linkedPartsExport(const LinkedPartsOptions& o) {
-    return TableExport<LinkedPartsOptions>{
-        .table = linkedPartsTable(o),
+const TableExport<LinkedPartsOptions>& linkedPartsExport() {
+    static const TableExport<LinkedPartsOptions> d{
+        // The stem follows CheckBox167; the options are kept under the item's name.
+        .table = linkedPartsTable(LinkedPartsOptions{}),
         .rowsPerPart = &LinkedPartsOptions::rowsPerPart,
         .key = {QStringLiteral("QVR_ART_ID"), {}},
         .source = artWindows<LinkedPartsOptions>(LinkedPartsWindowWidth,
@@ -118,23 +119,7 @@ TableExport<LinkedPartsOptions> linkedPartsExport(const LinkedPartsOptions& o) {
                                                  }),
         .row = rawRow<LinkedPartsOptions>,
         .filter = IdKind::Art,
+        .tableOf = linkedPartsTable,
     };
-}
-
-ExportRunEntry linkedCarsEntry() {
-    return tableExporter<LinkedCarsOptions>({ItemLinkedTableCars}, linkedCarsExport());
-}
-
-ExportRunEntry linkedPartsEntry() {
-    // The stem follows CheckBox167, so the options are kept under the item's name.
-    static const QString Key = QStringLiteral("LinkedTableParts");
-    ExportRunEntry e;
-    e.items = {ItemLinkedTableParts};
-    e.stem = Key;
-    e.tag = QStringLiteral("ExportTableLinkedParts");
-    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        const LinkedPartsOptions& o = options.tableOptions<LinkedPartsOptions>(Key);
-        runTable(linkedPartsExport(o), o, ctx);
-    };
-    return e;
+    return d;
 }

@@ -44,7 +44,4 @@ bool rawIdRowPasses(const CatalogueRow& r, const IdFilter& filter);
 // The tables on the driver: windows over TYP_ID (cars) or ART_ID (parts), the id list on the first
 // field, parts cut only between windows.
 const TableExport<LinkedCarsOptions>& linkedCarsExport();
-TableExport<LinkedPartsOptions> linkedPartsExport(const LinkedPartsOptions& o);
-// Registry rows of items 7 and 6.
-ExportRunEntry linkedCarsEntry();
-ExportRunEntry linkedPartsEntry();
+const TableExport<LinkedPartsOptions>& linkedPartsExport();

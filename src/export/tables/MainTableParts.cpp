@@ -407,20 +407,16 @@ void ExportMainTableParts(const PartsOptions& o, int language, int country, Expo
     run.filters = partsFilters(o);
     run.language = language;
     run.country = country;
-    // The price columns belong to the header, so the currencies are read before the table starts;
+    TableExport<PartsOptions> d = mainTablePartsExport(run);
+    // The price columns belong to the header, so the currencies are read before the temporary file;
     // a table that will not start (bad rows per part, no folder) asks nothing.
-    if (o.withPrices && rowsPerPartFrom(o.rowsPerPart) && !exportFolderFrom(ctx.exportFolder).isEmpty()) {
-        ExportTableFile probe(ctx, partsTable(run));
-        try {
-            run.currencies = CurrencyColumns::load(*TableRow(ctx, probe, nullptr).cursor(), country);
-        } catch (const std::exception& e) {
-            probe.logStart();
-            probe.logUnknownError(e);
+    d.prepare = [&run](const PartsOptions& o, TableRow& t) {
+        if (!o.withPrices)
             return;
-        }
-    }
-
-    runTable(mainTablePartsExport(run), o, ctx);
+        run.currencies = CurrencyColumns::load(t.lookupCursor(), run.country);
+        t.setHeader(partsHeader(run.options, run.currencies));
+    };
+    runTable(d, o, ctx);
 }
 
 ExportRunEntry mainTablePartsEntry() {

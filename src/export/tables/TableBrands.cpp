@@ -149,7 +149,3 @@ const TableExport<BrandsOptions>& brandsTable() {
 void ExportTableBrands(const BrandsOptions& options, ExportContext& ctx) {
     runTable(brandsTable(), options, ctx);
 }
-
-ExportRunEntry tableBrandsEntry() {
-    return tableExporter<BrandsOptions>({ItemTableBrands}, brandsTable());
-}

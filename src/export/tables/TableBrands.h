@@ -36,5 +36,3 @@ QByteArray brandsRow(const BrandsOptions& options, const CatalogueRow& row, Tabl
 // The "TableBrands" series: every brand of the catalogue, read through the data set (route 1).
 const TableExport<BrandsOptions>& brandsTable();
 void ExportTableBrands(const BrandsOptions& options, ExportContext& ctx);
-// Its line in the run's table: item 0.
-ExportRunEntry tableBrandsEntry();

@@ -1,15 +1,10 @@
 #include "export/tables/TablePartsCrossReference.h"
 
-#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "catalogue/IdWindowWalk.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
 #include "export/engine/IdFilter.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
 #include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
 
@@ -269,7 +264,7 @@ QByteArray CrossReferenceLines::build(CrossSeries series, const QString* f) {
 
 namespace {
 
-// What the windows of one call share: the main number and the look-up query.
+// What the windows of a run share: the main number and the look-up query.
 class CrossReferenceRun {
 public:
     CrossReferenceRun(const CrossReferenceOptions& o, ExportContext& ctx)
@@ -293,134 +288,61 @@ private:
     CrossReferenceLines m_lines;
 };
 
-// The split form: three series walked together and cut together between windows, each row going
-// to the series of its kind. The driver knows one series (and one companion cut after its rows),
-// so this form calls the writer's steps itself. The first series carries the table's log lines;
-// its count of handled rows is the sum over the three.
-void exportSplitCrossReference(const CrossReferenceOptions& o, ExportContext& ctx) {
-    using Step = ExportTableFile::Step;
-    ExportTableFile user(ctx, crossReferenceTable(o, CrossSeries::User));
-    ExportTableFile original(ctx, crossReferenceTable(o, CrossSeries::Original));
-    ExportTableFile nonOriginal(ctx, crossReferenceTable(o, CrossSeries::NonOriginal));
-    ExportTableFile* const files[] = {&user, &original, &nonOriginal};
-    for (ExportTableFile* f : files)
-        f->setFailedRowsCount(false); // only rows written count, in the part and in the amount
-    std::unique_ptr<CatalogueCursor> cursor;
-    try {
-        user.logStart();
-        if (!user.takeRowsPerPart(o.rowsPerPart) || !user.takeExportFolder())
-            return;
-        if (!user.open() || !original.open(user.rowsPerPart(), user.folder()) ||
-            !nonOriginal.open(user.rowsPerPart(), user.folder()))
-            return;
-        cursor = ctx.catalogue.cursor(CatalogueRoute::Query);
-        CrossReferenceRun run(o, ctx);
-        const IdFilter* filter = ctx.ids.art.loaded() ? &ctx.ids.art : nullptr;
-        IdWindowWalk walk(ctx.ids.art.min, ctx.ids.art.max, CrossReferenceWindowWidth);
-        ctx.progress.setLabel(Progress::Label9, QString::number(walk.count()));
-        bool stopped = false;
-        while (walk.hasNext() && !stopped) {
-            const IdWindowWalk::Window w = walk.next();
-            for (ExportTableFile* f : files)
-                if (f->partTest() == Step::End)
-                    return;
-            try {
-                cursor->open(crossReferenceQuery(o, o.country, o.language, w.lower, w.upper));
-            } catch (const std::exception& e) {
-                cursor->close();
-                user.logQueryFailure(e);
-                return;
-            }
-            const int count = cursor->count();
-            ctx.progress.setGaugeMaximum(qMax(0, count));
-            ctx.progress.setGaugePosition(0);
-            ctx.progress.setLabel(Progress::Label11, QString::number(w.index));
-            ctx.run.processEvents();
-            run.lines().startWindow();
-            for (int i = 0; !cursor->atEnd(); cursor->next(), ++i) {
-                std::optional<CrossReferenceLines::Row> row;
-                const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), {}};
-                try {
-                    if (run.lines().take(cursor->row(), row, filter) == CrossReferenceLines::Line::Filtered)
-                        continue;
-                } catch (const std::exception& e) {
-                    user.logRowFailure(e, {key.column, run.lines().articleId()});
-                }
-                if (row) {
-                    ExportTableFile& file = *files[int(row->series) - int(CrossSeries::User)];
-                    const ExportTableFile::Written written =
-                        file.write(row->bytes, {key.column, run.lines().articleId()});
-                    if (written == ExportTableFile::Written::End)
-                        return;
-                    if (written == ExportTableFile::Written::Yes)
-                        user.countHandled();
-                }
-                const Step step = user.stopTest();
-                if (step == Step::End)
-                    return;
-                if (step == Step::Stop) {
-                    stopped = true;
-                    break;
-                }
-                ctx.progress.setLabel(Progress::Label16, QString::number(count >= 0 ? count : i + 1));
-                ctx.progress.setLabel(Progress::Label13, QString::number(i));
-                user.advance();
-            }
-            if (ctx.run.stopRequested())
-                break;
-        }
-        for (ExportTableFile* f : files)
-            if (!f->finishParts())
-                return;
-        cursor->close();
-        user.logEnd();
-    } catch (const std::exception& e) {
-        if (cursor)
-            cursor->close();
-        user.logUnknownError(e);
+// The series a row goes to: the table's own (the one table, or the user numbers of the split
+// form), or the original and non-original numbers routed beside it.
+int seriesIndex(CrossSeries series) {
+    switch (series) {
+    case CrossSeries::Original:
+        return 1;
+    case CrossSeries::NonOriginal:
+        return 2;
+    case CrossSeries::All:
+    case CrossSeries::User:
+    case CrossSeries::None:
+        break;
     }
+    return 0;
 }
 
 } // namespace
 
-void ExportTablePartsCrossReference(const CrossReferenceOptions& o, ExportContext& ctx) {
-    if (crossReferenceSkipped(o))
-        return;
-    if (o.split) {
-        exportSplitCrossReference(o, ctx);
-        return;
-    }
-    auto run = std::make_shared<CrossReferenceRun>(o, ctx);
-    const TableExport<CrossReferenceOptions> d{
-        .table = crossReferenceTable(o, CrossSeries::All),
-        .rowsPerPart = &CrossReferenceOptions::rowsPerPart,
+const TableExport<CrossReferenceOptions>& crossReferenceExport() {
+    using O = CrossReferenceOptions;
+    static const TableExport<O> d{
+        .table = crossReferenceTable(O{}, CrossSeries::All),
+        .rowsPerPart = &O::rowsPerPart,
         .key = {QStringLiteral("QVR_ART_ID"), {}},
-        .source = artWindows<CrossReferenceOptions>(CrossReferenceWindowWidth,
-                                                    [](const CrossReferenceOptions& o, const IdWindow& w) {
-                                                        return crossReferenceQuery(o, o.country, o.language, w.lower,
-                                                                                   w.upper);
-                                                    }),
-        .row = [run](const CrossReferenceOptions&, const CatalogueRow& r, TableRow&) -> std::optional<QByteArray> {
-            std::optional<CrossReferenceLines::Row> row;
-            run->lines().take(r, row, nullptr);
-            if (!row)
-                return std::nullopt;
-            return row->bytes;
-        },
-        .onWindow = [run](const CrossReferenceOptions&, TableRow&) { run->lines().startWindow(); },
+        .source = artWindows<O>(CrossReferenceWindowWidth,
+                                [](const O& o, const IdWindow& w) {
+                                    return crossReferenceQuery(o, o.country, o.language, w.lower, w.upper);
+                                }),
+        .onWindow = [](const O&, TableRow& t) { t.kept<CrossReferenceRun>().lines().startWindow(); },
         .filter = IdKind::Art,
-        .countsFailedRows = false,
+        // Only rows written count, in the part as in the amount.
+        .failedRows = FailedRows::NotCounted,
+        .lines =
+            [](const O&, const CatalogueRow& r, TableRow& t) {
+                CrossReferenceLines& lines = t.kept<CrossReferenceRun>().lines();
+                std::optional<CrossReferenceLines::Row> row;
+                lines.take(r, row, nullptr);
+                if (row)
+                    t.write(row->bytes, {QStringLiteral("QVR_ART_ID"), lines.articleId()}, seriesIndex(row->series));
+            },
+        .tableOf = [](const O& o) { return crossReferenceTable(o, o.split ? CrossSeries::User : CrossSeries::All); },
+        // The split form's three series are walked together and cut together between windows.
+        .routes =
+            [](const O& o) {
+                if (!o.split)
+                    return QList<ExportTableFile::Table>();
+                return QList<ExportTableFile::Table>{crossReferenceTable(o, CrossSeries::Original),
+                                                     crossReferenceTable(o, CrossSeries::NonOriginal)};
+            },
+        .starts = [](const O& o, ExportContext&) { return !crossReferenceSkipped(o); },
+        .prepare = [](const O& o, TableRow& t) { t.state = std::make_shared<CrossReferenceRun>(o, t.ctx); },
     };
-    runTable(d, o, ctx);
+    return d;
 }
 
-ExportRunEntry crossReferenceEntry() {
-    ExportRunEntry e;
-    e.items = {ItemTablePartsCrossReference};
-    e.stem = Stem;
-    e.tag = QStringLiteral("ExportTablePartsCrossReference");
-    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        ExportTablePartsCrossReference(options.tableOptions<CrossReferenceOptions>(Stem), ctx);
-    };
-    return e;
+void ExportTablePartsCrossReference(const CrossReferenceOptions& o, ExportContext& ctx) {
+    runTable(crossReferenceExport(), o, ctx);
 }

@@ -107,8 +107,8 @@ private:
     QString m_lineArticle;
 };
 
-// Writes the cross references: windows over ART_ID, the article list on the first field, only
-// written rows counted; one table on the driver, or the split form's three series cut together.
-// The look-ups of non-original numbers run on a query of their own beside the windows' result.
+// The cross references: windows over ART_ID, the article list on the first field, only written
+// rows counted; one table, or the split form's three series, each row routed to its kind's. The
+// look-ups of non-original numbers run on a query of their own beside the windows' result.
+const TableExport<CrossReferenceOptions>& crossReferenceExport();
 void ExportTablePartsCrossReference(const CrossReferenceOptions& o, ExportContext& ctx);
-ExportRunEntry crossReferenceEntry();

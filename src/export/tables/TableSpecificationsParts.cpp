@@ -167,23 +167,8 @@ const TableExport<SpecificationsOptions>& specificationsExport() {
         // A refused line is passed over: no count, no progress, no stop question.
         .filter = IdKind::Art,
         .filterPasses = specificationsRowPasses,
-        .countsFailedRows = false,
+        .failedRows = FailedRows::NotCounted,
+        .tableOf = specificationsTable, // the header follows CheckBox176
     };
     return d;
-}
-
-ExportRunEntry specificationsEntry() {
-    static const QString Key = QStringLiteral("TableSpecificationsParts");
-    ExportRunEntry e;
-    e.items = {ItemTableSpecificationsParts};
-    e.stem = Key;
-    e.tag = QStringLiteral("ExportTableSpecificationsParts");
-    e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        const SpecificationsOptions& o = options.tableOptions<SpecificationsOptions>(Key);
-        // The header follows CheckBox176.
-        TableExport<SpecificationsOptions> d = specificationsExport();
-        d.table = specificationsTable(o);
-        runTable(d, o, ctx);
-    };
-    return e;
 }

@@ -1,0 +1,435 @@
+#pragma once
+
+// The driver's walk of a declared table (included by TableExport.h; tables do not use it). The
+// steps that do not depend on the table's options type live in TableRunBase (TableExport.cpp);
+// TableRun<O> walks the declaration's shape and calls its functions with the options bound in.
+
+#include "catalogue/WindowRows.h"
+#include "export/engine/TableExport.h"
+
+#include <memory>
+#include <vector>
+
+class TableRunBase {
+public:
+    virtual ~TableRunBase();
+    TableRunBase(const TableRunBase&) = delete;
+    TableRunBase& operator=(const TableRunBase&) = delete;
+
+protected:
+    // What the common steps need of the declaration.
+    struct Rules {
+        FailedRows failedRows = FailedRows::Count;
+        StopQuestion stopAsked = StopQuestion::PerRow;
+        RowLabels labels = RowLabels::Counters;
+        bool trimAfter = false;
+    };
+    enum class Walk { Done, Stopped, Ended };
+    enum class Read { Rows, NoRows, End };
+    enum class Filtered { Passes, Refused, Stopped };
+
+    TableRunBase(ExportContext& ctx, Rules rules);
+
+    // starts(), the start lines, the checks, prepare(), walk(), then the parts copied and the end
+    // lines; an escaped failure is the table's unknown error.
+    bool runSteps(const ExportTableFile::Table& table, const QString& rowsPerPart);
+    virtual bool starts() { return true; }
+    virtual void prepare() {}
+    virtual Walk walk() = 0;
+    virtual void finished() {}
+
+    void openCursor(CatalogueRoute route);
+    void openWindowCursor(qint64 min, qint64 max, qint64 width,
+                          const std::function<QString(int index, qint64 lower, qint64 upper)>& text);
+    int readers() const;
+    void idRange(IdKind kind, qint64& min, qint64& max) const;
+    bool openFiles(const std::optional<ExportTableFile::Table>& companion, const QList<ExportTableFile::Table>& routes);
+    // The part tests at the start of a step, every series; false: the table ends.
+    bool partTests();
+    void setPartInfix(const QString& infix);
+    // After an item with a file series of its own: its part goes out when it holds a row.
+    bool itemDone();
+
+    // Opens a step's query on the walk's cursor; on failure logs it (the table's two lines or the
+    // exporter's) and says what the walk does.
+    Read openQuery(const QString& sql,
+                   const std::function<void(ExportContext&, const std::exception&, const QString&)>& log,
+                   QueryFailure after);
+    // Reads a level of a nested walk whole; throws what the cursor throws.
+    void readLevel(int level, const QString& sql, const std::function<bool(const CatalogueRow&)>& keeps);
+    void setLevels(int count);
+    void clearLevel(int level);
+    void logQueryFailure(const std::exception& e);
+    int levelRows(int level) const;
+    void moveTo(int level, int row);
+    const CatalogueRow& levelRowAt(int level) const;
+
+    Filtered levelFilter(IdKind kind, const QByteArray& field, bool asks, const CatalogueRow& r);
+    bool filteredOut(IdKind kind, const QByteArray& field,
+                     const std::function<bool(const CatalogueRow&, const IdFilter&)>& passes,
+                     const CatalogueRow& r) const;
+    const IdFilter* idFilter(IdKind kind) const;
+
+    // Label9 (with the gauge for one query, whose rows it counts); for ticks both row labels start.
+    void showTotal(int count, bool gauge);
+    // A step begins: the gauge over its rows, Label11, the window's messages.
+    void stepStarts(int index, int rows);
+    // A row of a nested walk's first level is done: the gauge and the window's messages.
+    void unitDone();
+    // Label16's tick for the rows below a row of a nested walk.
+    void parentTick();
+    void rowLabels(int count, int index, bool record);
+    void startRow();
+    // A row whose building threw: logged with its key and counted as the table says.
+    Walk failedRow(const std::exception& e, const ExportTableFile::Key& key, bool gaugeStep);
+    // After a row: the stop question, the labels, the gauge and the window's messages.
+    Walk afterRow(bool gaugeStep);
+    // The stop question when the stop flag is set; true when the operator confirmed it.
+    bool askStop();
+    bool stopPressed() const;
+
+    TableRow::Line line(const QByteArray& bytes, const ExportTableFile::Key& key, int series, TableRow::Counts counts);
+    void count(TableRow::Counts counts);
+    bool companion(const QByteArray& line, const ExportTableFile::Key& key);
+    void logError(const std::exception& e, const QString& text);
+    void setHeader(const QByteArray& header);
+    QString folder() const;
+    CatalogueCursor& lookupCursor();
+    void closeCursors();
+
+    friend class TableRow;
+
+    ExportContext& m_ctx;
+    const Rules m_rules;
+    std::unique_ptr<ExportTableFile> m_file;
+    std::unique_ptr<ExportTableFile> m_companion;
+    std::vector<std::unique_ptr<ExportTableFile>> m_routes;
+    std::unique_ptr<CatalogueCursor> m_cursor;
+    std::unique_ptr<CatalogueCursor> m_lookupCursor;
+    TableRow m_row;
+    std::vector<std::unique_ptr<WindowRows>> m_levels;
+    std::vector<std::unique_ptr<WindowRows::Row>> m_levelViews;
+    int m_seen = 0;            // rows read by the step under way, filtered ones too
+    bool m_ended = false;      // the table ends at once
+    bool m_leave = false;      // the row under way is left (ended, or a stop confirmed after a line)
+    bool m_skipRest = false;   // the rest of the rows of the query under way are left
+    bool m_rowStarted = false; // the row under way wrote or failed a line
+};
+
+template <class O> class TableRun final : public TableRunBase {
+public:
+    TableRun(const TableExport<O>& d, const O& o, ExportContext& ctx)
+        : TableRunBase(ctx, {d.failedRows, d.stopAsked, d.labels, d.trimAfter}), m_d(d), m_o(o) {}
+
+    bool run() {
+        return runSteps(m_d.tableOf ? m_d.tableOf(m_o) : m_d.table,
+                        m_d.rowsPerPart ? m_o.*(m_d.rowsPerPart) : QString());
+    }
+
+private:
+    using Shape = typename RowSource<O>::Shape;
+
+    bool starts() override { return !m_d.starts || m_d.starts(m_o, m_ctx); }
+
+    void prepare() override {
+        if (m_d.prepare)
+            m_d.prepare(m_o, m_row);
+    }
+
+    void finished() override {
+        if (m_d.finished)
+            m_d.finished(m_o, m_row);
+    }
+
+    Walk walk() override {
+        switch (m_d.source.shape) {
+        case Shape::OneQuery:
+            return oneQuery();
+        case Shape::IdWindows:
+        case Shape::Series:
+            return steps();
+        case Shape::Nested:
+            return nestedWalk();
+        }
+        return Walk::Done;
+    }
+
+    bool open() { return openFiles(m_d.companion, m_d.routes ? m_d.routes(m_o) : QList<ExportTableFile::Table>()); }
+
+    Read openStepQuery(const QString& sql) { return openQuery(sql, m_d.onQueryFailure, m_d.afterFailedQuery); }
+
+    Walk oneQuery() {
+        openCursor(m_d.source.route);
+        // The data set's tables open their query before the temporary file.
+        const bool queryFirst = m_d.source.route == CatalogueRoute::DataSet;
+        Read read = Read::Rows;
+        if (queryFirst && (read = openStepQuery(m_d.source.query(m_o))) == Read::End)
+            return Walk::Ended;
+        if (!open())
+            return Walk::Ended;
+        if (!queryFirst && (read = openStepQuery(m_d.source.query(m_o))) == Read::End)
+            return Walk::Ended;
+        if (read == Read::NoRows)
+            return Walk::Done;
+        const int count = m_cursor->count();
+            showTotal(qMax(0, count), true);
+        return streamRows(true);
+    }
+
+    // Windows whose bounds do not hang on the rows of the one before are read ahead by several
+    // readers, handed over in window order.
+    void openWindowReaders(qint64 min, qint64 max, qint64 width) {
+        openWindowCursor(min, max, width, [this](int index, qint64 lower, qint64 upper) {
+            TableRow step(m_ctx, *this);
+            step.window.index = index;
+            step.window.lower = lower;
+            step.window.upper = upper;
+            return m_d.source.stepQuery(m_o, step);
+        });
+    }
+
+    // Id windows or the items of a list, one query each; parts are cut between them.
+    Walk steps() {
+        const bool windows = m_d.source.shape == Shape::IdWindows;
+        const qint64 width = qMax(1, m_d.source.width ? m_d.source.width(m_o) : 0);
+        const QList<SeriesItem> items = windows ? QList<SeriesItem>() : m_d.source.items(m_o, m_ctx);
+        qint64 min = 0, max = 0;
+        int count = int(items.size());
+        if (windows) {
+            idRange(m_d.source.ids, min, max);
+            count = int((max - min) / width + 1);
+        }
+        if (windows && readers() > 1 && m_d.source.widthAfterEmpty == 0 && m_d.source.route == CatalogueRoute::Query)
+            openWindowReaders(min, max, width);
+        else
+            openCursor(m_d.source.route);
+        if (!open())
+            return Walk::Ended;
+        showTotal(count, false);
+        const bool partPerItem = !windows && m_d.itemPartCode;
+        qint64 lower = min;
+        bool wide = false;
+        for (int k = 0; k < count; ++k) {
+            IdWindow w;
+            w.index = k;
+            if (windows) {
+                w.lower = lower;
+                w.upper = lower + (wide && m_d.source.widthAfterEmpty > 0 ? m_d.source.widthAfterEmpty : width);
+            } else {
+                w.id = items.at(k).id;
+                w.text = items.at(k).text;
+            }
+            if (partPerItem)
+                setPartInfix(m_d.itemPartCode(w.text));
+            if (!partTests())
+                return Walk::Ended;
+            m_row.window = w;
+            m_row.lookups.reset();
+            const bool ticked = windows || items.at(k).ticked;
+            if (ticked && m_d.source.onStep) {
+                m_d.source.onStep(m_o, m_row);
+                if (m_ended)
+                    return Walk::Ended;
+            }
+            Read read = Read::NoRows;
+            if (ticked && (read = openStepQuery(m_d.source.stepQuery(m_o, m_row))) == Read::End)
+                return Walk::Ended;
+            if (read == Read::NoRows)
+                m_cursor->close();
+            stepStarts(k, qMax(0, m_cursor->count()));
+            const Walk walk = streamRows(false);
+            if (walk != Walk::Done)
+                return walk;
+            if (ticked && m_rules.stopAsked == StopQuestion::PerStep && askStop())
+                return Walk::Stopped;
+            if (stopPressed() || (windows && w.lower > max))
+                break;
+            if (partPerItem && !itemDone())
+                return Walk::Ended;
+            wide = m_seen == 0;
+            lower = w.upper + 1;
+        }
+        return Walk::Done;
+    }
+
+    // The rows of the step's query as they stream in.
+    Walk streamRows(bool record) {
+        bool hooked = false;
+        m_seen = 0;
+        m_skipRest = false;
+        const int count = m_cursor->count();
+        for (int i = 0; !m_cursor->atEnd(); m_cursor->next(), ++i) {
+            m_seen = i + 1;
+            const CatalogueRow& r = m_cursor->row();
+            if (filteredOut(m_d.filter, m_d.filterField, m_d.filterPasses, r))
+                continue;
+            rowLabels(count >= 0 ? count : i + 1, i, record);
+            if (m_d.onWindow && !hooked) {
+                m_d.onWindow(m_o, m_row);
+                hooked = true;
+                if (m_ended)
+                    return Walk::Ended;
+            }
+            const Walk walk = tableRow(r, true);
+            if (walk != Walk::Done)
+                return walk;
+            if (m_skipRest)
+                break;
+        }
+        return Walk::Done;
+    }
+
+    Walk nestedWalk() {
+        const QList<SeriesItem> items = m_d.source.items(m_o, m_ctx);
+        openCursor(m_d.source.route);
+        if (!open())
+            return Walk::Ended;
+        setLevels(int(m_d.source.levels.size()));
+        showTotal(int(items.size()), false);
+        const bool partPerItem = bool(m_d.itemPartCode);
+        // Every row asks the question itself: no stop is left to find after it.
+        const bool rowsAsk = m_d.source.levels.size() == 1 && m_rules.stopAsked == StopQuestion::PerRow;
+        for (int k = 0; k < int(items.size()); ++k) {
+            const SeriesItem& item = items.at(k);
+            if (!item.ticked)
+                continue;
+            m_row.window = IdWindow{k, 0, 0, item.id, item.text};
+            if (partPerItem)
+                setPartInfix(m_d.itemPartCode(item.text));
+            if (!partTests())
+                return Walk::Ended;
+            m_row.lookups.reset();
+            if (m_d.source.onStep) {
+                m_d.source.onStep(m_o, m_row);
+                if (m_ended)
+                    return Walk::Ended;
+            }
+            const Read read = readLevelOf(0);
+            if (read == Read::End)
+                return Walk::Ended;
+            const int n = levelRows(0);
+            stepStarts(k, n);
+            m_skipRest = false;
+            for (int i = 0; i < n; ++i) {
+                moveTo(0, i);
+                const Walk walk = levelRow(0, i, n);
+                if (walk != Walk::Done)
+                    return walk;
+                if (!rowsAsk && stopPressed())
+                    return Walk::Stopped;
+                unitDone();
+                if (m_skipRest)
+                    break;
+            }
+            if (stopPressed())
+                return Walk::Stopped;
+            if (partPerItem && !itemDone())
+                return Walk::Ended;
+        }
+        return Walk::Done;
+    }
+
+    Read readLevelOf(int level) {
+        const Level<O>& l = m_d.source.levels.at(size_t(level));
+        const QString sql = l.query ? l.query(m_o, m_row) : QString();
+        if (sql.isEmpty()) {
+            clearLevel(level);
+            return Read::Rows;
+        }
+        try {
+            readLevel(level, sql, l.keeps);
+            return Read::Rows;
+        } catch (const std::exception& e) {
+            clearLevel(level);
+            if (l.onFailure == QueryFailure::UnknownError)
+                throw;
+            if (l.logFailure)
+                l.logFailure(e, sql, m_row);
+            else
+                logQueryFailure(e);
+            return l.onFailure == QueryFailure::EndTable ? Read::End : Read::NoRows;
+        }
+    }
+
+    // The row under way at a level: filtered, then the table's row, or the rows of the next level.
+    Walk levelRow(int level, int index, int count) {
+        const Level<O>& l = m_d.source.levels.at(size_t(level));
+        const CatalogueRow& r = levelRowAt(level);
+        const Filtered filtered = levelFilter(l.filter, l.filterField, l.filterAsks, r);
+        if (filtered == Filtered::Stopped)
+            return Walk::Stopped;
+        if (filtered == Filtered::Refused)
+            return Walk::Done;
+        if (level + 1 == int(m_d.source.levels.size())) {
+            rowLabels(count, index, false);
+            return tableRow(r, false);
+        }
+        if (l.onRow) {
+            m_row.lookups.reset();
+            l.onRow(m_o, m_row);
+            if (m_ended)
+                return Walk::Ended;
+        }
+        const Read read = readLevelOf(level + 1);
+        if (read == Read::End)
+            return Walk::Ended;
+        if (read == Read::NoRows)
+            return Walk::Done;
+        parentTick();
+        const int n = levelRows(level + 1);
+        for (int j = 0; j < n; ++j) {
+            moveTo(level + 1, j);
+            const Walk walk = levelRow(level + 1, j, n);
+            if (walk != Walk::Done)
+                return walk;
+            if (m_skipRest) {
+                m_skipRest = false;
+                break;
+            }
+        }
+        return Walk::Done;
+    }
+
+    QString keyValue(const CatalogueRow& r) const {
+        try {
+            if (m_d.keyText)
+                return m_d.keyText(r, m_row);
+            auto text = [&r](int i) { return i >= 0 && i < r.fieldCount() ? r.text(i) : QString(); };
+            const QString first = text(m_d.key.field.isEmpty() ? 0 : r.indexOf(m_d.key.field));
+            if (m_d.key.second.isEmpty())
+                return first;
+            return first + QStringLiteral("]/[") + text(r.indexOf(m_d.key.second));
+        } catch (...) {
+            return QString(); // a key that cannot be read leaves the line without it
+        }
+    }
+
+    // One row of the table: its line or lines, or its failure.
+    Walk tableRow(const CatalogueRow& r, bool gaugeStep) {
+        startRow();
+        const ExportTableFile::Key key{m_d.key.column, keyValue(r)};
+        try {
+            if (m_d.lines) {
+                m_d.lines(m_o, r, m_row);
+            } else {
+                const std::optional<QByteArray> text = m_d.row(m_o, r, m_row);
+                if (text && !m_ended)
+                    line(*text, key, 0, {});
+            }
+        } catch (const std::exception& e) {
+            if (m_ended)
+                return Walk::Ended;
+            if (m_d.failedBuildEndsTable)
+                throw;
+            return failedRow(e, key, gaugeStep);
+        }
+        return afterRow(gaugeStep);
+    }
+
+    const TableExport<O>& m_d;
+    const O& m_o;
+};
+
+template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportContext& ctx) {
+    return TableRun<O>(d, o, ctx).run();
+}
