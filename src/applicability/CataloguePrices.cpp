@@ -28,6 +28,17 @@ QString euroConditions(int country) {
 }
 
 std::optional<qint64> integerField(const CatalogueRow& r, int i) {
+    // Plain digits (the usual field) are read from the bytes; anything else as a text.
+    const QByteArrayView b = r.utf8(i);
+    const qsizetype start = !b.isEmpty() && (b[0] == '-' || b[0] == '+') ? 1 : 0;
+    if (b.size() > start && b.size() - start <= 9) {
+        qint64 v = 0;
+        qsizetype k = start;
+        for (; k < b.size() && b[k] >= '0' && b[k] <= '9'; ++k)
+            v = v * 10 + (b[k] - '0');
+        if (k == b.size())
+            return b[0] == '-' ? -v : v;
+    }
     const std::optional<int> v = parseInteger(trimmedField(r.text(i)));
     if (!v)
         return std::nullopt;

@@ -28,14 +28,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
-#include <thread>
-#include <vector>
-#include <exception>
-#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -75,11 +71,40 @@ QByteArray usedPartsForCarsHeader(const UsedPartsForCarsOptions& o) {
     return h;
 }
 
-QString usedPartsVehicleQuery(const UsedPartsForCarsOptions& o, qint64 mfaId, int language, int country) {
+namespace {
+
+// The FROM and WHERE lines of the brand's vehicle types.
+QStringList vehicleSource(const UsedPartsForCarsOptions& o, qint64 mfaId, int country) {
     using namespace CatalogueSql;
     const auto test = [country](const char* column) {
         return QStringLiteral(" AND ") + CountryTest(QString::fromLatin1(column), country);
     };
+    QStringList l{QStringLiteral("FROM  TOF_TYPES join (TOF_MODELS join TOF_MANUFACTURERS on "
+                                 "(TOF_MANUFACTURERS.MFA_ID=TOF_MODELS.MOD_MFA_ID)) on "
+                                 "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)"),
+                  QStringLiteral("WHERE ") + CountryTest(QStringLiteral("TOF_TYPES.TYP_CTM"), country) +
+                      QStringLiteral(" AND (TOF_MANUFACTURERS.MFA_ID= ") + QString::number(mfaId) + QLatin1Char(')')};
+    if (o.passengerOnly) {
+        l << test("TOF_MANUFACTURERS.MFA_PC_CTM") + test("TOF_MODELS.MOD_PC_CTM") +
+                 QStringLiteral(" AND (TOF_MODELS.MOD_PC =1)");
+    } else if (o.commercialOnly) {
+        l << test("TOF_MANUFACTURERS.MFA_CV_CTM") + test("TOF_MODELS.MOD_CV_CTM") +
+                 QStringLiteral(" AND (TOF_MODELS.MOD_CV =1)");
+    } else {
+        l << QStringLiteral(" AND (") + CountryTest(QStringLiteral("TOF_MANUFACTURERS.MFA_CV_CTM"), country) +
+                 QStringLiteral(" OR ") + CountryTest(QStringLiteral("TOF_MANUFACTURERS.MFA_PC_CTM"), country) +
+                 QStringLiteral(")") + QStringLiteral(" AND (") +
+                 CountryTest(QStringLiteral("TOF_MODELS.MOD_CV_CTM"), country) + QStringLiteral(" OR ") +
+                 CountryTest(QStringLiteral("TOF_MODELS.MOD_PC_CTM"), country) + QStringLiteral(")") +
+                 QStringLiteral(" AND ((TOF_MODELS.MOD_PC =1) OR (TOF_MODELS.MOD_CV =1))");
+    }
+    return l;
+}
+
+} // namespace
+
+QString usedPartsVehicleQuery(const UsedPartsForCarsOptions& o, qint64 mfaId, int language, int country) {
+    using namespace CatalogueSql;
     const QString body = DesignationText(QStringLiteral("TOF_TYPES.TYP_KV_BODY_DES_ID"), language, 3);
     QStringList l{QStringLiteral("SELECT  DISTINCT "),
                   QStringLiteral("TOF_TYPES.TYP_ID AS QVR_TYP_ID,"),
@@ -103,31 +128,24 @@ QString usedPartsVehicleQuery(const UsedPartsForCarsOptions& o, qint64 mfaId, in
                   QStringLiteral("TOF_TYPES.TYP_VALVES,"),
                   QStringLiteral("TOF_TYPES.TYP_DOORS,"),
                   QStringLiteral("TOF_TYPES.TYP_TANK,"),
-                  QStringLiteral("TOF_TYPES.TYP_MAX_WEIGHT"),
-                  QStringLiteral("FROM  TOF_TYPES join (TOF_MODELS join TOF_MANUFACTURERS on "
-                                 "(TOF_MANUFACTURERS.MFA_ID=TOF_MODELS.MOD_MFA_ID)) on "
-                                 "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)"),
-                  QStringLiteral("WHERE ") + CountryTest(QStringLiteral("TOF_TYPES.TYP_CTM"), country) +
-                      QStringLiteral(" AND (TOF_MANUFACTURERS.MFA_ID= ") + QString::number(mfaId) + QLatin1Char(')')};
-    if (o.passengerOnly) {
-        l << test("TOF_MANUFACTURERS.MFA_PC_CTM") + test("TOF_MODELS.MOD_PC_CTM") +
-                 QStringLiteral(" AND (TOF_MODELS.MOD_PC =1)");
-    } else if (o.commercialOnly) {
-        l << test("TOF_MANUFACTURERS.MFA_CV_CTM") + test("TOF_MODELS.MOD_CV_CTM") +
-                 QStringLiteral(" AND (TOF_MODELS.MOD_CV =1)");
-    } else {
-        l << QStringLiteral(" AND (") + CountryTest(QStringLiteral("TOF_MANUFACTURERS.MFA_CV_CTM"), country) +
-                 QStringLiteral(" OR ") + CountryTest(QStringLiteral("TOF_MANUFACTURERS.MFA_PC_CTM"), country) +
-                 QStringLiteral(")") + QStringLiteral(" AND (") +
-                 CountryTest(QStringLiteral("TOF_MODELS.MOD_CV_CTM"), country) + QStringLiteral(" OR ") +
-                 CountryTest(QStringLiteral("TOF_MODELS.MOD_PC_CTM"), country) + QStringLiteral(")") +
-                 QStringLiteral(" AND ((TOF_MODELS.MOD_PC =1) OR (TOF_MODELS.MOD_CV =1))");
-    }
+                  QStringLiteral("TOF_TYPES.TYP_MAX_WEIGHT")};
+    l << vehicleSource(o, mfaId, country);
     l << QStringLiteral("ORDER BY QVR_TYP_ID, CAR_MODEL");
     return l.join(CR);
 }
 
 namespace {
+
+QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition,
+                        int country);
+
+// The least value of a column of the article's look-up rows of a kind.
+QString articleLookup(const char* column, const char* alias, const char* idColumn, const QString& more, int country) {
+    const QString a = QString::fromLatin1(alias);
+    return QStringLiteral("(SELECT MIN(%1.%2) FROM TOF_ART_LOOKUP %1 WHERE (%1.ARL_ART_ID = %3) AND %4 AND %5)")
+        .arg(a, QString::fromLatin1(column), QString::fromLatin1(idColumn), more,
+             CatalogueSql::CountryTest(a + QStringLiteral(".ARL_CTM"), country));
+}
 
 // The parts query. Per type: the type's parts. Per brand: the brand's vehicle rows as a derived
 // table joined to their parts, so every row carries its vehicle's columns in front; the vehicle
@@ -137,10 +155,7 @@ QString partsQuery(const UsedPartsFilters& f, const QString& vehicles, const QSt
     using namespace CatalogueSql;
     const bool perBrand = !vehicles.isEmpty();
     const auto lookup = [&](const char* column, const char* alias, const char* idColumn, const QString& more) {
-        const QString a = QString::fromLatin1(alias);
-        return QStringLiteral("(SELECT MIN(%1.%2) FROM TOF_ART_LOOKUP %1 WHERE (%1.ARL_ART_ID = %3) AND %4 AND %5)")
-            .arg(a, QString::fromLatin1(column), QString::fromLatin1(idColumn), more,
-                 CountryTest(a + QStringLiteral(".ARL_CTM"), country));
+        return articleLookup(column, alias, idColumn, more, country);
     };
     QStringList l{QStringLiteral("SELECT DISTINCT ")};
     if (perBrand)
@@ -172,7 +187,19 @@ QString partsQuery(const UsedPartsFilters& f, const QString& vehicles, const QSt
       << lookup("ARL_DISPLAY_NR", "TOF_ART_LOOKUP22", "TOF_ARTICLES.ART_ID",
                 QStringLiteral("(TOF_ART_LOOKUP22.ARL_KIND='2') AND (TOF_ART_LOOKUP22.ARL_SORT = 1)")) +
              QStringLiteral(" AS USERNUMBER");
-    if (perBrand)
+    l << partsSource(f, vehicles, typeCondition, country);
+    l << QStringLiteral("ORDER BY ") + (perBrand ? QStringLiteral("QVR_TYPES.QVR_TYP_ID, ") : QString()) +
+             QStringLiteral("QVR_GA_ID, QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID, ART_NAME, ART_BRAND, ART_CODE_1");
+    return l.join(CR);
+}
+
+// The FROM and WHERE lines of the parts query; vehicles: the derived table of the brand's types
+// (empty: the types are in typeCondition).
+QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition,
+                        int country) {
+    using namespace CatalogueSql;
+    QStringList l;
+    if (!vehicles.isEmpty())
         l << QStringLiteral("FROM (") + vehicles + QStringLiteral(") QVR_TYPES")
           << QStringLiteral("JOIN  TOF_LINK_LA_TYP ON (TOF_LINK_LA_TYP.LAT_TYP_ID=QVR_TYPES.QVR_TYP_ID)")
           << QStringLiteral("JOIN  TOF_LINK_ART   ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID)");
@@ -195,9 +222,7 @@ QString partsQuery(const UsedPartsFilters& f, const QString& vehicles, const QSt
         l << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + f.genericArticles + QStringLiteral("))");
     for (const char* column : {"TOF_LINK_LA_TYP.LAT_CTM", "TOF_LINK_ART.LA_CTM", "TOF_ARTICLES.ART_CTM"})
         l << QStringLiteral(" AND ") + CountryTest(QString::fromLatin1(column), country);
-    l << QStringLiteral("ORDER BY ") + (perBrand ? QStringLiteral("QVR_TYPES.QVR_TYP_ID, ") : QString()) +
-             QStringLiteral("QVR_GA_ID, QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID, ART_NAME, ART_BRAND, ART_CODE_1");
-    return l.join(CR);
+    return l;
 }
 
 } // namespace
@@ -213,6 +238,54 @@ QString usedPartsBrandQuery(const UsedPartsForCarsOptions& o, const UsedPartsFil
     QString vehicles = usedPartsVehicleQuery(o, mfaId, language, country);
     vehicles.truncate(vehicles.lastIndexOf(CR)); // its order does not matter inside
     return partsQuery(f, vehicles, QStringLiteral("(1=1)"), language, country);
+}
+
+QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId,
+                               int country) {
+    QStringList types{QStringLiteral("SELECT TOF_TYPES.TYP_ID AS QVR_TYP_ID")};
+    types << vehicleSource(o, mfaId, country);
+    QStringList l{QStringLiteral("SELECT DISTINCT "),
+                  QStringLiteral("QVR_TYPES.QVR_TYP_ID, TOF_LINK_LA_TYP.LAT_GA_ID AS QVR_GA_ID, "
+                                 "TOF_LINK_ART.LA_ART_ID AS QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID")};
+    l << partsSource(f, types.join(CR), QStringLiteral("(1=1)"), country);
+    l << QStringLiteral("ORDER BY QVR_TYPES.QVR_TYP_ID, QVR_GA_ID, QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID");
+    return l.join(CR);
+}
+
+QString usedPartsArticleTextsQuery(const QString& articles, int language, int country) {
+    using namespace CatalogueSql;
+    return QStringList{QStringLiteral("SELECT TOF_ARTICLES.ART_ID,"),
+                       QStringLiteral("(SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
+                                      "(TOF_SUPPLIERS4.SUP_ID = TOF_ARTICLES.ART_SUP_ID)),"),
+                       articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP5", "TOF_ARTICLES.ART_ID",
+                                     QStringLiteral("(TOF_ART_LOOKUP5.ARL_KIND='1')"), country) +
+                           QLatin1Char(','),
+                       QStringLiteral("TOF_ARTICLES.ART_ARTICLE_NR,"),
+                       DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language, 6) +
+                           QLatin1Char(','),
+                       articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP11", "TOF_ARTICLES.ART_ID",
+                                     QStringLiteral("(TOF_ART_LOOKUP11.ARL_KIND='5')"), country) +
+                           QLatin1Char(','),
+                       articleLookup("ARL_DISPLAY_NR", "TOF_ART_LOOKUP22", "TOF_ARTICLES.ART_ID",
+                                     QStringLiteral("(TOF_ART_LOOKUP22.ARL_KIND='2') AND (TOF_ART_LOOKUP22.ARL_SORT = 1)"),
+                                     country),
+                       QStringLiteral("FROM TOF_ARTICLES WHERE (TOF_ARTICLES.ART_ID IN (") + articles +
+                           QStringLiteral("))")}
+        .join(CR);
+}
+
+QString usedPartsGenericArticleTextsQuery(int language) {
+    using namespace CatalogueSql;
+    return QStringList{QStringLiteral("SELECT TOF_GENERIC_ARTICLES.GA_ID,"),
+                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID"), language, 7) +
+                           QLatin1Char(','),
+                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_STANDARD"), language, 8) +
+                           QLatin1Char(','),
+                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_ASSEMBLY"), language, 9) +
+                           QLatin1Char(','),
+                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_INTENDED"), language, 10),
+                       QStringLiteral("FROM TOF_GENERIC_ARTICLES")}
+        .join(CR);
 }
 
 namespace {
@@ -237,8 +310,6 @@ void logSqlFailure(ExportContext& ctx, const std::exception& e, const QString& s
 // A vehicle row of the brand: the fifteen fields, trimmed.
 constexpr int VehicleFieldCount = 15;
 using VehicleFields = std::array<QString, VehicleFieldCount>;
-// The parts columns follow the vehicle's.
-constexpr int P = VehicleFieldCount;
 
 QByteArray ansi(const QString& s) {
     return toAnsi(s);
@@ -262,11 +333,57 @@ QByteArray criteriaCell(const CellLook& look, const QString& text) {
     return QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanLinesText(ansi(text))) + '"';
 }
 
+// The cells of an article, built where its texts are read: from the brand to the user number,
+// and from the name to the picture name (the price goes between).
+struct ArticleCells {
+    QByteArray codes, names;
+};
+ArticleCells articleCells(const QByteArray& opener, bool imageName, const QString& brand, const QString& code1,
+                          const QString& code2, const QString& name, const QString& ean, const QString& userNumber) {
+    ArticleCells c;
+    c.codes = ';' + CleanCellText(ansi(brand));
+    c.codes += rawOpened(opener, code1);
+    c.codes += rawOpened(opener, code2);
+    c.codes += TextCell(opener, userNumber);
+    c.names = quoted(name);
+    c.names += rawOpened(opener, ean);
+    if (imageName)
+        c.names += opener + TextToHex(quoteCleaned(brand) + ' ' + quoteCleaned(code2)) + '"';
+    return c;
+}
+
+// The cross numbers of an article as the row carries them: in one cell or at the row's end.
+QByteArray crossCells(const UsedPartsForCarsOptions& o, const CellLook& look, const QString& cross) {
+    if (o.crossCell())
+        return QByteArrayLiteral(";\"") + look.FormatCrossCodeCell(quoteCleaned(cross).left(30000)) + '"';
+    if (o.crossAtEnd()) {
+        QByteArray end = ansi(cross);
+        end.replace('\n', ';').replace("\r", "");
+        return ';' + end;
+    }
+    return {};
+}
+
+// Multi-line texts by id turned into their cells.
+QHash<qint64, QByteArray> linesCells(QHash<qint64, QString>&& texts, const CellLook& look) {
+    QHash<qint64, QByteArray> cells;
+    cells.reserve(texts.size());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        cells.insert(it.key(), criteriaCell(look, it.value()));
+    texts.clear();
+    return cells;
+}
+
 // The look-ups of one vehicle brand.
 struct BrandLookups {
     qint64 mfaId = 0;
-    QHash<qint64, QString> cross, criteria;
-    QHash<qint64, QString> terms; // by LA_ID
+    QHash<qint64, VehicleFields> vehicles;
+    QHash<qint64, ArticleCells> articles;
+    // A failed vehicle or article query: the brand's rows are dropped.
+    std::exception_ptr textsError;
+    QString textsSql;
+    QHash<qint64, QByteArray> cross, criteria;
+    QHash<qint64, QByteArray> terms; // by LA_ID
     std::exception_ptr termsError;
     QString linkages;
     VehicleInfoSet vehicleInfo;
@@ -290,11 +407,19 @@ struct UsedPartsState {
     qint64 typId = -1;
     bool typeSkipped = false;
     // Of the brand under way.
-    QHash<qint64, QString> crossByArticle, criteriaByArticle;
-    QHash<qint64, QString> terms; // by LA_ID
-    bool termsFailed = false;
+    QHash<qint64, QByteArray> crossByArticle, criteriaByArticle;
+    QHash<qint64, QByteArray> terms; // by LA_ID
+    QHash<qint64, VehicleFields> vehicles;
+    QHash<qint64, ArticleCells> articles;
+    // The cells of an id without a text.
+    ArticleCells noArticle;
+    QByteArray noCross, noLines, noGenericArticle;
+    QByteArray vehicleCells; // of the type under way
+    // Of the run.
+    QHash<qint64, QByteArray> genericArticles;
+    bool genericArticlesRead = false;
+    bool brandFailed = false;
     VehicleInfoSet vehicleInfo;
-    QString carInfo;
     QString lastKey;
 
     ~UsedPartsState() { waitForAhead(); }
@@ -309,23 +434,66 @@ struct UsedPartsState {
     // in latency than the rows they serve. Texts of an article or a linkage do not hang on the
     // type, so each row gets what the per-type queries would give it. Each step fills only its
     // own part of `into`, so the steps may run side by side.
-    std::vector<LookupStep> lookupSteps(BrandLookups& into) const {
+    std::vector<LookupStep> lookupSteps(BrandLookups& into, const CellLook& look, const QByteArray& opener) const {
         const QString types = QStringLiteral("SELECT TOF_TYPES.TYP_ID FROM TOF_TYPES JOIN TOF_MODELS ON "
                                              "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE (TOF_MODELS.MOD_MFA_ID=") +
                               QString::number(into.mfaId) + QLatin1Char(')');
-        const auto gather = [](CatalogueCursor& q, const QString& sql, auto line, QHash<qint64, QString>& hash) {
-            // A failing step is passed over silently; what it gathered stays.
+        // The lines of each article joined into its cell. The queries give an article's lines one
+        // after the other, so its cell is built when the next article starts and the texts of a
+        // whole brand are never held; should an article come back, the texts are gathered whole.
+        // A failing step is passed over silently; what it gathered stays.
+        const auto gather = [](CatalogueCursor& q, const QString& sql, auto line, auto cell,
+                               QHash<qint64, QByteArray>& cells) {
+            const auto adjacent = [&] {
+                qint64 current = 0;
+                bool have = false;
+                QString text;
+                const auto flush = [&] {
+                    if (have)
+                        cells.insert(current, cell(text));
+                };
+                try {
+                    for (q.open(sql); !q.atEnd(); q.next()) {
+                        bool ok = false;
+                        const qint64 art = q.row().integer(0, &ok);
+                        if (!ok)
+                            continue;
+                        if (!have || art != current) {
+                            flush();
+                            if (cells.contains(art)) {
+                                q.close();
+                                return false;
+                            }
+                            current = art;
+                            have = true;
+                            text.clear();
+                        }
+                        text += line(q.row());
+                    }
+                    q.close();
+                } catch (const std::exception&) {
+                    q.close();
+                }
+                flush();
+                return true;
+            };
+            if (adjacent())
+                return;
+            cells.clear();
+            QHash<qint64, QString> texts;
             try {
                 for (q.open(sql); !q.atEnd(); q.next()) {
                     bool ok = false;
                     const qint64 art = q.row().integer(0, &ok);
                     if (ok)
-                        hash[art] += line(q.row());
+                        texts[art] += line(q.row());
                 }
                 q.close();
             } catch (const std::exception&) {
                 q.close();
             }
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                cells.insert(it.key(), cell(it.value()));
         };
         const QString articles =
             QStringLiteral("SELECT TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN TOF_LINK_ART ON "
@@ -335,28 +503,59 @@ struct UsedPartsState {
             CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country);
         std::vector<LookupStep> steps;
         BrandLookups* b = &into;
+        // Several steps may fail; the first failure is the one told.
+        auto textsMutex = std::make_shared<std::mutex>();
+        const auto failed = [b, textsMutex](const QString& sql) {
+            const std::lock_guard<std::mutex> lock(*textsMutex);
+            if (!b->textsError) {
+                b->textsError = std::current_exception();
+                b->textsSql = sql;
+            }
+        };
+        {
+            const QString sql = usedPartsArticleTextsQuery(articles, language, country);
+            const bool image = o.imageName;
+            steps.push_back([b, sql, failed, opener, image](CatalogueCursor& q) {
+                try {
+                    for (q.open(sql); !q.atEnd(); q.next()) {
+                        const CatalogueRow& r = q.row();
+                        bool ok = false;
+                        const qint64 art = r.integer(0, &ok);
+                        if (ok && !b->articles.contains(art))
+                            b->articles.insert(art, articleCells(opener, image, trimmedField(r.text(1)),
+                                                                 trimmedField(r.text(2)), trimmedField(r.text(3)),
+                                                                 trimmedField(r.text(4)), trimmedField(r.text(5)),
+                                                                 trimmedField(r.text(6))));
+                    }
+                    q.close();
+                } catch (...) {
+                    q.close();
+                    failed(sql);
+                }
+            });
+        }
         if (o.cross && o.anyCrossKind()) {
             ArticleInfoRequest kinds;
             kinds.userNumbers = o.userNumbers;
             kinds.originalNumbers = o.originalNumbers;
             kinds.nonOriginalNumbers = o.nonOriginalNumbers;
             const QString sql = articleCrossQuery(articles, country, crossKindsList(kinds));
-            steps.push_back([b, gather, sql](CatalogueCursor& q) {
+            steps.push_back([b, gather, sql, look, o = o](CatalogueCursor& q) {
                 gather(
                     q, sql, [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); },
-                    b->cross);
+                    [&](const QString& text) { return crossCells(o, look, text); }, b->cross);
             });
         }
         if (o.criteria) {
             const QString sql = articleCriteriaQuery(articles, language, country);
-            steps.push_back([b, gather, sql](CatalogueCursor& q) {
+            steps.push_back([b, gather, sql, look](CatalogueCursor& q) {
                 gather(
                     q, sql,
                     [](const CatalogueRow& r) {
                         return criteriaLine(lineField(r, 3), lineField(r, 4), lineField(r, 1), lineField(r, 2),
                                             lineField(r, 5));
                     },
-                    b->criteria);
+                    [&](const QString& text) { return criteriaCell(look, text); }, b->criteria);
             });
         }
         into.linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
@@ -364,17 +563,37 @@ struct UsedPartsState {
                         types + QStringLiteral("))");
         if (o.termsOfUse) {
             const int lang = language, ctm = country;
-            steps.push_back([b, lang, ctm](CatalogueCursor& q) {
+            steps.push_back([b, lang, ctm, look](CatalogueCursor& q) {
                 try {
-                    b->terms = LinkageTermsOf(q, b->linkages, lang, ctm);
+                    b->terms = linesCells(LinkageTermsOf(q, b->linkages, lang, ctm), look);
                 } catch (...) {
                     b->termsError = std::current_exception();
                 }
             });
         }
-        if (o.carInfo) {
+        {
+            const QString sql = usedPartsVehicleQuery(o, into.mfaId, language, country);
+            const bool info = o.carInfo;
             const int lang = language, ctm = country;
-            steps.push_back([b, types, lang, ctm](CatalogueCursor& q) { b->vehicleInfo.load(q, types, lang, ctm); });
+            steps.push_back([b, sql, failed, info, types, lang, ctm](CatalogueCursor& q) {
+                try {
+                    for (q.open(sql); !q.atEnd(); q.next()) {
+                        const CatalogueRow& r = q.row();
+                        const std::optional<int> typ = parseInteger(trimmedField(r.text(0)));
+                        if (!typ || b->vehicles.contains(*typ))
+                            continue;
+                        VehicleFields& v = b->vehicles[*typ];
+                        for (int i = 0; i < VehicleFieldCount; ++i)
+                            v[size_t(i)] = trimmedField(r.text(i));
+                    }
+                    q.close();
+                } catch (...) {
+                    q.close();
+                    failed(sql);
+                }
+                if (info)
+                    b->vehicleInfo.load(q, types, lang, ctm);
+            });
         }
         return steps;
     }
@@ -416,7 +635,7 @@ struct UsedPartsState {
         ahead.reset();
         auto b = std::make_unique<BrandLookups>();
         b->mfaId = mfaId;
-        std::vector<LookupStep> steps = lookupSteps(*b);
+        std::vector<LookupStep> steps = lookupSteps(*b, ctx.look, TextCellOpener(ctx));
         if (steps.empty() || !haveSideCursors(steps.size(), ctx))
             return;
         std::vector<CatalogueCursor*> cursors;
@@ -453,7 +672,7 @@ struct UsedPartsState {
             b = std::move(*ahead);
         } else {
             b.mfaId = mfaId;
-            std::vector<LookupStep> steps = lookupSteps(b);
+            std::vector<LookupStep> steps = lookupSteps(b, t.ctx.look, TextCellOpener(t.ctx));
             for (const LookupStep& step : steps)
                 step(cursor(t.ctx));
         }
@@ -467,12 +686,54 @@ struct UsedPartsState {
             ++counters->lookupQueries;
         if (o.carInfo)
             counters->lookupQueries += 2;
+        counters->lookupQueries += 2;
+        vehicles = std::move(b.vehicles);
+        articles = std::move(b.articles);
         crossByArticle = std::move(b.cross);
         criteriaByArticle = std::move(b.criteria);
         terms = std::move(b.terms);
         vehicleInfo = std::move(b.vehicleInfo);
-        termsFailed = false;
-        if (b.termsError) {
+        brandFailed = false;
+        const QByteArray opener = TextCellOpener(t.ctx);
+        noArticle = articleCells(opener, o.imageName, {}, {}, {}, {}, {}, {});
+        noCross = crossCells(o, t.ctx.look, QString());
+        noLines = criteriaCell(t.ctx.look, QString());
+        noGenericArticle = quoted({}) + quoted({}) + quoted({}) + quoted({});
+        if (!genericArticlesRead) {
+            const QString sql = usedPartsGenericArticleTextsQuery(language);
+            CatalogueCursor& q = cursor(t.ctx);
+            try {
+                for (q.open(sql); !q.atEnd(); q.next()) {
+                    const CatalogueRow& r = q.row();
+                    bool ok = false;
+                    const qint64 ga = r.integer(0, &ok);
+                    if (ok && !genericArticles.contains(ga))
+                        genericArticles.insert(ga, quoted(trimmedField(r.text(1))) + quoted(trimmedField(r.text(2))) +
+                                                       quoted(trimmedField(r.text(3))) +
+                                                       quoted(trimmedField(r.text(4))));
+                }
+                q.close();
+                genericArticlesRead = true;
+            } catch (...) {
+                q.close();
+                genericArticles.clear();
+                if (!b.textsError) {
+                    b.textsError = std::current_exception();
+                    b.textsSql = sql;
+                }
+            }
+            ++counters->lookupQueries;
+        }
+        if (b.textsError) {
+            try {
+                std::rethrow_exception(b.textsError);
+            } catch (const std::exception& e) {
+                const auto* ce = dynamic_cast<const CatalogueError*>(&e);
+                logSqlFailure(t.ctx, e, ce ? ce->sql() : b.textsSql);
+            } catch (...) {
+            }
+            brandFailed = true;
+        } else if (b.termsError) {
             // The brand's lines are dropped, as a type's are when its query fails.
             try {
                 std::rethrow_exception(b.termsError);
@@ -481,88 +742,83 @@ struct UsedPartsState {
                 logSqlFailure(t.ctx, e, ce ? ce->sql() : b.linkages);
             } catch (...) {
             }
-            termsFailed = true;
+            brandFailed = true;
         }
         if (const qint64 next = brandAfter(mfaId))
             readAhead(next, t.ctx);
     }
 
-    // A new vehicle type: its technical text.
-    void startType(qint64 typ, const VehicleFields& v, TableRow& t) {
+    // A new vehicle type: its row and technical text.
+    void startType(qint64 typ, TableRow& t) {
         typId = typ;
-        carInfo.clear();
+        vehicleCells.clear();
+        const auto found = vehicles.constFind(typ);
         const IdFilter& listed = t.ctx.ids.typ;
-        typeSkipped = termsFailed || (listed.loaded() && listed.refuses(typ));
+        typeSkipped = brandFailed || found == vehicles.constEnd() || (listed.loaded() && listed.refuses(typ));
         if (typeSkipped)
             return;
         ++counters->types;
+        const VehicleFields& v = *found;
+        const QByteArray opener = TextCellOpener(t.ctx);
+        vehicleCells = ansi(v[0]);
+        vehicleCells += quoted(v[1]);
+        vehicleCells += TextCell(opener, v[2]);
+        vehicleCells += TextCell(opener, v[3]);
+        vehicleCells += quoted(v[4]);
+        for (int i = 5; i <= 9; ++i)
+            vehicleCells += bare(v[size_t(i)]);
         if (o.carInfo)
-            carInfo =
-                vehicleInfo.text(typ, {v[10], v[11], v[12], v[13], v[14]}, t.ctx.windowLanguage(), t.ctx.log, Tag);
+            vehicleCells += criteriaCell(t.ctx.look, vehicleInfo.text(typ, {v[10], v[11], v[12], v[13], v[14]},
+                                                                      t.ctx.windowLanguage(), t.ctx.log, Tag));
     }
 
     std::optional<QByteArray> row(const CatalogueRow& r, TableRow& t) {
         const std::optional<int> typ = parseInteger(trimmedField(r.text(0)));
         if (!typ)
             return std::nullopt;
-        VehicleFields v;
-        for (int i = 0; i < VehicleFieldCount; ++i)
-            v[size_t(i)] = trimmedField(r.text(i));
         if (*typ != typId)
-            startType(*typ, v, t);
+            startType(*typ, t);
         if (typeSkipped)
             return std::nullopt;
-        const QString art = trimmedField(r.text(P + 0));
-        const QString ga = trimmedField(r.text(P + 6));
+        const QString ga = trimmedField(r.text(1));
+        const QString art = trimmedField(r.text(2));
         const QString key = QString::number(*typ) + QLatin1Char('-') + ga + QLatin1Char('-') + art;
         // Further linkages of the article to the type under one generic article: the first one only.
         if (key == lastKey)
             return std::nullopt;
         const std::optional<int> artId = parseInteger(art);
-        QString termsText;
-        if (o.termsOfUse) {
-            const std::optional<int> la = parseInteger(trimmedField(r.text(P + 11)));
-            if (la)
-                termsText = terms.value(*la);
-        }
-        const QByteArray opener = TextCellOpener(t.ctx);
-        QByteArray line = ansi(v[0]);
-        line += quoted(v[1]);
-        line += TextCell(opener, v[2]);
-        line += TextCell(opener, v[3]);
-        line += quoted(v[4]);
-        for (int i = 5; i <= 9; ++i)
-            line += bare(v[size_t(i)]);
-        if (o.carInfo)
-            line += criteriaCell(t.ctx.look, carInfo);
-        const QString brand = trimmedField(r.text(P + 1));
-        const QString code2 = trimmedField(r.text(P + 3));
+        const auto cells = [&artId](const QHash<qint64, QByteArray>& byArticle, const QByteArray& none) {
+            if (!artId)
+                return none;
+            const auto it = byArticle.constFind(*artId);
+            return it == byArticle.constEnd() ? none : *it;
+        };
+        const auto foundArticle = artId ? articles.constFind(*artId) : articles.constEnd();
+        const ArticleCells& a = foundArticle == articles.constEnd() ? noArticle : *foundArticle;
+        QByteArray line;
+        line.reserve(1024);
+        line += vehicleCells;
         line += bare(art);
-        line += ';' + CleanCellText(ansi(brand));
-        line += rawOpened(opener, trimmedField(r.text(P + 2)));
-        line += rawOpened(opener, code2);
-        line += TextCell(opener, trimmedField(r.text(P + 12)));
+        line += a.codes;
         if (o.prices)
             line += quoted(artId ? PriceText(*prices, *artId) : QString());
-        line += quoted(trimmedField(r.text(P + 4)));
-        line += rawOpened(opener, trimmedField(r.text(P + 5)));
-        if (o.imageName)
-            line += opener + TextToHex(quoteCleaned(brand) + ' ' + quoteCleaned(code2)) + '"';
+        line += a.names;
         if (o.criteria)
-            line += criteriaCell(t.ctx.look, artId ? criteriaByArticle.value(*artId) : QString());
-        if (o.termsOfUse)
-            line += criteriaCell(t.ctx.look, termsText);
-        const QString cross = o.cross && artId ? crossByArticle.value(*artId) : QString();
-        if (o.crossCell())
-            line += QByteArrayLiteral(";\"") + t.ctx.look.FormatCrossCodeCell(quoteCleaned(cross).left(30000)) + '"';
-        line += bare(ga);
-        for (int i = 7; i <= 10; ++i)
-            line += quoted(trimmedField(r.text(P + i)));
-        if (o.crossAtEnd()) {
-            QByteArray end = ansi(cross);
-            end.replace('\n', ';').replace("\r", "");
-            line += ';' + end;
+            line += cells(criteriaByArticle, noLines);
+        if (o.termsOfUse) {
+            const std::optional<int> la = parseInteger(trimmedField(r.text(3)));
+            const auto it = la ? terms.constFind(*la) : terms.constEnd();
+            line += it == terms.constEnd() ? noLines : *it;
         }
+        const QByteArray cross = o.cross ? cells(crossByArticle, noCross) : noCross;
+        if (o.crossCell())
+            line += cross;
+        line += bare(ga);
+        const std::optional<int> gaId = parseInteger(ga);
+        const auto foundGa = gaId ? genericArticles.constFind(*gaId) : genericArticles.constEnd();
+        line += foundGa == genericArticles.constEnd() ? noGenericArticle : *foundGa;
+        if (o.crossAtEnd())
+            line += cross;
         lastKey = key;
         return line;
     }
@@ -598,7 +854,7 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
     d.rowsPerPart = &UsedPartsForCarsOptions::rowsPerPart;
     d.key = {QStringLiteral("QVR_ART_ID"), QByteArrayLiteral("QVR_ART_ID")};
     d.keyText = [](const CatalogueRow& r, const TableRow&) {
-        return trimmedField(r.text(P)) + QStringLiteral("] QVR_TYP_ID:[") + trimmedField(r.text(0));
+        return trimmedField(r.text(2)) + QStringLiteral("] QVR_TYP_ID:[") + trimmedField(r.text(0));
     };
     d.source = series<UsedPartsForCarsOptions>(
         [](const UsedPartsForCarsOptions& o) {
@@ -608,7 +864,7 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
             return items;
         },
         [state](const UsedPartsForCarsOptions&, const IdWindow& w) {
-            return usedPartsBrandQuery(state->o, state->filters, w.id, state->language, state->country);
+            return usedPartsBrandIdsQuery(state->o, state->filters, w.id, state->country);
         });
     if (o.perBrand)
         d.itemPartCode = [](const QString& text) { return NormaliseCode(text); };

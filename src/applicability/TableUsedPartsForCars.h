@@ -72,6 +72,15 @@ QString usedPartsTypeQuery(const UsedPartsFilters& f, qint64 typId, int language
 QString usedPartsBrandQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId, int language,
                             int country);
 
+// The table's brand query: the four ids of each row only, in the order of the query above; the
+// texts come from the three queries below, read once per brand or run.
+QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId, int country);
+// ART_ID, brand, first search code, article number, name, EAN, user number of the articles of an
+// SQL list or sub-select.
+QString usedPartsArticleTextsQuery(const QString& articles, int language, int country);
+// GA_ID and the four texts of every generic article.
+QString usedPartsGenericArticleTextsQuery(int language);
+
 // Queries sent beside the main ones (for the benchmark).
 struct UsedPartsCounters {
     int types = 0;

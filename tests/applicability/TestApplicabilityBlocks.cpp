@@ -121,6 +121,12 @@ void TestApplicabilityBlocks::loadPrices_data() {
         << PricesCase{"7", {{"6", "12.5"}, {"6", "1250"}, {"7", "9.99"}}, {{6, "12,5"}, {7, ""}}, 7};
     QTest::addRow("a row without an id is skipped")
         << PricesCase{"7", {{std::nullopt, "100"}, {"3", "100"}}, {{3, "1"}}, 7};
+    QTest::addRow("blanks around a number and a sign are read; a lone sign is not")
+        << PricesCase{"9", {{" 6 ", "+1250"}, {"7", " 300"}, {"+8", "-"}, {"-", "100"}}, {{6, "12,5"}, {7, "3"}, {8, ""}},
+                      9};
+    QTest::addRow("a negative price shows as none; a price beyond a whole int is skipped")
+        << PricesCase{"9", {{"6", "-1250"}, {"7", "99999999999"}, {"8", "2147483647"}},
+                      {{6, ""}, {7, ""}, {8, "21474836,47"}}, 9};
     QTest::addRow("above the maximum: empty")
         << PricesCase{"7", {{"7", "100"}, {"8", "100"}}, {{7, "1"}, {8, ""}, {1000, ""}}, 7};
 }

@@ -32,7 +32,13 @@ UsedPartsForCarsOptions baseOptions() {
     return o;
 }
 
-// A row of the brand query: the vehicle's fifteen fields and the thirteen of the part.
+// A row of the brand query: the four ids.
+ValuesRow idsRow() {
+    return ValuesRow{{"QVR_TYP_ID", "7"}, {"QVR_GA_ID", "7"}, {"QVR_ART_ID", "7"}, {"LAT_LA_ID", "7"}};
+}
+
+// A row of the brand query as the table is defined: the vehicle's fifteen fields and the thirteen
+// of the part; the vehicle query gives the first fifteen.
 ValuesRow fullRow() {
     ValuesRow r;
     const QList<QByteArray> names = {
@@ -90,26 +96,37 @@ private slots:
     }
 
     // The filters: every or no item ticked sends no condition; the generic articles only with CheckBox70.
+    // Both brand forms (with the texts and with the ids only) filter alike.
     void queryFilters() {
+        const auto brandForms = [](const UsedPartsForCarsOptions& o) {
+            const UsedPartsFilters f = usedPartsFilters(o);
+            return QStringList{usedPartsBrandQuery(o, f, 9001, English, Germany),
+                               usedPartsBrandIdsQuery(o, f, 9001, Germany)};
+        };
         UsedPartsForCarsOptions o = baseOptions();
-        QString sql = usedPartsBrandQuery(o, usedPartsFilters(o), 9001, English, Germany);
-        QVERIFY(!sql.contains(QStringLiteral("TOF_LINK_GA_STR")));
-        QVERIFY(!sql.contains(QStringLiteral("ART_SUP_ID  IN")));
-        QVERIFY(!sql.contains(QStringLiteral("TOF_LINK_ART_GA")));
-        QVERIFY(sql.contains(QStringLiteral("(TOF_MANUFACTURERS.MFA_ID= 9001)")));
+        for (const QString& sql : brandForms(o)) {
+            QVERIFY(!sql.contains(QStringLiteral("TOF_LINK_GA_STR")));
+            QVERIFY(!sql.contains(QStringLiteral("ART_SUP_ID  IN")));
+            QVERIFY(!sql.contains(QStringLiteral("TOF_LINK_ART_GA")));
+            QVERIFY(sql.contains(QStringLiteral("(TOF_MANUFACTURERS.MFA_ID= 9001)")));
+        }
 
         o.groups = {{1, true}, {2, false}};
         o.partBrands = {{9301, true}, {9302, false}, {9303, true}};
         o.genericArticles = {{5, true}, {6, false}};
-        sql = usedPartsBrandQuery(o, usedPartsFilters(o), 9001, English, Germany);
-        QVERIFY(sql.contains(
-            QStringLiteral("JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)")));
-        QVERIFY(sql.contains(QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (1))")));
-        QVERIFY(sql.contains(QStringLiteral(" AND (TOF_ARTICLES.ART_SUP_ID  IN (9301, 9303))")));
-        QVERIFY(!sql.contains(QStringLiteral("TOF_LINK_ART_GA"))); // CheckBox70 not ticked
+        o.commercialOnly = true;
+        for (const QString& sql : brandForms(o)) {
+            QVERIFY(sql.contains(
+                QStringLiteral("JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)")));
+            QVERIFY(sql.contains(QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (1))")));
+            QVERIFY(sql.contains(QStringLiteral(" AND (TOF_ARTICLES.ART_SUP_ID  IN (9301, 9303))")));
+            QVERIFY(sql.contains(QStringLiteral(" AND (TOF_MODELS.MOD_CV =1)")));
+            QVERIFY(!sql.contains(QStringLiteral("TOF_LINK_ART_GA"))); // CheckBox70 not ticked
+        }
+        o.commercialOnly = false;
 
         o.onlyGenericArticles = true;
-        sql = usedPartsTypeQuery(usedPartsFilters(o), 900101, English, Germany);
+        QString sql = usedPartsTypeQuery(usedPartsFilters(o), 900101, English, Germany);
         QVERIFY(
             sql.contains(QStringLiteral("JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)")));
         QVERIFY(sql.contains(QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (5))")));
@@ -184,11 +201,59 @@ private slots:
         TableExport<UsedPartsForCarsOptions> d = usedPartsForCarsTable(o, English, Germany);
         auto n = std::make_shared<int>(0);
         d.row = [inner = d.row, n](const UsedPartsForCarsOptions& o, const CatalogueRow&, TableRow& t) {
-            ValuesRow r = fullRow();
+            ValuesRow r = idsRow();
             r.set("QVR_ART_ID", QByteArray::number(++*n));
             return inner(o, r, t);
         };
-        checkTableContract(d, o, fullRow());
+        // The brand's texts come from a catalogue of their own, so the contract's rows go to the
+        // brand query alone.
+        auto texts = std::make_shared<FakeCatalogue>();
+        texts->answer = [](const QString& sql) {
+            return sql.contains(QStringLiteral(" AS CAR_MODEL,")) ? FakeCatalogue::Rows{fullRow()}
+                                                                  : FakeCatalogue::Rows{};
+        };
+        d.onWindow = [inner = d.onWindow, texts](const UsedPartsForCarsOptions& o, TableRow& t) {
+            auto& cursors = TestCatalogue::in(t.ctx).cursors;
+            const auto rows = cursors;
+            texts->install(t.ctx);
+            inner(o, t);
+            cursors = rows;
+        };
+        checkTableContract(d, o, idsRow());
+    }
+
+    // An article's criteria lines that come back after another article's still make one cell, as
+    // when they come one after the other.
+    void criteriaOfAnArticleApart() {
+        UsedPartsForCarsOptions o = baseOptions();
+        o.brands = {{9001, QStringLiteral("A"), true}};
+        o.criteria = true;
+        const auto criteria = [](const char* art, const char* name) {
+            return ValuesRow{{"ART_ID", art},   {"VALUE", "1"},      {"KV", ""},
+                             {"NAME", name},    {"ODVIMIR", "mm"},   {"KV_TEXT", ""}};
+        };
+        const auto run = [&](FakeCatalogue::Rows criteriaRows) {
+            ExportTestContext t;
+            FakeCatalogue c;
+            c.answer = [&](const QString& sql) {
+                if (sql.contains(QStringLiteral(" AS CAR_MODEL,")))
+                    return FakeCatalogue::Rows{fullRow()};
+                if (sql.contains(QStringLiteral("TOF_ARTICLE_CRITERIA")))
+                    return criteriaRows;
+                if (sql.contains(QStringLiteral("LA_ART_ID AS QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID"))) {
+                    ValuesRow second = idsRow();
+                    second.set("QVR_ART_ID", "8");
+                    return FakeCatalogue::Rows{idsRow(), second};
+                }
+                return FakeCatalogue::Rows{};
+            };
+            c.install(t.ctx);
+            runTable(usedPartsForCarsTable(o, English, Germany), o, t.ctx);
+            return readBytes(t.out("TableUsedPartsForCars_A_1.csv"));
+        };
+        const QByteArray together = run({criteria("7", "Width"), criteria("7", "Height"), criteria("8", "Depth")});
+        QVERIFY(together.contains("Width") && together.contains("Height") && together.contains("Depth"));
+        QCOMPARE(run({criteria("7", "Width"), criteria("8", "Depth"), criteria("7", "Height")}), together);
     }
 
     void onCatalogue();

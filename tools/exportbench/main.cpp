@@ -489,7 +489,16 @@ int main(int argc, char** argv) {
         QFile f(script);
         if (!f.open(QIODevice::WriteOnly))
             return 1;
-        f.write(sqliteScript(session.mainTexts()).toUtf8());
+        // Parts-for-cars reads ids only and its texts beside them: the shell runs the brand query
+        // with its texts, as the table is defined per brand.
+        QStringList mainTexts = session.mainTexts();
+        if (item8 && !carsForParts) {
+            mainTexts.clear();
+            const UsedPartsFilters filters = usedPartsFilters(used);
+            for (const BrandItem& b : used.brands)
+                mainTexts << usedPartsBrandQuery(used, filters, b.id, language, country);
+        }
+        f.write(sqliteScript(mainTexts).toUtf8());
         f.close();
         if (!shell(database, script, dir.filePath(QStringLiteral("main.csv")), &mainShell))
             return 1;
