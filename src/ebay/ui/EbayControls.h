@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ebay/EbaySelection.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -75,6 +77,16 @@ inline bool isTicked(const QListWidgetItem* item) {
 
 inline qint64 itemId(const QListWidgetItem* item) {
     return item->data(Qt::UserRole).toLongLong();
+}
+
+// What a run takes of a check list: how many items it has and the ids of the ticked ones.
+inline EbaySelection selectionOf(const QListWidget* list) {
+    EbaySelection s;
+    s.items = list->count();
+    for (int i = 0; i < list->count(); ++i)
+        if (isTicked(list->item(i)))
+            s.ticked << itemId(list->item(i));
+    return s;
 }
 
 } // namespace EbayControls

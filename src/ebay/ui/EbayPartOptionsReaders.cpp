@@ -20,15 +20,6 @@ using namespace EbayControls;
 
 namespace {
 
-EbaySelection selectionOf(const QListWidget* list) {
-    EbaySelection s;
-    s.items = list->count();
-    for (int i = 0; i < list->count(); ++i)
-        if (isTicked(list->item(i)))
-            s.ticked << itemId(list->item(i));
-    return s;
-}
-
 QStringList listTexts(const QListWidget* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)

@@ -104,22 +104,11 @@ void EbayTableCarsPage::CheckBox22Click() {
         CheckBox17->setChecked(false);
 }
 
-namespace {
-EbaySelection selectionOf(const QListWidget* list) {
-    EbaySelection s;
-    s.items = list->count();
-    for (int i = 0; i < list->count(); ++i)
-        if (EbayControls::isTicked(list->item(i)))
-            s.ticked << EbayControls::itemId(list->item(i));
-    return s;
-}
-} // namespace
-
 EbayCarsOptions readCarsOptions(const EbayTableCarsPage& p, const EbaySelectionPanel& s, int language, int region) {
     EbayCarsOptions o;
     o.language = language;
     o.country = region;
-    o.brands = selectionOf(s.TntCheckListBox1);
+    o.brands = EbayControls::selectionOf(s.TntCheckListBox1);
     o.kind = s.RadioButton18->isChecked()   ? EbayCarKind::Passenger
              : s.RadioButton19->isChecked() ? EbayCarKind::Trucks
                                             : EbayCarKind::All;

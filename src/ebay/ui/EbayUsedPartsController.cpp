@@ -17,15 +17,6 @@ using Form = EbayUsedPartsOptions::Form;
 
 namespace {
 
-EbaySelection selectionOf(const QListWidget* list) {
-    EbaySelection s;
-    s.items = list->count();
-    for (int i = 0; i < list->count(); ++i)
-        if (isTicked(list->item(i)))
-            s.ticked << itemId(list->item(i));
-    return s;
-}
-
 Form formOf(const QRadioButton* list, const QRadioButton* xml) {
     return list->isChecked() ? Form::List : xml->isChecked() ? Form::Xml : Form::Columns;
 }
