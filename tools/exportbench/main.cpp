@@ -378,6 +378,9 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        // The pages copy the run's country and language into their options.
+        options.exportCountryId = country;
+        options.exportLanguageId = language;
         for (QWidget* page : pages)
             dynamic_cast<const ExportOptionsPage*>(page)->readOptions(options);
     }
