@@ -12,3 +12,13 @@ void appendTextCell(QByteArray& row, QByteArrayView opener, QByteArrayView utf8)
 void appendCleanText(QByteArray& row, QByteArrayView utf8);
 // The decimal text of a number.
 void appendNumber(QByteArray& row, qint64 value);
+// The UTF-8 text in the ANSI code page as it is (an id, a kind): toAnsi of its text.
+void appendAnsi(QByteArray& row, QByteArrayView utf8);
+// opener + the UTF-8 text in the ANSI code page with apostrophes and double quotes as backquotes,
+// on one line + "\"": OpenerCell(opener, QuoteCleanText(ansi)), "=" opener included.
+void appendOpenerCell(QByteArray& row, QByteArrayView opener, QByteArrayView utf8);
+// A field's bytes as the trimmed text of its decoding: blanks and control characters cut from both
+// ends (a byte up to ' ' is always a whole character in UTF-8 and ends any sequence broken before
+// it). Decoding drops a byte-order mark only at the very start: one the cut brings to the front
+// stays a character, so it goes out as scratch with one more mark before it to be dropped.
+QByteArrayView trimmedField(QByteArrayView utf8, QByteArray& scratch);
