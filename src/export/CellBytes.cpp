@@ -86,3 +86,13 @@ QByteArrayView trimmedField(QByteArrayView utf8, QByteArray& scratch) {
     scratch = Bom.toByteArray() + t.toByteArray();
     return scratch;
 }
+
+const QString& FieldText::of(QByteArrayView utf8) {
+    if (!m_made || QByteArrayView(m_bytes) != utf8) {
+        m_bytes.resize(0);
+        m_bytes.append(utf8);
+        m_text = QString::fromUtf8(utf8);
+        m_made = true;
+    }
+    return m_text;
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 // Cells of the CSV tables built from the catalogue reader's bytes straight into a row buffer:
 // the same bytes as TextCell and CleanCellText, without a QString per cell.
@@ -22,3 +23,15 @@ void appendOpenerCell(QByteArray& row, QByteArrayView opener, QByteArrayView utf
 // it). Decoding drops a byte-order mark only at the very start: one the cut brings to the front
 // stays a character, so it goes out as scratch with one more mark before it to be dropped.
 QByteArrayView trimmedField(QByteArrayView utf8, QByteArray& scratch);
+
+// The text of a field, decoded again only when its bytes change: the key text of rows that share
+// an id (the lines of one article or vehicle type).
+class FieldText {
+public:
+    const QString& of(QByteArrayView utf8);
+
+private:
+    QByteArray m_bytes;
+    QString m_text;
+    bool m_made = false;
+};
