@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodec.h"
 
+#include <algorithm>
 #include <charconv>
 
 void appendCleanText(QByteArray& row, QByteArrayView utf8) {
@@ -42,7 +43,7 @@ void appendOpenerCell(QByteArray& row, QByteArrayView opener, QByteArrayView utf
     const qsizetype from = row.size();
     AnsiCodec::instance().appendFromUtf8(row, utf8);
     // A spreadsheet takes quotes only at the start of a cell: after "=" a ";" would split it.
-    const bool equals = opener.contains('=');
+    const bool equals = std::find(opener.begin(), opener.end(), '=') != opener.end();
     qsizetype semicolons = 0;
     for (char *p = row.data() + from, *const end = row.data() + row.size(); p != end; ++p) {
         const char c = *p;
