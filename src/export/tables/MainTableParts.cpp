@@ -379,12 +379,12 @@ TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run) {
         [&run](const PartsOptions&, const IdWindow& w) {
             return partsWindowQuery(run.filters, run.language, run.country, w.lower, w.upper);
         });
-    d.onWindow = [&run](const PartsOptions&, TableRow& t) {
+    d.windowLookups = [&run](const PartsOptions&, const IdWindow& window, CatalogueCursor& q) -> std::any {
         PartsWindow w;
-        w.lo = t.window.lower;
-        w.hi = t.window.upper;
-        loadPartsWindow(run, *t.cursor(), w);
-        t.lookups = std::move(w);
+        w.lo = window.lower;
+        w.hi = window.upper;
+        loadPartsWindow(run, q, w);
+        return w;
     };
     d.row = [&run](const PartsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
         const PartsWindow& w = t.lookup<PartsWindow>();
