@@ -98,7 +98,7 @@ void IdWindowReader::start(int backlog) {
     m_shared = std::make_shared<Shared>();
     m_shared->results.resize(m_windows.size());
     m_shared->done.assign(m_windows.size(), 0);
-    m_shared->backlog = size_t(backlog > 0 ? backlog : 2 * m_readers);
+    m_shared->backlog = size_t(backlog > 0 ? backlog : 16 * m_readers);
 }
 
 // The readers start with the first window asked for, so that the look-ups can be set before.

@@ -372,8 +372,9 @@ void CriteriaTexts::readMissing(CatalogueCursor& q, const std::vector<qint64>& c
 void CriteriaTexts::loadWindow(CatalogueCursor& q, int language, int country, qint64 lo, qint64 hi,
                                WindowCriteriaList& list) {
     list.clear();
-    {
-        std::unique_lock lock(m_mutex);
+    if (std::shared_lock lock(m_mutex); m_language != language) {
+        lock.unlock();
+        std::unique_lock relock(m_mutex);
         if (m_language != language) {
             m_language = language;
             m_criteria.clear();
@@ -545,28 +546,71 @@ QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const PartsArticl
     return mainPartsRow(run.options, a, criteria, cross, prices, opener, ctx.look);
 }
 
+namespace {
+
+bool lineBreakOrTab(char c) {
+    return c == '\r' || c == '\n' || c == '\t';
+}
+
+// CleanCellText(text) appended.
+void appendClean(QByteArray& out, const QByteArray& text) {
+    for (const char c : text)
+        out += c == '\'' || c == '"' ? '`' : c == ';' ? '|' : lineBreakOrTab(c) ? ' ' : c;
+}
+
+// OpenerCell(opener, QuoteCleanText(text)) appended.
+void appendOpenerCell(QByteArray& out, const QByteArray& opener, bool equals, const QByteArray& text) {
+    out += opener;
+    for (const char c : text) {
+        if (c == '\'' || c == '"')
+            out += '`';
+        else if (lineBreakOrTab(c))
+            out += ' ';
+        else if (c == ';' && equals)
+            out += ", ";
+        else
+            out += c;
+    }
+    out += '"';
+}
+
+// opener + CleanCellText(text) + '"' appended.
+void appendCleanCell(QByteArray& out, const QByteArray& opener, const QByteArray& text) {
+    out += opener;
+    appendClean(out, text);
+    out += '"';
+}
+
+} // namespace
+
 QByteArray mainPartsRow(const PartsOptions& o, const PartsArticle& a, const QByteArray& criteriaText,
                         const QByteArray& crossText, const QByteArray& priceCells, const QByteArray& opener,
                         const CellLook& look) {
-    const QByteArray brand = CleanCellText(a.brand);
-    QByteArray name = CleanCellText(a.n3);
-    if (o.withAdditionalName)
-        name = trimmedAnsi(name + ' ' + CleanCellText(a.additionalName));
-
+    const bool equals = opener.contains('=');
     QByteArray row;
     row.reserve(256 + criteriaText.size() + crossText.size());
-    row += '"' + name + '"';
-    row += ';' + CleanCellText(a.brandId);
+    row += '"';
+    if (o.withAdditionalName) {
+        QByteArray name = CleanCellText(a.n3);
+        name += ' ';
+        appendClean(name, a.additionalName);
+        row += trimmedAnsi(name);
+    } else {
+        appendClean(row, a.n3);
+    }
+    row += "\";";
+    appendClean(row, a.brandId);
     // BRAND never takes the "=" opener: the brand is a name, not a code a spreadsheet could mangle.
-    row += ";\"" + brand + '"';
-    row += OpenerCell(opener, QuoteCleanText(a.n5));
-    row += OpenerCell(opener, QuoteCleanText(a.n2));
-    row += opener + CleanCellText(a.userNumber) + '"';
-    row += OpenerCell(opener, QuoteCleanText(a.n4));
-    row += OpenerCell(opener, QuoteCleanText(a.status));
+    appendCleanCell(row, ";\"", a.brand);
+    appendOpenerCell(row, opener, equals, a.n5);
+    appendOpenerCell(row, opener, equals, a.n2);
+    appendCleanCell(row, opener, a.userNumber);
+    appendOpenerCell(row, opener, equals, a.n4);
+    appendOpenerCell(row, opener, equals, a.status);
     if (o.withImageName)
         row += opener + TextToHex(QuoteCleanText(a.brand) + ' ' + QuoteCleanText(a.n2)) + '"';
-    row += ';' + a.n1;
+    row += ';';
+    row += a.n1;
     if (o.criteriaColumn())
         row += ";\"" + look.FormatCriteriaCell(CleanLinesText(criteriaText)) + '"';
     if (o.withCross) {
@@ -604,8 +648,14 @@ QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, 
         return lines;
     // The article's cells once, then per entry its name and value, cleaned where they were read.
     const QByteArray opener = TextCellOpener(ctx);
-    const QByteArray article = a.n1 + ";\"" + CleanCellText(a.brand) + '"' + OpenerCell(opener, QuoteCleanText(a.n5)) +
-                               OpenerCell(opener, QuoteCleanText(a.n2)) + opener + CleanCellText(a.userNumber) + '"';
+    const bool equals = opener.contains('=');
+    QByteArray article;
+    article.reserve(128);
+    article += a.n1;
+    appendCleanCell(article, ";\"", a.brand);
+    appendOpenerCell(article, opener, equals, a.n5);
+    appendOpenerCell(article, opener, equals, a.n2);
+    appendCleanCell(article, opener, a.userNumber);
     lines.reserve(count);
     for (int k = first; k < first + count; ++k) {
         const QByteArrayView name = w.criteriaCells.name(k), value = w.criteriaCells.value(k);
