@@ -145,6 +145,8 @@ public:
     const CatalogueRow& row() const override { return m_inner->row(); }
     void close() override { m_inner->close(); }
     int count() const override { return m_inner->count(); }
+    bool readWindowLookups(WindowLookups f) override { return m_inner->readWindowLookups(std::move(f)); }
+    std::any windowLookups() override { return m_inner->windowLookups(); }
 
 private:
     std::unique_ptr<CatalogueCursor> m_inner;
