@@ -67,8 +67,35 @@ QString engineListQuery(int country) {
            c + QStringLiteral(" CAST INTEGER) =1)") + CR + QStringLiteral("ORDER BY TYPID, CODE");
 }
 
-QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep& step) {
+namespace {
+
+// The tables and conditions of the window query, from FROM on.
+QStringList carsFromWhere(CarsKind kind, int country) {
     const QString c = QString::number(country);
+    QStringList lines;
+    if (kind == CarsKind::Commercial) {
+        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON ((TOF_MODELS.MOD_CV=1) and "
+                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) AND (TOF_TYPES.TYP_CTM SUBRANGE(") +
+                     c + QStringLiteral(" CAST INTEGER) =1))) ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
+              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_CV_CTM SUBRANGE(") + c +
+                     QStringLiteral(" CAST INTEGER) =1)");
+    } else {
+        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON "
+                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)) ON "
+                                "(TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
+              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_BRAND IS NOT NULL) and (TOF_TYPES.TYP_CTM SUBRANGE(") +
+                     c + QStringLiteral(" CAST INTEGER) =1) and (TOF_MODELS.MOD_PC_CTM SUBRANGE(") + c +
+                     QStringLiteral(" CAST INTEGER) =1)")
+              << QStringLiteral(" AND (TOF_MODELS.MOD_PC=1) AND (TOF_MANUFACTURERS.MFA_PC_MFC=1) AND "
+                                "(TOF_MANUFACTURERS.MFA_PC_CTM SUBRANGE(") +
+                     c + QStringLiteral(" CAST INTEGER) =1)");
+    }
+    return lines;
+}
+
+} // namespace
+
+QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep& step) {
     const QString l = QString::number(language);
     const bool cv = kind == CarsKind::Commercial;
     QStringList lines;
@@ -93,23 +120,7 @@ QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep
           << QStringLiteral("  TYP_CYLINDERS, ") << QStringLiteral("  TYP_VALVES, ") << QStringLiteral("  TYP_DOORS, ")
           << QStringLiteral("  TYP_TANK, ") << QStringLiteral("  TYP_MAX_WEIGHT, ")
           << QStringLiteral(" TOF_MODELS.MOD_ID AS MODID, ") << QStringLiteral(" TOF_MANUFACTURERS.MFA_ID AS MFAID ");
-    if (cv) {
-        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON ((TOF_MODELS.MOD_CV=1) and "
-                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) AND (TOF_TYPES.TYP_CTM SUBRANGE(") +
-                     c + QStringLiteral(" CAST INTEGER) =1))) ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
-              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_CV_CTM SUBRANGE(") + c +
-                     QStringLiteral(" CAST INTEGER) =1)");
-    } else {
-        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON "
-                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)) ON "
-                                "(TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
-              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_BRAND IS NOT NULL) and (TOF_TYPES.TYP_CTM SUBRANGE(") +
-                     c + QStringLiteral(" CAST INTEGER) =1) and (TOF_MODELS.MOD_PC_CTM SUBRANGE(") + c +
-                     QStringLiteral(" CAST INTEGER) =1)")
-              << QStringLiteral(" AND (TOF_MODELS.MOD_PC=1) AND (TOF_MANUFACTURERS.MFA_PC_MFC=1) AND "
-                                "(TOF_MANUFACTURERS.MFA_PC_CTM SUBRANGE(") +
-                     c + QStringLiteral(" CAST INTEGER) =1)");
-    }
+    lines << carsFromWhere(kind, country);
     if (step.brandMode)
         lines << QStringLiteral("  AND (TOF_MANUFACTURERS.MFA_ID  = ") + QString::number(step.mfaId) +
                      QStringLiteral(")");
@@ -118,6 +129,28 @@ QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep
                      QStringLiteral(") AND (TOF_TYPES.TYP_ID <= ") + QString::number(step.hi) + QStringLiteral(")");
     lines << QStringLiteral("ORDER BY TOF_TYPES.TYP_ID");
     return lines.join(CR);
+}
+
+QString carsIdsQuery(CarsKind kind, int country, qint64 from) {
+    QStringList lines;
+    lines << QStringLiteral("SELECT DISTINCT TOF_TYPES.TYP_ID ") << carsFromWhere(kind, country)
+          << QStringLiteral("  AND (TOF_TYPES.TYP_ID >= ") + QString::number(from) + QStringLiteral(")")
+          << QStringLiteral("ORDER BY TOF_TYPES.TYP_ID");
+    return lines.join(CR);
+}
+
+QList<CarsStep> carsWindows(qint64 minTyp, qint64 maxTyp, const QList<qint64>& ids) {
+    QList<CarsStep> steps;
+    CarsWindowWalk walk(minTyp, maxTyp);
+    qsizetype at = 0;
+    while (walk.hasNext()) {
+        const CarsStep step = walk.next();
+        while (at < ids.size() && ids.at(at) < step.lo)
+            ++at;
+        steps << step;
+        walk.done(at < ids.size() && ids.at(at) <= step.hi);
+    }
+    return steps;
 }
 
 TechScope techScopeOf(CarsKind kind, const CarsStep& step) {
@@ -211,6 +244,24 @@ QByteArray carsCriteriaLine(const VehicleLine& line, const QByteArray& opener, c
            TextCell(opener, line.typeName) + ';' + techCriteriaEntry(entry);
 }
 
+CarsLookups carsWindowLookups(CarsKind kind, int country, bool brandMode, std::shared_ptr<TechTexts> texts) {
+    return [kind, country, brandMode, texts = std::move(texts)](const CarsOptions& o, const IdWindow& w,
+                                                                 CatalogueCursor& cursor) -> std::any {
+        auto lookups = std::make_shared<CarsWindowLookups>();
+        if (o.techInfo) {
+            try {
+                lookups->tech = readTechnicalRows(
+                    technicalKeysQuery(country, techScopeOf(kind, {brandMode, w.lower, w.upper, w.id})), *texts,
+                    cursor);
+            } catch (const std::exception& e) {
+                lookups->tech.clear();
+                lookups->failure.emplace(failureClassName(e), failureMessage(e));
+            }
+        }
+        return std::shared_ptr<const CarsWindowLookups>(std::move(lookups));
+    };
+}
+
 CarsRows::CarsRows(CarsKind kind, const CarsOptions& options, const EngineCodesByType& engines, const CellLook& look,
                    int language, int country, ReadRows readRows)
     : m_kind(kind), m_options(options), m_engines(engines), m_look(look), m_language(language), m_country(country),
@@ -220,9 +271,20 @@ void CarsRows::startStep(const CarsStep& step) {
     m_step = step;
     m_tech.clear();
     m_techLoaded = false;
+    m_lookups.reset();
+}
+
+void CarsRows::startStep(const CarsStep& step, std::shared_ptr<const CarsWindowLookups> lookups) {
+    startStep(step);
+    m_lookups = std::move(lookups);
 }
 
 const TechRow* CarsRows::techRowOf(qint64 typId) {
+    if (m_lookups) {
+        if (m_lookups->failure)
+            throw *m_lookups->failure;
+        return m_lookups->tech.find(typId);
+    }
     if (!m_techLoaded) {
         // Marked loaded only when the query went through, so a failure is met again (and logged)
         // at the next line.
@@ -310,33 +372,79 @@ private:
     bool* m_failed;
 };
 
-// The run's session with the table's cursors watched.
+// The run's session with the table's cursors watched. Armed with the texts of a walk's windows,
+// it gives the next cursor as one that reads them ahead on the readers.
 class WatchedSession : public CatalogueSession {
 public:
     WatchedSession(CatalogueSession& inner, bool* failed)
         : CatalogueSession(inner.dataSet()), m_inner(inner), m_failed(failed) {}
     std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        if (!m_armed.empty() && route == CatalogueRoute::Query) {
+            std::vector<QString> texts;
+            texts.swap(m_armed);
+            return std::make_unique<WatchedCursor>(m_inner.listCursor(std::move(texts), m_armedReaders), m_failed);
+        }
         return std::make_unique<WatchedCursor>(m_inner.cursor(route), m_failed);
     }
     std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk, const IdWindowReader::QueryText& text,
                                                   int readers) override {
         return std::make_unique<WatchedCursor>(m_inner.windowCursor(walk, text, readers), m_failed);
     }
+    std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
+        return std::make_unique<WatchedCursor>(m_inner.listCursor(std::move(texts), readers), m_failed);
+    }
+    void arm(std::vector<QString> texts, int readers) {
+        m_armed = std::move(texts);
+        m_armedReaders = readers;
+    }
+    void disarm() { m_armed.clear(); }
 
 private:
     CatalogueSession& m_inner;
     bool* m_failed;
+    std::vector<QString> m_armed;
+    int m_armedReaders = 1;
 };
 
-// What the rows of one table share: their row work and the cursor of the technical rows.
+// What the rows of one table share: their row work, the cursor of the look-ups and the texts of
+// the technical key values.
 struct CarsTableState {
     std::unique_ptr<CatalogueCursor> tech;
     std::optional<CarsRows> rows;
+    std::shared_ptr<TechTexts> texts;
 };
 
-// ctx: the run's own context, for the technical rows' cursor (the table's cursor is watched).
+// The window queries of the walk ahead, read by the readers: the walk's windows depend on which
+// windows hold rows, so the ids of the rows are read first and the walk worked out from them. A
+// failure leaves the walk to read window by window, where it is met as it always was.
+void readWindowsAhead(CarsKind kind, int language, int country, ExportContext& ctx, WatchedSession& session) {
+    const int readers = ctx.catalogueReaders;
+    if (readers <= 1)
+        return;
+    const qint64 min = ctx.ids.typ.min, max = ctx.ids.typ.max;
+    QList<qint64> ids;
+    try {
+        const std::unique_ptr<CatalogueCursor> cursor = catalogueCursor(ctx);
+        for (cursor->open(carsIdsQuery(kind, country, min)); !cursor->atEnd(); cursor->next()) {
+            bool ok = false;
+            const qint64 id = cursor->row().integer(0, &ok);
+            if (!ok)
+                return; // no walk to foresee: the windows go one by one
+            ids << id;
+        }
+        cursor->close();
+    } catch (const std::exception&) {
+        return;
+    }
+    std::vector<QString> texts;
+    for (const CarsStep& step : carsWindows(min, max, ids))
+        texts.push_back(carsWindowQuery(kind, language, country, step));
+    session.arm(std::move(texts), readers);
+}
+
+// ctx: the run's own context, for the look-ups' cursor (the table's cursor is watched).
 TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const EngineCodesByType& engines, int language,
-                                   int country, ExportContext& ctx) {
+                                   int country, ExportContext& ctx, WatchedSession& session) {
     const CarsTableTexts texts = carsTableTexts(kind);
     auto state = std::make_shared<CarsTableState>();
     const bool brandMode = o.brandMode();
@@ -366,6 +474,10 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
             query);
     } else {
         d.source = typWindows<CarsOptions>(100, query, 1000);
+        // Right before the walk opens its cursor.
+        d.prepare = [kind, language, country, &ctx, &session](const CarsOptions&, TableRow&) {
+            readWindowsAhead(kind, language, country, ctx, session);
+        };
     }
     ExportTableFile::Table criteria;
     criteria.stem = carsCriteriaStem(kind);
@@ -378,16 +490,22 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     criteria.unknownName = texts.unknownName;
     d.companion = criteria;
     CarsTableState* s = state.get(); // the reader belongs to the state
+    state->texts = std::make_shared<TechTexts>(language);
     state->rows.emplace(kind, o, engines, ctx.look, language, country,
                         [s](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
                             for (s->tech->open(sql); !s->tech->atEnd(); s->tech->next())
                                 each(s->tech->row());
                             s->tech->close();
                         });
-    d.onWindow = [state, brandMode, &ctx](const CarsOptions&, TableRow& t) {
+    const CarsLookups lookups = carsWindowLookups(kind, country, brandMode, state->texts);
+    d.onWindow = [state, lookups, brandMode, &ctx](const CarsOptions& o, TableRow& t) {
+        // The look-ups' cursor is the run's own: a failed technical query fails the rows that need
+        // it, never the call.
         if (!state->tech)
             state->tech = catalogueCursor(ctx);
-        state->rows->startStep({brandMode, t.window.lower, t.window.upper, t.window.id});
+        t.lookups = lookups(o, t.window, *state->tech);
+        state->rows->startStep({brandMode, t.window.lower, t.window.upper, t.window.id},
+                               t.lookup<std::shared_ptr<const CarsWindowLookups>>());
     };
     d.row = [state](const CarsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
         const QString typId = r.text(0);
@@ -451,7 +569,8 @@ void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int lan
         if (ran && (!rowsPerPartFrom(options.rowsPerPart) || exportFolderFrom(ctx.exportFolder).isEmpty()))
             return;
         ran = true;
-        runTable(carsTable(kind, options, engines, language, country, ctx), options, watched);
+        runTable(carsTable(kind, options, engines, language, country, ctx, session), options, watched);
+        session.disarm(); // a table that ended before its walk leaves nothing for the next
         if (queryFailed)
             return;
     }
