@@ -298,6 +298,16 @@ const TechRow* CarsRows::techRowOf(qint64 typId) {
     return m_tech.find(typId);
 }
 
+const QByteArray& CarsRows::entryCell(const TechEntry& e) {
+    if (m_entryCells.size() > 100000)
+        m_entryCells.clear(); // a bound for catalogues with ever new values
+    const auto key = std::make_pair(e.label, e.value);
+    auto it = m_entryCells.find(key);
+    if (it == m_entryCells.end())
+        it = m_entryCells.insert(key, techCriteriaEntry(e));
+    return it.value();
+}
+
 std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray& opener, WindowLanguage language,
                                         const CriteriaSink& criteria, const FailureSink& failure) {
     const VehicleLine line = readVehicleLine(r);
@@ -314,9 +324,17 @@ std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray&
                 const QList<TechEntry> entries =
                     VehicleTypeTechInfo(*tech, line.techValues(), m_engines.codes(*typ), language);
                 if (m_options.techCriteria()) {
-                    for (const TechEntry& e : entries)
-                        if (!criteria(carsCriteriaLine(line, opener, e)))
+                    // The type's cells once for all its lines; the entries' cells repeat over the
+                    // types and are kept.
+                    const QByteArray prefix = numberCell(line.typId) + TextCell(QByteArrayLiteral(";\""), line.brand) +
+                                              TextCell(opener, line.model) + TextCell(opener, line.typeName) + ';';
+                    QByteArray out;
+                    for (const TechEntry& e : entries) {
+                        out.resize(0);
+                        out.append(prefix).append(entryCell(e));
+                        if (!criteria(out))
                             return std::nullopt;
+                    }
                 } else {
                     techText = techInfoText(entries);
                 }

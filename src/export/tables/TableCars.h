@@ -187,6 +187,8 @@ public:
 
 private:
     const TechRow* techRowOf(qint64 typId);
+    // "\"<label>\";\"<cleaned value>\"" of an entry, kept.
+    const QByteArray& entryCell(const TechEntry& e);
 
     CarsKind m_kind;
     CarsOptions m_options;
@@ -199,6 +201,7 @@ private:
     std::shared_ptr<const CarsWindowLookups> m_lookups;
     bool m_techLoaded = false;
     int m_techQueries = 0;
+    QHash<std::pair<QString, QString>, QByteArray> m_entryCells;
 };
 
 struct ExportContext;
