@@ -241,26 +241,26 @@ const TechRow* TechnicalRows::find(qint64 typId) const {
     return it == m_rows.constEnd() ? nullptr : &it.value();
 }
 
-QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValues& vehicle,
-                                     const QStringList& engineCodes, WindowLanguage language) {
-    QStringList codes;
-    for (const QString& code : engineCodes)
-        if (!isBlankText(code))
-            codes << code;
-    const QString joinedCodes = codes.join(QLatin1String(", "));
-
-    QList<TechEntry> entries;
-    for (const EntryDef& def : Entries) {
+QList<TechValue> techValues(const TechRow& tech, const VehicleTechValues& vehicle, const QStringList& engineCodes) {
+    QList<TechValue> values;
+    values.reserve(TechEntryCount);
+    for (int k = 0; k < TechEntryCount; ++k) {
+        const EntryDef& def = Entries[k];
         QString value;
         bool present = false;
         switch (def.source) {
         case Source::Tech:
             value = tech.values[size_t(def.field)];
             break;
-        case Source::EngineCodes:
-            value = joinedCodes;
+        case Source::EngineCodes: {
+            QStringList codes;
+            for (const QString& code : engineCodes)
+                if (!isBlankText(code))
+                    codes << code;
+            value = codes.join(QLatin1String(", "));
             present = !isBlankText(value);
             break;
+        }
         case Source::Cylinders:
             value = vehicle.cylinders;
             break;
@@ -280,10 +280,21 @@ QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValue
         if (def.source != Source::EngineCodes)
             present = !value.isEmpty();
         if (present)
-            entries.append({language == WindowLanguage::English ? QString::fromLatin1(def.english)
-                                                                : QString::fromUtf8(def.russian),
-                            value});
+            values.append({k, value});
     }
+    return values;
+}
+
+QString techEntryLabel(int entry, WindowLanguage language) {
+    const EntryDef& def = Entries[entry];
+    return language == WindowLanguage::English ? QString::fromLatin1(def.english) : QString::fromUtf8(def.russian);
+}
+
+QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValues& vehicle,
+                                     const QStringList& engineCodes, WindowLanguage language) {
+    QList<TechEntry> entries;
+    for (const TechValue& v : techValues(tech, vehicle, engineCodes))
+        entries.append({techEntryLabel(v.entry, language), v.value});
     return entries;
 }
 

@@ -105,6 +105,15 @@ struct TechEntry {
 QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValues& vehicle,
                                      const QStringList& engineCodes, WindowLanguage language);
 
+// The same entries as their place in the fixed order (0 to 17) and value, without the labels.
+constexpr int TechEntryCount = 18;
+struct TechValue {
+    int entry = 0;
+    QString value;
+};
+QList<TechValue> techValues(const TechRow& tech, const VehicleTechValues& vehicle, const QStringList& engineCodes);
+QString techEntryLabel(int entry, WindowLanguage language);
+
 // The cell text: "<label>[=>]<value>" and a line feed per entry, the last one included.
 QString techInfoText(const QList<TechEntry>& entries);
 

@@ -298,13 +298,18 @@ const TechRow* CarsRows::techRowOf(qint64 typId) {
     return m_tech.find(typId);
 }
 
-const QByteArray& CarsRows::entryCell(const TechEntry& e) {
-    if (m_entryCells.size() > 100000)
-        m_entryCells.clear(); // a bound for catalogues with ever new values
-    const auto key = std::make_pair(e.label, e.value);
-    auto it = m_entryCells.find(key);
-    if (it == m_entryCells.end())
-        it = m_entryCells.insert(key, techCriteriaEntry(e));
+const QByteArray& CarsRows::entryCell(const TechValue& v, WindowLanguage language) {
+    if (language != m_cellsLanguage) {
+        for (QHash<QString, QByteArray>& cells : m_entryCells)
+            cells.clear();
+        m_cellsLanguage = language;
+    }
+    QHash<QString, QByteArray>& cells = m_entryCells[size_t(v.entry)];
+    if (cells.size() > 20000)
+        cells.clear(); // a bound for catalogues with ever new values
+    auto it = cells.find(v.value);
+    if (it == cells.end())
+        it = cells.insert(v.value, techCriteriaEntry({techEntryLabel(v.entry, language), v.value}));
     return it.value();
 }
 
@@ -321,21 +326,23 @@ std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray&
                 // The type's engine codes come first, as its own engine query would.
                 if (const ExportError* listFailure = m_engines.failure())
                     throw *listFailure;
-                const QList<TechEntry> entries =
-                    VehicleTypeTechInfo(*tech, line.techValues(), m_engines.codes(*typ), language);
+                const QList<TechValue> values = techValues(*tech, line.techValues(), m_engines.codes(*typ));
                 if (m_options.techCriteria()) {
                     // The type's cells once for all its lines; the entries' cells repeat over the
                     // types and are kept.
                     const QByteArray prefix = numberCell(line.typId) + TextCell(QByteArrayLiteral(";\""), line.brand) +
                                               TextCell(opener, line.model) + TextCell(opener, line.typeName) + ';';
                     QByteArray out;
-                    for (const TechEntry& e : entries) {
+                    for (const TechValue& v : values) {
                         out.resize(0);
-                        out.append(prefix).append(entryCell(e));
+                        out.append(prefix).append(entryCell(v, language));
                         if (!criteria(out))
                             return std::nullopt;
                     }
                 } else {
+                    QList<TechEntry> entries;
+                    for (const TechValue& v : values)
+                        entries.append({techEntryLabel(v.entry, language), v.value});
                     techText = techInfoText(entries);
                 }
             }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <any>
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -187,8 +188,8 @@ public:
 
 private:
     const TechRow* techRowOf(qint64 typId);
-    // "\"<label>\";\"<cleaned value>\"" of an entry, kept.
-    const QByteArray& entryCell(const TechEntry& e);
+    // "\"<label>\";\"<cleaned value>\"" of an entry, kept per entry and value.
+    const QByteArray& entryCell(const TechValue& v, WindowLanguage language);
 
     CarsKind m_kind;
     CarsOptions m_options;
@@ -201,7 +202,8 @@ private:
     std::shared_ptr<const CarsWindowLookups> m_lookups;
     bool m_techLoaded = false;
     int m_techQueries = 0;
-    QHash<std::pair<QString, QString>, QByteArray> m_entryCells;
+    std::array<QHash<QString, QByteArray>, TechEntryCount> m_entryCells;
+    WindowLanguage m_cellsLanguage = WindowLanguage::English;
 };
 
 struct ExportContext;
