@@ -143,7 +143,7 @@ QString carsIdsQuery(CarsKind kind, int country, qint64 from) {
     return lines.join(CR);
 }
 
-QList<CarsStep> carsWindows(qint64 minTyp, qint64 maxTyp, const QList<qint64>& ids) {
+QList<CarsStep> carsWindows(qint64 minTyp, qint64 maxTyp, const QList<qint64>& ids, QList<bool>* hadRows) {
     QList<CarsStep> steps;
     CarsWindowWalk walk(minTyp, maxTyp);
     qsizetype at = 0;
@@ -151,8 +151,11 @@ QList<CarsStep> carsWindows(qint64 minTyp, qint64 maxTyp, const QList<qint64>& i
         const CarsStep step = walk.next();
         while (at < ids.size() && ids.at(at) < step.lo)
             ++at;
+        const bool had = at < ids.size() && ids.at(at) <= step.hi;
         steps << step;
-        walk.done(at < ids.size() && ids.at(at) <= step.hi);
+        if (hadRows)
+            *hadRows << had;
+        walk.done(had);
     }
     return steps;
 }
@@ -540,6 +543,8 @@ public:
         m_changed.wait(lock, [&] { return m_done[size_t(w.index)].has_value(); });
         std::optional<std::any> out;
         out.swap(m_done[size_t(w.index)]);
+        if (!out->has_value())
+            return std::nullopt;
         return out;
     }
 
@@ -556,11 +561,18 @@ private:
                     return;
             }
             const CarsStep& step = m_steps.at(k);
+            if (step.hi < step.lo)
+                continue; // no rows: not asked for
             IdWindow w;
             w.index = k;
             w.lower = step.lo;
             w.upper = step.hi;
-            std::any lookups = m_lookups(m_options, w, *m_cursor); // catches its own failures
+            std::any lookups;
+            try {
+                lookups = m_lookups(m_options, w, *m_cursor); // catches the catalogue's failures
+            } catch (...) {
+                // left empty: the window reads its look-ups itself
+            }
             {
                 const std::lock_guard<std::mutex> lock(m_lock);
                 m_done[size_t(k)] = std::move(lookups);
@@ -592,7 +604,8 @@ struct CarsTableState {
 
 // The window queries of the walk ahead, read by the readers: the walk's windows depend on which
 // windows hold rows, so the ids of the rows are read first and the walk worked out from them. A
-// failure leaves the walk to read window by window, where it is met as it always was.
+// failure leaves the walk to read window by window, where it is met as it always was. Gives the
+// windows, those without rows as empty ones (upper bound below the lower).
 QList<CarsStep> readWindowsAhead(CarsKind kind, int language, int country, ExportContext& ctx,
                                  WatchedSession& session) {
     const int readers = ctx.catalogueReaders;
@@ -613,12 +626,17 @@ QList<CarsStep> readWindowsAhead(CarsKind kind, int language, int country, Expor
     } catch (const std::exception&) {
         return {};
     }
-    const QList<CarsStep> steps = carsWindows(min, max, ids);
+    QList<bool> hadRows;
+    const QList<CarsStep> steps = carsWindows(min, max, ids, &hadRows);
     std::vector<QString> texts;
-    for (const CarsStep& step : steps)
-        texts.push_back(carsWindowQuery(kind, language, country, step));
+    QList<CarsStep> withRows;
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        texts.push_back(carsWindowQuery(kind, language, country, steps.at(k)));
+        // A window without rows never asks for its look-ups.
+        withRows << (hadRows.at(k) ? steps.at(k) : CarsStep{false, 0, -1, 0});
+    }
     session.arm(std::move(texts), readers);
-    return steps;
+    return withRows;
 }
 
 // ctx: the run's own context, for the look-ups' cursor (the table's cursor is watched).

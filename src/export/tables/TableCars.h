@@ -158,8 +158,8 @@ CarsLookups carsWindowLookups(CarsKind kind, int country, bool brandMode, std::s
 // The TYP_ID of every line the window queries of a table would give from `from` on, ascending.
 QString carsIdsQuery(CarsKind kind, int country, qint64 from);
 // The windows of the walk as they will go, from those ids: a window after one without rows spans
-// 1001 ids, as CarsWindowWalk goes.
-QList<CarsStep> carsWindows(qint64 minTyp, qint64 maxTyp, const QList<qint64>& ids);
+// 1001 ids, as CarsWindowWalk goes. hadRows: whether each window holds one of the ids.
+QList<CarsStep> carsWindows(qint64 minTyp, qint64 maxTyp, const QList<qint64>& ids, QList<bool>* hadRows = nullptr);
 
 // The work behind each line of a type window: the technical information (as the column's text or
 // as criteria lines written before the row) and the main row. The technical rows of a step are
