@@ -290,6 +290,10 @@ QString techEntryLabel(int entry, WindowLanguage language) {
     return language == WindowLanguage::English ? QString::fromLatin1(def.english) : QString::fromUtf8(def.russian);
 }
 
+bool techEntryOfType(int entry) {
+    return Entries[entry].source == Source::EngineCodes;
+}
+
 QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValues& vehicle,
                                      const QStringList& engineCodes, WindowLanguage language) {
     QList<TechEntry> entries;

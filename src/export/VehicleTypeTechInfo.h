@@ -113,6 +113,9 @@ struct TechValue {
 };
 QList<TechValue> techValues(const TechRow& tech, const VehicleTechValues& vehicle, const QStringList& engineCodes);
 QString techEntryLabel(int entry, WindowLanguage language);
+// The entry's value belongs to its type alone (the engine codes), where the others repeat over
+// the types.
+bool techEntryOfType(int entry);
 
 // The cell text: "<label>[=>]<value>" and a line feed per entry, the last one included.
 QString techInfoText(const QList<TechEntry>& entries);

@@ -415,7 +415,10 @@ std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray&
                     const qsizetype head = out.size();
                     for (const TechValue& v : values) {
                         out.resize(head);
-                        out.append(entryCell(v, language));
+                        if (techEntryOfType(v.entry))
+                            out.append(techCriteriaEntry({techEntryLabel(v.entry, language), v.value}));
+                        else
+                            out.append(entryCell(v, language));
                         if (!criteria(out))
                             return std::nullopt;
                     }
