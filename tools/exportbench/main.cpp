@@ -168,6 +168,9 @@ public:
                                                   int readers) override {
         return record(CatalogueSession::windowCursor(walk, text, readers));
     }
+    std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
+        return record(CatalogueSession::listCursor(std::move(texts), readers));
+    }
     void fileCreated() {
         if (!cursors.empty())
             main.insert(cursors.back().get());
