@@ -69,8 +69,7 @@ QString linkagesTermsQuery(const QString& linkages, int language, int country) {
 QHash<qint64, QString> LinkageTermsOf(CatalogueCursor& q, const QString& linkages, int language, int country) {
     QHash<qint64, QStringList> lines;
     try {
-        for (q.open(linkagesTermsQuery(linkages, language, country));
-             !q.atEnd(); q.next()) {
+        for (q.open(linkagesTermsQuery(linkages, language, country)); !q.atEnd(); q.next()) {
             bool ok = false;
             const qint64 la = q.row().integer(0, &ok);
             const QString line = termsLine(q.row(), 2);

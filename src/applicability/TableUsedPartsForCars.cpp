@@ -6,6 +6,7 @@
 #include "applicability/LinkageTerms.h"
 #include "applicability/NormaliseCode.h"
 #include "applicability/VehicleInfo.h"
+#include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
@@ -137,8 +138,7 @@ QString usedPartsVehicleQuery(const UsedPartsForCarsOptions& o, qint64 mfaId, in
 
 namespace {
 
-QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition,
-                        int country);
+QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition, int country);
 
 // The least value of a column of the article's look-up rows of a kind.
 QString articleLookup(const char* column, const char* alias, const char* idColumn, const QString& more, int country) {
@@ -196,8 +196,7 @@ QString partsQuery(const UsedPartsFilters& f, const QString& vehicles, const QSt
 
 // The FROM and WHERE lines of the parts query; vehicles: the derived table of the brand's types
 // (empty: the types are in typeCondition).
-QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition,
-                        int country) {
+QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition, int country) {
     using namespace CatalogueSql;
     QStringList l;
     if (!vehicles.isEmpty())
@@ -241,8 +240,7 @@ QString usedPartsBrandQuery(const UsedPartsForCarsOptions& o, const UsedPartsFil
     return partsQuery(f, vehicles, QStringLiteral("(1=1)"), language, country);
 }
 
-QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId,
-                               int country) {
+QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId, int country) {
     QStringList types{QStringLiteral("SELECT TOF_TYPES.TYP_ID AS QVR_TYP_ID")};
     types << vehicleSource(o, mfaId, country);
     QStringList l{QStringLiteral("SELECT DISTINCT "),
@@ -255,37 +253,33 @@ QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedParts
 
 QString usedPartsArticleTextsQuery(const QString& articles, int language, int country) {
     using namespace CatalogueSql;
-    return QStringList{QStringLiteral("SELECT TOF_ARTICLES.ART_ID,"),
-                       QStringLiteral("(SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
-                                      "(TOF_SUPPLIERS4.SUP_ID = TOF_ARTICLES.ART_SUP_ID)),"),
-                       articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP5", "TOF_ARTICLES.ART_ID",
-                                     QStringLiteral("(TOF_ART_LOOKUP5.ARL_KIND='1')"), country) +
-                           QLatin1Char(','),
-                       QStringLiteral("TOF_ARTICLES.ART_ARTICLE_NR,"),
-                       DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language, 6) +
-                           QLatin1Char(','),
-                       articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP11", "TOF_ARTICLES.ART_ID",
-                                     QStringLiteral("(TOF_ART_LOOKUP11.ARL_KIND='5')"), country) +
-                           QLatin1Char(','),
-                       articleLookup("ARL_DISPLAY_NR", "TOF_ART_LOOKUP22", "TOF_ARTICLES.ART_ID",
-                                     QStringLiteral("(TOF_ART_LOOKUP22.ARL_KIND='2') AND (TOF_ART_LOOKUP22.ARL_SORT = 1)"),
-                                     country),
-                       QStringLiteral("FROM TOF_ARTICLES WHERE (TOF_ARTICLES.ART_ID IN (") + articles +
-                           QStringLiteral("))")}
+    return QStringList{
+        QStringLiteral("SELECT TOF_ARTICLES.ART_ID,"),
+        QStringLiteral("(SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
+                       "(TOF_SUPPLIERS4.SUP_ID = TOF_ARTICLES.ART_SUP_ID)),"),
+        articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP5", "TOF_ARTICLES.ART_ID",
+                      QStringLiteral("(TOF_ART_LOOKUP5.ARL_KIND='1')"), country) +
+            QLatin1Char(','),
+        QStringLiteral("TOF_ARTICLES.ART_ARTICLE_NR,"),
+        DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language, 6) + QLatin1Char(','),
+        articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP11", "TOF_ARTICLES.ART_ID",
+                      QStringLiteral("(TOF_ART_LOOKUP11.ARL_KIND='5')"), country) +
+            QLatin1Char(','),
+        articleLookup("ARL_DISPLAY_NR", "TOF_ART_LOOKUP22", "TOF_ARTICLES.ART_ID",
+                      QStringLiteral("(TOF_ART_LOOKUP22.ARL_KIND='2') AND (TOF_ART_LOOKUP22.ARL_SORT = 1)"), country),
+        QStringLiteral("FROM TOF_ARTICLES WHERE (TOF_ARTICLES.ART_ID IN (") + articles + QStringLiteral("))")}
         .join(CR);
 }
 
 QString usedPartsGenericArticleTextsQuery(int language) {
     using namespace CatalogueSql;
-    return QStringList{QStringLiteral("SELECT TOF_GENERIC_ARTICLES.GA_ID,"),
-                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID"), language, 7) +
-                           QLatin1Char(','),
-                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_STANDARD"), language, 8) +
-                           QLatin1Char(','),
-                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_ASSEMBLY"), language, 9) +
-                           QLatin1Char(','),
-                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_INTENDED"), language, 10),
-                       QStringLiteral("FROM TOF_GENERIC_ARTICLES")}
+    return QStringList{
+        QStringLiteral("SELECT TOF_GENERIC_ARTICLES.GA_ID,"),
+        DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID"), language, 7) + QLatin1Char(','),
+        DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_STANDARD"), language, 8) + QLatin1Char(','),
+        DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_ASSEMBLY"), language, 9) + QLatin1Char(','),
+        DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_INTENDED"), language, 10),
+        QStringLiteral("FROM TOF_GENERIC_ARTICLES")}
         .join(CR);
 }
 
@@ -585,8 +579,8 @@ struct UsedPartsState {
         // Unless the caller gave a list of them, the type's linkages.
         if (into.linkages.isEmpty())
             into.linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
-                                       "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
-                        types + QStringLiteral("))");
+                                           "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
+                            types + QStringLiteral("))");
         if ((kinds & Prices) && o.prices && pricesPerBrand) {
             const int ctm = country;
             steps.push_back([b, articles, ctm](CatalogueCursor& q) {
@@ -657,13 +651,13 @@ struct UsedPartsState {
     // Ids an article query takes in one list.
     static constexpr int IdsPerList = 8192;
 
-    // The brand's linkages and articles, for the look-ups on lists of ids: every row of the brand
-    // query is one of them.
-    QString brandLinks(qint64 mfaId) const {
+    // The linkages and articles of some of the brand's types (an SQL list), for the look-ups on
+    // lists of ids: every row of the brand query is one of them.
+    QString brandLinks(const QString& types) const {
         return QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID, TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN "
                               "TOF_LINK_ART ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) WHERE "
                               "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
-               brandTypes(mfaId) + QStringLiteral(")) AND ") +
+               types + QStringLiteral(")) AND ") +
                CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), country) + QStringLiteral(" AND ") +
                CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country);
     }
@@ -671,12 +665,15 @@ struct UsedPartsState {
     // Side cursors a brand read ahead takes: the vehicles on one, the rest spread over the others.
     static size_t aheadCursors(const ExportContext& ctx) { return 1 + size_t(std::max(2, ctx.catalogueReaders)); }
 
-    // A failure of a query on a list of ids, told as the brand's own query would have been.
-    static std::exception_ptr toldAs(std::exception_ptr e, const QString& sql) {
+    // A failure of a query on a list of ids (sent as `listSql`), told as the brand's own query
+    // would have been: in the dialect the cursor sent it in.
+    static std::exception_ptr toldAs(std::exception_ptr e, const QString& listSql, const QString& sql) {
         try {
             std::rethrow_exception(e);
         } catch (const CatalogueError& ce) {
-            return std::make_exception_ptr(CatalogueError(ce.message(), sql));
+            const bool sqlite = ce.sql() != listSql && ce.sql() == CatalogueDialect::toSqliteDialect(listSql);
+            return std::make_exception_ptr(
+                CatalogueError(ce.message(), sqlite ? CatalogueDialect::toSqliteDialect(sql) : sql));
         } catch (...) {
             return std::current_exception();
         }
@@ -693,25 +690,71 @@ struct UsedPartsState {
             for (LookupStep& step : steps)
                 side.emplace_back([step = std::move(step), c = cursors[1]] { step(*c); });
         }
-        std::vector<qint64> las, arts;
+        std::vector<CatalogueCursor*> pool{cursors[0]};
+        pool.insert(pool.end(), cursors.begin() + 2, cursors.end());
+        // The brand's types, then their linkages in groups of types side by side.
+        std::vector<qint64> types, las, arts;
         std::exception_ptr idsError;
-        CatalogueCursor& q = *cursors[0];
-        try {
-            for (q.open(brandLinks(into.mfaId)); !q.atEnd(); q.next()) {
-                bool laOk = false, artOk = false;
-                const qint64 la = q.row().integer(0, &laOk);
-                const qint64 art = q.row().integer(1, &artOk);
-                if (laOk)
-                    las.push_back(la);
-                if (artOk)
-                    arts.push_back(art);
-            }
-            q.close();
-        } catch (...) {
-            idsError = std::current_exception();
+        QString idsSql;
+        {
+            CatalogueCursor& q = *cursors[0];
             try {
+                for (q.open(brandTypes(into.mfaId)); !q.atEnd(); q.next()) {
+                    bool ok = false;
+                    const qint64 typ = q.row().integer(0, &ok);
+                    if (ok)
+                        types.push_back(typ);
+                }
                 q.close();
             } catch (...) {
+                idsError = std::current_exception();
+                idsSql = brandTypes(into.mfaId);
+                try {
+                    q.close();
+                } catch (...) {
+                }
+            }
+        }
+        std::sort(types.begin(), types.end());
+        types.erase(std::unique(types.begin(), types.end()), types.end());
+        if (!idsError && !types.empty()) {
+            const int groups = int(pool.size()) * 4;
+            const QStringList typeLists = idLists(types, int((types.size() + size_t(groups) - 1) / size_t(groups)));
+            std::vector<std::vector<qint64>> groupLas(size_t(typeLists.size())), groupArts(size_t(typeLists.size()));
+            std::vector<CursorJob> jobs;
+            QStringList sqls;
+            for (qsizetype i = 0; i < typeLists.size(); ++i) {
+                sqls << brandLinks(typeLists[i]);
+                jobs.push_back(
+                    [sql = sqls.last(), l = &groupLas[size_t(i)], a = &groupArts[size_t(i)]](CatalogueCursor& q) {
+                        try {
+                            for (q.open(sql); !q.atEnd(); q.next()) {
+                                bool laOk = false, artOk = false;
+                                const qint64 la = q.row().integer(0, &laOk);
+                                const qint64 art = q.row().integer(1, &artOk);
+                                if (laOk)
+                                    l->push_back(la);
+                                if (artOk)
+                                    a->push_back(art);
+                            }
+                            q.close();
+                        } catch (...) {
+                            try {
+                                q.close();
+                            } catch (...) {
+                            }
+                            throw;
+                        }
+                    });
+            }
+            const std::vector<std::exception_ptr> failures = runCursorJobs(jobs, pool);
+            for (size_t i = 0; i < failures.size() && !idsError; ++i) {
+                idsError = failures[i];
+                idsSql = sqls[qsizetype(i)];
+            }
+            for (size_t i = 0; i < groupLas.size(); ++i) {
+                las.insert(las.end(), groupLas[i].begin(), groupLas[i].end());
+                arts.insert(arts.end(), groupArts[i].begin(), groupArts[i].end());
             }
         }
         for (std::vector<qint64>* ids : {&las, &arts}) {
@@ -733,20 +776,26 @@ struct UsedPartsState {
                     jobs.push_back(std::move(step));
             }
         }
-        std::vector<CatalogueCursor*> pool{cursors[0]};
-        pool.insert(pool.end(), cursors.begin() + 2, cursors.end());
         runCursorJobs(jobs, pool);
         for (std::thread& t : side)
             t.join();
+        // The first failure of a kind is the one told, with the query it failed in.
         std::exception_ptr textsError = idsError, termsError, pricesError;
+        QString textsListSql = idsError ? idsSql : QString(), termsListSql;
         qsizetype articles = 0, cross = 0, criteria = 0, terms = 0;
         for (const BrandLookups& p : parts) {
             articles += p.articles.size();
             cross += p.cross.size();
             criteria += p.criteria.size();
             terms += p.terms.size();
-            textsError = textsError ? textsError : p.textsError;
-            termsError = termsError ? termsError : p.termsError;
+            if (!textsError && p.textsError) {
+                textsError = p.textsError;
+                textsListSql = p.textsSql;
+            }
+            if (!termsError && p.termsError) {
+                termsError = p.termsError;
+                termsListSql = linkagesTermsQuery(p.linkages, language, country);
+            }
             pricesError = pricesError ? pricesError : p.pricesError;
         }
         into.articles.reserve(articles);
@@ -767,10 +816,10 @@ struct UsedPartsState {
         }
         if (textsError && !into.textsError) {
             into.textsSql = articleTextsSql(into.mfaId);
-            into.textsError = toldAs(textsError, into.textsSql);
+            into.textsError = toldAs(textsError, textsListSql, into.textsSql);
         }
         if (termsError)
-            into.termsError = toldAs(termsError, linkagesTermsQuery(into.linkages, language, country));
+            into.termsError = toldAs(termsError, termsListSql, linkagesTermsQuery(into.linkages, language, country));
         into.pricesError = pricesError;
     }
 
@@ -956,10 +1005,10 @@ struct UsedPartsState {
         line += bare(art);
         line += a.codes;
         if (o.prices)
-            line += quoted(!artId                        ? QString()
-                           : !pricesPerBrand             ? PriceText(*prices, *artId)
+            line += quoted(!artId                           ? QString()
+                           : !pricesPerBrand                ? PriceText(*prices, *artId)
                            : *artId > prices->MaxPRI_ART_ID ? QString()
-                                                         : priceText(brandPrices.price(*artId)));
+                                                            : priceText(brandPrices.price(*artId)));
         line += a.names;
         if (o.criteria)
             line += cells(criteriaByArticle, noLines);
