@@ -24,9 +24,21 @@ public:
         return toAnsi(LinkageTermsText(cursor(), laId, m_language, m_country));
     }
     QByteArray vehicleInfoText(qint64 typId, const VehicleTechValues& numbers) override {
+        // A type comes back with article after article: its text is read once. A text whose reading
+        // failed is not kept, so the failure is logged again where the type comes again.
+        const QString key = QString::number(typId) + QLatin1Char('\n') + numbers.cylinders + QLatin1Char('\n') +
+                            numbers.valves + QLatin1Char('\n') + numbers.doors + QLatin1Char('\n') + numbers.tank +
+                            QLatin1Char('\n') + numbers.maxWeight;
+        if (const auto it = m_vehicleInfo.constFind(key); it != m_vehicleInfo.constEnd())
+            return *it;
+        bool failed = false;
         // Its failure line carries the tag the building block has always logged with.
-        return toAnsi(VehicleInfoText(cursor(), typId, numbers, m_language, m_country, m_ctx.windowLanguage(),
-                                      m_ctx.log, QStringLiteral("ExportTableUsePartsForCars_TYP_ID")));
+        const QByteArray text =
+            toAnsi(VehicleInfoText(cursor(), typId, numbers, m_language, m_country, m_ctx.windowLanguage(), m_ctx.log,
+                                   QStringLiteral("ExportTableUsePartsForCars_TYP_ID"), &failed));
+        if (!failed)
+            m_vehicleInfo.insert(key, text);
+        return text;
     }
 
 private:
@@ -39,6 +51,7 @@ private:
     ExportContext& m_ctx;
     int m_language, m_country;
     CataloguePrices m_prices;
+    QHash<QString, QByteArray> m_vehicleInfo;
     std::unique_ptr<CatalogueCursor> m_cursor;
 };
 
