@@ -64,6 +64,7 @@ private slots:
     void queryTexts();
 
     void fixtureCatalogue();
+    void readAhead();
     void catalogueLookups();
 
     void contract_data();
@@ -234,6 +235,33 @@ void TestTableUsedCarsForParts::fixtureCatalogue() {
                           when + QStringLiteral(" WAS LOADED PRICES ..."), QStringLiteral("   "),
                           QStringLiteral("[4]= amount of data to exported"), QStringLiteral("   "),
                           when + QStringLiteral(" END EXPORT TABLE DATA USE PARTS FOR CARS ..."), QString(38, '-')}));
+}
+
+// With readers the articles' queries are read ahead on connections of their own: the same file,
+// log and look-ups as one query after the other.
+void TestTableUsedCarsForParts::readAhead() {
+    ApplicabilityCatalogue catalogue;
+    CarsForPartsOptions o = carsForPartsOptions({{9903, QStringLiteral("FIX-PARTS"), true}});
+    o.prices = o.criteria = o.terms = o.cross = o.crossOriginal = o.crossNonOriginal = o.vehicleInfo = true;
+    const auto run = [&](int readers, QStringList& log, int& termsCalls) {
+        ExportTestContext t;
+        t.catalogue.use(catalogue.connectionString());
+        t.ctx.catalogueReaders = readers;
+        FakeCarsForPartsLookups l;
+        l.terms = {{990201, "Side[=>]front axle"}, {990202, "Side[=>]rear axle"}};
+        ExportTableUsePartsForCars_ART_ID(o, t.ctx, l, ApplicabilityCatalogue::Language,
+                                          ApplicabilityCatalogue::Country);
+        log = t.log.lines;
+        termsCalls = l.termsCalls;
+        return readBytes(t.out(QStringLiteral("TableUsedCarsForParts_FIXPARTS_1.csv")));
+    };
+    QStringList sequential, ahead;
+    int sequentialTerms = 0, aheadTerms = 0;
+    const QByteArray one = run(1, sequential, sequentialTerms);
+    QCOMPARE(one.count("\r\n"), 5); // the header and four rows
+    QCOMPARE(run(2, ahead, aheadTerms), one);
+    QCOMPARE(ahead, sequential);
+    QCOMPARE(aheadTerms, sequentialTerms);
 }
 
 // The building blocks behind the run's entry: the larger of two euro prices, the linkage's terms
