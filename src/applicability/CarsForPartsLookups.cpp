@@ -23,7 +23,20 @@ public:
     QByteArray termsText(qint64 laId) override {
         return toAnsi(LinkageTermsText(cursor(), laId, m_language, m_country));
     }
+    void startPartBrand(qint64 supId) override {
+        // Two queries for every type linked to the brand's articles, in place of two per type.
+        const QString types =
+            QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_TYP_ID FROM TOF_LINK_LA_TYP JOIN TOF_LINK_ART ON "
+                           "(TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) JOIN TOF_ARTICLES ON "
+                           "(TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID) WHERE (TOF_ARTICLES.ART_SUP_ID = ") +
+            QString::number(supId) + QLatin1Char(')');
+        m_brandInfo.load(cursor(), types, m_language, m_country);
+        m_brandInfoLoaded = true;
+    }
     QByteArray vehicleInfoText(qint64 typId, const VehicleTechValues& numbers) override {
+        if (m_brandInfoLoaded)
+            return toAnsi(m_brandInfo.text(typId, numbers, m_ctx.windowLanguage(), m_ctx.log,
+                                           QStringLiteral("ExportTableUsePartsForCars_TYP_ID")));
         // A type comes back with article after article: its text is read once. A text whose reading
         // failed is not kept, so the failure is logged again where the type comes again.
         const QString key = QString::number(typId) + QLatin1Char('\n') + numbers.cylinders + QLatin1Char('\n') +
@@ -52,6 +65,8 @@ private:
     int m_language, m_country;
     CataloguePrices m_prices;
     QHash<QString, QByteArray> m_vehicleInfo;
+    VehicleInfoSet m_brandInfo;
+    bool m_brandInfoLoaded = false;
     std::unique_ptr<CatalogueCursor> m_cursor;
 };
 
