@@ -121,8 +121,8 @@ void runArticleTable(const ArticleTable& a, const CarsForPartsOptions& o, Export
                 const QString sql = CarsForPartsSql::partsQuery(a.shape, filters, t.window.id, language, country);
                 if (prefetch)
                     prefetch->startBrand(sql);
-                if (o.vehicleInfo)
-                    lookups.startPartBrand(t.window.id);
+                if (o.terms || o.vehicleInfo)
+                    lookups.startPartBrand(t.window.id, o.terms, o.vehicleInfo);
                 return sql;
             },
         // A line of empty fields is no article.
