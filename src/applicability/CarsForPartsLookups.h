@@ -22,6 +22,13 @@ public:
     virtual QByteArray priceText(qint64 artId) = 0;
     // The linkage's terms of use; throws on a failed query (the table ends with its unknown-error lines).
     virtual QByteArray termsText(qint64 laId) = 0;
+    // A part brand's articles come next: the terms of use of every linkage of them, and the
+    // technical texts of every type linked to them, may be read at once.
+    virtual void startPartBrand(qint64 supId, bool terms, bool vehicleInfo) {
+        (void)supId;
+        (void)terms;
+        (void)vehicleInfo;
+    }
     // The vehicle type's technical text; a failure is logged there and leaves the lines built so far.
     virtual QByteArray vehicleInfoText(qint64 typId, const VehicleTechValues& numbers) = 0;
 };

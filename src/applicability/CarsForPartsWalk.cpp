@@ -1,5 +1,6 @@
 #include "applicability/CarsForPartsWalk.h"
 
+#include "applicability/ArticleQueryPrefetch.h"
 #include "applicability/CarsForPartsLookups.h"
 #include "applicability/NormaliseCode.h"
 #include "catalogue/CatalogueRow.h"
@@ -50,11 +51,14 @@ ArticleLine articleLine(const CatalogueRow& r) {
     return a;
 }
 
-ArticleRows::ArticleRows(const CarsForPartsOptions& o, const CarsForPartsFilters& filters,
-                         CarsForPartsLookups& lookups, int language, int country, TableRow& t)
+ArticleRows::ArticleRows(const CarsForPartsOptions& o, const CarsForPartsFilters& filters, CarsForPartsLookups& lookups,
+                         int language, int country, TableRow& t)
     : o(o), filters(filters), lookups(lookups), language(language), country(country), t(t) {}
 
 QList<QList<QByteArray>> ArticleRows::quietRows(const QString& sql) {
+    if (prefetch)
+        if (std::optional<ArticleQueryPrefetch::Rows> rows = prefetch->take(sql))
+            return *rows;
     CatalogueCursor& q = t.lookupCursor();
     QList<QList<QByteArray>> rows;
     try {
@@ -96,10 +100,31 @@ void runArticleTable(const ArticleTable& a, const CarsForPartsOptions& o, Export
     const CarsForPartsFilters filters = carsForPartsFilters(o);
     const bool pricesFirst = a.pricesBeforeStart && o.prices;
 
+    // With readers the article queries are read ahead on connections of their own, as many as the
+    // readers (at least two) and one for the brand's articles.
+    std::unique_ptr<ArticleQueryPrefetch> prefetch;
+    if (a.articleQueries && ctx.catalogueReaders > 1) {
+        std::vector<std::unique_ptr<CatalogueCursor>> cursors;
+        for (int i = 0; i <= std::max(2, ctx.catalogueReaders); ++i) {
+            std::unique_ptr<CatalogueCursor> c = ctx.catalogue.readerCursor();
+            if (!c)
+                break;
+            cursors.push_back(std::move(c));
+        }
+        if (cursors.size() >= 2)
+            prefetch = std::make_unique<ArticleQueryPrefetch>(
+                std::move(cursors), [&a, &o](qint64 artId) { return a.articleQueries(o, artId); });
+    }
     Level<O> articles{
-        .query = [&](const O&, const TableRow& t) {
-            return CarsForPartsSql::partsQuery(a.shape, filters, t.window.id, language, country);
-        },
+        .query =
+            [&](const O&, const TableRow& t) {
+                const QString sql = CarsForPartsSql::partsQuery(a.shape, filters, t.window.id, language, country);
+                if (prefetch)
+                    prefetch->startBrand(sql);
+                if (o.terms || o.vehicleInfo)
+                    lookups.startPartBrand(t.window.id, o.terms, o.vehicleInfo);
+                return sql;
+            },
         // A line of empty fields is no article.
         .keeps =
             [](const CatalogueRow& r) {
@@ -130,7 +155,15 @@ void runArticleTable(const ArticleTable& a, const CarsForPartsOptions& o, Export
         .lines =
             [&](const O& o, const CatalogueRow& r, TableRow& t) {
                 ArticleRows rows(o, filters, lookups, language, country, t);
-                a.article(articleLine(r), rows);
+                const ArticleLine line = articleLine(r);
+                if (prefetch) {
+                    bool ok = false;
+                    const qint64 id = line.id(&ok);
+                    if (ok)
+                        prefetch->article(id);
+                    rows.prefetch = prefetch.get();
+                }
+                a.article(line, rows);
             },
         .starts =
             [&](const O& o, ExportContext& ctx) {

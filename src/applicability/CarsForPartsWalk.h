@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ArticleQueryPrefetch;
 class CarsForPartsLookups;
 class CatalogueRow;
 
@@ -35,6 +36,8 @@ public:
     bool write(const QByteArray& line, const ExportTableFile::Key& key);
 
     const CarsForPartsOptions& o;
+    // The article's queries read ahead on side connections, when the run has them.
+    ArticleQueryPrefetch* prefetch = nullptr;
     const CarsForPartsFilters& filters;
     CarsForPartsLookups& lookups;
     const int language;
@@ -49,6 +52,9 @@ struct ArticleTable {
     bool pricesBeforeStart = false; // the prices load before the start lines
     // The rows of one article.
     std::function<void(const ArticleLine&, ArticleRows&)> article;
+    // The look-up queries an article sends through ArticleRows::quietRows, to be read ahead of it
+    // (none: the table reads each when it needs it).
+    std::function<QStringList(const CarsForPartsOptions&, qint64 artId)> articleQueries = {};
 };
 
 // The walk the cars-for-parts table and its CRM variants share: the ticked part brands in list

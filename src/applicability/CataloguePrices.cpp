@@ -19,6 +19,12 @@ void CataloguePrices::add(qint64 artId, qint64 hundredths) {
         *it = hundredths;
 }
 
+void CataloguePrices::merge(const CataloguePrices& other) {
+    m_prices.reserve(m_prices.size() + other.m_prices.size());
+    for (auto it = other.m_prices.cbegin(); it != other.m_prices.cend(); ++it)
+        add(it.key(), it.value());
+}
+
 namespace {
 const QString CR = QStringLiteral("\r");
 
@@ -56,6 +62,25 @@ QString pricesQuery(int country) {
            QStringLiteral("PRI_PRICE as price") + CR + QStringLiteral("FROM TOF_PRICES") + CR + euroConditions(country);
 }
 
+void LoadCataloguePriceMaximum(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log) {
+    prices.MaxPRI_ART_ID = 0;
+    prices.clear();
+    try {
+        q.open(maxPriceIdQuery(country));
+        if (!q.atEnd()) {
+            if (const std::optional<qint64> max = integerField(q.row(), 0))
+                prices.MaxPRI_ART_ID = int(*max);
+        }
+        q.close();
+    } catch (const std::exception& e) {
+        try {
+            q.close();
+        } catch (...) {
+        }
+        log.append(failureLine(e));
+    }
+}
+
 void LoadCataloguePrices(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log) {
     prices.MaxPRI_ART_ID = 0;
     prices.clear();
@@ -85,6 +110,29 @@ void LoadCataloguePrices(CataloguePrices& prices, CatalogueCursor& q, int countr
         }
         log.append(failureLine(e));
     }
+}
+
+QString articlePricesQuery(const QString& articles, int country) {
+    return QStringLiteral("SELECT PRI_ART_ID, PRI_PRICE") + CR + QStringLiteral("FROM TOF_PRICES") + CR +
+           euroConditions(country) + CR + QStringLiteral("AND (PRI_ART_ID IN (") + articles + QStringLiteral("))");
+}
+
+void AddArticlePrices(CataloguePrices& prices, CatalogueCursor& q, const QString& articles, int country) {
+    try {
+        for (q.open(articlePricesQuery(articles, country)); !q.atEnd(); q.next()) {
+            const std::optional<qint64> id = integerField(q.row(), 0);
+            const std::optional<qint64> price = integerField(q.row(), 1);
+            if (id && price && *id >= 0)
+                prices.add(*id, *price);
+        }
+    } catch (...) {
+        try {
+            q.close();
+        } catch (...) {
+        }
+        throw;
+    }
+    q.close();
 }
 
 QString PriceText(qint64 hundredths) {

@@ -19,6 +19,8 @@ public:
     int size() const { return int(m_prices.size()); }
     // Keeps the larger of two prices of one article.
     void add(qint64 artId, qint64 hundredths);
+    // Every price of another cache, as add() takes it.
+    void merge(const CataloguePrices& other);
     // Hundredths, or -1 when the article has no price.
     qint64 price(qint64 artId) const { return m_prices.value(artId, -1); }
 
@@ -31,9 +33,19 @@ private:
 QString maxPriceIdQuery(int country);
 QString pricesQuery(int country);
 
+// Only the maximum of the load below (prices then come by AddArticlePrices); a failure is logged
+// as there.
+void LoadCataloguePriceMaximum(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log);
+
 // Fills the cache on q. A maximum or a price that is not an integer is passed over silently; any
 // other failure logs the exception's line and keeps what was stored so far. Never throws.
 void LoadCataloguePrices(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log);
+
+// The prices of the articles of an SQL list ("1,2,3") added to the cache, larger ones kept, as the
+// whole load adds them (whatever MaxPRI_ART_ID says: PriceText holds to it). For a run that reads
+// only the prices of the articles it writes. Throws on failure.
+QString articlePricesQuery(const QString& articles, int country);
+void AddArticlePrices(CataloguePrices& prices, CatalogueCursor& q, const QString& articles, int country);
 
 // The price cell of an article: hundredths as a number with "," as the decimal separator and no
 // trailing zeros (1250 gives "12,5", 1200 "12", 5 "0,05"), whatever the locale; empty without a

@@ -62,11 +62,14 @@ QHash<qint64, QString> TypeLinkageTerms(CatalogueCursor& q, qint64 typId, int la
                           language, country);
 }
 
+QString linkagesTermsQuery(const QString& linkages, int language, int country) {
+    return termsQuery(QStringLiteral("IN (") + linkages + QLatin1Char(')'), true, language, country);
+}
+
 QHash<qint64, QString> LinkageTermsOf(CatalogueCursor& q, const QString& linkages, int language, int country) {
     QHash<qint64, QStringList> lines;
     try {
-        for (q.open(termsQuery(QStringLiteral("IN (") + linkages + QLatin1Char(')'), true, language, country));
-             !q.atEnd(); q.next()) {
+        for (q.open(linkagesTermsQuery(linkages, language, country)); !q.atEnd(); q.next()) {
             bool ok = false;
             const qint64 la = q.row().integer(0, &ok);
             const QString line = termsLine(q.row(), 2);

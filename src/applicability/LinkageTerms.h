@@ -17,6 +17,8 @@ QString typeLinkageTermsQuery(qint64 typId, int language, int country);
 // terms has no entry). A failure throws.
 QHash<qint64, QString> TypeLinkageTerms(CatalogueCursor& q, qint64 typId, int language, int country);
 // The same for the linkages an SQL list or sub-select of LA_IDs names.
+// The query LinkageTermsOf sends for the linkages of an SQL list or sub-select.
+QString linkagesTermsQuery(const QString& linkages, int language, int country);
 QHash<qint64, QString> LinkageTermsOf(CatalogueCursor& q, const QString& linkages, int language, int country);
 
 // The texts by LA_ID: one linkage serves many vehicle types, so each is read once. Bounded: when

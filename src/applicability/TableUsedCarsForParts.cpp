@@ -186,6 +186,18 @@ struct TermsCache {
     QByteArray terms;
 };
 
+// The queries an article sends through quietRows, in order: criteria, cross numbers, vehicles.
+QStringList carsForPartsArticleQueries(const CarsForPartsOptions& o, const CarsForPartsFilters& f, qint64 artId,
+                                       int language, int country) {
+    QStringList l;
+    if (o.criteria)
+        l << CarsForPartsSql::criteriaQuery(artId, language, country);
+    if (o.crossWanted())
+        l << CarsForPartsSql::crossQuery(artId, o.crossKinds(), country);
+    l << carsForPartsVehiclesQuery(artId, o, f, language, country);
+    return l;
+}
+
 void carsForPartsArticle(const ArticleLine& a, ArticleRows& rows, TermsCache& cache) {
     const CarsForPartsOptions& o = rows.o;
     const qint64 artId = a.id();
@@ -227,10 +239,10 @@ void carsForPartsArticle(const ArticleLine& a, ArticleRows& rows, TermsCache& ca
             t.terms = cache.terms;
         }
         if (o.vehicleInfo)
-            t.tech = rows.lookups.vehicleInfoText(v.value(TypId).toLongLong(),
-                                                  VehicleTechValues{fromAnsi(v.value(Cylinders)),
-                                                                    fromAnsi(v.value(Valves)), fromAnsi(v.value(Doors)),
-                                                                    fromAnsi(v.value(Tank)), fromAnsi(v.value(Weight))});
+            t.tech = rows.lookups.vehicleInfoText(
+                v.value(TypId).toLongLong(),
+                VehicleTechValues{fromAnsi(v.value(Cylinders)), fromAnsi(v.value(Valves)), fromAnsi(v.value(Doors)),
+                                  fromAnsi(v.value(Tank)), fromAnsi(v.value(Weight))});
         // The line names both ids: "QVR_ART_ID:[a], QVR_TYP_ID:[t]".
         const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), QString::fromLatin1(a.field(N1)) +
                                                                          QStringLiteral("], QVR_TYP_ID:[") +
@@ -253,8 +265,12 @@ void ExportTableUsePartsForCars_ART_ID(const CarsForPartsOptions& o, ExportConte
         return;
     }
     auto cache = std::make_shared<TermsCache>();
+    const CarsForPartsFilters filters = carsForPartsFilters(o);
     runArticleTable({carsForPartsTable(o), CarsForPartsSql::PartsShape::CarsForParts, false,
-                     [cache](const ArticleLine& a, ArticleRows& rows) { carsForPartsArticle(a, rows, *cache); }},
+                     [cache](const ArticleLine& a, ArticleRows& rows) { carsForPartsArticle(a, rows, *cache); },
+                     [filters, language, country](const CarsForPartsOptions& o, qint64 artId) {
+                         return carsForPartsArticleQueries(o, filters, artId, language, country);
+                     }},
                     o, ctx, lookups, language, country);
 }
 

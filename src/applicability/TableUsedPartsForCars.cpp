@@ -6,9 +6,11 @@
 #include "applicability/LinkageTerms.h"
 #include "applicability/NormaliseCode.h"
 #include "applicability/VehicleInfo.h"
+#include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/CursorJobs.h"
 #include "common/TextHelpers.h"
 #include "export/CellLook.h"
 #include "export/TextCell.h"
@@ -136,8 +138,7 @@ QString usedPartsVehicleQuery(const UsedPartsForCarsOptions& o, qint64 mfaId, in
 
 namespace {
 
-QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition,
-                        int country);
+QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition, int country);
 
 // The least value of a column of the article's look-up rows of a kind.
 QString articleLookup(const char* column, const char* alias, const char* idColumn, const QString& more, int country) {
@@ -195,8 +196,7 @@ QString partsQuery(const UsedPartsFilters& f, const QString& vehicles, const QSt
 
 // The FROM and WHERE lines of the parts query; vehicles: the derived table of the brand's types
 // (empty: the types are in typeCondition).
-QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition,
-                        int country) {
+QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, const QString& typeCondition, int country) {
     using namespace CatalogueSql;
     QStringList l;
     if (!vehicles.isEmpty())
@@ -240,8 +240,7 @@ QString usedPartsBrandQuery(const UsedPartsForCarsOptions& o, const UsedPartsFil
     return partsQuery(f, vehicles, QStringLiteral("(1=1)"), language, country);
 }
 
-QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId,
-                               int country) {
+QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId, int country) {
     QStringList types{QStringLiteral("SELECT TOF_TYPES.TYP_ID AS QVR_TYP_ID")};
     types << vehicleSource(o, mfaId, country);
     QStringList l{QStringLiteral("SELECT DISTINCT "),
@@ -254,37 +253,33 @@ QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedParts
 
 QString usedPartsArticleTextsQuery(const QString& articles, int language, int country) {
     using namespace CatalogueSql;
-    return QStringList{QStringLiteral("SELECT TOF_ARTICLES.ART_ID,"),
-                       QStringLiteral("(SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
-                                      "(TOF_SUPPLIERS4.SUP_ID = TOF_ARTICLES.ART_SUP_ID)),"),
-                       articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP5", "TOF_ARTICLES.ART_ID",
-                                     QStringLiteral("(TOF_ART_LOOKUP5.ARL_KIND='1')"), country) +
-                           QLatin1Char(','),
-                       QStringLiteral("TOF_ARTICLES.ART_ARTICLE_NR,"),
-                       DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language, 6) +
-                           QLatin1Char(','),
-                       articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP11", "TOF_ARTICLES.ART_ID",
-                                     QStringLiteral("(TOF_ART_LOOKUP11.ARL_KIND='5')"), country) +
-                           QLatin1Char(','),
-                       articleLookup("ARL_DISPLAY_NR", "TOF_ART_LOOKUP22", "TOF_ARTICLES.ART_ID",
-                                     QStringLiteral("(TOF_ART_LOOKUP22.ARL_KIND='2') AND (TOF_ART_LOOKUP22.ARL_SORT = 1)"),
-                                     country),
-                       QStringLiteral("FROM TOF_ARTICLES WHERE (TOF_ARTICLES.ART_ID IN (") + articles +
-                           QStringLiteral("))")}
+    return QStringList{
+        QStringLiteral("SELECT TOF_ARTICLES.ART_ID,"),
+        QStringLiteral("(SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
+                       "(TOF_SUPPLIERS4.SUP_ID = TOF_ARTICLES.ART_SUP_ID)),"),
+        articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP5", "TOF_ARTICLES.ART_ID",
+                      QStringLiteral("(TOF_ART_LOOKUP5.ARL_KIND='1')"), country) +
+            QLatin1Char(','),
+        QStringLiteral("TOF_ARTICLES.ART_ARTICLE_NR,"),
+        DesignationText(QStringLiteral("TOF_ARTICLES.ART_COMPLETE_DES_ID"), language, 6) + QLatin1Char(','),
+        articleLookup("ARL_SEARCH_NUMBER", "TOF_ART_LOOKUP11", "TOF_ARTICLES.ART_ID",
+                      QStringLiteral("(TOF_ART_LOOKUP11.ARL_KIND='5')"), country) +
+            QLatin1Char(','),
+        articleLookup("ARL_DISPLAY_NR", "TOF_ART_LOOKUP22", "TOF_ARTICLES.ART_ID",
+                      QStringLiteral("(TOF_ART_LOOKUP22.ARL_KIND='2') AND (TOF_ART_LOOKUP22.ARL_SORT = 1)"), country),
+        QStringLiteral("FROM TOF_ARTICLES WHERE (TOF_ARTICLES.ART_ID IN (") + articles + QStringLiteral("))")}
         .join(CR);
 }
 
 QString usedPartsGenericArticleTextsQuery(int language) {
     using namespace CatalogueSql;
-    return QStringList{QStringLiteral("SELECT TOF_GENERIC_ARTICLES.GA_ID,"),
-                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID"), language, 7) +
-                           QLatin1Char(','),
-                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_STANDARD"), language, 8) +
-                           QLatin1Char(','),
-                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_ASSEMBLY"), language, 9) +
-                           QLatin1Char(','),
-                       DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_INTENDED"), language, 10),
-                       QStringLiteral("FROM TOF_GENERIC_ARTICLES")}
+    return QStringList{
+        QStringLiteral("SELECT TOF_GENERIC_ARTICLES.GA_ID,"),
+        DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID"), language, 7) + QLatin1Char(','),
+        DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_STANDARD"), language, 8) + QLatin1Char(','),
+        DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_ASSEMBLY"), language, 9) + QLatin1Char(','),
+        DesignationText(QStringLiteral("TOF_GENERIC_ARTICLES.GA_DES_ID_INTENDED"), language, 10),
+        QStringLiteral("FROM TOF_GENERIC_ARTICLES")}
         .join(CR);
 }
 
@@ -311,6 +306,9 @@ void logSqlFailure(ExportContext& ctx, const std::exception& e, const QString& s
 constexpr int VehicleFieldCount = 15;
 using VehicleFields = std::array<QString, VehicleFieldCount>;
 
+QString priceText(qint64 hundredths) {
+    return hundredths < 0 ? QString() : PriceText(hundredths);
+}
 QByteArray ansi(const QString& s) {
     return toAnsi(s);
 }
@@ -387,6 +385,9 @@ struct BrandLookups {
     std::exception_ptr termsError;
     QString linkages;
     VehicleInfoSet vehicleInfo;
+    // When the run reads the prices of each brand's articles.
+    CataloguePrices prices;
+    std::exception_ptr pricesError;
 };
 
 using LookupStep = std::function<void(CatalogueCursor&)>;
@@ -419,6 +420,11 @@ struct UsedPartsState {
     QHash<qint64, QByteArray> genericArticles;
     bool genericArticlesRead = false;
     bool brandFailed = false;
+    // With side cursors the prices of each brand's articles are read with its look-ups; the run
+    // loads only their maximum.
+    bool pricesPerBrand = false;
+    bool pricesFailureTold = false;
+    CataloguePrices brandPrices;
     VehicleInfoSet vehicleInfo;
     QString lastKey;
 
@@ -434,10 +440,27 @@ struct UsedPartsState {
     // in latency than the rows they serve. Texts of an article or a linkage do not hang on the
     // type, so each row gets what the per-type queries would give it. Each step fills only its
     // own part of `into`, so the steps may run side by side.
-    std::vector<LookupStep> lookupSteps(BrandLookups& into, const CellLook& look, const QByteArray& opener) const {
-        const QString types = QStringLiteral("SELECT TOF_TYPES.TYP_ID FROM TOF_TYPES JOIN TOF_MODELS ON "
-                                             "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE (TOF_MODELS.MOD_MFA_ID=") +
-                              QString::number(into.mfaId) + QLatin1Char(')');
+    // `articles` is what the article queries take in their IN list: by default the brand's articles
+    // as a sub-select, or some of them as a list of ids.
+    enum Step : unsigned { Texts = 1, Cross = 2, Criteria = 4, Terms = 8, Vehicles = 16, Prices = 32, AllSteps = 63 };
+    QString brandTypes(qint64 mfaId) const {
+        return QStringLiteral("SELECT TOF_TYPES.TYP_ID FROM TOF_TYPES JOIN TOF_MODELS ON "
+                              "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE (TOF_MODELS.MOD_MFA_ID=") +
+               QString::number(mfaId) + QLatin1Char(')');
+    }
+    QString brandArticles(qint64 mfaId) const {
+        return QStringLiteral("SELECT TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN TOF_LINK_ART ON "
+                              "(TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) WHERE (TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
+               brandTypes(mfaId) + QStringLiteral(")) AND ") +
+               CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), country) + QStringLiteral(" AND ") +
+               CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country);
+    }
+    QString articleTextsSql(qint64 mfaId) const {
+        return usedPartsArticleTextsQuery(brandArticles(mfaId), language, country);
+    }
+    std::vector<LookupStep> lookupSteps(BrandLookups& into, const CellLook& look, const QByteArray& opener,
+                                        unsigned kinds = AllSteps, const QString& articleList = {}) const {
+        const QString types = brandTypes(into.mfaId);
         // The lines of each article joined into its cell. The queries give an article's lines one
         // after the other, so its cell is built when the next article starts and the texts of a
         // whole brand are never held; should an article come back, the texts are gathered whole.
@@ -495,12 +518,7 @@ struct UsedPartsState {
             for (auto it = texts.cbegin(); it != texts.cend(); ++it)
                 cells.insert(it.key(), cell(it.value()));
         };
-        const QString articles =
-            QStringLiteral("SELECT TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN TOF_LINK_ART ON "
-                           "(TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) WHERE (TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
-            types + QStringLiteral(")) AND ") +
-            CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), country) + QStringLiteral(" AND ") +
-            CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country);
+        const QString articles = articleList.isEmpty() ? brandArticles(into.mfaId) : articleList;
         std::vector<LookupStep> steps;
         BrandLookups* b = &into;
         // Several steps may fail; the first failure is the one told.
@@ -512,7 +530,7 @@ struct UsedPartsState {
                 b->textsSql = sql;
             }
         };
-        {
+        if (kinds & Texts) {
             const QString sql = usedPartsArticleTextsQuery(articles, language, country);
             const bool image = o.imageName;
             steps.push_back([b, sql, failed, opener, image](CatalogueCursor& q) {
@@ -534,19 +552,19 @@ struct UsedPartsState {
                 }
             });
         }
-        if (o.cross && o.anyCrossKind()) {
-            ArticleInfoRequest kinds;
-            kinds.userNumbers = o.userNumbers;
-            kinds.originalNumbers = o.originalNumbers;
-            kinds.nonOriginalNumbers = o.nonOriginalNumbers;
-            const QString sql = articleCrossQuery(articles, country, crossKindsList(kinds));
+        if ((kinds & Cross) && o.cross && o.anyCrossKind()) {
+            ArticleInfoRequest request;
+            request.userNumbers = o.userNumbers;
+            request.originalNumbers = o.originalNumbers;
+            request.nonOriginalNumbers = o.nonOriginalNumbers;
+            const QString sql = articleCrossQuery(articles, country, crossKindsList(request));
             steps.push_back([b, gather, sql, look, o = o](CatalogueCursor& q) {
                 gather(
                     q, sql, [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); },
                     [&](const QString& text) { return crossCells(o, look, text); }, b->cross);
             });
         }
-        if (o.criteria) {
+        if ((kinds & Criteria) && o.criteria) {
             const QString sql = articleCriteriaQuery(articles, language, country);
             steps.push_back([b, gather, sql, look](CatalogueCursor& q) {
                 gather(
@@ -558,10 +576,22 @@ struct UsedPartsState {
                     [&](const QString& text) { return criteriaCell(look, text); }, b->criteria);
             });
         }
-        into.linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
-                                       "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
-                        types + QStringLiteral("))");
-        if (o.termsOfUse) {
+        // Unless the caller gave a list of them, the type's linkages.
+        if (into.linkages.isEmpty())
+            into.linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
+                                           "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
+                            types + QStringLiteral("))");
+        if ((kinds & Prices) && o.prices && pricesPerBrand) {
+            const int ctm = country;
+            steps.push_back([b, articles, ctm](CatalogueCursor& q) {
+                try {
+                    AddArticlePrices(b->prices, q, articles, ctm);
+                } catch (...) {
+                    b->pricesError = std::current_exception();
+                }
+            });
+        }
+        if ((kinds & Terms) && o.termsOfUse) {
             const int lang = language, ctm = country;
             steps.push_back([b, lang, ctm, look](CatalogueCursor& q) {
                 try {
@@ -571,7 +601,7 @@ struct UsedPartsState {
                 }
             });
         }
-        {
+        if (kinds & Vehicles) {
             const QString sql = usedPartsVehicleQuery(o, into.mfaId, language, country);
             const bool info = o.carInfo;
             const int lang = language, ctm = country;
@@ -613,19 +643,184 @@ struct UsedPartsState {
         return !noSideCursors;
     }
 
-    // Each step on its own cursor and thread.
-    static void runSideBySide(std::vector<LookupStep> steps, std::vector<CatalogueCursor*> cursors) {
-        std::vector<std::thread> threads;
-        threads.reserve(steps.size());
-        for (size_t i = 0; i < steps.size(); ++i)
-            threads.emplace_back([step = std::move(steps[i]), c = cursors[i]] { step(*c); });
-        for (std::thread& th : threads)
-            th.join();
-    }
-
     void waitForAhead() {
         if (aheadThread.joinable())
             aheadThread.join();
+    }
+
+    // Ids an article query takes in one list.
+    static constexpr int IdsPerList = 8192;
+
+    // The linkages and articles of some of the brand's types (an SQL list), for the look-ups on
+    // lists of ids: every row of the brand query is one of them.
+    QString brandLinks(const QString& types) const {
+        return QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID, TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN "
+                              "TOF_LINK_ART ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) WHERE "
+                              "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
+               types + QStringLiteral(")) AND ") +
+               CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), country) + QStringLiteral(" AND ") +
+               CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country);
+    }
+
+    // Side cursors a brand read ahead takes: the vehicles on one, the rest spread over the others.
+    static size_t aheadCursors(const ExportContext& ctx) { return 1 + size_t(std::max(2, ctx.catalogueReaders)); }
+
+    // A failure of a query on a list of ids (sent as `listSql`), told as the brand's own query
+    // would have been: in the dialect the cursor sent it in.
+    static std::exception_ptr toldAs(std::exception_ptr e, const QString& listSql, const QString& sql) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const CatalogueError& ce) {
+            const bool sqlite = ce.sql() != listSql && ce.sql() == CatalogueDialect::toSqliteDialect(listSql);
+            return std::make_exception_ptr(
+                CatalogueError(ce.message(), sqlite ? CatalogueDialect::toSqliteDialect(sql) : sql));
+        } catch (...) {
+            return std::current_exception();
+        }
+    }
+
+    // The brand's look-ups on the side cursors: the vehicles on cursors[1], beside them the ids of
+    // the brand's linkages and articles on cursors[0]; then the article and linkage queries on
+    // lists of those ids, spread over cursors[0] and cursors[2...].
+    void readBrand(BrandLookups& into, const CellLook& look, const QByteArray& opener,
+                   const std::vector<CatalogueCursor*>& cursors) const {
+        std::vector<std::thread> side;
+        {
+            std::vector<LookupStep> steps = lookupSteps(into, look, opener, Vehicles);
+            for (LookupStep& step : steps)
+                side.emplace_back([step = std::move(step), c = cursors[1]] { step(*c); });
+        }
+        std::vector<CatalogueCursor*> pool{cursors[0]};
+        pool.insert(pool.end(), cursors.begin() + 2, cursors.end());
+        // The brand's types, then their linkages in groups of types side by side.
+        std::vector<qint64> types, las, arts;
+        std::exception_ptr idsError;
+        QString idsSql;
+        {
+            CatalogueCursor& q = *cursors[0];
+            try {
+                for (q.open(brandTypes(into.mfaId)); !q.atEnd(); q.next()) {
+                    bool ok = false;
+                    const qint64 typ = q.row().integer(0, &ok);
+                    if (ok)
+                        types.push_back(typ);
+                }
+                q.close();
+            } catch (...) {
+                idsError = std::current_exception();
+                idsSql = brandTypes(into.mfaId);
+                try {
+                    q.close();
+                } catch (...) {
+                }
+            }
+        }
+        std::sort(types.begin(), types.end());
+        types.erase(std::unique(types.begin(), types.end()), types.end());
+        if (!idsError && !types.empty()) {
+            const int groups = int(pool.size()) * 4;
+            const QStringList typeLists = idLists(types, int((types.size() + size_t(groups) - 1) / size_t(groups)));
+            std::vector<std::vector<qint64>> groupLas(size_t(typeLists.size())), groupArts(size_t(typeLists.size()));
+            std::vector<CursorJob> jobs;
+            QStringList sqls;
+            for (qsizetype i = 0; i < typeLists.size(); ++i) {
+                sqls << brandLinks(typeLists[i]);
+                jobs.push_back(
+                    [sql = sqls.last(), l = &groupLas[size_t(i)], a = &groupArts[size_t(i)]](CatalogueCursor& q) {
+                        try {
+                            for (q.open(sql); !q.atEnd(); q.next()) {
+                                bool laOk = false, artOk = false;
+                                const qint64 la = q.row().integer(0, &laOk);
+                                const qint64 art = q.row().integer(1, &artOk);
+                                if (laOk)
+                                    l->push_back(la);
+                                if (artOk)
+                                    a->push_back(art);
+                            }
+                            q.close();
+                        } catch (...) {
+                            try {
+                                q.close();
+                            } catch (...) {
+                            }
+                            throw;
+                        }
+                    });
+            }
+            const std::vector<std::exception_ptr> failures = runCursorJobs(jobs, pool);
+            for (size_t i = 0; i < failures.size() && !idsError; ++i) {
+                idsError = failures[i];
+                idsSql = sqls[qsizetype(i)];
+            }
+            for (size_t i = 0; i < groupLas.size(); ++i) {
+                las.insert(las.end(), groupLas[i].begin(), groupLas[i].end());
+                arts.insert(arts.end(), groupArts[i].begin(), groupArts[i].end());
+            }
+        }
+        for (std::vector<qint64>* ids : {&las, &arts}) {
+            std::sort(ids->begin(), ids->end());
+            ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+        }
+        const QStringList artLists = idsError ? QStringList() : idLists(arts, IdsPerList);
+        const QStringList laLists = idsError ? QStringList() : idLists(las, IdsPerList);
+        std::vector<BrandLookups> parts(size_t(std::max(artLists.size(), laLists.size())));
+        for (qsizetype i = 0; i < laLists.size(); ++i)
+            parts[size_t(i)].linkages = laLists[i];
+        std::vector<CursorJob> jobs;
+        for (const unsigned kind : {Texts, Criteria, Cross, Terms, Prices}) {
+            const QStringList& lists = kind == Terms ? laLists : artLists;
+            for (qsizetype i = 0; i < lists.size(); ++i) {
+                BrandLookups& part = parts[size_t(i)];
+                part.mfaId = into.mfaId;
+                for (LookupStep& step : lookupSteps(part, look, opener, kind, lists[i]))
+                    jobs.push_back(std::move(step));
+            }
+        }
+        runCursorJobs(jobs, pool);
+        for (std::thread& t : side)
+            t.join();
+        // The first failure of a kind is the one told, with the query it failed in.
+        std::exception_ptr textsError = idsError, termsError, pricesError;
+        QString textsListSql = idsError ? idsSql : QString(), termsListSql;
+        qsizetype articles = 0, cross = 0, criteria = 0, terms = 0;
+        for (const BrandLookups& p : parts) {
+            articles += p.articles.size();
+            cross += p.cross.size();
+            criteria += p.criteria.size();
+            terms += p.terms.size();
+            if (!textsError && p.textsError) {
+                textsError = p.textsError;
+                textsListSql = p.textsSql;
+            }
+            if (!termsError && p.termsError) {
+                termsError = p.termsError;
+                termsListSql = linkagesTermsQuery(p.linkages, language, country);
+            }
+            pricesError = pricesError ? pricesError : p.pricesError;
+        }
+        into.articles.reserve(articles);
+        into.cross.reserve(cross);
+        into.criteria.reserve(criteria);
+        into.terms.reserve(terms);
+        const auto take = [](auto& to, const auto& from) {
+            for (auto it = from.cbegin(); it != from.cend(); ++it)
+                to.insert(it.key(), it.value());
+        };
+        for (BrandLookups& p : parts) {
+            take(into.articles, p.articles);
+            take(into.cross, p.cross);
+            take(into.criteria, p.criteria);
+            take(into.terms, p.terms);
+            into.prices.merge(p.prices);
+            p = BrandLookups();
+        }
+        if (textsError && !into.textsError) {
+            into.textsSql = articleTextsSql(into.mfaId);
+            into.textsError = toldAs(textsError, textsListSql, into.textsSql);
+        }
+        if (termsError)
+            into.termsError = toldAs(termsError, termsListSql, linkagesTermsQuery(into.linkages, language, country));
+        into.pricesError = pricesError;
     }
 
     // The look-ups of a brand start on the side cursors while this thread goes on (loading the
@@ -633,17 +828,15 @@ struct UsedPartsState {
     void readAhead(qint64 mfaId, ExportContext& ctx) {
         waitForAhead();
         ahead.reset();
-        auto b = std::make_unique<BrandLookups>();
-        b->mfaId = mfaId;
-        std::vector<LookupStep> steps = lookupSteps(*b, ctx.look, TextCellOpener(ctx));
-        if (steps.empty() || !haveSideCursors(steps.size(), ctx))
+        if (!haveSideCursors(aheadCursors(ctx), ctx))
             return;
         std::vector<CatalogueCursor*> cursors;
-        for (size_t i = 0; i < steps.size(); ++i)
+        for (size_t i = 0; i < aheadCursors(ctx); ++i)
             cursors.push_back(sideCursors[i].get());
-        ahead = std::move(b);
-        aheadThread = std::thread([steps = std::move(steps), cursors]() mutable {
-            runSideBySide(std::move(steps), std::move(cursors));
+        ahead = std::make_unique<BrandLookups>();
+        ahead->mfaId = mfaId;
+        aheadThread = std::thread([this, into = ahead.get(), look = ctx.look, opener = TextCellOpener(ctx), cursors] {
+            readBrand(*into, look, opener, cursors);
         });
     }
 
@@ -693,6 +886,17 @@ struct UsedPartsState {
         criteriaByArticle = std::move(b.criteria);
         terms = std::move(b.terms);
         vehicleInfo = std::move(b.vehicleInfo);
+        brandPrices = std::move(b.prices);
+        if (b.pricesError && !pricesFailureTold) {
+            // Told once, as the load of all prices tells its failure.
+            pricesFailureTold = true;
+            try {
+                std::rethrow_exception(b.pricesError);
+            } catch (const std::exception& e) {
+                t.ctx.log.append(failureLine(e));
+            } catch (...) {
+            }
+        }
         brandFailed = false;
         const QByteArray opener = TextCellOpener(t.ctx);
         noArticle = articleCells(opener, o.imageName, {}, {}, {}, {}, {}, {});
@@ -801,7 +1005,10 @@ struct UsedPartsState {
         line += bare(art);
         line += a.codes;
         if (o.prices)
-            line += quoted(artId ? PriceText(*prices, *artId) : QString());
+            line += quoted(!artId                           ? QString()
+                           : !pricesPerBrand                ? PriceText(*prices, *artId)
+                           : *artId > prices->MaxPRI_ART_ID ? QString()
+                                                            : priceText(brandPrices.price(*artId)));
         line += a.names;
         if (o.criteria)
             line += cells(criteriaByArticle, noLines);
@@ -905,14 +1112,19 @@ void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportC
     auto prices = std::make_shared<CataloguePrices>();
     const std::shared_ptr<UsedPartsState> state = usedPartsState(o, language, country, counters, prices);
     // The first brand's look-ups run while the prices load and its rows are read.
-    if (const qint64 first = state->firstBrand())
+    const qint64 first = state->firstBrand();
+    state->pricesPerBrand = o.prices && first != 0 && state->haveSideCursors(UsedPartsState::aheadCursors(ctx), ctx);
+    if (first != 0)
         state->readAhead(first, ctx);
     if (o.prices) {
         ctx.log.append(QStringLiteral("   "));
         ctx.log.append(QStringLiteral("--------------------------------------"));
         ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAIT, LOAD TABLE PRICES FROM TECDOC ..."));
         ctx.run.processEvents();
-        LoadCataloguePrices(*prices, *lookupCursor(ctx), country, ctx.log);
+        if (state->pricesPerBrand)
+            LoadCataloguePriceMaximum(*prices, *lookupCursor(ctx), country, ctx.log);
+        else
+            LoadCataloguePrices(*prices, *lookupCursor(ctx), country, ctx.log);
         ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAS LOADED PRICES ..."));
     }
     runTable(usedPartsTableOf(o, state), o, ctx);

@@ -4,6 +4,7 @@
 #include "CarsForPartsFixture.h"
 #include "TestSupport.h"
 
+#include "applicability/CarsForPartsLookups.h"
 #include "applicability/TableUsedCarsForParts.h"
 #include "applicability/TableUsedCarsForPartsCrm.h"
 #include "applicability/TableUsedCarsForPartsCrm2.h"
@@ -64,7 +65,10 @@ private slots:
     void queryTexts();
 
     void fixtureCatalogue();
+    void readAhead();
     void catalogueLookups();
+    void brandLookups_data();
+    void brandLookups();
 
     void contract_data();
     void contract();
@@ -236,6 +240,33 @@ void TestTableUsedCarsForParts::fixtureCatalogue() {
                           when + QStringLiteral(" END EXPORT TABLE DATA USE PARTS FOR CARS ..."), QString(38, '-')}));
 }
 
+// With readers the articles' queries are read ahead on connections of their own: the same file,
+// log and look-ups as one query after the other.
+void TestTableUsedCarsForParts::readAhead() {
+    ApplicabilityCatalogue catalogue;
+    CarsForPartsOptions o = carsForPartsOptions({{9903, QStringLiteral("FIX-PARTS"), true}});
+    o.prices = o.criteria = o.terms = o.cross = o.crossOriginal = o.crossNonOriginal = o.vehicleInfo = true;
+    const auto run = [&](int readers, QStringList& log, int& termsCalls) {
+        ExportTestContext t;
+        t.catalogue.use(catalogue.connectionString());
+        t.ctx.catalogueReaders = readers;
+        FakeCarsForPartsLookups l;
+        l.terms = {{990201, "Side[=>]front axle"}, {990202, "Side[=>]rear axle"}};
+        ExportTableUsePartsForCars_ART_ID(o, t.ctx, l, ApplicabilityCatalogue::Language,
+                                          ApplicabilityCatalogue::Country);
+        log = t.log.lines;
+        termsCalls = l.termsCalls;
+        return readBytes(t.out(QStringLiteral("TableUsedCarsForParts_FIXPARTS_1.csv")));
+    };
+    QStringList sequential, ahead;
+    int sequentialTerms = 0, aheadTerms = 0;
+    const QByteArray one = run(1, sequential, sequentialTerms);
+    QCOMPARE(one.count("\r\n"), 5); // the header and four rows
+    QCOMPARE(run(2, ahead, aheadTerms), one);
+    QCOMPARE(ahead, sequential);
+    QCOMPARE(aheadTerms, sequentialTerms);
+}
+
 // The building blocks behind the run's entry: the larger of two euro prices, the linkage's terms
 // of use, the type's technical text in the window language.
 void TestTableUsedCarsForParts::catalogueLookups() {
@@ -266,6 +297,51 @@ void TestTableUsedCarsForParts::catalogueLookups() {
              rows[1].constData());
     QVERIFY2(rows[1].endsWith(";1896;\"Number of cylinders[=>]4\"\r"), rows[1].constData());
     QVERIFY2(rows[2].contains(";\"15\";\"\";990001;"), rows[2].constData()); // linkage 990202 has no terms
+}
+
+void TestTableUsedCarsForParts::brandLookups_data() {
+    QTest::addColumn<bool>("failing");
+    QTest::addRow("every query answers") << false;
+    QTest::addRow("the terms of use fail") << true;
+}
+
+// Read for a whole part brand, the terms of use and technical texts are those of one query per
+// linkage or type, and failing terms fail where the linkage's own query would.
+void TestTableUsedCarsForParts::brandLookups() {
+    QFETCH(bool, failing);
+    ApplicabilityCatalogue catalogue;
+    const QString all = QString::fromLatin1(DemoCatalogueFixture::Everywhere);
+    catalogue.exec(QStringLiteral("INSERT INTO TOF_LA_CRITERIA (LAC_LA_ID, LAC_CRI_ID, LAC_VALUE, LAC_SORT, LAC_CTM) "
+                                  "VALUES (990201, 9905, 'front', 1, ?), (990201, 9905, 'left', 2, ?)"),
+                   {all, all});
+    if (failing)
+        catalogue.exec(QStringLiteral("DROP TABLE TOF_LA_CRITERIA"));
+    ExportTestContext t;
+    catalogue.install(t.ctx);
+    const VehicleTechValues numbers{QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("55"),
+                                    QStringLiteral("1500")};
+    const auto read = [&](CarsForPartsLookups& l) {
+        QList<QByteArray> texts;
+        for (const qint64 la : {990201, 990202}) {
+            try {
+                texts << l.termsText(la);
+            } catch (const std::exception&) {
+                texts << "failed";
+            }
+        }
+        for (const qint64 typ : {990001, 990002})
+            texts << l.vehicleInfoText(typ, numbers);
+        return texts;
+    };
+    const std::unique_ptr<CarsForPartsLookups> perItem =
+        catalogueCarsForPartsLookups(t.ctx, ApplicabilityCatalogue::Language, ApplicabilityCatalogue::Country);
+    const QList<QByteArray> expected = read(*perItem);
+    QCOMPARE(expected.first(), failing ? QByteArray("failed") : QByteArray("Width[=>]front\nWidth[=>]left"));
+    QVERIFY(expected.last().contains("Number of cylinders[=>]"));
+    const std::unique_ptr<CarsForPartsLookups> perBrand =
+        catalogueCarsForPartsLookups(t.ctx, ApplicabilityCatalogue::Language, ApplicabilityCatalogue::Country);
+    perBrand->startPartBrand(9903, true, true);
+    QCOMPARE(read(*perBrand), expected);
 }
 
 void TestTableUsedCarsForParts::contract_data() {

@@ -229,8 +229,8 @@ private slots:
         o.brands = {{9001, QStringLiteral("A"), true}};
         o.criteria = true;
         const auto criteria = [](const char* art, const char* name) {
-            return ValuesRow{{"ART_ID", art},   {"VALUE", "1"},      {"KV", ""},
-                             {"NAME", name},    {"ODVIMIR", "mm"},   {"KV_TEXT", ""}};
+            return ValuesRow{{"ART_ID", art}, {"VALUE", "1"},    {"KV", ""},
+                             {"NAME", name},  {"ODVIMIR", "mm"}, {"KV_TEXT", ""}};
         };
         const auto run = [&](FakeCatalogue::Rows criteriaRows) {
             ExportTestContext t;
@@ -257,6 +257,8 @@ private slots:
     }
 
     void onCatalogue();
+    void sideConnections_data();
+    void sideConnections();
 
 private:
     void fill(DemoCatalogueFixture& f);
@@ -381,6 +383,44 @@ void TestTableUsedPartsForCars::onCatalogue() {
                      "900103;\"B.M.W\";=\"Three\";=\"\";\"\";;;;;;900201;Br`and|X;=\"A1\";=\"A\"1\";=\"U`1\";"
                      "\"Pad| set\";=\"4000\";9201;\"Brake pad\";\"\";\"\";\"\";Br'and;X[=>]OE1;\r\n");
     }
+}
+
+void TestTableUsedPartsForCars::sideConnections_data() {
+    QTest::addColumn<bool>("failing");
+    QTest::addRow("every query answers") << false;
+    QTest::addRow("the article texts fail") << true;
+}
+
+// With two readers a brand's look-ups run on lists of its ids spread over connections of their
+// own: the same files, and the same log when a look-up fails, as one query after the other.
+void TestTableUsedPartsForCars::sideConnections() {
+    QFETCH(bool, failing);
+    DemoCatalogueFixture f;
+    fill(f);
+    if (failing)
+        f.exec(QStringLiteral("DROP TABLE TOF_ART_LOOKUP"));
+    UsedPartsForCarsOptions o = baseOptions();
+    o.prices = o.imageName = o.criteria = o.termsOfUse = o.cross = o.originalNumbers = o.carInfo = true;
+    const auto run = [&](int readers, QStringList& log) {
+        ExportTestContext t;
+        t.catalogue.use(f.connectionString());
+        t.ctx.catalogueReaders = readers;
+        ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany);
+        QMap<QString, QByteArray> files;
+        for (const QString& name : t.outputFiles())
+            files[name] = readBytes(t.out(name));
+        log = t.log.lines;
+        return files;
+    };
+    QStringList sequential, side;
+    const QMap<QString, QByteArray> one = run(1, sequential);
+    const QMap<QString, QByteArray> two = run(2, side);
+    QCOMPARE(two.keys(), one.keys());
+    QCOMPARE(two, one);
+    QCOMPARE(side, sequential);
+    QCOMPARE(sequential.join('\n').contains(QStringLiteral("no such table: TOF_ART_LOOKUP")), failing);
+    // Without its article texts the brand writes nothing.
+    QCOMPARE(one.value(QStringLiteral("TableUsedPartsForCars_MERCEDES_1.csv")).count('\n'), failing ? 0 : 3);
 }
 
 QTEST_GUILESS_MAIN(TestTableUsedPartsForCars)
