@@ -243,6 +243,7 @@ public:
     qint64 queries() const { return m_queries; }
 
     struct Batch; // what one prefetch read
+    struct Texts; // the texts read so far in the run
 
 private:
     void loadBatch(const QList<qint64>& ids, int mode);
@@ -257,11 +258,12 @@ private:
     DataCars m_cars;
     EbayTemplateValues m_template;
     std::unique_ptr<Batch> m_batch;
+    std::unique_ptr<Texts> m_texts;
     qint64 m_queries = 0;
 };
 
-// The queries of the records, for the benchmark's yardstick: the article's own query over the
-// ids the inner select gives, in the full mode.
+// The benchmark's yardstick: the article's own query with every text it gives, over the ids the
+// inner select gives, in the full mode. The records read the same values with the texts cached.
 namespace EbayArticleQueries {
 QString mainQuery(const EbayArticleOptions& o, int mode, const QString& idsSelect);
 } // namespace EbayArticleQueries
