@@ -877,52 +877,10 @@ void EbayArticleRecords::FillDataCars(qint64 typId, qint64 artId, int mode) {
     c.ArtId = artId;
     const EbayArticleOptions& o = m_options;
     if (mode == 0 || mode == 1) {
-        QStringList q{s("SELECT DISTINCT "), s("  TOF_TYPES.TYP_ID AS TYPID, "),
-                      s("  TOF_MANUFACTURERS.MFA_BRAND AS BRANDCAR "),
-                      s(" , ") + CountryDesignationText(s("TOF_MODELS.MOD_CDS_ID"), o.language, o.country, 1) +
-                          s(" AS MODELAUTO"),
-                      s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_MMT_CDS_ID"), o.language, o.country, 2) +
-                          s(" AS VARIANTCAR")};
-        if (o.modelYears)
-            q << s(" , TOF_MODELS.MOD_PCON_START AS MODELSTART, TOF_MODELS.MOD_PCON_END AS MODELEND ");
-        q << s(" , CASE WHEN ") + DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) +
-                 s(" IS NULL THEN ") + DesignationText(s("TOF_TYPES.TYP_KV_MODEL_DES_ID"), o.language, 4) +
-                 s(" ELSE ") + DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) + s(" END AS BODYTYPE")
-          << s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_CDS_ID"), o.language, o.country, 5) + s(" AS CARTYPE")
-          << s(" ,  TOF_TYPES.TYP_CCM AS KUBSM, TOF_TYPES.TYP_HP_FROM AS LS, TOF_TYPES.TYP_KW_FROM AS KW ")
-          << s(" ,  TOF_TYPES.TYP_PCON_START AS TYPESTART, TOF_TYPES.TYP_PCON_END AS TYPESTOP ");
-        if (o.fuel)
-            q << s(" , ") + DesignationText(s("TOF_TYPES.TYP_KV_FUEL_DES_ID"), o.language, 6) + s(" AS FUEL");
-        q << s("FROM TOF_TYPES") << s("  JOIN TOF_MODELS ON (TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)")
-          << s("  JOIN TOF_MANUFACTURERS ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID)")
-          << s("WHERE (") + country("TOF_MANUFACTURERS.MFA_CV_CTM", o.country) + s(" OR ") +
-                 country("TOF_MANUFACTURERS.MFA_PC_CTM", o.country) + u')'
-          << s(" AND ((TOF_MANUFACTURERS.MFA_PC_MFC=1) OR (TOF_MANUFACTURERS.MFA_CV_MFC=1))")
-          << s(" AND (") + country("TOF_MODELS.MOD_CV_CTM", o.country) + s(" OR ") +
-                 country("TOF_MODELS.MOD_PC_CTM", o.country) + u')'
-          << s(" AND ((TOF_MODELS.MOD_PC=1) OR (TOF_MODELS.MOD_CV=1))")
-          << s(" AND ") + country("TOF_TYPES.TYP_CTM", o.country) << s(" AND (TOF_TYPES.TYP_ID = ") + n(typId) + u')';
-        CatalogueCursor& rs = open(4, q.join(Cr));
-        if (!rs.atEnd()) {
-            const CatalogueRow& r = rs.row();
-            const Fields f{r};
-            auto field = [&](const char* name) { return text(r, f(name)); };
-            c.BrandCar = field("BRANDCAR");
-            c.ModelAuto = field("MODELAUTO");
-            c.VariantCar = field("VARIANTCAR");
-            c.TypeStart = field("TYPESTART");
-            c.TypeStop = field("TYPESTOP");
-            const QString body = field("BODYTYPE");
-            if (o.modelYears && !isBlankText(c.VariantCar))
-                c.VariantCar += s(" [") + field("MODELSTART").left(4) + s(" - ") + field("MODELEND").left(4) + u']';
-            if (o.bodyAfterVariant && !isBlankText(c.VariantCar))
-                c.VariantCar += u' ' + body;
-            c.BodyType = body;
-            c.CarType = field("CARTYPE");
-            c.Engine = field("KUBSM") + s("ccm ") + field("LS") + s("HP ") + field("KW") + s("KW");
-            if (o.fuel && !isBlankText(c.Engine))
-                c.Engine += s(" (") + field("FUEL") + u')';
-        }
+        CatalogueCursor& rs =
+            open(4, EbayVehicleRows::query(o, s(" AND (TOF_TYPES.TYP_ID = ") + n(typId) + u')'));
+        if (!rs.atEnd())
+            EbayVehicleRows(rs.row()).fill(o, rs.row(), c);
     }
     if (mode == 2 || mode == 1) {
         const QStringList q = criteriaQuery(
@@ -946,4 +904,72 @@ void EbayArticleRecords::FillDataCars(qint64 typId, qint64 artId, int mode) {
         }
         c.Note = note;
     }
+}
+
+QString EbayVehicleRows::query(const EbayArticleOptions& o, const QString& typeCondition) {
+    QStringList q{s("SELECT DISTINCT "), s("  TOF_TYPES.TYP_ID AS TYPID, "), s("  TOF_MANUFACTURERS.MFA_BRAND AS BRANDCAR "),
+                  s(" , ") + CountryDesignationText(s("TOF_MODELS.MOD_CDS_ID"), o.language, o.country, 1) +
+                      s(" AS MODELAUTO"),
+                  s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_MMT_CDS_ID"), o.language, o.country, 2) +
+                      s(" AS VARIANTCAR")};
+    if (o.modelYears)
+        q << s(" , TOF_MODELS.MOD_PCON_START AS MODELSTART, TOF_MODELS.MOD_PCON_END AS MODELEND ");
+    q << s(" , CASE WHEN ") + DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) + s(" IS NULL THEN ") +
+             DesignationText(s("TOF_TYPES.TYP_KV_MODEL_DES_ID"), o.language, 4) + s(" ELSE ") +
+             DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) + s(" END AS BODYTYPE")
+      << s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_CDS_ID"), o.language, o.country, 5) + s(" AS CARTYPE")
+      << s(" ,  TOF_TYPES.TYP_CCM AS KUBSM, TOF_TYPES.TYP_HP_FROM AS LS, TOF_TYPES.TYP_KW_FROM AS KW ")
+      << s(" ,  TOF_TYPES.TYP_PCON_START AS TYPESTART, TOF_TYPES.TYP_PCON_END AS TYPESTOP ");
+    if (o.fuel)
+        q << s(" , ") + DesignationText(s("TOF_TYPES.TYP_KV_FUEL_DES_ID"), o.language, 6) + s(" AS FUEL");
+    q << s("FROM TOF_TYPES") << s("  JOIN TOF_MODELS ON (TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)")
+      << s("  JOIN TOF_MANUFACTURERS ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID)")
+      << s("WHERE (") + country("TOF_MANUFACTURERS.MFA_CV_CTM", o.country) + s(" OR ") +
+             country("TOF_MANUFACTURERS.MFA_PC_CTM", o.country) + u')'
+      << s(" AND ((TOF_MANUFACTURERS.MFA_PC_MFC=1) OR (TOF_MANUFACTURERS.MFA_CV_MFC=1))")
+      << s(" AND (") + country("TOF_MODELS.MOD_CV_CTM", o.country) + s(" OR ") +
+             country("TOF_MODELS.MOD_PC_CTM", o.country) + u')'
+      << s(" AND ((TOF_MODELS.MOD_PC=1) OR (TOF_MODELS.MOD_CV=1))") << s(" AND ") + country("TOF_TYPES.TYP_CTM", o.country)
+      << typeCondition;
+    return q.join(Cr);
+}
+
+EbayVehicleRows::EbayVehicleRows(const CatalogueRow& first) {
+    auto index = [&](const char* name) { return first.indexOf(QByteArrayView(name)); };
+    m_typId = index("TYPID");
+    m_brand = index("BRANDCAR");
+    m_model = index("MODELAUTO");
+    m_variant = index("VARIANTCAR");
+    m_modelStart = index("MODELSTART");
+    m_modelEnd = index("MODELEND");
+    m_body = index("BODYTYPE");
+    m_type = index("CARTYPE");
+    m_ccm = index("KUBSM");
+    m_hp = index("LS");
+    m_kw = index("KW");
+    m_start = index("TYPESTART");
+    m_stop = index("TYPESTOP");
+    m_fuel = index("FUEL");
+}
+
+qint64 EbayVehicleRows::typId(const CatalogueRow& r) const {
+    return r.integer(m_typId);
+}
+
+void EbayVehicleRows::fill(const EbayArticleOptions& o, const CatalogueRow& r, DataCars& c) const {
+    c.BrandCar = text(r, m_brand);
+    c.ModelAuto = text(r, m_model);
+    c.VariantCar = text(r, m_variant);
+    c.TypeStart = text(r, m_start);
+    c.TypeStop = text(r, m_stop);
+    const QString body = text(r, m_body);
+    if (o.modelYears && !isBlankText(c.VariantCar))
+        c.VariantCar += s(" [") + text(r, m_modelStart).left(4) + s(" - ") + text(r, m_modelEnd).left(4) + u']';
+    if (o.bodyAfterVariant && !isBlankText(c.VariantCar))
+        c.VariantCar += u' ' + body;
+    c.BodyType = body;
+    c.CarType = text(r, m_type);
+    c.Engine = text(r, m_ccm) + s("ccm ") + text(r, m_hp) + s("HP ") + text(r, m_kw) + s("KW");
+    if (o.fuel && !isBlankText(c.Engine))
+        c.Engine += s(" (") + text(r, m_fuel) + u')';
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class CatalogueCursor;
+class CatalogueRow;
 class EbayCatalogue;
 class EbayPrices;
 struct EbayReferenceData;
@@ -267,3 +268,20 @@ private:
 namespace EbayArticleQueries {
 QString mainQuery(const EbayArticleOptions& o, int mode, const QString& idsSelect);
 } // namespace EbayArticleQueries
+
+// The vehicle record's query (FillDataCars, mode 0) for the types a condition picks
+// (" AND (TOF_TYPES.TYP_ID = 5)", or IN for a window of types), and the record of a type from the
+// query's rows: one type's text is the same whether read alone or with others.
+class EbayVehicleRows {
+public:
+    static QString query(const EbayArticleOptions& o, const QString& typeCondition);
+    // The columns of the query's result, found by name once.
+    explicit EbayVehicleRows(const CatalogueRow& first);
+    qint64 typId(const CatalogueRow& r) const;
+    // The texts of the row into c (its ids stay as they are).
+    void fill(const EbayArticleOptions& o, const CatalogueRow& r, DataCars& c) const;
+
+private:
+    int m_typId, m_brand, m_model, m_variant, m_modelStart, m_modelEnd, m_body, m_type, m_ccm, m_hp, m_kw, m_start,
+        m_stop, m_fuel;
+};
