@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 using EbayTableFile::QuoteTableText;
 using EbayTableFile::textCell;
 using Form = EbayUsedPartsOptions::Form;
@@ -302,12 +306,21 @@ void prefetch(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64
     const bool notes = o.vehicles ? o.noteField : o.note;
     QSet<qint64> las;
     {
+        // Sorted here, and each article's type with its smallest linkage: cheaper than the
+        // catalogue's grouping.
+        std::vector<std::array<qint64, 3>> links;
         CatalogueCursor& rs = s.catalogue.recordset(2);
         rs.open(EbayTableUsedParts::vehiclesQuery(o, idList(ids)));
         for (; !rs.atEnd(); rs.next()) {
             const CatalogueRow& r = rs.row();
-            const qint64 la = r.integer(2);
-            state.links[r.integer(0)].append({r.integer(1), la});
+            links.push_back({r.integer(0), r.integer(1), r.integer(2)});
+        }
+        std::sort(links.begin(), links.end());
+        for (size_t i = 0; i < links.size(); ++i) {
+            const auto& [art, typ, la] = links[i];
+            if (i > 0 && links[i - 1][0] == art && links[i - 1][1] == typ)
+                continue;
+            state.links[art].append({typ, la});
             if (notes)
                 las.insert(la);
         }
@@ -594,7 +607,7 @@ QString vehiclesQuery(const EbayUsedPartsOptions& o, const QString& artIds) {
     const int c = o.selection.country;
     QStringList q{lat("SELECT  "),
                   lat(" TOF_LINK_ART.LA_ART_ID AS ARTID, TOF_LINK_LA_TYP.LAT_TYP_ID as TYPID, "
-                      "MIN(TOF_LINK_LA_TYP.LAT_LA_ID) AS LAID"),
+                      "TOF_LINK_LA_TYP.LAT_LA_ID AS LAID"),
                   lat("FROM  TOF_LINK_ART join TOF_LINK_LA_TYP ON (TOF_LINK_ART.LA_ID = TOF_LINK_LA_TYP.LAT_LA_ID)"),
                   lat("WHERE ") + country("TOF_LINK_LA_TYP.LAT_CTM", c),
                   lat(" AND ") + country("TOF_LINK_ART.LA_CTM", c),
@@ -605,7 +618,6 @@ QString vehiclesQuery(const EbayUsedPartsOptions& o, const QString& artIds) {
                  "MOD_ID "
                  "FROM TOF_MODELS WHERE (MOD_MFA_ID IN (") +
                  makers + lat(")) GROUP BY MOD_ID)) GROUP BY TYP_ID))");
-    q << lat("GROUP BY TOF_LINK_ART.LA_ART_ID, TOF_LINK_LA_TYP.LAT_TYP_ID") << lat("ORDER BY ARTID, TYPID");
     return q.join(u'\r');
 }
 
