@@ -1,7 +1,11 @@
 #pragma once
 
+#include "catalogue/IdWindowWalk.h"
+
 #include <QString>
 
+#include <any>
+#include <functional>
 #include <memory>
 
 class CatalogueConnection;
@@ -28,6 +32,20 @@ public:
     virtual void close() = 0;
     // Rows of the whole result, -1 while that is not known (a result that streams in).
     virtual int count() const { return -1; }
+
+    // Look-ups of an id window, run where the window's rows are read, on a cursor of that
+    // reader's own connection.
+    using WindowLookups = std::function<std::any(const IdWindowWalk::Window&, CatalogueCursor&)>;
+    // A cursor whose windows are read by readers on other threads runs f for every window with rows
+    // right after reading them, and hands the result over with them (windowLookups()); set before
+    // the first open(). False where the cursor cannot: the caller runs its look-ups itself. A
+    // cursor wrapping another passes both calls on.
+    virtual bool readWindowLookups(WindowLookups f) {
+        (void)f;
+        return false;
+    }
+    // The look-ups of the window the last open() moved to; throws what they threw.
+    virtual std::any windowLookups() { return {}; }
 };
 
 // A streaming cursor on a query object (route 2); or on a query of its own on that connection, or

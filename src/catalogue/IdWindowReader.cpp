@@ -12,11 +12,14 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 struct IdWindowReader::Shared {
     struct Result {
         std::unique_ptr<WindowRows> rows;
         std::exception_ptr error;
+        std::any lookups;
+        std::exception_ptr lookupsError;
     };
     std::mutex mutex;
     std::condition_variable changed;
@@ -28,6 +31,38 @@ struct IdWindowReader::Shared {
     bool stopping = false;
     std::vector<std::thread> threads;
 };
+
+namespace {
+
+// The look-up queries of a reader, on its connection beside the windows' own reader.
+class LookupCursor : public CatalogueCursor {
+public:
+    LookupCursor(OdbcConnection& odbc, const CatalogueConnection& connection)
+        : m_reader(odbc), m_connection(connection) {}
+    void open(const QString& sql) override {
+        m_atEnd = true;
+        m_reader.exec(m_connection.sqlFor(sql));
+        m_atEnd = !m_reader.next();
+    }
+    bool atEnd() const override { return m_atEnd; }
+    void next() override { m_atEnd = !m_reader.next(); }
+    const CatalogueRow& row() const override {
+        if (m_atEnd)
+            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"));
+        return m_reader.row();
+    }
+    void close() override {
+        m_atEnd = true;
+        m_reader.close();
+    }
+
+private:
+    CatalogueReader m_reader;
+    const CatalogueConnection& m_connection;
+    bool m_atEnd = true;
+};
+
+} // namespace
 
 int IdWindowReader::defaultReaders() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -63,9 +98,28 @@ void IdWindowReader::start(int backlog) {
     m_shared = std::make_shared<Shared>();
     m_shared->results.resize(m_windows.size());
     m_shared->done.assign(m_windows.size(), 0);
-    m_shared->backlog = size_t(backlog > 0 ? backlog : 2 * m_readers);
+    m_shared->backlog = size_t(backlog > 0 ? backlog : 16 * m_readers);
+}
+
+// The readers start with the first window asked for, so that the look-ups can be set before.
+void IdWindowReader::startThreads() {
+    if (!m_shared || !m_shared->threads.empty())
+        return;
     for (int i = 0; i < m_readers; ++i)
         m_shared->threads.emplace_back([this] { work(); });
+}
+
+bool IdWindowReader::setLookups(CatalogueCursor::WindowLookups f) {
+    if (!m_shared || !m_shared->threads.empty())
+        return false;
+    m_lookups = std::move(f);
+    return true;
+}
+
+std::any IdWindowReader::takeLookups() {
+    if (m_lookupsError)
+        std::rethrow_exception(std::exchange(m_lookupsError, nullptr));
+    return std::exchange(m_currentLookups, std::any());
 }
 
 IdWindowReader::~IdWindowReader() {
@@ -98,8 +152,12 @@ void IdWindowReader::work() {
         connectionError = std::current_exception();
     }
     std::unique_ptr<CatalogueReader> reader;
-    if (connection)
+    std::unique_ptr<CatalogueCursor> lookupCursor;
+    if (connection) {
         reader = std::make_unique<CatalogueReader>(*connection);
+        if (m_lookups)
+            lookupCursor = std::make_unique<LookupCursor>(*connection, m_connection);
+    }
     for (;;) {
         size_t k = 0;
         {
@@ -124,6 +182,14 @@ void IdWindowReader::work() {
                 r.error = std::current_exception();
                 reader->close();
             }
+            if (!r.error && lookupCursor && r.rows->size() > 0) {
+                try {
+                    r.lookups = m_lookups(m_windows[k], *lookupCursor);
+                } catch (...) {
+                    r.lookupsError = std::current_exception();
+                }
+                lookupCursor->close();
+            }
         }
         {
             std::lock_guard<std::mutex> lock(s.mutex);
@@ -141,6 +207,8 @@ void IdWindowReader::work() {
 bool IdWindowReader::nextWindow() {
     m_row.reset();
     m_rows.reset();
+    m_currentLookups.reset();
+    m_lookupsError = nullptr;
     if (m_stopped || m_next >= m_windows.size())
         return false;
     m_current = m_next++;
@@ -155,6 +223,7 @@ bool IdWindowReader::nextWindow() {
         }
         m_rows = std::move(rows);
     } else {
+        startThreads();
         Shared& s = *m_shared;
         Shared::Result r;
         {
@@ -167,6 +236,8 @@ bool IdWindowReader::nextWindow() {
         if (r.error)
             std::rethrow_exception(r.error);
         m_rows = std::move(r.rows);
+        m_currentLookups = std::move(r.lookups);
+        m_lookupsError = r.lookupsError;
     }
     m_row = std::make_unique<WindowRows::Row>(*m_rows);
     m_rowIndex = -1;
@@ -210,6 +281,8 @@ public:
     }
     void close() override { m_atEnd = true; }
     int count() const override { return m_reader->rowsInWindow(); }
+    bool readWindowLookups(WindowLookups f) override { return m_reader->setLookups(std::move(f)); }
+    std::any windowLookups() override { return m_reader->takeLookups(); }
 
 private:
     std::unique_ptr<CatalogueConnection> m_own;

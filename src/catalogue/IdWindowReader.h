@@ -1,10 +1,13 @@
 #pragma once
 
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/IdWindowWalk.h"
 #include "catalogue/WindowRows.h"
 
 #include <QString>
 
+#include <any>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,7 +22,7 @@ class CatalogueQuery;
 // own and a thread, and takes the next window nobody has taken, at most `backlog` windows ahead
 // of the one being handed over; the rows still come out in window order, so the output never
 // depends on the number of readers. The calling thread keeps everything else: progress, the stop
-// question and the writing.
+// question and the writing. A window's look-ups may run on the reader that read its rows.
 class IdWindowReader {
 public:
     // The exporter's text of a window; the catalogue's dialect rewrite is applied here.
@@ -34,6 +37,12 @@ public:
     IdWindowReader& operator=(const IdWindowReader&) = delete;
 
     int windowCount() const { return int(m_windows.size()); }
+    // With several readers, each runs f on a cursor of its own connection right after reading a
+    // window that has rows, and hands the result over with them; set before the first
+    // nextWindow(). False with one reader: the caller runs its look-ups itself.
+    bool setLookups(CatalogueCursor::WindowLookups f);
+    // The look-ups of the current window (none for a window without rows); throws what they threw.
+    std::any takeLookups();
     int readers() const { return m_readers; }
 
     // Moves to the next window; false when the walk is over or stop() was called. Throws the
@@ -56,6 +65,7 @@ public:
 private:
     struct Shared;
     void start(int backlog);
+    void startThreads();
     void work();
 
     CatalogueConnection& m_connection;
@@ -69,6 +79,9 @@ private:
     std::unique_ptr<WindowRows> m_rows;
     std::unique_ptr<WindowRows::Row> m_row;
     std::unique_ptr<CatalogueQuery> m_query; // one reader: the windows' query on the given connection
+    CatalogueCursor::WindowLookups m_lookups;
+    std::any m_currentLookups;
+    std::exception_ptr m_lookupsError;
     std::shared_ptr<Shared> m_shared;
 };
 

@@ -53,6 +53,8 @@ public:
 
     // The article's entries; empty when it has none.
     const std::vector<CriteriaEntry>& entries(qint64 articleId) const;
+    // Every article's entries.
+    const QHash<qint64, std::vector<CriteriaEntry>>& byArticle() const { return m_byArticle; }
 
 private:
     QHash<qint64, std::vector<CriteriaEntry>> m_byArticle;

@@ -1,10 +1,15 @@
 #include "export/VehicleTypeTechInfo.h"
 
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
+
+#include <QSet>
+
+#include <vector>
 
 // clang-format off
 const std::array<TechKeyValue, 12> TechKeyValues = {{
@@ -72,15 +77,12 @@ QString trimmedField(const QString& text) {
     return b == 0 && e == text.size() ? text : text.mid(b, e - b);
 }
 
-QString technicalQuery(int language, int country, const TechScope& scope) {
+namespace {
+
+// From the FROM clause on: the types of the scope.
+QString technicalScope(int country, const TechScope& scope) {
     const QString c = QString::number(country);
-    QString sql = QStringLiteral("SELECT DISTINCT ") + CR + QStringLiteral("  TOF_TYPES.TYP_ID, ");
-    for (int k = 0; k < 12; ++k)
-        sql += CR + QStringLiteral("  ") +
-               CatalogueSql::DesignationText(QStringLiteral("TOF_TYPES.") + QLatin1String(TechKeyValues[k].column),
-                                             language, k + 1, false) +
-               QStringLiteral(" AS ") + QLatin1String(TechKeyValues[k].alias) + QStringLiteral(", ");
-    sql += CR + QStringLiteral("  TOF_TYPES.TYP_ID") + CR;
+    QString sql;
     switch (scope.kind) {
     case TechScope::Kind::Window:
         sql += QStringLiteral("from TOF_TYPES WHERE (TOF_TYPES.TYP_ID >= ") + QString::number(scope.lo) +
@@ -109,6 +111,113 @@ QString technicalQuery(int language, int country, const TechScope& scope) {
     return sql + CR + QStringLiteral("ORDER BY TOF_TYPES.TYP_ID");
 }
 
+} // namespace
+
+QString technicalQuery(int language, int country, const TechScope& scope) {
+    QString sql = QStringLiteral("SELECT DISTINCT ") + CR + QStringLiteral("  TOF_TYPES.TYP_ID, ");
+    for (int k = 0; k < 12; ++k)
+        sql += CR + QStringLiteral("  ") +
+               CatalogueSql::DesignationText(QStringLiteral("TOF_TYPES.") + QLatin1String(TechKeyValues[k].column),
+                                             language, k + 1, false) +
+               QStringLiteral(" AS ") + QLatin1String(TechKeyValues[k].alias) + QStringLiteral(", ");
+    sql += CR + QStringLiteral("  TOF_TYPES.TYP_ID") + CR;
+    return sql + technicalScope(country, scope);
+}
+
+QString technicalKeysQuery(int country, const TechScope& scope) {
+    QString sql = QStringLiteral("SELECT DISTINCT ") + CR + QStringLiteral("  TOF_TYPES.TYP_ID, ");
+    for (int k = 0; k < 12; ++k)
+        sql += CR + QStringLiteral("  TOF_TYPES.") + QLatin1String(TechKeyValues[k].column) + QStringLiteral(", ");
+    sql += CR + QStringLiteral("  TOF_TYPES.TYP_ID") + CR;
+    return sql + technicalScope(country, scope);
+}
+
+QString techTextsQuery(int language, const QList<qint64>& desIds) {
+    QStringList ids;
+    for (qint64 id : desIds)
+        ids << QString::number(id);
+    return QStringLiteral("SELECT TOF_DESIGNATIONS.DES_ID, TOF_DES_TEXTS.TEX_TEXT FROM TOF_DES_TEXTS JOIN "
+                          "TOF_DESIGNATIONS ON (TOF_DES_TEXTS.TEX_ID=TOF_DESIGNATIONS.DES_TEX_ID) WHERE "
+                          "(TOF_DESIGNATIONS.DES_LNG_ID=") +
+           QString::number(language) + QStringLiteral(") AND (TOF_DESIGNATIONS.DES_ID IN (") +
+           ids.join(QLatin1String(", ")) + QStringLiteral("))");
+}
+
+void TechTexts::load(const QList<qint64>& desIds, CatalogueCursor& cursor) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    QList<qint64> missing;
+    QSet<qint64> seen;
+    for (qint64 id : desIds)
+        if (!m_texts.contains(id) && !seen.contains(id)) {
+            seen.insert(id);
+            missing << id;
+        }
+    // Kept short, as a statement's length has limits on some servers.
+    constexpr qsizetype Chunk = 500;
+    QHash<qint64, QString> read;
+    for (qsizetype at = 0; at < missing.size(); at += Chunk) {
+        const QList<qint64> part = missing.mid(at, Chunk);
+        for (cursor.open(techTextsQuery(m_language, part)); !cursor.atEnd(); cursor.next()) {
+            const CatalogueRow& r = cursor.row();
+            bool ok = false;
+            const qint64 id = r.integer(0, &ok);
+            // (DES_ID, DES_LNG_ID) is the key and TEX_ID the texts': one text at most, as the
+            // sub-select of the texts query takes it.
+            if (ok && !read.contains(id))
+                read.insert(id, r.isNull(1) ? QString() : trimmedField(r.text(1)));
+        }
+        cursor.close();
+    }
+    for (qint64 id : missing)
+        m_texts.insert(id, read.value(id));
+}
+
+QString TechTexts::text(qint64 desId) const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_texts.value(desId);
+}
+
+TechnicalRows readTechnicalRows(const QString& keysQuery, TechTexts& texts, CatalogueCursor& cursor) {
+    struct Keys {
+        qint64 typId = 0;
+        std::array<qint64, 12> desIds{};
+        std::array<bool, 12> present{};
+    };
+    std::vector<Keys> keys;
+    QList<qint64> desIds;
+    for (cursor.open(keysQuery); !cursor.atEnd(); cursor.next()) {
+        const CatalogueRow& r = cursor.row();
+        if (r.fieldCount() < 14)
+            continue;
+        const std::optional<int> id = parseInteger(trimmedField(r.text(13)));
+        if (!id)
+            continue;
+        Keys k;
+        k.typId = *id;
+        for (int i = 0; i < 12; ++i) {
+            bool ok = false;
+            const qint64 des = r.isNull(i + 1) ? 0 : r.integer(i + 1, &ok);
+            // A key value that is no id matches no designation: no text.
+            k.present[size_t(i)] = ok;
+            k.desIds[size_t(i)] = des;
+            if (ok)
+                desIds << des;
+        }
+        keys.push_back(k);
+    }
+    cursor.close();
+    texts.load(desIds, cursor);
+    TechnicalRows rows;
+    for (const Keys& k : keys) {
+        TechRow tech;
+        for (size_t i = 0; i < 12; ++i)
+            if (k.present[i])
+                tech.values[i] = texts.text(k.desIds[i]);
+        rows.add(k.typId, std::move(tech));
+    }
+    return rows;
+}
+
 void TechnicalRows::add(const CatalogueRow& row) {
     if (row.fieldCount() < 14)
         return;
@@ -122,31 +231,36 @@ void TechnicalRows::add(const CatalogueRow& row) {
     m_rows.insert(*id, std::move(tech));
 }
 
+void TechnicalRows::add(qint64 typId, TechRow row) {
+    if (!m_rows.contains(typId))
+        m_rows.insert(typId, std::move(row));
+}
+
 const TechRow* TechnicalRows::find(qint64 typId) const {
     const auto it = m_rows.constFind(typId);
     return it == m_rows.constEnd() ? nullptr : &it.value();
 }
 
-QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValues& vehicle,
-                                     const QStringList& engineCodes, WindowLanguage language) {
-    QStringList codes;
-    for (const QString& code : engineCodes)
-        if (!isBlankText(code))
-            codes << code;
-    const QString joinedCodes = codes.join(QLatin1String(", "));
-
-    QList<TechEntry> entries;
-    for (const EntryDef& def : Entries) {
+QList<TechValue> techValues(const TechRow& tech, const VehicleTechValues& vehicle, const QStringList& engineCodes) {
+    QList<TechValue> values;
+    values.reserve(TechEntryCount);
+    for (int k = 0; k < TechEntryCount; ++k) {
+        const EntryDef& def = Entries[k];
         QString value;
         bool present = false;
         switch (def.source) {
         case Source::Tech:
             value = tech.values[size_t(def.field)];
             break;
-        case Source::EngineCodes:
-            value = joinedCodes;
+        case Source::EngineCodes: {
+            QStringList codes;
+            for (const QString& code : engineCodes)
+                if (!isBlankText(code))
+                    codes << code;
+            value = codes.join(QLatin1String(", "));
             present = !isBlankText(value);
             break;
+        }
         case Source::Cylinders:
             value = vehicle.cylinders;
             break;
@@ -166,10 +280,25 @@ QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValue
         if (def.source != Source::EngineCodes)
             present = !value.isEmpty();
         if (present)
-            entries.append({language == WindowLanguage::English ? QString::fromLatin1(def.english)
-                                                                : QString::fromUtf8(def.russian),
-                            value});
+            values.append({k, value});
     }
+    return values;
+}
+
+QString techEntryLabel(int entry, WindowLanguage language) {
+    const EntryDef& def = Entries[entry];
+    return language == WindowLanguage::English ? QString::fromLatin1(def.english) : QString::fromUtf8(def.russian);
+}
+
+bool techEntryOfType(int entry) {
+    return Entries[entry].source == Source::EngineCodes;
+}
+
+QList<TechEntry> VehicleTypeTechInfo(const TechRow& tech, const VehicleTechValues& vehicle,
+                                     const QStringList& engineCodes, WindowLanguage language) {
+    QList<TechEntry> entries;
+    for (const TechValue& v : techValues(tech, vehicle, engineCodes))
+        entries.append({techEntryLabel(v.entry, language), v.value});
     return entries;
 }
 

@@ -105,6 +105,42 @@ private slots:
         QVERIFY(AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage));
     }
 
+    // Code cells and trimmed fields from bytes against the same from the decoded text, with blanks,
+    // tabs and control bytes at the ends (where a broken sequence may meet the cut).
+    void codeCellsAndTrimmedFields() {
+        static const QByteArray ends[] = {"", " ", "\t", "\r\n", QByteArray(1, '\0'), " \x1f", "\xd0", "\xef\xbb\xbf "};
+        auto trimmedText = [](const QString& s) {
+            qsizetype b = 0, e = s.size();
+            while (b < e && s.at(b).unicode() <= ' ')
+                ++b;
+            while (e > b && s.at(e - 1).unicode() <= ' ')
+                --e;
+            return s.mid(b, e - b);
+        };
+        QRandomGenerator g(20261215);
+        for (const QByteArray codePage : {"windows-1251", "windows-1252"}) {
+            QVERIFY(AnsiCodec::instance().setCodePage(codePage));
+            for (int i = 0; i < 20000; ++i) {
+                const QByteArray text = ends[g.bounded(8)] + randomText(g) + ends[g.bounded(8)];
+                const QString decoded = QString::fromUtf8(text);
+                const QByteArray opener = Openers[i % 3];
+                QByteArray row("7;");
+                appendOpenerCell(row, opener, text);
+                QByteArray plain("7;");
+                appendAnsi(plain, text);
+                QByteArray scratch, trimmedPlain;
+                const QByteArrayView trimmed = trimmedField(text, scratch);
+                appendAnsi(trimmedPlain, trimmed);
+                if (row.mid(2) != OpenerCell(opener, QuoteCleanText(toAnsi(decoded))) ||
+                    plain.mid(2) != toAnsi(decoded) || QString::fromUtf8(trimmed) != trimmedText(decoded) ||
+                    trimmedPlain != toAnsi(trimmedText(decoded)))
+                    QFAIL(qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(codePage),
+                                                                  QString::fromLatin1(text.toHex(' ')))));
+            }
+        }
+        QVERIFY(AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage));
+    }
+
     void numbers() {
         for (qint64 v : {qint64(0), qint64(-1), qint64(1250), std::numeric_limits<qint64>::min(),
                          std::numeric_limits<qint64>::max()}) {

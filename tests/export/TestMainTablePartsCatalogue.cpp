@@ -411,6 +411,78 @@ private slots:
         QCOMPARE(one.replace('\'', '`'), text);
     }
 
+    // Criteria read by ids with cached texts give what the joining query gives, in every language:
+    // a criterion without a row or without a name, names and key values missing in the language,
+    // a key value missing from the catalogue, a pair given twice, NULL beside an empty value.
+    void criteriaByIdsAsTheJoiningQuery_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("named"); // criteria of 7002 named in the language
+        QTest::addRow("English") << int(English) << 1;
+        QTest::addRow("German") << int(German) << 2;
+        QTest::addRow("Russian") << int(Russian) << 0;
+    }
+    void criteriaByIdsAsTheJoiningQuery() {
+        QFETCH(int, language);
+        QFETCH(int, named);
+        static bool added = false;
+        if (!added) {
+            added = true;
+            const QString name = QStringLiteral("criteria-cases");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
+                QVERIFY(db.open());
+                const QStringList statements = {
+                    "INSERT INTO TOF_DES_TEXTS VALUES (995101, 'left')",
+                    "INSERT INTO TOF_DES_TEXTS VALUES (995102, 'links')",
+                    "INSERT INTO TOF_DES_TEXTS VALUES (995103, 'rechts')",
+                    "INSERT INTO TOF_DESIGNATIONS VALUES (995001, 4, 995101)",
+                    "INSERT INTO TOF_DESIGNATIONS VALUES (995001, 1, 995102)",
+                    "INSERT INTO TOF_DESIGNATIONS VALUES (995002, 1, 995103)",
+                    "INSERT INTO TOF_DESIGNATIONS VALUES (995003, 4, 995999)", // its text is missing
+                    "INSERT INTO TOF_CRITERIA VALUES (9101, 995001, NULL, NULL, 'K')",
+                    "INSERT INTO TOF_CRITERIA VALUES (9102, 995002, NULL, NULL, 'K')",
+                    "INSERT INTO TOF_CRITERIA VALUES (9103, 995888, NULL, NULL, 'K')", // no such designation
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, '5', NULL, 1, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9999, 'orphan', NULL, 2, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, 'raw', 995001, 3, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, 'kept', 995002, 4, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, '5', NULL, 5, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9102, 'r', 995777, 6, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9103, NULL, NULL, 7, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9103, '', NULL, 8, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, NULL, 'x', 995003, 9, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7002, 9101, '1', NULL, 2, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7002, 9102, '2', NULL, 1, '1111111111')",
+                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7003, 9101, '3', NULL, 1, '0000000000')",
+                };
+                for (const QString& sql : statements) {
+                    QSqlQuery q(db);
+                    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+                }
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        const auto cursor = queryCursor(m_cs);
+        CriteriaTexts texts;
+        for (auto [lo, hi] : {std::pair{1001, 1201}, std::pair{7001, 7010}, std::pair{5001, 5201}}) {
+            WindowCriteriaList joined, byIds;
+            joined.load(*cursor, language, Germany, lo, hi);
+            texts.loadWindow(*cursor, language, Germany, lo, hi, byIds);
+            QVERIFY(byIds.isLoaded());
+            for (qint64 id = lo; id <= hi; ++id)
+                QVERIFY2(ArticleCriteriaText(byIds.entries(id)) == ArticleCriteriaText(joined.entries(id)),
+                         qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                        .arg(id)
+                                        .arg(QString::fromLatin1(ArticleCriteriaText(byIds.entries(id))),
+                                             QString::fromLatin1(ArticleCriteriaText(joined.entries(id))))));
+        }
+        WindowCriteriaList cases;
+        texts.loadWindow(*cursor, language, Germany, 7001, 7010, cases);
+        QVERIFY(!ArticleCriteriaText(cases.entries(7001)).isEmpty());
+        QCOMPARE(ArticleCriteriaText(cases.entries(7002)).count('\n'), named);
+    }
+
     void criteriaWindow() {
         const auto cursor = queryCursor(m_cs);
         CatalogueCursor& q = *cursor;

@@ -382,6 +382,43 @@ private slots:
         QCOMPARE(t.progress.gauge, 2);
     }
 
+    // Fields as the reader may give them: blanks and control characters at the ends, line breaks
+    // and tabs inside, characters the code page lacks, a byte-order mark after a blank.
+    void awkwardBytes_data() {
+        QTest::addColumn<bool>("equals");
+        QTest::addColumn<QByteArray>("expected");
+        // Cyrillic in windows-1251; the euro sign has a byte there, the rest becomes "?".
+        QTest::addRow("plain") << false
+                               << QByteArray("\"\xcf\xe0 x\";\"S`1`|\";\"M\xc6;1\";7;\"\x88?\";\"A B  C`\";\"?D;?\";3");
+        QTest::addRow("equals sign")
+            << true << QByteArray("\"\xcf\xe0 x\";\"S`1`|\";=\"M\xc6, 1\";7;\"\x88?\";=\"A B  C`\";=\"?D, ?\";3");
+    }
+    void awkwardBytes() {
+        QFETCH(bool, equals);
+        QFETCH(QByteArray, expected);
+        ExportTestContext t;
+        t.equalsOpener = equals;
+        CrossReferenceOptions o;
+        o.partName = true;
+        CrossReferenceLines numbers(o, t.ctx.equalsOpener, {});
+        std::optional<CrossReferenceLines::Row> row;
+        auto line = [](const QByteArray& art, const QByteArray& number, const QByteArray& kind, const QByteArray& brand,
+                       const QByteArray& supplier, const QByteArray& display, const QByteArray& name) {
+            return ValuesRow{{"A", art},      {"N", number}, {"B", brand},   {"K", kind},
+                             {"S", supplier}, {"I", " 1 "},  {"D", display}, {"P", name}};
+        };
+        numbers.startWindow();
+        numbers.take(line(" 7\t", "\tM\xd0\x96;1 \r\n", "1", "", "", "", ""), row, nullptr);
+        QVERIFY(!row);
+        numbers.take(line("7", "A\tB\r\nC'", " 3\n", " \xe2\x82\xac\xe4\xb8\xad\x01", "S\"1';\n",
+                          " \xef\xbb\xbf"
+                          "D;\xd0",
+                          "\xef\xbb\xbf \xd0\x9f\xd0\xb0\tx"),
+                     row, nullptr);
+        QVERIFY(row);
+        QCOMPARE(row->bytes, expected);
+    }
+
     // A new article without a number of kind 1 must not inherit the previous article's number.
     void mainNumberBelongsToItsArticle() {
         ExportTestContext t;

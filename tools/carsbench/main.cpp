@@ -1,13 +1,18 @@
 // carsbench <tof.dsn> [country] [language]
+// carsbench <tof.dsn> --options DIR [readers]
 // Times the vehicle types tables on a large catalogue: first the whole exporter through the table
 // driver (both tables with their criteria files, design options), then the catalogue work alone
 // (engine list, type windows and technical rows, rows built and written to one file). Beside them
 // the sqlite3 shell writes the passenger window query over the whole id range as CSV. Peak memory
 // of the process and of the shell is printed.
+// With --options, the exporter runs once per set of options that changes what it reads or writes
+// (technical column or criteria, engine cells, brands, small parts), each into DIR/<name> with its
+// log at a fixed time, to compare two builds with `cmp`; the time of each is printed.
 #include "../support/DsnValue.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueDialect.h"
+#include "catalogue/CatalogueSql.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/IdWindowReader.h"
 #include "export/CellLook.h"
@@ -121,11 +126,95 @@ public:
     void processEvents() override {}
 };
 
+class FileLog : public ExportLog {
+public:
+    QStringList lines;
+    void append(const QString& line) override { lines << line; }
+    void clear() override { lines.clear(); }
+};
+class FixedClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }
+};
+
+int runOptionSets(const QString& cs, const QString& outDir, int readers) {
+    const int country = 1, language = 4;
+    qint64 min = 0, max = 0;
+    QList<CatalogueSql::SelectionItem> makers;
+    try {
+        CatalogueQuery q(cs);
+        q.open(QStringLiteral("SELECT MIN(TYP_ID), MAX(TYP_ID) FROM TOF_TYPES WHERE (TYP_LA_CTM SUBRANGE(%1 CAST "
+                              "INTEGER) =1)")
+                   .arg(country));
+        min = q.text(0).toLongLong();
+        max = q.text(1).toLongLong();
+        q.open(QStringLiteral("SELECT MFA_ID FROM TOF_MANUFACTURERS ORDER BY MFA_ID"));
+        for (int k = 0; !q.eof(); q.next(), ++k)
+            makers.append({q.row().integer(0), k % 2 == 0});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "carsbench: %s\n", e.what());
+        return 1;
+    }
+    struct Set {
+        const char* name;
+        std::function<void(CarsOptions&)> set;
+    };
+    const QList<Set> sets = {
+        {"defaults", [](CarsOptions&) {}},
+        {"column", [](CarsOptions& o) { o.techAsCriteria = false; o.enginesInOneCell = true; o.commercial = true; }},
+        {"techonly", [](CarsOptions& o) { o.engines = false; o.commercial = true; }},
+        {"plain", [](CarsOptions& o) { o.techInfo = false; o.engines = false; o.commercial = true; }},
+        {"brands", [&](CarsOptions& o) { o.onlySelectedBrands = true; o.brands = makers; o.commercial = true; }},
+        {"smallparts", [](CarsOptions& o) { o.rowsPerPart = QStringLiteral("1000"); o.commercial = true; }},
+    };
+    for (const Set& set : sets) {
+        const QString out = outDir + QLatin1Char('/') + QLatin1String(set.name);
+        QDir(out).removeRecursively();
+        QDir().mkpath(out + QStringLiteral("/program"));
+        QuietPrompter prompter;
+        FileLog log;
+        NoProgress progress;
+        PlainRunControl run;
+        FixedClock clock;
+        SystemFileOps files;
+        IdFilters ids;
+        const CellLook look;
+        ids.typ.min = int(min);
+        ids.typ.max = int(max);
+        CatalogueDataSet dataSet;
+        dataSet.setConnectionString(cs);
+        CatalogueSession session(dataSet);
+        ExportContext ctx{prompter, log, progress, run, clock, files, ids, look, session, out + QStringLiteral("/program/"),
+                          out};
+        ctx.catalogueReaders = readers;
+        CarsOptions o;
+        o.rowsPerPart = QStringLiteral("1000000");
+        set.set(o);
+        QElapsedTimer e;
+        e.start();
+        ExportDataTableCars(o, ctx, language, country);
+        const double seconds = e.elapsed() / 1000.0;
+        QFile f(out + QStringLiteral("/log.txt"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(log.lines.join(QLatin1Char('\n')).toUtf8());
+        std::printf("%-11s %d reader(s) %.2f s\n", set.name, readers, seconds);
+    }
+    std::printf("peak memory %.1f MiB\n", peakMiB(RUSAGE_SELF));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() > 3 && args[2] == QLatin1String("--options")) {
+        const QString database = dsnValue(args[1], QStringLiteral("Database"));
+        const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
+                                                            QStringLiteral("demo"), QString(),
+                                                            QStringLiteral("MSDASQL.1"));
+        return runOptionSets(cs, args[3], args.size() > 4 ? args[4].toInt() : IdWindowReader::defaultReaders());
+    }
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: carsbench <tof.dsn> [country] [language]\n");
         return 2;

@@ -145,6 +145,8 @@ public:
     const CatalogueRow& row() const override { return m_inner->row(); }
     void close() override { m_inner->close(); }
     int count() const override { return m_inner->count(); }
+    bool readWindowLookups(WindowLookups f) override { return m_inner->readWindowLookups(std::move(f)); }
+    std::any windowLookups() override { return m_inner->windowLookups(); }
 
 private:
     std::unique_ptr<CatalogueCursor> m_inner;
@@ -165,6 +167,9 @@ public:
     std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk, const IdWindowReader::QueryText& text,
                                                   int readers) override {
         return record(CatalogueSession::windowCursor(walk, text, readers));
+    }
+    std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
+        return record(CatalogueSession::listCursor(std::move(texts), readers));
     }
     void fileCreated() {
         if (!cursors.empty())
@@ -378,6 +383,9 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        // The pages copy the run's country and language into their options.
+        options.exportCountryId = country;
+        options.exportLanguageId = language;
         for (QWidget* page : pages)
             dynamic_cast<const ExportOptionsPage*>(page)->readOptions(options);
     }

@@ -104,8 +104,8 @@ public:
 
     ExportContext& ctx;
     IdWindow window;
-    // Look-ups of the step or of the row above, set by the hooks (onStep, onWindow, Level::onRow)
-    // and read by the rows below; emptied before each hook runs.
+    // Look-ups of the step or of the row above, set by the hooks (onStep, windowLookups, onWindow,
+    // Level::onRow) and read by the rows below; emptied before each step and each Level::onRow.
     std::any lookups;
     template <class T> T& lookup() { return std::any_cast<T&>(lookups); }
     template <class T> const T& lookup() const { return std::any_cast<const T&>(lookups); }
@@ -282,6 +282,10 @@ template <class O> struct TableExport {
     std::function<std::optional<QByteArray>(const O&, const CatalogueRow&, TableRow&)> row = {};
     // Loads the look-ups of a window (into TableRow::lookups) once, before its first row is built.
     std::function<void(const O&, TableRow&)> onWindow = {};
+    // Look-ups of a window read on the reader thread that reads the window's rows, on a cursor of
+    // that reader's own connection; handed to TableRow::lookups before the window's first row.
+    // Runs on another thread: it must not touch the run's context, progress or files.
+    std::function<std::any(const O&, const IdWindow&, CatalogueCursor&)> windowLookups = {};
     // Rows whose line of the id list is false are passed over without a trace.
     IdKind filter = IdKind::None;
     QByteArray filterField = {}; // the field holding the id (empty: the first field)

@@ -199,10 +199,21 @@ private:
             idRange(m_d.source.ids, min, max);
             count = int((max - min) / width + 1);
         }
-        if (windows && readers() > 1 && m_d.source.widthAfterEmpty == 0 && m_d.source.route == CatalogueRoute::Query)
+        m_readersLookUp = false;
+        if (windows && readers() > 1 && m_d.source.widthAfterEmpty == 0 && m_d.source.route == CatalogueRoute::Query) {
             openWindowReaders(min, max, width);
-        else
+            if (m_d.windowLookups)
+                m_readersLookUp = m_cursor->readWindowLookups(
+                    [&d = m_d, &o = m_o](const IdWindowWalk::Window& w, CatalogueCursor& c) {
+                        IdWindow step;
+                        step.index = w.index;
+                        step.lower = w.lower;
+                        step.upper = w.upper;
+                        return d.windowLookups(o, step, c);
+                    });
+        } else {
             openCursor(m_d.source.route);
+        }
         if (!open())
             return Walk::Ended;
         showTotal(count, false);
@@ -264,9 +275,13 @@ private:
             if (filteredOut(m_d.filter, m_d.filterField, m_d.filterPasses, r))
                 continue;
             rowLabels(count >= 0 ? count : i + 1, i, record);
-            if (m_d.onWindow && !hooked) {
-                m_d.onWindow(m_o, m_row);
+            if ((m_d.windowLookups || m_d.onWindow) && !hooked) {
                 hooked = true;
+                if (m_d.windowLookups)
+                    m_row.lookups = m_readersLookUp ? m_cursor->windowLookups()
+                                                    : m_d.windowLookups(m_o, m_row.window, lookupCursor());
+                if (m_d.onWindow)
+                    m_d.onWindow(m_o, m_row);
                 if (m_ended)
                     return Walk::Ended;
             }
@@ -428,6 +443,7 @@ private:
 
     const TableExport<O>& m_d;
     const O& m_o;
+    bool m_readersLookUp = false; // the window cursor's readers run windowLookups
 };
 
 template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportContext& ctx) {

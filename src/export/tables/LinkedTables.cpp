@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "export/CellBytes.h"
 #include "export/engine/ExportError.h"
 #include "export/engine/IdFilter.h"
 #include "export/engine/TableExport.h"
@@ -60,18 +61,26 @@ QString linkedPartsQuery(const LinkedPartsOptions& o, int country, qint64 lower,
 
 QByteArray rawIdRow(const CatalogueRow& r) {
     QByteArray out;
+    appendRawIdRow(out, r);
+    return out;
+}
+
+void appendRawIdRow(QByteArray& out, const CatalogueRow& r) {
+    const qsizetype from = out.size();
     const int n = r.fieldCount();
     for (int i = 0; i < n; ++i) {
         if (i)
             out += ';';
         out += r.utf8(i);
     }
-    qsizetype b = 0, e = out.size();
+    qsizetype b = from, e = out.size();
     while (b < e && uchar(out.at(b)) <= ' ')
         ++b;
     while (e > b && uchar(out.at(e - 1)) <= ' ')
         --e;
-    return (b == 0 && e == out.size()) ? out : out.mid(b, e - b);
+    out.truncate(e);
+    if (b > from)
+        out.remove(from, b - from);
 }
 
 bool rawIdRowPasses(const CatalogueRow& r, const IdFilter& filter) {
@@ -84,11 +93,28 @@ bool rawIdRowPasses(const CatalogueRow& r, const IdFilter& filter) {
 
 namespace {
 
-template <class O> std::optional<QByteArray> rawRow(const O&, const CatalogueRow& r, TableRow&) {
-    QByteArray line = rawIdRow(r);
+// What a table keeps from row to row: the line's buffer and its key text.
+struct RawRows {
+    QByteArray line;
+    mutable FieldText key;
+};
+
+template <class O> void prepareRaw(const O&, TableRow& t) {
+    t.state = std::make_shared<RawRows>();
+}
+
+template <class O> std::optional<QByteArray> rawRow(const O&, const CatalogueRow& r, TableRow& t) {
+    QByteArray& line = t.kept<RawRows>().line;
+    line.resize(0); // keeps its capacity once the line before is let go
+    appendRawIdRow(line, r);
     if (line.isEmpty())
         return std::nullopt;
     return line;
+}
+
+// A failed row's key: the text of its first field.
+QString rawKey(const CatalogueRow& r, const TableRow& t) {
+    return r.fieldCount() > 0 ? t.kept<RawRows>().key.of(r.utf8(0)) : QString();
 }
 
 } // namespace
@@ -103,6 +129,8 @@ const TableExport<LinkedCarsOptions>& linkedCarsExport() {
             [](const LinkedCarsOptions& o, const IdWindow& w) { return linkedCarsQuery(o.country, w.lower, w.upper); }),
         .row = rawRow<LinkedCarsOptions>,
         .filter = IdKind::Typ,
+        .keyText = rawKey,
+        .prepare = prepareRaw<LinkedCarsOptions>,
     };
     return d;
 }
@@ -119,7 +147,9 @@ const TableExport<LinkedPartsOptions>& linkedPartsExport() {
                                                  }),
         .row = rawRow<LinkedPartsOptions>,
         .filter = IdKind::Art,
+        .keyText = rawKey,
         .tableOf = linkedPartsTable,
+        .prepare = prepareRaw<LinkedPartsOptions>,
     };
     return d;
 }

@@ -37,6 +37,8 @@ QString linkedPartsQuery(const LinkedPartsOptions& o, int country, qint64 lower,
 
 // The fields in select order joined by ";" (NULL as nothing), trimmed; empty means no row.
 QByteArray rawIdRow(const CatalogueRow& r);
+// The same appended to a row buffer.
+void appendRawIdRow(QByteArray& out, const CatalogueRow& r);
 // The id list filter on the first field: a field that is no integer, or an id above the list's
 // highest id, lets the row through.
 bool rawIdRowPasses(const CatalogueRow& r, const IdFilter& filter);

@@ -15,6 +15,9 @@
 #include "export/tables/MainTablePartsShop.h"
 #include "platform/AnsiCodec.h"
 
+#include <algorithm>
+#include <mutex>
+
 PartsFilters partsFilters(const PartsOptions& o) {
     PartsFilters f;
     f.brands = CatalogueSql::SelectedIds(o.brands, o.onlyBrands);
@@ -208,6 +211,44 @@ PartsRun preparePartsRun(const PartsOptions& o, int language, int country, Catal
     return run;
 }
 
+void CriteriaCells::clear() {
+    m_bytes.clear();
+    m_entries.clear();
+    m_byArticle.clear();
+}
+
+void CriteriaCells::add(qint64 articleId, const QByteArray& name, const QByteArray& value) {
+    std::pair<int, int>& range = m_byArticle[articleId];
+    if (range.second == 0)
+        range.first = int(m_entries.size());
+    ++range.second;
+    m_entries.push_back({m_bytes.size(), name.size(), value.size()});
+    m_bytes += name;
+    m_bytes += value;
+}
+
+QByteArrayView CriteriaCells::name(int entry) const {
+    const Entry& e = m_entries.at(size_t(entry));
+    return QByteArrayView(m_bytes.constData() + e.offset, e.nameSize);
+}
+
+QByteArrayView CriteriaCells::value(int entry) const {
+    const Entry& e = m_entries.at(size_t(entry));
+    return QByteArrayView(m_bytes.constData() + e.offset + e.nameSize, e.valueSize);
+}
+
+namespace {
+
+// The name and value cells of every criteria entry of the list, as criteriaPartsLine cleans them.
+void makeCriteriaCells(const WindowCriteriaList& list, CriteriaCells& cells) {
+    cells.clear();
+    for (auto it = list.byArticle().cbegin(); it != list.byArticle().cend(); ++it)
+        for (const CriteriaEntry& e : it.value())
+            cells.add(it.key(), CleanCellText(trimmedAnsi(e.name)), CleanCellText(trimmedAnsi(e.value)));
+}
+
+} // namespace
+
 void loadPartsWindow(const PartsRun& run, CatalogueCursor& q, PartsWindow& w) {
     const PartsOptions& o = run.options;
     auto guarded = [](std::optional<ExportError>& failure, auto&& load) {
@@ -221,12 +262,206 @@ void loadPartsWindow(const PartsRun& run, CatalogueCursor& q, PartsWindow& w) {
     w.criteria.clear();
     w.cross.clear();
     w.prices.clear();
+    w.criteriaCells.clear();
     if (o.withCriteria)
-        guarded(w.criteriaFailure, [&] { w.criteria.load(q, run.language, run.country, w.lo, w.hi); });
+        guarded(w.criteriaFailure, [&] {
+            run.criteriaTexts->loadWindow(q, run.language, run.country, w.lo, w.hi, w.criteria);
+            if (o.criteriaLines()) {
+                makeCriteriaCells(w.criteria, w.criteriaCells);
+                w.criteria.clear();
+                w.criteria.markLoaded();
+            }
+        });
     if (o.withCross)
         guarded(w.crossFailure, [&] { w.cross.load(q, run.country, crossKindsText(o.crossKinds), w.lo, w.hi); });
     if (o.withPrices && !o.shop && run.currencies.count() > 0)
         guarded(w.pricesFailure, [&] { w.prices.load(q, run.currencies, run.country, w.lo, w.hi); });
+}
+
+QString criteriaIdsWindowQuery(int c, qint64 lo, qint64 hi) {
+    return QStringLiteral("SELECT ") + CR + QStringLiteral("    ACR_ART_ID AS ARTID, ") + CR +
+           QStringLiteral("    ACR_CRI_ID AS CRITERIA_DES_TEXT_ID, ") + CR +
+           QStringLiteral("    ACR_VALUE AS CRITERIA_VALUE_TEXT, ") + CR +
+           QStringLiteral("    ACR_KV_DES_ID AS CRITERIA_VALUE_DES_ID ") + CR +
+           QStringLiteral("FROM TOF_ARTICLE_CRITERIA ") + CR + QStringLiteral("WHERE (ACR_CTM") + country(c) + CR +
+           QStringLiteral("  AND (ACR_ART_ID >= ") + num(lo) + QStringLiteral(") AND (ACR_ART_ID <= ") + num(hi) +
+           QStringLiteral(") ") + CR + QStringLiteral("ORDER BY ACR_ART_ID, ACR_SORT");
+}
+
+namespace {
+
+struct CriteriaRow {
+    qint64 article = 0;
+    std::optional<qint64> criterion;
+    std::optional<QByteArray> value; // ANSI
+    std::optional<qint64> valueDesignation;
+};
+
+std::optional<qint64> optionalId(const CatalogueRow& r, int i) {
+    if (i < 0 || r.isNull(i))
+        return std::nullopt;
+    return r.integer(i);
+}
+
+std::optional<QByteArray> optionalAnsi(const CatalogueRow& r, int i) {
+    if (i < 0 || r.isNull(i))
+        return std::nullopt;
+    return ansiField(r, i);
+}
+
+QString idList(const std::vector<qint64>& ids, size_t from, size_t to) {
+    QString text;
+    for (size_t k = from; k < to; ++k) {
+        if (k > from)
+            text += QLatin1Char(',');
+        text += QString::number(ids[k]);
+    }
+    return text;
+}
+
+// Ids at a time in an IN list.
+constexpr size_t IdsPerQuery = 500;
+
+} // namespace
+
+void CriteriaTexts::readMissing(CatalogueCursor& q, const std::vector<qint64>& criteria,
+                                std::vector<qint64> designations) {
+    QHash<qint64, std::vector<std::optional<qint64>>> readCriteria;
+    for (size_t k = 0; k < criteria.size(); k += IdsPerQuery) {
+        q.open(QStringLiteral("SELECT CRI_ID, CRI_DES_ID FROM TOF_CRITERIA WHERE CRI_ID IN (") +
+               idList(criteria, k, qMin(criteria.size(), k + IdsPerQuery)) + QStringLiteral(")"));
+        for (; !q.atEnd(); q.next()) {
+            const CatalogueRow& r = q.row();
+            readCriteria[r.integer(0)].push_back(optionalId(r, 1));
+        }
+        q.close();
+    }
+    {
+        std::shared_lock lock(m_mutex);
+        for (const qint64 id : criteria)
+            for (const std::optional<qint64>& des : readCriteria.value(id))
+                if (des && !m_designations.contains(*des))
+                    designations.push_back(*des);
+    }
+    std::sort(designations.begin(), designations.end());
+    designations.erase(std::unique(designations.begin(), designations.end()), designations.end());
+    QHash<qint64, Designation> readDesignations;
+    for (size_t k = 0; k < designations.size(); k += IdsPerQuery) {
+        q.open(QStringLiteral("SELECT TOF_DESIGNATIONS.DES_ID, TOF_DESIGNATIONS.DES_LNG_ID, TOF_DES_TEXTS.TEX_TEXT "
+                              "FROM TOF_DESIGNATIONS LEFT JOIN TOF_DES_TEXTS ON (TOF_DES_TEXTS.TEX_ID = "
+                              "TOF_DESIGNATIONS.DES_TEX_ID) WHERE TOF_DESIGNATIONS.DES_ID IN (") +
+               idList(designations, k, qMin(designations.size(), k + IdsPerQuery)) + QStringLiteral(")"));
+        for (; !q.atEnd(); q.next()) {
+            const CatalogueRow& r = q.row();
+            Designation& d = readDesignations[r.integer(0)];
+            const std::optional<qint64> language = optionalId(r, 1);
+            if (!language || *language == m_language)
+                d.texts.push_back(optionalAnsi(r, 2));
+        }
+        q.close();
+    }
+    std::unique_lock lock(m_mutex);
+    for (const qint64 id : criteria)
+        if (!m_criteria.contains(id))
+            m_criteria.insert(id, readCriteria.value(id));
+    for (const qint64 id : designations)
+        if (!m_designations.contains(id))
+            m_designations.insert(id, readDesignations.value(id, Designation{false, {}}));
+}
+
+void CriteriaTexts::loadWindow(CatalogueCursor& q, int language, int country, qint64 lo, qint64 hi,
+                               WindowCriteriaList& list) {
+    list.clear();
+    if (std::shared_lock lock(m_mutex); m_language != language) {
+        lock.unlock();
+        std::unique_lock relock(m_mutex);
+        if (m_language != language) {
+            m_language = language;
+            m_criteria.clear();
+            m_designations.clear();
+        }
+    }
+    std::vector<CriteriaRow> rows;
+    bool byIds = true;
+    q.open(criteriaIdsWindowQuery(country, lo, hi));
+    for (int id = -1, criterion = -1, value = -1, valueDes = -1, name = -1; !q.atEnd(); q.next()) {
+        const CatalogueRow& r = q.row();
+        if (id < 0) {
+            id = r.column("ARTID");
+            criterion = r.indexOf("CRITERIA_DES_TEXT_ID");
+            value = r.column("CRITERIA_VALUE_TEXT");
+            valueDes = r.indexOf("CRITERIA_VALUE_DES_ID");
+            byIds = criterion >= 0;
+            name = byIds ? -1 : r.column("CRITERIA_DES_TEXT");
+        }
+        if (!byIds) {
+            // A result that already holds the texts.
+            list.add(r.integer(id), ansiField(r, name), ansiField(r, value));
+            continue;
+        }
+        rows.push_back({r.integer(id), optionalId(r, criterion), optionalAnsi(r, value), optionalId(r, valueDes)});
+    }
+    q.close();
+    list.markLoaded();
+    if (!byIds || rows.empty())
+        return;
+
+    std::vector<qint64> criteria, designations;
+    {
+        std::shared_lock lock(m_mutex);
+        for (const CriteriaRow& r : rows) {
+            if (r.criterion && !m_criteria.contains(*r.criterion))
+                criteria.push_back(*r.criterion);
+            if (r.valueDesignation && !m_designations.contains(*r.valueDesignation))
+                designations.push_back(*r.valueDesignation);
+        }
+    }
+    std::sort(criteria.begin(), criteria.end());
+    criteria.erase(std::unique(criteria.begin(), criteria.end()), criteria.end());
+    if (!criteria.empty() || !designations.empty())
+        readMissing(q, criteria, std::move(designations));
+
+    // As the joins give them: a missing row joins as NULL, a designation in other languages only
+    // drops the criterion; then each article's pairs once, in criteria order.
+    const std::optional<QByteArray> null;
+    std::shared_lock lock(m_mutex);
+    std::vector<std::pair<std::optional<QByteArray>, std::optional<QByteArray>>> seen;
+    qint64 article = 0;
+    std::vector<std::optional<QByteArray>> names, values;
+    for (const CriteriaRow& r : rows) {
+        if (seen.empty() || r.article != article) {
+            seen.clear();
+            article = r.article;
+        }
+        names.clear();
+        const auto criterion = r.criterion ? m_criteria.constFind(*r.criterion) : m_criteria.cend();
+        if (criterion == m_criteria.cend() || criterion->empty()) {
+            names.push_back(null);
+        } else {
+            for (const std::optional<qint64>& des : *criterion) {
+                const auto d = des ? m_designations.constFind(*des) : m_designations.cend();
+                if (d == m_designations.cend() || !d->exists)
+                    names.push_back(null);
+                else
+                    names.insert(names.end(), d->texts.begin(), d->texts.end());
+            }
+        }
+        values.clear();
+        const auto d = r.valueDesignation ? m_designations.constFind(*r.valueDesignation) : m_designations.cend();
+        if (d == m_designations.cend() || !d->exists) {
+            values.push_back(r.value);
+        } else {
+            for (const std::optional<QByteArray>& text : d->texts)
+                values.push_back(text ? text : r.value);
+        }
+        for (const std::optional<QByteArray>& n : names)
+            for (const std::optional<QByteArray>& v : values) {
+                if (std::find(seen.begin(), seen.end(), std::pair{n, v}) != seen.end())
+                    continue;
+                seen.emplace_back(n, v);
+                list.add(r.article, n.value_or(QByteArray()), v.value_or(QByteArray()));
+            }
+    }
 }
 
 QByteArray partsHeader(const PartsOptions& o, const CurrencyColumns& currencies) {
@@ -293,7 +528,10 @@ QByteArray partsCrossText(const PartsRun& run, const PartsWindow& w, const Parts
 }
 
 QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row, ExportContext& ctx) {
-    const PartsArticle a = partsArticle(row);
+    return partsRow(run, w, partsArticle(row), ctx);
+}
+
+QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const PartsArticle& a, ExportContext& ctx) {
     const QByteArray criteria = partsCriteriaText(run, w, a, ctx);
     const QByteArray cross = partsCrossText(run, w, a);
     const QByteArray opener = TextCellOpener(ctx);
@@ -308,28 +546,71 @@ QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const CatalogueRo
     return mainPartsRow(run.options, a, criteria, cross, prices, opener, ctx.look);
 }
 
+namespace {
+
+bool lineBreakOrTab(char c) {
+    return c == '\r' || c == '\n' || c == '\t';
+}
+
+// CleanCellText(text) appended.
+void appendClean(QByteArray& out, const QByteArray& text) {
+    for (const char c : text)
+        out += c == '\'' || c == '"' ? '`' : c == ';' ? '|' : lineBreakOrTab(c) ? ' ' : c;
+}
+
+// OpenerCell(opener, QuoteCleanText(text)) appended.
+void appendOpenerCell(QByteArray& out, const QByteArray& opener, bool equals, const QByteArray& text) {
+    out += opener;
+    for (const char c : text) {
+        if (c == '\'' || c == '"')
+            out += '`';
+        else if (lineBreakOrTab(c))
+            out += ' ';
+        else if (c == ';' && equals)
+            out += ", ";
+        else
+            out += c;
+    }
+    out += '"';
+}
+
+// opener + CleanCellText(text) + '"' appended.
+void appendCleanCell(QByteArray& out, const QByteArray& opener, const QByteArray& text) {
+    out += opener;
+    appendClean(out, text);
+    out += '"';
+}
+
+} // namespace
+
 QByteArray mainPartsRow(const PartsOptions& o, const PartsArticle& a, const QByteArray& criteriaText,
                         const QByteArray& crossText, const QByteArray& priceCells, const QByteArray& opener,
                         const CellLook& look) {
-    const QByteArray brand = CleanCellText(a.brand);
-    QByteArray name = CleanCellText(a.n3);
-    if (o.withAdditionalName)
-        name = trimmedAnsi(name + ' ' + CleanCellText(a.additionalName));
-
+    const bool equals = opener.contains('=');
     QByteArray row;
     row.reserve(256 + criteriaText.size() + crossText.size());
-    row += '"' + name + '"';
-    row += ';' + CleanCellText(a.brandId);
+    row += '"';
+    if (o.withAdditionalName) {
+        QByteArray name = CleanCellText(a.n3);
+        name += ' ';
+        appendClean(name, a.additionalName);
+        row += trimmedAnsi(name);
+    } else {
+        appendClean(row, a.n3);
+    }
+    row += "\";";
+    appendClean(row, a.brandId);
     // BRAND never takes the "=" opener: the brand is a name, not a code a spreadsheet could mangle.
-    row += ";\"" + brand + '"';
-    row += OpenerCell(opener, QuoteCleanText(a.n5));
-    row += OpenerCell(opener, QuoteCleanText(a.n2));
-    row += opener + CleanCellText(a.userNumber) + '"';
-    row += OpenerCell(opener, QuoteCleanText(a.n4));
-    row += OpenerCell(opener, QuoteCleanText(a.status));
+    appendCleanCell(row, ";\"", a.brand);
+    appendOpenerCell(row, opener, equals, a.n5);
+    appendOpenerCell(row, opener, equals, a.n2);
+    appendCleanCell(row, opener, a.userNumber);
+    appendOpenerCell(row, opener, equals, a.n4);
+    appendOpenerCell(row, opener, equals, a.status);
     if (o.withImageName)
         row += opener + TextToHex(QuoteCleanText(a.brand) + ' ' + QuoteCleanText(a.n2)) + '"';
-    row += ';' + a.n1;
+    row += ';';
+    row += a.n1;
     if (o.criteriaColumn())
         row += ";\"" + look.FormatCriteriaCell(CleanLinesText(criteriaText)) + '"';
     if (o.withCross) {
@@ -346,7 +627,13 @@ QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, 
                                      ExportContext& ctx) {
     if (!run.options.criteriaLines())
         return {};
-    const PartsArticle a = partsArticle(row);
+    return partsCriteriaLines(run, w, partsArticle(row), ctx);
+}
+
+QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, const PartsArticle& a,
+                                     ExportContext& ctx) {
+    if (!run.options.criteriaLines())
+        return {};
     if (w.criteriaFailure) {
         ctx.log.append(failureLine(*w.criteriaFailure));
         ctx.log.append(QStringLiteral("   [error:") + PartsTag + QStringLiteral("] QVR_ART_ID:[") +
@@ -356,6 +643,33 @@ QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, 
     QList<QByteArray> lines;
     for (const CriteriaEntry& e : w.criteria.entries(a.id))
         lines << criteriaPartsLine(a, e, TextCellOpener(ctx));
+    const auto [first, count] = w.criteriaCells.entries(a.id);
+    if (count == 0)
+        return lines;
+    // The article's cells once, then per entry its name and value, cleaned where they were read.
+    const QByteArray opener = TextCellOpener(ctx);
+    const bool equals = opener.contains('=');
+    QByteArray article;
+    article.reserve(128);
+    article += a.n1;
+    appendCleanCell(article, ";\"", a.brand);
+    appendOpenerCell(article, opener, equals, a.n5);
+    appendOpenerCell(article, opener, equals, a.n2);
+    appendCleanCell(article, opener, a.userNumber);
+    lines.reserve(count);
+    for (int k = first; k < first + count; ++k) {
+        const QByteArrayView name = w.criteriaCells.name(k), value = w.criteriaCells.value(k);
+        QByteArray line;
+        line.reserve(article.size() + 2 * opener.size() + name.size() + value.size() + 2);
+        line += article;
+        line += opener;
+        line += name;
+        line += '"';
+        line += opener;
+        line += value;
+        line += '"';
+        lines << line;
+    }
     return lines;
 }
 
@@ -379,21 +693,24 @@ TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run) {
         [&run](const PartsOptions&, const IdWindow& w) {
             return partsWindowQuery(run.filters, run.language, run.country, w.lower, w.upper);
         });
-    d.onWindow = [&run](const PartsOptions&, TableRow& t) {
+    d.windowLookups = [&run](const PartsOptions&, const IdWindow& window, CatalogueCursor& q) -> std::any {
         PartsWindow w;
-        w.lo = t.window.lower;
-        w.hi = t.window.upper;
-        loadPartsWindow(run, *t.cursor(), w);
-        t.lookups = std::move(w);
+        w.lo = window.lower;
+        w.hi = window.upper;
+        loadPartsWindow(run, q, w);
+        return w;
     };
     d.row = [&run](const PartsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
         const PartsWindow& w = t.lookup<PartsWindow>();
-        const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), r.text(0)};
+        const PartsArticle a = partsArticle(r);
         // Criteria lines go out before their article's row.
-        for (const QByteArray& line : partsCriteriaLines(run, w, r, t.ctx))
-            if (!t.companion(line, key))
-                return std::nullopt;
-        return partsRow(run, w, r, t.ctx);
+        if (run.options.criteriaLines()) {
+            const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), r.text(0)};
+            for (const QByteArray& line : partsCriteriaLines(run, w, a, t.ctx))
+                if (!t.companion(line, key))
+                    return std::nullopt;
+        }
+        return partsRow(run, w, a, t.ctx);
     };
     d.filter = IdKind::Art;
     d.filterField = QByteArrayLiteral("N1");

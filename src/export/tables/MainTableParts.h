@@ -12,7 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <shared_mutex>
+#include <utility>
+#include <vector>
 
 class CatalogueCursor;
 class CatalogueRow;
@@ -120,15 +124,69 @@ struct PartsArticle {
 };
 PartsArticle partsArticle(const CatalogueRow& row);
 
+// The name and value cells of a window's criteria lines, cleaned as the lines want them, in one
+// buffer (a window holds hundreds of entries: one allocation each would be freed on the window
+// thread).
+class CriteriaCells {
+public:
+    void clear();
+    bool isEmpty() const { return m_byArticle.isEmpty(); }
+    // Entries of one article come together.
+    void add(qint64 articleId, const QByteArray& name, const QByteArray& value);
+    struct Entry {
+        qsizetype offset = 0;
+        qsizetype nameSize = 0;
+        qsizetype valueSize = 0;
+    };
+    // The article's entries: [first, first + count).
+    std::pair<int, int> entries(qint64 articleId) const { return m_byArticle.value(articleId, {0, 0}); }
+    QByteArrayView name(int entry) const;
+    QByteArrayView value(int entry) const;
+
+private:
+    QByteArray m_bytes;
+    std::vector<Entry> m_entries;
+    QHash<qint64, std::pair<int, int>> m_byArticle;
+};
+
 // What a row needs beyond its article line, loaded once per window.
 struct PartsWindow {
     qint64 lo = 0, hi = 0;
     WindowCriteriaList criteria;
     WindowCrossCodes cross;
     WindowPrices prices;
+    // With criteria lines: their cells, made where the window is read (criteria then stays empty).
+    CriteriaCells criteriaCells;
     std::optional<ExportError> criteriaFailure; // the criteria query failed: every article says so
     std::optional<ExportError> crossFailure;    // the cross-code query failed: every row fails
     std::optional<ExportError> pricesFailure;
+};
+
+// The criteria of the articles lo..hi by ids (ARTID, CRITERIA_DES_TEXT_ID, CRITERIA_VALUE_TEXT,
+// CRITERIA_VALUE_DES_ID), in criteria order.
+QString criteriaIdsWindowQuery(int country, qint64 lo, qint64 hi);
+
+// The criteria of a window read by ids, with the names and key-value texts in the export language
+// read once per run as the windows first need them: the rows of the criteria query of
+// criteriaWindowQuery, without joining four tables per row. Several readers share one.
+class CriteriaTexts {
+public:
+    // Loads the criteria of lo..hi into list. Throws CatalogueError.
+    void loadWindow(CatalogueCursor& q, int language, int country, qint64 lo, qint64 hi, WindowCriteriaList& list);
+
+private:
+    // A designation's texts in the language (none: it exists in other languages only); one
+    // missing from the catalogue joins as NULL.
+    struct Designation {
+        bool exists = true;
+        std::vector<std::optional<QByteArray>> texts;
+    };
+    void readMissing(CatalogueCursor& q, const std::vector<qint64>& criteria, std::vector<qint64> designations);
+
+    std::shared_mutex m_mutex;
+    int m_language = -1;
+    QHash<qint64, std::vector<std::optional<qint64>>> m_criteria; // CRI_ID: its name designations
+    QHash<qint64, Designation> m_designations;
 };
 
 // The run-wide inputs of the parts rows.
@@ -138,6 +196,7 @@ struct PartsRun {
     int language = 0;
     int country = 0;
     CurrencyColumns currencies; // empty without CheckBox171
+    std::shared_ptr<CriteriaTexts> criteriaTexts = std::make_shared<CriteriaTexts>();
 };
 
 // The run's inputs from the options: filters, and the currency columns when prices are asked for
@@ -166,11 +225,14 @@ QByteArray partsCrossText(const PartsRun& run, const PartsWindow& w, const Parts
 
 // One main row (or shop row with CheckBox153). Throws when a look-up it needs failed.
 QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row, ExportContext& ctx);
+QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const PartsArticle& a, ExportContext& ctx);
 QByteArray mainPartsRow(const PartsOptions& o, const PartsArticle& a, const QByteArray& criteriaText,
                         const QByteArray& crossText, const QByteArray& priceCells, const QByteArray& opener,
                         const CellLook& look);
 // The criteria table's lines of the article (with CheckBox27 and CheckBox119), one per entry.
 QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row,
+                                     ExportContext& ctx);
+QList<QByteArray> partsCriteriaLines(const PartsRun& run, const PartsWindow& w, const PartsArticle& a,
                                      ExportContext& ctx);
 QByteArray criteriaPartsLine(const PartsArticle& a, const CriteriaEntry& e, const QByteArray& opener);
 

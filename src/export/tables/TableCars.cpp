@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "export/CellBytes.h"
 #include "export/CellLook.h"
 #include "export/TextCell.h"
 #include "export/engine/Clock.h"
@@ -15,6 +16,9 @@
 #include "platform/AnsiCodec.h"
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 bool CarsOptions::brandMode() const {
     return CatalogueSql::SelectedIds(brands, onlySelectedBrands).applies;
@@ -67,8 +71,35 @@ QString engineListQuery(int country) {
            c + QStringLiteral(" CAST INTEGER) =1)") + CR + QStringLiteral("ORDER BY TYPID, CODE");
 }
 
-QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep& step) {
+namespace {
+
+// The tables and conditions of the window query, from FROM on.
+QStringList carsFromWhere(CarsKind kind, int country) {
     const QString c = QString::number(country);
+    QStringList lines;
+    if (kind == CarsKind::Commercial) {
+        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON ((TOF_MODELS.MOD_CV=1) and "
+                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) AND (TOF_TYPES.TYP_CTM SUBRANGE(") +
+                     c + QStringLiteral(" CAST INTEGER) =1))) ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
+              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_CV_CTM SUBRANGE(") + c +
+                     QStringLiteral(" CAST INTEGER) =1)");
+    } else {
+        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON "
+                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)) ON "
+                                "(TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
+              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_BRAND IS NOT NULL) and (TOF_TYPES.TYP_CTM SUBRANGE(") +
+                     c + QStringLiteral(" CAST INTEGER) =1) and (TOF_MODELS.MOD_PC_CTM SUBRANGE(") + c +
+                     QStringLiteral(" CAST INTEGER) =1)")
+              << QStringLiteral(" AND (TOF_MODELS.MOD_PC=1) AND (TOF_MANUFACTURERS.MFA_PC_MFC=1) AND "
+                                "(TOF_MANUFACTURERS.MFA_PC_CTM SUBRANGE(") +
+                     c + QStringLiteral(" CAST INTEGER) =1)");
+    }
+    return lines;
+}
+
+} // namespace
+
+QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep& step) {
     const QString l = QString::number(language);
     const bool cv = kind == CarsKind::Commercial;
     QStringList lines;
@@ -93,23 +124,7 @@ QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep
           << QStringLiteral("  TYP_CYLINDERS, ") << QStringLiteral("  TYP_VALVES, ") << QStringLiteral("  TYP_DOORS, ")
           << QStringLiteral("  TYP_TANK, ") << QStringLiteral("  TYP_MAX_WEIGHT, ")
           << QStringLiteral(" TOF_MODELS.MOD_ID AS MODID, ") << QStringLiteral(" TOF_MANUFACTURERS.MFA_ID AS MFAID ");
-    if (cv) {
-        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON ((TOF_MODELS.MOD_CV=1) and "
-                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) AND (TOF_TYPES.TYP_CTM SUBRANGE(") +
-                     c + QStringLiteral(" CAST INTEGER) =1))) ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
-              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_CV_CTM SUBRANGE(") + c +
-                     QStringLiteral(" CAST INTEGER) =1)");
-    } else {
-        lines << QStringLiteral("FROM TOF_MANUFACTURERS JOIN (TOF_MODELS JOIN TOF_TYPES ON "
-                                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)) ON "
-                                "(TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID) ")
-              << QStringLiteral("WHERE (TOF_MANUFACTURERS.MFA_BRAND IS NOT NULL) and (TOF_TYPES.TYP_CTM SUBRANGE(") +
-                     c + QStringLiteral(" CAST INTEGER) =1) and (TOF_MODELS.MOD_PC_CTM SUBRANGE(") + c +
-                     QStringLiteral(" CAST INTEGER) =1)")
-              << QStringLiteral(" AND (TOF_MODELS.MOD_PC=1) AND (TOF_MANUFACTURERS.MFA_PC_MFC=1) AND "
-                                "(TOF_MANUFACTURERS.MFA_PC_CTM SUBRANGE(") +
-                     c + QStringLiteral(" CAST INTEGER) =1)");
-    }
+    lines << carsFromWhere(kind, country);
     if (step.brandMode)
         lines << QStringLiteral("  AND (TOF_MANUFACTURERS.MFA_ID  = ") + QString::number(step.mfaId) +
                      QStringLiteral(")");
@@ -118,6 +133,31 @@ QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep
                      QStringLiteral(") AND (TOF_TYPES.TYP_ID <= ") + QString::number(step.hi) + QStringLiteral(")");
     lines << QStringLiteral("ORDER BY TOF_TYPES.TYP_ID");
     return lines.join(CR);
+}
+
+QString carsIdsQuery(CarsKind kind, int country, qint64 from) {
+    QStringList lines;
+    lines << QStringLiteral("SELECT DISTINCT TOF_TYPES.TYP_ID ") << carsFromWhere(kind, country)
+          << QStringLiteral("  AND (TOF_TYPES.TYP_ID >= ") + QString::number(from) + QStringLiteral(")")
+          << QStringLiteral("ORDER BY TOF_TYPES.TYP_ID");
+    return lines.join(CR);
+}
+
+QList<CarsStep> carsWindows(qint64 minTyp, qint64 maxTyp, const QList<qint64>& ids, QList<bool>* hadRows) {
+    QList<CarsStep> steps;
+    CarsWindowWalk walk(minTyp, maxTyp);
+    qsizetype at = 0;
+    while (walk.hasNext()) {
+        const CarsStep step = walk.next();
+        while (at < ids.size() && ids.at(at) < step.lo)
+            ++at;
+        const bool had = at < ids.size() && ids.at(at) <= step.hi;
+        steps << step;
+        if (hadRows)
+            *hadRows << had;
+        walk.done(had);
+    }
+    return steps;
 }
 
 TechScope techScopeOf(CarsKind kind, const CarsStep& step) {
@@ -169,46 +209,133 @@ void EngineCodesByType::setFailure(const std::exception& e) {
 
 namespace {
 
+// The fields of a line of the type window as the reader's UTF-8 bytes, trimmed as the catalogue's
+// fields are read (blanks and control characters are single bytes in UTF-8), empty for NULL.
+using VehicleFields = std::array<QByteArrayView, 17>;
+enum Field { TypId, Brand, Model, TypeName, Body, From, To, Kw, Hp, Ccm, Cylinders, Valves, Doors, Tank, MaxWeight,
+             ModId, MfaId };
+
+QByteArrayView trimmedBytes(QByteArrayView b) {
+    qsizetype from = 0, to = b.size();
+    while (from < to && uchar(b[from]) <= ' ')
+        ++from;
+    while (to > from && uchar(b[to - 1]) <= ' ')
+        --to;
+    return b.sliced(from, to - from);
+}
+
+VehicleFields vehicleFields(const CatalogueRow& row) {
+    VehicleFields f;
+    const int n = row.fieldCount();
+    for (int i = 0; i < int(f.size()); ++i)
+        f[size_t(i)] = i < n ? trimmedBytes(row.utf8(i)) : QByteArrayView();
+    return f;
+}
+
 // A field written "as it came", unquoted: a double quote in it would open a quoted cell.
-QByteArray numberCell(const QString& field) {
-    QByteArray b = toAnsi(field);
-    b.replace('"', '`');
-    return b;
+void appendNumberCell(QByteArray& out, QByteArrayView utf8) {
+    const qsizetype from = out.size();
+    AnsiCodec::instance().appendFromUtf8(out, utf8);
+    for (qsizetype i = from; i < out.size(); ++i)
+        if (out.at(i) == '"')
+            out[i] = '`';
 }
 
 // Apostrophes and double quotes become backquotes; a semicolon stays inside the quotes.
-QByteArray bodyText(const QString& text) {
-    return CodeCellText(toAnsi(text));
+void appendBodyCell(QByteArray& out, QByteArrayView utf8) {
+    out += ";\"";
+    const qsizetype from = out.size();
+    AnsiCodec::instance().appendFromUtf8(out, utf8);
+    char* p = out.data() + from;
+    char* const end = out.data() + out.size();
+    for (; p != end; ++p) {
+        if (*p == '\'' || *p == '"')
+            *p = '`';
+        else if (*p == '\r' || *p == '\n' || *p == '\t')
+            *p = ' ';
+    }
+    out += '"';
 }
 
-} // namespace
+// id, brand, model, type name: the head of each criteria line of a type.
+void appendCriteriaHead(QByteArray& out, const VehicleFields& f, QByteArrayView opener) {
+    appendNumberCell(out, f[TypId]);
+    appendTextCell(out, ";\"", f[Brand]);
+    appendTextCell(out, opener, f[Model]);
+    appendTextCell(out, opener, f[TypeName]);
+    out += ';';
+}
 
-QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells, const CellLook& look) {
-    QByteArray row = TextCell(QByteArrayLiteral("\""), line.brand);
-    row += TextCell(cells.opener, line.model);
-    row += TextCell(cells.opener, line.typeName);
-    row += QByteArrayLiteral(";\"") + bodyText(line.body) + '"';
-    for (const QString* f :
-         {&line.from, &line.to, &line.kw, &line.hp, &line.ccm, &line.typId, &line.modId, &line.mfaId}) {
+void appendCarsRow(QByteArray& row, const VehicleFields& f, const CarsRowCells& cells, const CellLook& look) {
+    appendTextCell(row, "\"", f[Brand]);
+    appendTextCell(row, cells.opener, f[Model]);
+    appendTextCell(row, cells.opener, f[TypeName]);
+    appendBodyCell(row, f[Body]);
+    for (Field k : {From, To, Kw, Hp, Ccm, TypId, ModId, MfaId}) {
         row += ';';
-        row += numberCell(*f);
+        appendNumberCell(row, f[k]);
     }
     if (cells.techColumn)
         row += QByteArrayLiteral(";\"") + look.FormatCriteriaCell(CleanLinesText(toAnsi(cells.techText))) + '"';
     if (cells.engines) {
         // Codes are cleaned like any text cell, so a quote or semicolon in one cannot split the row.
-        QByteArrayList codes;
-        for (const QString& code : cells.engineCodes)
-            codes << CleanCellText(toAnsi(code));
-        row += QByteArrayLiteral(";=\"") +
-               codes.join(cells.enginesInOneCell ? QByteArrayLiteral(", ") : QByteArrayLiteral("\";=\"")) + '"';
+        row += ";=\"";
+        for (qsizetype i = 0; i < cells.engineCodes.size(); ++i) {
+            if (i > 0)
+                row += cells.enginesInOneCell ? QByteArrayView(", ") : QByteArrayView("\";=\"");
+            row += CleanCellText(toAnsi(cells.engineCodes.at(i)));
+        }
+        row += '"';
     }
+}
+
+// A vehicle line given as texts, as bytes.
+struct LineBytes {
+    std::array<QByteArray, 17> utf8;
+    VehicleFields fields;
+    explicit LineBytes(const VehicleLine& l) {
+        const QString* texts[17] = {&l.typId,     &l.brand,  &l.model, &l.typeName, &l.body,      &l.from,
+                                    &l.to,        &l.kw,     &l.hp,    &l.ccm,      &l.cylinders, &l.valves,
+                                    &l.doors,     &l.tank,   &l.maxWeight, &l.modId, &l.mfaId};
+        for (size_t i = 0; i < 17; ++i) {
+            utf8[i] = texts[i]->toUtf8();
+            fields[i] = utf8[i];
+        }
+    }
+};
+
+} // namespace
+
+QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells, const CellLook& look) {
+    const LineBytes b(line);
+    QByteArray row;
+    appendCarsRow(row, b.fields, cells, look);
     return row;
 }
 
 QByteArray carsCriteriaLine(const VehicleLine& line, const QByteArray& opener, const TechEntry& entry) {
-    return numberCell(line.typId) + TextCell(QByteArrayLiteral(";\""), line.brand) + TextCell(opener, line.model) +
-           TextCell(opener, line.typeName) + ';' + techCriteriaEntry(entry);
+    const LineBytes b(line);
+    QByteArray out;
+    appendCriteriaHead(out, b.fields, opener);
+    return out + techCriteriaEntry(entry);
+}
+
+CarsLookups carsWindowLookups(CarsKind kind, int country, bool brandMode, std::shared_ptr<TechTexts> texts) {
+    return [kind, country, brandMode, texts = std::move(texts)](const CarsOptions& o, const IdWindow& w,
+                                                                 CatalogueCursor& cursor) -> std::any {
+        auto lookups = std::make_shared<CarsWindowLookups>();
+        if (o.techInfo) {
+            try {
+                lookups->tech = readTechnicalRows(
+                    technicalKeysQuery(country, techScopeOf(kind, {brandMode, w.lower, w.upper, w.id})), *texts,
+                    cursor);
+            } catch (const std::exception& e) {
+                lookups->tech.clear();
+                lookups->failure.emplace(failureClassName(e), failureMessage(e));
+            }
+        }
+        return std::shared_ptr<const CarsWindowLookups>(std::move(lookups));
+    };
 }
 
 CarsRows::CarsRows(CarsKind kind, const CarsOptions& options, const EngineCodesByType& engines, const CellLook& look,
@@ -220,9 +347,20 @@ void CarsRows::startStep(const CarsStep& step) {
     m_step = step;
     m_tech.clear();
     m_techLoaded = false;
+    m_lookups.reset();
+}
+
+void CarsRows::startStep(const CarsStep& step, std::shared_ptr<const CarsWindowLookups> lookups) {
+    startStep(step);
+    m_lookups = std::move(lookups);
 }
 
 const TechRow* CarsRows::techRowOf(qint64 typId) {
+    if (m_lookups) {
+        if (m_lookups->failure)
+            throw *m_lookups->failure;
+        return m_lookups->tech.find(typId);
+    }
     if (!m_techLoaded) {
         // Marked loaded only when the query went through, so a failure is met again (and logged)
         // at the next line.
@@ -236,35 +374,67 @@ const TechRow* CarsRows::techRowOf(qint64 typId) {
     return m_tech.find(typId);
 }
 
+const QByteArray& CarsRows::entryCell(const TechValue& v, WindowLanguage language) {
+    if (language != m_cellsLanguage) {
+        for (QHash<QString, QByteArray>& cells : m_entryCells)
+            cells.clear();
+        m_cellsLanguage = language;
+    }
+    QHash<QString, QByteArray>& cells = m_entryCells[size_t(v.entry)];
+    if (cells.size() > 20000)
+        cells.clear(); // a bound for catalogues with ever new values
+    auto it = cells.find(v.value);
+    if (it == cells.end())
+        it = cells.insert(v.value, techCriteriaEntry({techEntryLabel(v.entry, language), v.value}));
+    return it.value();
+}
+
 std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray& opener, WindowLanguage language,
                                         const CriteriaSink& criteria, const FailureSink& failure) {
-    const VehicleLine line = readVehicleLine(r);
+    const VehicleFields f = vehicleFields(r);
+    const QString typId = QString::fromUtf8(f[TypId]);
+    const std::optional<int> typ = parseInteger(typId);
     QString techText;
     if (m_options.techInfo) {
         try {
-            const std::optional<int> typ = parseInteger(line.typId);
             if (!typ)
-                throw std::runtime_error("'" + line.typId.toStdString() + "' is not a valid integer value");
+                throw std::runtime_error("'" + typId.toStdString() + "' is not a valid integer value");
             if (const TechRow* tech = techRowOf(*typ)) {
                 // The type's engine codes come first, as its own engine query would.
                 if (const ExportError* listFailure = m_engines.failure())
                     throw *listFailure;
-                const QList<TechEntry> entries =
-                    VehicleTypeTechInfo(*tech, line.techValues(), m_engines.codes(*typ), language);
+                const VehicleTechValues vehicle{QString::fromUtf8(f[Cylinders]), QString::fromUtf8(f[Valves]),
+                                                QString::fromUtf8(f[Doors]), QString::fromUtf8(f[Tank]),
+                                                QString::fromUtf8(f[MaxWeight])};
+                const QList<TechValue> values = techValues(*tech, vehicle, m_engines.codes(*typ));
                 if (m_options.techCriteria()) {
-                    for (const TechEntry& e : entries)
-                        if (!criteria(carsCriteriaLine(line, opener, e)))
+                    // The type's cells once for all its lines; the entries' cells repeat over the
+                    // types and are kept.
+                    QByteArray out;
+                    appendCriteriaHead(out, f, opener);
+                    const qsizetype head = out.size();
+                    for (const TechValue& v : values) {
+                        out.resize(head);
+                        if (techEntryOfType(v.entry))
+                            out.append(techCriteriaEntry({techEntryLabel(v.entry, language), v.value}));
+                        else
+                            out.append(entryCell(v, language));
+                        if (!criteria(out))
                             return std::nullopt;
+                    }
                 } else {
+                    QList<TechEntry> entries;
+                    for (const TechValue& v : values)
+                        entries.append({techEntryLabel(v.entry, language), v.value});
                     techText = techInfoText(entries);
                 }
             }
         } catch (const std::exception& e) {
-            failure(e, QStringLiteral("QVR_TYP_ID:[") + line.typId +
+            failure(e, QStringLiteral("QVR_TYP_ID:[") + typId +
                            QStringLiteral("] Incorrect data technical information."));
         }
     }
-    if (isBlankText(line.brand))
+    if (f[Brand].isEmpty()) // blank once trimmed
         return std::nullopt;
     CarsRowCells cells;
     cells.opener = opener;
@@ -272,12 +442,12 @@ std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray&
     cells.techText = techText;
     cells.engines = m_options.engines;
     cells.enginesInOneCell = m_options.enginesInOneCell;
-    if (m_options.engines) {
-        const std::optional<int> typ = parseInteger(line.typId);
-        if (typ)
-            cells.engineCodes = m_engines.cellCodes(*typ);
-    }
-    return carsRow(line, cells, m_look);
+    if (m_options.engines && typ)
+        cells.engineCodes = m_engines.cellCodes(*typ);
+    QByteArray row;
+    row.reserve(160);
+    appendCarsRow(row, f, cells, m_look);
+    return row;
 }
 
 namespace {
@@ -310,33 +480,171 @@ private:
     bool* m_failed;
 };
 
-// The run's session with the table's cursors watched.
+// The run's session with the table's cursors watched. Armed with the texts of a walk's windows,
+// it gives the next cursor as one that reads them ahead on the readers.
 class WatchedSession : public CatalogueSession {
 public:
     WatchedSession(CatalogueSession& inner, bool* failed)
         : CatalogueSession(inner.dataSet()), m_inner(inner), m_failed(failed) {}
     std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        if (!m_armed.empty() && route == CatalogueRoute::Query) {
+            std::vector<QString> texts;
+            texts.swap(m_armed);
+            return std::make_unique<WatchedCursor>(m_inner.listCursor(std::move(texts), m_armedReaders), m_failed);
+        }
         return std::make_unique<WatchedCursor>(m_inner.cursor(route), m_failed);
     }
     std::unique_ptr<CatalogueCursor> windowCursor(const IdWindowWalk& walk, const IdWindowReader::QueryText& text,
                                                   int readers) override {
         return std::make_unique<WatchedCursor>(m_inner.windowCursor(walk, text, readers), m_failed);
     }
+    std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
+        return std::make_unique<WatchedCursor>(m_inner.listCursor(std::move(texts), readers), m_failed);
+    }
+    void arm(std::vector<QString> texts, int readers) {
+        m_armed = std::move(texts);
+        m_armedReaders = readers;
+    }
+    void disarm() { m_armed.clear(); }
 
 private:
     CatalogueSession& m_inner;
     bool* m_failed;
+    std::vector<QString> m_armed;
+    int m_armedReaders = 1;
 };
 
-// What the rows of one table share: their row work and the cursor of the technical rows.
+// The look-ups of the walk's windows, read ahead in window order on a connection of their own
+// while the rows are written (the windows are known before the walk once their ids were read).
+class LookupsAhead {
+public:
+    LookupsAhead(std::unique_ptr<CatalogueCursor> cursor, CarsLookups lookups, const CarsOptions& o,
+                 QList<CarsStep> steps)
+        : m_cursor(std::move(cursor)), m_lookups(std::move(lookups)), m_options(o), m_steps(std::move(steps)),
+          m_done(size_t(m_steps.size())) {
+        m_thread = std::thread([this] { work(); });
+    }
+    ~LookupsAhead() {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    LookupsAhead(const LookupsAhead&) = delete;
+    LookupsAhead& operator=(const LookupsAhead&) = delete;
+
+    // The look-ups of the window, once read; nothing for a window other than the one foreseen.
+    std::optional<std::any> take(const IdWindow& w) {
+        if (w.index < 0 || w.index >= m_steps.size() || m_steps.at(w.index).lo != w.lower ||
+            m_steps.at(w.index).hi != w.upper)
+            return std::nullopt;
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_taken = qMax(m_taken, w.index);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_done[size_t(w.index)].has_value(); });
+        std::optional<std::any> out;
+        out.swap(m_done[size_t(w.index)]);
+        if (!out->has_value())
+            return std::nullopt;
+        return out;
+    }
+
+private:
+    // At most this many windows ahead of the one the rows are at: a bound on the memory.
+    static constexpr int Backlog = 32;
+
+    void work() {
+        for (int k = 0; k < m_steps.size(); ++k) {
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_changed.wait(lock, [&] { return m_stop || k <= m_taken + Backlog; });
+                if (m_stop)
+                    return;
+            }
+            const CarsStep& step = m_steps.at(k);
+            if (step.hi < step.lo)
+                continue; // no rows: not asked for
+            IdWindow w;
+            w.index = k;
+            w.lower = step.lo;
+            w.upper = step.hi;
+            std::any lookups;
+            try {
+                lookups = m_lookups(m_options, w, *m_cursor); // catches the catalogue's failures
+            } catch (...) {
+                // left empty: the window reads its look-ups itself
+            }
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                m_done[size_t(k)] = std::move(lookups);
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    std::unique_ptr<CatalogueCursor> m_cursor;
+    const CarsLookups m_lookups;
+    const CarsOptions m_options;
+    const QList<CarsStep> m_steps;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<std::optional<std::any>> m_done;
+    int m_taken = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// What the rows of one table share: their row work, the cursor of the look-ups and the texts of
+// the technical key values.
 struct CarsTableState {
     std::unique_ptr<CatalogueCursor> tech;
     std::optional<CarsRows> rows;
+    std::shared_ptr<TechTexts> texts;
+    std::unique_ptr<LookupsAhead> ahead;
 };
 
-// ctx: the run's own context, for the technical rows' cursor (the table's cursor is watched).
+// The window queries of the walk ahead, read by the readers: the walk's windows depend on which
+// windows hold rows, so the ids of the rows are read first and the walk worked out from them. A
+// failure leaves the walk to read window by window, where it is met as it always was. Gives the
+// windows, those without rows as empty ones (upper bound below the lower).
+QList<CarsStep> readWindowsAhead(CarsKind kind, int language, int country, ExportContext& ctx,
+                                 WatchedSession& session) {
+    const int readers = ctx.catalogueReaders;
+    if (readers <= 1)
+        return {};
+    const qint64 min = ctx.ids.typ.min, max = ctx.ids.typ.max;
+    QList<qint64> ids;
+    try {
+        const std::unique_ptr<CatalogueCursor> cursor = catalogueCursor(ctx);
+        for (cursor->open(carsIdsQuery(kind, country, min)); !cursor->atEnd(); cursor->next()) {
+            bool ok = false;
+            const qint64 id = cursor->row().integer(0, &ok);
+            if (!ok)
+                return {}; // no walk to foresee: the windows go one by one
+            ids << id;
+        }
+        cursor->close();
+    } catch (const std::exception&) {
+        return {};
+    }
+    QList<bool> hadRows;
+    const QList<CarsStep> steps = carsWindows(min, max, ids, &hadRows);
+    std::vector<QString> texts;
+    QList<CarsStep> withRows;
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        texts.push_back(carsWindowQuery(kind, language, country, steps.at(k)));
+        // A window without rows never asks for its look-ups.
+        withRows << (hadRows.at(k) ? steps.at(k) : CarsStep{false, 0, -1, 0});
+    }
+    session.arm(std::move(texts), readers);
+    return withRows;
+}
+
+// ctx: the run's own context, for the look-ups' cursor (the table's cursor is watched).
 TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const EngineCodesByType& engines, int language,
-                                   int country, ExportContext& ctx) {
+                                   int country, ExportContext& ctx, WatchedSession& session) {
     const CarsTableTexts texts = carsTableTexts(kind);
     auto state = std::make_shared<CarsTableState>();
     const bool brandMode = o.brandMode();
@@ -378,16 +686,38 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     criteria.unknownName = texts.unknownName;
     d.companion = criteria;
     CarsTableState* s = state.get(); // the reader belongs to the state
+    state->texts = std::make_shared<TechTexts>(language);
     state->rows.emplace(kind, o, engines, ctx.look, language, country,
                         [s](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
                             for (s->tech->open(sql); !s->tech->atEnd(); s->tech->next())
                                 each(s->tech->row());
                             s->tech->close();
                         });
-    d.onWindow = [state, brandMode, &ctx](const CarsOptions&, TableRow& t) {
-        if (!state->tech)
-            state->tech = catalogueCursor(ctx);
-        state->rows->startStep({brandMode, t.window.lower, t.window.upper, t.window.id});
+    const CarsLookups lookups = carsWindowLookups(kind, country, brandMode, state->texts);
+    if (!brandMode) {
+        // Right before the walk opens its cursor: the windows read ahead by the readers, their
+        // look-ups beside them on a connection of their own.
+        d.prepare = [kind, language, country, lookups, state, &ctx, &session](const CarsOptions& o, TableRow&) {
+            QList<CarsStep> steps = readWindowsAhead(kind, language, country, ctx, session);
+            if (steps.isEmpty() || !o.techInfo)
+                return;
+            if (std::unique_ptr<CatalogueCursor> cursor = ctx.catalogue.readerCursor())
+                state->ahead = std::make_unique<LookupsAhead>(std::move(cursor), lookups, o, std::move(steps));
+        };
+    }
+    d.onWindow = [state, lookups, brandMode, &ctx](const CarsOptions& o, TableRow& t) {
+        std::optional<std::any> ahead = state->ahead ? state->ahead->take(t.window) : std::nullopt;
+        if (ahead) {
+            t.lookups = std::move(*ahead);
+        } else {
+            // The look-ups' cursor is the run's own: a failed technical query fails the rows that
+            // need it, never the call.
+            if (!state->tech)
+                state->tech = catalogueCursor(ctx);
+            t.lookups = lookups(o, t.window, *state->tech);
+        }
+        state->rows->startStep({brandMode, t.window.lower, t.window.upper, t.window.id},
+                               t.lookup<std::shared_ptr<const CarsWindowLookups>>());
     };
     d.row = [state](const CarsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
         const QString typId = r.text(0);
@@ -451,7 +781,8 @@ void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int lan
         if (ran && (!rowsPerPartFrom(options.rowsPerPart) || exportFolderFrom(ctx.exportFolder).isEmpty()))
             return;
         ran = true;
-        runTable(carsTable(kind, options, engines, language, country, ctx), options, watched);
+        runTable(carsTable(kind, options, engines, language, country, ctx, session), options, watched);
+        session.disarm(); // a table that ended before its walk leaves nothing for the next
         if (queryFailed)
             return;
     }

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueSql.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportError.h"
+#include "export/engine/TableExport.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,8 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <any>
+#include <array>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CatalogueRow;
@@ -138,6 +142,25 @@ QByteArray carsRow(const VehicleLine& line, const CarsRowCells& cells, const Cel
 // One criteria line of a type: id, brand, model, type name, then the entry.
 QByteArray carsCriteriaLine(const VehicleLine& line, const QByteArray& opener, const TechEntry& entry);
 
+// The look-ups of one step, read together before its first line: the technical rows of its types,
+// or why they could not be read (then every line of the step with a technical row to read fails
+// with it, as the query would have failed for each).
+struct CarsWindowLookups {
+    TechnicalRows tech;
+    std::optional<ExportError> failure;
+};
+// Reads a step's look-ups on the given cursor (a reader's own, or the table's look-up cursor):
+// the technical rows by their key values, texts through the shared cache. Gives a
+// std::shared_ptr<const CarsWindowLookups>; touches nothing of the run, so it may run on a reader.
+using CarsLookups = std::function<std::any(const CarsOptions&, const IdWindow&, CatalogueCursor&)>;
+CarsLookups carsWindowLookups(CarsKind kind, int country, bool brandMode, std::shared_ptr<TechTexts> texts);
+
+// The TYP_ID of every line the window queries of a table would give from `from` on, ascending.
+QString carsIdsQuery(CarsKind kind, int country, qint64 from);
+// The windows of the walk as they will go, from those ids: a window after one without rows spans
+// 1001 ids, as CarsWindowWalk goes. hadRows: whether each window holds one of the ids.
+QList<CarsStep> carsWindows(qint64 minTyp, qint64 maxTyp, const QList<qint64>& ids, QList<bool>* hadRows = nullptr);
+
 // The work behind each line of a type window: the technical information (as the column's text or
 // as criteria lines written before the row) and the main row. The technical rows of a step are
 // read once, at its first line, through readRows.
@@ -154,6 +177,8 @@ public:
              int language, int country, ReadRows readRows);
 
     void startStep(const CarsStep& step);
+    // A step whose look-ups were read beforehand: no query of its own.
+    void startStep(const CarsStep& step, std::shared_ptr<const CarsWindowLookups> lookups);
     // The main row, or nothing for a line without a brand (its criteria lines are written all the
     // same). A failed technical information is logged and the row keeps what was gathered.
     std::optional<QByteArray> row(const CatalogueRow& r, const QByteArray& opener, WindowLanguage language,
@@ -163,6 +188,8 @@ public:
 
 private:
     const TechRow* techRowOf(qint64 typId);
+    // "\"<label>\";\"<cleaned value>\"" of an entry, kept per entry and value.
+    const QByteArray& entryCell(const TechValue& v, WindowLanguage language);
 
     CarsKind m_kind;
     CarsOptions m_options;
@@ -172,8 +199,11 @@ private:
     ReadRows m_readRows;
     CarsStep m_step;
     TechnicalRows m_tech;
+    std::shared_ptr<const CarsWindowLookups> m_lookups;
     bool m_techLoaded = false;
     int m_techQueries = 0;
+    std::array<QHash<QString, QByteArray>, TechEntryCount> m_entryCells;
+    WindowLanguage m_cellsLanguage = WindowLanguage::English;
 };
 
 struct ExportContext;

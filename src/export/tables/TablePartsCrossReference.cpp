@@ -2,7 +2,7 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/TextCell.h"
+#include "export/CellBytes.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/IdFilter.h"
 #include "export/engine/TableExport.h"
@@ -189,18 +189,33 @@ CrossReferenceLines::CrossReferenceLines(const CrossReferenceOptions& o, std::fu
     : m_o(o), m_equalsOpener(std::move(equalsOpener)), m_lookUp(std::move(lookUp)) {}
 
 void CrossReferenceLines::startWindow() {
-    m_mainArticle.clear();
-    m_mainNumber.clear();
+    m_mainArticle.resize(0);
+    m_mainNumber.resize(0);
+}
+
+namespace {
+
+// Copies the bytes into a buffer that keeps its capacity.
+void assign(QByteArray& to, QByteArrayView from) {
+    to.resize(0);
+    to.append(from);
+}
+
+} // namespace
+
+const QString& CrossReferenceLines::articleId() const {
+    return m_key.of(m_lineArticle);
 }
 
 CrossReferenceLines::Line CrossReferenceLines::take(const CatalogueRow& r, std::optional<Row>& row,
                                                     const IdFilter* articleFilter) {
     row.reset();
-    QString f[FieldCount];
+    QByteArrayView f[FieldCount];
+    QByteArray scratch[FieldCount];
     const int count = qMin(int(FieldCount), r.fieldCount());
     for (int i = 0; i < count; ++i)
-        f[i] = trimmed(r.text(i));
-    m_lineArticle = f[ArticleId];
+        f[i] = trimmedField(r.utf8(i), scratch[i]);
+    assign(m_lineArticle, f[ArticleId]);
 
     if (articleFilter) {
         bool ok = false;
@@ -208,14 +223,14 @@ CrossReferenceLines::Line CrossReferenceLines::take(const CatalogueRow& r, std::
         if (ok && articleFilter->refuses(id))
             return Line::Filtered;
     }
-    if (!m_mainArticle.isEmpty() && m_mainArticle != f[ArticleId]) {
-        m_mainArticle.clear();
-        m_mainNumber.clear();
+    if (!m_mainArticle.isEmpty() && QByteArrayView(m_mainArticle) != f[ArticleId]) {
+        m_mainArticle.resize(0);
+        m_mainNumber.resize(0);
     }
-    const QString& kind = f[Kind];
-    if (kind == QLatin1String("1")) {
-        m_mainNumber = f[SearchNumber];
-        m_mainArticle = f[ArticleId];
+    const QByteArrayView kind = f[Kind];
+    if (kind == QByteArrayView("1")) {
+        assign(m_mainNumber, f[SearchNumber]);
+        assign(m_mainArticle, f[ArticleId]);
         return Line::Read;
     }
     // An article without its own number in the export country gives no rows.
@@ -225,41 +240,46 @@ CrossReferenceLines::Line CrossReferenceLines::take(const CatalogueRow& r, std::
     CrossSeries series = CrossSeries::All;
     if (m_o.split) {
         series = CrossSeries::None;
-        if (kind == QLatin1String("2") && m_o.userNumbers)
+        if (kind == QByteArrayView("2") && m_o.userNumbers)
             series = CrossSeries::User;
-        else if (kind == QLatin1String("3") && m_o.originalNumbers)
+        else if (kind == QByteArrayView("3") && m_o.originalNumbers)
             series = CrossSeries::Original;
-        else if (kind == QLatin1String("4") && m_o.nonOriginalNumbers)
+        else if (kind == QByteArrayView("4") && m_o.nonOriginalNumbers)
             series = CrossSeries::NonOriginal;
         if (series == CrossSeries::None)
             return Line::Read;
     }
-    row = Row{series, build(series, f)};
+    build(series, f);
+    row = Row{series, m_row};
     return Line::Read;
 }
 
-QByteArray CrossReferenceLines::build(CrossSeries series, const QString* f) {
+void CrossReferenceLines::build(CrossSeries series, const QByteArrayView* f) {
     const bool equals = m_equalsOpener && m_equalsOpener();
-    const QByteArray opener = equals ? QByteArrayLiteral(";=\"") : QByteArrayLiteral(";\"");
-    QByteArray out;
-    out.reserve(160);
-    if (m_o.partName)
-        out += '"' + CleanCellText(toAnsi(f[PartName])) + "\";";
-    out += '"' + CleanCellText(toAnsi(f[ArticleBrand])) + '"';
-    out += OpenerCell(opener, QuoteCleanText(toAnsi(m_mainNumber)));
-    out += ';' + toAnsi(f[ArticleId]);
-    // The number's brand never takes the equals sign.
-    out += ";\"" + CleanCellText(toAnsi(f[NumberBrand])) + '"';
-    out += OpenerCell(opener, QuoteCleanText(toAnsi(f[SearchNumber])));
-    out += OpenerCell(opener, QuoteCleanText(toAnsi(f[DisplayNumber])));
-    if (series == CrossSeries::All)
-        out += ';' + toAnsi(f[Kind]);
-    if (m_o.lookUpArticle && (series == CrossSeries::All || series == CrossSeries::NonOriginal)) {
-        out += ';';
-        if (f[Kind] == QLatin1String("4") && m_lookUp)
-            out += m_lookUp(f[SearchNumber], f[BrandId]);
+    const QByteArrayView opener = equals ? QByteArrayView(";=\"") : QByteArrayView(";\"");
+    m_row.resize(0); // keeps its capacity unless a row of a line before is still held
+
+    if (m_o.partName) {
+        appendTextCell(m_row, "\"", f[PartName]);
+        m_row += ';';
     }
-    return out;
+    appendTextCell(m_row, "\"", f[ArticleBrand]);
+    appendOpenerCell(m_row, opener, m_mainNumber);
+    m_row += ';';
+    appendAnsi(m_row, f[ArticleId]);
+    // The number's brand never takes the equals sign.
+    appendTextCell(m_row, ";\"", f[NumberBrand]);
+    appendOpenerCell(m_row, opener, f[SearchNumber]);
+    appendOpenerCell(m_row, opener, f[DisplayNumber]);
+    if (series == CrossSeries::All) {
+        m_row += ';';
+        appendAnsi(m_row, f[Kind]);
+    }
+    if (m_o.lookUpArticle && (series == CrossSeries::All || series == CrossSeries::NonOriginal)) {
+        m_row += ';';
+        if (f[Kind] == QByteArrayView("4") && m_lookUp)
+            m_row += m_lookUp(QString::fromUtf8(f[SearchNumber]), QString::fromUtf8(f[BrandId]));
+    }
 }
 
 namespace {
@@ -271,6 +291,8 @@ public:
         : m_ctx(ctx), m_country(o.country),
           m_lines(o, ctx.equalsOpener, [this](const QString& n, const QString& b) { return find(n, b); }) {}
     CrossReferenceLines& lines() { return m_lines; }
+    // A failed row's key: the text of its first field.
+    QString rowKey(const CatalogueRow& r) const { return r.fieldCount() > 0 ? m_rowKey.of(r.utf8(0)) : QString(); }
 
 private:
     QByteArray find(const QString& number, const QString& brandId) {
@@ -286,6 +308,7 @@ private:
     std::unique_ptr<CatalogueQuery> m_query;
     std::unique_ptr<CrossReferenceLookUp> m_lookUp;
     CrossReferenceLines m_lines;
+    mutable FieldText m_rowKey;
 };
 
 // The series a row goes to: the table's own (the one table, or the user numbers of the split
@@ -320,6 +343,7 @@ const TableExport<CrossReferenceOptions>& crossReferenceExport() {
         .filter = IdKind::Art,
         // Only rows written count, in the part as in the amount.
         .failedRows = FailedRows::NotCounted,
+        .keyText = [](const CatalogueRow& r, const TableRow& t) { return t.kept<CrossReferenceRun>().rowKey(r); },
         .lines =
             [](const O&, const CatalogueRow& r, TableRow& t) {
                 CrossReferenceLines& lines = t.kept<CrossReferenceRun>().lines();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueSql.h"
+#include "export/CellBytes.h"
 #include "export/engine/ExportRun.h"
 #include "export/engine/ExportTableFile.h"
 #include "export/engine/TableExport.h"
@@ -72,13 +73,14 @@ private:
 
 // The numbers of a window, line by line: a number of kind '1' becomes the article's main number
 // and is not written; the other numbers of an article that has one become rows of their series.
+// Rows are built from the reader's bytes into one buffer reused from row to row.
 class CrossReferenceLines {
 public:
     using LookUp = std::function<QByteArray(const QString& searchNumber, const QString& brandId)>;
 
     struct Row {
         CrossSeries series = CrossSeries::None; // None: the line writes nothing in this form
-        QByteArray bytes;
+        QByteArray bytes;                       // shares the buffer: let go of it before the next line
     };
     enum class Line {
         Blank,    // passed over entirely
@@ -93,18 +95,21 @@ public:
     void startWindow();
     // Takes one line; row is set when the line gives one. Building the row may throw (the look-up).
     Line take(const CatalogueRow& r, std::optional<Row>& row, const IdFilter* articleFilter);
-    // The article id of the last line taken, for the error line of a failed row.
-    QString articleId() const { return m_lineArticle; }
+    // The article id of the last line taken, for the key of its row; made again only when the
+    // article changes.
+    const QString& articleId() const;
 
 private:
-    QByteArray build(CrossSeries series, const QString* f);
+    void build(CrossSeries series, const QByteArrayView* f);
 
     const CrossReferenceOptions& m_o;
     std::function<bool()> m_equalsOpener;
     LookUp m_lookUp;
-    QString m_mainArticle; // MA
-    QString m_mainNumber;  // M
-    QString m_lineArticle;
+    QByteArray m_mainArticle; // MA
+    QByteArray m_mainNumber;  // M
+    QByteArray m_lineArticle;
+    QByteArray m_row;
+    mutable FieldText m_key;
 };
 
 // The cross references: windows over ART_ID, the article list on the first field, only written

@@ -1,0 +1,244 @@
+// The vehicle types tables read by several readers: the walk foreseen from the ids of the rows,
+// the window queries read ahead and the technical rows beside them give the bytes and the log of
+// one reader, windows without rows and failing look-ups included.
+#include "DemoCatalogueFixture.h"
+#include "ExportTestContext.h"
+#include "TestSupport.h"
+
+#include "DemoCatalogue.h"
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueQuery.h"
+#include "export/tables/TableCars.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+struct ForeseenCase {
+    qint64 min = 0, max = 0;
+    QList<qint64> ids;
+    QList<QPair<qint64, qint64>> steps;
+    QList<bool> hadRows;
+};
+
+// Passes everything on; a technical keys query fails when asked to.
+class FailingTechCursor : public CatalogueCursor {
+public:
+    FailingTechCursor(std::unique_ptr<CatalogueCursor> inner, bool failTech)
+        : m_inner(std::move(inner)), m_failTech(failTech) {}
+    void open(const QString& sql) override {
+        if (m_failTech && sql.contains(QLatin1String("TOF_TYPES.TYP_KV_VOLTAGE_DES_ID")))
+            throw CatalogueError(QStringLiteral("no such column: TYP_KV_VOLTAGE_DES_ID"), sql);
+        m_inner->open(sql);
+    }
+    bool atEnd() const override { return m_inner->atEnd(); }
+    void next() override { m_inner->next(); }
+    const CatalogueRow& row() const override { return m_inner->row(); }
+    void close() override { m_inner->close(); }
+    int count() const override { return m_inner->count(); }
+
+private:
+    std::unique_ptr<CatalogueCursor> m_inner;
+    bool m_failTech;
+};
+
+// The test's catalogue on a real connection, the window lists and side cursors counted.
+class CountingCatalogue : public TestCatalogue {
+public:
+    using TestCatalogue::TestCatalogue;
+    bool failTech = false;
+    std::atomic<int> lists{0}, sideCursors{0};
+
+    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        return std::make_unique<FailingTechCursor>(TestCatalogue::cursor(route), failTech);
+    }
+    std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
+        ++lists;
+        return TestCatalogue::listCursor(std::move(texts), readers);
+    }
+    std::unique_ptr<CatalogueCursor> readerCursor() override {
+        std::unique_ptr<CatalogueCursor> c = TestCatalogue::readerCursor();
+        if (!c)
+            return c;
+        ++sideCursors;
+        return std::make_unique<FailingTechCursor>(std::move(c), failTech);
+    }
+};
+
+// The small demo catalogue with copies of its first type far above the others, so the walk meets
+// windows without rows and then wide ones; one copy has no technical values and no engines.
+class GappedCatalogue : public DemoCatalogueFixture {
+public:
+    qint64 first = 0, last = 0;
+    GappedCatalogue() {
+        qint64 top = 0;
+        {
+            CatalogueQuery q(connectionString());
+            q.open(QStringLiteral("SELECT MIN(TYP_ID), MAX(TYP_ID) FROM TOF_TYPES"));
+            first = q.row().integer(0);
+            top = q.row().integer(1);
+        }
+        exec("CREATE TEMP TABLE T AS SELECT * FROM TOF_TYPES WHERE TYP_ID = ?", {first});
+        for (qint64 id : {top + 350, top + 1620, top + 1700}) {
+            exec("UPDATE T SET TYP_ID = ?", {id});
+            exec("INSERT INTO TOF_TYPES SELECT * FROM T");
+            last = id;
+        }
+        exec("UPDATE TOF_TYPES SET TYP_KV_VOLTAGE_DES_ID = NULL, TYP_KV_ABS_DES_ID = NULL, TYP_KV_ASR_DES_ID = NULL, "
+             "TYP_KV_ENGINE_DES_ID = NULL, TYP_KV_BRAKE_TYPE_DES_ID = NULL, TYP_KV_BRAKE_SYST_DES_ID = NULL, "
+             "TYP_KV_FUEL_DES_ID = NULL, TYP_KV_CATALYST_DES_ID = NULL, TYP_KV_AXLE_DES_ID = NULL, "
+             "TYP_KV_DRIVE_DES_ID = NULL, TYP_KV_TRANS_DES_ID = NULL, TYP_KV_FUEL_SUPPLY_DES_ID = NULL, "
+             "TYP_CYLINDERS = NULL, TYP_VALVES = NULL, TYP_DOORS = NULL, TYP_TANK = NULL, TYP_MAX_WEIGHT = NULL "
+             "WHERE TYP_ID = ?",
+             {last});
+    }
+};
+
+struct Outcome {
+    QMap<QString, QByteArray> files;
+    QStringList log;
+    int lists = 0, sideCursors = 0;
+};
+
+Outcome runCars(const GappedCatalogue& catalogue, const CarsOptions& o, int readers, bool failTech = false) {
+    ExportTestContext t;
+    CountingCatalogue session(catalogue.connectionString());
+    session.failTech = failTech;
+    ExportContext ctx = t.ctx.withCatalogue(session);
+    ctx.catalogueReaders = readers;
+    t.ids.typ.min = int(catalogue.first);
+    t.ids.typ.max = int(catalogue.last);
+    ExportDataTableCars(o, ctx, DemoCatalogue::Ids::English, DemoCatalogue::Ids::Germany);
+    Outcome out;
+    for (const QString& name : t.outputFiles())
+        out.files.insert(name, readBytes(t.out(name)));
+    out.log = t.log.lines;
+    out.lists = session.lists;
+    out.sideCursors = session.sideCursors;
+    return out;
+}
+
+CarsOptions carsOptions(const std::function<void(CarsOptions&)>& set) {
+    CarsOptions o;
+    o.rowsPerPart = QStringLiteral("1000000");
+    o.commercial = true;
+    set(o);
+    return o;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ForeseenCase)
+Q_DECLARE_METATYPE(std::function<void(CarsOptions&)>)
+
+class TestTableCarsReaders : public QObject {
+    Q_OBJECT
+private slots:
+    void foreseenWalk_data();
+    void foreseenWalk();
+    void readersGiveTheSameBytes_data();
+    void readersGiveTheSameBytes();
+    void failingLookupsKeepTheirLines();
+};
+
+void TestTableCarsReaders::foreseenWalk_data() {
+    QTest::addColumn<ForeseenCase>("c");
+    QTest::newRow("every window holds rows") << ForeseenCase{1, 150, {1, 2, 150}, {{1, 101}, {102, 202}}, {true, true}};
+    // After a window without rows the next spans 1001 ids; the walk ends after a window above the
+    // maximum, and ids beyond the walk play no part.
+    QTest::newRow("gaps") << ForeseenCase{1,
+                                          1500,
+                                          {1, 1500, 9000},
+                                          {{1, 101}, {102, 202}, {203, 1203}, {1204, 2204}, {2205, 2305}},
+                                          {true, false, false, true, false}};
+    QTest::newRow("no rows") << ForeseenCase{1, 250, {}, {{1, 101}, {102, 1102}, {1103, 2103}}, {false, false, false}};
+    QTest::newRow("ids below the minimum") << ForeseenCase{100, 100, {5, 100}, {{100, 200}}, {true}};
+}
+
+// The windows worked out beforehand are the ones the walk goes through given the same outcomes.
+void TestTableCarsReaders::foreseenWalk() {
+    QFETCH(ForeseenCase, c);
+    QList<bool> hadRows;
+    const QList<CarsStep> steps = carsWindows(c.min, c.max, c.ids, &hadRows);
+    QList<QPair<qint64, qint64>> bounds;
+    for (const CarsStep& s : steps)
+        bounds.append({s.lo, s.hi});
+    QCOMPARE(bounds, c.steps);
+    QCOMPARE(hadRows, c.hadRows);
+
+    CarsWindowWalk walk(c.min, c.max);
+    QList<QPair<qint64, qint64>> walked;
+    while (walk.hasNext()) {
+        const CarsStep s = walk.next();
+        walked.append({s.lo, s.hi});
+        walk.done(hadRows.value(walked.size() - 1));
+    }
+    QCOMPARE(walked, c.steps);
+}
+
+void TestTableCarsReaders::readersGiveTheSameBytes_data() {
+    QTest::addColumn<std::function<void(CarsOptions&)>>("set");
+    QTest::newRow("criteria lines") << std::function<void(CarsOptions&)>([](CarsOptions&) {});
+    QTest::newRow("technical column, engines in one cell") << std::function<void(CarsOptions&)>([](CarsOptions& o) {
+        o.techAsCriteria = false;
+        o.enginesInOneCell = true;
+    });
+    QTest::newRow("no technical information") << std::function<void(CarsOptions&)>([](CarsOptions& o) {
+        o.techInfo = false;
+        o.engines = false;
+    });
+}
+
+// Both tables with the windows read ahead by three readers and their look-ups on a connection of
+// their own: the files and the log of one reader.
+void TestTableCarsReaders::readersGiveTheSameBytes() {
+    QFETCH(std::function<void(CarsOptions&)>, set);
+    GappedCatalogue catalogue;
+    const CarsOptions o = carsOptions(set);
+    const Outcome one = runCars(catalogue, o, 1);
+    const Outcome three = runCars(catalogue, o, 3);
+    QCOMPARE(one.lists, 0);
+    QCOMPARE(three.lists, 2); // a list of windows per table
+    QCOMPARE(three.sideCursors, o.techInfo ? 2 : 0);
+    QVERIFY(one.files.size() >= 2);
+    QCOMPARE(three.files.keys(), one.files.keys());
+    for (const QString& name : one.files.keys())
+        QVERIFY2(three.files.value(name) == one.files.value(name), qPrintable(name));
+    QCOMPARE(three.log, one.log);
+    // The copy without technical values writes its row and no criteria line.
+    const QByteArray id = QByteArray::number(catalogue.last);
+    QVERIFY(one.files.value(QStringLiteral("TableCarsPassenger_1.csv")).contains(";" + id + ";"));
+    if (o.techCriteria())
+        QVERIFY(!one.files.value(QStringLiteral("TableCarsPassengerCRI_1.csv")).contains("\r\n" + id + ";"));
+}
+
+// A technical query that cannot be read fails the technical information of each row of its window
+// with the failure's line and the row's own, and the rows are written; with readers as with one.
+void TestTableCarsReaders::failingLookupsKeepTheirLines() {
+    GappedCatalogue catalogue;
+    const CarsOptions o = carsOptions([](CarsOptions& o) { o.commercial = false; });
+    for (int readers : {1, 3}) {
+        const Outcome out = runCars(catalogue, o, readers, true);
+        const QByteArray rows = out.files.value(QStringLiteral("TableCarsPassenger_1.csv"));
+        const int written = int(rows.count("\r\n")) - 1;
+        QVERIFY(written > 3);
+        QVERIFY(!out.files.contains(QStringLiteral("TableCarsPassengerCRI_1.csv"))); // no criteria line
+        int failed = 0;
+        for (int i = 0; i < out.log.size(); ++i) {
+            if (!out.log.at(i).endsWith(QLatin1String("] Incorrect data technical information.")))
+                continue;
+            QVERIFY(out.log.at(i).startsWith(QLatin1String("   [error:ExportDataTableCars] QVR_TYP_ID:[")));
+            QVERIFY(out.log.at(i - 1).contains(QLatin1String("no such column: TYP_KV_VOLTAGE_DES_ID")));
+            ++failed;
+        }
+        QCOMPARE(failed, written);
+        QVERIFY(!out.log.join(QLatin1Char('\n')).contains(QLatin1String("Unknown error")));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTableCarsReaders)
+#include "TestTableCarsReaders.moc"
