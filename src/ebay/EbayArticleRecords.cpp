@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+
 using CatalogueSql::CountryDesignationText;
 using CatalogueSql::CountryTest;
 using CatalogueSql::DesignationText;
@@ -233,6 +235,64 @@ struct EbayArticleRecords::Batch {
     QHash<qint64, QList<Pair>> cars;        // make, model
 };
 
+// The texts the article query leaves as ids, read once per run: designations in the run's
+// language, generic articles' designation ids and brand names. An id the catalogue lacks is kept
+// with an empty text, as the one-query form gives it.
+struct EbayArticleRecords::Texts {
+    struct Generic {
+        std::optional<qint64> assembly, des, standard;
+    };
+    QHash<qint64, QString> designations;
+    QHash<qint64, Generic> generics;
+    QHash<qint64, QString> brands;
+};
+
+namespace {
+
+std::optional<qint64> idOf(const CatalogueRow& r, int index) {
+    if (index < 0 || r.isNull(index))
+        return std::nullopt;
+    return r.integer(index);
+}
+
+QString idText(const QSet<qint64>& ids) {
+    QList<qint64> list(ids.begin(), ids.end());
+    std::sort(list.begin(), list.end());
+    return idList(list);
+}
+
+// The article's own query as the records run it: the ids of its designations, generic article and
+// brand rather than their texts, which come from the run's text cache.
+QString articleQuery(const EbayArticleOptions& o, int mode, const QString& ids, bool wantsGeneric) {
+    const Wants w(o);
+    QStringList q{s("SELECT "), s(" TOF_ARTICLES.ART_ID AS ARTID "), s(" , TOF_ARTICLES.ART_SUP_ID AS SUPID ")};
+    if (shortMode(mode)) {
+        const ShortBoxes b = shortBoxes(o, mode);
+        if (b.trade)
+            q << s(" , TOF_ARTICLES.ART_ARTICLE_NR AS TRADENUMBER");
+        if (b.ean)
+            q << eanColumn(o.country);
+    } else {
+        if (w.category || wantsGeneric)
+            q << s(" , (SELECT MIN(TOF_LINK_ART_GA.LAG_GA_ID) FROM TOF_LINK_ART_GA WHERE "
+                   "TOF_LINK_ART_GA.LAG_ART_ID=TOF_ARTICLES.ART_ID) AS IDCATEGORY");
+        q << s(" , TOF_ARTICLES.ART_COMPLETE_DES_ID AS PARTDES");
+        if (w.trade)
+            q << s(" , TOF_ARTICLES.ART_ARTICLE_NR AS TRADENUMBER");
+        if (w.ean)
+            q << eanColumn(o.country);
+        if (w.status)
+            q << s(" , (SELECT MIN(TOF_ART_COUNTRY_SPECIFICS.ACS_KV_STATUS_DES_ID) FROM TOF_ART_COUNTRY_SPECIFICS "
+                   "WHERE (TOF_ART_COUNTRY_SPECIFICS.ACS_ART_ID=TOF_ARTICLES.ART_ID) AND ") +
+                     country("TOF_ART_COUNTRY_SPECIFICS.ACS_CTM", o.country) + s(") AS STATUSDES");
+    }
+    q << s("FROM  TOF_ARTICLES ")
+      << s("WHERE (TOF_ARTICLES.ART_ID IN (") + ids + s(")) AND ") + country("TOF_ARTICLES.ART_CTM", o.country);
+    return q.join(Cr);
+}
+
+} // namespace
+
 namespace EbayArticleQueries {
 
 QString mainQuery(const EbayArticleOptions& o, int mode, const QString& ids) {
@@ -282,13 +342,14 @@ QString mainQuery(const EbayArticleOptions& o, int mode, const QString& ids) {
 
 EbayArticleRecords::EbayArticleRecords(EbayCatalogue& catalogue, const EbayReferenceData& reference,
                                        const EbayPrices& prices)
-    : m_catalogue(catalogue), m_reference(reference), m_prices(prices) {}
+    : m_catalogue(catalogue), m_reference(reference), m_prices(prices), m_texts(std::make_unique<Texts>()) {}
 
 EbayArticleRecords::~EbayArticleRecords() = default;
 
 void EbayArticleRecords::start(const EbayArticleOptions& options) {
     m_options = options;
     m_batch.reset();
+    m_texts = std::make_unique<Texts>();
 }
 
 CatalogueCursor& EbayArticleRecords::open(int recordset, const QString& sql) {
@@ -314,28 +375,98 @@ void EbayArticleRecords::loadBatch(const QList<qint64>& ids, int mode) {
     const QString list = idList(ids);
 
     {
-        CatalogueCursor& rs = open(3, EbayArticleQueries::mainQuery(o, mode, list));
-        if (!rs.atEnd()) {
-            const Fields f{rs.row()};
-            const int artId = f("ARTID"), supId = f("SUPID"), category = f("IDCATEGORY"), part = f("PARTNAME"),
-                      brand = f("BRANDNAME"), trade = f("TRADENUMBER"), ean = f("EAN"), status = f("STATUSPRODUCT"),
-                      system = f("NAMESYSTEMCATEGORY"), name = f("NAMECATEGORY"), standard = f("NAMESTANDARDCATEGORY");
+        const bool full = fullMode(mode);
+        const ShortBoxes boxes = shortBoxes(o, mode);
+        const bool brands = full ? w.brand : boxes.brand;
+        const bool generic = full && (w.systemCategory || w.nameCategory || w.standardCategory);
+        Texts& t = *m_texts;
+        struct Row {
+            qint64 artId;
+            Batch::Article a;
+            std::optional<qint64> ga, part, status;
+        };
+        QList<Row> rows;
+        QSet<qint64> newDes, newGenerics, newBrands;
+        {
+            CatalogueCursor& rs = open(3, articleQuery(o, mode, list, generic));
+            if (!rs.atEnd()) {
+                const Fields f{rs.row()};
+                const int artId = f("ARTID"), supId = f("SUPID"), category = f("IDCATEGORY"), part = f("PARTDES"),
+                          trade = f("TRADENUMBER"), ean = f("EAN"), status = f("STATUSDES");
+                for (; !rs.atEnd(); rs.next()) {
+                    const CatalogueRow& r = rs.row();
+                    Row row{r.integer(artId), {}, idOf(r, category), idOf(r, part), idOf(r, status)};
+                    row.a.supId = r.integer(supId);
+                    if (w.category && category >= 0)
+                        row.a.gaId = parseInteger(r.text(category));
+                    row.a.tradeNumber = text(r, trade);
+                    row.a.ean = text(r, ean);
+                    for (const std::optional<qint64>& des : {row.part, row.status})
+                        if (des && !t.designations.contains(*des))
+                            newDes.insert(*des);
+                    if (generic && row.ga && !t.generics.contains(*row.ga))
+                        newGenerics.insert(*row.ga);
+                    if (brands && !t.brands.contains(row.a.supId))
+                        newBrands.insert(row.a.supId);
+                    rows.append(std::move(row));
+                }
+            }
+        }
+        if (!newBrands.isEmpty()) {
+            CatalogueCursor& rs = open(3, s("SELECT TOF_SUPPLIERS.SUP_ID, MIN(TOF_SUPPLIERS.SUP_BRAND) FROM "
+                                            "TOF_SUPPLIERS WHERE (TOF_SUPPLIERS.SUP_ID IN (") +
+                                              idText(newBrands) + s(")) GROUP BY TOF_SUPPLIERS.SUP_ID"));
+            for (qint64 id : std::as_const(newBrands))
+                t.brands.insert(id, QString());
+            for (; !rs.atEnd(); rs.next())
+                t.brands[rs.row().integer(0)] = rs.row().text(1);
+        }
+        if (!newGenerics.isEmpty()) {
+            CatalogueCursor& rs = open(3, s("SELECT TOF_GENERIC_ARTICLES.GA_ID, TOF_GENERIC_ARTICLES.GA_DES_ID_ASSEMBLY, "
+                                            "TOF_GENERIC_ARTICLES.GA_DES_ID, TOF_GENERIC_ARTICLES.GA_DES_ID_STANDARD "
+                                            "FROM TOF_GENERIC_ARTICLES WHERE (TOF_GENERIC_ARTICLES.GA_ID IN (") +
+                                              idText(newGenerics) + s("))"));
+            for (qint64 id : std::as_const(newGenerics))
+                t.generics.insert(id, {});
             for (; !rs.atEnd(); rs.next()) {
                 const CatalogueRow& r = rs.row();
-                Batch::Article a;
-                a.supId = r.integer(supId);
-                if (category >= 0)
-                    a.gaId = parseInteger(r.text(category));
-                a.partName = text(r, part);
-                a.brandName = text(r, brand);
-                a.tradeNumber = text(r, trade);
-                a.ean = text(r, ean);
-                a.status = text(r, status);
-                a.systemCategory = text(r, system);
-                a.nameCategory = text(r, name);
-                a.standardCategory = text(r, standard);
-                b->articles.insert(r.integer(artId), a);
+                const Texts::Generic g{idOf(r, 1), idOf(r, 2), idOf(r, 3)};
+                t.generics[r.integer(0)] = g;
+                for (const std::optional<qint64>& des : {g.assembly, g.des, g.standard})
+                    if (des && !t.designations.contains(*des))
+                        newDes.insert(*des);
             }
+        }
+        if (!newDes.isEmpty()) {
+            CatalogueCursor& rs =
+                open(3, s("SELECT TOF_DESIGNATIONS.DES_ID, MIN(TOF_DES_TEXTS.TEX_TEXT) FROM TOF_DES_TEXTS JOIN "
+                          "TOF_DESIGNATIONS ON ((TOF_DES_TEXTS.TEX_ID=TOF_DESIGNATIONS.DES_TEX_ID) AND "
+                          "((TOF_DESIGNATIONS.DES_LNG_ID=") +
+                            n(o.language) + s(")) AND (TOF_DESIGNATIONS.DES_ID IN (") + idText(newDes) +
+                            s("))) GROUP BY TOF_DESIGNATIONS.DES_ID"));
+            for (qint64 id : std::as_const(newDes))
+                t.designations.insert(id, QString());
+            for (; !rs.atEnd(); rs.next())
+                t.designations[rs.row().integer(0)] = rs.row().text(1);
+        }
+        auto designation = [&](const std::optional<qint64>& id) {
+            return id ? t.designations.value(*id) : QString();
+        };
+        for (Row& row : rows) {
+            Batch::Article& a = row.a;
+            if (brands)
+                a.brandName = t.brands.value(a.supId);
+            if (full) {
+                a.partName = designation(row.part);
+                a.status = designation(row.status);
+                if (generic && row.ga) {
+                    const Texts::Generic g = t.generics.value(*row.ga);
+                    a.systemCategory = designation(g.assembly);
+                    a.nameCategory = designation(g.des);
+                    a.standardCategory = designation(g.standard);
+                }
+            }
+            b->articles.insert(row.artId, std::move(a));
         }
     }
 
@@ -746,52 +877,10 @@ void EbayArticleRecords::FillDataCars(qint64 typId, qint64 artId, int mode) {
     c.ArtId = artId;
     const EbayArticleOptions& o = m_options;
     if (mode == 0 || mode == 1) {
-        QStringList q{s("SELECT DISTINCT "), s("  TOF_TYPES.TYP_ID AS TYPID, "),
-                      s("  TOF_MANUFACTURERS.MFA_BRAND AS BRANDCAR "),
-                      s(" , ") + CountryDesignationText(s("TOF_MODELS.MOD_CDS_ID"), o.language, o.country, 1) +
-                          s(" AS MODELAUTO"),
-                      s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_MMT_CDS_ID"), o.language, o.country, 2) +
-                          s(" AS VARIANTCAR")};
-        if (o.modelYears)
-            q << s(" , TOF_MODELS.MOD_PCON_START AS MODELSTART, TOF_MODELS.MOD_PCON_END AS MODELEND ");
-        q << s(" , CASE WHEN ") + DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) +
-                 s(" IS NULL THEN ") + DesignationText(s("TOF_TYPES.TYP_KV_MODEL_DES_ID"), o.language, 4) +
-                 s(" ELSE ") + DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) + s(" END AS BODYTYPE")
-          << s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_CDS_ID"), o.language, o.country, 5) + s(" AS CARTYPE")
-          << s(" ,  TOF_TYPES.TYP_CCM AS KUBSM, TOF_TYPES.TYP_HP_FROM AS LS, TOF_TYPES.TYP_KW_FROM AS KW ")
-          << s(" ,  TOF_TYPES.TYP_PCON_START AS TYPESTART, TOF_TYPES.TYP_PCON_END AS TYPESTOP ");
-        if (o.fuel)
-            q << s(" , ") + DesignationText(s("TOF_TYPES.TYP_KV_FUEL_DES_ID"), o.language, 6) + s(" AS FUEL");
-        q << s("FROM TOF_TYPES") << s("  JOIN TOF_MODELS ON (TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)")
-          << s("  JOIN TOF_MANUFACTURERS ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID)")
-          << s("WHERE (") + country("TOF_MANUFACTURERS.MFA_CV_CTM", o.country) + s(" OR ") +
-                 country("TOF_MANUFACTURERS.MFA_PC_CTM", o.country) + u')'
-          << s(" AND ((TOF_MANUFACTURERS.MFA_PC_MFC=1) OR (TOF_MANUFACTURERS.MFA_CV_MFC=1))")
-          << s(" AND (") + country("TOF_MODELS.MOD_CV_CTM", o.country) + s(" OR ") +
-                 country("TOF_MODELS.MOD_PC_CTM", o.country) + u')'
-          << s(" AND ((TOF_MODELS.MOD_PC=1) OR (TOF_MODELS.MOD_CV=1))")
-          << s(" AND ") + country("TOF_TYPES.TYP_CTM", o.country) << s(" AND (TOF_TYPES.TYP_ID = ") + n(typId) + u')';
-        CatalogueCursor& rs = open(4, q.join(Cr));
-        if (!rs.atEnd()) {
-            const CatalogueRow& r = rs.row();
-            const Fields f{r};
-            auto field = [&](const char* name) { return text(r, f(name)); };
-            c.BrandCar = field("BRANDCAR");
-            c.ModelAuto = field("MODELAUTO");
-            c.VariantCar = field("VARIANTCAR");
-            c.TypeStart = field("TYPESTART");
-            c.TypeStop = field("TYPESTOP");
-            const QString body = field("BODYTYPE");
-            if (o.modelYears && !isBlankText(c.VariantCar))
-                c.VariantCar += s(" [") + field("MODELSTART").left(4) + s(" - ") + field("MODELEND").left(4) + u']';
-            if (o.bodyAfterVariant && !isBlankText(c.VariantCar))
-                c.VariantCar += u' ' + body;
-            c.BodyType = body;
-            c.CarType = field("CARTYPE");
-            c.Engine = field("KUBSM") + s("ccm ") + field("LS") + s("HP ") + field("KW") + s("KW");
-            if (o.fuel && !isBlankText(c.Engine))
-                c.Engine += s(" (") + field("FUEL") + u')';
-        }
+        CatalogueCursor& rs =
+            open(4, EbayVehicleRows::query(o, s(" AND (TOF_TYPES.TYP_ID = ") + n(typId) + u')'));
+        if (!rs.atEnd())
+            EbayVehicleRows(rs.row()).fill(o, rs.row(), c);
     }
     if (mode == 2 || mode == 1) {
         const QStringList q = criteriaQuery(
@@ -815,4 +904,72 @@ void EbayArticleRecords::FillDataCars(qint64 typId, qint64 artId, int mode) {
         }
         c.Note = note;
     }
+}
+
+QString EbayVehicleRows::query(const EbayArticleOptions& o, const QString& typeCondition) {
+    QStringList q{s("SELECT DISTINCT "), s("  TOF_TYPES.TYP_ID AS TYPID, "), s("  TOF_MANUFACTURERS.MFA_BRAND AS BRANDCAR "),
+                  s(" , ") + CountryDesignationText(s("TOF_MODELS.MOD_CDS_ID"), o.language, o.country, 1) +
+                      s(" AS MODELAUTO"),
+                  s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_MMT_CDS_ID"), o.language, o.country, 2) +
+                      s(" AS VARIANTCAR")};
+    if (o.modelYears)
+        q << s(" , TOF_MODELS.MOD_PCON_START AS MODELSTART, TOF_MODELS.MOD_PCON_END AS MODELEND ");
+    q << s(" , CASE WHEN ") + DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) + s(" IS NULL THEN ") +
+             DesignationText(s("TOF_TYPES.TYP_KV_MODEL_DES_ID"), o.language, 4) + s(" ELSE ") +
+             DesignationText(s("TOF_TYPES.TYP_KV_BODY_DES_ID"), o.language, 3) + s(" END AS BODYTYPE")
+      << s(" , ") + CountryDesignationText(s("TOF_TYPES.TYP_CDS_ID"), o.language, o.country, 5) + s(" AS CARTYPE")
+      << s(" ,  TOF_TYPES.TYP_CCM AS KUBSM, TOF_TYPES.TYP_HP_FROM AS LS, TOF_TYPES.TYP_KW_FROM AS KW ")
+      << s(" ,  TOF_TYPES.TYP_PCON_START AS TYPESTART, TOF_TYPES.TYP_PCON_END AS TYPESTOP ");
+    if (o.fuel)
+        q << s(" , ") + DesignationText(s("TOF_TYPES.TYP_KV_FUEL_DES_ID"), o.language, 6) + s(" AS FUEL");
+    q << s("FROM TOF_TYPES") << s("  JOIN TOF_MODELS ON (TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)")
+      << s("  JOIN TOF_MANUFACTURERS ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID)")
+      << s("WHERE (") + country("TOF_MANUFACTURERS.MFA_CV_CTM", o.country) + s(" OR ") +
+             country("TOF_MANUFACTURERS.MFA_PC_CTM", o.country) + u')'
+      << s(" AND ((TOF_MANUFACTURERS.MFA_PC_MFC=1) OR (TOF_MANUFACTURERS.MFA_CV_MFC=1))")
+      << s(" AND (") + country("TOF_MODELS.MOD_CV_CTM", o.country) + s(" OR ") +
+             country("TOF_MODELS.MOD_PC_CTM", o.country) + u')'
+      << s(" AND ((TOF_MODELS.MOD_PC=1) OR (TOF_MODELS.MOD_CV=1))") << s(" AND ") + country("TOF_TYPES.TYP_CTM", o.country)
+      << typeCondition;
+    return q.join(Cr);
+}
+
+EbayVehicleRows::EbayVehicleRows(const CatalogueRow& first) {
+    auto index = [&](const char* name) { return first.indexOf(QByteArrayView(name)); };
+    m_typId = index("TYPID");
+    m_brand = index("BRANDCAR");
+    m_model = index("MODELAUTO");
+    m_variant = index("VARIANTCAR");
+    m_modelStart = index("MODELSTART");
+    m_modelEnd = index("MODELEND");
+    m_body = index("BODYTYPE");
+    m_type = index("CARTYPE");
+    m_ccm = index("KUBSM");
+    m_hp = index("LS");
+    m_kw = index("KW");
+    m_start = index("TYPESTART");
+    m_stop = index("TYPESTOP");
+    m_fuel = index("FUEL");
+}
+
+qint64 EbayVehicleRows::typId(const CatalogueRow& r) const {
+    return r.integer(m_typId);
+}
+
+void EbayVehicleRows::fill(const EbayArticleOptions& o, const CatalogueRow& r, DataCars& c) const {
+    c.BrandCar = text(r, m_brand);
+    c.ModelAuto = text(r, m_model);
+    c.VariantCar = text(r, m_variant);
+    c.TypeStart = text(r, m_start);
+    c.TypeStop = text(r, m_stop);
+    const QString body = text(r, m_body);
+    if (o.modelYears && !isBlankText(c.VariantCar))
+        c.VariantCar += s(" [") + text(r, m_modelStart).left(4) + s(" - ") + text(r, m_modelEnd).left(4) + u']';
+    if (o.bodyAfterVariant && !isBlankText(c.VariantCar))
+        c.VariantCar += u' ' + body;
+    c.BodyType = body;
+    c.CarType = text(r, m_type);
+    c.Engine = text(r, m_ccm) + s("ccm ") + text(r, m_hp) + s("HP ") + text(r, m_kw) + s("KW");
+    if (o.fuel && !isBlankText(c.Engine))
+        c.Engine += s(" (") + text(r, m_fuel) + u')';
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class CatalogueCursor;
+class CatalogueRow;
 class EbayCatalogue;
 class EbayPrices;
 struct EbayReferenceData;
@@ -243,6 +244,7 @@ public:
     qint64 queries() const { return m_queries; }
 
     struct Batch; // what one prefetch read
+    struct Texts; // the texts read so far in the run
 
 private:
     void loadBatch(const QList<qint64>& ids, int mode);
@@ -257,11 +259,29 @@ private:
     DataCars m_cars;
     EbayTemplateValues m_template;
     std::unique_ptr<Batch> m_batch;
+    std::unique_ptr<Texts> m_texts;
     qint64 m_queries = 0;
 };
 
-// The queries of the records, for the benchmark's yardstick: the article's own query over the
-// ids the inner select gives, in the full mode.
+// The benchmark's yardstick: the article's own query with every text it gives, over the ids the
+// inner select gives, in the full mode. The records read the same values with the texts cached.
 namespace EbayArticleQueries {
 QString mainQuery(const EbayArticleOptions& o, int mode, const QString& idsSelect);
 } // namespace EbayArticleQueries
+
+// The vehicle record's query (FillDataCars, mode 0) for the types a condition picks
+// (" AND (TOF_TYPES.TYP_ID = 5)", or IN for a window of types), and the record of a type from the
+// query's rows: one type's text is the same whether read alone or with others.
+class EbayVehicleRows {
+public:
+    static QString query(const EbayArticleOptions& o, const QString& typeCondition);
+    // The columns of the query's result, found by name once.
+    explicit EbayVehicleRows(const CatalogueRow& first);
+    qint64 typId(const CatalogueRow& r) const;
+    // The texts of the row into c (its ids stay as they are).
+    void fill(const EbayArticleOptions& o, const CatalogueRow& r, DataCars& c) const;
+
+private:
+    int m_typId, m_brand, m_model, m_variant, m_modelStart, m_modelEnd, m_body, m_type, m_ccm, m_hp, m_kw, m_start,
+        m_stop, m_fuel;
+};

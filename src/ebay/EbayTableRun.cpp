@@ -24,22 +24,22 @@ QString busyText() {
 }
 
 // The files of one run: the one under way, its line count (the header counts) and the number of
-// files opened so far.
+// files opened so far. Lines are gathered and handed to the file in pieces of whole lines (one
+// system call per line cost more than the line); a piece the file refuses leaves none of its
+// lines in it, so the lines counted as written are those of the pieces the file took.
 class RunFiles : public EbayTableLines {
 public:
     RunFiles(EbayRunServices& s, QString folder, QString separator, QString header)
-        : m_s(s), m_folder(std::move(folder)), m_separator(std::move(separator)), m_header(std::move(header)) {}
-    ~RunFiles() override { close(); }
+        : m_s(s), m_folder(std::move(folder)), m_separator(std::move(separator)), m_header(std::move(header)),
+          m_capacity(s.lineBuffer) {}
+    ~RunFiles() override { closeQuietly(); }
 
     const QString& separator() const override { return m_separator; }
     EbayRunServices& services() override { return m_s; }
     const EbayBrand* currentBrand() const override { return m_brand; }
     void setBrand(const EbayBrand* brand) { m_brand = brand; }
 
-    void write(const QString& line) override {
-        put(EbayTableFile::encodeLine(line));
-        ++m_lines;
-    }
+    void write(const QString& line) override { put(EbayTableFile::encodeLine(line), true); }
 
     void startNextFileIfFull() override {
         if (m_limit > 0 && m_linesInFile >= m_limit)
@@ -67,12 +67,26 @@ public:
     int files() const { return m_files; }
     qint64 lines() const { return m_lines; }
 
-    // Errors of the closing are not reported: the lines written so far stay.
+    // The held lines written and the file closed; throws ExportError when either fails, and the
+    // file's lines are then not all there.
     void close() {
-        if (m_file) {
-            m_file->close();
-            m_file.reset();
+        if (!m_file)
+            return;
+        flush();
+        const WriteResult r = m_file->close();
+        m_file.reset();
+        if (!r.ok)
+            throw writeError(r);
+    }
+    // After a failure: what can still be written is, and nothing more is reported.
+    void closeQuietly() {
+        try {
+            close();
+        } catch (const std::exception&) {
         }
+        m_file.reset();
+        m_held.clear();
+        m_heldLines = 0;
     }
 
 private:
@@ -85,16 +99,37 @@ private:
         if (!r.ok)
             throw ExportError(QStringLiteral("EInOutError"),
                               QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". ") + r.text);
-        put(EbayTableFile::encodeLine(m_header));
+        put(EbayTableFile::encodeLine(m_header), false);
     }
 
-    void put(const QByteArray& bytes) {
-        const WriteResult r = m_file->write(bytes);
-        if (!r.ok)
-            throw ExportError(QStringLiteral("EInOutError"),
-                              (r.diskFull() ? QStringLiteral("The disk is full. ") : QString()) +
-                                  QStringLiteral("Cannot write file \"") + m_path + QStringLiteral("\". ") + r.text);
+    void put(const QByteArray& bytes, bool counted) {
+        m_held += bytes;
+        if (counted)
+            ++m_heldLines;
         ++m_linesInFile;
+        if (m_held.size() >= m_capacity)
+            flush();
+    }
+
+    void flush() {
+        if (m_held.isEmpty())
+            return;
+        const WriteResult r = m_file->write(m_held);
+        if (!r.ok) {
+            // None of the held lines is in the file; they are given up with the run.
+            m_held.clear();
+            m_heldLines = 0;
+            throw writeError(r);
+        }
+        m_lines += m_heldLines;
+        m_held.clear();
+        m_heldLines = 0;
+    }
+
+    ExportError writeError(const WriteResult& r) const {
+        return ExportError(QStringLiteral("EInOutError"),
+                           (r.diskFull() ? QStringLiteral("The disk is full. ") : QString()) +
+                               QStringLiteral("Cannot write file \"") + m_path + QStringLiteral("\". ") + r.text);
     }
 
     EbayRunServices& m_s;
@@ -110,6 +145,9 @@ private:
     int m_linesInFile = 0;
     int m_files = 0;
     qint64 m_lines = 0;
+    qsizetype m_capacity = 0;
+    QByteArray m_held;
+    qint64 m_heldLines = 0; // data lines among the held bytes
 };
 
 struct Start {
@@ -238,6 +276,8 @@ EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRu
             s.display.showProgress(++count);
             s.display.processEvents();
         }
+        // The file counts as written only once it is closed whole.
+        files.close();
         out.end = EbayRunOutcome::End::Finished;
     } catch (const std::exception& e) {
         out.end = EbayRunOutcome::End::Failed;
@@ -247,7 +287,7 @@ EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRu
     s.running.clear();
     s.display.setRunning(false);
     s.display.hideProgress();
-    files.close();
+    files.closeQuietly();
     out.files = files.files();
     out.lines = files.lines();
     finish(out, s, QStringLiteral("File [") + start->folder + job.fileName + u']', error);
@@ -351,6 +391,8 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
                 break;
             }
         }
+        // The last file counts as written only once it is closed whole.
+        files.close();
     } catch (const std::exception& e) {
         out.end = EbayRunOutcome::End::Failed;
         error = failureMessage(e);
@@ -366,7 +408,7 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
     s.display.setStopRequested(false);
     s.running.clear();
     s.display.hideProgress();
-    files.close();
+    files.closeQuietly();
     out.files = files.files();
     out.lines = files.lines();
     finish(out, s,

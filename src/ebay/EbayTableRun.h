@@ -88,8 +88,7 @@ struct EbayRunServices {
     Prompter& prompter;
     const Clock& clock;
     EbayRunDisplay& display;
-    // A new table file; by default one that hands every line to the system at once, so a write
-    // that fails is the line that reports it.
+    // A new table file; by default one that hands every write to the system at once.
     std::function<std::unique_ptr<OutputFile>()> newFile;
     // The window's reference workbooks, price lists and article and vehicle records.
     EbayReferenceData& reference;
@@ -99,6 +98,9 @@ struct EbayRunServices {
     std::function<bool(const QString&)> urlExists = {};
     // The wait window while a price list loads (true shows it, false closes it).
     std::function<void(bool)> waiting = {};
+    // Bytes of whole lines gathered before they go to the file in one write; 0 writes each line
+    // at once, so a write that fails is the line that reports it.
+    qsizetype lineBuffer = 256 * 1024;
 };
 
 // The options every table reads from the window's common controls.

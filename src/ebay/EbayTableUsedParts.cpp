@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 using EbayTableFile::QuoteTableText;
 using EbayTableFile::textCell;
 using Form = EbayUsedPartsOptions::Form;
@@ -268,35 +272,6 @@ void loadCars(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64
     if (types.isEmpty())
         return;
     const EbayArticleOptions& a = o.article;
-    using CatalogueSql::CountryDesignationText;
-    using CatalogueSql::DesignationText;
-    QStringList q{lat("SELECT DISTINCT "), lat("  TOF_TYPES.TYP_ID AS TYPID, "),
-                  lat("  TOF_MANUFACTURERS.MFA_BRAND AS BRANDCAR "),
-                  lat(" , ") + CountryDesignationText(lat("TOF_MODELS.MOD_CDS_ID"), a.language, a.country, 1) +
-                      lat(" AS MODELAUTO"),
-                  lat(" , ") + CountryDesignationText(lat("TOF_TYPES.TYP_MMT_CDS_ID"), a.language, a.country, 2) +
-                      lat(" AS VARIANTCAR")};
-    if (a.modelYears)
-        q << lat(" , TOF_MODELS.MOD_PCON_START AS MODELSTART, TOF_MODELS.MOD_PCON_END AS MODELEND ");
-    q << lat(" , CASE WHEN ") + DesignationText(lat("TOF_TYPES.TYP_KV_BODY_DES_ID"), a.language, 3) +
-             lat(" IS NULL THEN ") + DesignationText(lat("TOF_TYPES.TYP_KV_MODEL_DES_ID"), a.language, 4) +
-             lat(" ELSE ") + DesignationText(lat("TOF_TYPES.TYP_KV_BODY_DES_ID"), a.language, 3) +
-             lat(" END AS BODYTYPE")
-      << lat(" , ") + CountryDesignationText(lat("TOF_TYPES.TYP_CDS_ID"), a.language, a.country, 5) + lat(" AS CARTYPE")
-      << lat(" ,  TOF_TYPES.TYP_CCM AS KUBSM, TOF_TYPES.TYP_HP_FROM AS LS, TOF_TYPES.TYP_KW_FROM AS KW ")
-      << lat(" ,  TOF_TYPES.TYP_PCON_START AS TYPESTART, TOF_TYPES.TYP_PCON_END AS TYPESTOP ");
-    if (a.fuel)
-        q << lat(" , ") + DesignationText(lat("TOF_TYPES.TYP_KV_FUEL_DES_ID"), a.language, 6) + lat(" AS FUEL");
-    q << lat("FROM TOF_TYPES") << lat("  JOIN TOF_MODELS ON (TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID)")
-      << lat("  JOIN TOF_MANUFACTURERS ON (TOF_MODELS.MOD_MFA_ID=TOF_MANUFACTURERS.MFA_ID)")
-      << lat("WHERE (") + country("TOF_MANUFACTURERS.MFA_CV_CTM", a.country) + lat(" OR ") +
-             country("TOF_MANUFACTURERS.MFA_PC_CTM", a.country) + u')'
-      << lat(" AND ((TOF_MANUFACTURERS.MFA_PC_MFC=1) OR (TOF_MANUFACTURERS.MFA_CV_MFC=1))")
-      << lat(" AND (") + country("TOF_MODELS.MOD_CV_CTM", a.country) + lat(" OR ") +
-             country("TOF_MODELS.MOD_PC_CTM", a.country) + u')'
-      << lat(" AND ((TOF_MODELS.MOD_PC=1) OR (TOF_MODELS.MOD_CV=1))")
-      << lat(" AND ") + country("TOF_TYPES.TYP_CTM", a.country)
-      << lat(" AND (TOF_TYPES.TYP_ID IN (") + idList(types) + lat("))");
     // A type the query does not give has an empty record, as FillDataCars leaves it.
     for (qint64 typ : types) {
         DataCars c;
@@ -304,40 +279,19 @@ void loadCars(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64
         state.cars.insert(typ, c);
     }
     CatalogueCursor& rs = s.catalogue.recordset(4);
-    rs.open(q.join(u'\r'));
+    rs.open(EbayVehicleRows::query(a, lat(" AND (TOF_TYPES.TYP_ID IN (") + idList(types) + lat("))")));
     if (rs.atEnd())
         return;
-    const CatalogueRow& first = rs.row();
-    auto index = [&](const char* name) { return first.indexOf(QByteArrayView(name)); };
-    const int typId = index("TYPID"), brand = index("BRANDCAR"), model = index("MODELAUTO"),
-              variant = index("VARIANTCAR"), modelStart = index("MODELSTART"), modelEnd = index("MODELEND"),
-              body = index("BODYTYPE"), type = index("CARTYPE"), ccm = index("KUBSM"), hp = index("LS"),
-              kw = index("KW"), start = index("TYPESTART"), stop = index("TYPESTOP"), fuel = index("FUEL");
-    auto field = [](const CatalogueRow& r, int i) { return i < 0 ? QString() : r.text(i); };
+    const EbayVehicleRows columns(rs.row());
     QSet<qint64> done;
     for (; !rs.atEnd(); rs.next()) {
         const CatalogueRow& r = rs.row();
-        const qint64 typ = r.integer(typId);
+        const qint64 typ = columns.typId(r);
         // The first row of a type, as FillDataCars reads it.
         if (done.contains(typ))
             continue;
         done.insert(typ);
-        DataCars& c = state.cars[typ];
-        c.BrandCar = field(r, brand);
-        c.ModelAuto = field(r, model);
-        c.VariantCar = field(r, variant);
-        c.TypeStart = field(r, start);
-        c.TypeStop = field(r, stop);
-        const QString bodyText = field(r, body);
-        if (a.modelYears && !isBlankText(c.VariantCar))
-            c.VariantCar += lat(" [") + field(r, modelStart).left(4) + lat(" - ") + field(r, modelEnd).left(4) + u']';
-        if (a.bodyAfterVariant && !isBlankText(c.VariantCar))
-            c.VariantCar += u' ' + bodyText;
-        c.BodyType = bodyText;
-        c.CarType = field(r, type);
-        c.Engine = field(r, ccm) + lat("ccm ") + field(r, hp) + lat("HP ") + field(r, kw) + lat("KW");
-        if (a.fuel && !isBlankText(c.Engine))
-            c.Engine += lat(" (") + field(r, fuel) + u')';
+        columns.fill(a, r, state.cars[typ]);
     }
 }
 
@@ -352,12 +306,21 @@ void prefetch(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64
     const bool notes = o.vehicles ? o.noteField : o.note;
     QSet<qint64> las;
     {
+        // Sorted here, and each article's type with its smallest linkage: cheaper than the
+        // catalogue's grouping.
+        std::vector<std::array<qint64, 3>> links;
         CatalogueCursor& rs = s.catalogue.recordset(2);
         rs.open(EbayTableUsedParts::vehiclesQuery(o, idList(ids)));
         for (; !rs.atEnd(); rs.next()) {
             const CatalogueRow& r = rs.row();
-            const qint64 la = r.integer(2);
-            state.links[r.integer(0)].append({r.integer(1), la});
+            links.push_back({r.integer(0), r.integer(1), r.integer(2)});
+        }
+        std::sort(links.begin(), links.end());
+        for (size_t i = 0; i < links.size(); ++i) {
+            const auto& [art, typ, la] = links[i];
+            if (i > 0 && links[i - 1][0] == art && links[i - 1][1] == typ)
+                continue;
+            state.links[art].append({typ, la});
             if (notes)
                 las.insert(la);
         }
@@ -644,7 +607,7 @@ QString vehiclesQuery(const EbayUsedPartsOptions& o, const QString& artIds) {
     const int c = o.selection.country;
     QStringList q{lat("SELECT  "),
                   lat(" TOF_LINK_ART.LA_ART_ID AS ARTID, TOF_LINK_LA_TYP.LAT_TYP_ID as TYPID, "
-                      "MIN(TOF_LINK_LA_TYP.LAT_LA_ID) AS LAID"),
+                      "TOF_LINK_LA_TYP.LAT_LA_ID AS LAID"),
                   lat("FROM  TOF_LINK_ART join TOF_LINK_LA_TYP ON (TOF_LINK_ART.LA_ID = TOF_LINK_LA_TYP.LAT_LA_ID)"),
                   lat("WHERE ") + country("TOF_LINK_LA_TYP.LAT_CTM", c),
                   lat(" AND ") + country("TOF_LINK_ART.LA_CTM", c),
@@ -655,7 +618,6 @@ QString vehiclesQuery(const EbayUsedPartsOptions& o, const QString& artIds) {
                  "MOD_ID "
                  "FROM TOF_MODELS WHERE (MOD_MFA_ID IN (") +
                  makers + lat(")) GROUP BY MOD_ID)) GROUP BY TYP_ID))");
-    q << lat("GROUP BY TOF_LINK_ART.LA_ART_ID, TOF_LINK_LA_TYP.LAT_TYP_ID") << lat("ORDER BY ARTID, TYPID");
     return q.join(u'\r');
 }
 

@@ -138,11 +138,12 @@ private slots:
         f.records.start(o);
         f.records.prefetch({100, 101, 102}, 1);
         const qint64 afterPrefetch = f.records.queries();
-        QCOMPARE(afterPrefetch, 6); // article, trade numbers, superseded numbers, cross numbers, criteria, vehicles
+        // Article, its designation texts, trade numbers, superseded numbers, cross numbers, criteria, vehicles.
+        QCOMPARE(afterPrefetch, 7);
         for (qint64 id : {100, 101, 102})
             f.records.FillDataArticle(id, 1);
         QCOMPARE(f.records.queries(), afterPrefetch);
-        f.records.FillDataArticle(103, 1); // not prefetched: read alone
+        f.records.FillDataArticle(103, 1); // not prefetched: read alone, its texts already known
         QCOMPARE(f.records.queries(), afterPrefetch + 6);
     }
 };

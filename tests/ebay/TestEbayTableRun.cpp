@@ -1,5 +1,6 @@
 #include "EbayRunFixture.h"
 #include "FailingFile.h"
+#include "SmallDisk.h"
 #include "TestCatalogue.h"
 #include "ValuesRow.h"
 
@@ -8,6 +9,7 @@
 #include "ebay/EbayTableRun.h"
 #include "platform/RunGuard.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
@@ -47,6 +49,22 @@ struct ScriptedCatalogue {
             return session;
         };
     }
+};
+
+// A file whose close fails (a write the system could not complete after all).
+class CloseFails : public OutputFile {
+public:
+    explicit CloseFails(std::unique_ptr<OutputFile> inner) : m_inner(std::move(inner)) {}
+    WriteResult open(const QString& path) override { return m_inner->open(path); }
+    WriteResult write(const QByteArray& bytes) override { return m_inner->write(bytes); }
+    WriteResult close() override {
+        m_inner->close();
+        return WriteResult::failure(EIO);
+    }
+    bool isOpen() const override { return m_inner->isOpen(); }
+
+private:
+    std::unique_ptr<OutputFile> m_inner;
 };
 
 std::vector<ValuesRow> ids(int from, int count) {
@@ -201,12 +219,79 @@ private slots:
         f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] : the export failed, 2 lines written !"));
         f.prompter.expect(error.contains(QLatin1String("%1")) ? error.arg(f.folder()) : error);
         EbayRunServices s = f.services();
+        s.lineBuffer = 0; // each line its own write
         const EbayRunOutcome out = runSingleTable(t, 0, f.common(), s);
         QCOMPARE(out.end, EbayRunOutcome::End::Failed);
         QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
         QCOMPARE(lineCount(f.file(QStringLiteral("T.csv"))), 3);
         QVERIFY(!f.running.isSet() && !f.display.running && !f.display.progressVisible);
         QVERIFY(!RunGuard::anyRunning());
+    }
+
+    // Lines go to the file in pieces: a piece the file refuses, or a close that fails, fails the
+    // run, and only the lines of the pieces the file took count as written. Lines are 7 bytes,
+    // the header 5.
+    void bufferedLinesCountWhenWritten_data() {
+        QTest::addColumn<int>("buffer");
+        QTest::addColumn<int>("failWriteAt");
+        QTest::addColumn<bool>("closeFails");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("linesInFile");
+        QTest::addColumn<QString>("error");
+        const QString full = QStringLiteral("The disk is full. Cannot write file \"%1T.csv\". ") + qt_error_string(ENOSPC);
+        QTest::addRow("the one piece refused at the close") << 1024 << 1 << false << 0 << 0 << full;
+        QTest::addRow("the second piece refused") << 12 << 2 << false << 1 << 2 << full;
+        QTest::addRow("the close fails") << 1024 << 0 << true << 5 << 6
+                                         << QStringLiteral("Cannot write file \"%1T.csv\". ") + qt_error_string(EIO);
+    }
+    void bufferedLinesCountWhenWritten() {
+        QFETCH(int, buffer);
+        QFETCH(int, failWriteAt);
+        QFETCH(bool, closeFails);
+        QFETCH(int, written);
+        QFETCH(int, linesInFile);
+        QFETCH(QString, error);
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 5); };
+        EbayRunFixture f(cat.factory());
+        f.newFile = [&]() -> std::unique_ptr<OutputFile> {
+            auto file = std::make_unique<FailingFile>(std::make_unique<SystemOutputFile>(0), failWriteAt, ENOSPC);
+            if (!closeFails)
+                return file;
+            return std::make_unique<CloseFails>(std::move(file));
+        };
+        f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] : the export failed, ") +
+                          QString::number(written) + QStringLiteral(" lines written !"));
+        f.prompter.expect(error.arg(f.folder()));
+        EbayRunServices s = f.services();
+        s.lineBuffer = buffer;
+        const EbayRunOutcome out = runSingleTable(oneFile(), 0, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Failed);
+        QCOMPARE(out.lines, qint64(written));
+        QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
+        QCOMPARE(lineCount(f.file(QStringLiteral("T.csv"))), linesInFile);
+        QVERIFY(f.file(QStringLiteral("T.csv")).isEmpty() || f.file(QStringLiteral("T.csv")).endsWith("\r\n"));
+    }
+
+    // The real file on a full disk: the lines held until the close find no room; the run fails
+    // and says no line was written, and the file holds no part of a line.
+    void fullDiskAtTheClose() {
+        SmallDisk disk;
+        SMALL_DISK_OR_SKIP(disk);
+        disk.fill();
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 5); };
+        EbayRunFixture f(cat.factory());
+        f.prompter.expect(QStringLiteral("File [") + disk.path() +
+                          QStringLiteral("T.csv] : the export failed, 0 lines written !"));
+        f.prompter.expect(QStringLiteral("The disk is full. Cannot write file \"") + disk.path() +
+                          QStringLiteral("T.csv\". ") + qt_error_string(ENOSPC));
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = runSingleTable(oneFile(), 0, EbayCommonOptions{disk.path(), 0}, s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Failed);
+        QCOMPARE(out.lines, qint64(0));
+        QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
+        QCOMPARE(QFileInfo(disk.path() + QStringLiteral("T.csv")).size(), qint64(0));
     }
 
     // Another table pressed while one runs is turned away; the running one goes on.

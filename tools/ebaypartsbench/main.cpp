@@ -1,4 +1,4 @@
-// ebaypartsbench <tof.dsn> [country] [language] [main|every]
+// ebaypartsbench <tof.dsn> [country] [language] [main|every] [--keep DIR]
 // Times the eBay window's spare parts table for the part brand with the most articles in the
 // country, through the table driver as the window runs it: once with the columns the article's
 // own query gives (brand, trade number, EAN, status, categories, title), once with every column
@@ -127,7 +127,7 @@ struct Figures {
     qint64 queries = 0;
 };
 
-Figures runTable(const QString& cs, const EbayPartsOptions& o, const QString& folder) {
+Figures runTable(const QString& cs, const EbayPartsOptions& o, const QString& folder, const QString& keep) {
     EbayCatalogue catalogue;
     catalogue.open(cs);
     EbayLog log;
@@ -153,8 +153,15 @@ Figures runTable(const QString& cs, const EbayPartsOptions& o, const QString& fo
         throw std::runtime_error(qPrintable(QStringLiteral("the run did not finish: ") + out.message));
     f.rows = out.lines;
     f.queries = records.queries();
-    for (const QFileInfo& i : QDir(folder).entryInfoList(QDir::Files))
+    for (const QFileInfo& i : QDir(folder).entryInfoList(QDir::Files)) {
         f.bytes += i.size();
+        // The files kept for a byte comparison with another build.
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(keep + u'/' + i.fileName());
+            QFile::copy(i.filePath(), keep + u'/' + i.fileName());
+        }
+    }
     return f;
 }
 
@@ -199,9 +206,14 @@ bool runShell(const QString& database, const QString& sql, const QString& csv, c
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    QString keep;
+    if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k > 0 && k + 1 < args.size()) {
+        keep = args[k + 1];
+        args.remove(k, 2);
+    }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: ebaypartsbench <tof.dsn> [country] [language] [main|every]\n");
+        std::fprintf(stderr, "usage: ebaypartsbench <tof.dsn> [country] [language] [main|every] [--keep DIR]\n");
         return 2;
     }
     const QString database = dsnValue(args[1], QStringLiteral("Database"));
@@ -244,7 +256,8 @@ int main(int argc, char** argv) {
                 continue;
             EbayPartsOptions o = defaults(country, language, brand);
             every ? everyColumn(o) : mainColumns(o);
-            const Figures f = runTable(cs, o, dir.filePath(QStringLiteral("out")));
+            const Figures f = runTable(cs, o, dir.filePath(QStringLiteral("out")),
+                                       keep.isEmpty() ? keep : keep + (every ? "/every" : "/main"));
             std::printf("table, %s: %.2f s (cpu %.2f s), %lld rows, %.0f rows/s, %.1f MiB written, %lld record queries, peak "
                         "memory %.1f MiB\n",
                         every ? "every column" : "columns of the article's own query", f.seconds, f.cpu,

@@ -1,4 +1,4 @@
-// ebayusebench <tof.dsn> [shape: xml (default), list, rows, vlist, vxml, vrows] [country, default 1]
+// ebayusebench <tof.dsn> [shape: xml (default), list, rows, vlist, vxml, vrows] [country, default 1] [--keep DIR]
 // Writes the eBay window's use-of-parts-for-cars table for the part brand with the most articles
 // in the country, the page's other options at their defaults, through the real table and driver;
 // then has the sqlite3 shell write to CSV the brand's article query as the table sends it, and the
@@ -147,9 +147,14 @@ QString dataQuery(qint64 supId, int c, int language) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    QString keep;
+    if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k > 0 && k + 1 < args.size()) {
+        keep = args[k + 1];
+        args.remove(k, 2);
+    }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: ebayusebench <tof.dsn> [xml|list|rows|vlist|vxml|vrows] [country]\n");
+        std::fprintf(stderr, "usage: ebayusebench <tof.dsn> [xml|list|rows|vlist|vxml|vrows] [country] [--keep DIR]\n");
         return 2;
     }
     const QString database = dsnValue(args[1], QStringLiteral("Database"));
@@ -244,8 +249,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     qint64 bytes = 0;
-    for (const QFileInfo& fi : QDir(dir.path() + QStringLiteral("/out")).entryInfoList(QDir::Files))
+    for (const QFileInfo& fi : QDir(dir.path() + QStringLiteral("/out")).entryInfoList(QDir::Files)) {
         bytes += fi.size();
+        // The files kept for a byte comparison with another build.
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(keep + u'/' + fi.fileName());
+            QFile::copy(fi.filePath(), keep + u'/' + fi.fileName());
+        }
+    }
     std::printf("table, %-36s %9lld lines %8.2f s (cpu %.2f s) %9.0f lines/s  %lld bytes in %d files  peak %ld MiB\n",
                 "TableDataUsedCarsForParts", static_cast<long long>(out.lines), ms / 1000.0,
                 cpuSeconds(RUSAGE_SELF) - cpu, ms > 0 ? out.lines * 1000.0 / ms : 0.0, static_cast<long long>(bytes),
