@@ -24,16 +24,16 @@ struct EbayPriceRow {
 
 // The workbook column titles the ten drop-downs of the price-list page name.
 struct EbayPriceColumns {
-    QString artId;         // ComboBox4
-    QString brandId;       // ComboBox5
-    QString brandName;     // ComboBox6
-    QString tradeNumber;   // ComboBox7
-    QString ean;           // ComboBox8
-    QString itemId;        // ComboBox13
-    QString startPrice;    // ComboBox9
-    QString reservePrice;  // ComboBox10
-    QString buyItNowPrice; // ComboBox11
-    QString quantity;      // ComboBox15
+    QString artId = {};         // ComboBox4
+    QString brandId = {};       // ComboBox5
+    QString brandName = {};     // ComboBox6
+    QString tradeNumber = {};   // ComboBox7
+    QString ean = {};           // ComboBox8
+    QString itemId = {};        // ComboBox13
+    QString startPrice = {};    // ComboBox9
+    QString reservePrice = {};  // ComboBox10
+    QString buyItNowPrice = {}; // ComboBox11
+    QString quantity = {};      // ComboBox15
 };
 
 // A line of the price-list list TntCheckListBox5.

@@ -12,8 +12,8 @@ struct EbayAdditionalColumn {
 
 // One data row of the category workbook "CategoriesEbay.xls".
 struct EbayCategory {
-    QString Text1, Text2, Text3, Text4, Text5;
-    QString GroupText1, GroupText2;
+    QString Text1 = {}, Text2 = {}, Text3 = {}, Text4 = {}, Text5 = {};
+    QString GroupText1 = {}, GroupText2 = {};
     int EbayCategoryId = 0;
     int GroupKey = 0; // the catalogue GA_ID it stands for
 };

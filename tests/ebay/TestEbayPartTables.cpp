@@ -15,10 +15,6 @@
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 const EbayBrand Bosch{10, QStringLiteral("BOSCH")};
 const EbayBrand Lada{11, QString::fromUtf8("ЛАДА")};
 const EbayBrand SayHi{12, QStringLiteral("Say \"Hi\"; Ltd")};

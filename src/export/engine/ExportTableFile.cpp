@@ -187,7 +187,7 @@ void ExportTableFile::logEnd() {
 
 void ExportTableFile::logRowFailure(const std::exception& e, const Key& key) {
     logFailure(failureLine(e),
-               key.column + QStringLiteral(":[") + key.value +
+               key.column + QStringLiteral(":[") + key.text() +
                    QStringLiteral("] Error in the assignment of variable data for writing in a file ."),
                true);
 }

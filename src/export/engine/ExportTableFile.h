@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 class TableRunBase;
@@ -44,6 +45,9 @@ public:
     struct Key {
         QString column;
         QString value;
+        // Worked out only for a failed row's line, in place of value.
+        std::function<QString()> later = {};
+        QString text() const { return later ? later() : value; }
     };
 
     ExportTableFile(ExportContext& ctx, Table table);

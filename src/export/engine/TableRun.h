@@ -172,7 +172,7 @@ private:
         if (read == Read::NoRows)
             return Walk::Done;
         const int count = m_cursor->count();
-            showTotal(qMax(0, count), true);
+        showTotal(qMax(0, count), true);
         return streamRows(true);
     }
 
@@ -269,12 +269,26 @@ private:
         m_seen = 0;
         m_skipRest = false;
         const int count = m_cursor->count();
+        // The labels follow every 256th row and the last one: drawing them per row cost more
+        // than the rows of the small tables.
+        int last = -1, shown = -1;
+        const auto showLast = [&] {
+            if (last > shown)
+                rowLabels(count >= 0 ? count : last + 1, last, record);
+            shown = last;
+        };
+        struct ShowLast {
+            const decltype(showLast)& f;
+            ~ShowLast() { f(); }
+        } showAtEnd{showLast};
         for (int i = 0; !m_cursor->atEnd(); m_cursor->next(), ++i) {
             m_seen = i + 1;
             const CatalogueRow& r = m_cursor->row();
             if (filteredOut(m_d.filter, m_d.filterField, m_d.filterPasses, r))
                 continue;
-            rowLabels(count >= 0 ? count : i + 1, i, record);
+            last = i;
+            if ((i & 255) == 0)
+                showLast();
             if ((m_d.windowLookups || m_d.onWindow) && !hooked) {
                 hooked = true;
                 if (m_d.windowLookups)
@@ -422,7 +436,7 @@ private:
     // One row of the table: its line or lines, or its failure.
     Walk tableRow(const CatalogueRow& r, bool gaugeStep) {
         startRow();
-        const ExportTableFile::Key key{m_d.key.column, keyValue(r)};
+        const ExportTableFile::Key key{m_d.key.column, {}, [this, &r] { return keyValue(r); }};
         try {
             if (m_d.lines) {
                 m_d.lines(m_o, r, m_row);
