@@ -25,7 +25,7 @@ struct LookupLog {
     void note(qint64 lower) {
         std::lock_guard<std::mutex> lock(mutex);
         lowers.insert(lower);
-        ++(QThread::currentThread() == qApp->thread() ? onWindowThread : elsewhere);
+        ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? onWindowThread : elsewhere);
     }
 };
 
