@@ -62,36 +62,40 @@ QString pricesQuery(int country) {
            QStringLiteral("PRI_PRICE as price") + CR + QStringLiteral("FROM TOF_PRICES") + CR + euroConditions(country);
 }
 
-void LoadCataloguePriceMaximum(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log) {
+namespace {
+// The highest article id with a euro price in the country; an empty maximum (no such price)
+// leaves 0. Throws what the query throws.
+void readPriceMaximum(CataloguePrices& prices, CatalogueCursor& q, int country) {
     prices.MaxPRI_ART_ID = 0;
     prices.clear();
+    q.open(maxPriceIdQuery(country));
+    if (!q.atEnd()) {
+        if (const std::optional<qint64> max = integerField(q.row(), 0))
+            prices.MaxPRI_ART_ID = int(*max);
+    }
+    q.close();
+}
+
+void closeAndLog(CatalogueCursor& q, const std::exception& e, ExportLog& log) {
     try {
-        q.open(maxPriceIdQuery(country));
-        if (!q.atEnd()) {
-            if (const std::optional<qint64> max = integerField(q.row(), 0))
-                prices.MaxPRI_ART_ID = int(*max);
-        }
         q.close();
+    } catch (...) {
+    }
+    log.append(failureLine(e));
+}
+} // namespace
+
+void LoadCataloguePriceMaximum(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log) {
+    try {
+        readPriceMaximum(prices, q, country);
     } catch (const std::exception& e) {
-        try {
-            q.close();
-        } catch (...) {
-        }
-        log.append(failureLine(e));
+        closeAndLog(q, e, log);
     }
 }
 
 void LoadCataloguePrices(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log) {
-    prices.MaxPRI_ART_ID = 0;
-    prices.clear();
     try {
-        q.open(maxPriceIdQuery(country));
-        if (!q.atEnd()) {
-            // An empty maximum (no euro price in the country) leaves 0.
-            if (const std::optional<qint64> max = integerField(q.row(), 0))
-                prices.MaxPRI_ART_ID = int(*max);
-        }
-        q.close();
+        readPriceMaximum(prices, q, country);
         if (prices.MaxPRI_ART_ID < 1)
             return;
         for (q.open(pricesQuery(country)); !q.atEnd(); q.next()) {
@@ -104,11 +108,7 @@ void LoadCataloguePrices(CataloguePrices& prices, CatalogueCursor& q, int countr
         }
         q.close();
     } catch (const std::exception& e) {
-        try {
-            q.close();
-        } catch (...) {
-        }
-        log.append(failureLine(e));
+        closeAndLog(q, e, log);
     }
 }
 

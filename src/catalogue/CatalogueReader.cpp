@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueReader.h"
 
+#include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/OdbcConnection.h"
@@ -610,4 +611,45 @@ CatalogueReader::Kind CatalogueReader::kind(int index) const {
 
 int CatalogueReader::rowArraySize() const {
     return int(d->rowArray);
+}
+
+namespace {
+
+class ReaderCursor : public CatalogueCursor {
+public:
+    ReaderCursor(OdbcConnection& connection, SqlRewrite sqlFor, std::unique_ptr<OdbcConnection> owned = nullptr)
+        : m_owned(std::move(owned)), m_reader(connection), m_sqlFor(std::move(sqlFor)) {}
+    void open(const QString& sql) override {
+        m_atEnd = true;
+        m_reader.exec(m_sqlFor ? m_sqlFor(sql) : sql);
+        m_atEnd = !m_reader.next();
+    }
+    bool atEnd() const override { return m_atEnd; }
+    void next() override { m_atEnd = !m_reader.next(); }
+    const CatalogueRow& row() const override {
+        if (m_atEnd)
+            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"));
+        return m_reader.row();
+    }
+    void close() override {
+        m_atEnd = true;
+        m_reader.close();
+    }
+
+private:
+    std::unique_ptr<OdbcConnection> m_owned; // first: it goes after the reader
+    CatalogueReader m_reader;
+    SqlRewrite m_sqlFor;
+    bool m_atEnd = true;
+};
+
+} // namespace
+
+std::unique_ptr<CatalogueCursor> readerCursor(OdbcConnection& connection, SqlRewrite sqlFor) {
+    return std::make_unique<ReaderCursor>(connection, std::move(sqlFor));
+}
+
+std::unique_ptr<CatalogueCursor> readerCursor(std::unique_ptr<OdbcConnection> connection, SqlRewrite sqlFor) {
+    OdbcConnection& c = *connection;
+    return std::make_unique<ReaderCursor>(c, std::move(sqlFor), std::move(connection));
 }

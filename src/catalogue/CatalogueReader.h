@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class CatalogueRow;
@@ -58,3 +59,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+class CatalogueCursor;
+
+// A streaming cursor on a reader of the connection; sqlFor rewrites each text first (the
+// catalogue's dialect). The connection outlives the cursor, or is handed to it.
+using SqlRewrite = std::function<QString(const QString&)>;
+std::unique_ptr<CatalogueCursor> readerCursor(OdbcConnection& connection, SqlRewrite sqlFor);
+std::unique_ptr<CatalogueCursor> readerCursor(std::unique_ptr<OdbcConnection> connection, SqlRewrite sqlFor);

@@ -3,44 +3,11 @@
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueDialect.h"
-#include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueReader.h"
 #include "catalogue/OdbcConnection.h"
 #include "catalogue/OdbcDriverThreading.h"
 
 #include <QtGlobal>
-
-namespace {
-
-class ReaderCursor : public CatalogueCursor {
-public:
-    ReaderCursor(std::unique_ptr<OdbcConnection> connection, bool sqlite)
-        : m_connection(std::move(connection)), m_reader(*m_connection), m_sqlite(sqlite) {}
-    void open(const QString& sql) override {
-        m_atEnd = true;
-        m_reader.exec(m_sqlite ? CatalogueDialect::toSqliteDialect(sql) : sql);
-        m_atEnd = !m_reader.next();
-    }
-    bool atEnd() const override { return m_atEnd; }
-    void next() override { m_atEnd = !m_reader.next(); }
-    const CatalogueRow& row() const override {
-        if (m_atEnd)
-            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"));
-        return m_reader.row();
-    }
-    void close() override {
-        m_atEnd = true;
-        m_reader.close();
-    }
-
-private:
-    std::unique_ptr<OdbcConnection> m_connection;
-    CatalogueReader m_reader;
-    bool m_sqlite = false;
-    bool m_atEnd = true;
-};
-
-} // namespace
 
 CatalogueSession::CatalogueSession(CatalogueDataSet& dataSet) : m_dataSet(dataSet) {}
 
@@ -75,7 +42,10 @@ std::unique_ptr<CatalogueCursor> CatalogueSession::listCursor(std::vector<QStrin
 std::unique_ptr<CatalogueCursor> CatalogueSession::readerCursor() {
     try {
         CatalogueConnection& c = connection();
-        return std::make_unique<ReaderCursor>(c.openReaderConnection(), c.isSqlite());
+        const bool sqlite = c.isSqlite();
+        return ::readerCursor(c.openReaderConnection(), [sqlite](const QString& sql) {
+            return sqlite ? CatalogueDialect::toSqliteDialect(sql) : sql;
+        });
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -32,38 +32,6 @@ struct IdWindowReader::Shared {
     std::vector<std::thread> threads;
 };
 
-namespace {
-
-// The look-up queries of a reader, on its connection beside the windows' own reader.
-class LookupCursor : public CatalogueCursor {
-public:
-    LookupCursor(OdbcConnection& odbc, const CatalogueConnection& connection)
-        : m_reader(odbc), m_connection(connection) {}
-    void open(const QString& sql) override {
-        m_atEnd = true;
-        m_reader.exec(m_connection.sqlFor(sql));
-        m_atEnd = !m_reader.next();
-    }
-    bool atEnd() const override { return m_atEnd; }
-    void next() override { m_atEnd = !m_reader.next(); }
-    const CatalogueRow& row() const override {
-        if (m_atEnd)
-            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"));
-        return m_reader.row();
-    }
-    void close() override {
-        m_atEnd = true;
-        m_reader.close();
-    }
-
-private:
-    CatalogueReader m_reader;
-    const CatalogueConnection& m_connection;
-    bool m_atEnd = true;
-};
-
-} // namespace
-
 int IdWindowReader::defaultReaders() {
     const unsigned cores = std::thread::hardware_concurrency();
     return qBound(2, int(cores / 2), 4);
@@ -155,8 +123,9 @@ void IdWindowReader::work() {
     std::unique_ptr<CatalogueCursor> lookupCursor;
     if (connection) {
         reader = std::make_unique<CatalogueReader>(*connection);
+        // The look-up queries of the reader, beside the windows' own reader.
         if (m_lookups)
-            lookupCursor = std::make_unique<LookupCursor>(*connection, m_connection);
+            lookupCursor = readerCursor(*connection, [this](const QString& sql) { return m_connection.sqlFor(sql); });
     }
     for (;;) {
         size_t k = 0;
