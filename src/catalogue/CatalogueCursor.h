@@ -39,13 +39,31 @@ public:
     // A cursor whose windows are read by readers on other threads runs f for every window with rows
     // right after reading them, and hands the result over with them (windowLookups()); set before
     // the first open(). False where the cursor cannot: the caller runs its look-ups itself. A
-    // cursor wrapping another passes both calls on.
+    // cursor wrapping another passes both calls on (WrappedCursor).
     virtual bool readWindowLookups(WindowLookups f) {
         (void)f;
         return false;
     }
     // The look-ups of the window the last open() moved to; throws what they threw.
     virtual std::any windowLookups() { return {}; }
+};
+
+// A cursor that passes every call to the one it wraps; a wrapper overrides what it watches
+// (mostly open()), so no call is lost on the way, the readers' look-ups included.
+class WrappedCursor : public CatalogueCursor {
+public:
+    explicit WrappedCursor(std::unique_ptr<CatalogueCursor> inner) : m_inner(std::move(inner)) {}
+    void open(const QString& sql) override { m_inner->open(sql); }
+    bool atEnd() const override { return m_inner->atEnd(); }
+    void next() override { m_inner->next(); }
+    const CatalogueRow& row() const override { return m_inner->row(); }
+    void close() override { m_inner->close(); }
+    int count() const override { return m_inner->count(); }
+    bool readWindowLookups(WindowLookups f) override { return m_inner->readWindowLookups(std::move(f)); }
+    std::any windowLookups() override { return m_inner->windowLookups(); }
+
+private:
+    std::unique_ptr<CatalogueCursor> m_inner;
 };
 
 // A streaming cursor on a query object (route 2); or on a query of its own on that connection, or

@@ -26,23 +26,17 @@ struct ForeseenCase {
 };
 
 // Passes everything on; a technical keys query fails when asked to.
-class FailingTechCursor : public CatalogueCursor {
+class FailingTechCursor : public WrappedCursor {
 public:
     FailingTechCursor(std::unique_ptr<CatalogueCursor> inner, bool failTech)
-        : m_inner(std::move(inner)), m_failTech(failTech) {}
+        : WrappedCursor(std::move(inner)), m_failTech(failTech) {}
     void open(const QString& sql) override {
         if (m_failTech && sql.contains(QLatin1String("TOF_TYPES.TYP_KV_VOLTAGE_DES_ID")))
             throw CatalogueError(QStringLiteral("no such column: TYP_KV_VOLTAGE_DES_ID"), sql);
-        m_inner->open(sql);
+        WrappedCursor::open(sql);
     }
-    bool atEnd() const override { return m_inner->atEnd(); }
-    void next() override { m_inner->next(); }
-    const CatalogueRow& row() const override { return m_inner->row(); }
-    void close() override { m_inner->close(); }
-    int count() const override { return m_inner->count(); }
 
 private:
-    std::unique_ptr<CatalogueCursor> m_inner;
     bool m_failTech;
 };
 

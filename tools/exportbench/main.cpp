@@ -16,8 +16,10 @@
 // query once per vehicle type as the table is defined. Prints time, rows, bytes, peak memory of
 // each side and the machine's load.
 #include "../support/DsnValue.h"
+#include "additional/ui/ExportAdditionalPage.h"
 #include "applicability/CarsForPartsOptions.h"
 #include "applicability/TableUsedPartsForCars.h"
+#include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueDataSet.h"
@@ -25,6 +27,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSession.h"
+#include "common/SettingsKeys.h"
 #include "export/CellLook.h"
 #include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
@@ -35,9 +38,6 @@
 #include "export/engine/IdRangeLoader.h"
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
-#include "main/ExportTables.h"
-#include "additional/ui/ExportAdditionalPage.h"
-#include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "export/ui/ExportImagesPage.h"
 #include "export/ui/LinkedTableCarsPage.h"
 #include "export/ui/LinkedTablePartsPage.h"
@@ -47,21 +47,21 @@
 #include "export/ui/TablePartsCrossReferencePage.h"
 #include "export/ui/TableSpecificationsPartsPage.h"
 #include "export/ui/TableTreeProductGroupPage.h"
-#include "common/SettingsKeys.h"
+#include "main/ExportTables.h"
 #include "platform/Prompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,24 +132,16 @@ struct Opened {
     QStringList texts;
 };
 
-class RecordingCursor : public CatalogueCursor {
+class RecordingCursor : public WrappedCursor {
 public:
     RecordingCursor(std::unique_ptr<CatalogueCursor> inner, std::shared_ptr<Opened> opened)
-        : m_inner(std::move(inner)), m_opened(std::move(opened)) {}
+        : WrappedCursor(std::move(inner)), m_opened(std::move(opened)) {}
     void open(const QString& sql) override {
         m_opened->texts << sql;
-        m_inner->open(sql);
+        WrappedCursor::open(sql);
     }
-    bool atEnd() const override { return m_inner->atEnd(); }
-    void next() override { m_inner->next(); }
-    const CatalogueRow& row() const override { return m_inner->row(); }
-    void close() override { m_inner->close(); }
-    int count() const override { return m_inner->count(); }
-    bool readWindowLookups(WindowLookups f) override { return m_inner->readWindowLookups(std::move(f)); }
-    std::any windowLookups() override { return m_inner->windowLookups(); }
 
 private:
-    std::unique_ptr<CatalogueCursor> m_inner;
     std::shared_ptr<Opened> m_opened;
 };
 
@@ -211,8 +203,7 @@ struct Figures {
 QString sqliteScript(const QStringList& texts) {
     QString s;
     for (const QString& t : texts)
-        s += CatalogueDialect::toSqliteDialect(t).replace(QLatin1Char('\r'), QLatin1Char('\n')) +
-             QStringLiteral(";\n");
+        s += CatalogueDialect::toSqliteDialect(t).replace(QLatin1Char('\r'), QLatin1Char('\n')) + QStringLiteral(";\n");
     return s;
 }
 
@@ -399,10 +390,11 @@ int main(int argc, char** argv) {
 
     // Item 8's page lists are filled from the catalogue when it connects; the benchmark ticks the
     // first brands and one group and part brand, as the table's byte tests do.
-    const bool item8 = std::find(entry->items.begin(), entry->items.end(), int(ItemTableUsedPartsForCars)) !=
-                       entry->items.end();
+    const bool item8 =
+        std::find(entry->items.begin(), entry->items.end(), int(ItemTableUsedPartsForCars)) != entry->items.end();
     QList<qint64> types;
-    UsedPartsForCarsOptions used = options.tableOptions<UsedPartsForCarsOptions>(QStringLiteral("TableUsedPartsForCars"));
+    UsedPartsForCarsOptions used =
+        options.tableOptions<UsedPartsForCarsOptions>(QStringLiteral("TableUsedPartsForCars"));
     if (item8) {
         try {
             CatalogueQuery q(cs);
@@ -474,8 +466,8 @@ int main(int argc, char** argv) {
         RecordingFiles files(session);
         IdFilters ids;
         const CellLook look;
-        ExportContext ctx{prompter, log,    progress, control, clock, files, ids, look, session,
-                          dir.path() + QStringLiteral("/"), out};
+        ExportContext ctx{
+            prompter, log, progress, control, clock, files, ids, look, session, dir.path() + QStringLiteral("/"), out};
         ctx.catalogueReaders = usedReaders = session.readers();
         ExportRun exportRun(ctx, firstFieldQuery(session), {*entry});
         QElapsedTimer t;
@@ -490,8 +482,9 @@ int main(int argc, char** argv) {
             QFile all(sqlPath);
             if (all.open(QIODevice::WriteOnly))
                 for (const auto& c : session.cursors)
-                    all.write(QStringLiteral("-- cursor%1\n").arg(session.main.count(c.get()) ? " (main)" : "").toUtf8() +
-                              sqliteScript(c->texts).toUtf8());
+                    all.write(
+                        QStringLiteral("-- cursor%1\n").arg(session.main.count(c.get()) ? " (main)" : "").toUtf8() +
+                        sqliteScript(c->texts).toUtf8());
         }
         const QString script = dir.filePath(QStringLiteral("main.sql"));
         QFile f(script);
@@ -535,7 +528,9 @@ int main(int argc, char** argv) {
         }
         QDir(out).removeRecursively();
         std::printf("run %d: program %.2f s, shell %.2f s%s\n", run + 1, program.seconds, mainShell.seconds,
-                    typeSeconds.empty() ? "" : qPrintable(QStringLiteral(", shell per type %1 s").arg(typeShell.seconds, 0, 'f', 2)));
+                    typeSeconds.empty()
+                        ? ""
+                        : qPrintable(QStringLiteral(", shell per type %1 s").arg(typeShell.seconds, 0, 'f', 2)));
         std::fflush(stdout);
     }
 

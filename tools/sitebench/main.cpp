@@ -96,21 +96,17 @@ private:
 };
 
 // Every query text the build sends, written to the shell's script as it goes.
-class RecordingCursor : public CatalogueCursor {
+class RecordingCursor : public WrappedCursor {
 public:
-    RecordingCursor(std::unique_ptr<CatalogueCursor> inner, QFile& script) : m_inner(std::move(inner)), m_script(script) {}
+    RecordingCursor(std::unique_ptr<CatalogueCursor> inner, QFile& script)
+        : WrappedCursor(std::move(inner)), m_script(script) {}
     void open(const QString& sql) override {
         m_script.write(CatalogueDialect::toSqliteDialect(sql).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8() +
                        ";\n");
-        m_inner->open(sql);
+        WrappedCursor::open(sql);
     }
-    bool atEnd() const override { return m_inner->atEnd(); }
-    void next() override { m_inner->next(); }
-    const CatalogueRow& row() const override { return m_inner->row(); }
-    void close() override { m_inner->close(); }
 
 private:
-    std::unique_ptr<CatalogueCursor> m_inner;
     QFile& m_script;
 };
 class RecordingSession : public CatalogueSession {
@@ -152,8 +148,9 @@ int main(int argc, char** argv) {
     try {
         CatalogueQuery q(cs);
         if (mfa == 0) {
-            q.open(QStringLiteral("SELECT TOF_MODELS.MOD_MFA_ID, count(*) AS N FROM TOF_TYPES JOIN TOF_MODELS ON "
-                                  "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) GROUP BY TOF_MODELS.MOD_MFA_ID ORDER BY N DESC"));
+            q.open(QStringLiteral(
+                "SELECT TOF_MODELS.MOD_MFA_ID, count(*) AS N FROM TOF_TYPES JOIN TOF_MODELS ON "
+                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) GROUP BY TOF_MODELS.MOD_MFA_ID ORDER BY N DESC"));
             mfa = q.row().integer(0);
         }
         q.open(QStringLiteral("SELECT MFA_BRAND FROM TOF_MANUFACTURERS WHERE MFA_ID = ") + QString::number(mfa));
@@ -217,7 +214,8 @@ int main(int argc, char** argv) {
     script.close();
     int pages = 0;
     qint64 bytes = 0;
-    for (const QFileInfo& f : QDir(dir.path() + QStringLiteral("/build")).entryInfoList({QStringLiteral("*.html")}, QDir::Files)) {
+    for (const QFileInfo& f :
+         QDir(dir.path() + QStringLiteral("/build")).entryInfoList({QStringLiteral("*.html")}, QDir::Files)) {
         ++pages;
         bytes += f.size();
     }
@@ -225,7 +223,8 @@ int main(int argc, char** argv) {
         std::printf("kept in %s\n", qPrintable(dir.path()));
     std::printf("site build: %s, %d pages, %lld bytes, %.2f s (processor %.2f s), %.0f pages/s, peak %ld MiB\n",
                 end == SiteRun::End::Completed ? "completed" : "ENDED", pages, static_cast<long long>(bytes),
-                ms / 1000.0, cpuSeconds(RUSAGE_SELF) - cpuBefore, ms > 0 ? pages * 1000.0 / ms : 0.0, peakMiB(RUSAGE_SELF));
+                ms / 1000.0, cpuSeconds(RUSAGE_SELF) - cpuBefore, ms > 0 ? pages * 1000.0 / ms : 0.0,
+                peakMiB(RUSAGE_SELF));
     std::fflush(stdout);
 
     QProcess p;
@@ -241,11 +240,14 @@ int main(int argc, char** argv) {
     const qint64 shellMs = s.elapsed();
     std::printf("sqlite3 shell, the same %lld queries to a file: %.2f s (processor %.2f s), %lld bytes, peak %ld MiB\n",
                 static_cast<long long>(QFile(script.fileName()).size() > 0 ? QString::fromUtf8([&] {
-                    QFile f(script.fileName());
-                    f.open(QIODevice::ReadOnly);
-                    return f.readAll();
-                }()).count(QStringLiteral(";\n")) : 0),
-                shellMs / 1000.0, cpuSeconds(RUSAGE_CHILDREN), static_cast<long long>(QFileInfo(dir.path() + QStringLiteral("/shell.csv")).size()),
+                                                                                 QFile f(script.fileName());
+                                                                                 f.open(QIODevice::ReadOnly);
+                                                                                 return f.readAll();
+                                                                             }())
+                                                                                 .count(QStringLiteral(";\n"))
+                                                                           : 0),
+                shellMs / 1000.0, cpuSeconds(RUSAGE_CHILDREN),
+                static_cast<long long>(QFileInfo(dir.path() + QStringLiteral("/shell.csv")).size()),
                 peakMiB(RUSAGE_CHILDREN));
     return end == SiteRun::End::Completed ? 0 : 1;
 }

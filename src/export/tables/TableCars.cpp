@@ -212,8 +212,25 @@ namespace {
 // The fields of a line of the type window as the reader's UTF-8 bytes, trimmed as the catalogue's
 // fields are read (blanks and control characters are single bytes in UTF-8), empty for NULL.
 using VehicleFields = std::array<QByteArrayView, 17>;
-enum Field { TypId, Brand, Model, TypeName, Body, From, To, Kw, Hp, Ccm, Cylinders, Valves, Doors, Tank, MaxWeight,
-             ModId, MfaId };
+enum Field {
+    TypId,
+    Brand,
+    Model,
+    TypeName,
+    Body,
+    From,
+    To,
+    Kw,
+    Hp,
+    Ccm,
+    Cylinders,
+    Valves,
+    Doors,
+    Tank,
+    MaxWeight,
+    ModId,
+    MfaId
+};
 
 QByteArrayView trimmedBytes(QByteArrayView b) {
     qsizetype from = 0, to = b.size();
@@ -294,9 +311,9 @@ struct LineBytes {
     std::array<QByteArray, 17> utf8;
     VehicleFields fields;
     explicit LineBytes(const VehicleLine& l) {
-        const QString* texts[17] = {&l.typId,     &l.brand,  &l.model, &l.typeName, &l.body,      &l.from,
-                                    &l.to,        &l.kw,     &l.hp,    &l.ccm,      &l.cylinders, &l.valves,
-                                    &l.doors,     &l.tank,   &l.maxWeight, &l.modId, &l.mfaId};
+        const QString* texts[17] = {&l.typId, &l.brand, &l.model,     &l.typeName, &l.body,      &l.from,
+                                    &l.to,    &l.kw,    &l.hp,        &l.ccm,      &l.cylinders, &l.valves,
+                                    &l.doors, &l.tank,  &l.maxWeight, &l.modId,    &l.mfaId};
         for (size_t i = 0; i < 17; ++i) {
             utf8[i] = texts[i]->toUtf8();
             fields[i] = utf8[i];
@@ -322,7 +339,7 @@ QByteArray carsCriteriaLine(const VehicleLine& line, const QByteArray& opener, c
 
 CarsLookups carsWindowLookups(CarsKind kind, int country, bool brandMode, std::shared_ptr<TechTexts> texts) {
     return [kind, country, brandMode, texts = std::move(texts)](const CarsOptions& o, const IdWindow& w,
-                                                                 CatalogueCursor& cursor) -> std::any {
+                                                                CatalogueCursor& cursor) -> std::any {
         auto lookups = std::make_shared<CarsWindowLookups>();
         if (o.techInfo) {
             try {
@@ -430,8 +447,8 @@ std::optional<QByteArray> CarsRows::row(const CatalogueRow& r, const QByteArray&
                 }
             }
         } catch (const std::exception& e) {
-            failure(e, QStringLiteral("QVR_TYP_ID:[") + typId +
-                           QStringLiteral("] Incorrect data technical information."));
+            failure(e,
+                    QStringLiteral("QVR_TYP_ID:[") + typId + QStringLiteral("] Incorrect data technical information."));
         }
     }
     if (f[Brand].isEmpty()) // blank once trimmed
@@ -458,25 +475,20 @@ std::unique_ptr<CatalogueCursor> catalogueCursor(ExportContext& ctx) {
 
 // Passes everything to the table's own cursor and remembers a query that could not be opened:
 // then the whole call ends, the commercial table included.
-class WatchedCursor : public CatalogueCursor {
+class WatchedCursor : public WrappedCursor {
 public:
-    WatchedCursor(std::unique_ptr<CatalogueCursor> inner, bool* failed) : m_inner(std::move(inner)), m_failed(failed) {}
+    WatchedCursor(std::unique_ptr<CatalogueCursor> inner, bool* failed)
+        : WrappedCursor(std::move(inner)), m_failed(failed) {}
     void open(const QString& sql) override {
         try {
-            m_inner->open(sql);
+            WrappedCursor::open(sql);
         } catch (...) {
             *m_failed = true;
             throw;
         }
     }
-    bool atEnd() const override { return m_inner->atEnd(); }
-    void next() override { m_inner->next(); }
-    const CatalogueRow& row() const override { return m_inner->row(); }
-    void close() override { m_inner->close(); }
-    int count() const override { return m_inner->count(); }
 
 private:
-    std::unique_ptr<CatalogueCursor> m_inner;
     bool* m_failed;
 };
 
