@@ -102,24 +102,7 @@ void ArticleQueryPrefetch::work(CatalogueCursor& q) {
             if (it == m_slots.constEnd() || it->index != index || it->done)
                 continue; // dropped meanwhile, or another article's
             lock.unlock();
-            Rows rows;
-            try {
-                for (q.open(sql); !q.atEnd(); q.next()) {
-                    const CatalogueRow& r = q.row();
-                    QList<QByteArray> fields;
-                    for (int k = 0; k < r.fieldCount(); ++k)
-                        fields << flatRawField(r, k);
-                    rows << fields;
-                }
-                q.close();
-            } catch (...) {
-                // As the table's own reading: a failed query gives nothing.
-                try {
-                    q.close();
-                } catch (...) {
-                }
-                rows.clear();
-            }
+            Rows rows = readQuietly(q, sql);
             lock.lock();
             const auto slot = m_slots.find(sql);
             if (slot != m_slots.end() && slot->index == index) {
@@ -129,6 +112,27 @@ void ArticleQueryPrefetch::work(CatalogueCursor& q) {
             m_changed.notify_all();
         }
     }
+}
+
+ArticleQueryPrefetch::Rows ArticleQueryPrefetch::readQuietly(CatalogueCursor& q, const QString& sql) {
+    Rows rows;
+    try {
+        for (q.open(sql); !q.atEnd(); q.next()) {
+            const CatalogueRow& r = q.row();
+            QList<QByteArray> fields;
+            for (int k = 0; k < r.fieldCount(); ++k)
+                fields << flatRawField(r, k);
+            rows << fields;
+        }
+        q.close();
+    } catch (...) {
+        try {
+            q.close();
+        } catch (...) {
+        }
+        return {};
+    }
+    return rows;
 }
 
 void ArticleQueryPrefetch::article(qint64 artId) {

@@ -36,6 +36,9 @@ public:
     void article(qint64 artId);
     // The rows of a query of the article under way when it was read ahead (waiting for them).
     std::optional<Rows> take(const QString& sql);
+    // The rows of a look-up query as flat raw fields; a query that fails gives none (its text
+    // stays empty and the article goes on).
+    static Rows readQuietly(CatalogueCursor& q, const QString& sql);
 
 private:
     struct Slot {

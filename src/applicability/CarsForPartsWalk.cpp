@@ -59,22 +59,7 @@ QList<QList<QByteArray>> ArticleRows::quietRows(const QString& sql) {
     if (prefetch)
         if (std::optional<ArticleQueryPrefetch::Rows> rows = prefetch->take(sql))
             return *rows;
-    CatalogueCursor& q = t.lookupCursor();
-    QList<QList<QByteArray>> rows;
-    try {
-        for (q.open(sql); !q.atEnd(); q.next()) {
-            const CatalogueRow& r = q.row();
-            QList<QByteArray> fields;
-            for (int k = 0; k < r.fieldCount(); ++k)
-                fields << flatRawField(r, k);
-            rows << fields;
-        }
-        q.close();
-    } catch (const std::exception&) {
-        q.close();
-        return {}; // these look-ups leave their text empty and the article goes on
-    }
-    return rows;
+    return ArticleQueryPrefetch::readQuietly(t.lookupCursor(), sql);
 }
 
 bool ArticleRows::typeRefused(const QByteArray& typId) {
