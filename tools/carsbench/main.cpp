@@ -12,8 +12,8 @@
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueDialect.h"
-#include "catalogue/CatalogueSql.h"
 #include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueSql.h"
 #include "catalogue/IdWindowReader.h"
 #include "export/CellLook.h"
 #include "export/engine/Clock.h"
@@ -161,11 +161,34 @@ int runOptionSets(const QString& cs, const QString& outDir, int readers) {
     };
     const QList<Set> sets = {
         {"defaults", [](CarsOptions&) {}},
-        {"column", [](CarsOptions& o) { o.techAsCriteria = false; o.enginesInOneCell = true; o.commercial = true; }},
-        {"techonly", [](CarsOptions& o) { o.engines = false; o.commercial = true; }},
-        {"plain", [](CarsOptions& o) { o.techInfo = false; o.engines = false; o.commercial = true; }},
-        {"brands", [&](CarsOptions& o) { o.onlySelectedBrands = true; o.brands = makers; o.commercial = true; }},
-        {"smallparts", [](CarsOptions& o) { o.rowsPerPart = QStringLiteral("1000"); o.commercial = true; }},
+        {"column",
+         [](CarsOptions& o) {
+             o.techAsCriteria = false;
+             o.enginesInOneCell = true;
+             o.commercial = true;
+         }},
+        {"techonly",
+         [](CarsOptions& o) {
+             o.engines = false;
+             o.commercial = true;
+         }},
+        {"plain",
+         [](CarsOptions& o) {
+             o.techInfo = false;
+             o.engines = false;
+             o.commercial = true;
+         }},
+        {"brands",
+         [&](CarsOptions& o) {
+             o.onlySelectedBrands = true;
+             o.brands = makers;
+             o.commercial = true;
+         }},
+        {"smallparts",
+         [](CarsOptions& o) {
+             o.rowsPerPart = QStringLiteral("1000");
+             o.commercial = true;
+         }},
     };
     for (const Set& set : sets) {
         const QString out = outDir + QLatin1Char('/') + QLatin1String(set.name);
@@ -184,8 +207,8 @@ int runOptionSets(const QString& cs, const QString& outDir, int readers) {
         CatalogueDataSet dataSet;
         dataSet.setConnectionString(cs);
         CatalogueSession session(dataSet);
-        ExportContext ctx{prompter, log, progress, run, clock, files, ids, look, session, out + QStringLiteral("/program/"),
-                          out};
+        ExportContext ctx{
+            prompter, log, progress, run, clock, files, ids, look, session, out + QStringLiteral("/program/"), out};
         ctx.catalogueReaders = readers;
         CarsOptions o;
         o.rowsPerPart = QStringLiteral("1000000");
@@ -209,19 +232,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 3 && args[2] == QLatin1String("--options")) {
-        const QString database = dsnValue(args[1], QStringLiteral("Database"));
-        const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
-                                                            QStringLiteral("demo"), QString(),
-                                                            QStringLiteral("MSDASQL.1"));
-        return runOptionSets(cs, args[3], args.size() > 4 ? args[4].toInt() : IdWindowReader::defaultReaders());
+        return runOptionSets(dsnConnectionString(args[1]), args[3], args.size() > 4 ? args[4].toInt() : IdWindowReader::defaultReaders());
     }
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: carsbench <tof.dsn> [country] [language]\n");
         return 2;
     }
     const QString database = dsnValue(args[1], QStringLiteral("Database"));
-    const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
-                                                        QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+    const QString cs = dsnConnectionString(args[1]);
     const int country = args.size() > 2 ? args[2].toInt() : 1;
     const int language = args.size() > 3 ? args[3].toInt() : 4;
 

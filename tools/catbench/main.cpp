@@ -176,8 +176,7 @@ int main(int argc, char** argv) {
             CatalogueConnectionString::parse(CatalogueConnectionString::toOdbc(cs)), QStringLiteral("Database"));
     } else {
         database = dsnValue(cs, QStringLiteral("Database"));
-        cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
-                                              QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+        cs = dsnConnectionString(args[1]);
     }
     QList<int> readers;
     for (int i = 2; i < args.size(); ++i)

@@ -75,8 +75,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString database = dsnValue(args[1], QStringLiteral("Database"));
-    const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
-                                                        QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+    const QString cs = dsnConnectionString(args[1]);
     const int country = args.size() > 2 ? args[2].toInt() : 1;
     const int language = 4;
     QTemporaryDir dir;

@@ -207,18 +207,13 @@ bool runShell(const QString& database, const QString& sql, const QString& csv, c
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
-    QString keep;
-    if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k > 0 && k + 1 < args.size()) {
-        keep = args[k + 1];
-        args.remove(k, 2);
-    }
+    const QString keep = takeOption(args, QStringLiteral("--keep"));
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: ebaypartsbench <tof.dsn> [country] [language] [main|every] [--keep DIR]\n");
         return 2;
     }
     const QString database = dsnValue(args[1], QStringLiteral("Database"));
-    const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
-                                                        QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+    const QString cs = dsnConnectionString(args[1]);
     const int country = args.size() > 2 ? args[2].toInt() : 1;
     const int language = args.size() > 3 ? args[3].toInt() : 4;
 
@@ -258,11 +253,12 @@ int main(int argc, char** argv) {
             every ? everyColumn(o) : mainColumns(o);
             const Figures f = runTable(cs, o, dir.filePath(QStringLiteral("out")),
                                        keep.isEmpty() ? keep : keep + (every ? "/every" : "/main"));
-            std::printf("table, %s: %.2f s (cpu %.2f s), %lld rows, %.0f rows/s, %.1f MiB written, %lld record queries, peak "
-                        "memory %.1f MiB\n",
-                        every ? "every column" : "columns of the article's own query", f.seconds, f.cpu,
-                        static_cast<long long>(f.rows), f.rows / f.seconds, f.bytes / 1048576.0,
-                        static_cast<long long>(f.queries), peakMiB());
+            std::printf(
+                "table, %s: %.2f s (cpu %.2f s), %lld rows, %.0f rows/s, %.1f MiB written, %lld record queries, peak "
+                "memory %.1f MiB\n",
+                every ? "every column" : "columns of the article's own query", f.seconds, f.cpu,
+                static_cast<long long>(f.rows), f.rows / f.seconds, f.bytes / 1048576.0,
+                static_cast<long long>(f.queries), peakMiB());
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ebaypartsbench: %s\n", e.what());

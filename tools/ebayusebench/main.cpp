@@ -148,18 +148,13 @@ QString dataQuery(qint64 supId, int c, int language) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
-    QString keep;
-    if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k > 0 && k + 1 < args.size()) {
-        keep = args[k + 1];
-        args.remove(k, 2);
-    }
+    const QString keep = takeOption(args, QStringLiteral("--keep"));
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: ebayusebench <tof.dsn> [xml|list|rows|vlist|vxml|vrows] [country] [--keep DIR]\n");
         return 2;
     }
     const QString database = dsnValue(args[1], QStringLiteral("Database"));
-    const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
-                                                        QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+    const QString cs = dsnConnectionString(args[1]);
     const QString shape = args.size() > 2 ? args[2] : QStringLiteral("xml");
     const int c = args.size() > 3 ? args[3].toInt() : 1;
     const int language = 4;

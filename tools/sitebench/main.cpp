@@ -137,8 +137,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString database = dsnValue(args[1], QStringLiteral("Database"));
-    const QString cs = CatalogueConnectionString::build(dsnValue(args[1], QStringLiteral("DRIVER")), database,
-                                                        QStringLiteral("demo"), QString(), QStringLiteral("MSDASQL.1"));
+    const QString cs = dsnConnectionString(args[1]);
     qint64 mfa = args.size() > 2 ? args[2].toLongLong() : 0;
     const int partBrands = args.size() > 3 ? args[3].toInt() : 10;
     const int readers = args.size() > 4 ? args[4].toInt() : 0;

@@ -3,10 +3,12 @@
 // Shared by the benchmark tools: a value of a "tof.dsn" file, which names the catalogue file
 // the sqlite3 shell is run on beside the program.
 
+#include "catalogue/CatalogueConnectionString.h"
 #include "platform/AnsiCodec.h"
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 inline QString dsnValue(const QString& dsnPath, const QString& key) {
     QFile f(dsnPath);
@@ -19,4 +21,21 @@ inline QString dsnValue(const QString& dsnPath, const QString& key) {
             return line.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+// The program's connection string for the catalogue a "tof.dsn" file names.
+inline QString dsnConnectionString(const QString& dsnPath) {
+    return CatalogueConnectionString::build(dsnValue(dsnPath, QStringLiteral("DRIVER")),
+                                            dsnValue(dsnPath, QStringLiteral("Database")), QStringLiteral("demo"),
+                                            QString(), QStringLiteral("MSDASQL.1"));
+}
+
+// The value after an option ("--keep DIR"), taken out of the arguments; empty when not given.
+inline QString takeOption(QStringList& args, const QString& option) {
+    const qsizetype k = args.indexOf(option);
+    if (k <= 0 || k + 1 >= args.size())
+        return {};
+    const QString value = args[k + 1];
+    args.remove(k, 2);
+    return value;
 }

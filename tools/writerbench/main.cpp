@@ -8,11 +8,11 @@
 #include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportLog.h"
-#include "export/engine/TableExport.h"
 #include "export/engine/FileOps.h"
 #include "export/engine/IdFilter.h"
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
+#include "export/engine/TableExport.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
