@@ -899,6 +899,12 @@ struct UsedPartsState {
         typId = -1;
         BrandLookups b;
         waitForAhead();
+        // The brand read ahead was one without rows (its step never started): this one is read
+        // on the side cursors all the same, not one query after the other here.
+        if (ahead && ahead->mfaId != mfaId) {
+            readAhead(mfaId, t.ctx);
+            waitForAhead();
+        }
         if (ahead && ahead->mfaId == mfaId) {
             b = std::move(*ahead);
         } else {
@@ -1106,6 +1112,8 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
         [state](const UsedPartsForCarsOptions&, const IdWindow& w) {
             return usedPartsBrandIdsQuery(state->o, state->filters, w.id, state->country);
         });
+    // The next brand's ids are read while the rows of the brand under way are built.
+    d.source.readAhead = true;
     if (o.perBrand)
         d.itemPartCode = [](const QString& text) { return NormaliseCode(text); };
     d.filter = IdKind::Art;
