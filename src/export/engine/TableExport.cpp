@@ -22,12 +22,17 @@
 // opens on the wrapped cursor, so that a failing query fails there as it always did.
 class StepReadAhead final : public WrappedCursor {
 public:
-    StepReadAhead(std::unique_ptr<CatalogueCursor> inner, std::unique_ptr<CatalogueCursor> side)
-        : WrappedCursor(std::move(inner)), m_side(std::move(side)) {}
+    explicit StepReadAhead(std::unique_ptr<CatalogueCursor> inner) : WrappedCursor(std::move(inner)) {}
     ~StepReadAhead() override { wait(); }
+
+    // Its connection is made with the first step read ahead; a series of one step needs none.
+    bool hasSide() const { return m_side != nullptr; }
+    void setSide(std::unique_ptr<CatalogueCursor> side) { m_side = std::move(side); }
 
     void readAhead(const QString& sql) {
         wait();
+        if (!m_side)
+            return;
         m_aheadSql = sql;
         m_ahead = std::make_unique<WindowRows>();
         m_aheadRead = false;
@@ -159,17 +164,23 @@ void TableRunBase::readStepsAhead(CatalogueRoute route) {
     // Route 1 counts its rows; a step handed over from memory would not say the same.
     if (route != CatalogueRoute::Query || readers() <= 1 || !m_cursor)
         return;
-    std::unique_ptr<CatalogueCursor> side = m_ctx.catalogue.readerCursor();
-    if (!side)
-        return;
-    auto ahead = std::make_unique<StepReadAhead>(std::move(m_cursor), std::move(side));
+    auto ahead = std::make_unique<StepReadAhead>(std::move(m_cursor));
     m_stepsAhead = ahead.get();
     m_cursor = std::move(ahead);
 }
 
 void TableRunBase::readStepAhead(const QString& sql) {
-    if (m_stepsAhead)
-        m_stepsAhead->readAhead(sql);
+    if (!m_stepsAhead)
+        return;
+    if (!m_stepsAhead->hasSide()) {
+        std::unique_ptr<CatalogueCursor> side = m_ctx.catalogue.readerCursor();
+        if (!side) {
+            m_stepsAhead = nullptr; // no connection to spare: every step reads when it comes
+            return;
+        }
+        m_stepsAhead->setSide(std::move(side));
+    }
+    m_stepsAhead->readAhead(sql);
 }
 
 int TableRunBase::readers() const {
