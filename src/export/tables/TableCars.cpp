@@ -72,6 +72,19 @@ QString engineListQuery(int country) {
            c + QStringLiteral(" CAST INTEGER) =1)") + CR + QStringLiteral("ORDER BY TYPID, CODE");
 }
 
+QString engineListQuery(int country, std::optional<qint64> from, std::optional<qint64> below) {
+    QString sql = engineListQuery(country);
+    QString range;
+    if (from)
+        range += CR + QStringLiteral("     AND (TOF_LINK_TYP_ENG.LTE_TYP_ID >= ") + QString::number(*from) +
+                 QLatin1Char(')');
+    if (below)
+        range += CR + QStringLiteral("     AND (TOF_LINK_TYP_ENG.LTE_TYP_ID < ") + QString::number(*below) +
+                 QLatin1Char(')');
+    sql.insert(sql.lastIndexOf(CR + QStringLiteral("ORDER BY")), range);
+    return sql;
+}
+
 namespace {
 
 // The tables and conditions of the window query, from FROM on.
@@ -201,6 +214,12 @@ void EngineCodesByType::add(const CatalogueRow& row) {
     if (!typ || *typ < 0)
         return;
     m_codes[*typ] << row.text(m_codeColumn);
+}
+
+void EngineCodesByType::merge(EngineCodesByType&& other) {
+    for (auto it = other.m_codes.begin(); it != other.m_codes.end(); ++it)
+        m_codes[it.key()] += std::move(it.value());
+    other.m_codes.clear();
 }
 
 void EngineCodesByType::setFailure(const std::exception& e) {
@@ -765,8 +784,8 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     return d;
 }
 
-void readEngineList(CatalogueCursor& cursor, int country, EngineCodesByType& engines) {
-    for (cursor.open(engineListQuery(country)); !cursor.atEnd(); cursor.next()) {
+void readEngineList(CatalogueCursor& cursor, const QString& sql, EngineCodesByType& engines) {
+    for (cursor.open(sql); !cursor.atEnd(); cursor.next()) {
         try {
             engines.add(cursor.row());
         } catch (const std::exception&) {
@@ -776,35 +795,70 @@ void readEngineList(CatalogueCursor& cursor, int country, EngineCodesByType& eng
     cursor.close();
 }
 
-// Reads the engine list; with `meanwhile`, on a reader's connection while meanwhile runs here
-// (when the run has no readers, meanwhile does not run). Gives the list's failure.
+// Reads the engine list; with `meanwhile`, in ranges of types on the readers' connections while
+// meanwhile runs here (when the run has no readers, meanwhile does not run). Gives the list's
+// failure (the first range's that failed).
 std::exception_ptr readEngineList(ExportContext& ctx, int country, EngineCodesByType& engines,
                                   const std::function<void()>& meanwhile) {
-    std::exception_ptr failure;
-    std::unique_ptr<CatalogueCursor> reader = meanwhile ? ctx.catalogue.readerCursor() : nullptr;
-    if (!reader) {
-        try {
-            readEngineList(*catalogueCursor(ctx), country, engines);
-        } catch (const std::exception&) {
-            failure = std::current_exception();
+    std::vector<std::unique_ptr<CatalogueCursor>> readers;
+    for (int k = 0; meanwhile && k < qMax(1, ctx.catalogueReaders); ++k) {
+        std::unique_ptr<CatalogueCursor> c = ctx.catalogue.readerCursor();
+        if (!c) {
+            readers.clear();
+            break;
         }
-        return failure;
+        readers.push_back(std::move(c));
     }
-    std::thread list([&] {
+    if (readers.empty()) {
         try {
-            readEngineList(*reader, country, engines);
-        } catch (...) {
-            failure = std::current_exception();
+            readEngineList(*catalogueCursor(ctx), engineListQuery(country), engines);
+        } catch (const std::exception&) {
+            return std::current_exception();
         }
-    });
+        return nullptr;
+    }
+    // Ranges of equal width over the run's types; the first and last are open, for the codes the
+    // technical information takes of any type.
+    const size_t parts = readers.size();
+    const qint64 min = ctx.ids.typ.min, width = (ctx.ids.typ.max - min + 1) / qint64(parts);
+    std::vector<EngineCodesByType> found(parts);
+    std::vector<std::exception_ptr> failures(parts);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < parts; ++k) {
+        std::optional<qint64> from, below;
+        if (k > 0)
+            from = min + qint64(k) * width;
+        if (k + 1 < parts)
+            below = min + qint64(k + 1) * width;
+        const QString sql =
+            parts > 1 && width > 0 ? engineListQuery(country, from, below) : engineListQuery(country);
+        if (k > 0 && width <= 0)
+            break; // a range too narrow to share: one reader reads it all
+        threads.emplace_back([&, k, sql] {
+            try {
+                readEngineList(*readers[k], sql, found[k]);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        });
+    }
+    const auto joinAll = [&] {
+        for (std::thread& t : threads)
+            t.join();
+    };
     try {
         meanwhile();
     } catch (...) {
-        list.join();
+        joinAll();
         throw;
     }
-    list.join();
-    return failure;
+    joinAll();
+    for (size_t k = 0; k < parts; ++k) {
+        if (failures[k])
+            return failures[k];
+        engines.merge(std::move(found[k]));
+    }
+    return nullptr;
 }
 
 EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int country,
