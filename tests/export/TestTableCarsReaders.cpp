@@ -143,6 +143,7 @@ private slots:
     void readersGiveTheSameBytes();
     void failingLookupsKeepTheirLines();
     void engineListThatCannotBeRead();
+    void firstWindowThatCannotBeRead();
 };
 
 void TestTableCarsReaders::foreseenWalk_data() {
@@ -263,6 +264,22 @@ void TestTableCarsReaders::engineListThatCannotBeRead() {
         if (!engines)
             QVERIFY(one.log.join(QLatin1Char('\n')).contains(QLatin1String("] Incorrect data technical information.")));
     }
+}
+
+// The first window is read while the engine list is: its failure still ends the call at the
+// walk, after the table's start lines, as with one reader.
+void TestTableCarsReaders::firstWindowThatCannotBeRead() {
+    GappedCatalogue catalogue;
+    catalogue.exec("DROP TABLE TOF_DES_TEXTS"); // the window query's texts; the ids need none
+    const CarsOptions o = carsOptions([](CarsOptions&) {});
+    const Outcome one = runCars(catalogue, o, 1);
+    const Outcome three = runCars(catalogue, o, 3);
+    QCOMPARE(three.log, one.log);
+    QVERIFY(three.files.isEmpty());
+    QVERIFY(one.files.isEmpty());
+    QCOMPARE(three.lists, 1); // the truck table never starts
+    QVERIFY(one.log.last().endsWith(QLatin1String("] Table Cars  not found or internal error driver . Skipping "
+                                                  "process of exporting tables Cars.")));
 }
 
 QTEST_GUILESS_MAIN(TestTableCarsReaders)
