@@ -170,9 +170,7 @@ ExportTableFile::Step ExportTableFile::newPart() {
 }
 
 ExportTableFile::Written ExportTableFile::write(const QByteArray& line, const Key& key) {
-    m_buffer.resize(0); // keeps its capacity: no allocation per row
-    m_buffer.append(m_pending).append(line).append(LineEnd);
-    const WriteResult r = m_file ? m_file->write(m_buffer) : WriteResult::failure(EBADF);
+    const WriteResult r = m_file ? m_file->writeRow(m_pending, line, LineEnd) : WriteResult::failure(EBADF);
     if (r.ok) {
         m_pending.clear();
         return Written::Yes;
