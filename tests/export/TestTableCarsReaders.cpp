@@ -266,8 +266,8 @@ void TestTableCarsReaders::engineListThatCannotBeRead() {
     }
 }
 
-// The first window is read while the engine list is: its failure still ends the call at the
-// walk, after the table's start lines, as with one reader.
+// The walk foreseen while the engine list is read, and then a window query that cannot be read:
+// the call ends at the walk, after the table's start lines, as with one reader.
 void TestTableCarsReaders::firstWindowThatCannotBeRead() {
     GappedCatalogue catalogue;
     catalogue.exec("DROP TABLE TOF_DES_TEXTS"); // the window query's texts; the ids need none

@@ -512,30 +512,6 @@ private:
     bool* m_failed;
 };
 
-// A cursor whose first window was opened before the walk: the walk's open of that window finds
-// it there (or meets its failure).
-class PrimedCursor : public WrappedCursor {
-public:
-    PrimedCursor(std::unique_ptr<CatalogueCursor> inner, QString first, std::exception_ptr failure)
-        : WrappedCursor(std::move(inner)), m_first(std::move(first)), m_failure(std::move(failure)) {}
-    void open(const QString& sql) override {
-        if (m_primed) {
-            m_primed = false;
-            if (sql == m_first) {
-                if (m_failure)
-                    std::rethrow_exception(m_failure);
-                return;
-            }
-        }
-        WrappedCursor::open(sql);
-    }
-
-private:
-    QString m_first;
-    std::exception_ptr m_failure;
-    bool m_primed = true;
-};
-
 // The run's session with the table's cursors watched. Armed with the texts of a walk's windows,
 // it gives the next cursor as one that reads them ahead on the readers.
 class WatchedSession : public CatalogueSession {
@@ -543,11 +519,6 @@ public:
     WatchedSession(CatalogueSession& inner, bool* failed)
         : CatalogueSession(inner.dataSet()), m_inner(inner), m_failed(failed) {}
     std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
-        if (m_primed && route == CatalogueRoute::Query) {
-            auto primed = std::make_unique<PrimedCursor>(std::move(m_primed), m_armed.front(), m_primeFailure);
-            disarm();
-            return std::make_unique<WatchedCursor>(std::move(primed), m_failed);
-        }
         if (!m_armed.empty() && route == CatalogueRoute::Query) {
             std::vector<QString> texts;
             texts.swap(m_armed);
@@ -562,27 +533,17 @@ public:
     std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
         return std::make_unique<WatchedCursor>(m_inner.listCursor(std::move(texts), readers), m_failed);
     }
-    // primed: a cursor over the texts already opened on the first (failure: how that went).
-    void arm(std::vector<QString> texts, int readers, std::unique_ptr<CatalogueCursor> primed = nullptr,
-             std::exception_ptr failure = nullptr) {
+    void arm(std::vector<QString> texts, int readers) {
         m_armed = std::move(texts);
         m_armedReaders = readers;
-        m_primed = std::move(primed);
-        m_primeFailure = std::move(failure);
     }
-    void disarm() {
-        m_armed.clear();
-        m_primed.reset();
-        m_primeFailure = nullptr;
-    }
+    void disarm() { m_armed.clear(); }
 
 private:
     CatalogueSession& m_inner;
     bool* m_failed;
     std::vector<QString> m_armed;
     int m_armedReaders = 1;
-    std::unique_ptr<CatalogueCursor> m_primed;
-    std::exception_ptr m_primeFailure;
 };
 
 // The look-ups of the walk's windows, read ahead in window order on a connection of their own
@@ -682,23 +643,6 @@ struct WalkForecast {
     CarsKind kind = CarsKind::Passenger;
     QList<CarsStep> steps;
     std::vector<QString> texts;
-    // The walk's cursor, its readers started on the first window before the table (while the
-    // engine list is read), and that window's failure.
-    std::unique_ptr<CatalogueCursor> primed;
-    std::exception_ptr primeFailure;
-
-    void prime(CatalogueSession& catalogue, int readers) {
-        try {
-            primed = catalogue.listCursor(texts, readers);
-        } catch (const std::exception&) {
-            return; // the walk makes its cursor itself
-        }
-        try {
-            primed->open(texts.front());
-        } catch (...) {
-            primeFailure = std::current_exception();
-        }
-    }
 };
 
 // The walk's windows depend on which windows hold rows, so the ids of the rows are read first and
@@ -745,7 +689,7 @@ QList<CarsStep> readWindowsAhead(CarsKind kind, int language, int country, Expor
         f = forecastWalk(kind, language, country, ctx);
     if (!f)
         return {};
-    session.arm(std::move(f->texts), readers, std::move(f->primed), f->primeFailure);
+    session.arm(std::move(f->texts), readers);
     return f->steps;
 }
 
@@ -951,8 +895,6 @@ void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int lan
         const CarsKind first = options.passenger ? CarsKind::Passenger : CarsKind::Commercial;
         forecast = [&early, first, language, country, &ctx] {
             early = forecastWalk(first, language, country, ctx);
-            if (early && !early->texts.empty())
-                early->prime(ctx.catalogue, ctx.catalogueReaders);
         };
     }
     const EngineCodesByType engines = loadEngineCodes(options, ctx, country, forecast);
@@ -972,7 +914,6 @@ void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int lan
         ran = true;
         runTable(carsTable(kind, options, engines, language, country, ctx, session, early), options, watched);
         session.disarm(); // a table that ended before its walk leaves nothing for the next
-        early.reset();
         if (queryFailed)
             return;
     }
