@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Cut = ExportTableFile::Cut;
@@ -58,6 +59,12 @@ QStringList rowFailureLines(const QString& text, int row) {
             QStringLiteral(
                 "   [error:ExportTableTest] ID:[%1] Error in the assignment of variable data for writing in a file .")
                 .arg(row)};
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_ino;
 }
 
 using Part = QPair<int, int>; // first and last row of a part
@@ -223,6 +230,25 @@ private slots:
         QVERIFY(exportRows(t, 2));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTest_1.csv"))), partBytes(1, 2));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTest_5.csv"))), QByteArray("old"));
+    }
+
+    // Parts are placed without a copy where the folders allow it; the temporary file written
+    // again afterwards (the next part, the next table into another folder) leaves them as they were.
+    void placedPartsKeepTheirBytes() {
+        ExportTestContext t;
+        QVERIFY(exportRows(t, 301));
+        verifyParts(t, {{1, 300}, {301, 301}});
+        const QString last = t.out(QStringLiteral("TableTest_2.csv"));
+        QCOMPARE(inodeOf(last), inodeOf(t.program(QStringLiteral("TempFile.txt")))); // not copied
+        const QString first = t.ctx.exportFolder;
+        QTemporaryDir other;
+        t.ctx.exportFolder = other.path();
+        QVERIFY(exportRows(t, 2));
+        QCOMPARE(readBytes(last), partBytes(301, 301));
+        QCOMPARE(readBytes(t.out(QStringLiteral("TableTest_1.csv"))), partBytes(1, 300));
+        QCOMPARE(readBytes(other.filePath(QStringLiteral("TableTest_1.csv"))), partBytes(1, 2));
+        QCOMPARE(readBytes(t.program(QStringLiteral("TempFile.txt"))), partBytes(1, 2));
+        t.ctx.exportFolder = first;
     }
 
     void partsOnlyBetweenWindows() {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +40,11 @@ mode_t modeOf(const QString& path) {
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 07777;
+}
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_ino;
 }
 } // namespace
 
@@ -85,16 +91,64 @@ private slots:
         QCOMPARE(entries(), (QStringList{"TableBrands_1.csv", "TempFile.txt"}));
     }
 
+    void failedCopyLeavesNoTemporaryFile_data() {
+        QTest::addColumn<bool>("place");
+        QTest::addRow("copy") << false;
+        QTest::addRow("placed as a second name") << true;
+    }
     void failedCopyLeavesNoTemporaryFile() {
+        QFETCH(bool, place);
         QVERIFY(writeBytes(path(QStringLiteral("TempFile.txt")), "a\r\n"));
         // A folder in the way of the part: the rename fails after the bytes were written.
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("TableBrands_1.csv")));
         SystemFileOps files;
-        const WriteResult r =
-            files.copyFile(path(QStringLiteral("TempFile.txt")), path(QStringLiteral("TableBrands_1.csv")));
+        const QString from = path(QStringLiteral("TempFile.txt")), to = path(QStringLiteral("TableBrands_1.csv"));
+        const WriteResult r = place ? files.placeCopy(from, to) : files.copyFile(from, to);
         QVERIFY(!r.ok);
+        QCOMPARE(r.sysErrno, int(EISDIR));
         QCOMPARE(entries(), QStringList{"TempFile.txt"});
         QDir(path(QStringLiteral("TableBrands_1.csv"))).removeRecursively();
+    }
+
+    // A part is placed as a second name of its temporary file only where that ends as a copy
+    // would: a regular file of one name with the mode a new file gets; otherwise it is copied.
+    void placeCopy_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("linked");
+        QTest::addRow("the program's own file") << "own" << true;
+        QTest::addRow("a file with a second name") << "second name" << false;
+        QTest::addRow("a mode of its own") << "mode" << false;
+        QTest::addRow("a symbolic link") << "symlink" << false;
+    }
+    void placeCopy() {
+        QFETCH(QString, source);
+        QFETCH(bool, linked);
+        const mode_t before = mode_t(::syscall(SYS_umask, 022));
+        const QString temp = path(QStringLiteral("TempFile.txt")), part = path(QStringLiteral("TableBrands_1.csv"));
+        const QString real = source == QLatin1String("symlink") ? path(QStringLiteral("real.txt")) : temp;
+        QVERIFY(writeBytes(real, "a;b\r\n1;2\r\n"));
+        QStringList expected{"TableBrands_1.csv", "TempFile.txt"};
+        if (source == QLatin1String("second name")) {
+            QCOMPARE(::link(QFile::encodeName(temp).constData(),
+                            QFile::encodeName(path(QStringLiteral("other.txt"))).constData()),
+                     0);
+            expected << QStringLiteral("other.txt");
+        } else if (source == QLatin1String("mode")) {
+            QVERIFY(QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner));
+        } else if (source == QLatin1String("symlink")) {
+            QVERIFY(QFile::link(real, temp));
+            expected << QStringLiteral("real.txt");
+        }
+        QVERIFY(writeBytes(part, "an earlier part"));
+        const WriteResult r = SystemFileOps().placeCopy(temp, part);
+        ::syscall(SYS_umask, before);
+        QVERIFY2(r.ok, qPrintable(r.text));
+        expected.sort();
+        QCOMPARE(entries(), expected); // nothing left beside the target
+        QCOMPARE(readBytes(part), QByteArray("a;b\r\n1;2\r\n"));
+        QVERIFY(!QFileInfo(part).isSymLink());
+        QCOMPARE(int(modeOf(part)), 0644);
+        QCOMPARE(inodeOf(part) == inodeOf(real), linked);
     }
 
     // Only the hidden, marked names of the program's own part copies go: a file the operator put

@@ -82,7 +82,9 @@ private slots:
         QByteArray expected;
         for (int i = 0; i < 500; ++i) {
             const QByteArray row = QByteArray(i % 7 * 11, char('a' + i % 26)) + QByteArray::number(i) + "\r\n";
-            QVERIFY(f.write(row).ok);
+            // Rows given whole and in pieces go out alike, in order.
+            const QByteArrayView v(row);
+            QVERIFY(i % 3 == 0 ? f.write(row).ok : f.writeRow(v.first(1), v.sliced(1, v.size() - 3), v.last(2)).ok);
             expected += row;
         }
         QVERIFY(f.close().ok);

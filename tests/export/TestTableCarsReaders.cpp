@@ -96,6 +96,7 @@ struct Outcome {
     QMap<QString, QByteArray> files;
     QStringList log;
     int lists = 0, sideCursors = 0;
+    QString failure; // what ended the call (it ends up in the run's log)
 };
 
 Outcome runCars(const GappedCatalogue& catalogue, const CarsOptions& o, int readers, bool failTech = false) {
@@ -106,8 +107,12 @@ Outcome runCars(const GappedCatalogue& catalogue, const CarsOptions& o, int read
     ctx.catalogueReaders = readers;
     t.ids.typ.min = int(catalogue.first);
     t.ids.typ.max = int(catalogue.last);
-    ExportDataTableCars(o, ctx, DemoCatalogue::Ids::English, DemoCatalogue::Ids::Germany);
     Outcome out;
+    try {
+        ExportDataTableCars(o, ctx, DemoCatalogue::Ids::English, DemoCatalogue::Ids::Germany);
+    } catch (const std::exception& e) {
+        out.failure = QString::fromUtf8(e.what());
+    }
     for (const QString& name : t.outputFiles())
         out.files.insert(name, readBytes(t.out(name)));
     out.log = t.log.lines;
@@ -137,6 +142,8 @@ private slots:
     void readersGiveTheSameBytes_data();
     void readersGiveTheSameBytes();
     void failingLookupsKeepTheirLines();
+    void engineListThatCannotBeRead();
+    void firstWindowThatCannotBeRead();
 };
 
 void TestTableCarsReaders::foreseenWalk_data() {
@@ -197,7 +204,8 @@ void TestTableCarsReaders::readersGiveTheSameBytes() {
     const Outcome three = runCars(catalogue, o, 3);
     QCOMPARE(one.lists, 0);
     QCOMPARE(three.lists, 2); // a list of windows per table
-    QCOMPARE(three.sideCursors, o.techInfo ? 2 : 0);
+    // The look-ups of each table, and the engine list read in a range of types per reader.
+    QCOMPARE(three.sideCursors, (o.techInfo ? 2 : 0) + (o.techInfo || o.engines ? 3 : 0));
     QVERIFY(one.files.size() >= 2);
     QCOMPARE(three.files.keys(), one.files.keys());
     for (const QString& name : one.files.keys())
@@ -232,6 +240,46 @@ void TestTableCarsReaders::failingLookupsKeepTheirLines() {
         QCOMPARE(failed, written);
         QVERIFY(!out.log.join(QLatin1Char('\n')).contains(QLatin1String("Unknown error")));
     }
+}
+
+// The engine list read in ranges on the readers fails as the whole list does: the ENGINES column
+// ends the call before any table, the technical information alone fails row by row.
+void TestTableCarsReaders::engineListThatCannotBeRead() {
+    GappedCatalogue catalogue;
+    catalogue.exec("DROP TABLE TOF_LINK_TYP_ENG");
+    for (bool engines : {true, false}) {
+        const CarsOptions o = carsOptions([engines](CarsOptions& o) {
+            o.engines = engines;
+            o.techAsCriteria = false;
+        });
+        const Outcome one = runCars(catalogue, o, 1);
+        const Outcome three = runCars(catalogue, o, 3);
+        QCOMPARE(three.log, one.log);
+        QCOMPARE(three.files, one.files);
+        QCOMPARE(one.files.isEmpty(), engines);
+        QCOMPARE(three.failure.isEmpty(), !engines);
+        QCOMPARE(one.failure.isEmpty(), !engines);
+        if (engines)
+            QVERIFY2(three.failure.contains(QLatin1String("TOF_LINK_TYP_ENG")), qPrintable(three.failure));
+        if (!engines)
+            QVERIFY(one.log.join(QLatin1Char('\n')).contains(QLatin1String("] Incorrect data technical information.")));
+    }
+}
+
+// The walk foreseen while the engine list is read, and then a window query that cannot be read:
+// the call ends at the walk, after the table's start lines, as with one reader.
+void TestTableCarsReaders::firstWindowThatCannotBeRead() {
+    GappedCatalogue catalogue;
+    catalogue.exec("DROP TABLE TOF_DES_TEXTS"); // the window query's texts; the ids need none
+    const CarsOptions o = carsOptions([](CarsOptions&) {});
+    const Outcome one = runCars(catalogue, o, 1);
+    const Outcome three = runCars(catalogue, o, 3);
+    QCOMPARE(three.log, one.log);
+    QVERIFY(three.files.isEmpty());
+    QVERIFY(one.files.isEmpty());
+    QCOMPARE(three.lists, 1); // the truck table never starts
+    QVERIFY(one.log.last().endsWith(QLatin1String("] Table Cars  not found or internal error driver . Skipping "
+                                                  "process of exporting tables Cars.")));
 }
 
 QTEST_GUILESS_MAIN(TestTableCarsReaders)

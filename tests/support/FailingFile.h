@@ -48,6 +48,12 @@ public:
             return WriteResult::failure(sysErrno);
         return m_real.copyFile(from, to);
     }
+    // Counted with the copies; the part files are placed as the program places them.
+    WriteResult placeCopy(const QString& from, const QString& to) override {
+        if (++copies == failCopyAt)
+            return WriteResult::failure(sysErrno);
+        return m_real.placeCopy(from, to);
+    }
     WriteResult renameFile(const QString& from, const QString& to) override {
         if (++renames == failRenameAt)
             return WriteResult::failure(sysErrno);

@@ -11,7 +11,11 @@
 #include "export/engine/RunControl.h"
 #include "platform/ProgramFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString Blanks = QStringLiteral("   ");
@@ -100,9 +104,21 @@ bool ExportTableFile::open() {
     return true;
 }
 
+namespace {
+// A part placed as a second name of the temporary file must keep its bytes: such a file is
+// replaced, not emptied.
+void releasePlacedPart(const QString& temp) {
+    const QByteArray name = QFile::encodeName(temp);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+        ::unlink(name.constData());
+}
+} // namespace
+
 bool ExportTableFile::openTemp() {
     if (!m_file)
         m_file = m_ctx.files.newOutputFile();
+    releasePlacedPart(tempPath());
     const WriteResult r = m_file->open(tempPath());
     if (!r.ok) {
         logUnknownError(ExportError(QStringLiteral("EInOutError"), QStringLiteral("Cannot create file \"") +
@@ -127,7 +143,7 @@ WriteResult ExportTableFile::closeTemp() {
 bool ExportTableFile::copyPart() {
     WriteResult r = closeTemp();
     if (r.ok)
-        r = m_ctx.files.copyFile(tempPath(), partPath(m_part));
+        r = m_ctx.files.placeCopy(tempPath(), partPath(m_part)); // the temporary file is replaced when reopened
     if (r.ok)
         return true;
     if (AskContinueAfterMoveError(m_ctx))
@@ -154,9 +170,7 @@ ExportTableFile::Step ExportTableFile::newPart() {
 }
 
 ExportTableFile::Written ExportTableFile::write(const QByteArray& line, const Key& key) {
-    m_buffer.resize(0); // keeps its capacity: no allocation per row
-    m_buffer.append(m_pending).append(line).append(LineEnd);
-    const WriteResult r = m_file ? m_file->write(m_buffer) : WriteResult::failure(EBADF);
+    const WriteResult r = m_file ? m_file->writeRow(m_pending, line, LineEnd) : WriteResult::failure(EBADF);
     if (r.ok) {
         m_pending.clear();
         return Written::Yes;

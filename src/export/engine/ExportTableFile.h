@@ -109,7 +109,6 @@ private:
     Table m_table;
     std::unique_ptr<OutputFile> m_file;
     QByteArray m_pending; // header not yet written: it goes out with the part's first row
-    QByteArray m_buffer;
     QString m_folder;
     QString m_infix;
     int m_rowsPerPart = 0;

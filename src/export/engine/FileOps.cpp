@@ -92,9 +92,46 @@ int removeCopyLeftovers(const QString& folder) {
     return removed;
 }
 
-WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
+namespace {
+
+// Whether a second name of the source ends as the copy would: a regular file of one name (not a
+// symbolic link to one), on the target's file system, with the owner, group and mode the copy's
+// new file got.
+bool linkEndsAsCopy(const QByteArray& from, const struct stat& source, int target) {
+    struct stat named {}, fresh {};
+    if (!S_ISREG(source.st_mode) || source.st_nlink != 1 || ::lstat(from.constData(), &named) != 0 ||
+        named.st_ino != source.st_ino || named.st_dev != source.st_dev || ::fstat(target, &fresh) != 0)
+        return false;
+    return source.st_dev == fresh.st_dev && source.st_uid == fresh.st_uid && source.st_gid == fresh.st_gid &&
+           (source.st_mode & 07777) == (fresh.st_mode & 07777);
+}
+
+// Puts `from` in place under the hidden name, then the target's, in place of the copy's new file
+// (closed and removed here). The source's lock keeps the clean-up of leftovers off the hidden
+// name up to the rename. False: nothing changed but the hidden file gone; the copy goes on.
+bool linkInPlace(Fd& in, const struct stat& source, const QByteArray& from, Fd& out, const QByteArray& tmpName,
+                 const QByteArray& to) {
+    ::close(out.fd);
+    out.fd = -1;
+    ::unlink(tmpName.constData());
+    if (::flock(in.fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    if (::link(from.constData(), tmpName.constData()) != 0)
+        return false;
+    struct stat linked {};
+    // The name may have come to another file since it was opened.
+    if (::lstat(tmpName.constData(), &linked) == 0 && linked.st_dev == source.st_dev &&
+        linked.st_ino == source.st_ino && ::rename(tmpName.constData(), to.constData()) == 0)
+        return true;
+    ::unlink(tmpName.constData());
+    return false;
+}
+
+WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool mayLink) {
+    const QByteArray from = QFile::encodeName(fromPath);
+    const QByteArray to = QFile::encodeName(toPath);
     Fd in;
-    in.fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    in.fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0)
         return WriteResult::failure(errno);
     struct stat st {};
@@ -106,9 +143,16 @@ WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
 
     QByteArray tmpName;
     Fd out;
-    out.fd = createCopyTarget(to, tmpName);
+    out.fd = createCopyTarget(toPath, tmpName);
     if (out.fd < 0)
         return WriteResult::failure(errno);
+    if (mayLink && linkEndsAsCopy(from, st, out.fd)) {
+        if (linkInPlace(in, st, from, out, tmpName, to))
+            return WriteResult::success();
+        out.fd = createCopyTarget(toPath, tmpName);
+        if (out.fd < 0)
+            return WriteResult::failure(errno);
+    }
     // Keeps the lock of the new file past its close, up to the rename.
     Fd holder;
     holder.fd = ::fcntl(out.fd, F_DUPFD_CLOEXEC, 0);
@@ -134,9 +178,19 @@ WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
     out.fd = -1;
     if (rc != 0 && errno != EINTR)
         return fail(errno);
-    if (::rename(tmpName.constData(), QFile::encodeName(to).constData()) != 0)
+    if (::rename(tmpName.constData(), to.constData()) != 0)
         return fail(errno);
     return WriteResult::success();
+}
+
+} // namespace
+
+WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
+    return copyOrLink(from, to, false);
+}
+
+WriteResult SystemFileOps::placeCopy(const QString& from, const QString& to) {
+    return copyOrLink(from, to, true);
 }
 
 WriteResult SystemFileOps::renameFile(const QString& from, const QString& to) {

@@ -9,6 +9,13 @@ WriteResult WriteResult::failure(int err) {
     return {false, err, qt_error_string(err)};
 }
 
+WriteResult OutputFile::writeRow(QByteArrayView head, QByteArrayView line, QByteArrayView end) {
+    QByteArray row;
+    row.reserve(head.size() + line.size() + end.size());
+    row.append(head).append(line).append(end);
+    return write(row);
+}
+
 SystemOutputFile::SystemOutputFile(qsizetype capacity) : m_capacity(qMax<qsizetype>(0, capacity)) {}
 
 SystemOutputFile::~SystemOutputFile() {
@@ -80,6 +87,15 @@ WriteResult SystemOutputFile::write(const QByteArray& bytes) {
         return r;
     }
     m_buffer.append(bytes);
+    return WriteResult::success();
+}
+
+WriteResult SystemOutputFile::writeRow(QByteArrayView head, QByteArrayView line, QByteArrayView end) {
+    const qsizetype size = head.size() + line.size() + end.size();
+    // The rows write() would only add to the buffer; the others take its path.
+    if (m_fd < 0 || m_direct || (m_size == 0 && m_buffer.isEmpty()) || m_buffer.size() + size > m_capacity)
+        return OutputFile::writeRow(head, line, end);
+    m_buffer.append(head).append(line).append(end);
     return WriteResult::success();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cerrno>
@@ -26,6 +27,9 @@ public:
     virtual WriteResult open(const QString& path) = 0;
     // All of the bytes or a failure; a failed write leaves no part of its bytes in the file.
     virtual WriteResult write(const QByteArray& bytes) = 0;
+    // One row given in pieces (the part's header before its first row, the line, its end), as
+    // one write of them joined.
+    virtual WriteResult writeRow(QByteArrayView head, QByteArrayView line, QByteArrayView end);
     virtual WriteResult close() = 0;
     virtual bool isOpen() const = 0;
 };
@@ -46,6 +50,8 @@ public:
     ~SystemOutputFile() override;
     WriteResult open(const QString& path) override;
     WriteResult write(const QByteArray& bytes) override;
+    // Into the buffer without joining the pieces first, where they fit.
+    WriteResult writeRow(QByteArrayView head, QByteArrayView line, QByteArrayView end) override;
     WriteResult close() override;
     bool isOpen() const override { return m_fd >= 0; }
 

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -69,6 +70,19 @@ QString engineListQuery(int country) {
            QStringLiteral("WHERE") + CR + QStringLiteral("     (TOF_ENGINES.ENG_CTM SUBRANGE(") + c +
            QStringLiteral(" CAST INTEGER) =1)") + CR + QStringLiteral("     AND (TOF_LINK_TYP_ENG.LTE_CTM SUBRANGE(") +
            c + QStringLiteral(" CAST INTEGER) =1)") + CR + QStringLiteral("ORDER BY TYPID, CODE");
+}
+
+QString engineListQuery(int country, std::optional<qint64> from, std::optional<qint64> below) {
+    QString sql = engineListQuery(country);
+    QString range;
+    if (from)
+        range += CR + QStringLiteral("     AND (TOF_LINK_TYP_ENG.LTE_TYP_ID >= ") + QString::number(*from) +
+                 QLatin1Char(')');
+    if (below)
+        range += CR + QStringLiteral("     AND (TOF_LINK_TYP_ENG.LTE_TYP_ID < ") + QString::number(*below) +
+                 QLatin1Char(')');
+    sql.insert(sql.lastIndexOf(CR + QStringLiteral("ORDER BY")), range);
+    return sql;
 }
 
 namespace {
@@ -200,6 +214,12 @@ void EngineCodesByType::add(const CatalogueRow& row) {
     if (!typ || *typ < 0)
         return;
     m_codes[*typ] << row.text(m_codeColumn);
+}
+
+void EngineCodesByType::merge(EngineCodesByType&& other) {
+    for (auto it = other.m_codes.begin(); it != other.m_codes.end(); ++it)
+        m_codes[it.key()] += std::move(it.value());
+    other.m_codes.clear();
 }
 
 void EngineCodesByType::setFailure(const std::exception& e) {
@@ -617,15 +637,18 @@ struct CarsTableState {
     std::unique_ptr<LookupsAhead> ahead;
 };
 
-// The window queries of the walk ahead, read by the readers: the walk's windows depend on which
-// windows hold rows, so the ids of the rows are read first and the walk worked out from them. A
-// failure leaves the walk to read window by window, where it is met as it always was. Gives the
-// windows, those without rows as empty ones (upper bound below the lower).
-QList<CarsStep> readWindowsAhead(CarsKind kind, int language, int country, ExportContext& ctx,
-                                 WatchedSession& session) {
-    const int readers = ctx.catalogueReaders;
-    if (readers <= 1)
-        return {};
+// The windows of a walk worked out before it, with their query texts; windows without rows are
+// empty ones (upper bound below the lower), whose look-ups are never asked for.
+struct WalkForecast {
+    CarsKind kind = CarsKind::Passenger;
+    QList<CarsStep> steps;
+    std::vector<QString> texts;
+};
+
+// The walk's windows depend on which windows hold rows, so the ids of the rows are read first and
+// the walk worked out from them. A failure leaves the walk to read window by window, where it is
+// met as it always was.
+std::optional<WalkForecast> forecastWalk(CarsKind kind, int language, int country, ExportContext& ctx) {
     const qint64 min = ctx.ids.typ.min, max = ctx.ids.typ.max;
     QList<qint64> ids;
     try {
@@ -634,29 +657,46 @@ QList<CarsStep> readWindowsAhead(CarsKind kind, int language, int country, Expor
             bool ok = false;
             const qint64 id = cursor->row().integer(0, &ok);
             if (!ok)
-                return {}; // no walk to foresee: the windows go one by one
+                return std::nullopt; // no walk to foresee: the windows go one by one
             ids << id;
         }
         cursor->close();
     } catch (const std::exception&) {
-        return {};
+        return std::nullopt;
     }
     QList<bool> hadRows;
     const QList<CarsStep> steps = carsWindows(min, max, ids, &hadRows);
-    std::vector<QString> texts;
-    QList<CarsStep> withRows;
+    WalkForecast f;
+    f.kind = kind;
     for (qsizetype k = 0; k < steps.size(); ++k) {
-        texts.push_back(carsWindowQuery(kind, language, country, steps.at(k)));
-        // A window without rows never asks for its look-ups.
-        withRows << (hadRows.at(k) ? steps.at(k) : CarsStep{false, 0, -1, 0});
+        f.texts.push_back(carsWindowQuery(kind, language, country, steps.at(k)));
+        f.steps << (hadRows.at(k) ? steps.at(k) : CarsStep{false, 0, -1, 0});
     }
-    session.arm(std::move(texts), readers);
-    return withRows;
+    return f;
+}
+
+// The window queries of the walk ahead, read by the readers, from the forecast made while the
+// engine list was read, or made now. Gives the windows to read the look-ups of.
+QList<CarsStep> readWindowsAhead(CarsKind kind, int language, int country, ExportContext& ctx,
+                                 WatchedSession& session, std::optional<WalkForecast>& early) {
+    const int readers = ctx.catalogueReaders;
+    if (readers <= 1)
+        return {};
+    std::optional<WalkForecast> f;
+    if (early && early->kind == kind)
+        f.swap(early);
+    else
+        f = forecastWalk(kind, language, country, ctx);
+    if (!f)
+        return {};
+    session.arm(std::move(f->texts), readers);
+    return f->steps;
 }
 
 // ctx: the run's own context, for the look-ups' cursor (the table's cursor is watched).
 TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const EngineCodesByType& engines, int language,
-                                   int country, ExportContext& ctx, WatchedSession& session) {
+                                   int country, ExportContext& ctx, WatchedSession& session,
+                                   std::optional<WalkForecast>& early) {
     const CarsTableTexts texts = carsTableTexts(kind);
     auto state = std::make_shared<CarsTableState>();
     const bool brandMode = o.brandMode();
@@ -709,8 +749,9 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     if (!brandMode) {
         // Right before the walk opens its cursor: the windows read ahead by the readers, their
         // look-ups beside them on a connection of their own.
-        d.prepare = [kind, language, country, lookups, state, &ctx, &session](const CarsOptions& o, TableRow&) {
-            QList<CarsStep> steps = readWindowsAhead(kind, language, country, ctx, session);
+        d.prepare = [kind, language, country, lookups, state, &ctx, &session, &early](const CarsOptions& o,
+                                                                                      TableRow&) {
+            QList<CarsStep> steps = readWindowsAhead(kind, language, country, ctx, session, early);
             if (steps.isEmpty() || !o.techInfo)
                 return;
             if (std::unique_ptr<CatalogueCursor> cursor = ctx.catalogue.readerCursor())
@@ -743,32 +784,100 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     return d;
 }
 
-void readEngineList(ExportContext& ctx, int country, EngineCodesByType& engines) {
-    const std::unique_ptr<CatalogueCursor> cursor = catalogueCursor(ctx);
-    for (cursor->open(engineListQuery(country)); !cursor->atEnd(); cursor->next()) {
+void readEngineList(CatalogueCursor& cursor, const QString& sql, EngineCodesByType& engines) {
+    for (cursor.open(sql); !cursor.atEnd(); cursor.next()) {
         try {
-            engines.add(cursor->row());
+            engines.add(cursor.row());
         } catch (const std::exception&) {
             // a record that cannot be read is passed over
         }
     }
-    cursor->close();
+    cursor.close();
 }
 
-EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int country) {
+// Reads the engine list; with `meanwhile`, in ranges of types on the readers' connections while
+// meanwhile runs here (when the run has no readers, meanwhile does not run). Gives the list's
+// failure (the first range's that failed).
+std::exception_ptr readEngineList(ExportContext& ctx, int country, EngineCodesByType& engines,
+                                  const std::function<void()>& meanwhile) {
+    std::vector<std::unique_ptr<CatalogueCursor>> readers;
+    for (int k = 0; meanwhile && k < qMax(1, ctx.catalogueReaders); ++k) {
+        std::unique_ptr<CatalogueCursor> c = ctx.catalogue.readerCursor();
+        if (!c) {
+            readers.clear();
+            break;
+        }
+        readers.push_back(std::move(c));
+    }
+    if (readers.empty()) {
+        try {
+            readEngineList(*catalogueCursor(ctx), engineListQuery(country), engines);
+        } catch (const std::exception&) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+    // Ranges of equal width over the run's types; the first and last are open, for the codes the
+    // technical information takes of any type.
+    const size_t parts = readers.size();
+    const qint64 min = ctx.ids.typ.min, width = (ctx.ids.typ.max - min + 1) / qint64(parts);
+    std::vector<EngineCodesByType> found(parts);
+    std::vector<std::exception_ptr> failures(parts);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < parts; ++k) {
+        std::optional<qint64> from, below;
+        if (k > 0)
+            from = min + qint64(k) * width;
+        if (k + 1 < parts)
+            below = min + qint64(k + 1) * width;
+        const QString sql =
+            parts > 1 && width > 0 ? engineListQuery(country, from, below) : engineListQuery(country);
+        if (k > 0 && width <= 0)
+            break; // a range too narrow to share: one reader reads it all
+        threads.emplace_back([&, k, sql] {
+            try {
+                readEngineList(*readers[k], sql, found[k]);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        });
+    }
+    const auto joinAll = [&] {
+        for (std::thread& t : threads)
+            t.join();
+    };
+    try {
+        meanwhile();
+    } catch (...) {
+        joinAll();
+        throw;
+    }
+    joinAll();
+    for (size_t k = 0; k < parts; ++k) {
+        if (failures[k])
+            return failures[k];
+        engines.merge(std::move(found[k]));
+    }
+    return nullptr;
+}
+
+EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int country,
+                                  const std::function<void()>& meanwhile) {
     EngineCodesByType engines(ctx.ids.typ.max);
     if (!o.engines && !o.techInfo)
         return engines;
-    if (o.engines) {
+    if (o.engines)
         ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" LOADING LIST ENGINES ..."));
-        readEngineList(ctx, country, engines);
+    const std::exception_ptr failure = readEngineList(ctx, country, engines, meanwhile);
+    if (!failure)
         return engines;
-    }
+    if (o.engines)
+        std::rethrow_exception(failure);
     // Read for the technical information alone, which takes its engine codes from the same list
     // instead of a query per type: a list that cannot be read fails only the technical
     // information, row by row, as the per-type query would; the vehicle rows are still written.
     try {
-        readEngineList(ctx, country, engines);
+        std::rethrow_exception(failure);
     } catch (const std::exception& e) {
         engines.setFailure(e);
     }
@@ -778,7 +887,17 @@ EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int 
 } // namespace
 
 void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int language, int country) {
-    const EngineCodesByType engines = loadEngineCodes(options, ctx, country);
+    // With readers, the walk of the first table is foreseen while the engine list is read.
+    std::optional<WalkForecast> early;
+    std::function<void()> forecast;
+    const bool readAhead = ctx.catalogueReaders > 1 && !options.brandMode() && !ctx.run.stopRequested();
+    if (readAhead && (options.passenger || options.commercial)) {
+        const CarsKind first = options.passenger ? CarsKind::Passenger : CarsKind::Commercial;
+        forecast = [&early, first, language, country, &ctx] {
+            early = forecastWalk(first, language, country, ctx);
+        };
+    }
+    const EngineCodesByType engines = loadEngineCodes(options, ctx, country, forecast);
 
     bool queryFailed = false;
     WatchedSession session(ctx.catalogue, &queryFailed);
@@ -793,7 +912,7 @@ void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int lan
         if (ran && (!rowsPerPartFrom(options.rowsPerPart) || exportFolderFrom(ctx.exportFolder).isEmpty()))
             return;
         ran = true;
-        runTable(carsTable(kind, options, engines, language, country, ctx, session), options, watched);
+        runTable(carsTable(kind, options, engines, language, country, ctx, session, early), options, watched);
         session.disarm(); // a table that ended before its walk leaves nothing for the next
         if (queryFailed)
             return;

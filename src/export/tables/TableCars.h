@@ -70,6 +70,9 @@ struct CarsStep {
 
 // The engine codes of every type, read once per call: TYPID (as text) and CODE.
 QString engineListQuery(int country);
+// The engine list of the types from `from` (inclusive) up to `below` (exclusive), each bound
+// optional: a type's codes come as in the whole list, so lists of ranges add up to it.
+QString engineListQuery(int country, std::optional<qint64> from, std::optional<qint64> below);
 // The type window query; fields in the order VehicleLine reads them.
 QString carsWindowQuery(CarsKind kind, int language, int country, const CarsStep& step);
 TechScope techScopeOf(CarsKind kind, const CarsStep& step);
@@ -113,6 +116,8 @@ public:
     explicit EngineCodesByType(qint64 maxTyp = 0) : m_max(maxTyp) {}
     // A record that cannot be read is passed over.
     void add(const CatalogueRow& row);
+    // The codes of a list read for other types (another range of the same list).
+    void merge(EngineCodesByType&& other);
     QStringList codes(qint64 typId) const { return m_codes.value(typId); }
     QStringList cellCodes(qint64 typId) const { return typId > m_max ? QStringList() : codes(typId); }
 
