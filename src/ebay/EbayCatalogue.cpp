@@ -15,16 +15,19 @@ struct OwnSessionData {
 // A data set only to carry the connection string: the window's queries all stream.
 class OwnSession : private OwnSessionData, public CatalogueSession {
 public:
-    explicit OwnSession(const QString& connectionString) : CatalogueSession(OwnSessionData::dataSet) {
+    OwnSession(const QString& connectionString, const EbayCatalogue::ReaderSettings& settings)
+        : CatalogueSession(OwnSessionData::dataSet) {
         OwnSessionData::dataSet.setConnectionString(connectionString);
+        setReadersSetting(settings.readers);
+        setReaderCacheSetting(settings.cacheKiB);
     }
 };
 
 } // namespace
 
-EbayCatalogue::SessionFactory EbayCatalogue::ownSession() {
-    return [](const QString& connectionString) -> std::unique_ptr<CatalogueSession> {
-        return std::make_unique<OwnSession>(connectionString);
+EbayCatalogue::SessionFactory EbayCatalogue::ownSession(std::function<ReaderSettings()> settings) {
+    return [settings](const QString& connectionString) -> std::unique_ptr<CatalogueSession> {
+        return std::make_unique<OwnSession>(connectionString, settings ? settings() : ReaderSettings{});
     };
 }
 
@@ -68,6 +71,14 @@ std::unique_ptr<CatalogueCursor> EbayCatalogue::newRecordset() {
     if (!m_session)
         throw std::logic_error("the eBay window holds no catalogue connection");
     return m_session->cursor(CatalogueRoute::Query);
+}
+
+std::unique_ptr<CatalogueCursor> EbayCatalogue::readerCursor() {
+    return m_session ? m_session->readerCursor() : nullptr;
+}
+
+int EbayCatalogue::readers() const {
+    return m_session ? m_session->readers() : 1;
 }
 
 std::unique_ptr<CatalogueQuery> EbayCatalogue::boundQuery(const QString& sql, const QVariantList& values) {

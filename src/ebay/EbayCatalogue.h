@@ -23,7 +23,13 @@ public:
     // Makes the session the window reads through, on the catalogue connection string.
     using SessionFactory = std::function<std::unique_ptr<CatalogueSession>(const QString& connectionString)>;
     // A session of its own on the string: one connection, opened with the first result object.
-    static SessionFactory ownSession();
+    // The program's reader settings, read when the window connects: how many connections may read
+    // at once and their page cache (0: the defaults).
+    struct ReaderSettings {
+        int readers = 0;
+        int cacheKiB = 0;
+    };
+    static SessionFactory ownSession(std::function<ReaderSettings()> settings = {});
 
     explicit EbayCatalogue(SessionFactory factory = ownSession());
     ~EbayCatalogue();
@@ -47,6 +53,11 @@ public:
     CatalogueCursor& recordset(int number) const;
     // A result object of its own on the same connection (the per-brand article lists).
     std::unique_ptr<CatalogueCursor> newRecordset();
+    // A cursor on a connection of its own, for look-ups read beside the window's queries on
+    // another thread; null when no further connection can be opened.
+    std::unique_ptr<CatalogueCursor> readerCursor();
+    // How many connections may read at once (the window's own included).
+    int readers() const;
     // A query with '?' marks run with their values on the window's connection, standing on its
     // first row: a text of the operator's goes to the catalogue as a value, never into the SQL.
     // Held only while the window holds its connection.

@@ -15,6 +15,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <condition_variable>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace {
 
 const char* const RunName = "eBay tables";
@@ -214,6 +221,116 @@ void finish(EbayRunOutcome& out, EbayRunServices& s, const QString& files, const
         s.prompter.message(error, Prompter::Kind::Error);
 }
 
+// A brand's windows read ahead: each reading thread takes the next window of the brand's rows
+// (one thread at a time on the rows' cursor), then reads the window's look-ups on a connection of
+// its own; the window thread takes the windows in order. A failure, of the rows or of a window's
+// look-ups, comes out where that window would have come.
+class WindowPipeline {
+public:
+    struct Window {
+        WindowRows rows;
+        QList<qint64> ids;
+        std::any read;
+        std::exception_ptr failure;
+    };
+    using ReadRows = std::function<void(CatalogueCursor&, Window&)>;
+    using ReadLookups = std::function<std::any(const QList<qint64>&, CatalogueCursor&, int)>;
+
+    WindowPipeline(CatalogueCursor& rows, const std::vector<CatalogueCursor*>& readers, ReadRows readRows,
+                   ReadLookups readLookups)
+        : m_rows(rows), m_readRows(std::move(readRows)), m_readLookups(std::move(readLookups)),
+          m_ahead(2 * int(readers.size())) {
+        for (size_t i = 0; i < readers.size(); ++i)
+            m_threads.emplace_back([this, c = readers[i], i] { work(*c, int(i)); });
+    }
+    ~WindowPipeline() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    WindowPipeline(const WindowPipeline&) = delete;
+    WindowPipeline& operator=(const WindowPipeline&) = delete;
+
+    // The next window in order; none after the last.
+    std::optional<Window> next() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_done.count(m_taken) || (m_rowsEnd && m_taken >= m_end); });
+        const auto it = m_done.find(m_taken);
+        if (it == m_done.end())
+            return std::nullopt;
+        Window w = std::move(it->second);
+        m_done.erase(it);
+        ++m_taken;
+        lock.unlock();
+        m_changed.notify_all();
+        if (w.failure)
+            std::rethrow_exception(w.failure);
+        return w;
+    }
+
+private:
+    void work(CatalogueCursor& cursor, int reader) {
+        for (;;) {
+            Window w;
+            int index = 0;
+            {
+                std::lock_guard<std::mutex> rows(m_rowsMutex);
+                {
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    m_changed.wait(lock, [this] { return m_stopping || m_rowsEnd || m_read - m_taken < m_ahead; });
+                    if (m_stopping || m_rowsEnd)
+                        return;
+                    index = m_read++;
+                }
+                bool end = false;
+                try {
+                    m_readRows(m_rows, w);
+                    end = m_rows.atEnd();
+                } catch (...) {
+                    w.failure = std::current_exception();
+                    end = true;
+                }
+                if (end) {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_rowsEnd = true;
+                    m_end = index + 1;
+                }
+            }
+            if (!w.failure) {
+                try {
+                    w.read = m_readLookups(w.ids, cursor, reader);
+                } catch (...) {
+                    w.failure = std::current_exception();
+                }
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_done.emplace(index, std::move(w));
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    CatalogueCursor& m_rows;
+    ReadRows m_readRows;
+    ReadLookups m_readLookups;
+    const int m_ahead; // windows begun and not yet taken, at most
+    std::mutex m_rowsMutex;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopping = false;
+    bool m_rowsEnd = false;
+    int m_end = 0;   // windows in all, once the rows ended
+    int m_read = 0;  // windows begun
+    int m_taken = 0; // windows handed over
+    std::map<int, Window> m_done;
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 namespace EbayTableRun {
@@ -316,6 +433,30 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
     files.setStem(job.stem);
     files.setLimit(limit);
     std::unique_ptr<CatalogueCursor> rs;
+    // With look-ups read ahead, the brands' rows come from a connection of their own and each
+    // reading thread has one more; none when they do not all open (then all is read in turn).
+    std::vector<std::unique_ptr<CatalogueCursor>> ahead;
+    bool aheadTried = false;
+    auto rowsAhead = [&]() -> CatalogueCursor* {
+        if (!job.prefetch || !job.prefetchRead || !job.prefetchInstall)
+            return nullptr;
+        if (!aheadTried) {
+            aheadTried = true;
+            const int readers = s.catalogue.readers();
+            if (readers > 1) {
+                // Opened side by side: each takes a while to set up.
+                std::vector<std::future<std::unique_ptr<CatalogueCursor>>> opening;
+                for (int i = 0; i <= readers; ++i)
+                    opening.push_back(std::async(std::launch::async, [&s] { return s.catalogue.readerCursor(); }));
+                for (auto& f : opening)
+                    if (std::unique_ptr<CatalogueCursor> c = f.get())
+                        ahead.push_back(std::move(c));
+                if (int(ahead.size()) <= readers)
+                    ahead.clear();
+            }
+        }
+        return ahead.empty() ? nullptr : ahead.front().get();
+    };
     QString error;
     int count = 0;
     s.display.showProgress(0);
@@ -333,8 +474,9 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
             files.setBrand(&brand);
             if (job.beforeBrand)
                 job.beforeBrand(brand, s);
-            rs->open(job.query(brand));
-            if (!rs->atEnd()) {
+            CatalogueCursor& rows = rowsAhead() ? *rowsAhead() : *rs;
+            rows.open(job.query(brand));
+            if (!rows.atEnd()) {
                 if (job.filePerBrand) {
                     files.setBrandWord(EbayTableFile::BrandFileWord(brand.caption));
                     files.openNext();
@@ -363,24 +505,47 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
                     step = handle(rs->row());
             } else {
                 // A window of the brand's rows at a time, its articles read before its first row.
-                while (!rs->atEnd() && step == Step::Next) {
-                    WindowRows window;
-                    QList<qint64> ids;
+                using Window = WindowPipeline::Window;
+                auto read = [&](CatalogueCursor& c, Window& w) {
                     int field = -1;
-                    for (int k = 0; k < job.prefetchWindow && !rs->atEnd(); ++k, rs->next()) {
-                        const CatalogueRow& row = rs->row();
-                        window.append(row);
+                    for (int k = 0; k < job.prefetchWindow && !c.atEnd(); ++k, c.next()) {
+                        const CatalogueRow& row = c.row();
+                        w.rows.append(row);
                         if (passes(job.filter, row, s)) {
                             if (field < 0)
                                 field = row.column(job.prefetchField);
-                            ids.append(row.integer(field));
+                            w.ids.append(row.integer(field));
                         }
                     }
-                    job.prefetch(ids, s);
-                    WindowRows::Row view(window);
-                    for (int i = 0; i < window.size() && step == Step::Next; ++i) {
+                };
+                auto handleWindow = [&](const Window& w) {
+                    WindowRows::Row view(w.rows);
+                    for (int i = 0; i < w.rows.size() && step == Step::Next; ++i) {
                         view.moveTo(i);
                         step = handle(view);
+                    }
+                };
+                if (CatalogueCursor* rows = rowsAhead()) {
+                    if (!rows->atEnd()) {
+                        std::vector<CatalogueCursor*> readers;
+                        for (size_t i = 1; i < ahead.size(); ++i)
+                            readers.push_back(ahead[i].get());
+                        // Left with the brand: the reading threads end after their windows.
+                        WindowPipeline pipeline(*rows, readers, read, job.prefetchRead);
+                        while (step == Step::Next) {
+                            std::optional<Window> w = pipeline.next();
+                            if (!w)
+                                break;
+                            job.prefetchInstall(w->ids, w->read, s);
+                            handleWindow(*w);
+                        }
+                    }
+                } else {
+                    while (!rs->atEnd() && step == Step::Next) {
+                        Window w;
+                        read(*rs, w);
+                        job.prefetch(w.ids, s);
+                        handleWindow(w);
                     }
                 }
             }
@@ -404,6 +569,7 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
     } catch (...) {
     }
     rs.reset();
+    ahead.clear();
     s.display.setRunning(false);
     s.display.setStopRequested(false);
     s.running.clear();

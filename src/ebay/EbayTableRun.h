@@ -34,6 +34,7 @@
 #include <QList>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -200,6 +201,13 @@ template <class O> struct EbayBrandTable {
         QByteArray field;
         int window = 500;
         std::function<void(const O&, const QList<qint64>& ids, EbayRunServices&)> load;
+        // When both are set and further catalogue connections open, the brand's rows are read on
+        // one of them by other threads, a few windows ahead of the window being written, and each
+        // window's look-ups by read on a cursor of another (reader: which of them, from 0; read
+        // touches nothing of the run but what is its own); install then takes what read gave on
+        // the window thread in place of load, before the window's first row.
+        std::function<std::any(const O&, const QList<qint64>& ids, CatalogueCursor& cursor, int reader)> read = {};
+        std::function<void(const O&, const QList<qint64>& ids, std::any& read, EbayRunServices&)> install = {};
     };
     Prefetch prefetch = {};
     std::function<EbayAfterRow(const O&, const CatalogueRow&, EbayTableLines&)> row;
@@ -239,6 +247,8 @@ struct BrandJob {
     QByteArray prefetchField;
     int prefetchWindow = 0;
     std::function<void(const QList<qint64>&, EbayRunServices&)> prefetch;
+    std::function<std::any(const QList<qint64>&, CatalogueCursor&, int)> prefetchRead;
+    std::function<void(const QList<qint64>&, std::any&, EbayRunServices&)> prefetchInstall;
     std::function<EbayAfterRow(const CatalogueRow&, EbayTableLines&)> row;
 };
 EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRunServices& s);
@@ -290,6 +300,14 @@ EbayRunOutcome runBrandTable(const EbayBrandTable<O>& t, const O& o, const EbayC
         job.prefetchField = t.prefetch.field;
         job.prefetchWindow = t.prefetch.window;
         job.prefetch = [&](const QList<qint64>& ids, EbayRunServices& rs) { t.prefetch.load(o, ids, rs); };
+        if (t.prefetch.read && t.prefetch.install) {
+            job.prefetchRead = [&](const QList<qint64>& ids, CatalogueCursor& c, int reader) {
+                return t.prefetch.read(o, ids, c, reader);
+            };
+            job.prefetchInstall = [&](const QList<qint64>& ids, std::any& read, EbayRunServices& rs) {
+                t.prefetch.install(o, ids, read, rs);
+            };
+        }
     }
     job.row = [&](const CatalogueRow& r, EbayTableLines& l) { return t.row(o, r, l); };
     return EbayTableRun::run(job, common, s);

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "catalogue/CursorJobs.h"
 #include "common/TextHelpers.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayHttp.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <vector>
 
@@ -36,17 +38,6 @@ QString country(const char* column, int c) {
     return CatalogueSql::CountryTest(lat(column), c);
 }
 
-QString idList(const QList<qint64>& ids) {
-    QString out;
-    out.reserve(ids.size() * 8);
-    for (qint64 id : ids) {
-        if (!out.isEmpty())
-            out += QStringLiteral(", ");
-        out += n(id);
-    }
-    return out;
-}
-
 // The short record holds nothing beyond the article's ids, which the brand's query gives, unless a
 // box asks for more.
 bool recordNeeded(const EbayUsedPartsOptions& o) {
@@ -54,18 +45,35 @@ bool recordNeeded(const EbayUsedPartsOptions& o) {
     return o.titleColumn() || a.usedPartsBrand || a.usedPartsTradeNumber || a.usedPartsEan;
 }
 
-// What one run keeps beyond its options: the vehicle types of the articles read ahead, the notes
-// of their linkages, the vehicle texts met so far and the spare-parts block of the last article.
+struct Link {
+    qint64 typId = 0;
+    qint64 laId = 0; // the smallest linkage of the article on the type
+};
+
+// What a window of articles reads of the catalogue: their vehicle types, the notes of their
+// linkages and the vehicle texts of types no window before asked for.
+struct WindowData {
+    QHash<qint64, QList<Link>> links;
+    QHash<qint64, QString> notes; // by linkage
+    QList<qint64> newTypes;       // an empty record each, unless cars holds one
+    std::vector<std::pair<qint64, DataCars>> cars;
+};
+
+// The types whose vehicle texts a reader asked for so far: with windows read side by side, each
+// reader asks for those it has not met (the window thread takes what an earlier window brought).
+constexpr int MaxReaders = 16;
+using TypesAsked = std::array<QSet<qint64>, MaxReaders + 1>;
+
+// What one run keeps beyond its options: the window under way, the vehicle texts met so far, the
+// spare-parts block of the last article and the types each reader asked for.
 struct RunState {
-    struct Link {
-        qint64 typId = 0;
-        qint64 laId = 0; // the smallest linkage of the article on the type
-    };
     QHash<qint64, QList<Link>> links;
     QHash<qint64, QString> notes; // by linkage
     QHash<qint64, DataCars> cars; // vehicle texts by type
     qint64 blockArtId = 0;
     QString block;
+    // By reader, the last one for the window thread reading in turn.
+    std::shared_ptr<TypesAsked> typesAsked = std::make_shared<TypesAsked>();
 };
 
 // The options that change what a line holds.
@@ -149,11 +157,11 @@ QString partsBlock(const EbayUsedPartsOptions& o, const DataArticle& d, const QS
 }
 
 // The k-types of the article in query order, passed through the k-type filter and the cap.
-QList<RunState::Link> vehicleList(const EbayUsedPartsOptions& o, const RunState& state, qint64 artId,
-                                  const EbayIdFilter& kTypes) {
-    QList<RunState::Link> list;
+QList<Link> vehicleList(const EbayUsedPartsOptions& o, const RunState& state, qint64 artId,
+                        const EbayIdFilter& kTypes) {
+    QList<Link> list;
     const int cap = EbayTableUsedParts::carCap(o.carCap);
-    for (const RunState::Link& link : state.links.value(artId)) {
+    for (const Link& link : state.links.value(artId)) {
         if (kTypes.high() > 0 && !kTypes.passes(link.typId))
             continue;
         // The list stops once it holds more than the cap: cap + 1 entries at most.
@@ -165,13 +173,13 @@ QList<RunState::Link> vehicleList(const EbayUsedPartsOptions& o, const RunState&
 }
 
 // The one cell of the list and XML forms; empty when the article has no vehicle data.
-QString vehicleCell(Line& l, const QList<RunState::Link>& list) {
+QString vehicleCell(Line& l, const QList<Link>& list) {
     const EbayUsedPartsOptions& o = l.o;
     QString text;
     if (!o.vehicles) {
         const QString between = entrySeparator(o.kTypeSeparatorText, o.kTypeSeparator);
         bool first = true;
-        for (const RunState::Link& link : list) {
+        for (const Link& link : list) {
             const QString note = o.note ? l.state.notes.value(link.laId) : QString();
             if (o.kTypeForm == Form::List) {
                 if (!first)
@@ -181,19 +189,23 @@ QString vehicleCell(Line& l, const QList<RunState::Link>& list) {
                 if (o.note)
                     text += o.kTypeBeforeNote + note;
             } else {
-                text += lat("<Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[") + n(link.typId) +
-                        lat("]]></Value></NameValueList><CompatibilityNotes><![CDATA[") + cdataText(note) +
-                        lat("]]></CompatibilityNotes></Compatibility>");
+                // Appended piece by piece: the cell is built for every article of the run.
+                text += QLatin1String("<Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[");
+                text += n(link.typId);
+                text += QLatin1String("]]></Value></NameValueList><CompatibilityNotes><![CDATA[");
+                text += note.contains(QLatin1String("]]>")) ? cdataText(note) : note;
+                text += QLatin1String("]]></CompatibilityNotes></Compatibility>");
             }
         }
         if (o.kTypeForm == Form::Xml && !text.trimmed().isEmpty())
-            text = u'<' + o.kTypeBlock + lat("><Type>NameValue</Type>") + text + lat("</") + o.kTypeBlock + u'>';
+            text = u'<' + o.kTypeBlock + QLatin1String("><Type>NameValue</Type>") + text + QLatin1String("</") +
+                   o.kTypeBlock + u'>';
         return text;
     }
 
     const QString between = entrySeparator(o.vehicleSeparatorText, o.vehicleSeparator);
     bool first = true;
-    for (const RunState::Link& link : list) {
+    for (const Link& link : list) {
         const DataCars& c = l.car(link.typId);
         if (c.BrandCar.trimmed().isEmpty())
             continue;
@@ -266,103 +278,183 @@ bool carsWanted(const EbayUsedPartsOptions& o) {
     return o.vehicles || (o.form() == Form::Columns && o.groupByModel) || (o.titleColumn() && o.titleModel);
 }
 
-// The vehicle texts of types not met before, in one query: what FillDataCars(type, 0, 0) gives
-// for each of them.
-void loadCars(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& types, EbayRunServices& s) {
-    if (types.isEmpty())
-        return;
-    const EbayArticleOptions& a = o.article;
-    // A type the query does not give has an empty record, as FillDataCars leaves it.
-    for (qint64 typ : types) {
-        DataCars c;
-        c.TypId = typ;
-        state.cars.insert(typ, c);
-    }
-    CatalogueCursor& rs = s.catalogue.recordset(4);
-    rs.open(EbayVehicleRows::query(a, lat(" AND (TOF_TYPES.TYP_ID IN (") + idList(types) + lat("))")));
-    if (rs.atEnd())
-        return;
-    const EbayVehicleRows columns(rs.row());
-    QSet<qint64> done;
-    for (; !rs.atEnd(); rs.next()) {
-        const CatalogueRow& r = rs.row();
-        const qint64 typ = columns.typId(r);
-        // The first row of a type, as FillDataCars reads it.
-        if (done.contains(typ))
-            continue;
-        done.insert(typ);
-        columns.fill(a, r, state.cars[typ]);
-    }
+// Ids in one look-up query: the queries of a window run side by side on connections of their own.
+constexpr int IdsPerQuery = 1000;
+
+// One query per id list, spread over the cursors; the results come back in list order, so the rows
+// are those one query over all the ids would give. The first failing list fails the window, as the
+// one query did.
+template <class R, class F>
+std::vector<R> readLists(const std::vector<CatalogueCursor*>& cursors, const QStringList& lists, F read) {
+    std::vector<R> out(size_t(lists.size()));
+    std::vector<CursorJob> jobs;
+    jobs.reserve(out.size());
+    for (qsizetype i = 0; i < lists.size(); ++i)
+        jobs.push_back([&, i](CatalogueCursor& c) { read(c, lists[i], out[size_t(i)]); });
+    for (const std::exception_ptr& failure : runCursorJobs(jobs, cursors))
+        if (failure)
+            std::rethrow_exception(failure);
+    return out;
 }
 
-// A window of articles: their records, vehicle types and linkage notes, a few queries in all.
-void prefetch(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, EbayRunServices& s) {
-    if (recordNeeded(o))
-        s.records.prefetch(ids, o.titleColumn() ? 4 : 3);
-    state.links.clear();
-    state.notes.clear();
+std::vector<qint64> sortedIds(const QSet<qint64>& ids) {
+    std::vector<qint64> list(ids.begin(), ids.end());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// The vehicle texts of the types: what FillDataCars(type, 0, 0) gives for each of them.
+std::vector<std::pair<qint64, DataCars>> readCars(const EbayUsedPartsOptions& o, const QSet<qint64>& types,
+                                                  const std::vector<CatalogueCursor*>& cursors) {
+    const EbayArticleOptions& a = o.article;
+    using Cars = std::vector<std::pair<qint64, DataCars>>;
+    const std::vector<Cars> lists = readLists<Cars>(
+        cursors, idLists(sortedIds(types), IdsPerQuery), [&a](CatalogueCursor& rs, const QString& list, Cars& out) {
+            rs.open(EbayVehicleRows::query(a, lat(" AND (TOF_TYPES.TYP_ID IN (") + list + lat("))")));
+            if (rs.atEnd())
+                return;
+            const EbayVehicleRows columns(rs.row());
+            QSet<qint64> done;
+            for (; !rs.atEnd(); rs.next()) {
+                const CatalogueRow& r = rs.row();
+                const qint64 typ = columns.typId(r);
+                // The first row of a type, as FillDataCars reads it.
+                if (done.contains(typ))
+                    continue;
+                done.insert(typ);
+                out.push_back({typ, DataCars{}});
+                columns.fill(a, r, out.back().second);
+            }
+        });
+    Cars cars;
+    for (const Cars& list : lists)
+        cars.insert(cars.end(), list.begin(), list.end());
+    return cars;
+}
+
+// A window of articles read on the cursors: its vehicle types, their texts and the linkage notes.
+// Touches nothing but the cursors, the types asked and what it returns, so it may run beside the
+// window before.
+WindowData readWindow(const EbayUsedPartsOptions& o, const QList<qint64>& ids,
+                      const std::vector<CatalogueCursor*>& cursors, const std::vector<CatalogueCursor*>& carCursors,
+                      QSet<qint64>& typesAsked) {
+    WindowData w;
     if (ids.isEmpty())
-        return;
+        return w;
     const bool notes = o.vehicles ? o.noteField : o.note;
     QSet<qint64> las;
     {
         // Sorted here, and each article's type with its smallest linkage: cheaper than the
         // catalogue's grouping.
-        std::vector<std::array<qint64, 3>> links;
-        CatalogueCursor& rs = s.catalogue.recordset(2);
-        rs.open(EbayTableUsedParts::vehiclesQuery(o, idList(ids)));
-        for (; !rs.atEnd(); rs.next()) {
-            const CatalogueRow& r = rs.row();
-            links.push_back({r.integer(0), r.integer(1), r.integer(2)});
-        }
+        using Links = std::vector<std::array<qint64, 3>>;
+        std::vector<qint64> artIds(ids.begin(), ids.end());
+        std::sort(artIds.begin(), artIds.end());
+        const std::vector<Links> lists = readLists<Links>(
+            cursors, idLists(artIds, IdsPerQuery), [&o](CatalogueCursor& rs, const QString& list, Links& out) {
+                for (rs.open(EbayTableUsedParts::vehiclesQuery(o, list)); !rs.atEnd(); rs.next()) {
+                    const CatalogueRow& r = rs.row();
+                    out.push_back({r.integer(0), r.integer(1), r.integer(2)});
+                }
+            });
+        Links links;
+        for (const Links& list : lists)
+            links.insert(links.end(), list.begin(), list.end());
         std::sort(links.begin(), links.end());
         for (size_t i = 0; i < links.size(); ++i) {
             const auto& [art, typ, la] = links[i];
             if (i > 0 && links[i - 1][0] == art && links[i - 1][1] == typ)
                 continue;
-            state.links[art].append({typ, la});
+            w.links[art].append({typ, la});
             if (notes)
                 las.insert(la);
         }
     }
     if (carsWanted(o)) {
-        QSet<qint64> seen;
-        QList<qint64> types;
-        for (const QList<RunState::Link>& list : std::as_const(state.links))
-            for (const RunState::Link& link : list)
-                if (!state.cars.contains(link.typId) && !seen.contains(link.typId)) {
-                    seen.insert(link.typId);
-                    types.append(link.typId);
+        QSet<qint64> types;
+        for (const QList<Link>& list : std::as_const(w.links))
+            for (const Link& link : list)
+                if (!typesAsked.contains(link.typId)) {
+                    typesAsked.insert(link.typId);
+                    types.insert(link.typId);
                 }
-        std::sort(types.begin(), types.end());
-        loadCars(o, state, types, s);
+        w.newTypes = QList<qint64>(types.begin(), types.end());
+        if (!types.isEmpty())
+            w.cars = readCars(o, types, carCursors);
     }
     if (las.isEmpty())
-        return;
-    QList<qint64> laIds(las.begin(), las.end());
-    std::sort(laIds.begin(), laIds.end());
-    CatalogueCursor& rs = s.catalogue.recordset(2);
-    rs.open(EbayTableUsedParts::notesQuery(o, idList(laIds)));
+        return w;
+    struct Criterion {
+        qint64 la;
+        QString name, value;
+    };
+    using Criteria = std::vector<Criterion>;
+    const std::vector<Criteria> lists = readLists<Criteria>(
+        cursors, idLists(sortedIds(las), IdsPerQuery), [&o](CatalogueCursor& rs, const QString& list, Criteria& out) {
+            for (rs.open(EbayTableUsedParts::notesQuery(o, list)); !rs.atEnd(); rs.next()) {
+                const CatalogueRow& r = rs.row();
+                out.push_back({r.integer(0), r.text(2), r.text(3)});
+            }
+        });
     const EbayArticleOptions& a = o.article;
     const QString separator = a.noteSeparatorText ? a.noteSeparator : lat("\n");
     qint64 current = -1;
     QSet<QPair<QString, QString>> seen;
-    for (; !rs.atEnd(); rs.next()) {
-        const CatalogueRow& r = rs.row();
-        const qint64 la = r.integer(0);
-        if (la != current) {
-            current = la;
-            seen.clear();
+    for (const Criteria& list : lists)
+        for (const Criterion& c : list) {
+            if (c.la != current) {
+                current = c.la;
+                seen.clear();
+            }
+            // One note piece per distinct name and value, in the order of the linkage's criteria.
+            const QPair<QString, QString> pair{c.name, c.value};
+            if (seen.contains(pair))
+                continue;
+            seen.insert(pair);
+            QString& note = w.notes[c.la];
+            const QString piece = pair.first + a.noteNameValue + u' ' + pair.second;
+            note = seen.size() == 1 ? piece : note + separator + u' ' + piece;
         }
-        // One note piece per distinct name and value, in the order of the linkage's criteria.
-        const QPair<QString, QString> pair{r.text(2), r.text(3)};
-        if (seen.contains(pair))
-            continue;
-        seen.insert(pair);
-        QString& note = state.notes[la];
-        const QString piece = pair.first + a.noteNameValue + u' ' + pair.second;
-        note = seen.size() == 1 ? piece : note + separator + u' ' + piece;
+    return w;
+}
+
+// The window's data, read ahead on the other thread or now.
+void install(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, std::any& read,
+             EbayRunServices& s);
+
+void install(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, std::any& read,
+             EbayRunServices& s) {
+    if (recordNeeded(o))
+        s.records.prefetch(ids, o.titleColumn() ? 4 : 3);
+    WindowData* ahead = std::any_cast<WindowData>(&read);
+    WindowData w = ahead ? std::move(*ahead)
+                         : readWindow(o, ids, {&s.catalogue.recordset(2)}, {&s.catalogue.recordset(4)},
+                                      (*state.typesAsked)[MaxReaders]);
+    // A type another reader brought before stays as it came: every reader reads it alike.
+    for (auto& [typ, car] : w.cars) {
+        car.TypId = typ;
+        if (!state.cars.contains(typ))
+            state.cars.insert(typ, std::move(car));
     }
+    for (qint64 typ : std::as_const(w.newTypes))
+        if (!state.cars.contains(typ)) {
+            DataCars c;
+            c.TypId = typ;
+            state.cars.insert(typ, c);
+        }
+    state.links = std::move(w.links);
+    state.notes = std::move(w.notes);
+}
+
+// A window read on a reading thread, on its cursor.
+std::any readAhead(const EbayUsedPartsOptions& o, const std::shared_ptr<TypesAsked>& typesAsked,
+                   const QList<qint64>& ids, CatalogueCursor& cursor, int reader) {
+    return readWindow(o, ids, {&cursor}, {&cursor}, (*typesAsked)[size_t(qBound(0, reader, MaxReaders - 1))]);
+}
+
+// A window read in turn, on the window's connection and the side ones.
+void prefetch(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, EbayRunServices& s) {
+    std::any none;
+    install(o, state, ids, none, s);
 }
 
 EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const CatalogueRow& r, EbayTableLines& lines) {
@@ -397,7 +489,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
     if (o.titleColumn())
         start += sep + textCell(title);
 
-    const QList<RunState::Link> list = vehicleList(o, state, artId, s.filters.kType);
+    const QList<Link> list = vehicleList(o, state, artId, s.filters.kType);
     const Form form = o.form();
     const bool rows = form == Form::Columns;
     QString cell;
@@ -449,20 +541,20 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
         if (list.isEmpty()) {
             finish(start + sep + lat("0") + (o.note ? sep + lat("\"\"") : QString()), 0);
         } else if (!o.groupByModel) {
-            for (const RunState::Link& link : list)
+            for (const Link& link : list)
                 finish(start + sep + n(link.typId) +
                            (o.note ? sep + textCell(state.notes.value(link.laId)) : QString()),
                        link.typId);
         } else {
             const QString between = entrySeparator(o.kTypeSeparatorText, o.kTypeSeparator);
             QSet<QString> met;
-            for (const RunState::Link& link : list) {
+            for (const Link& link : list) {
                 const QString model = l.car(link.typId).ModelAuto;
                 if (met.contains(model))
                     continue;
                 met.insert(model);
                 QStringList group;
-                for (const RunState::Link& other : list)
+                for (const Link& other : list)
                     if (l.car(other.typId).ModelAuto == model)
                         group << n(other.typId);
                 finish(start + sep + textCell(group.join(between)) + (o.note ? sep + lat("\"\"") : QString()),
@@ -489,7 +581,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
         finish(line, 0);
         return EbayAfterRow::AskStop;
     }
-    for (const RunState::Link& link : list) {
+    for (const Link& link : list) {
         const DataCars& c = l.car(link.typId);
         QString line = start;
         if (o.kTypeField)
@@ -661,10 +753,15 @@ EbayRunOutcome run(const EbayUsedPartsOptions& o, const EbayCommonOptions& commo
             },
         .query = query,
         .filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")},
-        .prefetch = {QByteArrayLiteral("ARTID"), 2000,
+        .prefetch = {QByteArrayLiteral("ARTID"), IdsPerQuery,
                      [&state](const EbayUsedPartsOptions& opt, const QList<qint64>& ids, EbayRunServices& rs) {
                          prefetch(opt, state, ids, rs);
-                     }},
+                     },
+                     [types = state.typesAsked](const EbayUsedPartsOptions& opt, const QList<qint64>& ids,
+                                                CatalogueCursor& cursor,
+                                                int reader) { return readAhead(opt, types, ids, cursor, reader); },
+                     [&state](const EbayUsedPartsOptions& opt, const QList<qint64>& ids, std::any& read,
+                              EbayRunServices& rs) { install(opt, state, ids, read, rs); }},
         .row = [&state](const EbayUsedPartsOptions& opt, const CatalogueRow& r,
                         EbayTableLines& lines) { return row(opt, state, r, lines); }};
     return runBrandTable(t, o, common, s);

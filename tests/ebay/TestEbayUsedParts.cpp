@@ -1,7 +1,10 @@
 #include "EbayFixture.h"
-#include "TestSupport.h"
 #include "EbayRunFixture.h"
+#include "TestSupport.h"
 
+#include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueSession.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableUsedParts.h"
 #include "platform/AnsiCodec.h"
@@ -20,6 +23,9 @@ namespace {
 const EbayBrand Bosch{10, QStringLiteral("BOSCH")};
 const EbayBrand SayHi{12, QStringLiteral("Say \"Hi\"; Ltd")};
 const EbayBrand Mann{13, QStringLiteral("MANN")};
+// 3,200 articles (10000 to 13199), enough for several windows of look-ups.
+const EbayBrand Bulk{14, QStringLiteral("BULK")};
+constexpr int BulkArticles = 3200;
 
 // Russia in English, BOSCH (articles 100 and 101 with vehicles) and "Say "Hi"; Ltd" (103 without),
 // the page's defaults: k-types as XML with their notes, one line feed between entries.
@@ -90,6 +96,63 @@ struct ShapeCase {
 
 Q_DECLARE_METATYPE(ShapeCase)
 
+namespace {
+
+struct SessionData {
+    CatalogueDataSet dataSet;
+};
+
+// The window's own session, with a number of readers, whose every cursor fails a query holding
+// the marker, as a catalogue failing in the middle of a run does.
+class FailingSession : private SessionData, public CatalogueSession {
+public:
+    FailingSession(const QString& connectionString, int readers, QString marker)
+        : CatalogueSession(SessionData::dataSet), m_marker(std::move(marker)) {
+        SessionData::dataSet.setConnectionString(connectionString);
+        setReadersSetting(readers);
+    }
+    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        return wrap(CatalogueSession::cursor(route));
+    }
+    std::unique_ptr<CatalogueCursor> readerCursor() override { return wrap(CatalogueSession::readerCursor()); }
+
+private:
+    class Failing : public WrappedCursor {
+    public:
+        Failing(std::unique_ptr<CatalogueCursor> inner, const QString& marker)
+            : WrappedCursor(std::move(inner)), m_marker(marker) {}
+        void open(const QString& sql) override {
+            if (!m_marker.isEmpty() && sql.contains(m_marker))
+                throw CatalogueError(QStringLiteral("disk I/O error"), sql);
+            WrappedCursor::open(sql);
+        }
+
+    private:
+        QString m_marker;
+    };
+    std::unique_ptr<CatalogueCursor> wrap(std::unique_ptr<CatalogueCursor> c) const {
+        return c ? std::make_unique<Failing>(std::move(c), m_marker) : nullptr;
+    }
+    QString m_marker;
+};
+
+// What a run leaves: its end, message, files and log.
+struct RunResult {
+    EbayRunOutcome::End end = EbayRunOutcome::End::Failed;
+    QString message;
+    QList<QByteArray> files;
+    QStringList log;
+
+    qsizetype lines() const {
+        qsizetype n = 0;
+        for (const QByteArray& f : files)
+            n += f.count("\r\n");
+        return n;
+    }
+};
+
+} // namespace
+
 // The use-of-parts-for-cars table on a small catalogue: each shape byte for byte, the cap, the
 // columns around the vehicle data.
 class TestEbayUsedParts : public QObject {
@@ -98,6 +161,28 @@ class TestEbayUsedParts : public QObject {
     EbayFixture m_catalogue;
 
     EbayRunFixture fixture() { return EbayRunFixture(EbayCatalogue::ownSession(), m_catalogue.connectionString()); }
+
+    // The table run with that many readers; the run is stopped (Yes) at that row when given.
+    RunResult runWith(const EbayUsedPartsOptions& o, int readers, const QString& marker = {}, int stopAt = 0) {
+        EbayRunFixture f(
+            [readers, marker](const QString& cs) { return std::make_unique<FailingSession>(cs, readers, marker); },
+            m_catalogue.connectionString());
+        int rows = 0;
+        if (stopAt > 0) {
+            f.display.onEvents = [&] {
+                if (++rows == stopAt)
+                    f.display.setStopRequested(true);
+            };
+            f.prompter.expect(QStringLiteral("Stop the create files"), Prompter::Answer::Yes);
+        }
+        f.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = EbayTableUsedParts::run(o, f.common(), s);
+        RunResult r{out.end, QString(out.message).replace(f.folder(), QString()), {}, f.log.lines()};
+        for (const QString& name : f.files())
+            r.files << f.file(name);
+        return r;
+    }
 
 private slots:
     void initTestCase() {
@@ -109,6 +194,39 @@ private slots:
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_LA_CRITERIA VALUES (2, 4, 'x]]>y', NULL, 1, '1111111111')")));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_ARTICLES VALUES (105, 'CAP', 13, 700, '1111111111')")));
+        // BULK: every seventh article without vehicles, the others on one or two types, some with a
+        // second, larger linkage on a type, every third linkage with notes (one repeated).
+        db.transaction();
+        for (int i = 0; i < BulkArticles; ++i) {
+            const int art = 10000 + i, la = 100000 + i;
+            QVERIFY(
+                q.exec(QStringLiteral("INSERT INTO TOF_ARTICLES VALUES (%1, 'B%1', 14, 700, '1111111111')").arg(art)));
+            if (i % 7 == 0)
+                continue;
+            QVERIFY(
+                q.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (%1, %2, 1, '1111111111')").arg(la).arg(art)));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_LINK_LA_TYP VALUES (%1, %2, 1, 14, '1111111111')")
+                               .arg(1001 + i % 4)
+                               .arg(la)));
+            if (i % 2 == 0)
+                QVERIFY(q.exec(
+                    QStringLiteral("INSERT INTO TOF_LINK_LA_TYP VALUES (1002, %1, 1, 14, '1111111111')").arg(la)));
+            if (i % 11 == 0) {
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (%1, %2, 1, '1111111111')")
+                                   .arg(la + 100000)
+                                   .arg(art)));
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_LINK_LA_TYP VALUES (1001, %1, 1, 14, '1111111111')")
+                                   .arg(la + 100000)));
+            }
+            if (i % 3 == 0) {
+                QVERIFY(
+                    q.exec(QStringLiteral("INSERT INTO TOF_LA_CRITERIA VALUES (%1, 2, 'M%2', NULL, 1, '1111111111'), "
+                                          "(%1, 5, NULL, 741, 2, '1111111111'), (%1, 2, 'M%2', NULL, 3, '1111111111')")
+                               .arg(la)
+                               .arg(i % 5)));
+            }
+        }
+        db.commit();
         QVERIFY(q.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (3, 105, 1, '1111111111')")));
         db.transaction();
         for (int typ = 2150; typ > 2000; --typ)
@@ -249,6 +367,77 @@ private slots:
         QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_SAYHILTD_2.csv"), c.sayHi));
         QCOMPARE(out.message,
                  "Files [" + f.folder() + "TableDataUsedCarsForParts_BRAND[1]..[2].csv] successfully exported !");
+    }
+
+    // With several readers the brand's windows and their look-ups are read ahead on connections of
+    // their own: the files and the log are those of one reader reading in turn.
+    void readersAhead_data() {
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<std::function<void(EbayUsedPartsOptions&)>>("set");
+        const std::function<void(EbayUsedPartsOptions&)> xml = [](EbayUsedPartsOptions&) {};
+        const std::function<void(EbayUsedPartsOptions&)> vehicleRows = [](EbayUsedPartsOptions& o) {
+            o.vehicles = true;
+            o.vehicleForm = Form::Columns;
+            o.model = o.year = o.noteField = o.kTypeField = true;
+        };
+        const std::function<void(EbayUsedPartsOptions&)> groupedList = [](EbayUsedPartsOptions& o) {
+            o.kTypeForm = Form::Columns;
+            o.groupByModel = true;
+            o.lineLimit = QStringLiteral("700");
+        };
+        for (int readers : {2, 4}) {
+            QTest::addRow("k-types as XML, %d readers", readers) << readers << xml;
+            QTest::addRow("vehicle rows, %d readers", readers) << readers << vehicleRows;
+            QTest::addRow("k-types grouped by model, files of 700 lines, %d readers", readers)
+                << readers << groupedList;
+        }
+    }
+    void readersAhead() {
+        QFETCH(int, readers);
+        QFETCH(std::function<void(EbayUsedPartsOptions&)>, set);
+        EbayUsedPartsOptions o = defaults();
+        o.selection.brands = {Bulk, Bosch};
+        set(o);
+        const RunResult inTurn = runWith(o, 1);
+        QCOMPARE(inTurn.end, EbayRunOutcome::End::Finished);
+        QVERIFY(inTurn.files.size() >= 2);
+        QVERIFY(inTurn.lines() > BulkArticles);
+        const RunResult ahead = runWith(o, readers);
+        QCOMPARE(ahead.end, inTurn.end);
+        QCOMPARE(ahead.message, inTurn.message);
+        QCOMPARE(ahead.log, inTurn.log);
+        QCOMPARE(ahead.files.size(), inTurn.files.size());
+        for (qsizetype i = 0; i < inTurn.files.size(); ++i)
+            QVERIFY(sameBytes(ahead.files[i], inTurn.files[i]));
+    }
+
+    // A query of the third window failing, or a stop in the second: the run ends there with the
+    // lines before it, as when one reader reads in turn.
+    void failureOrStopAhead_data() {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<int>("end");
+        QTest::addRow("vehicle query fails") << ",12345," << 0 << int(EbayRunOutcome::End::Failed);
+        QTest::addRow("notes query fails") << ",102346," << 0 << int(EbayRunOutcome::End::Failed);
+        QTest::addRow("stopped") << QString() << 1500 << int(EbayRunOutcome::End::Stopped);
+    }
+    void failureOrStopAhead() {
+        QFETCH(QString, marker);
+        QFETCH(int, stopAt);
+        QFETCH(int, end);
+        EbayUsedPartsOptions o = defaults();
+        o.selection.brands = {Bulk, Bosch};
+        const RunResult inTurn = runWith(o, 1, marker, stopAt);
+        QCOMPARE(int(inTurn.end), end);
+        const int lines = int(inTurn.lines());
+        QVERIFY2(lines > 1000 && lines < BulkArticles, qPrintable(QString::number(lines)));
+        for (int readers : {2, 4}) {
+            const RunResult ahead = runWith(o, readers, marker, stopAt);
+            QCOMPARE(ahead.end, inTurn.end);
+            QCOMPARE(ahead.message, inTurn.message);
+            QCOMPARE(ahead.log, inTurn.log);
+            QCOMPARE(ahead.files, inTurn.files);
+        }
     }
 
     // At most the cap plus one vehicle, as the page has always listed them.

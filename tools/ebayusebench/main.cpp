@@ -1,4 +1,5 @@
 // ebayusebench <tof.dsn> [shape: xml (default), list, rows, vlist, vxml, vrows] [country, default 1] [--keep DIR]
+//              [--brand SUP_ID] [--readers N] [--cache KiB]
 // Writes the eBay window's use-of-parts-for-cars table for the part brand with the most articles
 // in the country, the page's other options at their defaults, through the real table and driver;
 // then has the sqlite3 shell write to CSV the brand's article query as the table sends it, and the
@@ -149,8 +150,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     const QString keep = takeOption(args, QStringLiteral("--keep"));
+    const int cacheKiB = takeOption(args, QStringLiteral("--cache")).toInt();
+    const int readers = takeOption(args, QStringLiteral("--readers")).toInt();
+    // A part brand given spares the count over every article (for a profile of the table alone).
+    const QString brandOption = takeOption(args, QStringLiteral("--brand"));
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: ebayusebench <tof.dsn> [xml|list|rows|vlist|vxml|vrows] [country] [--keep DIR]\n");
+        std::fprintf(stderr, "usage: ebayusebench <tof.dsn> [xml|list|rows|vlist|vxml|vrows] [country] [--keep DIR] "
+                             "[--brand SUP_ID] [--readers N] [--cache KiB]\n");
         return 2;
     }
     const QString database = dsnValue(args[1], QStringLiteral("Database"));
@@ -193,6 +199,9 @@ int main(int argc, char** argv) {
     try {
         CatalogueQuery q(cs);
         q.open(QStringLiteral("SELECT ART_SUP_ID, COUNT(*) AS N FROM TOF_ARTICLES WHERE ") + country("ART_CTM", c) +
+               (brandOption.isEmpty()
+                    ? QString()
+                    : QStringLiteral(" AND ART_SUP_ID = ") + QString::number(brandOption.toLongLong())) +
                QStringLiteral(" GROUP BY ART_SUP_ID ORDER BY N DESC"));
         if (q.eof()) {
             std::fprintf(stderr, "ebayusebench: no article in country %d\n", c);
@@ -216,7 +225,9 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("out"));
-    EbayCatalogue catalogue;
+    EbayCatalogue catalogue(EbayCatalogue::ownSession([readers, cacheKiB] {
+        return EbayCatalogue::ReaderSettings{readers, cacheKiB};
+    }));
     EbayLog log;
     EbayExportRunning running;
     EbayFilters filters;

@@ -4,10 +4,10 @@
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
 #include "catalogue/ui/TTECDOC.h"
+#include "common/HelpLinks.h"
 #include "ebay/ui/EbayPageWiring.h"
 #include "ebay/ui/TForm5.h"
 #include "ebay/ui/TForm8.h"
-#include "common/HelpLinks.h"
 #include "export/ui/TForm4.h"
 #include "main/ui/MainWindowSelectionWiring.h"
 #include "main/ui/TForm7.h"
@@ -40,6 +40,10 @@ Application::Application(Services services) {
     m_form3 = std::make_unique<TForm3>();
     m_form4 = std::make_unique<TForm4>(m_state.look);
     m_form5 = std::make_unique<TForm5>(*m_form7);
+    // The eBay window reads through a connection of its own, with the program's reader settings.
+    m_form5->setSessionFactory(EbayCatalogue::ownSession([&session] {
+        return EbayCatalogue::ReaderSettings{session.readersSetting(), session.readerCacheSetting()};
+    }));
     m_form8 = std::make_unique<TForm8>();
     m_form5->attachWaitWindow(*m_form8);
     new EbayPageWiring(*m_form7, *m_form5, HelpLinks::configuredSiteAddress());
