@@ -68,7 +68,12 @@ bool outsideLiterals(const QString& text, qsizetype pos) {
 // the text of every window is one text with the window's bounds written in, each reader prepares
 // it once and binds the bounds. A window whose text is otherwise runs as its text.
 void IdWindowReader::findBoundQuery(const QueryText& query) {
-    const QString probe = query({0, MarkLower, MarkUpper});
+    QString probe;
+    try {
+        probe = query({0, MarkLower, MarkUpper});
+    } catch (...) {
+        return; // an exporter that cannot write such bounds has its windows run as texts
+    }
     const QString lower = QString::number(MarkLower), upper = QString::number(MarkUpper);
     // The pieces of the text between the bounds, and which bound follows each piece.
     std::vector<QString> pieces;
