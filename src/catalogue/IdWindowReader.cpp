@@ -249,7 +249,10 @@ void IdWindowReader::work() {
     }
     std::unique_ptr<CatalogueReader> reader;
     std::unique_ptr<CatalogueCursor> lookupCursor;
-    Bound bound = Bound::NotPrepared;
+    // Measured: a reader whose connection held no statement but the windows' prepared one began
+    // every window with its page cache filled anew (four times the page faults on the cross
+    // references, slower than preparing each text); one that also runs look-ups kept its cache.
+    Bound bound = m_lookups ? Bound::NotPrepared : Bound::Off;
     if (connection) {
         reader = std::make_unique<CatalogueReader>(*connection);
         // The look-up queries of the reader, beside the windows' own reader.

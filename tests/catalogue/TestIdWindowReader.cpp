@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <any>
+
 // A list of query texts read ahead by several readers comes out in the list's order, whatever
 // the number of readers and however long each text takes.
 class TestIdWindowReader : public QObject {
@@ -84,14 +86,19 @@ private slots:
                 .replace(QStringLiteral("%3"), QString::number(w.index));
         };
         const IdWindowWalk walk(1, 40, 2);
+        // Readers that run look-ups beside the windows keep the windows' statement prepared.
         auto rowsOf = [&](int readers) {
             std::unique_ptr<CatalogueCursor> q = idWindowCursor(connection, walk, text, readers);
+            q->readWindowLookups([](const IdWindowWalk::Window& w, CatalogueCursor&) { return std::any(w.index); });
             QStringList lines;
             IdWindowWalk w = walk;
             while (w.hasNext()) {
                 const IdWindowWalk::Window window = w.next();
                 lines << QStringLiteral("window %1").arg(window.index);
-                for (q->open(text(window)); !q->atEnd(); q->next()) {
+                q->open(text(window));
+                if (readers > 1 && !q->atEnd() && std::any_cast<int>(q->windowLookups()) != window.index)
+                    lines << QStringLiteral("wrong look-ups");
+                for (; !q->atEnd(); q->next()) {
                     QStringList fields;
                     for (int i = 0; i < q->row().fieldCount(); ++i)
                         fields << (q->row().isNull(i) ? QStringLiteral("NULL") : q->row().text(i));
