@@ -372,6 +372,14 @@ QHash<qint64, QByteArray> linesCells(QHash<qint64, QString>&& texts, const CellL
     return cells;
 }
 
+// What a row takes of its article, gathered in one place so that a row looks its article up once.
+struct ArticleEntry {
+    ArticleCells cells;
+    QByteArray criteria, cross;
+    qint64 price = -1; // hundredths, of the brand's own prices
+    bool texts = false, hasCriteria = false, hasCross = false;
+};
+
 // The look-ups of one vehicle brand.
 struct BrandLookups {
     qint64 mfaId = 0;
@@ -388,7 +396,41 @@ struct BrandLookups {
     // When the run reads the prices of each brand's articles.
     CataloguePrices prices;
     std::exception_ptr pricesError;
+    // The articles' texts, criteria, cross numbers and prices by ART_ID (see joinArticles()).
+    QHash<qint64, ArticleEntry> entries;
 };
+
+// Moves the article texts, criteria and cross numbers of b into one entry per article, each with
+// its price in b; done where the look-ups were read, off the thread that builds the rows.
+void joinArticles(BrandLookups& b, QHash<qint64, ArticleEntry>& entries) {
+    entries.reserve(entries.size() + std::max({b.articles.size(), b.criteria.size(), b.cross.size()}));
+    const auto entry = [&](qint64 art) -> ArticleEntry& {
+        const auto it = entries.find(art);
+        if (it != entries.end())
+            return *it;
+        ArticleEntry& e = entries[art];
+        e.price = b.prices.price(art);
+        return e;
+    };
+    for (auto it = b.articles.begin(); it != b.articles.end(); ++it) {
+        ArticleEntry& e = entry(it.key());
+        e.cells = std::move(it.value());
+        e.texts = true;
+    }
+    for (auto it = b.criteria.begin(); it != b.criteria.end(); ++it) {
+        ArticleEntry& e = entry(it.key());
+        e.criteria = std::move(it.value());
+        e.hasCriteria = true;
+    }
+    for (auto it = b.cross.begin(); it != b.cross.end(); ++it) {
+        ArticleEntry& e = entry(it.key());
+        e.cross = std::move(it.value());
+        e.hasCross = true;
+    }
+    b.articles.clear();
+    b.criteria.clear();
+    b.cross.clear();
+}
 
 using LookupStep = std::function<void(CatalogueCursor&)>;
 
@@ -408,10 +450,9 @@ struct UsedPartsState {
     qint64 typId = -1;
     bool typeSkipped = false;
     // Of the brand under way.
-    QHash<qint64, QByteArray> crossByArticle, criteriaByArticle;
+    QHash<qint64, ArticleEntry> articles;
     QHash<qint64, QByteArray> terms; // by LA_ID
     QHash<qint64, VehicleFields> vehicles;
-    QHash<qint64, ArticleCells> articles;
     // The cells of an id without a text.
     ArticleCells noArticle;
     QByteArray noCross, noLines, noGenericArticle;
@@ -798,18 +839,15 @@ struct UsedPartsState {
             }
             pricesError = pricesError ? pricesError : p.pricesError;
         }
-        into.articles.reserve(articles);
-        into.cross.reserve(cross);
-        into.criteria.reserve(criteria);
+        into.entries.reserve(std::max({articles, cross, criteria}));
         into.terms.reserve(terms);
         const auto take = [](auto& to, const auto& from) {
             for (auto it = from.cbegin(); it != from.cend(); ++it)
                 to.insert(it.key(), it.value());
         };
         for (BrandLookups& p : parts) {
-            take(into.articles, p.articles);
-            take(into.cross, p.cross);
-            take(into.criteria, p.criteria);
+            // The lists part the articles, so each entry takes the price of its own part.
+            joinArticles(p, into.entries);
             take(into.terms, p.terms);
             into.prices.merge(p.prices);
             p = BrandLookups();
@@ -861,6 +899,12 @@ struct UsedPartsState {
         typId = -1;
         BrandLookups b;
         waitForAhead();
+        // The brand read ahead was one without rows (its step never started): this one is read
+        // on the side cursors all the same, not one query after the other here.
+        if (ahead && ahead->mfaId != mfaId) {
+            readAhead(mfaId, t.ctx);
+            waitForAhead();
+        }
         if (ahead && ahead->mfaId == mfaId) {
             b = std::move(*ahead);
         } else {
@@ -868,6 +912,7 @@ struct UsedPartsState {
             std::vector<LookupStep> steps = lookupSteps(b, t.ctx.look, TextCellOpener(t.ctx));
             for (const LookupStep& step : steps)
                 step(cursor(t.ctx));
+            joinArticles(b, b.entries);
         }
         ahead.reset();
         if (o.cross && o.anyCrossKind())
@@ -881,9 +926,7 @@ struct UsedPartsState {
             counters->lookupQueries += 2;
         counters->lookupQueries += 2;
         vehicles = std::move(b.vehicles);
-        articles = std::move(b.articles);
-        crossByArticle = std::move(b.cross);
-        criteriaByArticle = std::move(b.criteria);
+        articles = std::move(b.entries);
         terms = std::move(b.terms);
         vehicleInfo = std::move(b.vehicleInfo);
         brandPrices = std::move(b.prices);
@@ -991,14 +1034,9 @@ struct UsedPartsState {
         if (key == lastKey)
             return std::nullopt;
         const std::optional<int> artId = parseInteger(art);
-        const auto cells = [&artId](const QHash<qint64, QByteArray>& byArticle, const QByteArray& none) {
-            if (!artId)
-                return none;
-            const auto it = byArticle.constFind(*artId);
-            return it == byArticle.constEnd() ? none : *it;
-        };
-        const auto foundArticle = artId ? articles.constFind(*artId) : articles.constEnd();
-        const ArticleCells& a = foundArticle == articles.constEnd() ? noArticle : *foundArticle;
+        const auto found = artId ? articles.constFind(*artId) : articles.constEnd();
+        const ArticleEntry* e = found == articles.constEnd() ? nullptr : &*found;
+        const ArticleCells& a = e && e->texts ? e->cells : noArticle;
         QByteArray line;
         line.reserve(1024);
         line += vehicleCells;
@@ -1008,16 +1046,17 @@ struct UsedPartsState {
             line += quoted(!artId                           ? QString()
                            : !pricesPerBrand                ? PriceText(*prices, *artId)
                            : *artId > prices->MaxPRI_ART_ID ? QString()
+                           : e                              ? priceText(e->price)
                                                             : priceText(brandPrices.price(*artId)));
         line += a.names;
         if (o.criteria)
-            line += cells(criteriaByArticle, noLines);
+            line += e && e->hasCriteria ? e->criteria : noLines;
         if (o.termsOfUse) {
             const std::optional<int> la = parseInteger(trimmedField(r.text(3)));
             const auto it = la ? terms.constFind(*la) : terms.constEnd();
             line += it == terms.constEnd() ? noLines : *it;
         }
-        const QByteArray cross = o.cross ? cells(crossByArticle, noCross) : noCross;
+        const QByteArray& cross = o.cross && e && e->hasCross ? e->cross : noCross;
         if (o.crossCell())
             line += cross;
         line += bare(ga);
@@ -1073,6 +1112,8 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
         [state](const UsedPartsForCarsOptions&, const IdWindow& w) {
             return usedPartsBrandIdsQuery(state->o, state->filters, w.id, state->country);
         });
+    // The next brand's ids are read while the rows of the brand under way are built.
+    d.source.readAhead = true;
     if (o.perBrand)
         d.itemPartCode = [](const QString& text) { return NormaliseCode(text); };
     d.filter = IdKind::Art;

@@ -1,5 +1,6 @@
 #include "export/engine/TableExport.h"
 
+#include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "export/engine/ExportContext.h"
@@ -11,6 +12,100 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include <thread>
+#include <utility>
+
+// A series' cursor that reads the query of a later step on a connection of its own, on a thread
+// of its own, while the rows of the step under way stream in on the cursor it wraps. A step whose
+// text was read ahead is handed over from memory; any other text, and one whose reading failed,
+// opens on the wrapped cursor, so that a failing query fails there as it always did.
+class StepReadAhead final : public WrappedCursor {
+public:
+    explicit StepReadAhead(std::unique_ptr<CatalogueCursor> inner) : WrappedCursor(std::move(inner)) {}
+    ~StepReadAhead() override { wait(); }
+
+    // Its connection is made with the first step read ahead; a series of one step needs none.
+    bool hasSide() const { return m_side != nullptr; }
+    void setSide(std::unique_ptr<CatalogueCursor> side) { m_side = std::move(side); }
+
+    void readAhead(const QString& sql) {
+        wait();
+        if (!m_side)
+            return;
+        m_aheadSql = sql;
+        m_ahead = std::make_unique<WindowRows>();
+        m_aheadRead = false;
+        m_thread = std::thread([this, sql] {
+            try {
+                for (m_side->open(sql); !m_side->atEnd(); m_side->next())
+                    m_ahead->append(m_side->row());
+                m_side->close();
+                m_aheadRead = true;
+            } catch (...) {
+                try {
+                    m_side->close();
+                } catch (...) {
+                }
+            }
+        });
+    }
+
+    void open(const QString& sql) override {
+        close();
+        wait();
+        std::unique_ptr<WindowRows> rows = std::exchange(m_ahead, nullptr);
+        const bool ahead = rows && m_aheadRead && sql == m_aheadSql;
+        m_aheadSql.clear();
+        if (!ahead) {
+            WrappedCursor::open(sql);
+            return;
+        }
+        m_rows = std::move(rows);
+        m_row = std::make_unique<WindowRows::Row>(*m_rows);
+        m_index = 0;
+    }
+    bool atEnd() const override { return m_rows ? m_index >= m_rows->size() : WrappedCursor::atEnd(); }
+    void next() override {
+        if (!m_rows)
+            return WrappedCursor::next();
+        if (m_index < m_rows->size())
+            ++m_index;
+    }
+    const CatalogueRow& row() const override {
+        if (!m_rows)
+            return WrappedCursor::row();
+        if (atEnd())
+            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"));
+        m_row->moveTo(m_index);
+        return *m_row;
+    }
+    void close() override {
+        if (!m_rows)
+            return WrappedCursor::close();
+        m_row.reset();
+        m_rows.reset();
+    }
+    // As the streaming cursor it stands for: not known while the rows come in.
+    int count() const override { return m_rows ? -1 : WrappedCursor::count(); }
+
+private:
+    void wait() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::unique_ptr<CatalogueCursor> m_side;
+    std::thread m_thread;
+    // The text being read ahead and its rows; m_aheadRead once they are whole.
+    QString m_aheadSql;
+    std::unique_ptr<WindowRows> m_ahead;
+    bool m_aheadRead = false;
+    // The step handed over from memory.
+    std::unique_ptr<WindowRows> m_rows;
+    std::unique_ptr<WindowRows::Row> m_row;
+    int m_index = 0;
+};
 
 TableRunBase::TableRunBase(ExportContext& ctx, Rules rules) : m_ctx(ctx), m_rules(rules), m_row(ctx, *this) {}
 
@@ -54,6 +149,7 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
 }
 
 void TableRunBase::openCursor(CatalogueRoute route) {
+    m_stepsAhead = nullptr;
     m_cursor = m_ctx.catalogue.cursor(route);
 }
 
@@ -62,6 +158,29 @@ void TableRunBase::openWindowCursor(qint64 min, qint64 max, qint64 width,
     m_cursor = m_ctx.catalogue.windowCursor(
         IdWindowWalk(min, max, width),
         [&text](const IdWindowWalk::Window& w) { return text(w.index, w.lower, w.upper); }, m_ctx.catalogueReaders);
+}
+
+void TableRunBase::readStepsAhead(CatalogueRoute route) {
+    // Route 1 counts its rows; a step handed over from memory would not say the same.
+    if (route != CatalogueRoute::Query || readers() <= 1 || !m_cursor)
+        return;
+    auto ahead = std::make_unique<StepReadAhead>(std::move(m_cursor));
+    m_stepsAhead = ahead.get();
+    m_cursor = std::move(ahead);
+}
+
+void TableRunBase::readStepAhead(const QString& sql) {
+    if (!m_stepsAhead)
+        return;
+    if (!m_stepsAhead->hasSide()) {
+        std::unique_ptr<CatalogueCursor> side = m_ctx.catalogue.readerCursor();
+        if (!side) {
+            m_stepsAhead = nullptr; // no connection to spare: every step reads when it comes
+            return;
+        }
+        m_stepsAhead->setSide(std::move(side));
+    }
+    m_stepsAhead->readAhead(sql);
 }
 
 int TableRunBase::readers() const {
@@ -393,6 +512,7 @@ CatalogueCursor& TableRunBase::lookupCursor() {
 void TableRunBase::closeCursors() {
     if (m_cursor)
         m_cursor->close();
+    m_stepsAhead = nullptr;
     m_cursor.reset();
     m_lookupCursor.reset();
 }

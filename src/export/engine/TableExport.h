@@ -191,6 +191,10 @@ template <class O> struct RowSource {
     // step into TableRow::lookups; may end the table.
     std::function<void(const O&, TableRow&)> onStep = {};
     std::vector<Level<O>> levels; // a nested walk, outermost first
+    // A series whose step query hangs on its item alone (no onStep): with several readers the
+    // query of the next ticked item is read whole on a connection of its own while the rows of
+    // the step under way are handled.
+    bool readAhead = false;
 };
 
 namespace TableSource {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class StepReadAhead;
+
 class TableRunBase {
 public:
     virtual ~TableRunBase();
@@ -39,6 +41,12 @@ protected:
     virtual void finished() {}
 
     void openCursor(CatalogueRoute route);
+    // The series' cursor reads each next step's query ahead on a connection of its own, where the
+    // run has several readers and the catalogue a connection to spare; else it stays as it is.
+    void readStepsAhead(CatalogueRoute route);
+    // The query of a later step starts being read ahead (nothing without a read-ahead cursor).
+    void readStepAhead(const QString& sql);
+    bool stepsReadAhead() const { return m_stepsAhead != nullptr; }
     void openWindowCursor(qint64 min, qint64 max, qint64 width,
                           const std::function<QString(int index, qint64 lower, qint64 upper)>& text);
     int readers() const;
@@ -106,6 +114,7 @@ protected:
     std::vector<std::unique_ptr<ExportTableFile>> m_routes;
     std::unique_ptr<CatalogueCursor> m_cursor;
     std::unique_ptr<CatalogueCursor> m_lookupCursor;
+    StepReadAhead* m_stepsAhead = nullptr; // m_cursor, when it reads the steps ahead
     TableRow m_row;
     std::vector<std::unique_ptr<WindowRows>> m_levels;
     std::vector<std::unique_ptr<WindowRows::Row>> m_levelViews;
@@ -213,6 +222,8 @@ private:
                     });
         } else {
             openCursor(m_d.source.route);
+            if (!windows && m_d.source.readAhead && !m_d.source.onStep)
+                readStepsAhead(m_d.source.route);
         }
         if (!open())
             return Walk::Ended;
@@ -245,6 +256,8 @@ private:
             Read read = Read::NoRows;
             if (ticked && (read = openStepQuery(m_d.source.stepQuery(m_o, m_row))) == Read::End)
                 return Walk::Ended;
+            if (!windows)
+                readNextItem(items, k);
             if (read == Read::NoRows)
                 m_cursor->close();
             stepStarts(k, qMax(0, m_cursor->count()));
@@ -261,6 +274,22 @@ private:
             lower = w.upper + 1;
         }
         return Walk::Done;
+    }
+
+    // The query of the ticked item after item k is read while the rows of k are handled.
+    void readNextItem(const QList<SeriesItem>& items, int k) {
+        if (!stepsReadAhead())
+            return;
+        for (int j = k + 1; j < int(items.size()); ++j) {
+            if (!items.at(j).ticked)
+                continue;
+            TableRow step(m_ctx, *this);
+            step.window.index = j;
+            step.window.id = items.at(j).id;
+            step.window.text = items.at(j).text;
+            readStepAhead(m_d.source.stepQuery(m_o, step));
+            return;
+        }
     }
 
     // The rows of the step's query as they stream in.
