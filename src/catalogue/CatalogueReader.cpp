@@ -164,6 +164,14 @@ public:
         return good ? *reinterpret_cast<const qint64*>(c.data.data() + d.pos * c.width) : 0;
     }
 
+    bool heldInteger(int index, qint64& value) const override {
+        const Column& c = col(index);
+        if (c.kind != Kind::Integer || c.ind[d.pos] == SQL_NULL_DATA)
+            return false;
+        value = *reinterpret_cast<const qint64*>(c.data.data() + d.pos * c.width);
+        return true;
+    }
+
 private:
     const Column& col(int index) const {
         if (index < 0 || index >= int(d.cols.size()))
@@ -552,6 +560,9 @@ void CatalogueReader::execute() {
     if (!d->prepared)
         throw CatalogueError(QStringLiteral("No statement to run"), d->sql);
     d->closeCursor();
+    // The columns are read anew as for a text run directly: a driver may type a computed column
+    // after the values of the result.
+    d->described = false;
     for (size_t i = 0; i < d->params.size(); ++i) {
         Param& p = d->params[i];
         // The buffer must be writable for the call and outlive the execution: the Param holds it.
@@ -561,6 +572,16 @@ void CatalogueReader::execute() {
     }
     ++d->serial;
     d->afterExecute(SQLExecute(d->stmt));
+}
+
+std::vector<CatalogueReader::Kind> CatalogueReader::preparedKinds() {
+    if (!d->prepared)
+        throw CatalogueError(QStringLiteral("No statement to describe"), d->sql);
+    d->describe();
+    std::vector<Kind> kinds;
+    for (const Column& c : d->cols)
+        kinds.push_back(c.kind);
+    return kinds;
 }
 
 bool CatalogueReader::next() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CatalogueRow;
 class OdbcConnection;
@@ -37,6 +38,9 @@ public:
     // Value of the mark at index (from 0): integers, doubles, texts, bytes; a null QVariant is NULL.
     void bindValue(int index, const QVariant& value);
     void execute();
+    // The kinds of the prepared statement's columns as the driver gives them before it ran: a
+    // driver that types computed columns after their values says otherwise once it ran.
+    std::vector<Kind> preparedKinds();
 
     // Moves to the next row: false at the end of the result, which is then closed.
     bool next();

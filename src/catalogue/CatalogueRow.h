@@ -20,6 +20,13 @@ public:
 
     // The field as an integer: false in ok (and 0) for NULL or for text that is no integer.
     virtual qint64 integer(int index, bool* ok = nullptr) const;
+    // True with the value when the source holds the field as an integer, so that a copy of the
+    // row need not have its text made; false for anything else (NULL too).
+    virtual bool heldInteger(int index, qint64& value) const {
+        Q_UNUSED(index);
+        Q_UNUSED(value);
+        return false;
+    }
 
     QString text(int index) const { return QString::fromUtf8(utf8(index)); }
     // Index of the first field of that name (case-insensitive), -1 when there is none.

@@ -48,6 +48,134 @@ IdWindowReader::IdWindowReader(CatalogueConnection& connection, IdWindowWalk wal
     for (const IdWindowWalk::Window& w : m_windows)
         m_sql.push_back(query(w));
     start(backlog);
+    if (m_shared)
+        findBoundQuery(query);
+}
+
+namespace {
+
+// Bounds no window has: where the exporter writes them into its text they mark the parameters.
+constexpr qint64 MarkLower = 7318530717958647691LL, MarkUpper = 7318530717958647693LL;
+
+// Whether the position lies outside every quoted literal of the text.
+bool outsideLiterals(const QString& text, qsizetype pos) {
+    return text.left(pos).count(QLatin1Char('\'')) % 2 == 0;
+}
+
+} // namespace
+
+// Preparing a long window query once per window cost as much as reading the window's rows: when
+// the text of every window is one text with the window's bounds written in, each reader prepares
+// it once and binds the bounds. A window whose text is otherwise runs as its text.
+void IdWindowReader::findBoundQuery(const QueryText& query) {
+    QString probe;
+    try {
+        probe = query({0, MarkLower, MarkUpper});
+    } catch (...) {
+        return; // an exporter that cannot write such bounds has its windows run as texts
+    }
+    const QString lower = QString::number(MarkLower), upper = QString::number(MarkUpper);
+    // The pieces of the text between the bounds, and which bound follows each piece.
+    std::vector<QString> pieces;
+    auto bound = std::make_unique<BoundQuery>();
+    for (qsizetype from = 0;;) {
+        const qsizetype l = probe.indexOf(lower, from), u = probe.indexOf(upper, from);
+        const qsizetype at = l < 0 ? u : u < 0 ? l : qMin(l, u);
+        if (at < 0) {
+            pieces.push_back(probe.mid(from));
+            break;
+        }
+        if (!outsideLiterals(probe, at))
+            return;
+        pieces.push_back(probe.mid(from, at - from));
+        bound->upper.push_back(at == u);
+        from = at + (at == u ? upper.size() : lower.size());
+    }
+    if (bound->upper.empty())
+        return;
+    // The catalogue's rewrite must keep the marks as they were, outside literals, in their order.
+    const QString rewritten = m_connection.sqlFor(probe);
+    QString sql;
+    size_t marks = 0;
+    for (qsizetype from = 0;;) {
+        const qsizetype l = rewritten.indexOf(lower, from), u = rewritten.indexOf(upper, from);
+        const qsizetype at = l < 0 ? u : u < 0 ? l : qMin(l, u);
+        if (at < 0) {
+            sql += rewritten.mid(from);
+            break;
+        }
+        if (marks >= bound->upper.size() || bound->upper[marks] != (at == u) || !outsideLiterals(rewritten, at))
+            return;
+        sql += rewritten.mid(from, at - from);
+        sql += QLatin1Char('?');
+        ++marks;
+        from = at + (at == u ? upper.size() : lower.size());
+    }
+    if (marks != bound->upper.size())
+        return;
+    bound->sql = sql;
+    bound->fits.assign(m_windows.size(), 0);
+    bool any = false;
+    QString text;
+    for (size_t k = 0; k < m_windows.size(); ++k) {
+        text.resize(0);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            text += pieces[i];
+            if (i < bound->upper.size())
+                text += QString::number(bound->upper[i] ? m_windows[k].upper : m_windows[k].lower);
+        }
+        bound->fits[k] = text == m_sql[k];
+        any = any || bound->fits[k];
+    }
+    if (any)
+        m_bound = std::move(bound);
+}
+
+// Runs window k as the bound statement on the reader; false when it must run as its text.
+bool IdWindowReader::runBound(size_t k, CatalogueReader& reader, Bound& bound) {
+    if (!m_bound || !m_bound->fits[k] || bound == Bound::Off)
+        return false;
+    try {
+        std::vector<CatalogueReader::Kind> before;
+        const bool first = bound == Bound::NotPrepared;
+        if (first) {
+            reader.prepare(m_bound->sql);
+            before = reader.preparedKinds();
+            bound = Bound::Prepared;
+        }
+        for (size_t i = 0; i < m_bound->upper.size(); ++i)
+            reader.bindValue(int(i), QVariant(qint64(m_bound->upper[i] ? m_windows[k].upper : m_windows[k].lower)));
+        reader.execute();
+        if (first) {
+            // Columns typed after the values of the first window would keep that type for the
+            // windows after it, where their own texts type them anew: such a query runs as texts.
+            std::vector<CatalogueReader::Kind> after;
+            for (int i = 0; i < reader.fieldCount(); ++i)
+                after.push_back(reader.kind(i));
+            if (after != before) {
+                reader.close();
+                bound = Bound::Off;
+                return false;
+            }
+        }
+        return true;
+    } catch (const CatalogueError&) {
+        // The driver would not take the statement: the window's text says what fails.
+        reader.close();
+        bound = Bound::Off;
+        return false;
+    }
+}
+
+// Reads window k's rows on a reader thread: its bound statement when it fits, else its text.
+void IdWindowReader::readWindow(size_t k, CatalogueReader& reader, Bound& bound, WindowRows& rows) {
+    if (!runBound(k, reader, bound)) {
+        if (bound == Bound::Prepared)
+            bound = Bound::NotPrepared; // the text takes the reader's statement
+        reader.exec(m_connection.sqlFor(m_sql[k]));
+    }
+    while (reader.next())
+        rows.append(reader.row());
 }
 
 IdWindowReader::IdWindowReader(CatalogueConnection& connection, std::vector<QString> texts, int readers, int backlog)
@@ -121,6 +249,10 @@ void IdWindowReader::work() {
     }
     std::unique_ptr<CatalogueReader> reader;
     std::unique_ptr<CatalogueCursor> lookupCursor;
+    // Measured: a reader whose connection held no statement but the windows' prepared one began
+    // every window with its page cache filled anew (four times the page faults on the cross
+    // references, slower than preparing each text); one that also runs look-ups kept its cache.
+    Bound bound = m_lookups ? Bound::NotPrepared : Bound::Off;
     if (connection) {
         reader = std::make_unique<CatalogueReader>(*connection);
         // The look-up queries of the reader, beside the windows' own reader.
@@ -144,12 +276,12 @@ void IdWindowReader::work() {
             r.error = connectionError;
         } else {
             try {
-                reader->exec(m_connection.sqlFor(m_sql[k]));
-                while (reader->next())
-                    r.rows->append(reader->row());
+                readWindow(k, *reader, bound, *r.rows);
             } catch (...) {
                 r.error = std::current_exception();
                 reader->close();
+                if (bound == Bound::Prepared)
+                    bound = Bound::NotPrepared;
             }
             if (!r.error && lookupCursor && r.rows->size() > 0) {
                 try {

@@ -15,6 +15,7 @@
 class CatalogueConnection;
 class CatalogueCursor;
 class CatalogueQuery;
+class CatalogueReader;
 
 // The rows of a walk over id windows, one query per window, handed over window by window in the
 // walk's order. With one reader the windows are read one after the other on the given connection
@@ -64,6 +65,18 @@ public:
 
 private:
     struct Shared;
+    // The windows' query as one statement with the bounds as parameters, where every window's
+    // text is that statement with its own bounds written in.
+    struct BoundQuery {
+        QString sql;                // rewritten for the catalogue, with '?' for the bounds
+        std::vector<bool> upper;    // per parameter: the window's upper bound (else its lower)
+        std::vector<char> fits;     // per window: its text is the statement with its bounds
+    };
+    void findBoundQuery(const QueryText& query);
+    // A reader's use of the bound statement: not prepared yet, prepared, or not to be used.
+    enum class Bound { NotPrepared, Prepared, Off };
+    void readWindow(size_t k, CatalogueReader& reader, Bound& bound, WindowRows& rows);
+    bool runBound(size_t k, CatalogueReader& reader, Bound& bound);
     void start(int backlog);
     void startThreads();
     void work();
@@ -79,6 +92,7 @@ private:
     std::unique_ptr<WindowRows> m_rows;
     std::unique_ptr<WindowRows::Row> m_row;
     std::unique_ptr<CatalogueQuery> m_query; // one reader: the windows' query on the given connection
+    std::unique_ptr<BoundQuery> m_bound;      // several readers: the query prepared once per reader
     CatalogueCursor::WindowLookups m_lookups;
     std::any m_currentLookups;
     std::exception_ptr m_lookupsError;

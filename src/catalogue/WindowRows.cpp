@@ -2,6 +2,8 @@
 
 #include "catalogue/CatalogueError.h"
 
+#include <charconv>
+
 void WindowRows::append(const CatalogueRow& row) {
     const int n = row.fieldCount();
     if (m_names.isEmpty() && n > 0) {
@@ -10,7 +12,15 @@ void WindowRows::append(const CatalogueRow& row) {
     }
     for (int i = 0; i < n; ++i) {
         Field f;
-        if (!row.isNull(i)) {
+        qint64 number = 0;
+        if (row.heldInteger(i, number)) {
+            // The text QByteArray::number gives, written straight into the arena.
+            char digits[24];
+            const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
+            f.offset = m_bytes.size();
+            f.size = end.ptr - digits;
+            m_bytes.append(digits, f.size);
+        } else if (!row.isNull(i)) {
             const QByteArrayView v = row.utf8(i);
             f.offset = m_bytes.size();
             f.size = v.size();

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <any>
+
 // A list of query texts read ahead by several readers comes out in the list's order, whatever
 // the number of readers and however long each text takes.
 class TestIdWindowReader : public QObject {
@@ -51,6 +53,63 @@ private slots:
         // A text asked out of the list's order is refused.
         std::unique_ptr<CatalogueCursor> other = queryListCursor(connection, {sent[0], sent[1]}, readers);
         QVERIFY_THROWS_EXCEPTION(CatalogueError, other->open(sent[1]));
+    }
+
+    // Several readers run a window query as one statement with the bounds bound where its texts
+    // allow it; every window must still give exactly the rows of its own text, read by one reader.
+    void windowsAsTheirTexts_data() {
+        QTest::addColumn<QString>("query"); // %1 lower, %2 upper, %3 window index
+        QTest::addRow("bounds once") << "SELECT ART_ID, ART_ARTICLE_NR FROM TOF_ARTICLES "
+                                        "WHERE ART_ID >= %1 AND ART_ID <= %2 ORDER BY ART_ID";
+        QTest::addRow("upper first, bounds twice")
+            << "SELECT ART_ID, ART_ID - %1 AS FROM_LOWER FROM TOF_ARTICLES WHERE ART_ID <= %2 "
+               "AND (ART_ID + 0) BETWEEN %1 AND %2 ORDER BY ART_ID";
+        QTest::addRow("a bound in a literal") << "SELECT ART_ID, '<%1>' AS LOWER_TEXT FROM TOF_ARTICLES "
+                                                 "WHERE ART_ID BETWEEN %1 AND %2 ORDER BY ART_ID";
+        QTest::addRow("a text that follows the index")
+            << "SELECT ART_ID, %3 AS K FROM TOF_ARTICLES WHERE ART_ID BETWEEN %1 AND %2 ORDER BY ART_ID";
+        // A number in the first windows, a text after: the columns are typed per window.
+        QTest::addRow("a column typed by its values")
+            << "SELECT ART_ID, CASE WHEN %1 > 4 THEN 'n' || ART_ARTICLE_NR ELSE ART_ID * 2 END AS V "
+               "FROM TOF_ARTICLES WHERE ART_ID >= %1 AND ART_ID <= %2 ORDER BY ART_ID";
+        QTest::addRow("the country test rewritten")
+            << "SELECT ART_ID FROM TOF_ARTICLES WHERE (ART_ID >= %1) AND (ART_ID <= %2) "
+               "AND (ART_CTM SUBRANGE(1 CAST INTEGER) =1) ORDER BY ART_ID";
+    }
+    void windowsAsTheirTexts() {
+        QFETCH(QString, query);
+        DemoCatalogueFixture f;
+        CatalogueConnection connection(f.connectionString());
+        const IdWindowReader::QueryText text = [&query](const IdWindowWalk::Window& w) {
+            return QString(query).replace(QStringLiteral("%1"), QString::number(w.lower))
+                .replace(QStringLiteral("%2"), QString::number(w.upper))
+                .replace(QStringLiteral("%3"), QString::number(w.index));
+        };
+        const IdWindowWalk walk(1, 40, 2);
+        // Readers that run look-ups beside the windows keep the windows' statement prepared.
+        auto rowsOf = [&](int readers) {
+            std::unique_ptr<CatalogueCursor> q = idWindowCursor(connection, walk, text, readers);
+            q->readWindowLookups([](const IdWindowWalk::Window& w, CatalogueCursor&) { return std::any(w.index); });
+            QStringList lines;
+            IdWindowWalk w = walk;
+            while (w.hasNext()) {
+                const IdWindowWalk::Window window = w.next();
+                lines << QStringLiteral("window %1").arg(window.index);
+                q->open(text(window));
+                if (readers > 1 && !q->atEnd() && std::any_cast<int>(q->windowLookups()) != window.index)
+                    lines << QStringLiteral("wrong look-ups");
+                for (; !q->atEnd(); q->next()) {
+                    QStringList fields;
+                    for (int i = 0; i < q->row().fieldCount(); ++i)
+                        fields << (q->row().isNull(i) ? QStringLiteral("NULL") : q->row().text(i));
+                    lines << fields.join(QLatin1Char(';'));
+                }
+            }
+            return lines;
+        };
+        const QStringList one = rowsOf(1);
+        QVERIFY(one.size() > 30);
+        QCOMPARE(rowsOf(3), one);
     }
 };
 

@@ -237,18 +237,6 @@ QByteArrayView CriteriaCells::value(int entry) const {
     return QByteArrayView(m_bytes.constData() + e.offset + e.nameSize, e.valueSize);
 }
 
-namespace {
-
-// The name and value cells of every criteria entry of the list, as criteriaPartsLine cleans them.
-void makeCriteriaCells(const WindowCriteriaList& list, CriteriaCells& cells) {
-    cells.clear();
-    for (auto it = list.byArticle().cbegin(); it != list.byArticle().cend(); ++it)
-        for (const CriteriaEntry& e : it.value())
-            cells.add(it.key(), CleanCellText(trimmedAnsi(e.name)), CleanCellText(trimmedAnsi(e.value)));
-}
-
-} // namespace
-
 void loadPartsWindow(const PartsRun& run, CatalogueCursor& q, PartsWindow& w) {
     const PartsOptions& o = run.options;
     auto guarded = [](std::optional<ExportError>& failure, auto&& load) {
@@ -265,12 +253,8 @@ void loadPartsWindow(const PartsRun& run, CatalogueCursor& q, PartsWindow& w) {
     w.criteriaCells.clear();
     if (o.withCriteria)
         guarded(w.criteriaFailure, [&] {
-            run.criteriaTexts->loadWindow(q, run.language, run.country, w.lo, w.hi, w.criteria);
-            if (o.criteriaLines()) {
-                makeCriteriaCells(w.criteria, w.criteriaCells);
-                w.criteria.clear();
-                w.criteria.markLoaded();
-            }
+            run.criteriaTexts->loadWindow(q, run.language, run.country, w.lo, w.hi, w.criteria,
+                                          o.criteriaLines() ? &w.criteriaCells : nullptr);
         });
     if (o.withCross)
         guarded(w.crossFailure, [&] { w.cross.load(q, run.country, crossKindsText(o.crossKinds), w.lo, w.hi); });
@@ -322,6 +306,11 @@ QString idList(const std::vector<qint64>& ids, size_t from, size_t to) {
 // Ids at a time in an IN list.
 constexpr size_t IdsPerQuery = 500;
 
+// A criteria name or value as the criteria lines write it.
+QByteArray criteriaCell(const QByteArray& text) {
+    return CleanCellText(trimmedAnsi(OneLineText(text)));
+}
+
 } // namespace
 
 void CriteriaTexts::readMissing(CatalogueCursor& q, const std::vector<qint64>& criteria,
@@ -355,8 +344,10 @@ void CriteriaTexts::readMissing(CatalogueCursor& q, const std::vector<qint64>& c
             const CatalogueRow& r = q.row();
             Designation& d = readDesignations[r.integer(0)];
             const std::optional<qint64> language = optionalId(r, 1);
-            if (!language || *language == m_language)
+            if (!language || *language == m_language) {
                 d.texts.push_back(optionalAnsi(r, 2));
+                d.cells.push_back(criteriaCell(d.texts.back().value_or(QByteArray())));
+            }
         }
         q.close();
     }
@@ -366,12 +357,14 @@ void CriteriaTexts::readMissing(CatalogueCursor& q, const std::vector<qint64>& c
             m_criteria.insert(id, readCriteria.value(id));
     for (const qint64 id : designations)
         if (!m_designations.contains(id))
-            m_designations.insert(id, readDesignations.value(id, Designation{false, {}}));
+            m_designations.insert(id, readDesignations.value(id, Designation{false, {}, {}}));
 }
 
 void CriteriaTexts::loadWindow(CatalogueCursor& q, int language, int country, qint64 lo, qint64 hi,
-                               WindowCriteriaList& list) {
+                               WindowCriteriaList& list, CriteriaCells* cells) {
     list.clear();
+    if (cells)
+        cells->clear();
     if (std::shared_lock lock(m_mutex); m_language != language) {
         lock.unlock();
         std::unique_lock relock(m_mutex);
@@ -396,7 +389,10 @@ void CriteriaTexts::loadWindow(CatalogueCursor& q, int language, int country, qi
         }
         if (!byIds) {
             // A result that already holds the texts.
-            list.add(r.integer(id), ansiField(r, name), ansiField(r, value));
+            if (cells)
+                cells->add(r.integer(id), criteriaCell(ansiField(r, name)), criteriaCell(ansiField(r, value)));
+            else
+                list.add(r.integer(id), ansiField(r, name), ansiField(r, value));
             continue;
         }
         rows.push_back({r.integer(id), optionalId(r, criterion), optionalAnsi(r, value), optionalId(r, valueDes)});
@@ -422,12 +418,23 @@ void CriteriaTexts::loadWindow(CatalogueCursor& q, int language, int country, qi
         readMissing(q, criteria, std::move(designations));
 
     // As the joins give them: a missing row joins as NULL, a designation in other languages only
-    // drops the criterion; then each article's pairs once, in criteria order.
-    const std::optional<QByteArray> null;
+    // drops the criterion; then each article's pairs once, in criteria order. The texts are
+    // pointed at, not copied: the cache is shared by the readers, and copying its texts made
+    // them fight over the reference counts.
+    struct Text {
+        const std::optional<QByteArray>* raw = nullptr; // nullptr: NULL
+        const QByteArray* cell = nullptr;              // criteriaCell(raw), when known
+    };
+    const auto same = [](const std::optional<QByteArray>* a, const std::optional<QByteArray>* b) {
+        const bool aNull = !a || !*a, bNull = !b || !*b;
+        return aNull == bNull && (aNull || **a == **b);
+    };
+    const QByteArray emptyCell;
+    QByteArray valueCell;
     std::shared_lock lock(m_mutex);
-    std::vector<std::pair<std::optional<QByteArray>, std::optional<QByteArray>>> seen;
+    std::vector<std::pair<const std::optional<QByteArray>*, const std::optional<QByteArray>*>> seen;
     qint64 article = 0;
-    std::vector<std::optional<QByteArray>> names, values;
+    std::vector<Text> names, values;
     for (const CriteriaRow& r : rows) {
         if (seen.empty() || r.article != article) {
             seen.clear();
@@ -436,30 +443,40 @@ void CriteriaTexts::loadWindow(CatalogueCursor& q, int language, int country, qi
         names.clear();
         const auto criterion = r.criterion ? m_criteria.constFind(*r.criterion) : m_criteria.cend();
         if (criterion == m_criteria.cend() || criterion->empty()) {
-            names.push_back(null);
+            names.push_back({nullptr, &emptyCell});
         } else {
             for (const std::optional<qint64>& des : *criterion) {
                 const auto d = des ? m_designations.constFind(*des) : m_designations.cend();
                 if (d == m_designations.cend() || !d->exists)
-                    names.push_back(null);
+                    names.push_back({nullptr, &emptyCell});
                 else
-                    names.insert(names.end(), d->texts.begin(), d->texts.end());
+                    for (size_t k = 0; k < d->texts.size(); ++k)
+                        names.push_back({&d->texts[k], &d->cells[k]});
             }
         }
         values.clear();
         const auto d = r.valueDesignation ? m_designations.constFind(*r.valueDesignation) : m_designations.cend();
         if (d == m_designations.cend() || !d->exists) {
-            values.push_back(r.value);
+            values.push_back({&r.value, nullptr});
         } else {
-            for (const std::optional<QByteArray>& text : d->texts)
-                values.push_back(text ? text : r.value);
+            for (size_t k = 0; k < d->texts.size(); ++k)
+                values.push_back(d->texts[k] ? Text{&d->texts[k], &d->cells[k]} : Text{&r.value, nullptr});
         }
-        for (const std::optional<QByteArray>& n : names)
-            for (const std::optional<QByteArray>& v : values) {
-                if (std::find(seen.begin(), seen.end(), std::pair{n, v}) != seen.end())
+        for (const Text& n : names)
+            for (const Text& v : values) {
+                if (std::find_if(seen.begin(), seen.end(), [&](const auto& p) {
+                        return same(p.first, n.raw) && same(p.second, v.raw);
+                    }) != seen.end())
                     continue;
-                seen.emplace_back(n, v);
-                list.add(r.article, n.value_or(QByteArray()), v.value_or(QByteArray()));
+                seen.emplace_back(n.raw, v.raw);
+                if (!cells) {
+                    list.add(r.article, n.raw && *n.raw ? **n.raw : QByteArray(),
+                             v.raw && *v.raw ? **v.raw : QByteArray());
+                    continue;
+                }
+                if (!v.cell)
+                    valueCell = criteriaCell(v.raw && *v.raw ? **v.raw : QByteArray());
+                cells->add(r.article, *n.cell, v.cell ? *v.cell : valueCell);
             }
     }
 }

@@ -171,8 +171,10 @@ QString criteriaIdsWindowQuery(int country, qint64 lo, qint64 hi);
 // criteriaWindowQuery, without joining four tables per row. Several readers share one.
 class CriteriaTexts {
 public:
-    // Loads the criteria of lo..hi into list. Throws CatalogueError.
-    void loadWindow(CatalogueCursor& q, int language, int country, qint64 lo, qint64 hi, WindowCriteriaList& list);
+    // Loads the criteria of lo..hi into list, or with cells their cleaned cells into cells (list
+    // then stays empty, marked loaded). Throws CatalogueError.
+    void loadWindow(CatalogueCursor& q, int language, int country, qint64 lo, qint64 hi, WindowCriteriaList& list,
+                    CriteriaCells* cells = nullptr);
 
 private:
     // A designation's texts in the language (none: it exists in other languages only); one
@@ -180,6 +182,7 @@ private:
     struct Designation {
         bool exists = true;
         std::vector<std::optional<QByteArray>> texts;
+        std::vector<QByteArray> cells; // each text as a cell of the criteria lines
     };
     void readMissing(CatalogueCursor& q, const std::vector<qint64>& criteria, std::vector<qint64> designations);
 
