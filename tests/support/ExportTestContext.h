@@ -11,6 +11,7 @@
 #include "export/engine/IdFilter.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 
 // Everything an exporter needs, headless: a temporary program folder, an export folder beside
@@ -28,6 +29,13 @@ public:
     QString program(const QString& name) const { return folder.file(name); }
     QStringList outputFiles() const {
         return QDir(outputDir()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // Every output file's bytes by name, to compare two runs whole.
+    QMap<QString, QByteArray> outputBytes() const {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : outputFiles())
+            files[name] = readBytes(out(name));
+        return files;
     }
 
     TempProgramFolder folder;

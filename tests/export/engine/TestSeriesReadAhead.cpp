@@ -1,7 +1,7 @@
 // A series that reads its next step's query ahead on a connection of its own writes the same
 // files and log as one that reads each step when it comes: parts cut per item, unticked items,
 // a failing step query (the walk going on or ending), and a stop in the middle.
-#include "DemoCatalogue.h"
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 
 #include "catalogue/CatalogueRow.h"
@@ -78,8 +78,8 @@ Q_DECLARE_METATYPE(QueryFailure)
 class TestSeriesReadAhead : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_cs;
+    DemoCatalogueFixture m_catalogue;
+    const QString m_cs = m_catalogue.connectionString();
 
     Outcome run(int readers, bool readAhead, Options o, QueryFailure after = QueryFailure::NextStep,
                 int stopAtEvent = 0) {
@@ -98,8 +98,7 @@ private:
         runTable(table(readAhead, after), o, t.ctx);
         if (stopAtEvent > 0 && !t.prompter.verify())
             qWarning("the stop question did not come");
-        for (const QString& name : t.outputFiles())
-            out.files[name] = readBytes(t.out(name));
+        out.files = t.outputBytes();
         out.log = t.log.lines;
         out.label11 = t.progress.label(Progress::Label11);
         out.label13 = t.progress.label(Progress::Label13);
@@ -108,14 +107,6 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        QVERIFY2(!dsn.isEmpty(), qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
-    }
-
     void sameAsStepByStep_data() {
         QTest::addColumn<qint64>("failingItem");
         QTest::addColumn<QueryFailure>("after");

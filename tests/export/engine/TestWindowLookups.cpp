@@ -129,8 +129,7 @@ private:
         if (stopAtEvent > 0 && !t.prompter.verify())
             qWarning("the stop question did not come");
         Outcome out;
-        for (const QString& name : t.outputFiles())
-            out.files[name] = readBytes(t.out(name));
+        out.files = t.outputBytes();
         out.log = t.log.lines;
         return out;
     }
