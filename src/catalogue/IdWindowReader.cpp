@@ -62,6 +62,19 @@ bool outsideLiterals(const QString& text, qsizetype pos) {
     return text.left(pos).count(QLatin1Char('\'')) % 2 == 0;
 }
 
+// The next bound mark in the text from a position: where (-1 for none) and whether the upper.
+struct Mark {
+    qsizetype at = -1;
+    bool upper = false;
+    qsizetype end() const { return at + QString::number(upper ? MarkUpper : MarkLower).size(); }
+};
+Mark nextMark(const QString& text, qsizetype from) {
+    const qsizetype l = text.indexOf(QString::number(MarkLower), from);
+    const qsizetype u = text.indexOf(QString::number(MarkUpper), from);
+    const qsizetype at = l < 0 ? u : u < 0 ? l : qMin(l, u);
+    return {at, at >= 0 && at == u};
+}
+
 } // namespace
 
 // Preparing a long window query once per window cost as much as reading the window's rows: when
@@ -74,22 +87,20 @@ void IdWindowReader::findBoundQuery(const QueryText& query) {
     } catch (...) {
         return; // an exporter that cannot write such bounds has its windows run as texts
     }
-    const QString lower = QString::number(MarkLower), upper = QString::number(MarkUpper);
     // The pieces of the text between the bounds, and which bound follows each piece.
     std::vector<QString> pieces;
     auto bound = std::make_unique<BoundQuery>();
     for (qsizetype from = 0;;) {
-        const qsizetype l = probe.indexOf(lower, from), u = probe.indexOf(upper, from);
-        const qsizetype at = l < 0 ? u : u < 0 ? l : qMin(l, u);
-        if (at < 0) {
+        const Mark m = nextMark(probe, from);
+        if (m.at < 0) {
             pieces.push_back(probe.mid(from));
             break;
         }
-        if (!outsideLiterals(probe, at))
+        if (!outsideLiterals(probe, m.at))
             return;
-        pieces.push_back(probe.mid(from, at - from));
-        bound->upper.push_back(at == u);
-        from = at + (at == u ? upper.size() : lower.size());
+        pieces.push_back(probe.mid(from, m.at - from));
+        bound->upper.push_back(m.upper);
+        from = m.end();
     }
     if (bound->upper.empty())
         return;
@@ -98,18 +109,17 @@ void IdWindowReader::findBoundQuery(const QueryText& query) {
     QString sql;
     size_t marks = 0;
     for (qsizetype from = 0;;) {
-        const qsizetype l = rewritten.indexOf(lower, from), u = rewritten.indexOf(upper, from);
-        const qsizetype at = l < 0 ? u : u < 0 ? l : qMin(l, u);
-        if (at < 0) {
+        const Mark m = nextMark(rewritten, from);
+        if (m.at < 0) {
             sql += rewritten.mid(from);
             break;
         }
-        if (marks >= bound->upper.size() || bound->upper[marks] != (at == u) || !outsideLiterals(rewritten, at))
+        if (marks >= bound->upper.size() || bound->upper[marks] != m.upper || !outsideLiterals(rewritten, m.at))
             return;
-        sql += rewritten.mid(from, at - from);
+        sql += rewritten.mid(from, m.at - from);
         sql += QLatin1Char('?');
         ++marks;
-        from = at + (at == u ? upper.size() : lower.size());
+        from = m.end();
     }
     if (marks != bound->upper.size())
         return;

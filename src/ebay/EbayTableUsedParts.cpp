@@ -278,23 +278,14 @@ bool carsWanted(const EbayUsedPartsOptions& o) {
     return o.vehicles || (o.form() == Form::Columns && o.groupByModel) || (o.titleColumn() && o.titleModel);
 }
 
-// Ids in one look-up query: the queries of a window run side by side on connections of their own.
+// Ids in one look-up query; a window's look-ups take one query per list.
 constexpr int IdsPerQuery = 1000;
 
-// One query per id list, spread over the cursors; the results come back in list order, so the rows
-// are those one query over all the ids would give. The first failing list fails the window, as the
-// one query did.
-template <class R, class F>
-std::vector<R> readLists(const std::vector<CatalogueCursor*>& cursors, const QStringList& lists, F read) {
-    std::vector<R> out(size_t(lists.size()));
-    std::vector<CursorJob> jobs;
-    jobs.reserve(out.size());
-    for (qsizetype i = 0; i < lists.size(); ++i)
-        jobs.push_back([&, i](CatalogueCursor& c) { read(c, lists[i], out[size_t(i)]); });
-    for (const std::exception_ptr& failure : runCursorJobs(jobs, cursors))
-        if (failure)
-            std::rethrow_exception(failure);
-    return out;
+// Each query of a look-up runs over the ids a list at a time, in order: its rows are those one
+// query over all the ids would give.
+template <class F> void readLists(CatalogueCursor& rs, const std::vector<qint64>& ascendingIds, F read) {
+    for (const QString& list : idLists(ascendingIds, IdsPerQuery))
+        read(rs, list);
 }
 
 std::vector<qint64> sortedIds(const QSet<qint64>& ids) {
@@ -305,39 +296,34 @@ std::vector<qint64> sortedIds(const QSet<qint64>& ids) {
 
 // The vehicle texts of the types: what FillDataCars(type, 0, 0) gives for each of them.
 std::vector<std::pair<qint64, DataCars>> readCars(const EbayUsedPartsOptions& o, const QSet<qint64>& types,
-                                                  const std::vector<CatalogueCursor*>& cursors) {
+                                                  CatalogueCursor& cursor) {
     const EbayArticleOptions& a = o.article;
-    using Cars = std::vector<std::pair<qint64, DataCars>>;
-    const std::vector<Cars> lists = readLists<Cars>(
-        cursors, idLists(sortedIds(types), IdsPerQuery), [&a](CatalogueCursor& rs, const QString& list, Cars& out) {
-            rs.open(EbayVehicleRows::query(a, lat(" AND (TOF_TYPES.TYP_ID IN (") + list + lat("))")));
-            if (rs.atEnd())
-                return;
-            const EbayVehicleRows columns(rs.row());
-            QSet<qint64> done;
-            for (; !rs.atEnd(); rs.next()) {
-                const CatalogueRow& r = rs.row();
-                const qint64 typ = columns.typId(r);
-                // The first row of a type, as FillDataCars reads it.
-                if (done.contains(typ))
-                    continue;
-                done.insert(typ);
-                out.push_back({typ, DataCars{}});
-                columns.fill(a, r, out.back().second);
-            }
-        });
-    Cars cars;
-    for (const Cars& list : lists)
-        cars.insert(cars.end(), list.begin(), list.end());
+    std::vector<std::pair<qint64, DataCars>> cars;
+    readLists(cursor, sortedIds(types), [&](CatalogueCursor& rs, const QString& list) {
+        rs.open(EbayVehicleRows::query(a, lat(" AND (TOF_TYPES.TYP_ID IN (") + list + lat("))")));
+        if (rs.atEnd())
+            return;
+        const EbayVehicleRows columns(rs.row());
+        QSet<qint64> done;
+        for (; !rs.atEnd(); rs.next()) {
+            const CatalogueRow& r = rs.row();
+            const qint64 typ = columns.typId(r);
+            // The first row of a type, as FillDataCars reads it.
+            if (done.contains(typ))
+                continue;
+            done.insert(typ);
+            cars.push_back({typ, DataCars{}});
+            columns.fill(a, r, cars.back().second);
+        }
+    });
     return cars;
 }
 
 // A window of articles read on the cursors: its vehicle types, their texts and the linkage notes.
 // Touches nothing but the cursors, the types asked and what it returns, so it may run beside the
 // window before.
-WindowData readWindow(const EbayUsedPartsOptions& o, const QList<qint64>& ids,
-                      const std::vector<CatalogueCursor*>& cursors, const std::vector<CatalogueCursor*>& carCursors,
-                      QSet<qint64>& typesAsked) {
+WindowData readWindow(const EbayUsedPartsOptions& o, const QList<qint64>& ids, CatalogueCursor& cursor,
+                      CatalogueCursor& carCursor, QSet<qint64>& typesAsked) {
     WindowData w;
     if (ids.isEmpty())
         return w;
@@ -346,19 +332,15 @@ WindowData readWindow(const EbayUsedPartsOptions& o, const QList<qint64>& ids,
     {
         // Sorted here, and each article's type with its smallest linkage: cheaper than the
         // catalogue's grouping.
-        using Links = std::vector<std::array<qint64, 3>>;
+        std::vector<std::array<qint64, 3>> links;
         std::vector<qint64> artIds(ids.begin(), ids.end());
         std::sort(artIds.begin(), artIds.end());
-        const std::vector<Links> lists = readLists<Links>(
-            cursors, idLists(artIds, IdsPerQuery), [&o](CatalogueCursor& rs, const QString& list, Links& out) {
-                for (rs.open(EbayTableUsedParts::vehiclesQuery(o, list)); !rs.atEnd(); rs.next()) {
-                    const CatalogueRow& r = rs.row();
-                    out.push_back({r.integer(0), r.integer(1), r.integer(2)});
-                }
-            });
-        Links links;
-        for (const Links& list : lists)
-            links.insert(links.end(), list.begin(), list.end());
+        readLists(cursor, artIds, [&](CatalogueCursor& rs, const QString& list) {
+            for (rs.open(EbayTableUsedParts::vehiclesQuery(o, list)); !rs.atEnd(); rs.next()) {
+                const CatalogueRow& r = rs.row();
+                links.push_back({r.integer(0), r.integer(1), r.integer(2)});
+            }
+        });
         std::sort(links.begin(), links.end());
         for (size_t i = 0; i < links.size(); ++i) {
             const auto& [art, typ, la] = links[i];
@@ -379,56 +361,44 @@ WindowData readWindow(const EbayUsedPartsOptions& o, const QList<qint64>& ids,
                 }
         w.newTypes = QList<qint64>(types.begin(), types.end());
         if (!types.isEmpty())
-            w.cars = readCars(o, types, carCursors);
+            w.cars = readCars(o, types, carCursor);
     }
     if (las.isEmpty())
         return w;
-    struct Criterion {
-        qint64 la;
-        QString name, value;
-    };
-    using Criteria = std::vector<Criterion>;
-    const std::vector<Criteria> lists = readLists<Criteria>(
-        cursors, idLists(sortedIds(las), IdsPerQuery), [&o](CatalogueCursor& rs, const QString& list, Criteria& out) {
-            for (rs.open(EbayTableUsedParts::notesQuery(o, list)); !rs.atEnd(); rs.next()) {
-                const CatalogueRow& r = rs.row();
-                out.push_back({r.integer(0), r.text(2), r.text(3)});
-            }
-        });
     const EbayArticleOptions& a = o.article;
     const QString separator = a.noteSeparatorText ? a.noteSeparator : lat("\n");
     qint64 current = -1;
     QSet<QPair<QString, QString>> seen;
-    for (const Criteria& list : lists)
-        for (const Criterion& c : list) {
-            if (c.la != current) {
-                current = c.la;
+    readLists(cursor, sortedIds(las), [&](CatalogueCursor& rs, const QString& list) {
+        for (rs.open(EbayTableUsedParts::notesQuery(o, list)); !rs.atEnd(); rs.next()) {
+            const CatalogueRow& r = rs.row();
+            const qint64 la = r.integer(0);
+            if (la != current) {
+                current = la;
                 seen.clear();
             }
             // One note piece per distinct name and value, in the order of the linkage's criteria.
-            const QPair<QString, QString> pair{c.name, c.value};
+            const QPair<QString, QString> pair{r.text(2), r.text(3)};
             if (seen.contains(pair))
                 continue;
             seen.insert(pair);
-            QString& note = w.notes[c.la];
+            QString& note = w.notes[la];
             const QString piece = pair.first + a.noteNameValue + u' ' + pair.second;
             note = seen.size() == 1 ? piece : note + separator + u' ' + piece;
         }
+    });
     return w;
 }
 
-// The window's data, read ahead on the other thread or now.
-void install(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, std::any& read,
-             EbayRunServices& s);
-
+// The window's data, read ahead on a reading thread or now.
 void install(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, std::any& read,
              EbayRunServices& s) {
     if (recordNeeded(o))
         s.records.prefetch(ids, o.titleColumn() ? 4 : 3);
     WindowData* ahead = std::any_cast<WindowData>(&read);
-    WindowData w = ahead ? std::move(*ahead)
-                         : readWindow(o, ids, {&s.catalogue.recordset(2)}, {&s.catalogue.recordset(4)},
-                                      (*state.typesAsked)[MaxReaders]);
+    WindowData w =
+        ahead ? std::move(*ahead)
+              : readWindow(o, ids, s.catalogue.recordset(2), s.catalogue.recordset(4), (*state.typesAsked)[MaxReaders]);
     // A type another reader brought before stays as it came: every reader reads it alike.
     for (auto& [typ, car] : w.cars) {
         car.TypId = typ;
@@ -448,10 +418,10 @@ void install(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>
 // A window read on a reading thread, on its cursor.
 std::any readAhead(const EbayUsedPartsOptions& o, const std::shared_ptr<TypesAsked>& typesAsked,
                    const QList<qint64>& ids, CatalogueCursor& cursor, int reader) {
-    return readWindow(o, ids, {&cursor}, {&cursor}, (*typesAsked)[size_t(qBound(0, reader, MaxReaders - 1))]);
+    return readWindow(o, ids, cursor, cursor, (*typesAsked)[size_t(qBound(0, reader, MaxReaders - 1))]);
 }
 
-// A window read in turn, on the window's connection and the side ones.
+// A window read in turn, on the window's own connection.
 void prefetch(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, EbayRunServices& s) {
     std::any none;
     install(o, state, ids, none, s);
