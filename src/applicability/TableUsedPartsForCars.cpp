@@ -11,6 +11,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CursorJobs.h"
+#include "catalogue/WindowRows.h"
 #include "common/TextHelpers.h"
 #include "export/CellLook.h"
 #include "export/TextCell.h"
@@ -31,8 +32,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -251,6 +254,118 @@ QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedParts
     return l.join(CR);
 }
 
+QString usedPartsBrandIdsScanQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId,
+                                   int country) {
+    QStringList types{QStringLiteral("SELECT TOF_TYPES.TYP_ID")};
+    types << vehicleSource(o, mfaId, country);
+    QStringList l{QStringLiteral("SELECT "),
+                  QStringLiteral("TOF_LINK_LA_TYP.LAT_TYP_ID AS QVR_TYP_ID, TOF_LINK_LA_TYP.LAT_GA_ID AS QVR_GA_ID, "
+                                 "TOF_LINK_ART.LA_ART_ID AS QVR_ART_ID, TOF_LINK_LA_TYP.LAT_LA_ID")};
+    // The unary plus keeps the type index out of the plan: a brand's linkages lie all over the
+    // table, so one pass over it costs less than a search per type.
+    l << partsSource(f, QString(),
+                     QStringLiteral("(+TOF_LINK_LA_TYP.LAT_TYP_ID IN (") + types.join(CR) + QStringLiteral("))"),
+                     country);
+    return l.join(CR);
+}
+
+namespace {
+
+// A row of four ids, as the ids query gives it.
+class IdsRow final : public CatalogueRow {
+public:
+    static constexpr int Fields = 4;
+    IdsRow(const QByteArrayList& names, const std::array<qint64, Fields>& ids) : m_names(names), m_ids(ids) {}
+    int fieldCount() const override { return Fields; }
+    QByteArray fieldName(int index) const override { return m_names.value(index); }
+    bool isNull(int) const override { return false; }
+    QByteArrayView utf8(int index) const override {
+        QByteArray& text = m_texts.at(size_t(index));
+        text = QByteArray::number(m_ids.at(size_t(index)));
+        return text;
+    }
+    qint64 integer(int index, bool* ok) const override {
+        if (ok)
+            *ok = true;
+        return m_ids.at(size_t(index));
+    }
+    bool heldInteger(int index, qint64& value) const override {
+        value = m_ids.at(size_t(index));
+        return true;
+    }
+
+private:
+    const QByteArrayList& m_names;
+    std::array<qint64, Fields> m_ids;
+    mutable std::array<QByteArray, Fields> m_texts;
+};
+
+// The field as an integer whose text is the integer's own, as the row would write it.
+bool plainInteger(const CatalogueRow& r, int index, qint64& value) {
+    if (r.heldInteger(index, value))
+        return true;
+    bool ok = false;
+    value = r.integer(index, &ok);
+    return ok && r.utf8(index) == QByteArray::number(value);
+}
+
+} // namespace
+
+bool scansLinkages(CatalogueCursor& q, qint64 mfaId, int country) {
+    qint64 all = 0, brand = 0;
+    try {
+        q.open(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN TOF_MODELS.MOD_MFA_ID=") + QString::number(mfaId) +
+               QStringLiteral(" THEN 1 ELSE 0 END) FROM TOF_TYPES JOIN TOF_MODELS ON "
+                              "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE ") +
+               CatalogueSql::CountryTest(QStringLiteral("TOF_TYPES.TYP_CTM"), country));
+        if (!q.atEnd()) {
+            all = q.row().integer(0);
+            brand = q.row().integer(1);
+        }
+        q.close();
+    } catch (...) {
+        try {
+            q.close();
+        } catch (...) {
+        }
+        return false;
+    }
+    return brand > 0 && brand * LinkageScanShare >= all;
+}
+
+bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRows& rows) {
+    using Ids = std::array<qint64, IdsRow::Fields>;
+    std::vector<Ids> ids;
+    QByteArrayList names;
+    for (q.open(scanSql); !q.atEnd(); q.next()) {
+        const CatalogueRow& r = q.row();
+        if (names.isEmpty()) {
+            if (r.fieldCount() != IdsRow::Fields) {
+                q.close();
+                return false;
+            }
+            for (int i = 0; i < IdsRow::Fields; ++i)
+                names << r.fieldName(i);
+        }
+        Ids row;
+        for (int i = 0; i < IdsRow::Fields; ++i) {
+            if (!plainInteger(r, i, row[size_t(i)])) {
+                q.close();
+                return false;
+            }
+        }
+        ids.push_back(row);
+    }
+    q.close();
+    // Integers order alike in every catalogue: this is the ids query's DISTINCT and ORDER BY.
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    rows.reserve(int(ids.size()), IdsRow::Fields);
+    for (const Ids& row : ids)
+        rows.append(IdsRow(names, row));
+    return true;
+}
+
 QString usedPartsArticleTextsQuery(const QString& articles, int language, int country) {
     using namespace CatalogueSql;
     return QStringList{
@@ -373,11 +488,52 @@ QHash<qint64, QByteArray> linesCells(QHash<qint64, QString>&& texts, const CellL
 }
 
 // What a row takes of its article, gathered in one place so that a row looks its article up once.
+// Its cells are kept one after the other in one block: a brand holds many articles.
 struct ArticleEntry {
-    ArticleCells cells;
-    QByteArray criteria, cross;
-    qint64 price = -1; // hundredths, of the brand's own prices
+    QByteArray cells;                           // codes, names, criteria, cross
+    quint32 names = 0, criteria = 0, cross = 0; // where each starts
+    qint64 price = -1;                          // hundredths, of the brand's own prices
     bool texts = false, hasCriteria = false, hasCross = false;
+
+    QByteArrayView codesCell() const { return QByteArrayView(cells).first(names); }
+    QByteArrayView namesCell() const { return QByteArrayView(cells).sliced(names, criteria - names); }
+    QByteArrayView criteriaCell() const { return QByteArrayView(cells).sliced(criteria, cross - criteria); }
+    QByteArrayView crossCell() const { return QByteArrayView(cells).sliced(cross); }
+    void set(QByteArrayView codes, QByteArrayView names, QByteArrayView criteria, QByteArrayView cross) {
+        QByteArray c;
+        c.reserve(codes.size() + names.size() + criteria.size() + cross.size());
+        c += codes;
+        this->names = quint32(c.size());
+        c += names;
+        this->criteria = quint32(c.size());
+        c += criteria;
+        this->cross = quint32(c.size());
+        c += cross;
+        cells = std::move(c);
+    }
+};
+
+// The entries of a brand's articles in parts by id: part i holds ids from first[i] on.
+struct ArticleEntries {
+    std::vector<qint64> first;
+    std::vector<QHash<qint64, ArticleEntry>> parts;
+
+    // One part for every id.
+    QHash<qint64, ArticleEntry>& whole() {
+        if (parts.empty()) {
+            first = {std::numeric_limits<qint64>::min()};
+            parts.resize(1);
+        }
+        return parts.front();
+    }
+    const ArticleEntry* find(qint64 art) const {
+        const auto after = std::upper_bound(first.begin(), first.end(), art);
+        if (after == first.begin())
+            return nullptr;
+        const QHash<qint64, ArticleEntry>& part = parts[size_t(after - first.begin() - 1)];
+        const auto it = part.constFind(art);
+        return it == part.constEnd() ? nullptr : &*it;
+    }
 };
 
 // The look-ups of one vehicle brand.
@@ -397,36 +553,158 @@ struct BrandLookups {
     CataloguePrices prices;
     std::exception_ptr pricesError;
     // The articles' texts, criteria, cross numbers and prices by ART_ID (see joinArticles()).
-    QHash<qint64, ArticleEntry> entries;
+    ArticleEntries entries;
+    // The suppliers' brands, for the article texts read on lists of ids.
+    std::shared_ptr<const QHash<qint64, QString>> suppliers;
 };
+
+// The texts of the articles of an id list without a sub-select per article: the article's own
+// columns, then its look-up numbers and the designations of its names, grouped by the catalogue,
+// so that the least of several texts is the catalogue's own choice, as in the sub-selects.
+QString articleColumnsQuery(const QString& ids) {
+    return QStringLiteral("SELECT TOF_ARTICLES.ART_ID, TOF_ARTICLES.ART_SUP_ID, TOF_ARTICLES.ART_ARTICLE_NR, "
+                          "TOF_ARTICLES.ART_COMPLETE_DES_ID FROM TOF_ARTICLES WHERE (TOF_ARTICLES.ART_ID IN (") +
+           ids + QStringLiteral("))");
+}
+QString articleNumbersQuery(const QString& ids, int country) {
+    return QStringLiteral("SELECT TOF_ART_LOOKUP.ARL_ART_ID, TOF_ART_LOOKUP.ARL_KIND, "
+                          "MIN(TOF_ART_LOOKUP.ARL_SEARCH_NUMBER), "
+                          "MIN(CASE WHEN TOF_ART_LOOKUP.ARL_SORT = 1 THEN TOF_ART_LOOKUP.ARL_DISPLAY_NR END) "
+                          "FROM TOF_ART_LOOKUP WHERE (TOF_ART_LOOKUP.ARL_ART_ID IN (") +
+           ids + QStringLiteral(")) AND (TOF_ART_LOOKUP.ARL_KIND IN ('1','2','5')) AND ") +
+           CatalogueSql::CountryTest(QStringLiteral("TOF_ART_LOOKUP.ARL_CTM"), country) +
+           QStringLiteral(" GROUP BY TOF_ART_LOOKUP.ARL_ART_ID, TOF_ART_LOOKUP.ARL_KIND");
+}
+QString designationTextsQuery(const QString& ids, int language) {
+    return QStringLiteral("SELECT TOF_DESIGNATIONS.DES_ID, MIN(TOF_DES_TEXTS.TEX_TEXT) FROM TOF_DES_TEXTS JOIN "
+                          "TOF_DESIGNATIONS ON ((TOF_DES_TEXTS.TEX_ID=TOF_DESIGNATIONS.DES_TEX_ID) AND "
+                          "((TOF_DESIGNATIONS.DES_LNG_ID=") +
+           QString::number(language) + QStringLiteral("))) WHERE (TOF_DESIGNATIONS.DES_ID IN (") + ids +
+           QStringLiteral(")) GROUP BY TOF_DESIGNATIONS.DES_ID");
+}
+const QString SuppliersQuery =
+    QStringLiteral("SELECT TOF_SUPPLIERS.SUP_ID, TOF_SUPPLIERS.SUP_BRAND FROM TOF_SUPPLIERS");
+
+// Every supplier's brand by SUP_ID (the first row of an id, as a scalar sub-select takes it).
+QHash<qint64, QString> readSuppliers(CatalogueCursor& q) {
+    QHash<qint64, QString> brands;
+    try {
+        for (q.open(SuppliersQuery); !q.atEnd(); q.next()) {
+            bool ok = false;
+            const qint64 id = q.row().integer(0, &ok);
+            if (ok && !brands.contains(id))
+                brands.insert(id, q.row().text(1));
+        }
+        q.close();
+    } catch (...) {
+        try {
+            q.close();
+        } catch (...) {
+        }
+        throw;
+    }
+    return brands;
+}
+
+// The cells of the articles of an id list (sqls: its columns and numbers queries) into
+// b.articles; `sql` is the query under way, for a failure.
+void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QStringList& sqls, int language,
+                      const QByteArray& opener, bool imageName, QString& sql) {
+    struct Texts {
+        qint64 supplier = -1, designation = -1;
+        QString number, code, ean, userNumber;
+    };
+    QHash<qint64, Texts> texts;
+    std::vector<qint64> designations;
+    sql = sqls[0];
+    for (q.open(sql); !q.atEnd(); q.next()) {
+        const CatalogueRow& r = q.row();
+        bool ok = false;
+        const qint64 art = r.integer(0, &ok);
+        if (!ok || texts.contains(art))
+            continue;
+        Texts& t = texts[art];
+        bool supplier = false, designation = false;
+        const qint64 sup = r.integer(1, &supplier);
+        const qint64 des = r.integer(3, &designation);
+        t.supplier = supplier ? sup : -1;
+        t.designation = designation ? des : -1;
+        t.number = r.text(2);
+        if (designation)
+            designations.push_back(des);
+    }
+    q.close();
+    sql = sqls[1];
+    for (q.open(sql); !q.atEnd(); q.next()) {
+        const CatalogueRow& r = q.row();
+        bool ok = false;
+        const qint64 art = r.integer(0, &ok);
+        const auto it = ok ? texts.find(art) : texts.end();
+        if (it == texts.end())
+            continue;
+        const QString kind = trimmedField(r.text(1));
+        if (kind == QLatin1String("1"))
+            it->code = r.text(2);
+        else if (kind == QLatin1String("5"))
+            it->ean = r.text(2);
+        else if (kind == QLatin1String("2"))
+            it->userNumber = r.text(3);
+    }
+    q.close();
+    std::sort(designations.begin(), designations.end());
+    designations.erase(std::unique(designations.begin(), designations.end()), designations.end());
+    QHash<qint64, QString> names;
+    for (const QString& ids : idLists(designations, 8192)) {
+        sql = designationTextsQuery(ids, language);
+        for (q.open(sql); !q.atEnd(); q.next()) {
+            bool ok = false;
+            const qint64 des = q.row().integer(0, &ok);
+            if (ok && !names.contains(des))
+                names.insert(des, q.row().text(1));
+        }
+        q.close();
+    }
+    b.articles.reserve(texts.size());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const Texts& t = it.value();
+        b.articles.insert(it.key(), articleCells(opener, imageName, trimmedField(b.suppliers->value(t.supplier)),
+                                                 trimmedField(t.code), trimmedField(t.number),
+                                                 trimmedField(names.value(t.designation)), trimmedField(t.ean),
+                                                 trimmedField(t.userNumber)));
+    }
+}
 
 // Moves the article texts, criteria and cross numbers of b into one entry per article, each with
 // its price in b; done where the look-ups were read, off the thread that builds the rows.
 void joinArticles(BrandLookups& b, QHash<qint64, ArticleEntry>& entries) {
     entries.reserve(entries.size() + std::max({b.articles.size(), b.criteria.size(), b.cross.size()}));
-    const auto entry = [&](qint64 art) -> ArticleEntry& {
+    const auto join = [&](qint64 art, const ArticleCells* texts, const QByteArray* criteria, const QByteArray* cross) {
         const auto it = entries.find(art);
-        if (it != entries.end())
-            return *it;
-        ArticleEntry& e = entries[art];
-        e.price = b.prices.price(art);
-        return e;
+        ArticleEntry& e = it != entries.end() ? *it : entries[art];
+        if (it == entries.end())
+            e.price = b.prices.price(art);
+        // An article met again keeps what it had of the kinds it is not given now.
+        const ArticleEntry old = e;
+        e.set(texts ? QByteArrayView(texts->codes) : old.codesCell(),
+              texts ? QByteArrayView(texts->names) : old.namesCell(),
+              criteria ? QByteArrayView(*criteria) : old.criteriaCell(),
+              cross ? QByteArrayView(*cross) : old.crossCell());
+        e.texts = e.texts || texts;
+        e.hasCriteria = e.hasCriteria || criteria;
+        e.hasCross = e.hasCross || cross;
     };
-    for (auto it = b.articles.begin(); it != b.articles.end(); ++it) {
-        ArticleEntry& e = entry(it.key());
-        e.cells = std::move(it.value());
-        e.texts = true;
-    }
-    for (auto it = b.criteria.begin(); it != b.criteria.end(); ++it) {
-        ArticleEntry& e = entry(it.key());
-        e.criteria = std::move(it.value());
-        e.hasCriteria = true;
-    }
-    for (auto it = b.cross.begin(); it != b.cross.end(); ++it) {
-        ArticleEntry& e = entry(it.key());
-        e.cross = std::move(it.value());
-        e.hasCross = true;
-    }
+    const auto find = [](const QHash<qint64, QByteArray>& h, qint64 art) -> const QByteArray* {
+        const auto it = h.constFind(art);
+        return it == h.constEnd() ? nullptr : &*it;
+    };
+    for (auto it = b.articles.cbegin(); it != b.articles.cend(); ++it)
+        join(it.key(), &it.value(), find(b.criteria, it.key()), find(b.cross, it.key()));
+    for (auto it = b.criteria.cbegin(); it != b.criteria.cend(); ++it)
+        if (!b.articles.contains(it.key()))
+            join(it.key(), nullptr, &it.value(), find(b.cross, it.key()));
+    for (auto it = b.cross.cbegin(); it != b.cross.cend(); ++it)
+        if (!b.articles.contains(it.key()) && !b.criteria.contains(it.key()))
+            join(it.key(), nullptr, nullptr, &it.value());
     b.articles.clear();
     b.criteria.clear();
     b.cross.clear();
@@ -450,7 +728,7 @@ struct UsedPartsState {
     qint64 typId = -1;
     bool typeSkipped = false;
     // Of the brand under way.
-    QHash<qint64, ArticleEntry> articles;
+    ArticleEntries articles;
     QHash<qint64, QByteArray> terms; // by LA_ID
     QHash<qint64, VehicleFields> vehicles;
     // The cells of an id without a text.
@@ -488,6 +766,13 @@ struct UsedPartsState {
         return QStringLiteral("SELECT TOF_TYPES.TYP_ID FROM TOF_TYPES JOIN TOF_MODELS ON "
                               "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE (TOF_MODELS.MOD_MFA_ID=") +
                QString::number(mfaId) + QLatin1Char(')');
+    }
+    // The brand's types the rows can have (those of the vehicle query), for the look-ups on lists
+    // of ids: a brand without such types reads nothing.
+    QString brandRowTypes(qint64 mfaId) const {
+        QStringList l{QStringLiteral("SELECT TOF_TYPES.TYP_ID")};
+        l << vehicleSource(o, mfaId, country);
+        return l.join(CR);
     }
     QString brandArticles(qint64 mfaId) const {
         return QStringLiteral("SELECT TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN TOF_LINK_ART ON "
@@ -571,7 +856,23 @@ struct UsedPartsState {
                 b->textsSql = sql;
             }
         };
-        if (kinds & Texts) {
+        if ((kinds & Texts) && !articleList.isEmpty() && into.suppliers) {
+            const QStringList sqls{articleColumnsQuery(articleList), articleNumbersQuery(articleList, country)};
+            const bool image = o.imageName;
+            const int lang = language;
+            steps.push_back([b, sqls, failed, opener, image, lang](CatalogueCursor& q) {
+                QString sql = sqls[0];
+                try {
+                    readArticleTexts(*b, q, sqls, lang, opener, image, sql);
+                } catch (...) {
+                    try {
+                        q.close();
+                    } catch (...) {
+                    }
+                    failed(sql);
+                }
+            });
+        } else if (kinds & Texts) {
             const QString sql = usedPartsArticleTextsQuery(articles, language, country);
             const bool image = o.imageName;
             steps.push_back([b, sql, failed, opener, image](CatalogueCursor& q) {
@@ -694,11 +995,13 @@ struct UsedPartsState {
 
     // The linkages and articles of some of the brand's types (an SQL list), for the look-ups on
     // lists of ids: every row of the brand query is one of them.
-    QString brandLinks(const QString& types) const {
+    // Scanned: the types in a sub-select, the linkages read in one pass (see
+    // usedPartsBrandIdsScanQuery()).
+    QString brandLinks(const QString& types, bool scanned) const {
         return QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID, TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN "
-                              "TOF_LINK_ART ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) WHERE "
-                              "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
-               types + QStringLiteral(")) AND ") +
+                              "TOF_LINK_ART ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) WHERE (") +
+               (scanned ? QStringLiteral("+") : QString()) + QStringLiteral("TOF_LINK_LA_TYP.LAT_TYP_ID IN (") + types +
+               QStringLiteral(")) AND ") +
                CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), country) + QStringLiteral(" AND ") +
                CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country);
     }
@@ -740,7 +1043,7 @@ struct UsedPartsState {
         {
             CatalogueCursor& q = *cursors[0];
             try {
-                for (q.open(brandTypes(into.mfaId)); !q.atEnd(); q.next()) {
+                for (q.open(brandRowTypes(into.mfaId)); !q.atEnd(); q.next()) {
                     bool ok = false;
                     const qint64 typ = q.row().integer(0, &ok);
                     if (ok)
@@ -749,7 +1052,7 @@ struct UsedPartsState {
                 q.close();
             } catch (...) {
                 idsError = std::current_exception();
-                idsSql = brandTypes(into.mfaId);
+                idsSql = brandRowTypes(into.mfaId);
                 try {
                     q.close();
                 } catch (...) {
@@ -758,14 +1061,19 @@ struct UsedPartsState {
         }
         std::sort(types.begin(), types.end());
         types.erase(std::unique(types.begin(), types.end()), types.end());
+        // A big brand's linkages in one pass over the table; a small one's in groups of types side
+        // by side.
+        const bool scanned = !idsError && !types.empty() && scansLinkages(*cursors[0], into.mfaId, country);
         if (!idsError && !types.empty()) {
             const int groups = int(pool.size()) * 4;
-            const QStringList typeLists = idLists(types, int((types.size() + size_t(groups) - 1) / size_t(groups)));
+            const QStringList typeLists =
+                scanned ? QStringList{brandRowTypes(into.mfaId)}
+                        : idLists(types, int((types.size() + size_t(groups) - 1) / size_t(groups)));
             std::vector<std::vector<qint64>> groupLas(size_t(typeLists.size())), groupArts(size_t(typeLists.size()));
             std::vector<CursorJob> jobs;
             QStringList sqls;
             for (qsizetype i = 0; i < typeLists.size(); ++i) {
-                sqls << brandLinks(typeLists[i]);
+                sqls << brandLinks(typeLists[i], scanned);
                 jobs.push_back(
                     [sql = sqls.last(), l = &groupLas[size_t(i)], a = &groupArts[size_t(i)]](CatalogueCursor& q) {
                         try {
@@ -802,19 +1110,55 @@ struct UsedPartsState {
             std::sort(ids->begin(), ids->end());
             ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
         }
+        std::shared_ptr<const QHash<qint64, QString>> suppliers;
+        if (!idsError) {
+            try {
+                suppliers = std::make_shared<const QHash<qint64, QString>>(readSuppliers(*cursors[0]));
+            } catch (...) {
+                idsError = std::current_exception();
+                idsSql = SuppliersQuery;
+            }
+        }
         const QStringList artLists = idsError ? QStringList() : idLists(arts, IdsPerList);
         const QStringList laLists = idsError ? QStringList() : idLists(las, IdsPerList);
         std::vector<BrandLookups> parts(size_t(std::max(artLists.size(), laLists.size())));
         for (qsizetype i = 0; i < laLists.size(); ++i)
             parts[size_t(i)].linkages = laLists[i];
+        // The articles' entries in parts as the lists part them; each part's entries are joined
+        // as soon as its last look-up is read, so that its raw cells go early.
+        into.entries.parts.resize(size_t(artLists.size()));
+        for (size_t i = 0, at = 0; i < size_t(artLists.size()); ++i, at += IdsPerList)
+            into.entries.first.push_back(arts[at]);
+        std::vector<std::vector<LookupStep>> partSteps(parts.size());
+        for (size_t i = 0; i < parts.size(); ++i) {
+            BrandLookups& part = parts[i];
+            part.mfaId = into.mfaId;
+            part.suppliers = suppliers;
+            for (const unsigned kind : {Texts, Criteria, Cross, Terms, Prices}) {
+                const QStringList& lists = kind == Terms ? laLists : artLists;
+                if (qsizetype(i) < lists.size())
+                    for (LookupStep& step : lookupSteps(part, look, opener, kind, lists[qsizetype(i)]))
+                        partSteps[i].push_back(std::move(step));
+            }
+        }
+        auto left = std::make_unique<std::atomic<int>[]>(parts.size());
+        for (size_t i = 0; i < parts.size(); ++i)
+            left[i] = int(partSteps[i].size());
         std::vector<CursorJob> jobs;
-        for (const unsigned kind : {Texts, Criteria, Cross, Terms, Prices}) {
-            const QStringList& lists = kind == Terms ? laLists : artLists;
-            for (qsizetype i = 0; i < lists.size(); ++i) {
-                BrandLookups& part = parts[size_t(i)];
-                part.mfaId = into.mfaId;
-                for (LookupStep& step : lookupSteps(part, look, opener, kind, lists[i]))
-                    jobs.push_back(std::move(step));
+        for (size_t i = 0; i < parts.size(); ++i) {
+            for (LookupStep& step : partSteps[i]) {
+                jobs.push_back([&, i, step = std::move(step)](CatalogueCursor& c) {
+                    struct LastJoins {
+                        BrandLookups& part;
+                        std::atomic<int>& left;
+                        QHash<qint64, ArticleEntry>* entries;
+                        ~LastJoins() {
+                            if (left.fetch_sub(1, std::memory_order_acq_rel) == 1 && entries)
+                                joinArticles(part, *entries);
+                        }
+                    } after{parts[i], left[i], i < into.entries.parts.size() ? &into.entries.parts[i] : nullptr};
+                    step(c);
+                });
             }
         }
         runCursorJobs(jobs, pool);
@@ -823,11 +1167,8 @@ struct UsedPartsState {
         // The first failure of a kind is the one told, with the query it failed in.
         std::exception_ptr textsError = idsError, termsError, pricesError;
         QString textsListSql = idsError ? idsSql : QString(), termsListSql;
-        qsizetype articles = 0, cross = 0, criteria = 0, terms = 0;
+        qsizetype terms = 0;
         for (const BrandLookups& p : parts) {
-            articles += p.articles.size();
-            cross += p.cross.size();
-            criteria += p.criteria.size();
             terms += p.terms.size();
             if (!textsError && p.textsError) {
                 textsError = p.textsError;
@@ -839,15 +1180,12 @@ struct UsedPartsState {
             }
             pricesError = pricesError ? pricesError : p.pricesError;
         }
-        into.entries.reserve(std::max({articles, cross, criteria}));
         into.terms.reserve(terms);
         const auto take = [](auto& to, const auto& from) {
             for (auto it = from.cbegin(); it != from.cend(); ++it)
                 to.insert(it.key(), it.value());
         };
         for (BrandLookups& p : parts) {
-            // The lists part the articles, so each entry takes the price of its own part.
-            joinArticles(p, into.entries);
             take(into.terms, p.terms);
             into.prices.merge(p.prices);
             p = BrandLookups();
@@ -895,8 +1233,21 @@ struct UsedPartsState {
         return 0;
     }
 
+    void dropBrand() {
+        articles = {};
+        terms = {};
+        vehicles = {};
+        vehicleInfo = {};
+        brandPrices = {};
+        vehicleCells = {};
+        lastKey = {};
+    }
+
     void startBrand(qint64 mfaId, TableRow& t) {
         typId = -1;
+        // The brand before is done: its look-ups go before the next brand's are waited for, so
+        // that two brands are never held whole at once.
+        dropBrand();
         BrandLookups b;
         waitForAhead();
         // The brand read ahead was one without rows (its step never started): this one is read
@@ -912,7 +1263,7 @@ struct UsedPartsState {
             std::vector<LookupStep> steps = lookupSteps(b, t.ctx.look, TextCellOpener(t.ctx));
             for (const LookupStep& step : steps)
                 step(cursor(t.ctx));
-            joinArticles(b, b.entries);
+            joinArticles(b, b.entries.whole());
         }
         ahead.reset();
         if (o.cross && o.anyCrossKind())
@@ -1034,29 +1385,28 @@ struct UsedPartsState {
         if (key == lastKey)
             return std::nullopt;
         const std::optional<int> artId = parseInteger(art);
-        const auto found = artId ? articles.constFind(*artId) : articles.constEnd();
-        const ArticleEntry* e = found == articles.constEnd() ? nullptr : &*found;
-        const ArticleCells& a = e && e->texts ? e->cells : noArticle;
+        const ArticleEntry* e = artId ? articles.find(*artId) : nullptr;
+        const bool texts = e && e->texts;
         QByteArray line;
         line.reserve(1024);
         line += vehicleCells;
         line += bare(art);
-        line += a.codes;
+        line += texts ? e->codesCell() : QByteArrayView(noArticle.codes);
         if (o.prices)
             line += quoted(!artId                           ? QString()
                            : !pricesPerBrand                ? PriceText(*prices, *artId)
                            : *artId > prices->MaxPRI_ART_ID ? QString()
                            : e                              ? priceText(e->price)
                                                             : priceText(brandPrices.price(*artId)));
-        line += a.names;
+        line += texts ? e->namesCell() : QByteArrayView(noArticle.names);
         if (o.criteria)
-            line += e && e->hasCriteria ? e->criteria : noLines;
+            line += e && e->hasCriteria ? e->criteriaCell() : QByteArrayView(noLines);
         if (o.termsOfUse) {
             const std::optional<int> la = parseInteger(trimmedField(r.text(3)));
             const auto it = la ? terms.constFind(*la) : terms.constEnd();
             line += it == terms.constEnd() ? noLines : *it;
         }
-        const QByteArray& cross = o.cross && e && e->hasCross ? e->cross : noCross;
+        const QByteArrayView cross = o.cross && e && e->hasCross ? e->crossCell() : QByteArrayView(noCross);
         if (o.crossCell())
             line += cross;
         line += bare(ga);
@@ -1114,6 +1464,13 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
         });
     // The next brand's ids are read while the rows of the brand under way are built.
     d.source.readAhead = true;
+    d.source.readStep = [state](const UsedPartsForCarsOptions&, const IdWindow& w, CatalogueCursor& q,
+                                WindowRows& rows) {
+        if (!scansLinkages(q, w.id, state->country))
+            return false;
+        return readUsedPartsBrandIds(q, usedPartsBrandIdsScanQuery(state->o, state->filters, w.id, state->country),
+                                     rows);
+    };
     if (o.perBrand)
         d.itemPartCode = [](const QString& text) { return NormaliseCode(text); };
     d.filter = IdKind::Art;

@@ -10,7 +10,9 @@
 
 #include <memory>
 
+class CatalogueCursor;
 class CataloguePrices;
+class WindowRows;
 struct ExportContext;
 struct ExportRunEntry;
 
@@ -75,6 +77,19 @@ QString usedPartsBrandQuery(const UsedPartsForCarsOptions& o, const UsedPartsFil
 // The table's brand query: the four ids of each row only, in the order of the query above; the
 // texts come from the three queries below, read once per brand or run.
 QString usedPartsBrandIdsQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId, int country);
+// The same rows unsorted and perhaps repeated: the linkages read in their stored order, tested
+// against the brand's types, in place of one index search per type.
+QString usedPartsBrandIdsScanQuery(const UsedPartsForCarsOptions& o, const UsedPartsFilters& f, qint64 mfaId,
+                                   int country);
+// Whether a brand's linkages are read in one pass over the table: when it has at least one in
+// LinkageScanShare of the export country's vehicle types (below that a search per type reads
+// less). False when the counts cannot be read.
+constexpr int LinkageScanShare = 50;
+bool scansLinkages(CatalogueCursor& q, qint64 mfaId, int country);
+// The rows of the scan query, sorted and each once, as the ids query gives them; false (the rows
+// left empty) when a field is not an integer in its plain text, so that the ids query is read
+// instead. Throws what the cursor throws.
+bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRows& rows);
 // ART_ID, brand, first search code, article number, name, EAN, user number of the articles of an
 // SQL list or sub-select.
 QString usedPartsArticleTextsQuery(const QString& articles, int language, int country);

@@ -22,33 +22,37 @@
 // opens on the wrapped cursor, so that a failing query fails there as it always did.
 class StepReadAhead final : public WrappedCursor {
 public:
-    explicit StepReadAhead(std::unique_ptr<CatalogueCursor> inner) : WrappedCursor(std::move(inner)) {}
+    explicit StepReadAhead(std::unique_ptr<CatalogueCursor> inner) : StepReadAhead(std::move(inner), inner.get()) {}
     ~StepReadAhead() override { wait(); }
 
     // Its connection is made with the first step read ahead; a series of one step needs none.
     bool hasSide() const { return m_side != nullptr; }
     void setSide(std::unique_ptr<CatalogueCursor> side) { m_side = std::move(side); }
 
-    void readAhead(const QString& sql) {
+    using Reader = std::function<bool(CatalogueCursor&, WindowRows&)>;
+
+    void readAhead(const QString& sql, Reader read) {
         wait();
         if (!m_side)
             return;
         m_aheadSql = sql;
         m_ahead = std::make_unique<WindowRows>();
         m_aheadRead = false;
-        m_thread = std::thread([this, sql] {
-            try {
-                for (m_side->open(sql); !m_side->atEnd(); m_side->next())
-                    m_ahead->append(m_side->row());
-                m_side->close();
-                m_aheadRead = true;
-            } catch (...) {
-                try {
-                    m_side->close();
-                } catch (...) {
-                }
-            }
-        });
+        m_thread =
+            std::thread([this, sql, read = std::move(read)] { m_aheadRead = readWhole(*m_side, sql, read, *m_ahead); });
+    }
+
+    // The step is read whole now by its reader on the wrapped cursor; open(sql) hands it over.
+    void readNow(const QString& sql, const Reader& read) {
+        wait();
+        if (m_ahead && m_aheadRead && m_aheadSql == sql)
+            return; // read ahead already
+        auto rows = std::make_unique<WindowRows>();
+        if (!readStep(*m_inner, read, *rows))
+            return;
+        m_aheadSql = sql;
+        m_ahead = std::move(rows);
+        m_aheadRead = true;
     }
 
     void open(const QString& sql) override {
@@ -90,11 +94,48 @@ public:
     int count() const override { return m_rows ? -1 : WrappedCursor::count(); }
 
 private:
+    // Binding the reference moves nothing: the pointer is read from the cursor still held.
+    StepReadAhead(std::unique_ptr<CatalogueCursor>&& inner, CatalogueCursor* raw)
+        : WrappedCursor(std::move(inner)), m_inner(raw) {}
+
     void wait() {
         if (m_thread.joinable())
             m_thread.join();
     }
 
+    static bool readStep(CatalogueCursor& c, const Reader& read, WindowRows& rows) {
+        try {
+            if (read(c, rows))
+                return true;
+        } catch (...) {
+        }
+        try {
+            c.close();
+        } catch (...) {
+        }
+        rows = WindowRows();
+        return false;
+    }
+
+    // The step by its reader, or else its query as it stands; false when neither could be read.
+    static bool readWhole(CatalogueCursor& c, const QString& sql, const Reader& read, WindowRows& rows) {
+        if (read && readStep(c, read, rows))
+            return true;
+        try {
+            for (c.open(sql); !c.atEnd(); c.next())
+                rows.append(c.row());
+            c.close();
+            return true;
+        } catch (...) {
+            try {
+                c.close();
+            } catch (...) {
+            }
+        }
+        return false;
+    }
+
+    CatalogueCursor* m_inner;
     std::unique_ptr<CatalogueCursor> m_side;
     std::thread m_thread;
     // The text being read ahead and its rows; m_aheadRead once they are whole.
@@ -169,7 +210,12 @@ void TableRunBase::readStepsAhead(CatalogueRoute route) {
     m_cursor = std::move(ahead);
 }
 
-void TableRunBase::readStepAhead(const QString& sql) {
+void TableRunBase::readStepNow(const QString& sql, const StepReader& read) {
+    if (m_stepsAhead && read)
+        m_stepsAhead->readNow(sql, read);
+}
+
+void TableRunBase::readStepAhead(const QString& sql, StepReader read) {
     if (!m_stepsAhead)
         return;
     if (!m_stepsAhead->hasSide()) {
@@ -180,7 +226,7 @@ void TableRunBase::readStepAhead(const QString& sql) {
         }
         m_stepsAhead->setSide(std::move(side));
     }
-    m_stepsAhead->readAhead(sql);
+    m_stepsAhead->readAhead(sql, std::move(read));
 }
 
 int TableRunBase::readers() const {

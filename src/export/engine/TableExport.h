@@ -43,6 +43,7 @@
 
 class CatalogueRow;
 class IdFilter;
+class WindowRows;
 class TableRunBase;
 struct ExportContext;
 
@@ -195,6 +196,10 @@ template <class O> struct RowSource {
     // query of the next ticked item is read whole on a connection of its own while the rows of
     // the step under way are handled.
     bool readAhead = false;
+    // A step of such a series may be read whole another way: its rows as the step query gives
+    // them, appended to the WindowRows on the cursor given. False (or a throw): the step query
+    // is read as it stands, so that it fails as it always did.
+    std::function<bool(const O&, const IdWindow&, CatalogueCursor&, WindowRows&)> readStep = {};
 };
 
 namespace TableSource {

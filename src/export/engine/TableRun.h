@@ -44,8 +44,12 @@ protected:
     // The series' cursor reads each next step's query ahead on a connection of its own, where the
     // run has several readers and the catalogue a connection to spare; else it stays as it is.
     void readStepsAhead(CatalogueRoute route);
-    // The query of a later step starts being read ahead (nothing without a read-ahead cursor).
-    void readStepAhead(const QString& sql);
+    // The query of a later step starts being read ahead (nothing without a read-ahead cursor);
+    // with a reader of its own the step is read that way.
+    using StepReader = std::function<bool(CatalogueCursor&, WindowRows&)>;
+    void readStepAhead(const QString& sql, StepReader read = {});
+    // A step read whole by its reader on the walk's own cursor, before the step query opens on it.
+    void readStepNow(const QString& sql, const StepReader& read);
     bool stepsReadAhead() const { return m_stepsAhead != nullptr; }
     void openWindowCursor(qint64 min, qint64 max, qint64 width,
                           const std::function<QString(int index, qint64 lower, qint64 upper)>& text);
@@ -254,8 +258,13 @@ private:
                     return Walk::Ended;
             }
             Read read = Read::NoRows;
-            if (ticked && (read = openStepQuery(m_d.source.stepQuery(m_o, m_row))) == Read::End)
-                return Walk::Ended;
+            if (ticked) {
+                const QString sql = m_d.source.stepQuery(m_o, m_row);
+                if (!windows && m_d.source.readStep)
+                    readStepNow(sql, stepReader(w));
+                if ((read = openStepQuery(sql)) == Read::End)
+                    return Walk::Ended;
+            }
             if (!windows)
                 readNextItem(items, k);
             if (read == Read::NoRows)
@@ -287,9 +296,16 @@ private:
             step.window.index = j;
             step.window.id = items.at(j).id;
             step.window.text = items.at(j).text;
-            readStepAhead(m_d.source.stepQuery(m_o, step));
+            readStepAhead(m_d.source.stepQuery(m_o, step), stepReader(step.window));
             return;
         }
+    }
+
+    StepReader stepReader(const IdWindow& w) const {
+        if (!m_d.source.readStep)
+            return {};
+        return
+            [&d = m_d, &o = m_o, w](CatalogueCursor& c, WindowRows& rows) { return d.source.readStep(o, w, c, rows); };
     }
 
     // The rows of the step's query as they stream in.
