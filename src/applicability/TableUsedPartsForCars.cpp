@@ -586,7 +586,7 @@ const QString SuppliersQuery =
     QStringLiteral("SELECT TOF_SUPPLIERS.SUP_ID, TOF_SUPPLIERS.SUP_BRAND FROM TOF_SUPPLIERS");
 
 // Every supplier's brand by SUP_ID (the first row of an id, as a scalar sub-select takes it).
-QHash<qint64, QString> readSuppliers(CatalogueCursor& q) {
+QHash<qint64, QString> suppliersOf(CatalogueCursor& q) {
     QHash<qint64, QString> brands;
     try {
         for (q.open(SuppliersQuery); !q.atEnd(); q.next()) {
@@ -606,17 +606,17 @@ QHash<qint64, QString> readSuppliers(CatalogueCursor& q) {
     return brands;
 }
 
-// The cells of the articles of an id list (sqls: its columns and numbers queries) into
-// b.articles; `sql` is the query under way, for a failure.
-void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QStringList& sqls, int language,
-                      const QByteArray& opener, bool imageName, QString& sql) {
+// The texts of the articles of an id list; `sql` is the query under way, for a failure.
+QHash<qint64, UsedPartsArticleTexts> articleTexts(CatalogueCursor& q, const QString& ids,
+                                                  const QHash<qint64, QString>& suppliers, int language, int country,
+                                                  QString& sql) {
     struct Texts {
         qint64 supplier = -1, designation = -1;
         QString number, code, ean, userNumber;
     };
     QHash<qint64, Texts> texts;
     std::vector<qint64> designations;
-    sql = sqls[0];
+    sql = articleColumnsQuery(ids);
     for (q.open(sql); !q.atEnd(); q.next()) {
         const CatalogueRow& r = q.row();
         bool ok = false;
@@ -634,7 +634,7 @@ void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QStringList& sq
             designations.push_back(des);
     }
     q.close();
-    sql = sqls[1];
+    sql = articleNumbersQuery(ids, country);
     for (q.open(sql); !q.atEnd(); q.next()) {
         const CatalogueRow& r = q.row();
         bool ok = false;
@@ -654,8 +654,8 @@ void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QStringList& sq
     std::sort(designations.begin(), designations.end());
     designations.erase(std::unique(designations.begin(), designations.end()), designations.end());
     QHash<qint64, QString> names;
-    for (const QString& ids : idLists(designations, 8192)) {
-        sql = designationTextsQuery(ids, language);
+    for (const QString& list : idLists(designations, 8192)) {
+        sql = designationTextsQuery(list, language);
         for (q.open(sql); !q.atEnd(); q.next()) {
             bool ok = false;
             const qint64 des = q.row().integer(0, &ok);
@@ -664,13 +664,26 @@ void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QStringList& sq
         }
         q.close();
     }
-    b.articles.reserve(texts.size());
+    QHash<qint64, UsedPartsArticleTexts> out;
+    out.reserve(texts.size());
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         const Texts& t = it.value();
-        b.articles.insert(it.key(), articleCells(opener, imageName, trimmedField(b.suppliers->value(t.supplier)),
-                                                 trimmedField(t.code), trimmedField(t.number),
-                                                 trimmedField(names.value(t.designation)), trimmedField(t.ean),
-                                                 trimmedField(t.userNumber)));
+        out.insert(it.key(),
+                   {suppliers.value(t.supplier), t.code, t.number, names.value(t.designation), t.ean, t.userNumber});
+    }
+    return out;
+}
+
+// The cells of the articles of an id list into b.articles.
+void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QString& ids, int language, int country,
+                      const QByteArray& opener, bool imageName, QString& sql) {
+    const QHash<qint64, UsedPartsArticleTexts> texts = articleTexts(q, ids, *b.suppliers, language, country, sql);
+    b.articles.reserve(texts.size());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const UsedPartsArticleTexts& t = it.value();
+        b.articles.insert(it.key(),
+                          articleCells(opener, imageName, trimmedField(t[0]), trimmedField(t[1]), trimmedField(t[2]),
+                                       trimmedField(t[3]), trimmedField(t[4]), trimmedField(t[5])));
     }
 }
 
@@ -857,13 +870,12 @@ struct UsedPartsState {
             }
         };
         if ((kinds & Texts) && !articleList.isEmpty() && into.suppliers) {
-            const QStringList sqls{articleColumnsQuery(articleList), articleNumbersQuery(articleList, country)};
             const bool image = o.imageName;
-            const int lang = language;
-            steps.push_back([b, sqls, failed, opener, image, lang](CatalogueCursor& q) {
-                QString sql = sqls[0];
+            const int lang = language, ctm = country;
+            steps.push_back([b, articleList, failed, opener, image, lang, ctm](CatalogueCursor& q) {
+                QString sql;
                 try {
-                    readArticleTexts(*b, q, sqls, lang, opener, image, sql);
+                    readArticleTexts(*b, q, articleList, lang, ctm, opener, image, sql);
                 } catch (...) {
                     try {
                         q.close();
@@ -1113,7 +1125,7 @@ struct UsedPartsState {
         std::shared_ptr<const QHash<qint64, QString>> suppliers;
         if (!idsError) {
             try {
-                suppliers = std::make_shared<const QHash<qint64, QString>>(readSuppliers(*cursors[0]));
+                suppliers = std::make_shared<const QHash<qint64, QString>>(suppliersOf(*cursors[0]));
             } catch (...) {
                 idsError = std::current_exception();
                 idsSql = SuppliersQuery;
@@ -1538,4 +1550,15 @@ ExportMode usedPartsForCarsMode() {
                 ExportTableUsePartsForCars_TYP_ID(options.tableOptions<UsedPartsForCarsOptions>(Stem), ctx,
                                                   options.exportLanguageId, options.exportCountryId);
             }};
+}
+
+QHash<qint64, QString> usedPartsSuppliers(CatalogueCursor& q) {
+    return suppliersOf(q);
+}
+
+QHash<qint64, UsedPartsArticleTexts> readUsedPartsArticleTexts(CatalogueCursor& q, const QString& ids,
+                                                               const QHash<qint64, QString>& suppliers, int language,
+                                                               int country) {
+    QString sql;
+    return articleTexts(q, ids, suppliers, language, country, sql);
 }

@@ -5,9 +5,11 @@
 #include "export/engine/TableExport.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 class CatalogueCursor;
@@ -93,6 +95,17 @@ bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRow
 // ART_ID, brand, first search code, article number, name, EAN, user number of the articles of an
 // SQL list or sub-select.
 QString usedPartsArticleTextsQuery(const QString& articles, int language, int country);
+// The six texts that query gives for an article (brand to user number), untrimmed.
+using UsedPartsArticleTexts = std::array<QString, 6>;
+// The same texts of the articles of an id list without a sub-select per article: the articles'
+// columns, their look-up numbers and the designations of their names, each grouped by the
+// catalogue, so that the least of several texts is the catalogue's own choice. Throws what the
+// cursor throws.
+QHash<qint64, UsedPartsArticleTexts> readUsedPartsArticleTexts(CatalogueCursor& q, const QString& ids,
+                                                               const QHash<qint64, QString>& suppliers, int language,
+                                                               int country);
+// Every supplier's brand by SUP_ID, for the texts above.
+QHash<qint64, QString> usedPartsSuppliers(CatalogueCursor& q);
 // GA_ID and the four texts of every generic article.
 QString usedPartsGenericArticleTextsQuery(int language);
 

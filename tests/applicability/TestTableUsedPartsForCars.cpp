@@ -7,6 +7,9 @@
 
 #include "applicability/TableUsedPartsForCars.h"
 #include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueRow.h"
+#include "catalogue/CursorJobs.h"
+#include "catalogue/WindowRows.h"
 #include "export/engine/ExportRun.h"
 
 #include <QtTest>
@@ -65,6 +68,7 @@ UsedPartsForCarsOptions with(std::function<void(UsedPartsForCarsOptions&)> f) {
 } // namespace
 
 Q_DECLARE_METATYPE(HeaderCase)
+Q_DECLARE_METATYPE(UsedPartsForCarsOptions)
 
 class TestTableUsedPartsForCars : public QObject {
     Q_OBJECT
@@ -259,6 +263,8 @@ private slots:
     void onCatalogue();
     void sideConnections_data();
     void sideConnections();
+    void readFormsAgree_data();
+    void readFormsAgree();
 
 private:
     void fill(DemoCatalogueFixture& f);
@@ -421,6 +427,91 @@ void TestTableUsedPartsForCars::sideConnections() {
     QCOMPARE(sequential.join('\n').contains(QStringLiteral("no such table: TOF_ART_LOOKUP")), failing);
     // Without its article texts the brand writes nothing.
     QCOMPARE(one.value(QStringLiteral("TableUsedPartsForCars_MERCEDES_1.csv")).count('\n'), failing ? 0 : 3);
+}
+
+void TestTableUsedPartsForCars::readFormsAgree_data() {
+    QTest::addColumn<UsedPartsForCarsOptions>("o");
+    UsedPartsForCarsOptions all = baseOptions();
+    all.partBrands.clear();
+    QTest::addRow("every part") << all;
+    QTest::addRow("some part brands, passenger cars") << with([](auto& o) {
+        o.partBrands = {{9301, true}, {1, true}, {2, true}, {3, false}};
+        o.passengerOnly = true;
+    });
+    QTest::addRow("some groups, some generic articles") << with([](auto& o) {
+        o.groups = {{10003, true}, {10004, true}, {10005, true}, {10007, true}, {10008, true}, {1, false}};
+        o.onlyGenericArticles = true;
+        o.genericArticles = {{9201, true}, {1, true}, {2, true}, {3, true}, {4, true}, {9202, false}};
+    });
+}
+
+// The ids read in one pass and sorted here, and the article texts read without their sub-selects,
+// give what the queries of the table's definition give, brand by brand of the small catalogue
+// (its own brands and those of the fixture).
+void TestTableUsedPartsForCars::readFormsAgree() {
+    QFETCH(UsedPartsForCarsOptions, o);
+    DemoCatalogueFixture f;
+    fill(f);
+    // The least of several numbers of a kind, a user number off its first place, an article of
+    // an unknown supplier without a name.
+    f.exec(QStringLiteral("INSERT INTO TOF_ART_LOOKUP VALUES (900201, 'A0', '1', 9301, 'A0', 1, ?)"), {Everywhere});
+    f.exec(QStringLiteral("INSERT INTO TOF_ART_LOOKUP VALUES (900201, 'U0', '2', 9301, 'U0', 2, ?)"), {Everywhere});
+    f.exec(QStringLiteral("INSERT INTO TOF_ARTICLES VALUES (900202, ' B2 ', 9399, NULL, NULL, ?)"), {Everywhere});
+    f.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (900305, 900202, 9201, ?)"), {Everywhere});
+    f.exec(QStringLiteral("INSERT INTO TOF_LINK_LA_TYP VALUES (900101, 900305, 9201, 9399, ?)"), {Everywhere});
+    ExportTestContext t;
+    t.catalogue.use(f.connectionString());
+    std::unique_ptr<CatalogueCursor> q = t.catalogue.cursor(CatalogueRoute::Query);
+    const UsedPartsFilters filters = usedPartsFilters(o);
+    const QHash<qint64, QString> suppliers = usedPartsSuppliers(*q);
+    std::vector<qint64> brands;
+    for (q->open(QStringLiteral("SELECT MFA_ID FROM TOF_MANUFACTURERS")); !q->atEnd(); q->next())
+        brands.push_back(q->row().integer(0));
+    q->close();
+    QVERIFY(brands.size() >= 9);
+    int rows = 0, texts = 0;
+    for (const qint64 mfa : brands) {
+        QStringList expected;
+        std::vector<qint64> articles;
+        for (q->open(usedPartsBrandIdsQuery(o, filters, mfa, Germany)); !q->atEnd(); q->next()) {
+            QStringList fields;
+            for (int i = 0; i < q->row().fieldCount(); ++i)
+                fields << QString::fromUtf8(q->row().fieldName(i)) + QLatin1Char('=') + q->row().text(i);
+            expected << fields.join(QLatin1Char(','));
+            articles.push_back(q->row().integer(2));
+        }
+        q->close();
+        WindowRows scanned;
+        QVERIFY(readUsedPartsBrandIds(*q, usedPartsBrandIdsScanQuery(o, filters, mfa, Germany), scanned));
+        QStringList actual;
+        WindowRows::Row r(scanned);
+        for (int k = 0; k < scanned.size(); ++k) {
+            r.moveTo(k);
+            QStringList fields;
+            for (int i = 0; i < r.fieldCount(); ++i)
+                fields << QString::fromUtf8(r.fieldName(i)) + QLatin1Char('=') + r.text(i);
+            actual << fields.join(QLatin1Char(','));
+        }
+        QCOMPARE(actual, expected);
+        rows += int(expected.size());
+
+        std::sort(articles.begin(), articles.end());
+        articles.erase(std::unique(articles.begin(), articles.end()), articles.end());
+        if (articles.empty())
+            continue;
+        const QString list = idLists(articles, int(articles.size())).constFirst();
+        QHash<qint64, UsedPartsArticleTexts> byQuery;
+        for (q->open(usedPartsArticleTextsQuery(list, English, Germany)); !q->atEnd(); q->next()) {
+            UsedPartsArticleTexts& a = byQuery[q->row().integer(0)];
+            for (int i = 0; i < 6; ++i)
+                a[size_t(i)] = q->row().text(i + 1);
+        }
+        q->close();
+        QCOMPARE(readUsedPartsArticleTexts(*q, list, suppliers, English, Germany), byQuery);
+        texts += int(byQuery.size());
+    }
+    // Enough rows and articles that the forms are really compared.
+    QVERIFY2(rows >= 20 && texts >= 10, qPrintable(QStringLiteral("%1 rows, %2 articles").arg(rows).arg(texts)));
 }
 
 QTEST_GUILESS_MAIN(TestTableUsedPartsForCars)
