@@ -32,6 +32,9 @@ public:
     using Reader = std::function<bool(CatalogueCursor&, WindowRows&)>;
 
     void readAhead(const QString& sql, Reader read) {
+        // Asked again after an unticked step: the step being read ahead is the same one.
+        if (m_ahead && m_aheadSql == sql)
+            return;
         wait();
         if (!m_side)
             return;

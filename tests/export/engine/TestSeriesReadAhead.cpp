@@ -5,29 +5,62 @@
 #include "ExportTestContext.h"
 
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/WindowRows.h"
 #include "export/CellBytes.h"
 #include "export/engine/TableExport.h"
 
 #include <QtTest>
 
+#include <atomic>
+#include <stdexcept>
+
 namespace {
+
+// How the steps are read their own way (RowSource::readStep), besides the step query.
+enum class OwnRead { None, Reversed, RefusedAtFailing, ThrowsAtFailing };
 
 struct Options {
     QString rowsPerPart = QStringLiteral("40");
-    qint64 failingItem = -1; // its step query fails
+    qint64 failingItem = -1;      // its step query fails
     QStringList* texts = nullptr; // the items whose step query was asked for, in order
+    OwnRead ownRead = OwnRead::None;
+    std::atomic<int>* ownReads = nullptr; // steps read their own way
 };
 
 // Item k: the linkages of the articles 10k..10k+29, so the steps overlap and some are empty.
+QString stepText(const Options& o, const IdWindow& w, const char* order = "1, 2") {
+    return QStringLiteral("SELECT TOF_LINK_ART.LA_ART_ID, TOF_LINK_ART.LA_GA_ID, TOF_ARTICLES.ART_ARTICLE_NR\r"
+                          "FROM TOF_LINK_ART JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)\r"
+                          "WHERE (TOF_LINK_ART.LA_ART_ID BETWEEN %1 AND %2)%3\rORDER BY %4")
+        .arg(w.id * 10)
+        .arg(w.id * 10 + 29)
+        .arg(w.id == o.failingItem ? QStringLiteral(" AND (NO_SUCH_COLUMN = 1)") : QString())
+        .arg(QLatin1String(order));
+}
+
 QString stepQuery(const Options& o, const IdWindow& w) {
     if (o.texts)
         *o.texts << QString::number(w.id);
-    return QStringLiteral("SELECT TOF_LINK_ART.LA_ART_ID, TOF_LINK_ART.LA_GA_ID, TOF_ARTICLES.ART_ARTICLE_NR\r"
-                          "FROM TOF_LINK_ART JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)\r"
-                          "WHERE (TOF_LINK_ART.LA_ART_ID BETWEEN %1 AND %2)%3\rORDER BY 1, 2")
-        .arg(w.id * 10)
-        .arg(w.id * 10 + 29)
-        .arg(w.id == o.failingItem ? QStringLiteral(" AND (NO_SUCH_COLUMN = 1)") : QString());
+    return stepText(o, w);
+}
+
+// The step's rows read in the opposite order and handed on turned back: the step query's rows.
+bool readReversed(const Options& o, const IdWindow& w, CatalogueCursor& q, WindowRows& rows) {
+    if (w.id == o.failingItem && o.ownRead == OwnRead::RefusedAtFailing)
+        return false;
+    if (w.id == o.failingItem && o.ownRead == OwnRead::ThrowsAtFailing)
+        throw std::runtime_error("cannot read");
+    WindowRows read;
+    for (q.open(stepText(Options{}, w, "1 DESC, 2 DESC")); !q.atEnd(); q.next())
+        read.append(q.row());
+    q.close();
+    WindowRows::Row r(read);
+    for (int k = read.size() - 1; k >= 0; --k) {
+        r.moveTo(k);
+        rows.append(r);
+    }
+    ++*o.ownReads;
+    return true;
 }
 
 std::optional<QByteArray> row(const Options&, const CatalogueRow& r, TableRow& t) {
@@ -52,12 +85,15 @@ TableExport<Options> table(bool readAhead, QueryFailure afterFailure) {
             QList<SeriesItem> items;
             for (int k = 1; k <= 20; ++k)
                 items.append({k, QStringLiteral("I%1").arg(k), k % 7 != 3}); // 3, 10 and 17 unticked
-            items.append({40, QStringLiteral("NONE"), true});             // no rows
+            items.append({40, QStringLiteral("NONE"), true});                // no rows
             items.append({5, QStringLiteral("AGAIN"), true});
             return items;
         },
         stepQuery);
     d.source.readAhead = readAhead;
+    d.source.readStep = [](const Options& o, const IdWindow& w, CatalogueCursor& q, WindowRows& rows) {
+        return o.ownRead != OwnRead::None && readReversed(o, w, q, rows);
+    };
     d.itemPartCode = [](const QString& text) { return text; };
     d.afterFailedQuery = afterFailure;
     d.row = row;
@@ -74,6 +110,7 @@ struct Outcome {
 } // namespace
 
 Q_DECLARE_METATYPE(QueryFailure)
+Q_DECLARE_METATYPE(OwnRead)
 
 class TestSeriesReadAhead : public QObject {
     Q_OBJECT
@@ -142,6 +179,41 @@ private slots:
         QCOMPARE(one.texts, plain.texts);
         QCOMPARE(one.files, plain.files);
         QCOMPARE(one.log, plain.log);
+    }
+
+    void stepsReadTheirOwnWay_data() {
+        QTest::addColumn<OwnRead>("own");
+        QTest::addColumn<qint64>("failingItem");
+        QTest::addRow("every step read its own way") << OwnRead::Reversed << qint64(-1);
+        QTest::addRow("a failing step the reader gives up: its query fails as before")
+            << OwnRead::RefusedAtFailing << qint64(6);
+        QTest::addRow("a reader that throws, then the failing query") << OwnRead::ThrowsAtFailing << qint64(6);
+        QTest::addRow("the first step refused") << OwnRead::RefusedAtFailing << qint64(1);
+    }
+
+    // Steps read whole their own way, the first one too, give the files, log and labels of the
+    // step queries read step by step.
+    void stepsReadTheirOwnWay() {
+        QFETCH(OwnRead, own);
+        QFETCH(qint64, failingItem);
+        Options o;
+        o.failingItem = failingItem;
+        const Outcome plain = run(2, false, o);
+        std::atomic<int> reads = 0;
+        o.ownRead = own;
+        o.ownReads = &reads;
+        const Outcome ahead = run(2, true, o);
+        QCOMPARE(ahead.files, plain.files);
+        QCOMPARE(ahead.log, plain.log);
+        QCOMPARE(ahead.label11, plain.label11);
+        QCOMPARE(ahead.label13, plain.label13);
+        QCOMPARE(ahead.label16, plain.label16);
+        // Every ticked step but the failing one: 22 items, 3 unticked.
+        QCOMPARE(reads.load(), failingItem > 0 ? 18 : 19);
+        // Without a connection to spare the reader is not asked.
+        reads = 0;
+        QCOMPARE(run(1, true, o).files, plain.files);
+        QCOMPARE(reads.load(), 0);
     }
 
     // Stopped while the next step is being read ahead: the rows so far, as step by step.
