@@ -1037,7 +1037,7 @@ struct UsedPartsState {
 
     // The brand's look-ups on the side cursors: the vehicles on cursors[1], beside them the ids of
     // the brand's linkages and articles on cursors[0]; then the article and linkage queries on
-    // lists of those ids, spread over cursors[0] and cursors[2...].
+    // lists of those ids, spread over all of them.
     void readBrand(BrandLookups& into, const CellLook& look, const QByteArray& opener,
                    const std::vector<CatalogueCursor*>& cursors) const {
         std::vector<std::thread> side;
@@ -1173,9 +1173,11 @@ struct UsedPartsState {
                 });
             }
         }
-        runCursorJobs(jobs, pool);
+        // The vehicles are read by then: their cursor takes look-ups too.
         for (std::thread& t : side)
             t.join();
+        pool.push_back(cursors[1]);
+        runCursorJobs(jobs, pool);
         // The first failure of a kind is the one told, with the query it failed in.
         std::exception_ptr textsError = idsError, termsError, pricesError;
         QString textsListSql = idsError ? idsSql : QString(), termsListSql;
