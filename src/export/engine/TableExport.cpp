@@ -50,7 +50,7 @@ public:
         wait();
         if (m_ahead && m_aheadRead && m_aheadSql == sql)
             return; // read ahead already
-        close(); // the step before is over
+        close();    // the step before is over
         auto rows = std::make_unique<WindowRows>();
         if (!readStep(*m_inner, read, *rows))
             return;
