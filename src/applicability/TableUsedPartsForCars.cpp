@@ -1248,6 +1248,7 @@ struct UsedPartsState {
     }
 
     void dropBrand() {
+        const bool held = !articles.parts.empty();
         articles = {};
         terms = {};
         vehicles = {};
@@ -1255,6 +1256,10 @@ struct UsedPartsState {
         brandPrices = {};
         vehicleCells = {};
         lastKey = {};
+        // Its cells were made on the look-up threads: their memory goes back now, not only when
+        // the same threads allocate again.
+        if (held)
+            trimWorkingSet();
     }
 
     void startBrand(qint64 mfaId, TableRow& t) {
@@ -1490,6 +1495,7 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
     d.filter = IdKind::Art;
     d.filterField = QByteArrayLiteral("QVR_ART_ID");
     d.onQueryFailure = logSqlFailure;
+    d.trimAfter = true;
     d.onWindow = [state](const UsedPartsForCarsOptions&, TableRow& t) { state->startBrand(t.window.id, t); };
     d.row = [state](const UsedPartsForCarsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
         return state->row(r, t);
