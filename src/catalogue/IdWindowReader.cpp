@@ -215,10 +215,11 @@ void IdWindowReader::startThreads() {
         m_shared->threads.emplace_back([this] { work(); });
 }
 
-bool IdWindowReader::setLookups(CatalogueCursor::WindowLookups f) {
+bool IdWindowReader::setLookups(CatalogueCursor::WindowWork f, bool mayBeLeft) {
     if (!m_shared || !m_shared->threads.empty())
         return false;
     m_lookups = std::move(f);
+    m_lookupsMayBeLeft = mayBeLeft;
     return true;
 }
 
@@ -293,9 +294,16 @@ void IdWindowReader::work() {
                 if (bound == Bound::Prepared)
                     bound = Bound::NotPrepared;
             }
-            if (!r.error && lookupCursor && r.rows->size() > 0) {
+            // The window the caller takes next is left to it: it does that window's work while the
+            // readers go on, so that neither waits for the other where the work is a big share.
+            bool left = false;
+            if (m_lookupsMayBeLeft) {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                left = k <= s.handedOver;
+            }
+            if (!r.error && lookupCursor && r.rows->size() > 0 && !left) {
                 try {
-                    r.lookups = m_lookups(m_windows[k], *lookupCursor);
+                    r.lookups = m_lookups(m_windows[k], *r.rows, *lookupCursor);
                 } catch (...) {
                     r.lookupsError = std::current_exception();
                 }
@@ -392,7 +400,7 @@ public:
     }
     void close() override { m_atEnd = true; }
     int count() const override { return m_reader->rowsInWindow(); }
-    bool readWindowLookups(WindowLookups f) override { return m_reader->setLookups(std::move(f)); }
+    bool readWindowWork(WindowWork f, bool mayBeLeft) override { return m_reader->setLookups(std::move(f), mayBeLeft); }
     std::any windowLookups() override { return m_reader->takeLookups(); }
 
 private:

@@ -38,10 +38,11 @@ public:
     IdWindowReader& operator=(const IdWindowReader&) = delete;
 
     int windowCount() const { return int(m_windows.size()); }
-    // With several readers, each runs f on a cursor of its own connection right after reading a
-    // window that has rows, and hands the result over with them; set before the first
-    // nextWindow(). False with one reader: the caller runs its look-ups itself.
-    bool setLookups(CatalogueCursor::WindowLookups f);
+    // With several readers, each runs f on the window's rows and a cursor of its own connection
+    // right after reading a window that has rows, and hands the result over with them; set before
+    // the first nextWindow(). False with one reader: the caller runs its look-ups itself. Work
+    // that mayBeLeft is not done for a window the caller takes next (it gets no result).
+    bool setLookups(CatalogueCursor::WindowWork f, bool mayBeLeft = false);
     // The look-ups of the current window (none for a window without rows); throws what they threw.
     std::any takeLookups();
     int readers() const { return m_readers; }
@@ -93,7 +94,8 @@ private:
     std::unique_ptr<WindowRows::Row> m_row;
     std::unique_ptr<CatalogueQuery> m_query; // one reader: the windows' query on the given connection
     std::unique_ptr<BoundQuery> m_bound;      // several readers: the query prepared once per reader
-    CatalogueCursor::WindowLookups m_lookups;
+    CatalogueCursor::WindowWork m_lookups;
+    bool m_lookupsMayBeLeft = false;
     std::any m_currentLookups;
     std::exception_ptr m_lookupsError;
     std::shared_ptr<Shared> m_shared;
