@@ -51,8 +51,9 @@ public:
         return false;
     }
     bool readWindowLookups(WindowLookups f) {
-        return readWindowWork([f = std::move(f)](const IdWindowWalk::Window& w, const WindowRows&,
-                                                 CatalogueCursor& c) { return f(w, c); });
+        return readWindowWork([f = std::move(f)](const IdWindowWalk::Window& w, const WindowRows&, CatalogueCursor& c) {
+            return f(w, c);
+        });
     }
     // The look-ups of the window the last open() moved to; throws what they threw.
     virtual std::any windowLookups() { return {}; }

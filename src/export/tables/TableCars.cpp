@@ -663,7 +663,9 @@ struct CarsCells {
     WindowLanguage language = WindowLanguage::English;
     CellLookSettings look; // the technical column's (criteria cells)
 
-    static CarsCells live(const ExportContext& ctx) { return {TextCellOpener(ctx), ctx.windowLanguage(), ctx.look.criteria}; }
+    static CarsCells live(const ExportContext& ctx) {
+        return {TextCellOpener(ctx), ctx.windowLanguage(), ctx.look.criteria};
+    }
     bool sameFor(const CarsOptions& o, const ExportContext& ctx) const {
         return opener == TextCellOpener(ctx) && language == ctx.windowLanguage() &&
                (!o.techColumn() || look == ctx.look.criteria);
@@ -693,9 +695,10 @@ struct CarsBuilder {
     CellLook look;
     CarsRows rows;
     CarsBuilder(CarsKind kind, const CarsOptions& o, const EngineCodesByType& engines, int language, int country)
-        : rows(kind, o, engines, look, language, country, [](const QString&, const std::function<void(const CatalogueRow&)>&) {
-              throw std::logic_error("the look-ups of a window built ahead are read beforehand");
-          }) {}
+        : rows(kind, o, engines, look, language, country,
+               [](const QString&, const std::function<void(const CatalogueRow&)>&) {
+                   throw std::logic_error("the look-ups of a window built ahead are read beforehand");
+               }) {}
 };
 
 // What the rows of one table share: their row work, the cursor of the look-ups and the texts of
@@ -916,8 +919,7 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     if (!brandMode) {
         // Right before the walk opens its cursor: the windows read ahead by the readers, their
         // look-ups beside them on a connection of their own.
-        d.prepare = [kind, language, country, lookups, state, &ctx, &session, &early](const CarsOptions& o,
-                                                                                      TableRow&) {
+        d.prepare = [kind, language, country, lookups, state, &ctx, &session, &early](const CarsOptions& o, TableRow&) {
             state->steps = readWindowsAhead(kind, language, country, ctx, session, early);
             if (state->steps.isEmpty())
                 return;
@@ -930,7 +932,7 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
         // The lines of each window are built on the reader that read it; the window thread writes
         // them.
         d.windowRows = [state, lookups, kind, &engines, language, country](const CarsOptions& o, const IdWindow& w,
-                                                                         const WindowRows& rows, CatalogueCursor& c) {
+                                                                           const WindowRows& rows, CatalogueCursor& c) {
             return buildWindowAhead(*state, lookups, kind, o, engines, language, country, w, rows, c);
         };
     }
