@@ -57,6 +57,9 @@ public:
     }
     // The look-ups of the window the last open() moved to; throws what they threw.
     virtual std::any windowLookups() { return {}; }
+    // A cursor whose readers read ahead starts them now, before the first open(); its work may
+    // then be set only where it may be left undone.
+    virtual void startReading() {}
 };
 
 // A cursor that passes every call to the one it wraps; a wrapper overrides what it watches
@@ -74,6 +77,7 @@ public:
         return m_inner->readWindowWork(std::move(f), mayBeLeft);
     }
     std::any windowLookups() override { return m_inner->windowLookups(); }
+    void startReading() override { m_inner->startReading(); }
 
 private:
     std::unique_ptr<CatalogueCursor> m_inner;

@@ -547,6 +547,8 @@ public:
     WatchedSession(CatalogueSession& inner, bool* failed)
         : CatalogueSession(inner.dataSet()), m_inner(inner), m_failed(failed) {}
     std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        if (m_armedCursor && route == CatalogueRoute::Query)
+            return std::make_unique<WatchedCursor>(std::move(m_armedCursor), m_failed);
         if (!m_armed.empty() && route == CatalogueRoute::Query) {
             std::vector<QString> texts;
             texts.swap(m_armed);
@@ -565,13 +567,19 @@ public:
         m_armed = std::move(texts);
         m_armedReaders = readers;
     }
-    void disarm() { m_armed.clear(); }
+    // A cursor over the texts made beforehand, its readers already reading.
+    void arm(std::unique_ptr<CatalogueCursor> cursor) { m_armedCursor = std::move(cursor); }
+    void disarm() {
+        m_armed.clear();
+        m_armedCursor.reset();
+    }
 
 private:
     CatalogueSession& m_inner;
     bool* m_failed;
     std::vector<QString> m_armed;
     int m_armedReaders = 1;
+    std::unique_ptr<CatalogueCursor> m_armedCursor;
 };
 
 // The look-ups of the walk's windows, read ahead in window order on a connection of their own
@@ -793,6 +801,7 @@ struct WalkForecast {
     CarsKind kind = CarsKind::Passenger;
     QList<CarsStep> steps;
     std::vector<QString> texts;
+    std::unique_ptr<CatalogueCursor> cursor; // over the texts, reading already
 };
 
 // The walk's windows depend on which windows hold rows, so the ids of the rows are read first and
@@ -839,7 +848,10 @@ QList<CarsStep> readWindowsAhead(CarsKind kind, int language, int country, Expor
         f = forecastWalk(kind, language, country, ctx);
     if (!f)
         return {};
-    session.arm(std::move(f->texts), readers);
+    if (f->cursor)
+        session.arm(std::move(f->cursor));
+    else
+        session.arm(std::move(f->texts), readers);
     return f->steps;
 }
 
@@ -1074,14 +1086,20 @@ EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int 
 } // namespace
 
 void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int language, int country) {
-    // With readers, the walk of the first table is foreseen while the engine list is read.
+    // With readers, the walk of the first table is foreseen while the engine list is read, and its
+    // windows read from then on.
     std::optional<WalkForecast> early;
     std::function<void()> forecast;
     const bool readAhead = ctx.catalogueReaders > 1 && !options.brandMode() && !ctx.run.stopRequested();
     if (readAhead && (options.passenger || options.commercial)) {
         const CarsKind first = options.passenger ? CarsKind::Passenger : CarsKind::Commercial;
+        // The readers then start on the walk's windows while the list is still read.
         forecast = [&early, first, language, country, &ctx] {
             early = forecastWalk(first, language, country, ctx);
+            if (!early || ctx.run.stopRequested())
+                return;
+            early->cursor = ctx.catalogue.listCursor(early->texts, ctx.catalogueReaders);
+            early->cursor->startReading();
         };
     }
     const EngineCodesByType engines = loadEngineCodes(options, ctx, country, forecast);
