@@ -81,8 +81,7 @@ private slots:
         DemoCatalogueFixture f;
         CatalogueConnection connection(f.connectionString());
         const IdWindowReader::QueryText text = [&query](const IdWindowWalk::Window& w) {
-            return QString(query)
-                .replace(QStringLiteral("%1"), QString::number(w.lower))
+            return QString(query).replace(QStringLiteral("%1"), QString::number(w.lower))
                 .replace(QStringLiteral("%2"), QString::number(w.upper))
                 .replace(QStringLiteral("%3"), QString::number(w.index));
         };
