@@ -297,8 +297,9 @@ template <class O> struct TableExport {
     // Runs only where several readers read the windows (the driver's, or a list of the windows'
     // queries that the table's session gave, whose windows know only their index), and not for
     // a window the window thread takes next once it is read: there TableRow::lookups comes empty
-    // (then windowLookups runs on the window thread) and the rows are built as they come. Runs on
-    // another thread: it must not touch the run's context, progress or files.
+    // (then windowLookups runs on the window thread) and the rows are built as they come. It is
+    // given every row of the window, those the id list refuses too. Runs on another thread: it
+    // must not touch the run's context, progress or files.
     std::function<std::any(const O&, const IdWindow&, const WindowRows&, CatalogueCursor&)> windowRows = {};
     // Rows whose line of the id list is false are passed over without a trace.
     IdKind filter = IdKind::None;
