@@ -12,8 +12,9 @@
 // options its page starts with (the option pages are built offscreen and read as the start button
 // reads them), then has the sqlite3 shell write the
 // table's main query as CSV: the texts the table's main cursor opened (every id window, series
-// item or the one query), in the catalogue's dialect. For parts-for-cars the shell also runs the
-// query once per vehicle type as the table is defined. Prints time, rows, bytes, peak memory of
+// item or the one query), in the catalogue's dialect. Where a table reads ids and its texts
+// beside them, the shell runs the query with the texts as the table is defined: parts over the
+// same windows, parts-for-cars per brand, and once per vehicle type as well. Prints time, rows, bytes, peak memory of
 // each side and the machine's load.
 #include "../support/DsnValue.h"
 #include "additional/ui/ExportAdditionalPage.h"
@@ -38,6 +39,7 @@
 #include "export/engine/IdRangeLoader.h"
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
+#include "export/tables/MainTableParts.h"
 #include "export/ui/ExportImagesPage.h"
 #include "export/ui/LinkedTableCarsPage.h"
 #include "export/ui/LinkedTablePartsPage.h"
@@ -57,6 +59,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -493,6 +496,19 @@ int main(int argc, char** argv) {
         // Parts-for-cars reads ids only and its texts beside them: the shell runs the brand query
         // with its texts, as the table is defined per brand.
         QStringList mainTexts = session.mainTexts();
+        // Parts reads its windows' ids only and the texts beside them: the shell runs the table's
+        // texts query over the same windows.
+        if (entry->stem == QLatin1String("MainTableParts")) {
+            const PartsFilters filters =
+                partsFilters(options.tableOptions<PartsOptions>(QStringLiteral("MainTableParts")));
+            static const QRegularExpression bounds(QStringLiteral(R"(ART_ID>=(\d+)\) and \(TOF_ARTICLES\.ART_ID<=(\d+))"));
+            for (QString& text : mainTexts) {
+                const QRegularExpressionMatch m = bounds.match(text);
+                if (m.hasMatch())
+                    text = partsWindowQuery(filters, language, country, m.captured(1).toLongLong(),
+                                            m.captured(2).toLongLong());
+            }
+        }
         if (item8 && !carsForParts) {
             mainTexts.clear();
             const UsedPartsFilters filters = usedPartsFilters(used);
