@@ -146,15 +146,25 @@ QByteArray ArticleCriteriaText(const std::vector<CriteriaEntry>& entries) {
 }
 
 void WindowCrossCodes::clear() {
+    m_bytes.clear();
     m_byArticle.clear();
     m_loaded = false;
 }
 
 void WindowCrossCodes::add(qint64 articleId, const QByteArray& brand, const QByteArray& number) {
-    QByteArray& text = m_byArticle[articleId];
-    if (!text.isEmpty())
-        text += '\n';
-    text += trimmedAnsi(OneLineText(brand) + Marker + OneLineText(number));
+    auto it = m_byArticle.find(articleId);
+    if (it == m_byArticle.end()) {
+        it = m_byArticle.insert(articleId, {m_bytes.size(), 0});
+    } else if (it->first + it->second != m_bytes.size()) {
+        // Another article came in between (the window query gives each article's rows together).
+        const QByteArray earlier = m_bytes.mid(it->first, it->second);
+        it->first = m_bytes.size();
+        m_bytes += earlier;
+    }
+    if (it->second > 0)
+        m_bytes += '\n';
+    m_bytes += trimmedAnsi(OneLineText(brand) + Marker + OneLineText(number));
+    it->second = m_bytes.size() - it->first;
 }
 
 void WindowCrossCodes::load(CatalogueCursor& q, int country, const QString& kinds, qint64 lo, qint64 hi) {
@@ -170,7 +180,12 @@ void WindowCrossCodes::load(CatalogueCursor& q, int country, const QString& kind
 }
 
 QByteArray WindowCrossCodes::text(qint64 articleId) const {
-    return m_byArticle.value(articleId);
+    return view(articleId).toByteArray();
+}
+
+QByteArrayView WindowCrossCodes::view(qint64 articleId) const {
+    const auto it = m_byArticle.constFind(articleId);
+    return it == m_byArticle.cend() ? QByteArrayView() : QByteArrayView(m_bytes.constData() + it->first, it->second);
 }
 
 QByteArray GetArticleCrossCodes(CatalogueCursor& q, qint64 articleId, int country, const CrossKinds& kinds) {

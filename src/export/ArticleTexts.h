@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class CatalogueCursor;
@@ -77,9 +78,14 @@ public:
 
     // The lines joined by line feeds, none after the last; empty without cross codes.
     QByteArray text(qint64 articleId) const;
+    // The same, valid while the codes are held and unchanged.
+    QByteArrayView view(qint64 articleId) const;
 
 private:
-    QHash<qint64, QByteArray> m_byArticle;
+    // Every article's text in one buffer: a window holds hundreds, and they are freed on another
+    // thread than the one that read them.
+    QByteArray m_bytes;
+    QHash<qint64, std::pair<qsizetype, qsizetype>> m_byArticle; // offset and size in m_bytes
     bool m_loaded = false;
 };
 

@@ -73,6 +73,13 @@
 
 namespace {
 
+// User and system time of this process's threads so far (the shell is a child: not counted).
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long peakMiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -199,6 +206,7 @@ private:
 
 struct Figures {
     double seconds = 0;
+    double cpu = 0; // the program's threads together
     qint64 rows = 0, bytes = 0;
     long peakMiB = 0;
 };
@@ -449,7 +457,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     CatalogueDataSet dataSet;
     dataSet.setConnectionString(cs);
-    std::vector<double> programSeconds, shellSeconds, typeSeconds;
+    std::vector<double> programSeconds, programCpu, shellSeconds, typeSeconds;
     Figures program, mainShell, typeShell;
     int usedReaders = 1;
     for (int run = 0; run < runs; ++run) {
@@ -474,9 +482,12 @@ int main(int argc, char** argv) {
         ctx.catalogueReaders = usedReaders = session.readers();
         ExportRun exportRun(ctx, firstFieldQuery(session), {*entry});
         QElapsedTimer t;
+        const double cpuBefore = cpuSeconds();
         t.start();
         exportRun.run(options);
         program.seconds = t.elapsed() / 1000.0;
+        program.cpu = cpuSeconds() - cpuBefore;
+        programCpu.push_back(program.cpu);
         program.rows = log.rows;
         program.bytes = folderBytes(out);
         programSeconds.push_back(program.seconds);
@@ -543,7 +554,8 @@ int main(int argc, char** argv) {
             }
         }
         QDir(out).removeRecursively();
-        std::printf("run %d: program %.2f s, shell %.2f s%s\n", run + 1, program.seconds, mainShell.seconds,
+        std::printf("run %d: program %.2f s (cpu %.2f s), shell %.2f s%s\n", run + 1, program.seconds, program.cpu,
+                    mainShell.seconds,
                     typeSeconds.empty()
                         ? ""
                         : qPrintable(QStringLiteral(", shell per type %1 s").arg(typeShell.seconds, 0, 'f', 2)));
@@ -556,8 +568,9 @@ int main(int argc, char** argv) {
     std::printf("table %s (%s), %d reader(s), page cache %d KiB, load %s\n", qPrintable(entry->stem),
                 everyOption ? "every option" : "the page's default options", usedReaders, cacheOf.readerCacheKiB(),
                 qPrintable(load()));
-    std::printf("program              %8.2f s %11lld rows %13lld bytes  peak %4ld MiB\n", p,
-                static_cast<long long>(program.rows), static_cast<long long>(program.bytes), peakMiB());
+    std::printf("program              %8.2f s %11lld rows %13lld bytes  peak %4ld MiB  cpu %.2f s\n", p,
+                static_cast<long long>(program.rows), static_cast<long long>(program.bytes), peakMiB(),
+                median(programCpu));
     std::printf("sqlite3 shell        %8.2f s %11lld lines %12lld bytes  peak %4ld MiB  program/shell %.2f\n", s,
                 static_cast<long long>(mainShell.rows), static_cast<long long>(mainShell.bytes), mainShell.peakMiB,
                 s > 0 ? p / s : 0.0);

@@ -128,22 +128,28 @@ QString partsWindowTail(const PartsFilters& f, int c, qint64 lo, qint64 hi) {
 
 } // namespace
 
-QString articleNumberWindowQuery(int c, const char* kind, qint64 lo, qint64 hi) {
-    // The user number is the display number of sort 1 of kind 2.
-    const bool user = qstrcmp(kind, "2") == 0;
-    return QStringLiteral("SELECT ARL_ART_ID, MIN(") +
-           (user ? QStringLiteral("ARL_DISPLAY_NR") : QStringLiteral("ARL_SEARCH_NUMBER")) +
-           QStringLiteral(") FROM TOF_ART_LOOKUP WHERE (ARL_ART_ID >= ") + num(lo) +
-           QStringLiteral(") AND (ARL_ART_ID <= ") + num(hi) + QStringLiteral(") AND (ARL_KIND='") +
-           QString::fromLatin1(kind) + QStringLiteral("')") +
-           (user ? QStringLiteral(" AND (ARL_SORT = 1)") : QString()) + QStringLiteral(" AND (ARL_CTM") + country(c) +
-           QStringLiteral(" GROUP BY ARL_ART_ID");
-}
-
-QString articleStatusWindowQuery(int c, qint64 lo, qint64 hi) {
-    return QStringLiteral("SELECT ACS_ART_ID, MIN(ACS_KV_STATUS_DES_ID) FROM TOF_ART_COUNTRY_SPECIFICS WHERE (ACS_CTM") +
-           country(c) + QStringLiteral(" AND (ACS_ART_ID >= ") + num(lo) + QStringLiteral(") AND (ACS_ART_ID <= ") +
-           num(hi) + QStringLiteral(") GROUP BY ACS_ART_ID");
+QString articleNumbersWindowQuery(int c, qint64 lo, qint64 hi) {
+    // One result for the four look-ups: each query on its own costs more than its rows here.
+    const auto range = [&](const char* column) {
+        const QString col = QString::fromLatin1(column);
+        return QStringLiteral("(") + col + QStringLiteral(" >= ") + num(lo) + QStringLiteral(") AND (") + col +
+               QStringLiteral(" <= ") + num(hi) + QStringLiteral(")");
+    };
+    const auto number = [&](const char* kind, const char* column, bool sortOne) {
+        return QStringLiteral("SELECT ARL_ART_ID AS ARTID, '") + QString::fromLatin1(kind) +
+               QStringLiteral("' AS KIND, MIN(") + QString::fromLatin1(column) +
+               QStringLiteral(") AS VALUE FROM TOF_ART_LOOKUP WHERE ") + range("ARL_ART_ID") +
+               QStringLiteral(" AND (ARL_KIND='") + QString::fromLatin1(kind) + QStringLiteral("')") +
+               (sortOne ? QStringLiteral(" AND (ARL_SORT = 1)") : QString()) + QStringLiteral(" AND (ARL_CTM") +
+               country(c) + QStringLiteral(" GROUP BY ARL_ART_ID");
+    };
+    // The status id as text, as every row of the result has its value.
+    return number("5", "ARL_SEARCH_NUMBER", false) + CR + QStringLiteral("UNION ALL ") +
+           number("1", "ARL_SEARCH_NUMBER", false) + CR + QStringLiteral("UNION ALL ") +
+           number("2", "ARL_DISPLAY_NR", true) + CR +
+           QStringLiteral("UNION ALL SELECT ACS_ART_ID, 'S', CAST(MIN(ACS_KV_STATUS_DES_ID) AS VARCHAR(*)) FROM "
+                          "TOF_ART_COUNTRY_SPECIFICS WHERE (ACS_CTM") +
+           country(c) + QStringLiteral(" AND ") + range("ACS_ART_ID") + QStringLiteral(" GROUP BY ACS_ART_ID");
 }
 
 QString currencyQuery(int c) {
@@ -254,27 +260,26 @@ void ArticleNumbers::load(CatalogueCursor& q, int c, qint64 lo, qint64 hi) {
     // A window spans a few hundred ids: one entry per id.
     m_entries.resize(size_t(hi - lo + 1));
     const auto at = [&](qint64 id) -> Entry* { return id >= lo && id <= hi ? &m_entries[size_t(id - lo)] : nullptr; };
-    static const char* const kinds[] = {"5", "1", "2"}; // Ean, Own, User
-    for (int f = Ean; f <= User; ++f) {
-        for (q.open(articleNumberWindowQuery(c, kinds[f], lo, hi)); !q.atEnd(); q.next()) {
-            const CatalogueRow& r = q.row();
-            Entry* e = at(r.integer(0));
-            if (!e)
-                continue;
-            const QByteArray text = trimmedAnsi(ansiField(r, 1));
-            e->offset[f] = m_bytes.size();
-            e->size[f] = text.size();
-            m_bytes += text;
-        }
-        q.close();
-    }
-    for (q.open(articleStatusWindowQuery(c, lo, hi)); !q.atEnd(); q.next()) {
+    for (q.open(articleNumbersWindowQuery(c, lo, hi)); !q.atEnd(); q.next()) {
         const CatalogueRow& r = q.row();
         Entry* e = at(r.integer(0));
-        bool ok = false;
-        const qint64 status = r.isNull(1) ? 0 : r.integer(1, &ok);
-        if (e && ok)
-            e->status = status;
+        const QByteArrayView kind = r.utf8(1);
+        if (!e || kind.size() != 1)
+            continue;
+        if (kind[0] == 'S') {
+            bool ok = false;
+            const qint64 status = r.isNull(2) ? 0 : r.integer(2, &ok);
+            if (ok)
+                e->status = status;
+            continue;
+        }
+        const int f = kind[0] == '5' ? Ean : kind[0] == '1' ? Own : kind[0] == '2' ? User : -1;
+        if (f < 0)
+            continue;
+        const QByteArray text = trimmedAnsi(ansiField(r, 2));
+        e->offset[f] = m_bytes.size();
+        e->size[f] = text.size();
+        m_bytes += text;
     }
     q.close();
 }
@@ -286,7 +291,9 @@ const ArticleNumbers::Entry* ArticleNumbers::entry(qint64 articleId) const {
 
 QByteArray ArticleNumbers::text(qint64 articleId, Field f) const {
     const Entry* e = entry(articleId);
-    return e && e->size[f] > 0 ? m_bytes.mid(e->offset[f], e->size[f]) : QByteArray();
+    // Not copied: the row is built while the window is held.
+    return e && e->size[f] > 0 ? QByteArray::fromRawData(m_bytes.constData() + e->offset[f], e->size[f])
+                               : QByteArray();
 }
 
 std::optional<qint64> ArticleNumbers::status(qint64 articleId) const {
@@ -326,6 +333,22 @@ const std::pair<QByteArray, QByteArray>& PartsTextCache::designation(CatalogueCu
     return *m_designations.insert(id, texts);
 }
 
+namespace {
+
+// trimmedAnsi(ansiField(row, i)), not copied where it is plain ASCII without blanks around it: the
+// row outlives the article built from it.
+QByteArray rowAnsi(const CatalogueRow& row, int i) {
+    const QByteArrayView v = row.utf8(i);
+    if (v.isEmpty())
+        return QByteArray();
+    if (quint8(v.front()) > 0x20 && quint8(v.back()) > 0x20 &&
+        std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; }))
+        return QByteArray::fromRawData(v.data(), v.size());
+    return trimmedAnsi(ansiField(row, i));
+}
+
+} // namespace
+
 PartsArticle partsArticle(const CatalogueRow& row, const PartsWindow& w, PartsTextCache& texts, int language,
                           CatalogueCursor& q) {
     // A row of the texts query has its ten fields.
@@ -333,8 +356,8 @@ PartsArticle partsArticle(const CatalogueRow& row, const PartsWindow& w, PartsTe
         return partsArticle(row);
     PartsArticle a;
     a.id = row.integer(0);
-    a.n1 = trimmedAnsi(ansiField(row, 0));
-    a.n2 = trimmedAnsi(ansiField(row, 1));
+    a.n1 = rowAnsi(row, 0);
+    a.n2 = rowAnsi(row, 1);
     const auto id = [&row](int i) -> std::optional<qint64> {
         bool ok = false;
         const qint64 v = row.isNull(i) ? 0 : row.integer(i, &ok);
@@ -348,7 +371,7 @@ PartsArticle partsArticle(const CatalogueRow& row, const PartsWindow& w, PartsTe
         a.brand = texts.brand(q, *sup);
     if (const auto status = w.numbers.status(a.id))
         a.status = texts.designation(q, language, *status).first;
-    a.brandId = trimmedAnsi(ansiField(row, 3));
+    a.brandId = rowAnsi(row, 3);
     if (const auto des = id(4))
         a.additionalName = texts.designation(q, language, *des).second;
     a.userNumber = w.numbers.text(a.id, ArticleNumbers::User);
@@ -699,7 +722,9 @@ QByteArray partsCrossText(const PartsRun& run, const PartsWindow& w, const Parts
         return {};
     if (w.crossFailure)
         throw *w.crossFailure;
-    return w.cross.text(a.id);
+    // Not copied: the row is built while the window is held.
+    const QByteArrayView text = w.cross.view(a.id);
+    return text.isEmpty() ? QByteArray() : QByteArray::fromRawData(text.data(), text.size());
 }
 
 QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row, ExportContext& ctx) {
