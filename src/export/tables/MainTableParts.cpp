@@ -129,26 +129,24 @@ QString partsWindowTail(const PartsFilters& f, int c, qint64 lo, qint64 hi) {
 } // namespace
 
 QString articleNumbersWindowQuery(int c, qint64 lo, qint64 hi) {
-    // One result for the four look-ups: each query on its own costs more than its rows here.
+    // One result, one row per article for the three numbers: each look-up in a query of its own,
+    // or a row per number, cost more than the rows' own reading here. MIN skips the NULLs of the
+    // other kinds, and takes each number over its own column as the texts query does.
     const auto range = [&](const char* column) {
         const QString col = QString::fromLatin1(column);
         return QStringLiteral("(") + col + QStringLiteral(" >= ") + num(lo) + QStringLiteral(") AND (") + col +
                QStringLiteral(" <= ") + num(hi) + QStringLiteral(")");
     };
-    const auto number = [&](const char* kind, const char* column, bool sortOne) {
-        return QStringLiteral("SELECT ARL_ART_ID AS ARTID, '") + QString::fromLatin1(kind) +
-               QStringLiteral("' AS KIND, MIN(") + QString::fromLatin1(column) +
-               QStringLiteral(") AS VALUE FROM TOF_ART_LOOKUP WHERE ") + range("ARL_ART_ID") +
-               QStringLiteral(" AND (ARL_KIND='") + QString::fromLatin1(kind) + QStringLiteral("')") +
-               (sortOne ? QStringLiteral(" AND (ARL_SORT = 1)") : QString()) + QStringLiteral(" AND (ARL_CTM") +
-               country(c) + QStringLiteral(" GROUP BY ARL_ART_ID");
-    };
-    // The status id as text, as every row of the result has its value.
-    return number("5", "ARL_SEARCH_NUMBER", false) + CR + QStringLiteral("UNION ALL ") +
-           number("1", "ARL_SEARCH_NUMBER", false) + CR + QStringLiteral("UNION ALL ") +
-           number("2", "ARL_DISPLAY_NR", true) + CR +
-           QStringLiteral("UNION ALL SELECT ACS_ART_ID, 'S', CAST(MIN(ACS_KV_STATUS_DES_ID) AS VARCHAR(*)) FROM "
-                          "TOF_ART_COUNTRY_SPECIFICS WHERE (ACS_CTM") +
+    return QStringLiteral("SELECT ARL_ART_ID AS ARTID, 'N' AS KIND, "
+                          "MIN(CASE WHEN ARL_KIND='5' THEN ARL_SEARCH_NUMBER END) AS N4, "
+                          "MIN(CASE WHEN ARL_KIND='1' THEN ARL_SEARCH_NUMBER END) AS N5, "
+                          "MIN(CASE WHEN (ARL_KIND='2') AND (ARL_SORT = 1) THEN ARL_DISPLAY_NR END) AS USERNUMBER "
+                          "FROM TOF_ART_LOOKUP WHERE ") +
+           range("ARL_ART_ID") + QStringLiteral(" AND (ARL_KIND IN ('5', '1', '2')) AND (ARL_CTM") + country(c) +
+           QStringLiteral(" GROUP BY ARL_ART_ID") + CR +
+           // The status id as text, as the column holds texts.
+           QStringLiteral("UNION ALL SELECT ACS_ART_ID, 'S', CAST(MIN(ACS_KV_STATUS_DES_ID) AS VARCHAR(*)), NULL, NULL "
+                          "FROM TOF_ART_COUNTRY_SPECIFICS WHERE (ACS_CTM") +
            country(c) + QStringLiteral(" AND ") + range("ACS_ART_ID") + QStringLiteral(" GROUP BY ACS_ART_ID");
 }
 
@@ -273,13 +271,14 @@ void ArticleNumbers::load(CatalogueCursor& q, int c, qint64 lo, qint64 hi) {
                 e->status = status;
             continue;
         }
-        const int f = kind[0] == '5' ? Ean : kind[0] == '1' ? Own : kind[0] == '2' ? User : -1;
-        if (f < 0)
-            continue;
-        const QByteArray text = trimmedAnsi(ansiField(r, 2));
-        e->offset[f] = m_bytes.size();
-        e->size[f] = text.size();
-        m_bytes += text;
+        for (int f = Ean; f <= User; ++f) {
+            if (r.isNull(2 + f))
+                continue;
+            const QByteArray text = trimmedAnsi(ansiField(r, 2 + f));
+            e->offset[f] = m_bytes.size();
+            e->size[f] = text.size();
+            m_bytes += text;
+        }
     }
     q.close();
 }

@@ -82,9 +82,9 @@ QString partsWindowQuery(const PartsFilters& f, int language, int country, qint6
 // the article, so DISTINCT and the order are the same; they come from look-ups instead
 // (ArticleNumbers per window, PartsTextCache per run).
 QString partsIdsWindowQuery(const PartsFilters& f, int country, qint64 lo, qint64 hi);
-// The look-ups beside it in one result (ARTID, KIND, VALUE): per article of lo..hi the smallest
-// number of kind 5 and of kind 1, the smallest display number of sort 1 of kind 2 (the user
-// number), and as kind 'S' the smallest status designation of the country.
+// The look-ups beside it in one result: per article of lo..hi (ARTID, 'N', N4, N5, USERNUMBER) the
+// smallest number of kind 5 and of kind 1, and the smallest display number of sort 1 of kind 2;
+// and (ARTID, 'S', status) the smallest status designation of the country.
 QString articleNumbersWindowQuery(int country, qint64 lo, qint64 hi);
 
 // The currency codes of the export country's prices, ascending.
