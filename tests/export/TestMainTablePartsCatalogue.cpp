@@ -659,6 +659,42 @@ private slots:
                                            "Filter|||VAG||Normal|"}));
     }
 
+    // The whole table with criteria lines, cross codes and prices: windows by ids give the files
+    // and the log of the texts query, read in turn and by 2 and 4 readers.
+    void idsWindowsThroughTheDriver() {
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("40");
+        o.criteriaAsFile = true;
+        o.crossKinds = {true, true, true};
+        o.withPrices = true;
+        const auto files = [&](bool idsWindows, int readers, QStringList& log) {
+            ExportTestContext t;
+            t.catalogue.use(m_cs);
+            t.ctx.catalogueReaders = readers;
+            t.ids.art.min = 1;
+            t.ids.art.max = 7010;
+            PartsRun r = preparePartsRun(o, English, Germany, *queryCursor(m_cs));
+            r.idsWindows = idsWindows;
+            runTable(mainTablePartsExport(r), o, t.ctx);
+            log = t.log.lines;
+            QMap<QString, QByteArray> out;
+            for (const QString& name : t.outputFiles())
+                out[name] = readBytes(t.out(name));
+            return out;
+        };
+        QStringList textsLog;
+        const QMap<QString, QByteArray> texts = files(false, 1, textsLog);
+        QVERIFY2(texts.size() >= 4, qPrintable(textsLog.join('\n')));
+        for (int readers : {1, 2, 4}) {
+            QStringList log;
+            const QMap<QString, QByteArray> ids = files(true, readers, log);
+            QCOMPARE(ids.keys(), texts.keys());
+            for (const QString& name : texts.keys())
+                QVERIFY2(ids[name] == texts[name], qPrintable(QStringLiteral("%1, %2 readers").arg(name).arg(readers)));
+            QCOMPARE(log, textsLog);
+        }
+    }
+
     // Look-ups of a window's articles that fail end the table as a failing window query does.
     void articleLookUpsFail() {
         const auto runWith = [](bool windowFails) {
