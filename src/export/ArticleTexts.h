@@ -72,7 +72,7 @@ public:
     bool isLoaded() const { return m_loaded; }
     // Throws CatalogueError when the query fails.
     void load(CatalogueCursor& q, int country, const QString& kinds, qint64 lo, qint64 hi);
-    // Adds one result row (brand may be empty: a number without a brand).
+    // Adds one result row (8-bit texts; brand may be empty: a number without a brand).
     void add(qint64 articleId, const QByteArray& brand, const QByteArray& number);
     void markLoaded() { m_loaded = true; }
 
@@ -82,6 +82,7 @@ public:
     QByteArrayView view(qint64 articleId) const;
 
 private:
+    void append(qint64 articleId, QByteArrayView brand, QByteArrayView number);
     // Every article's text in one buffer: a window holds hundreds, and they are freed on another
     // thread than the one that read them.
     QByteArray m_bytes;

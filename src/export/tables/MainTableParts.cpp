@@ -244,6 +244,25 @@ PartsArticle partsArticle(const CatalogueRow& row) {
     return a;
 }
 
+namespace {
+
+// trimmedAnsi(ansiField(row, i)) appended; plain ASCII (the same in every code page) as the row
+// holds it.
+void appendTrimmedAnsi(QByteArray& out, const CatalogueRow& row, int i) {
+    QByteArrayView v = row.utf8(i);
+    if (!std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; })) {
+        out += trimmedAnsi(ansiField(row, i));
+        return;
+    }
+    while (!v.isEmpty() && quint8(v.front()) <= 0x20)
+        v = v.sliced(1);
+    while (!v.isEmpty() && quint8(v.back()) <= 0x20)
+        v.chop(1);
+    out += v;
+}
+
+} // namespace
+
 void ArticleNumbers::clear() {
     m_lo = 0;
     m_entries.clear();
@@ -274,10 +293,9 @@ void ArticleNumbers::load(CatalogueCursor& q, int c, qint64 lo, qint64 hi) {
         for (int f = Ean; f <= User; ++f) {
             if (r.isNull(2 + f))
                 continue;
-            const QByteArray text = trimmedAnsi(ansiField(r, 2 + f));
             e->offset[f] = m_bytes.size();
-            e->size[f] = text.size();
-            m_bytes += text;
+            appendTrimmedAnsi(m_bytes, r, 2 + f);
+            e->size[f] = m_bytes.size() - e->offset[f];
         }
     }
     q.close();
