@@ -12,6 +12,7 @@ class CatalogueConnection;
 class CatalogueDataSet;
 class CatalogueQuery;
 class CatalogueRow;
+class WindowRows;
 
 // Route 1 is the data module's data set (the whole result, its count known); route 2 streams.
 enum class CatalogueRoute { DataSet, Query };
@@ -36,16 +37,29 @@ public:
     // Look-ups of an id window, run where the window's rows are read, on a cursor of that
     // reader's own connection.
     using WindowLookups = std::function<std::any(const IdWindowWalk::Window&, CatalogueCursor&)>;
+    // The same with the window's rows at hand: work on them done by the reader that read them.
+    using WindowWork = std::function<std::any(const IdWindowWalk::Window&, const WindowRows&, CatalogueCursor&)>;
     // A cursor whose windows are read by readers on other threads runs f for every window with rows
     // right after reading them, and hands the result over with them (windowLookups()); set before
     // the first open(). False where the cursor cannot: the caller runs its look-ups itself. A
-    // cursor wrapping another passes both calls on (WrappedCursor).
-    virtual bool readWindowLookups(WindowLookups f) {
+    // cursor wrapping another passes the call on (WrappedCursor). Work that may be left undone
+    // is not done for a window the caller takes next when it is read: the caller gets no result
+    // (an empty std::any) and does that window's work itself, so that it takes its share.
+    virtual bool readWindowWork(WindowWork f, bool mayBeLeft = false) {
         (void)f;
+        (void)mayBeLeft;
         return false;
+    }
+    bool readWindowLookups(WindowLookups f) {
+        return readWindowWork([f = std::move(f)](const IdWindowWalk::Window& w, const WindowRows&, CatalogueCursor& c) {
+            return f(w, c);
+        });
     }
     // The look-ups of the window the last open() moved to; throws what they threw.
     virtual std::any windowLookups() { return {}; }
+    // A cursor whose readers read ahead starts them now, before the first open(); its work may
+    // then be set only where it may be left undone.
+    virtual void startReading() {}
 };
 
 // A cursor that passes every call to the one it wraps; a wrapper overrides what it watches
@@ -59,8 +73,11 @@ public:
     const CatalogueRow& row() const override { return m_inner->row(); }
     void close() override { m_inner->close(); }
     int count() const override { return m_inner->count(); }
-    bool readWindowLookups(WindowLookups f) override { return m_inner->readWindowLookups(std::move(f)); }
+    bool readWindowWork(WindowWork f, bool mayBeLeft = false) override {
+        return m_inner->readWindowWork(std::move(f), mayBeLeft);
+    }
     std::any windowLookups() override { return m_inner->windowLookups(); }
+    void startReading() override { m_inner->startReading(); }
 
 private:
     std::unique_ptr<CatalogueCursor> m_inner;

@@ -29,6 +29,9 @@ struct IdWindowReader::Shared {
     size_t handedOver = 0;
     size_t backlog = 1;
     bool stopping = false;
+    // The work of the windows read from now on (set late, while the readers read).
+    std::shared_ptr<const CatalogueCursor::WindowWork> work;
+    bool workMayBeLeft = false;
     std::vector<std::thread> threads;
 };
 
@@ -141,6 +144,129 @@ void IdWindowReader::findBoundQuery(const QueryText& query) {
         m_bound = std::move(bound);
 }
 
+namespace {
+
+// A text cut at its numbers: the pieces between them (one more than the numbers) and the numbers,
+// those written alone outside literals (not part of a name, a decimal or a quoted text).
+struct NumberedText {
+    std::vector<QStringView> pieces;
+    std::vector<QStringView> numbers;
+};
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.');
+}
+
+NumberedText numberedText(const QString& text) {
+    NumberedText out;
+    const QStringView t(text);
+    bool quoted = false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < t.size();) {
+        if (t[i] == QLatin1Char('\'')) {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if (quoted || !isDigit(t[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < t.size() && isDigit(t[end]))
+            ++end;
+        if ((i == 0 || !isNamePart(t[i - 1])) && (end == t.size() || !isNamePart(t[end]))) {
+            out.pieces.push_back(t.mid(from, i - from));
+            out.numbers.push_back(t.mid(i, end - i));
+            from = end;
+        }
+        i = end;
+    }
+    out.pieces.push_back(t.mid(from));
+    return out;
+}
+
+// Marks of the list's parameters: MarkBase + the parameter's index.
+constexpr qint64 MarkBase = 7318530717958647000LL;
+const QString MarkPrefix = QStringLiteral("7318530717958647");
+
+} // namespace
+
+// The window queries of a walk an exporter worked out itself come as a list of texts: where they
+// are one text with other numbers written in, each reader prepares it once and binds them.
+void IdWindowReader::findListBoundQuery() {
+    if (m_sql.size() < 2 || m_sql[0].contains(MarkPrefix))
+        return;
+    const NumberedText first = numberedText(m_sql[0]);
+    std::vector<NumberedText> texts;
+    std::vector<char> varies(first.numbers.size(), 0);
+    texts.reserve(m_sql.size());
+    for (const QString& sql : m_sql) {
+        texts.push_back(numberedText(sql));
+        const NumberedText& t = texts.back();
+        if (t.pieces != first.pieces)
+            return;
+        for (size_t i = 0; i < t.numbers.size(); ++i)
+            varies[i] = varies[i] || t.numbers[i] != first.numbers[i];
+    }
+    // The probe: the first text with a mark for each number that varies.
+    std::vector<size_t> varying;
+    QString probe;
+    for (size_t i = 0; i < first.numbers.size(); ++i) {
+        probe += first.pieces[i];
+        if (!varies[i]) {
+            probe += first.numbers[i];
+            continue;
+        }
+        probe += QString::number(MarkBase + qint64(varying.size()));
+        varying.push_back(i);
+    }
+    probe += first.pieces.back();
+    if (varying.empty() || varying.size() >= 1000)
+        return;
+    // Numbers that a parameter gives back as they were written: no leading zero, within range.
+    for (const NumberedText& t : texts)
+        for (size_t i : varying)
+            if (t.numbers[i].size() > 18 || (t.numbers[i].size() > 1 && t.numbers[i][0] == QLatin1Char('0')))
+                return;
+    // The catalogue's rewrite must keep each mark once, outside literals.
+    const QString rewritten = m_connection.sqlFor(probe);
+    auto bound = std::make_unique<BoundQuery>();
+    std::vector<size_t> order; // the varying number of each parameter
+    std::vector<char> seen(varying.size(), 0);
+    qsizetype from = 0;
+    for (qsizetype at = rewritten.indexOf(MarkPrefix); at >= 0; at = rewritten.indexOf(MarkPrefix, from)) {
+        const qsizetype end = at + 19;
+        if (end > rewritten.size() || (at > 0 && isDigit(rewritten[at - 1])) ||
+            (end < rewritten.size() && isDigit(rewritten[end])) || !outsideLiterals(rewritten, at))
+            return;
+        bool ok = false;
+        const qint64 j = QStringView(rewritten).mid(at, 19).toLongLong(&ok) - MarkBase;
+        if (!ok || j < 0 || j >= qint64(varying.size()) || seen[size_t(j)])
+            return;
+        seen[size_t(j)] = 1;
+        order.push_back(varying[size_t(j)]);
+        bound->sql += QStringView(rewritten).mid(from, at - from);
+        bound->sql += QLatin1Char('?');
+        from = end;
+    }
+    bound->sql += QStringView(rewritten).mid(from);
+    if (order.size() != varying.size())
+        return;
+    bound->fits.assign(m_windows.size(), 1);
+    for (const NumberedText& t : texts) {
+        std::vector<qint64> values;
+        for (size_t i : order)
+            values.push_back(t.numbers[i].toLongLong());
+        bound->numbers.push_back(std::move(values));
+    }
+    m_bound = std::move(bound);
+}
+
 // Runs window k as the bound statement on the reader; false when it must run as its text.
 bool IdWindowReader::runBound(size_t k, CatalogueReader& reader, Bound& bound) {
     if (!m_bound || !m_bound->fits[k] || bound == Bound::Off)
@@ -152,6 +278,10 @@ bool IdWindowReader::runBound(size_t k, CatalogueReader& reader, Bound& bound) {
             reader.prepare(m_bound->sql);
             before = reader.preparedKinds();
             bound = Bound::Prepared;
+        }
+        if (!m_bound->numbers.empty()) {
+            for (size_t i = 0; i < m_bound->numbers[k].size(); ++i)
+                reader.bindValue(int(i), QVariant(m_bound->numbers[k][i]));
         }
         for (size_t i = 0; i < m_bound->upper.size(); ++i)
             reader.bindValue(int(i), QVariant(qint64(m_bound->upper[i] ? m_windows[k].upper : m_windows[k].lower)));
@@ -177,9 +307,9 @@ bool IdWindowReader::runBound(size_t k, CatalogueReader& reader, Bound& bound) {
     }
 }
 
-// Reads window k's rows on a reader thread: its bound statement when it fits, else its text.
-void IdWindowReader::readWindow(size_t k, CatalogueReader& reader, Bound& bound, WindowRows& rows) {
-    if (!runBound(k, reader, bound)) {
+// Reads window k's rows on a reader thread: its bound statement when it may and fits, else its text.
+void IdWindowReader::readWindow(size_t k, CatalogueReader& reader, Bound& bound, bool mayBind, WindowRows& rows) {
+    if (!mayBind || !runBound(k, reader, bound)) {
         if (bound == Bound::Prepared)
             bound = Bound::NotPrepared; // the text takes the reader's statement
         reader.exec(m_connection.sqlFor(m_sql[k]));
@@ -194,6 +324,8 @@ IdWindowReader::IdWindowReader(CatalogueConnection& connection, std::vector<QStr
     for (size_t k = 0; k < m_sql.size(); ++k)
         m_windows.push_back({int(k), qint64(k), qint64(k)});
     start(backlog);
+    if (m_shared)
+        findListBoundQuery();
 }
 
 void IdWindowReader::start(int backlog) {
@@ -215,11 +347,19 @@ void IdWindowReader::startThreads() {
         m_shared->threads.emplace_back([this] { work(); });
 }
 
-bool IdWindowReader::setLookups(CatalogueCursor::WindowLookups f) {
-    if (!m_shared || !m_shared->threads.empty())
+bool IdWindowReader::setLookups(CatalogueCursor::WindowWork f, bool mayBeLeft) {
+    // Readers that started early have read windows without it: only work that may be left
+    // undone can come late.
+    if (!m_shared || (!m_shared->threads.empty() && !mayBeLeft))
         return false;
-    m_lookups = std::move(f);
+    const std::lock_guard<std::mutex> lock(m_shared->mutex);
+    m_shared->work = std::make_shared<const CatalogueCursor::WindowWork>(std::move(f));
+    m_shared->workMayBeLeft = mayBeLeft;
     return true;
+}
+
+void IdWindowReader::startReading() {
+    startThreads();
 }
 
 std::any IdWindowReader::takeLookups() {
@@ -258,19 +398,14 @@ void IdWindowReader::work() {
         connectionError = std::current_exception();
     }
     std::unique_ptr<CatalogueReader> reader;
-    std::unique_ptr<CatalogueCursor> lookupCursor;
-    // Measured: a reader whose connection held no statement but the windows' prepared one began
-    // every window with its page cache filled anew (four times the page faults on the cross
-    // references, slower than preparing each text); one that also runs look-ups kept its cache.
-    Bound bound = m_lookups ? Bound::NotPrepared : Bound::Off;
-    if (connection) {
+    std::unique_ptr<CatalogueCursor> lookupCursor; // the look-up queries, beside the windows' reader
+    Bound bound = Bound::NotPrepared;
+    if (connection)
         reader = std::make_unique<CatalogueReader>(*connection);
-        // The look-up queries of the reader, beside the windows' own reader.
-        if (m_lookups)
-            lookupCursor = readerCursor(*connection, [this](const QString& sql) { return m_connection.sqlFor(sql); });
-    }
     for (;;) {
         size_t k = 0;
+        std::shared_ptr<const CatalogueCursor::WindowWork> work;
+        bool mayBeLeft = false;
         {
             std::unique_lock<std::mutex> lock(s.mutex);
             s.changed.wait(lock, [&] {
@@ -279,23 +414,38 @@ void IdWindowReader::work() {
             if (s.stopping || s.nextToTake >= m_windows.size())
                 return;
             k = s.nextToTake++;
+            work = s.work;
+            mayBeLeft = s.workMayBeLeft;
         }
+        if (work && connection && !lookupCursor)
+            lookupCursor = readerCursor(*connection, [this](const QString& sql) { return m_connection.sqlFor(sql); });
         Shared::Result r;
         r.rows = std::make_unique<WindowRows>();
         if (connectionError) {
             r.error = connectionError;
         } else {
             try {
-                readWindow(k, *reader, bound, *r.rows);
+                // Measured: a reader whose connection held no statement but the windows' prepared
+                // one began every window with its page cache filled anew (four times the page
+                // faults on the cross references, slower than preparing each text); one that
+                // also runs look-ups kept its cache.
+                readWindow(k, *reader, bound, work != nullptr, *r.rows);
             } catch (...) {
                 r.error = std::current_exception();
                 reader->close();
                 if (bound == Bound::Prepared)
                     bound = Bound::NotPrepared;
             }
-            if (!r.error && lookupCursor && r.rows->size() > 0) {
+            // The window the caller takes next is left to it: it does that window's work while the
+            // readers go on, so that neither waits for the other where the work is a big share.
+            bool left = false;
+            if (mayBeLeft) {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                left = k <= s.handedOver;
+            }
+            if (!r.error && work && lookupCursor && r.rows->size() > 0 && !left) {
                 try {
-                    r.lookups = m_lookups(m_windows[k], *lookupCursor);
+                    r.lookups = (*work)(m_windows[k], *r.rows, *lookupCursor);
                 } catch (...) {
                     r.lookupsError = std::current_exception();
                 }
@@ -392,8 +542,9 @@ public:
     }
     void close() override { m_atEnd = true; }
     int count() const override { return m_reader->rowsInWindow(); }
-    bool readWindowLookups(WindowLookups f) override { return m_reader->setLookups(std::move(f)); }
+    bool readWindowWork(WindowWork f, bool mayBeLeft) override { return m_reader->setLookups(std::move(f), mayBeLeft); }
     std::any windowLookups() override { return m_reader->takeLookups(); }
+    void startReading() override { m_reader->startReading(); }
 
 private:
     std::unique_ptr<CatalogueConnection> m_own;

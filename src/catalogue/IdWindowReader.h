@@ -38,10 +38,14 @@ public:
     IdWindowReader& operator=(const IdWindowReader&) = delete;
 
     int windowCount() const { return int(m_windows.size()); }
-    // With several readers, each runs f on a cursor of its own connection right after reading a
-    // window that has rows, and hands the result over with them; set before the first
-    // nextWindow(). False with one reader: the caller runs its look-ups itself.
-    bool setLookups(CatalogueCursor::WindowLookups f);
+    // With several readers, each runs f on the window's rows and a cursor of its own connection
+    // right after reading a window that has rows, and hands the result over with them; set before
+    // the first nextWindow(). False with one reader: the caller runs its look-ups itself. Work
+    // that mayBeLeft is not done for a window the caller takes next (it gets no result); it may
+    // also be set after startReading(), for the windows read from then on.
+    bool setLookups(CatalogueCursor::WindowWork f, bool mayBeLeft = false);
+    // The readers start now rather than at the first nextWindow().
+    void startReading();
     // The look-ups of the current window (none for a window without rows); throws what they threw.
     std::any takeLookups();
     int readers() const { return m_readers; }
@@ -71,11 +75,14 @@ private:
         QString sql;                // rewritten for the catalogue, with '?' for the bounds
         std::vector<bool> upper;    // per parameter: the window's upper bound (else its lower)
         std::vector<char> fits;     // per window: its text is the statement with its bounds
+        // A list of texts: per window the numbers written in its text, per parameter.
+        std::vector<std::vector<qint64>> numbers;
     };
     void findBoundQuery(const QueryText& query);
+    void findListBoundQuery();
     // A reader's use of the bound statement: not prepared yet, prepared, or not to be used.
     enum class Bound { NotPrepared, Prepared, Off };
-    void readWindow(size_t k, CatalogueReader& reader, Bound& bound, WindowRows& rows);
+    void readWindow(size_t k, CatalogueReader& reader, Bound& bound, bool mayBind, WindowRows& rows);
     bool runBound(size_t k, CatalogueReader& reader, Bound& bound);
     void start(int backlog);
     void startThreads();
@@ -92,8 +99,7 @@ private:
     std::unique_ptr<WindowRows> m_rows;
     std::unique_ptr<WindowRows::Row> m_row;
     std::unique_ptr<CatalogueQuery> m_query; // one reader: the windows' query on the given connection
-    std::unique_ptr<BoundQuery> m_bound;      // several readers: the query prepared once per reader
-    CatalogueCursor::WindowLookups m_lookups;
+    std::unique_ptr<BoundQuery> m_bound;     // several readers: the query prepared once per reader
     std::any m_currentLookups;
     std::exception_ptr m_lookupsError;
     std::shared_ptr<Shared> m_shared;

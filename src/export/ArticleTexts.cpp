@@ -5,6 +5,8 @@
 #include "export/TextCell.h"
 #include "platform/AnsiCodec.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString CR = QStringLiteral("\r");
@@ -146,15 +148,55 @@ QByteArray ArticleCriteriaText(const std::vector<CriteriaEntry>& entries) {
 }
 
 void WindowCrossCodes::clear() {
+    m_bytes.clear();
     m_byArticle.clear();
     m_loaded = false;
 }
 
+namespace {
+
+bool plainAscii(QByteArrayView v) {
+    return std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; });
+}
+
+// OneLineText(text) appended.
+void appendOneLine(QByteArray& out, QByteArrayView text) {
+    const qsizetype from = out.size();
+    out += text;
+    for (char* c = out.data() + from; c != out.data() + out.size(); ++c)
+        if (*c == '\r' || *c == '\n' || *c == '\t')
+            *c = ' ';
+}
+
+} // namespace
+
 void WindowCrossCodes::add(qint64 articleId, const QByteArray& brand, const QByteArray& number) {
-    QByteArray& text = m_byArticle[articleId];
-    if (!text.isEmpty())
-        text += '\n';
-    text += trimmedAnsi(OneLineText(brand) + Marker + OneLineText(number));
+    append(articleId, brand, number);
+}
+
+void WindowCrossCodes::append(qint64 articleId, QByteArrayView brand, QByteArrayView number) {
+    auto it = m_byArticle.find(articleId);
+    if (it == m_byArticle.end()) {
+        it = m_byArticle.insert(articleId, {m_bytes.size(), 0});
+    } else if (it->first + it->second != m_bytes.size()) {
+        // Another article came in between (the window query gives each article's rows together).
+        const QByteArray earlier = m_bytes.mid(it->first, it->second);
+        it->first = m_bytes.size();
+        m_bytes += earlier;
+    }
+    if (it->second > 0)
+        m_bytes += '\n';
+    // trimmedAnsi(OneLineText(brand) + Marker + OneLineText(number)), built in place: the marker
+    // is no blank, so the brand loses its leading blanks and the number its trailing ones.
+    const auto blank = [](char c) { return quint8(c) <= 0x20; };
+    while (!brand.isEmpty() && blank(brand.front()))
+        brand = brand.sliced(1);
+    while (!number.isEmpty() && blank(number.back()))
+        number.chop(1);
+    appendOneLine(m_bytes, brand);
+    m_bytes += Marker;
+    appendOneLine(m_bytes, number);
+    it->second = m_bytes.size() - it->first;
 }
 
 void WindowCrossCodes::load(CatalogueCursor& q, int country, const QString& kinds, qint64 lo, qint64 hi) {
@@ -162,7 +204,12 @@ void WindowCrossCodes::load(CatalogueCursor& q, int country, const QString& kind
     q.open(crossCodesWindowQuery(country, kinds, lo, hi));
     while (!q.atEnd()) {
         const CatalogueRow& r = q.row();
-        add(r.integer(0), ansiField(r, 1), ansiField(r, 2));
+        // Plain ASCII is the same in every code page: taken as the row holds it.
+        const QByteArrayView brand = r.utf8(1), number = r.utf8(2);
+        if (plainAscii(brand) && plainAscii(number))
+            append(r.integer(0), brand, number);
+        else
+            add(r.integer(0), ansiField(r, 1), ansiField(r, 2));
         q.next();
     }
     q.close();
@@ -170,7 +217,12 @@ void WindowCrossCodes::load(CatalogueCursor& q, int country, const QString& kind
 }
 
 QByteArray WindowCrossCodes::text(qint64 articleId) const {
-    return m_byArticle.value(articleId);
+    return view(articleId).toByteArray();
+}
+
+QByteArrayView WindowCrossCodes::view(qint64 articleId) const {
+    const auto it = m_byArticle.constFind(articleId);
+    return it == m_byArticle.cend() ? QByteArrayView() : QByteArrayView(m_bytes.constData() + it->first, it->second);
 }
 
 QByteArray GetArticleCrossCodes(CatalogueCursor& q, qint64 articleId, int country, const CrossKinds& kinds) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class CatalogueCursor;
@@ -71,15 +72,21 @@ public:
     bool isLoaded() const { return m_loaded; }
     // Throws CatalogueError when the query fails.
     void load(CatalogueCursor& q, int country, const QString& kinds, qint64 lo, qint64 hi);
-    // Adds one result row (brand may be empty: a number without a brand).
+    // Adds one result row (8-bit texts; brand may be empty: a number without a brand).
     void add(qint64 articleId, const QByteArray& brand, const QByteArray& number);
     void markLoaded() { m_loaded = true; }
 
     // The lines joined by line feeds, none after the last; empty without cross codes.
     QByteArray text(qint64 articleId) const;
+    // The same, valid while the codes are held and unchanged.
+    QByteArrayView view(qint64 articleId) const;
 
 private:
-    QHash<qint64, QByteArray> m_byArticle;
+    void append(qint64 articleId, QByteArrayView brand, QByteArrayView number);
+    // Every article's text in one buffer: a window holds hundreds, and they are freed on another
+    // thread than the one that read them.
+    QByteArray m_bytes;
+    QHash<qint64, std::pair<qsizetype, qsizetype>> m_byArticle; // offset and size in m_bytes
     bool m_loaded = false;
 };
 

@@ -111,6 +111,57 @@ private slots:
         QVERIFY(one.size() > 30);
         QCOMPARE(rowsOf(3), one);
     }
+
+    // The same windows given as a list of texts (the walk worked out by the exporter): where the
+    // texts are one text with other numbers, the readers bind them; the rows are each text's own.
+    void listsAsTheirTexts_data() {
+        windowsAsTheirTexts_data();
+        QTest::addRow("a number in a name") << "SELECT ART_ID AS A%3, ART_ID FROM TOF_ARTICLES "
+                                               "WHERE ART_ID BETWEEN %1 AND %2 ORDER BY ART_ID";
+        QTest::addRow("texts of two shapes") << "SELECT ART_ID FROM TOF_ARTICLES WHERE ART_ID BETWEEN %1 AND %2 "
+                                                "AND (%3 % 3 = 0 OR ART_ID > 0) ORDER BY ART_ID";
+        QTest::addRow("negative and decimal numbers")
+            << "SELECT ART_ID, -%1 AS M, %2.5 AS D FROM TOF_ARTICLES WHERE ART_ID BETWEEN %1 AND %2 ORDER BY ART_ID";
+    }
+    void listsAsTheirTexts() {
+        QFETCH(QString, query);
+        DemoCatalogueFixture f;
+        CatalogueConnection connection(f.connectionString());
+        std::vector<QString> texts;
+        IdWindowWalk walk(1, 40, 2);
+        while (walk.hasNext()) {
+            const IdWindowWalk::Window w = walk.next();
+            QString text = QString(query)
+                               .replace(QStringLiteral("%1"), QString::number(w.lower))
+                               .replace(QStringLiteral("%2"), QString::number(w.upper))
+                               .replace(QStringLiteral("%3"), QString::number(w.index));
+            if (QTest::currentDataTag() == QLatin1String("texts of two shapes") && w.index % 2)
+                text.replace(QStringLiteral(" OR "), QStringLiteral("  OR "));
+            texts.push_back(text);
+        }
+        auto rowsOf = [&](int readers) {
+            std::unique_ptr<CatalogueCursor> q = queryListCursor(connection, texts, readers);
+            q->readWindowLookups([](const IdWindowWalk::Window& w, CatalogueCursor&) { return std::any(w.index); });
+            QStringList lines;
+            for (size_t k = 0; k < texts.size(); ++k) {
+                lines << QStringLiteral("text %1").arg(k);
+                q->open(texts[k]);
+                if (readers > 1 && !q->atEnd() && std::any_cast<int>(q->windowLookups()) != int(k))
+                    lines << QStringLiteral("wrong look-ups");
+                for (; !q->atEnd(); q->next()) {
+                    QStringList fields;
+                    for (int i = 0; i < q->row().fieldCount(); ++i)
+                        fields << q->row().fieldName(i) + '=' +
+                                      (q->row().isNull(i) ? QStringLiteral("NULL") : q->row().text(i));
+                    lines << fields.join(QLatin1Char(';'));
+                }
+            }
+            return lines;
+        };
+        const QStringList one = rowsOf(1);
+        QVERIFY(one.size() > 30);
+        QCOMPARE(rowsOf(3), one);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIdWindowReader)

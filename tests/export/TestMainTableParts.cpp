@@ -165,6 +165,18 @@ private slots:
                     .endsWith(";\"<table><tr><td>B</td><td>`" + QByteArray(30000 - 6, 'x') + "</td></tr></table>\""));
     }
 
+    // An article's codes keep their order and stay apart from another's added in between.
+    void crossCodesOfArticlesInBetween() {
+        WindowCrossCodes codes;
+        codes.add(1, "A", "1");
+        codes.add(2, "B", "2");
+        codes.add(1, " C", "3 ");
+        codes.add(2, "", "4");
+        QCOMPARE(codes.text(1), QByteArray("A[=>]1\nC[=>]3"));
+        QCOMPARE(codes.text(2), QByteArray("B[=>]2\n[=>]4"));
+        QCOMPARE(codes.text(3), QByteArray());
+    }
+
     // The criteria of an article without any: the formatter still gets its (empty) text.
     void criteriaColumnWithoutCriteria() {
         ExportTestContext t;

@@ -548,6 +548,182 @@ private slots:
             got << q.row().integer(0);
         QCOMPARE(got, ids);
     }
+
+    // Windows read by ids with the texts beside them give every article field the texts query
+    // gives: in every language, through a filter's joins, with a supplier missing, designations
+    // missing in the language or without their text, several numbers or statuses to pick from,
+    // numbers of another sort or country, padded texts.
+    void idsWindowsAsTheTextsQuery_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("groupFilter");
+        QTest::addRow("English") << int(English) << false;
+        QTest::addRow("German") << int(German) << false;
+        QTest::addRow("Russian") << int(Russian) << false;
+        QTest::addRow("English, group filter") << int(English) << true;
+    }
+    void idsWindowsAsTheTextsQuery() {
+        QFETCH(int, language);
+        QFETCH(bool, groupFilter);
+        static bool added = false;
+        if (!added) {
+            added = true;
+            const QString name = QStringLiteral("text-cases");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
+                QVERIFY(db.open());
+                const QStringList statements = {
+                    "INSERT INTO TOF_DES_TEXTS VALUES (996101, '  Normal  ')",
+                    "INSERT INTO TOF_DES_TEXTS VALUES (996102, 'Auslauf')",
+                    "INSERT INTO TOF_DES_TEXTS VALUES (996103, 'Filter')",
+                    "INSERT INTO TOF_DESIGNATIONS VALUES (996001, 4, 996101)",
+                    "INSERT INTO TOF_DESIGNATIONS VALUES (996002, 1, 996102)",
+                    "INSERT INTO TOF_DESIGNATIONS VALUES (996002, 4, 996103)",
+                    "INSERT INTO TOF_DESIGNATIONS VALUES (996003, 4, 996999)", // its text is missing
+                    // No supplier 999; no name; a name known in German only.
+                    "INSERT INTO TOF_ARTICLES VALUES (6001, ' N-1 ', 999, 996002, NULL, '1111111111')",
+                    "INSERT INTO TOF_ARTICLES VALUES (6002, 'N-2', 901, NULL, 996003, '1111111111')",
+                    "INSERT INTO TOF_ARTICLES VALUES (6003, 'N-3', 902, 996001, 996002, '1111111111')",
+                    "INSERT INTO TOF_ARTICLES VALUES (6004, 'N-4', 902, 996001, 996002, '0100000000')",
+                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'E2', '5', 901, 'E2', 1, '1111111111')",
+                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'E1', '5', 901, 'E1', 1, '1111111111')",
+                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'E0', '5', 901, 'E0', 1, '0100000000')",
+                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, NULL, '1', 901, 'own', 1, '1111111111')",
+                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'U', '2', 901, ' U-2 ', 1, '1111111111')",
+                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'U', '2', 901, 'U-1', 1, '1111111111')",
+                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'U', '2', 901, 'A-0', 2, '1111111111')",
+                    "INSERT INTO TOF_ART_LOOKUP VALUES (6002, 'U', '2', 901, 'A-0', 2, '1111111111')",
+                    "INSERT INTO TOF_ART_LOOKUP VALUES (6002, ' O2 ', '1', 901, 'O2', 1, '1111111111')",
+                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6001, 996002, '1111111111')",
+                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6001, 996001, '1111111111')",
+                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6002, 996002, '1111111111')",
+                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6002, 996001, '0100000000')",
+                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6003, 996003, '1111111111')",
+                    "INSERT INTO TOF_LINK_ART VALUES (990002, 6001, 9201, '1111111111')",
+                    "INSERT INTO TOF_LINK_ART VALUES (990003, 6003, 9201, '1111111111')",
+                    "INSERT INTO TOF_LINK_ART VALUES (990004, 6003, 9201, '1111111111')",
+                };
+                for (const QString& sql : statements) {
+                    QSqlQuery q(db);
+                    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+                }
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        PartsOptions o;
+        o.withCriteria = o.withCross = false;
+        if (groupFilter) {
+            o.onlyGroups = true;
+            o.groups = {{9101, true}, {1, false}};
+        }
+        PartsRun r = run(o);
+        r.language = language;
+        CatalogueConnection c(m_cs);
+        const auto lookups = queryCursor(c);
+        CatalogueQuery full(c), ids(c);
+        int compared = 0;
+        for (auto [lo, hi] : {std::pair{1, 201}, std::pair{202, 402}, std::pair{1001, 1201}, std::pair{6001, 6201}}) {
+            PartsWindow w;
+            w.lo = lo;
+            w.hi = hi;
+            loadPartsWindow(r, *lookups, w);
+            QVERIFY(!w.numbersFailure);
+            full.open(partsWindowQuery(r.filters, language, Germany, lo, hi));
+            ids.open(partsIdsWindowQuery(r.filters, Germany, lo, hi));
+            for (; !full.eof(); full.next(), ids.next(), ++compared) {
+                QVERIFY(!ids.eof());
+                const PartsArticle a = partsArticle(full.row());
+                const PartsArticle b = partsArticle(ids.row(), w, *r.texts, language, *lookups);
+                QCOMPARE(b.id, a.id);
+                const QList<QByteArray> want{a.n1,     a.n2,      a.n3,      a.n4,           a.n5,
+                                             a.brand,  a.status,  a.brandId, a.additionalName, a.userNumber};
+                const QList<QByteArray> got{b.n1,     b.n2,      b.n3,      b.n4,           b.n5,
+                                            b.brand,  b.status,  b.brandId, b.additionalName, b.userNumber};
+                QCOMPARE(got, want);
+            }
+            QVERIFY(ids.eof());
+        }
+        QVERIFY(compared >= (groupFilter ? 3 : 300));
+        if (groupFilter || language != English)
+            return;
+        // The cases as the texts query gives them.
+        full.open(partsWindowQuery(r.filters, language, Germany, 6001, 6201));
+        QList<QByteArray> cases;
+        for (; !full.eof(); full.next()) {
+            const PartsArticle a = partsArticle(full.row());
+            cases << a.n3 + '|' + a.n4 + '|' + a.n5 + '|' + a.brand + '|' + a.status + '|' + a.additionalName + '|' +
+                         a.userNumber;
+        }
+        // The smallest status and user number before trimming; a missing text or supplier is empty.
+        QCOMPARE(cases, (QList<QByteArray>{"|E1|||Normal|Filter|U-2", "||O2|FIX 'B'|Filter||",
+                                           "Filter|||VAG||Normal|"}));
+    }
+
+    // The whole table with criteria lines, cross codes and prices: windows by ids give the files
+    // and the log of the texts query, read in turn and by 2 and 4 readers.
+    void idsWindowsThroughTheDriver() {
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("40");
+        o.criteriaAsFile = true;
+        o.crossKinds = {true, true, true};
+        o.withPrices = true;
+        const auto files = [&](bool idsWindows, int readers, QStringList& log) {
+            ExportTestContext t;
+            t.catalogue.use(m_cs);
+            t.ctx.catalogueReaders = readers;
+            t.ids.art.min = 1;
+            t.ids.art.max = 7010;
+            PartsRun r = preparePartsRun(o, English, Germany, *queryCursor(m_cs));
+            r.idsWindows = idsWindows;
+            runTable(mainTablePartsExport(r), o, t.ctx);
+            log = t.log.lines;
+            QMap<QString, QByteArray> out;
+            for (const QString& name : t.outputFiles())
+                out[name] = readBytes(t.out(name));
+            return out;
+        };
+        QStringList textsLog;
+        const QMap<QString, QByteArray> texts = files(false, 1, textsLog);
+        QVERIFY2(texts.size() >= 4, qPrintable(textsLog.join('\n')));
+        for (int readers : {1, 2, 4}) {
+            QStringList log;
+            const QMap<QString, QByteArray> ids = files(true, readers, log);
+            QCOMPARE(ids.keys(), texts.keys());
+            for (const QString& name : texts.keys())
+                QVERIFY2(ids[name] == texts[name], qPrintable(QStringLiteral("%1, %2 readers").arg(name).arg(readers)));
+            QCOMPARE(log, textsLog);
+        }
+    }
+
+    // Look-ups of a window's articles that fail end the table as a failing window query does.
+    void articleLookUpsFail() {
+        const auto runWith = [](bool windowFails) {
+            ExportTestContext t;
+            FakeCatalogue c;
+            c.answer = [windowFails](const QString& sql) {
+                const bool window = sql.contains(QLatin1String(" AS N1"));
+                if (window == windowFails && (window || sql.contains(QLatin1String("TOF_ART_LOOKUP"))))
+                    throw CatalogueError(QStringLiteral("no numbers"));
+                FakeCatalogue::Rows rows;
+                if (window)
+                    rows.push_back(ValuesRow{
+                        {"N1", "1"}, {"N2", "A"}, {"COMPLETE_DES_ID", "5"}, {"BRANDID", "1"}, {"DES_ID", "6"}});
+                return rows;
+            };
+            c.install(t.ctx);
+            t.ids.art.min = 1;
+            t.ids.art.max = 1;
+            PartsOptions o;
+            o.rowsPerPart = QStringLiteral("300");
+            o.withCriteria = o.withCross = false;
+            ExportMainTableParts(o, English, Germany, t.ctx);
+            return std::pair{t.log.lines.mid(3), t.outputFiles()};
+        };
+        const auto [lines, files] = runWith(false);
+        QCOMPARE(files, QStringList());
+        QVERIFY2(lines.contains(QStringLiteral("CatalogueError : no numbers")), qPrintable(lines.join('\n')));
+        QCOMPARE(lines, runWith(true).first);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMainTablePartsCatalogue)

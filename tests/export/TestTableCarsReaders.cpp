@@ -99,8 +99,14 @@ struct Outcome {
     QString failure; // what ended the call (it ends up in the run's log)
 };
 
-Outcome runCars(const GappedCatalogue& catalogue, const CarsOptions& o, int readers, bool failTech = false) {
+Outcome runCars(const GappedCatalogue& catalogue, const CarsOptions& o, int readers, bool failTech = false,
+                int equalsAtEvent = 0) {
     ExportTestContext t;
+    if (equalsAtEvent > 0)
+        t.run.onEvents = [&t, equalsAtEvent](FakeRunControl& r) {
+            if (r.events == equalsAtEvent)
+                t.equalsOpener = true;
+        };
     CountingCatalogue session(catalogue.connectionString());
     session.failTech = failTech;
     ExportContext ctx = t.ctx.withCatalogue(session);
@@ -144,6 +150,7 @@ private slots:
     void failingLookupsKeepTheirLines();
     void engineListThatCannotBeRead();
     void firstWindowThatCannotBeRead();
+    void openerTickedInTheWalk();
 };
 
 void TestTableCarsReaders::foreseenWalk_data() {
@@ -280,6 +287,25 @@ void TestTableCarsReaders::firstWindowThatCannotBeRead() {
     QCOMPARE(three.lists, 1); // the truck table never starts
     QVERIFY(one.log.last().endsWith(QLatin1String("] Table Cars  not found or internal error driver . Skipping "
                                                   "process of exporting tables Cars.")));
+}
+
+// The equals opener ticked while the walk goes on: lines built ahead with the opener of before
+// are built again from the row where the window thread meets the change, as one reader writes
+// them.
+void TestTableCarsReaders::openerTickedInTheWalk() {
+    GappedCatalogue catalogue;
+    const CarsOptions o = carsOptions([](CarsOptions& o) {
+        o.commercial = false;
+        o.rowsPerPart = QStringLiteral("300");
+    });
+    const Outcome one = runCars(catalogue, o, 1, false, 4);
+    const QByteArray criteria = one.files.value(QStringLiteral("TableCarsPassengerCRI_1.csv"));
+    QVERIFY(criteria.contains("\";\"") && criteria.contains("\";=\""));
+    const Outcome three = runCars(catalogue, o, 3, false, 4);
+    QCOMPARE(three.files.keys(), one.files.keys());
+    for (const QString& name : one.files.keys())
+        QVERIFY2(three.files.value(name) == one.files.value(name), qPrintable(name));
+    QCOMPARE(three.log, one.log);
 }
 
 QTEST_GUILESS_MAIN(TestTableCarsReaders)

@@ -12,8 +12,9 @@
 // options its page starts with (the option pages are built offscreen and read as the start button
 // reads them), then has the sqlite3 shell write the
 // table's main query as CSV: the texts the table's main cursor opened (every id window, series
-// item or the one query), in the catalogue's dialect. For parts-for-cars the shell also runs the
-// query once per vehicle type as the table is defined. Prints time, rows, bytes, peak memory of
+// item or the one query), in the catalogue's dialect. Where a table reads ids and its texts
+// beside them, the shell runs the query with the texts as the table is defined: parts over the
+// same windows, parts-for-cars per brand, and once per vehicle type as well. Prints time, rows, bytes, peak memory of
 // each side and the machine's load.
 #include "../support/DsnValue.h"
 #include "additional/ui/ExportAdditionalPage.h"
@@ -38,6 +39,7 @@
 #include "export/engine/IdRangeLoader.h"
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
+#include "export/tables/MainTableParts.h"
 #include "export/ui/ExportImagesPage.h"
 #include "export/ui/LinkedTableCarsPage.h"
 #include "export/ui/LinkedTablePartsPage.h"
@@ -57,6 +59,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -69,6 +72,13 @@
 #include <set>
 
 namespace {
+
+// User and system time of this process's threads so far (the shell is a child: not counted).
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 long peakMiB() {
     rusage u{};
@@ -196,6 +206,7 @@ private:
 
 struct Figures {
     double seconds = 0;
+    double cpu = 0; // the program's threads together
     qint64 rows = 0, bytes = 0;
     long peakMiB = 0;
 };
@@ -446,7 +457,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     CatalogueDataSet dataSet;
     dataSet.setConnectionString(cs);
-    std::vector<double> programSeconds, shellSeconds, typeSeconds;
+    std::vector<double> programSeconds, programCpu, shellSeconds, typeSeconds;
     Figures program, mainShell, typeShell;
     int usedReaders = 1;
     for (int run = 0; run < runs; ++run) {
@@ -471,9 +482,12 @@ int main(int argc, char** argv) {
         ctx.catalogueReaders = usedReaders = session.readers();
         ExportRun exportRun(ctx, firstFieldQuery(session), {*entry});
         QElapsedTimer t;
+        const double cpuBefore = cpuSeconds();
         t.start();
         exportRun.run(options);
         program.seconds = t.elapsed() / 1000.0;
+        program.cpu = cpuSeconds() - cpuBefore;
+        programCpu.push_back(program.cpu);
         program.rows = log.rows;
         program.bytes = folderBytes(out);
         programSeconds.push_back(program.seconds);
@@ -493,6 +507,19 @@ int main(int argc, char** argv) {
         // Parts-for-cars reads ids only and its texts beside them: the shell runs the brand query
         // with its texts, as the table is defined per brand.
         QStringList mainTexts = session.mainTexts();
+        // Parts reads its windows' ids only and the texts beside them: the shell runs the table's
+        // texts query over the same windows.
+        if (entry->stem == QLatin1String("MainTableParts")) {
+            const PartsFilters filters =
+                partsFilters(options.tableOptions<PartsOptions>(QStringLiteral("MainTableParts")));
+            static const QRegularExpression bounds(QStringLiteral(R"(ART_ID>=(\d+)\) and \(TOF_ARTICLES\.ART_ID<=(\d+))"));
+            for (QString& text : mainTexts) {
+                const QRegularExpressionMatch m = bounds.match(text);
+                if (m.hasMatch())
+                    text = partsWindowQuery(filters, language, country, m.captured(1).toLongLong(),
+                                            m.captured(2).toLongLong());
+            }
+        }
         if (item8 && !carsForParts) {
             mainTexts.clear();
             const UsedPartsFilters filters = usedPartsFilters(used);
@@ -527,7 +554,8 @@ int main(int argc, char** argv) {
             }
         }
         QDir(out).removeRecursively();
-        std::printf("run %d: program %.2f s, shell %.2f s%s\n", run + 1, program.seconds, mainShell.seconds,
+        std::printf("run %d: program %.2f s (cpu %.2f s), shell %.2f s%s\n", run + 1, program.seconds, program.cpu,
+                    mainShell.seconds,
                     typeSeconds.empty()
                         ? ""
                         : qPrintable(QStringLiteral(", shell per type %1 s").arg(typeShell.seconds, 0, 'f', 2)));
@@ -540,8 +568,9 @@ int main(int argc, char** argv) {
     std::printf("table %s (%s), %d reader(s), page cache %d KiB, load %s\n", qPrintable(entry->stem),
                 everyOption ? "every option" : "the page's default options", usedReaders, cacheOf.readerCacheKiB(),
                 qPrintable(load()));
-    std::printf("program              %8.2f s %11lld rows %13lld bytes  peak %4ld MiB\n", p,
-                static_cast<long long>(program.rows), static_cast<long long>(program.bytes), peakMiB());
+    std::printf("program              %8.2f s %11lld rows %13lld bytes  peak %4ld MiB  cpu %.2f s\n", p,
+                static_cast<long long>(program.rows), static_cast<long long>(program.bytes), peakMiB(),
+                median(programCpu));
     std::printf("sqlite3 shell        %8.2f s %11lld lines %12lld bytes  peak %4ld MiB  program/shell %.2f\n", s,
                 static_cast<long long>(mainShell.rows), static_cast<long long>(mainShell.bytes), mainShell.peakMiB,
                 s > 0 ? p / s : 0.0);

@@ -105,8 +105,8 @@ public:
 
     ExportContext& ctx;
     IdWindow window;
-    // Look-ups of the step or of the row above, set by the hooks (onStep, windowLookups, onWindow,
-    // Level::onRow) and read by the rows below; emptied before each step and each Level::onRow.
+    // Look-ups of the step or of the row above, set by the hooks (onStep, windowLookups, windowRows,
+    // onWindow, Level::onRow) and read by the rows below; emptied before each step and each Level::onRow.
     std::any lookups;
     template <class T> T& lookup() { return std::any_cast<T&>(lookups); }
     template <class T> const T& lookup() const { return std::any_cast<const T&>(lookups); }
@@ -295,6 +295,16 @@ template <class O> struct TableExport {
     // that reader's own connection; handed to TableRow::lookups before the window's first row.
     // Runs on another thread: it must not touch the run's context, progress or files.
     std::function<std::any(const O&, const IdWindow&, CatalogueCursor&)> windowLookups = {};
+    // The work of a window's rows done on the reader thread that read them (their lines built
+    // ahead), with a cursor of that reader's own connection for their look-ups; what it gives is
+    // handed to TableRow::lookups before the window's first row, in place of windowLookups'.
+    // Runs only where several readers read the windows (the driver's, or a list of the windows'
+    // queries that the table's session gave, whose windows know only their index), and not for
+    // a window the window thread takes next once it is read: there TableRow::lookups comes empty
+    // (then windowLookups runs on the window thread) and the rows are built as they come. It is
+    // given every row of the window, those the id list refuses too. Runs on another thread: it
+    // must not touch the run's context, progress or files.
+    std::function<std::any(const O&, const IdWindow&, const WindowRows&, CatalogueCursor&)> windowRows = {};
     // Rows whose line of the id list is false are passed over without a trace.
     IdKind filter = IdKind::None;
     QByteArray filterField = {}; // the field holding the id (empty: the first field)

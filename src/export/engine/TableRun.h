@@ -201,6 +201,14 @@ private:
         });
     }
 
+    static IdWindow readerWindow(const IdWindowWalk::Window& w) {
+        IdWindow step;
+        step.index = w.index;
+        step.lower = w.lower;
+        step.upper = w.upper;
+        return step;
+    }
+
     // Id windows or the items of a list, one query each; parts are cut between them.
     Walk steps() {
         const bool windows = m_d.source.shape == Shape::IdWindows;
@@ -215,20 +223,22 @@ private:
         m_readersLookUp = false;
         if (windows && readers() > 1 && m_d.source.widthAfterEmpty == 0 && m_d.source.route == CatalogueRoute::Query) {
             openWindowReaders(min, max, width);
-            if (m_d.windowLookups)
+            if (m_d.windowLookups && !m_d.windowRows)
                 m_readersLookUp = m_cursor->readWindowLookups(
                     [&d = m_d, &o = m_o](const IdWindowWalk::Window& w, CatalogueCursor& c) {
-                        IdWindow step;
-                        step.index = w.index;
-                        step.lower = w.lower;
-                        step.upper = w.upper;
-                        return d.windowLookups(o, step, c);
+                        return d.windowLookups(o, readerWindow(w), c);
                     });
         } else {
             openCursor(m_d.source.route);
             if (!windows && m_d.source.readAhead && !m_d.source.onStep)
                 readStepsAhead(m_d.source.route);
         }
+        if (windows && m_d.windowRows)
+            m_readersLookUp = m_cursor->readWindowWork(
+                [&d = m_d, &o = m_o](const IdWindowWalk::Window& w, const WindowRows& rows, CatalogueCursor& c) {
+                    return d.windowRows(o, readerWindow(w), rows, c);
+                },
+                true);
         if (!open())
             return Walk::Ended;
         showTotal(count, false);
@@ -334,11 +344,13 @@ private:
             last = i;
             if ((i & 255) == 0)
                 showLast();
-            if ((m_d.windowLookups || m_d.onWindow) && !hooked) {
+            if ((m_d.windowLookups || m_d.windowRows || m_d.onWindow) && !hooked) {
                 hooked = true;
-                if (m_d.windowLookups)
-                    m_row.lookups = m_readersLookUp ? m_cursor->windowLookups()
-                                                    : m_d.windowLookups(m_o, m_row.window, lookupCursor());
+                if (m_readersLookUp)
+                    m_row.lookups = m_cursor->windowLookups();
+                // A window whose rows the readers left to this thread: its look-ups here.
+                if (!m_row.lookups.has_value() && m_d.windowLookups)
+                    m_row.lookups = m_d.windowLookups(m_o, m_row.window, lookupCursor());
                 if (m_d.onWindow)
                     m_d.onWindow(m_o, m_row);
                 if (m_ended)
@@ -502,7 +514,7 @@ private:
 
     const TableExport<O>& m_d;
     const O& m_o;
-    bool m_readersLookUp = false; // the window cursor's readers run windowLookups
+    bool m_readersLookUp = false; // the window cursor's readers run windowLookups or windowRows
 };
 
 template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportContext& ctx) {

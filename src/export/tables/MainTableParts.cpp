@@ -57,6 +57,11 @@ QString lookupNumber(const char* alias, const char* kind, int c, const char* as,
 
 } // namespace
 
+namespace {
+// FROM, the filters and ORDER BY of the window queries.
+QString partsWindowTail(const PartsFilters& f, int c, qint64 lo, qint64 hi);
+} // namespace
+
 QString partsWindowQuery(const PartsFilters& f, int language, int c, qint64 lo, qint64 hi) {
     const QString l = num(language);
     QString sql =
@@ -83,7 +88,22 @@ QString partsWindowQuery(const PartsFilters& f, int language, int c, qint64 lo, 
                        "TOF_DESIGNATIONS TOF_DESIGNATIONS7 ON ((TOF_DES_TEXTS7.TEX_ID=TOF_DESIGNATIONS7.DES_"
                        "TEX_ID) AND ((TOF_DESIGNATIONS7.DES_LNG_ID=") +
         l + QStringLiteral(")) AND (TOF_DESIGNATIONS7.DES_ID = TOF_ARTICLES.ART_DES_ID))) AS ADDITIONALNAME, ") + CR +
-        lookupNumber("TOF_ART_LOOKUP22", "2", c, "USERNUMBER ", true, true) + CR + QStringLiteral("FROM TOF_ARTICLES");
+        lookupNumber("TOF_ART_LOOKUP22", "2", c, "USERNUMBER ", true, true) + CR;
+    return sql + partsWindowTail(f, c, lo, hi);
+}
+
+QString partsIdsWindowQuery(const PartsFilters& f, int c, qint64 lo, qint64 hi) {
+    return QStringLiteral("SELECT DISTINCT  ") + CR + QStringLiteral("  TOF_ARTICLES.ART_ID AS N1, ") + CR +
+           QStringLiteral("  TOF_ARTICLES.ART_ARTICLE_NR AS N2, ") + CR +
+           QStringLiteral("  TOF_ARTICLES.ART_COMPLETE_DES_ID AS COMPLETE_DES_ID, ") + CR +
+           QStringLiteral("  TOF_ARTICLES.ART_SUP_ID AS BRANDID, ") + CR +
+           QStringLiteral("  TOF_ARTICLES.ART_DES_ID AS DES_ID ") + CR + partsWindowTail(f, c, lo, hi);
+}
+
+namespace {
+
+QString partsWindowTail(const PartsFilters& f, int c, qint64 lo, qint64 hi) {
+    QString sql = QStringLiteral("FROM TOF_ARTICLES");
     if (f.groups.applies)
         sql += CR + QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)") + CR +
                QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)") + CR +
@@ -104,6 +124,30 @@ QString partsWindowQuery(const PartsFilters& f, int language, int c, qint64 lo, 
     sql += CR + QStringLiteral("ORDER BY TOF_ARTICLES.ART_ID, TOF_ARTICLES.ART_ARTICLE_NR, "
                                "TOF_ARTICLES.ART_COMPLETE_DES_ID, TOF_ARTICLES.ART_SUP_ID");
     return sql;
+}
+
+} // namespace
+
+QString articleNumbersWindowQuery(int c, qint64 lo, qint64 hi) {
+    // One result, one row per article for the three numbers: each look-up in a query of its own,
+    // or a row per number, cost more than the rows' own reading here. MIN skips the NULLs of the
+    // other kinds, and takes each number over its own column as the texts query does.
+    const auto range = [&](const char* column) {
+        const QString col = QString::fromLatin1(column);
+        return QStringLiteral("(") + col + QStringLiteral(" >= ") + num(lo) + QStringLiteral(") AND (") + col +
+               QStringLiteral(" <= ") + num(hi) + QStringLiteral(")");
+    };
+    return QStringLiteral("SELECT ARL_ART_ID AS ARTID, 'N' AS KIND, "
+                          "MIN(CASE WHEN ARL_KIND='5' THEN ARL_SEARCH_NUMBER END) AS N4, "
+                          "MIN(CASE WHEN ARL_KIND='1' THEN ARL_SEARCH_NUMBER END) AS N5, "
+                          "MIN(CASE WHEN (ARL_KIND='2') AND (ARL_SORT = 1) THEN ARL_DISPLAY_NR END) AS USERNUMBER "
+                          "FROM TOF_ART_LOOKUP WHERE ") +
+           range("ARL_ART_ID") + QStringLiteral(" AND (ARL_KIND IN ('5', '1', '2')) AND (ARL_CTM") + country(c) +
+           QStringLiteral(" GROUP BY ARL_ART_ID") + CR +
+           // The status id as text, as the column holds texts.
+           QStringLiteral("UNION ALL SELECT ACS_ART_ID, 'S', CAST(MIN(ACS_KV_STATUS_DES_ID) AS VARCHAR(*)), NULL, NULL "
+                          "FROM TOF_ART_COUNTRY_SPECIFICS WHERE (ACS_CTM") +
+           country(c) + QStringLiteral(" AND ") + range("ACS_ART_ID") + QStringLiteral(" GROUP BY ACS_ART_ID");
 }
 
 QString currencyQuery(int c) {
@@ -200,6 +244,157 @@ PartsArticle partsArticle(const CatalogueRow& row) {
     return a;
 }
 
+namespace {
+
+// trimmedAnsi(ansiField(row, i)) appended; plain ASCII (the same in every code page) as the row
+// holds it.
+void appendTrimmedAnsi(QByteArray& out, const CatalogueRow& row, int i) {
+    QByteArrayView v = row.utf8(i);
+    if (!std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; })) {
+        out += trimmedAnsi(ansiField(row, i));
+        return;
+    }
+    while (!v.isEmpty() && quint8(v.front()) <= 0x20)
+        v = v.sliced(1);
+    while (!v.isEmpty() && quint8(v.back()) <= 0x20)
+        v.chop(1);
+    out += v;
+}
+
+} // namespace
+
+void ArticleNumbers::clear() {
+    m_lo = 0;
+    m_entries.clear();
+    m_bytes.clear();
+}
+
+void ArticleNumbers::load(CatalogueCursor& q, int c, qint64 lo, qint64 hi) {
+    clear();
+    if (hi < lo)
+        return;
+    m_lo = lo;
+    // A window spans a few hundred ids: one entry per id.
+    m_entries.resize(size_t(hi - lo + 1));
+    const auto at = [&](qint64 id) -> Entry* { return id >= lo && id <= hi ? &m_entries[size_t(id - lo)] : nullptr; };
+    for (q.open(articleNumbersWindowQuery(c, lo, hi)); !q.atEnd(); q.next()) {
+        const CatalogueRow& r = q.row();
+        Entry* e = at(r.integer(0));
+        const QByteArrayView kind = r.utf8(1);
+        if (!e || kind.size() != 1)
+            continue;
+        if (kind[0] == 'S') {
+            bool ok = false;
+            const qint64 status = r.isNull(2) ? 0 : r.integer(2, &ok);
+            if (ok)
+                e->status = status;
+            continue;
+        }
+        for (int f = Ean; f <= User; ++f) {
+            if (r.isNull(2 + f))
+                continue;
+            e->offset[f] = m_bytes.size();
+            appendTrimmedAnsi(m_bytes, r, 2 + f);
+            e->size[f] = m_bytes.size() - e->offset[f];
+        }
+    }
+    q.close();
+}
+
+const ArticleNumbers::Entry* ArticleNumbers::entry(qint64 articleId) const {
+    const qint64 k = articleId - m_lo;
+    return k >= 0 && k < qint64(m_entries.size()) ? &m_entries[size_t(k)] : nullptr;
+}
+
+QByteArray ArticleNumbers::text(qint64 articleId, Field f) const {
+    const Entry* e = entry(articleId);
+    // Not copied: the row is built while the window is held.
+    return e && e->size[f] > 0 ? QByteArray::fromRawData(m_bytes.constData() + e->offset[f], e->size[f])
+                               : QByteArray();
+}
+
+std::optional<qint64> ArticleNumbers::status(qint64 articleId) const {
+    const Entry* e = entry(articleId);
+    return e ? e->status : std::nullopt;
+}
+
+QByteArray PartsTextCache::brand(CatalogueCursor& q, qint64 supplier) {
+    if (const auto it = m_brands.constFind(supplier); it != m_brands.cend())
+        return *it;
+    // The texts query's sub-select with the id in place of the column: the first brand, or NULL.
+    q.open(QStringLiteral("SELECT TOF_SUPPLIERS4.SUP_BRAND FROM TOF_SUPPLIERS TOF_SUPPLIERS4 WHERE "
+                          "(TOF_SUPPLIERS4.SUP_ID = ") +
+           num(supplier) + QLatin1Char(')'));
+    const QByteArray brand = q.atEnd() ? QByteArray() : trimmedAnsi(ansiField(q.row(), 0));
+    q.close();
+    m_brands.insert(supplier, brand);
+    return brand;
+}
+
+const std::pair<QByteArray, QByteArray>& PartsTextCache::designation(CatalogueCursor& q, int language, qint64 id) {
+    if (language != m_language) {
+        m_language = language;
+        m_designations.clear();
+    }
+    if (const auto it = m_designations.constFind(id); it != m_designations.cend())
+        return *it;
+    const QString des = num(id);
+    q.open(QStringLiteral("SELECT ") + CatalogueSql::DesignationText(des, language, 1) + QStringLiteral(", ") +
+           CatalogueSql::DesignationText(des, language, 7).replace(QLatin1String("MIN("), QLatin1String("MAX(")));
+    std::pair<QByteArray, QByteArray> texts;
+    if (!q.atEnd()) {
+        texts.first = trimmedAnsi(ansiField(q.row(), 0));
+        texts.second = trimmedAnsi(ansiField(q.row(), 1));
+    }
+    q.close();
+    return *m_designations.insert(id, texts);
+}
+
+namespace {
+
+// trimmedAnsi(ansiField(row, i)), not copied where it is plain ASCII without blanks around it: the
+// row outlives the article built from it.
+QByteArray rowAnsi(const CatalogueRow& row, int i) {
+    const QByteArrayView v = row.utf8(i);
+    if (v.isEmpty())
+        return QByteArray();
+    if (quint8(v.front()) > 0x20 && quint8(v.back()) > 0x20 &&
+        std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; }))
+        return QByteArray::fromRawData(v.data(), v.size());
+    return trimmedAnsi(ansiField(row, i));
+}
+
+} // namespace
+
+PartsArticle partsArticle(const CatalogueRow& row, const PartsWindow& w, PartsTextCache& texts, int language,
+                          CatalogueCursor& q) {
+    // A row of the texts query has its ten fields.
+    if (row.fieldCount() != 5)
+        return partsArticle(row);
+    PartsArticle a;
+    a.id = row.integer(0);
+    a.n1 = rowAnsi(row, 0);
+    a.n2 = rowAnsi(row, 1);
+    const auto id = [&row](int i) -> std::optional<qint64> {
+        bool ok = false;
+        const qint64 v = row.isNull(i) ? 0 : row.integer(i, &ok);
+        return ok ? std::optional<qint64>(v) : std::nullopt;
+    };
+    if (const auto des = id(2))
+        a.n3 = texts.designation(q, language, *des).first;
+    a.n4 = w.numbers.text(a.id, ArticleNumbers::Ean);
+    a.n5 = w.numbers.text(a.id, ArticleNumbers::Own);
+    if (const auto sup = id(3))
+        a.brand = texts.brand(q, *sup);
+    if (const auto status = w.numbers.status(a.id))
+        a.status = texts.designation(q, language, *status).first;
+    a.brandId = rowAnsi(row, 3);
+    if (const auto des = id(4))
+        a.additionalName = texts.designation(q, language, *des).second;
+    a.userNumber = w.numbers.text(a.id, ArticleNumbers::User);
+    return a;
+}
+
 PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueCursor& q) {
     PartsRun run;
     run.options = o;
@@ -260,6 +455,9 @@ void loadPartsWindow(const PartsRun& run, CatalogueCursor& q, PartsWindow& w) {
         guarded(w.crossFailure, [&] { w.cross.load(q, run.country, crossKindsText(o.crossKinds), w.lo, w.hi); });
     if (o.withPrices && !o.shop && run.currencies.count() > 0)
         guarded(w.pricesFailure, [&] { w.prices.load(q, run.currencies, run.country, w.lo, w.hi); });
+    w.numbers.clear();
+    if (run.idsWindows)
+        guarded(w.numbersFailure, [&] { w.numbers.load(q, run.country, w.lo, w.hi); });
 }
 
 QString criteriaIdsWindowQuery(int c, qint64 lo, qint64 hi) {
@@ -541,7 +739,9 @@ QByteArray partsCrossText(const PartsRun& run, const PartsWindow& w, const Parts
         return {};
     if (w.crossFailure)
         throw *w.crossFailure;
-    return w.cross.text(a.id);
+    // Not copied: the row is built while the window is held.
+    const QByteArrayView text = w.cross.view(a.id);
+    return text.isEmpty() ? QByteArray() : QByteArray::fromRawData(text.data(), text.size());
 }
 
 QByteArray partsRow(const PartsRun& run, const PartsWindow& w, const CatalogueRow& row, ExportContext& ctx) {
@@ -708,7 +908,8 @@ TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run) {
     d.source = idWindows<PartsOptions>(
         IdKind::Art, [&run](const PartsOptions&) { return partsWindowWidth(run.filters); },
         [&run](const PartsOptions&, const IdWindow& w) {
-            return partsWindowQuery(run.filters, run.language, run.country, w.lower, w.upper);
+            return run.idsWindows ? partsIdsWindowQuery(run.filters, run.country, w.lower, w.upper)
+                                  : partsWindowQuery(run.filters, run.language, run.country, w.lower, w.upper);
         });
     d.windowLookups = [&run](const PartsOptions&, const IdWindow& window, CatalogueCursor& q) -> std::any {
         PartsWindow w;
@@ -717,9 +918,23 @@ TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run) {
         loadPartsWindow(run, q, w);
         return w;
     };
+    // The article look-ups failed as their window's query would have: the table ends.
+    d.onWindow = [](const PartsOptions&, TableRow& t) {
+        if (const auto& failure = t.lookup<PartsWindow>().numbersFailure) {
+            t.logQueryFailure(*failure);
+            t.end();
+        }
+    };
     d.row = [&run](const PartsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
         const PartsWindow& w = t.lookup<PartsWindow>();
-        const PartsArticle a = partsArticle(r);
+        PartsArticle a;
+        try {
+            a = partsArticle(r, w, *run.texts, run.language, t.lookupCursor());
+        } catch (const std::exception& e) {
+            t.logQueryFailure(e);
+            t.end();
+            return std::nullopt;
+        }
         // Criteria lines go out before their article's row.
         if (run.options.criteriaLines()) {
             const ExportTableFile::Key key{QStringLiteral("QVR_ART_ID"), r.text(0)};

@@ -77,6 +77,16 @@ int partsWindowWidth(const PartsFilters& f);
 // The articles of lo..hi (inclusive), fields N1 (ART_ID), N2, N3, N4, N5, BRAND, STATUSPRODUCT,
 // BRANDID, ADDITIONALNAME, USERNUMBER in that order.
 QString partsWindowQuery(const PartsFilters& f, int language, int country, qint64 lo, qint64 hi);
+// The same rows of lo..hi in the same order, with the article's own columns only: N1 (ART_ID), N2,
+// COMPLETE_DES_ID, BRANDID, DES_ID. The fields the texts query reads in sub-selects are functions of
+// the article, so DISTINCT and the order are the same; they come from look-ups instead
+// (ArticleNumbers per window, PartsTextCache per run).
+QString partsIdsWindowQuery(const PartsFilters& f, int country, qint64 lo, qint64 hi);
+// The look-ups beside it in one result: per article of lo..hi (ARTID, 'N', N4, N5, USERNUMBER) the
+// smallest number of kind 5 and of kind 1, and the smallest display number of sort 1 of kind 2;
+// and (ARTID, 'S', status) the smallest status designation of the country.
+QString articleNumbersWindowQuery(int country, qint64 lo, qint64 hi);
+
 // The currency codes of the export country's prices, ascending.
 QString currencyQuery(int country);
 // Prices of one article, and of every article of lo..hi in one result (ARTID in front).
@@ -149,6 +159,46 @@ private:
     QHash<qint64, std::pair<int, int>> m_byArticle;
 };
 
+// The numbers and status designation of each article of a window, as the texts query's sub-selects
+// give them (8-bit, trimmed, NULL as ""), in one buffer.
+class ArticleNumbers {
+public:
+    void clear();
+    // Throws CatalogueError.
+    void load(CatalogueCursor& q, int country, qint64 lo, qint64 hi);
+    enum Field { Ean, Own, User };
+    QByteArray text(qint64 articleId, Field f) const;
+    std::optional<qint64> status(qint64 articleId) const;
+
+private:
+    struct Entry {
+        qsizetype offset[3] = {0, 0, 0};
+        qsizetype size[3] = {0, 0, 0};
+        std::optional<qint64> status;
+    };
+    const Entry* entry(qint64 articleId) const;
+    qint64 m_lo = 0;
+    std::vector<Entry> m_entries; // by ART_ID - lo
+    QByteArray m_bytes;
+};
+
+// The brands of the suppliers and the texts of the designations in the run's language, read as
+// the rows first need them and kept for the run, each as the texts query's own sub-select gives it
+// (the catalogue picks the smallest and the largest text). Used on the window thread only.
+class PartsTextCache {
+public:
+    // Throw CatalogueError.
+    QByteArray brand(CatalogueCursor& q, qint64 supplier);
+    // The smallest text of the designation in the language (names, status) and the largest
+    // (additional name).
+    const std::pair<QByteArray, QByteArray>& designation(CatalogueCursor& q, int language, qint64 id);
+
+private:
+    int m_language = -1;
+    QHash<qint64, QByteArray> m_brands;
+    QHash<qint64, std::pair<QByteArray, QByteArray>> m_designations;
+};
+
 // What a row needs beyond its article line, loaded once per window.
 struct PartsWindow {
     qint64 lo = 0, hi = 0;
@@ -160,7 +210,15 @@ struct PartsWindow {
     std::optional<ExportError> criteriaFailure; // the criteria query failed: every article says so
     std::optional<ExportError> crossFailure;    // the cross-code query failed: every row fails
     std::optional<ExportError> pricesFailure;
+    // The numbers and status of the articles, for rows of partsIdsWindowQuery.
+    ArticleNumbers numbers;
+    std::optional<ExportError> numbersFailure; // as a failed window query: the table ends
 };
+
+// The same from a row of partsIdsWindowQuery, with the window's numbers and the run's texts (q
+// reads the texts not yet kept; throws CatalogueError). A row of partsWindowQuery is taken as is.
+PartsArticle partsArticle(const CatalogueRow& row, const PartsWindow& w, PartsTextCache& texts, int language,
+                          CatalogueCursor& q);
 
 // The criteria of the articles lo..hi by ids (ARTID, CRITERIA_DES_TEXT_ID, CRITERIA_VALUE_TEXT,
 // CRITERIA_VALUE_DES_ID), in criteria order.
@@ -200,6 +258,9 @@ struct PartsRun {
     int country = 0;
     CurrencyColumns currencies; // empty without CheckBox171
     std::shared_ptr<CriteriaTexts> criteriaTexts = std::make_shared<CriteriaTexts>();
+    // The windows read ids (partsIdsWindowQuery) and the look-ups the texts; else partsWindowQuery.
+    bool idsWindows = true;
+    std::shared_ptr<PartsTextCache> texts = std::make_shared<PartsTextCache>();
 };
 
 // The run's inputs from the options: filters, and the currency columns when prices are asked for

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/WindowRows.h"
 #include "export/CellBytes.h"
 #include "export/CellLook.h"
 #include "export/TextCell.h"
@@ -15,6 +16,7 @@
 #include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -210,20 +212,46 @@ void EngineCodesByType::add(const CatalogueRow& row) {
     }
     if (m_typColumn < 0 || m_codeColumn < 0)
         return;
-    const std::optional<int> typ = parseInteger(trimmedField(row.text(m_typColumn)));
+    // Ids are digits alone: read from the bytes, anything else as text.
+    const QByteArrayView b = row.utf8(m_typColumn);
+    std::optional<int> typ;
+    if (b.size() > 0 && b.size() <= 9 && std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        typ = int(b.toLongLong());
+    else
+        typ = parseInteger(trimmedField(row.text(m_typColumn)));
     if (!typ || *typ < 0)
         return;
     m_codes[*typ] << row.text(m_codeColumn);
 }
 
+// Merging the readers' lists into one cost as much as reading one of them: they are kept as
+// read, and a type's codes joined from them in order.
 void EngineCodesByType::merge(EngineCodesByType&& other) {
-    for (auto it = other.m_codes.begin(); it != other.m_codes.end(); ++it)
-        m_codes[it.key()] += std::move(it.value());
+    if (!other.m_codes.isEmpty())
+        m_merged.push_back(std::move(other.m_codes));
+    for (QHash<qint64, QStringList>& list : other.m_merged)
+        m_merged.push_back(std::move(list));
     other.m_codes.clear();
+    other.m_merged.clear();
+}
+
+QStringList EngineCodesByType::codes(qint64 typId) const {
+    QStringList codes = m_codes.value(typId);
+    for (const QHash<qint64, QStringList>& list : m_merged) {
+        const auto it = list.constFind(typId);
+        if (it == list.constEnd())
+            continue;
+        if (codes.isEmpty())
+            codes = it.value();
+        else
+            codes += it.value();
+    }
+    return codes;
 }
 
 void EngineCodesByType::setFailure(const std::exception& e) {
     m_codes.clear();
+    m_merged.clear();
     m_failure.emplace(failureClassName(e), failureMessage(e));
 }
 
@@ -519,6 +547,8 @@ public:
     WatchedSession(CatalogueSession& inner, bool* failed)
         : CatalogueSession(inner.dataSet()), m_inner(inner), m_failed(failed) {}
     std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        if (m_armedCursor && route == CatalogueRoute::Query)
+            return std::make_unique<WatchedCursor>(std::move(m_armedCursor), m_failed);
         if (!m_armed.empty() && route == CatalogueRoute::Query) {
             std::vector<QString> texts;
             texts.swap(m_armed);
@@ -537,13 +567,19 @@ public:
         m_armed = std::move(texts);
         m_armedReaders = readers;
     }
-    void disarm() { m_armed.clear(); }
+    // A cursor over the texts made beforehand, its readers already reading.
+    void arm(std::unique_ptr<CatalogueCursor> cursor) { m_armedCursor = std::move(cursor); }
+    void disarm() {
+        m_armed.clear();
+        m_armedCursor.reset();
+    }
 
 private:
     CatalogueSession& m_inner;
     bool* m_failed;
     std::vector<QString> m_armed;
     int m_armedReaders = 1;
+    std::unique_ptr<CatalogueCursor> m_armedCursor;
 };
 
 // The look-ups of the walk's windows, read ahead in window order on a connection of their own
@@ -575,10 +611,10 @@ public:
         std::unique_lock<std::mutex> lock(m_lock);
         m_taken = qMax(m_taken, w.index);
         m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_done[size_t(w.index)].has_value(); });
+        m_changed.wait(lock, [&] { return m_stop || m_done[size_t(w.index)].has_value(); });
         std::optional<std::any> out;
         out.swap(m_done[size_t(w.index)]);
-        if (!out->has_value())
+        if (!out || !out->has_value())
             return std::nullopt;
         return out;
     }
@@ -628,14 +664,136 @@ private:
     std::thread m_thread;
 };
 
+// What the lines of a row depend on besides the row and its look-ups: read live on the window
+// thread at every row, and taken by the readers as the window thread last saw them.
+struct CarsCells {
+    QByteArray opener;
+    WindowLanguage language = WindowLanguage::English;
+    CellLookSettings look; // the technical column's (criteria cells)
+
+    static CarsCells live(const ExportContext& ctx) {
+        return {TextCellOpener(ctx), ctx.windowLanguage(), ctx.look.criteria};
+    }
+    bool sameFor(const CarsOptions& o, const ExportContext& ctx) const {
+        return opener == TextCellOpener(ctx) && language == ctx.windowLanguage() &&
+               (!o.techColumn() || look == ctx.look.criteria);
+    }
+};
+
+// The lines of a window's rows built on the reader that read them: per row its criteria lines
+// (into one arena), its failed technical information and its main row.
+struct CarsBuiltWindow {
+    struct Row {
+        QByteArray typId; // the row it was built from
+        size_t firstLine = 0;
+        int lines = 0;
+        std::exception_ptr failure;
+        QString failureText;
+        std::optional<QByteArray> line;
+    };
+    std::shared_ptr<const CarsWindowLookups> lookups;
+    std::shared_ptr<const CarsCells> cells;
+    QByteArray bytes;
+    std::vector<qsizetype> lineEnds;
+    std::vector<Row> rows;
+};
+
+// The row work of one reader at a time, its cell look a copy of the window thread's.
+struct CarsBuilder {
+    CellLook look;
+    CarsRows rows;
+    CarsBuilder(CarsKind kind, const CarsOptions& o, const EngineCodesByType& engines, int language, int country)
+        : rows(kind, o, engines, look, language, country,
+               [](const QString&, const std::function<void(const CatalogueRow&)>&) {
+                   throw std::logic_error("the look-ups of a window built ahead are read beforehand");
+               }) {}
+};
+
 // What the rows of one table share: their row work, the cursor of the look-ups and the texts of
-// the technical key values.
+// the technical key values; with readers, the windows foreseen, the row work of each reader and
+// the window built ahead whose rows are under way.
 struct CarsTableState {
     std::unique_ptr<CatalogueCursor> tech;
     std::optional<CarsRows> rows;
     std::shared_ptr<TechTexts> texts;
     std::unique_ptr<LookupsAhead> ahead;
+    QList<CarsStep> steps;
+
+    std::mutex lock; // of cells and builders
+    std::shared_ptr<const CarsCells> cells;
+    std::vector<std::unique_ptr<CarsBuilder>> builders;
+
+    std::shared_ptr<const CarsBuiltWindow> built;
+    size_t nextBuilt = 0;
+
+    std::shared_ptr<const CarsCells> cellsNow() {
+        const std::lock_guard<std::mutex> guard(lock);
+        return cells;
+    }
+    void setCells(CarsCells c) {
+        const std::lock_guard<std::mutex> guard(lock);
+        cells = std::make_shared<const CarsCells>(std::move(c));
+    }
 };
+
+// Builds the lines of a window's rows on a reader, with the cells as the window thread last saw
+// them; nothing for a window other than those foreseen, which then is built on the window thread.
+std::any buildWindowAhead(CarsTableState& state, const CarsLookups& lookups, CarsKind kind, const CarsOptions& o,
+                          const EngineCodesByType& engines, int language, int country, const IdWindow& reader,
+                          const WindowRows& rows, CatalogueCursor& cursor) {
+    if (reader.index < 0 || reader.index >= state.steps.size())
+        return {};
+    const CarsStep step = state.steps.at(reader.index);
+    if (step.hi < step.lo)
+        return {};
+    IdWindow w;
+    w.index = reader.index;
+    w.lower = step.lo;
+    w.upper = step.hi;
+    std::optional<std::any> ahead = state.ahead ? state.ahead->take(w) : std::nullopt;
+    const std::any looked = ahead ? std::move(*ahead) : lookups(o, w, cursor);
+    auto built = std::make_shared<CarsBuiltWindow>();
+    built->lookups = std::any_cast<std::shared_ptr<const CarsWindowLookups>>(looked);
+    built->cells = state.cellsNow();
+
+    std::unique_ptr<CarsBuilder> b;
+    {
+        const std::lock_guard<std::mutex> guard(state.lock);
+        if (!state.builders.empty()) {
+            b = std::move(state.builders.back());
+            state.builders.pop_back();
+        }
+    }
+    if (!b)
+        b = std::make_unique<CarsBuilder>(kind, o, engines, language, country);
+    b->look.criteria = built->cells->look;
+    b->rows.startStep(step, built->lookups);
+    built->rows.reserve(size_t(rows.size()));
+    WindowRows::Row r(rows);
+    for (int i = 0; i < rows.size(); ++i) {
+        r.moveTo(i);
+        CarsBuiltWindow::Row& out = built->rows.emplace_back();
+        out.typId = r.utf8(0).toByteArray();
+        out.firstLine = built->lineEnds.size();
+        out.line = b->rows.row(
+            r, built->cells->opener, built->cells->language,
+            [&](const QByteArray& line) {
+                built->bytes += line;
+                built->lineEnds.push_back(built->bytes.size());
+                ++out.lines;
+                return true;
+            },
+            [&](const std::exception&, const QString& text) {
+                out.failure = std::current_exception(); // called while its exception is handled
+                out.failureText = text;
+            });
+    }
+    {
+        const std::lock_guard<std::mutex> guard(state.lock);
+        state.builders.push_back(std::move(b));
+    }
+    return std::shared_ptr<const CarsBuiltWindow>(std::move(built));
+}
 
 // The windows of a walk worked out before it, with their query texts; windows without rows are
 // empty ones (upper bound below the lower), whose look-ups are never asked for.
@@ -643,6 +801,7 @@ struct WalkForecast {
     CarsKind kind = CarsKind::Passenger;
     QList<CarsStep> steps;
     std::vector<QString> texts;
+    std::unique_ptr<CatalogueCursor> cursor; // over the texts, reading already
 };
 
 // The walk's windows depend on which windows hold rows, so the ids of the rows are read first and
@@ -689,8 +848,31 @@ QList<CarsStep> readWindowsAhead(CarsKind kind, int language, int country, Expor
         f = forecastWalk(kind, language, country, ctx);
     if (!f)
         return {};
-    session.arm(std::move(f->texts), readers);
+    if (f->cursor)
+        session.arm(std::move(f->cursor));
+    else
+        session.arm(std::move(f->texts), readers);
     return f->steps;
+}
+
+// Writes row k of a window built ahead as the row work would have: its criteria lines, its failed
+// technical information, then its main row.
+std::optional<QByteArray> writeBuiltRow(const CarsBuiltWindow& built, size_t k, const ExportTableFile::Key& key,
+                                        TableRow& t) {
+    const CarsBuiltWindow::Row& row = built.rows[k];
+    for (size_t i = row.firstLine; i < row.firstLine + size_t(row.lines); ++i) {
+        const qsizetype from = i == 0 ? 0 : built.lineEnds[i - 1];
+        if (!t.companion(QByteArray::fromRawData(built.bytes.constData() + from, built.lineEnds[i] - from), key))
+            return std::nullopt;
+    }
+    if (row.failure) {
+        try {
+            std::rethrow_exception(row.failure);
+        } catch (const std::exception& e) {
+            t.logFailure(e, row.failureText);
+        }
+    }
+    return row.line;
 }
 
 // ctx: the run's own context, for the look-ups' cursor (the table's cursor is watched).
@@ -749,18 +931,30 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     if (!brandMode) {
         // Right before the walk opens its cursor: the windows read ahead by the readers, their
         // look-ups beside them on a connection of their own.
-        d.prepare = [kind, language, country, lookups, state, &ctx, &session, &early](const CarsOptions& o,
-                                                                                      TableRow&) {
-            QList<CarsStep> steps = readWindowsAhead(kind, language, country, ctx, session, early);
-            if (steps.isEmpty() || !o.techInfo)
+        d.prepare = [kind, language, country, lookups, state, &ctx, &session, &early](const CarsOptions& o, TableRow&) {
+            state->steps = readWindowsAhead(kind, language, country, ctx, session, early);
+            if (state->steps.isEmpty())
+                return;
+            state->setCells(CarsCells::live(ctx));
+            if (!o.techInfo)
                 return;
             if (std::unique_ptr<CatalogueCursor> cursor = ctx.catalogue.readerCursor())
-                state->ahead = std::make_unique<LookupsAhead>(std::move(cursor), lookups, o, std::move(steps));
+                state->ahead = std::make_unique<LookupsAhead>(std::move(cursor), lookups, o, state->steps);
+        };
+        // The lines of each window are built on the reader that read it; the window thread writes
+        // them.
+        d.windowRows = [state, lookups, kind, &engines, language, country](const CarsOptions& o, const IdWindow& w,
+                                                                           const WindowRows& rows, CatalogueCursor& c) {
+            return buildWindowAhead(*state, lookups, kind, o, engines, language, country, w, rows, c);
         };
     }
     d.onWindow = [state, lookups, brandMode, &ctx](const CarsOptions& o, TableRow& t) {
-        std::optional<std::any> ahead = state->ahead ? state->ahead->take(t.window) : std::nullopt;
-        if (ahead) {
+        state->nextBuilt = 0;
+        state->built.reset();
+        if (const auto* built = std::any_cast<std::shared_ptr<const CarsBuiltWindow>>(&t.lookups)) {
+            state->built = *built;
+            t.lookups = state->built->lookups;
+        } else if (std::optional<std::any> ahead = state->ahead ? state->ahead->take(t.window) : std::nullopt) {
             t.lookups = std::move(*ahead);
         } else {
             // The look-ups' cursor is the run's own: a failed technical query fails the rows that
@@ -772,13 +966,18 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
         state->rows->startStep({brandMode, t.window.lower, t.window.upper, t.window.id},
                                t.lookup<std::shared_ptr<const CarsWindowLookups>>());
     };
-    d.row = [state](const CarsOptions&, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
-        const QString typId = r.text(0);
+    d.row = [state](const CarsOptions& o, const CatalogueRow& r, TableRow& t) -> std::optional<QByteArray> {
+        const ExportTableFile::Key key{QStringLiteral("QVR_TYP_ID"), {}, [&r] { return r.text(0); }};
+        const CarsBuiltWindow* built = state->built.get();
+        const size_t k = state->nextBuilt++;
+        if (built && k < built->rows.size() && built->rows[k].typId == r.utf8(0)) {
+            if (built->cells->sameFor(o, t.ctx))
+                return writeBuiltRow(*built, k, key, t);
+            state->setCells(CarsCells::live(t.ctx)); // the windows built from now on take the change
+        }
         return state->rows->row(
             r, TextCellOpener(t.ctx), t.ctx.windowLanguage(),
-            [&](const QByteArray& line) {
-                return t.companion(line, {QStringLiteral("QVR_TYP_ID"), typId});
-            },
+            [&](const QByteArray& line) { return t.companion(line, key); },
             [&](const std::exception& e, const QString& text) { t.logFailure(e, text); });
     };
     return d;
@@ -887,14 +1086,20 @@ EngineCodesByType loadEngineCodes(const CarsOptions& o, ExportContext& ctx, int 
 } // namespace
 
 void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int language, int country) {
-    // With readers, the walk of the first table is foreseen while the engine list is read.
+    // With readers, the walk of the first table is foreseen while the engine list is read, and its
+    // windows read from then on.
     std::optional<WalkForecast> early;
     std::function<void()> forecast;
     const bool readAhead = ctx.catalogueReaders > 1 && !options.brandMode() && !ctx.run.stopRequested();
     if (readAhead && (options.passenger || options.commercial)) {
         const CarsKind first = options.passenger ? CarsKind::Passenger : CarsKind::Commercial;
+        // The readers then start on the walk's windows while the list is still read.
         forecast = [&early, first, language, country, &ctx] {
             early = forecastWalk(first, language, country, ctx);
+            if (!early || ctx.run.stopRequested())
+                return;
+            early->cursor = ctx.catalogue.listCursor(early->texts, ctx.catalogueReaders);
+            early->cursor->startReading();
         };
     }
     const EngineCodesByType engines = loadEngineCodes(options, ctx, country, forecast);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CatalogueRow;
 class CellLook;
@@ -118,7 +119,7 @@ public:
     void add(const CatalogueRow& row);
     // The codes of a list read for other types (another range of the same list).
     void merge(EngineCodesByType&& other);
-    QStringList codes(qint64 typId) const { return m_codes.value(typId); }
+    QStringList codes(qint64 typId) const;
     QStringList cellCodes(qint64 typId) const { return typId > m_max ? QStringList() : codes(typId); }
 
     // A list read for the technical information alone that could not be read: it holds no codes,
@@ -129,6 +130,7 @@ public:
 private:
     qint64 m_max;
     QHash<qint64, QStringList> m_codes;
+    std::vector<QHash<qint64, QStringList>> m_merged; // the lists merged in, kept as read
     int m_typColumn = -1, m_codeColumn = -1;
     std::optional<ExportError> m_failure;
 };
