@@ -585,17 +585,22 @@ QString designationTextsQuery(const QString& ids, int language) {
 const QString SuppliersQuery =
     QStringLiteral("SELECT TOF_SUPPLIERS.SUP_ID, TOF_SUPPLIERS.SUP_BRAND FROM TOF_SUPPLIERS");
 
-// Every supplier's brand by SUP_ID (the first row of an id, as a scalar sub-select takes it).
+// The text of each id of the rows (id, text), the first row of an id as a scalar sub-select takes it.
+void readFirstTexts(CatalogueCursor& q, const QString& sql, QHash<qint64, QString>& out) {
+    for (q.open(sql); !q.atEnd(); q.next()) {
+        bool ok = false;
+        const qint64 id = q.row().integer(0, &ok);
+        if (ok && !out.contains(id))
+            out.insert(id, q.row().text(1));
+    }
+    q.close();
+}
+
+// Every supplier's brand by SUP_ID.
 QHash<qint64, QString> suppliersOf(CatalogueCursor& q) {
     QHash<qint64, QString> brands;
     try {
-        for (q.open(SuppliersQuery); !q.atEnd(); q.next()) {
-            bool ok = false;
-            const qint64 id = q.row().integer(0, &ok);
-            if (ok && !brands.contains(id))
-                brands.insert(id, q.row().text(1));
-        }
-        q.close();
+        readFirstTexts(q, SuppliersQuery, brands);
     } catch (...) {
         try {
             q.close();
@@ -656,13 +661,7 @@ QHash<qint64, UsedPartsArticleTexts> articleTexts(CatalogueCursor& q, const QStr
     QHash<qint64, QString> names;
     for (const QString& list : idLists(designations, 8192)) {
         sql = designationTextsQuery(list, language);
-        for (q.open(sql); !q.atEnd(); q.next()) {
-            bool ok = false;
-            const qint64 des = q.row().integer(0, &ok);
-            if (ok && !names.contains(des))
-                names.insert(des, q.row().text(1));
-        }
-        q.close();
+        readFirstTexts(q, sql, names);
     }
     QHash<qint64, UsedPartsArticleTexts> out;
     out.reserve(texts.size());

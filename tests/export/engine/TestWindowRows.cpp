@@ -2,7 +2,7 @@
 // thread had built them row by row with the same readers: the same files (the companion's parts
 // cut after their N-th line included), log, failures, labels at every event and stop; with one
 // reader the rows are built on the window thread as they come.
-#include "DemoCatalogue.h"
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 
 #include "catalogue/CatalogueRow.h"
@@ -144,8 +144,8 @@ struct Outcome {
 class TestWindowRows : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_cs;
+    DemoCatalogueFixture m_catalogue;
+    const QString m_cs = m_catalogue.connectionString();
 
     Outcome run(int readers, bool ahead, const QString& rowsPerPart, int stopAtEvent = 0) {
         ExportTestContext t;
@@ -179,14 +179,6 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        QVERIFY2(!dsn.isEmpty(), qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
-    }
-
     void builtAheadAsOnTheWindowThread_data() {
         QTest::addColumn<int>("readers");
         QTest::addColumn<QString>("rowsPerPart");
