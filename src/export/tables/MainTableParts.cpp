@@ -246,19 +246,16 @@ PartsArticle partsArticle(const CatalogueRow& row) {
 
 namespace {
 
-// trimmedAnsi(ansiField(row, i)) appended; plain ASCII (the same in every code page) as the row
-// holds it.
-void appendTrimmedAnsi(QByteArray& out, const CatalogueRow& row, int i) {
-    QByteArrayView v = row.utf8(i);
-    if (!std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; })) {
-        out += trimmedAnsi(ansiField(row, i));
-        return;
-    }
-    while (!v.isEmpty() && quint8(v.front()) <= 0x20)
-        v = v.sliced(1);
-    while (!v.isEmpty() && quint8(v.back()) <= 0x20)
-        v.chop(1);
-    out += v;
+// trimmedAnsi(ansiField(row, i)), not copied where it is plain ASCII without blanks around it: the
+// row outlives the article built from it.
+QByteArray rowAnsi(const CatalogueRow& row, int i) {
+    const QByteArrayView v = row.utf8(i);
+    if (v.isEmpty())
+        return QByteArray();
+    if (quint8(v.front()) > 0x20 && quint8(v.back()) > 0x20 &&
+        std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; }))
+        return QByteArray::fromRawData(v.data(), v.size());
+    return trimmedAnsi(ansiField(row, i));
 }
 
 } // namespace
@@ -294,7 +291,7 @@ void ArticleNumbers::load(CatalogueCursor& q, int c, qint64 lo, qint64 hi) {
             if (r.isNull(2 + f))
                 continue;
             e->offset[f] = m_bytes.size();
-            appendTrimmedAnsi(m_bytes, r, 2 + f);
+            m_bytes += rowAnsi(r, 2 + f);
             e->size[f] = m_bytes.size() - e->offset[f];
         }
     }
@@ -349,22 +346,6 @@ const std::pair<QByteArray, QByteArray>& PartsTextCache::designation(CatalogueCu
     q.close();
     return *m_designations.insert(id, texts);
 }
-
-namespace {
-
-// trimmedAnsi(ansiField(row, i)), not copied where it is plain ASCII without blanks around it: the
-// row outlives the article built from it.
-QByteArray rowAnsi(const CatalogueRow& row, int i) {
-    const QByteArrayView v = row.utf8(i);
-    if (v.isEmpty())
-        return QByteArray();
-    if (quint8(v.front()) > 0x20 && quint8(v.back()) > 0x20 &&
-        std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; }))
-        return QByteArray::fromRawData(v.data(), v.size());
-    return trimmedAnsi(ansiField(row, i));
-}
-
-} // namespace
 
 PartsArticle partsArticle(const CatalogueRow& row, const PartsWindow& w, PartsTextCache& texts, int language,
                           CatalogueCursor& q) {
