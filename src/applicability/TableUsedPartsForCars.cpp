@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -304,9 +306,16 @@ private:
 bool plainInteger(const CatalogueRow& r, int index, qint64& value) {
     if (r.heldInteger(index, value))
         return true;
-    bool ok = false;
-    value = r.integer(index, &ok);
-    return ok && r.utf8(index) == QByteArray::number(value);
+    if (r.isNull(index))
+        return false;
+    const QByteArrayView text = r.utf8(index);
+    const char* end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, value);
+    if (read.ec != std::errc() || read.ptr != end)
+        return false;
+    // No leading zero, no "-0": the text QByteArray::number gives.
+    const qsizetype digit = text.startsWith('-') ? 1 : 0;
+    return text.at(digit) != '0' || (text.size() == 1);
 }
 
 } // namespace
@@ -333,8 +342,35 @@ bool scansLinkages(CatalogueCursor& q, qint64 mfaId, int country) {
     return brand > 0 && brand * LinkageScanShare >= all;
 }
 
-bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRows& rows) {
-    using Ids = std::array<qint64, IdsRow::Fields>;
+QStringList linkageRowRanges(CatalogueCursor& q, int parts) {
+    qint64 low = 0, high = 0;
+    bool read = false;
+    try {
+        // Two selects: each is then read off the table's key alone.
+        q.open(QStringLiteral(
+            "SELECT (SELECT MIN(rowid) FROM TOF_LINK_LA_TYP), (SELECT MAX(rowid) FROM TOF_LINK_LA_TYP)"));
+        read = !q.atEnd() && plainInteger(q.row(), 0, low) && plainInteger(q.row(), 1, high);
+        q.close();
+    } catch (...) {
+        try {
+            q.close();
+        } catch (...) {
+        }
+        return {};
+    }
+    if (!read || parts < 2 || high < low)
+        return {};
+    QStringList ranges;
+    const qint64 width = (high - low) / parts + 1;
+    for (qint64 from = low; from <= high; from += width)
+        ranges << QStringLiteral(" AND (TOF_LINK_LA_TYP.rowid BETWEEN %1 AND %2)").arg(from).arg(from + width - 1);
+    return ranges;
+}
+
+bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRows& rows,
+                           std::vector<UsedPartsIds>* kept) {
+    using Ids = UsedPartsIds;
+    static_assert(std::tuple_size_v<Ids> == IdsRow::Fields);
     std::vector<Ids> ids;
     QByteArrayList names;
     for (q.open(scanSql); !q.atEnd(); q.next()) {
@@ -363,6 +399,8 @@ bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRow
     rows.reserve(int(ids.size()), IdsRow::Fields);
     for (const Ids& row : ids)
         rows.append(IdsRow(names, row));
+    if (kept)
+        *kept = std::move(ids);
     return true;
 }
 
@@ -724,6 +762,106 @@ void joinArticles(BrandLookups& b, QHash<qint64, ArticleEntry>& entries) {
 
 using LookupStep = std::function<void(CatalogueCursor&)>;
 
+// The lines of a brand's rows, all but their vehicle's cells, built ahead on threads of their own
+// in chunks of rows; only a few chunks run ahead of the rows written, so that a brand's lines are
+// never held whole.
+class AheadLines {
+public:
+    static constexpr size_t ChunkRows = 64;
+    struct Chunk {
+        QByteArray bytes;
+        std::vector<quint32> ends; // of each row's bytes
+        std::vector<bool> lines;   // whether the row writes a line
+        bool ready = false, failed = false;
+        QByteArrayView line(size_t row) const {
+            const quint32 from = row == 0 ? 0 : ends[row - 1];
+            return QByteArrayView(bytes).sliced(from, ends[row] - from);
+        }
+    };
+    // Builds the rows [first, last) of ids into a chunk; may throw (those rows are then built as they come).
+    using Build = std::function<void(const std::vector<UsedPartsIds>& ids, size_t first, size_t last, Chunk&)>;
+
+    AheadLines(std::vector<UsedPartsIds>&& ids, int threads, Build build)
+        : m_ids(std::move(ids)), m_chunks((m_ids.size() + ChunkRows - 1) / ChunkRows), m_build(std::move(build)),
+          m_ahead(size_t(threads) * 4) {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+    ~AheadLines() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_cancelled = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    const std::vector<UsedPartsIds>& ids() const { return m_ids; }
+
+    // The chunk of row i, built; the chunks before it are let go.
+    const Chunk& chunkOf(size_t i) {
+        const size_t k = i / ChunkRows;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_next = std::max(m_next, k);
+        if (k > m_consumed) {
+            for (size_t j = m_consumed; j < k; ++j)
+                m_chunks[j] = Chunk();
+            m_consumed = k;
+            m_changed.notify_all();
+        }
+        // Not yet taken by a thread: built here rather than waited for.
+        if (!m_chunks[k].ready && m_next == k) {
+            ++m_next;
+            lock.unlock();
+            Chunk c = buildChunk(k);
+            lock.lock();
+            m_chunks[k] = std::move(c);
+            m_changed.notify_all();
+        }
+        m_changed.wait(lock, [&] { return m_chunks[k].ready; });
+        return m_chunks[k];
+    }
+
+private:
+    Chunk buildChunk(size_t k) const {
+        Chunk c;
+        try {
+            m_build(m_ids, k * ChunkRows, std::min(m_ids.size(), (k + 1) * ChunkRows), c);
+        } catch (...) {
+            c = Chunk();
+            c.failed = true;
+        }
+        c.ready = true;
+        return c;
+    }
+    void work() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock,
+                           [&] { return m_cancelled || m_next >= m_chunks.size() || m_next < m_consumed + m_ahead; });
+            if (m_cancelled || m_next >= m_chunks.size())
+                return;
+            const size_t k = m_next++;
+            lock.unlock();
+            Chunk c = buildChunk(k);
+            lock.lock();
+            if (k >= m_consumed)
+                m_chunks[k] = std::move(c);
+            m_changed.notify_all();
+        }
+    }
+
+    const std::vector<UsedPartsIds> m_ids;
+    std::vector<Chunk> m_chunks;
+    const Build m_build;
+    const size_t m_ahead;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_next = 0, m_consumed = 0;
+    bool m_cancelled = false;
+    std::vector<std::thread> m_threads;
+};
+
 // What the rows of one run share.
 struct UsedPartsState {
     UsedPartsForCarsOptions o;
@@ -758,8 +896,19 @@ struct UsedPartsState {
     CataloguePrices brandPrices;
     VehicleInfoSet vehicleInfo;
     QString lastKey;
+    // The ids of the brands read in one pass, as their rows come (kept by the reader that read them),
+    // and the lines of the brand under way built from them.
+    std::mutex keptMutex;
+    QHash<qint64, std::vector<UsedPartsIds>> keptIds;
+    std::unique_ptr<AheadLines> aheadLines;
+    size_t aheadRow = 0, aheadChunkIndex = 0;
+    const AheadLines::Chunk* aheadChunk = nullptr;
+    std::optional<size_t> lastAheadLine; // the row that wrote the last line
 
-    ~UsedPartsState() { waitForAhead(); }
+    ~UsedPartsState() {
+        aheadLines.reset();
+        waitForAhead();
+    }
 
     CatalogueCursor& cursor(ExportContext& ctx) {
         if (!lookups)
@@ -1077,16 +1226,23 @@ struct UsedPartsState {
         const bool scanned = !idsError && !types.empty() && scansLinkages(*cursors[0], into.mfaId, country);
         if (!idsError && !types.empty()) {
             const int groups = int(pool.size()) * 4;
-            const QStringList typeLists =
-                scanned ? QStringList{brandRowTypes(into.mfaId)}
-                        : idLists(types, int((types.size() + size_t(groups) - 1) / size_t(groups)));
-            std::vector<std::vector<qint64>> groupLas(size_t(typeLists.size())), groupArts(size_t(typeLists.size()));
-            std::vector<CursorJob> jobs;
             QStringList sqls;
-            for (qsizetype i = 0; i < typeLists.size(); ++i) {
-                sqls << brandLinks(typeLists[i], scanned);
+            if (scanned) {
+                // The pass parted by the table's rows, read side by side.
+                const QString whole = brandLinks(brandRowTypes(into.mfaId), true);
+                for (const QString& range : linkageRowRanges(*cursors[0], int(pool.size()) * 2))
+                    sqls << whole + range;
+                if (sqls.isEmpty())
+                    sqls << whole;
+            } else {
+                for (const QString& list : idLists(types, int((types.size() + size_t(groups) - 1) / size_t(groups))))
+                    sqls << brandLinks(list, false);
+            }
+            std::vector<std::vector<qint64>> groupLas(size_t(sqls.size())), groupArts(size_t(sqls.size()));
+            std::vector<CursorJob> jobs;
+            for (qsizetype i = 0; i < sqls.size(); ++i) {
                 jobs.push_back(
-                    [sql = sqls.last(), l = &groupLas[size_t(i)], a = &groupArts[size_t(i)]](CatalogueCursor& q) {
+                    [sql = sqls[i], l = &groupLas[size_t(i)], a = &groupArts[size_t(i)]](CatalogueCursor& q) {
                         try {
                             for (q.open(sql); !q.atEnd(); q.next()) {
                                 bool laOk = false, artOk = false;
@@ -1247,6 +1403,8 @@ struct UsedPartsState {
     }
 
     void dropBrand() {
+        // Its threads read what is dropped below.
+        dropAheadLines();
         const bool held = !articles.parts.empty();
         articles = {};
         terms = {};
@@ -1360,8 +1518,55 @@ struct UsedPartsState {
             }
             brandFailed = true;
         }
-        if (const qint64 next = brandAfter(mfaId))
+        const qint64 next = brandAfter(mfaId);
+        buildAhead(mfaId, next, t.ctx);
+        if (next)
             readAhead(next, t.ctx);
+    }
+
+    void dropAheadLines() {
+        aheadLines.reset();
+        aheadRow = 0;
+        aheadChunk = nullptr;
+        lastAheadLine.reset();
+    }
+
+    void keepIds(qint64 mfaId, std::vector<UsedPartsIds>&& ids) {
+        const std::lock_guard<std::mutex> lock(keptMutex);
+        keptIds.insert(mfaId, std::move(ids));
+    }
+
+    // The brand's lines built ahead from its ids read in one pass, where several readers read.
+    void buildAhead(qint64 mfaId, qint64 next, const ExportContext& ctx) {
+        std::vector<UsedPartsIds> ids;
+        {
+            const std::lock_guard<std::mutex> lock(keptMutex);
+            ids = keptIds.take(mfaId);
+            // A brand whose rows were all passed over never started: its ids go too.
+            for (auto it = keptIds.begin(); it != keptIds.end();)
+                it = it.key() == next ? std::next(it) : keptIds.erase(it);
+        }
+        if (brandFailed || ids.empty() || ctx.catalogueReaders <= 1)
+            return;
+        aheadLines = std::make_unique<AheadLines>(
+            std::move(ids), std::max(2, ctx.catalogueReaders),
+            [this](const std::vector<UsedPartsIds>& all, size_t first, size_t last, AheadLines::Chunk& c) {
+                c.ends.reserve(last - first);
+                c.lines.reserve(last - first);
+                for (size_t i = first; i < last; ++i) {
+                    const UsedPartsIds& r = all[i];
+                    // Further linkages of the article to the type under one generic article: the first
+                    // one only (rows of one type, generic article and article come together).
+                    const bool line = i == 0 || !std::equal(r.begin(), r.begin() + 3, all[i - 1].begin());
+                    if (line) {
+                        const QString ga = QString::number(r[1]), art = QString::number(r[2]);
+                        appendArticleCells(c.bytes, art, ga, parseInteger(art), parseInteger(ga),
+                                           parseInteger(QString::number(r[3])));
+                    }
+                    c.ends.push_back(quint32(c.bytes.size()));
+                    c.lines.push_back(line);
+                }
+            });
     }
 
     // A new vehicle type: its row and technical text.
@@ -1388,7 +1593,56 @@ struct UsedPartsState {
                                                                       t.ctx.windowLanguage(), t.ctx.log, Tag));
     }
 
+    // The row's line from the lines built ahead; nothing when it has none there.
+    std::optional<std::optional<QByteArray>> aheadRowLine(const CatalogueRow& r, TableRow& t) {
+        UsedPartsIds held;
+        for (int i = 0; i < int(held.size()); ++i)
+            if (!plainInteger(r, i, held[size_t(i)]))
+                return std::nullopt;
+        // Rows the id list refuses never come here.
+        const std::vector<UsedPartsIds>& ids = aheadLines->ids();
+        while (aheadRow < ids.size() && ids[aheadRow] != held)
+            ++aheadRow;
+        if (aheadRow == ids.size())
+            return std::nullopt;
+        const size_t i = aheadRow++;
+        if (!aheadChunk || i / AheadLines::ChunkRows != aheadChunkIndex) {
+            aheadChunkIndex = i / AheadLines::ChunkRows;
+            aheadChunk = &aheadLines->chunkOf(i);
+        }
+        const AheadLines::Chunk& c = *aheadChunk;
+        if (c.failed)
+            return std::nullopt;
+        ++counters->rowsBuiltAhead;
+        const std::optional<int> typ = parseInteger(QString::number(held[0]));
+        if (!typ)
+            return std::optional<QByteArray>();
+        if (*typ != typId)
+            startType(*typ, t);
+        const size_t j = i % AheadLines::ChunkRows;
+        if (typeSkipped || !c.lines[j])
+            return std::optional<QByteArray>();
+        lastAheadLine = i;
+        const QByteArrayView cells = c.line(j);
+        QByteArray line;
+        line.reserve(vehicleCells.size() + cells.size());
+        line += vehicleCells;
+        line += cells;
+        return std::optional<QByteArray>(std::move(line));
+    }
+
     std::optional<QByteArray> row(const CatalogueRow& r, TableRow& t) {
+        if (aheadLines) {
+            if (std::optional<std::optional<QByteArray>> line = aheadRowLine(r, t))
+                return std::move(*line);
+            // A row the lines built ahead do not know: this brand's rows are built here from now on.
+            if (lastAheadLine) {
+                const UsedPartsIds& last = aheadLines->ids()[*lastAheadLine];
+                lastKey = QString::number(last[0]) + QLatin1Char('-') + QString::number(last[1]) + QLatin1Char('-') +
+                          QString::number(last[2]);
+            }
+            dropAheadLines();
+        }
         const std::optional<int> typ = parseInteger(trimmedField(r.text(0)));
         if (!typ)
             return std::nullopt;
@@ -1402,12 +1656,21 @@ struct UsedPartsState {
         // Further linkages of the article to the type under one generic article: the first one only.
         if (key == lastKey)
             return std::nullopt;
-        const std::optional<int> artId = parseInteger(art);
-        const ArticleEntry* e = artId ? articles.find(*artId) : nullptr;
-        const bool texts = e && e->texts;
         QByteArray line;
         line.reserve(1024);
         line += vehicleCells;
+        appendArticleCells(line, art, ga, parseInteger(art), parseInteger(ga),
+                           o.termsOfUse ? parseInteger(trimmedField(r.text(3))) : std::nullopt);
+        lastKey = key;
+        return line;
+    }
+
+    // The cells of a row after its vehicle's: its article's, its linkage's and its generic article's.
+    // Reads only what the brand's start set, so that lines are built on several threads.
+    void appendArticleCells(QByteArray& line, const QString& art, const QString& ga, std::optional<int> artId,
+                            std::optional<int> gaId, std::optional<int> la) const {
+        const ArticleEntry* e = artId ? articles.find(*artId) : nullptr;
+        const bool texts = e && e->texts;
         line += bare(art);
         line += texts ? e->codesCell() : QByteArrayView(noArticle.codes);
         if (o.prices)
@@ -1420,7 +1683,6 @@ struct UsedPartsState {
         if (o.criteria)
             line += e && e->hasCriteria ? e->criteriaCell() : QByteArrayView(noLines);
         if (o.termsOfUse) {
-            const std::optional<int> la = parseInteger(trimmedField(r.text(3)));
             const auto it = la ? terms.constFind(*la) : terms.constEnd();
             line += it == terms.constEnd() ? noLines : *it;
         }
@@ -1428,13 +1690,10 @@ struct UsedPartsState {
         if (o.crossCell())
             line += cross;
         line += bare(ga);
-        const std::optional<int> gaId = parseInteger(ga);
         const auto foundGa = gaId ? genericArticles.constFind(*gaId) : genericArticles.constEnd();
         line += foundGa == genericArticles.constEnd() ? noGenericArticle : *foundGa;
         if (o.crossAtEnd())
             line += cross;
-        lastKey = key;
-        return line;
     }
 };
 
@@ -1486,8 +1745,12 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
                                 WindowRows& rows) {
         if (!scansLinkages(q, w.id, state->country))
             return false;
-        return readUsedPartsBrandIds(q, usedPartsBrandIdsScanQuery(state->o, state->filters, w.id, state->country),
-                                     rows);
+        std::vector<UsedPartsIds> ids;
+        if (!readUsedPartsBrandIds(q, usedPartsBrandIdsScanQuery(state->o, state->filters, w.id, state->country), rows,
+                                   &ids))
+            return false;
+        state->keepIds(w.id, std::move(ids));
+        return true;
     };
     if (o.perBrand)
         d.itemPartCode = [](const QString& text) { return NormaliseCode(text); };

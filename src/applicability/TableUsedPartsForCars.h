@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CatalogueCursor;
 class CataloguePrices;
@@ -88,10 +89,15 @@ QString usedPartsBrandIdsScanQuery(const UsedPartsForCarsOptions& o, const UsedP
 // less). False when the counts cannot be read.
 constexpr int LinkageScanShare = 50;
 bool scansLinkages(CatalogueCursor& q, qint64 mfaId, int country);
+// Conditions parting that pass into about `parts` ranges of the linkage table's rows, to be read
+// side by side: " AND (...)" each. None where the catalogue has no integer rowid (SQLite has).
+QStringList linkageRowRanges(CatalogueCursor& q, int parts);
 // The rows of the scan query, sorted and each once, as the ids query gives them; false (the rows
 // left empty) when a field is not an integer in its plain text, so that the ids query is read
-// instead. Throws what the cursor throws.
-bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRows& rows);
+// instead. Throws what the cursor throws. `kept`, when given, gets the same rows as integers.
+using UsedPartsIds = std::array<qint64, 4>; // TYP_ID, GA_ID, ART_ID, LA_ID
+bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRows& rows,
+                           std::vector<UsedPartsIds>* kept = nullptr);
 // ART_ID, brand, first search code, article number, name, EAN, user number of the articles of an
 // SQL list or sub-select.
 QString usedPartsArticleTextsQuery(const QString& articles, int language, int country);
@@ -113,6 +119,7 @@ QString usedPartsGenericArticleTextsQuery(int language);
 struct UsedPartsCounters {
     int types = 0;
     int lookupQueries = 0;
+    int rowsBuiltAhead = 0; // rows whose lines were built on threads of their own
 };
 
 // The table's declaration with its run state (look-ups, caches); language and country as the run

@@ -265,6 +265,8 @@ private slots:
     void sideConnections();
     void readFormsAgree_data();
     void readFormsAgree();
+    void linesBuiltAhead_data();
+    void linesBuiltAhead();
 
 private:
     void fill(DemoCatalogueFixture& f);
@@ -512,6 +514,84 @@ void TestTableUsedPartsForCars::readFormsAgree() {
     }
     // Enough rows and articles that the forms are really compared.
     QVERIFY2(rows >= 20 && texts >= 10, qPrintable(QStringLiteral("%1 rows, %2 articles").arg(rows).arg(texts)));
+}
+
+void TestTableUsedPartsForCars::linesBuiltAhead_data() {
+    QTest::addColumn<int>("readers");
+    QTest::addColumn<QString>("rowsPerPart");
+    QTest::addColumn<bool>("perBrand");
+    QTest::addColumn<bool>("lists");
+    QTest::addColumn<int>("stopAt");
+    QTest::addRow("2 readers, a file per brand") << 2 << QStringLiteral("1000000") << true << false << 0;
+    QTest::addRow("4 readers, parts cut in a brand") << 4 << QStringLiteral("97") << false << false << 100;
+    QTest::addRow("2 readers, article and vehicle lists") << 2 << QStringLiteral("500") << true << true << 0;
+    QTest::addRow("4 readers, stopped in a brand") << 4 << QStringLiteral("1000000") << false << false << 100;
+}
+
+// With several readers the lines of a brand read in one pass are built ahead on threads of their
+// own: the same files and log as the rows built one after the other with one reader.
+void TestTableUsedPartsForCars::linesBuiltAhead() {
+    QFETCH(int, readers);
+    QFETCH(QString, rowsPerPart);
+    QFETCH(bool, perBrand);
+    QFETCH(bool, lists);
+    QFETCH(int, stopAt);
+    DemoCatalogueFixture f;
+    fill(f);
+    UsedPartsForCarsOptions o = baseOptions();
+    o.partBrands.clear();
+    o.rowsPerPart = rowsPerPart;
+    o.perBrand = perBrand;
+    o.prices = o.imageName = o.criteria = o.termsOfUse = o.cross = o.originalNumbers = o.carInfo = true;
+    {
+        ExportTestContext t;
+        t.catalogue.use(f.connectionString());
+        std::unique_ptr<CatalogueCursor> q = t.catalogue.cursor(CatalogueRoute::Query);
+        o.brands.clear();
+        for (q->open(QStringLiteral("SELECT MFA_ID, MFA_BRAND FROM TOF_MANUFACTURERS ORDER BY MFA_ID")); !q->atEnd();
+             q->next())
+            o.brands.append({q->row().integer(0), q->row().text(1), true});
+        q->close();
+        for (q->open(QStringLiteral("SELECT SUP_ID FROM TOF_SUPPLIERS")); !q->atEnd(); q->next())
+            o.partBrands.append({q->row().integer(0), true});
+        q->close();
+    }
+    const auto run = [&](int n, QStringList& log, int& ahead) {
+        ExportTestContext t;
+        t.catalogue.use(f.connectionString());
+        t.ctx.catalogueReaders = n;
+        if (lists) {
+            // Every third article and every second vehicle type refused.
+            t.ids.art.prepare(1000000);
+            t.ids.typ.prepare(1000000);
+            for (int id = 0; id < 1000000; ++id) {
+                if (id % 3)
+                    t.ids.art.mark(id);
+                if (id % 2)
+                    t.ids.typ.mark(id);
+            }
+        }
+        if (stopAt) {
+            t.run.onEvents = [&](FakeRunControl& r) { r.stop = r.stop || r.events == stopAt; };
+            t.prompter.expect(QStringLiteral("Stop the import"), Prompter::Answer::Yes);
+        }
+        auto counters = std::make_shared<UsedPartsCounters>();
+        ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany, counters);
+        log = t.log.lines;
+        ahead = counters->rowsBuiltAhead;
+        if (!t.prompter.verify())
+            log << QStringLiteral("the stop question was not asked");
+        return t.outputBytes();
+    };
+    QStringList oneLog, severalLog;
+    int none = 0, ahead = 0;
+    const QMap<QString, QByteArray> one = run(1, oneLog, none);
+    const QMap<QString, QByteArray> several = run(readers, severalLog, ahead);
+    QCOMPARE(several.keys(), one.keys());
+    QCOMPARE(several, one);
+    QCOMPARE(severalLog, oneLog);
+    QCOMPARE(none, 0);
+    QVERIFY(ahead > 0);
 }
 
 QTEST_GUILESS_MAIN(TestTableUsedPartsForCars)
