@@ -599,11 +599,11 @@ void readFirstTexts(CatalogueCursor& q, const QString& sql, QHash<qint64, QStrin
     q.close();
 }
 
-// Every supplier's brand by SUP_ID.
-QHash<qint64, QString> suppliersOf(CatalogueCursor& q) {
-    QHash<qint64, QString> brands;
+// What read() fills in, the cursor closed should it throw.
+template <class Texts> Texts textsRead(CatalogueCursor& q, const std::function<void(Texts&)>& read) {
+    Texts texts;
     try {
-        readFirstTexts(q, SuppliersQuery, brands);
+        read(texts);
     } catch (...) {
         try {
             q.close();
@@ -611,7 +611,12 @@ QHash<qint64, QString> suppliersOf(CatalogueCursor& q) {
         }
         throw;
     }
-    return brands;
+    return texts;
+}
+
+// Every supplier's brand by SUP_ID.
+QHash<qint64, QString> suppliersOf(CatalogueCursor& q) {
+    return textsRead<QHash<qint64, QString>>(q, [&](auto& brands) { readFirstTexts(q, SuppliersQuery, brands); });
 }
 
 // The look-up rows of an id list of the kinds the article texts take ('1', '2', '5') and of
@@ -1862,17 +1867,7 @@ QHash<qint64, QString> usedPartsSuppliers(CatalogueCursor& q) {
 }
 
 QHash<qint64, QByteArray> usedPartsCrossBrands(CatalogueCursor& q) {
-    QHash<qint64, QByteArray> brands;
-    try {
-        readTextBytes(q, CrossBrandsQuery, brands);
-    } catch (...) {
-        try {
-            q.close();
-        } catch (...) {
-        }
-        throw;
-    }
-    return brands;
+    return textsRead<QHash<qint64, QByteArray>>(q, [&](auto& brands) { readTextBytes(q, CrossBrandsQuery, brands); });
 }
 
 UsedPartsArticleLookups readUsedPartsArticleLookups(CatalogueCursor& q, const QString& ids,
