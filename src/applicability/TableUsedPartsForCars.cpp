@@ -673,6 +673,30 @@ std::optional<QByteArray> fieldBytes(const CatalogueRow& r, int index) {
     return r.isNull(index) ? std::nullopt : std::optional<QByteArray>(r.utf8(index).toByteArray());
 }
 
+// The text fields of many rows kept in one block, not one allocation each: a list's rows are
+// held until their texts are known.
+class FieldPool {
+public:
+    struct Field {
+        qint32 at = 0, size = -1; // -1: NULL
+    };
+    Field add(const CatalogueRow& r, int index) {
+        if (r.isNull(index))
+            return {};
+        const QByteArrayView v = r.utf8(index);
+        const Field f{qint32(m_bytes.size()), qint32(v.size())};
+        m_bytes.append(v.data(), v.size());
+        return f;
+    }
+    bool same(Field a, Field b) const { return a.size == b.size && (a.size < 0 || bytes(a) == bytes(b)); }
+    QByteArrayView bytes(Field f) const { return QByteArrayView(m_bytes).sliced(f.at, std::max(0, f.size)); }
+    // As the line builders see it: trimmed to one line, "" for NULL.
+    QString lineText(Field f) const { return f.size < 0 ? QString() : lineField(QString::fromUtf8(bytes(f))); }
+
+private:
+    QByteArray m_bytes;
+};
+
 // What one read of the look-up rows gives beside the article numbers: the cross numbers' lines
 // of some kinds by article.
 struct CrossRead {
@@ -694,25 +718,27 @@ CrossRead crossRead(const QString& kindsList, const QHash<qint64, QByteArray>* b
 // cross query gives them: the first row of each (number, brand text), then ordered by kind (as
 // text) and brand id, NULL first, keeping the scan order of ties as SQLite's sorter does.
 struct CrossRow {
-    QByteArray kind;
-    std::optional<QByteArray> number;
+    qint64 art = 0;
+    FieldPool::Field kind, number;
     qint64 bra = 0;
     bool hasBra = false;
     TextRef brand = nullptr;
 };
-QString crossLinesOf(std::vector<CrossRow>& rows, QHash<qint64, QString>& brandFields) {
+QString crossLinesOf(const CrossRow* begin, const CrossRow* end, const FieldPool& pool,
+                     QHash<qint64, QString>& brandFields) {
     std::vector<const CrossRow*> kept;
-    kept.reserve(rows.size());
-    for (const CrossRow& r : rows) {
+    kept.reserve(size_t(end - begin));
+    for (const CrossRow* r = begin; r != end; ++r) {
         const bool seen = std::any_of(kept.begin(), kept.end(), [&](const CrossRow* k) {
-            return k->number == r.number && sameText(k->brand, r.brand);
+            return pool.same(k->number, r->number) && sameText(k->brand, r->brand);
         });
         if (!seen)
-            kept.push_back(&r);
+            kept.push_back(r);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const CrossRow* a, const CrossRow* b) {
-        if (a->kind != b->kind)
-            return a->kind < b->kind;
+    std::stable_sort(kept.begin(), kept.end(), [&](const CrossRow* a, const CrossRow* b) {
+        const QByteArrayView ka = pool.bytes(a->kind), kb = pool.bytes(b->kind);
+        if (ka != kb)
+            return std::string_view(ka.data(), size_t(ka.size())) < std::string_view(kb.data(), size_t(kb.size()));
         if (a->hasBra != b->hasBra)
             return !a->hasBra;
         return a->hasBra && a->bra < b->bra;
@@ -726,7 +752,7 @@ QString crossLinesOf(std::vector<CrossRow>& rows, QHash<qint64, QString>& brandF
                 it = brandFields.insert(r->bra, lineText(r->brand));
             brand = *it;
         }
-        lines += crossLine(brand, r->number ? lineField(QString::fromUtf8(*r->number)) : QString());
+        lines += crossLine(brand, pool.lineText(r->number));
     }
     return lines;
 }
@@ -747,7 +773,8 @@ void readLookupRows(CatalogueCursor& q, const QString& ids, int country, CrossRe
             std::string_view(v.data(), size_t(v.size())) < std::string_view(least->constData(), size_t(least->size())))
             least = v.toByteArray();
     };
-    std::vector<std::pair<qint64, CrossRow>> crossRows;
+    std::vector<CrossRow> crossRows;
+    FieldPool pool;
     sql = articleLookupRowsQuery(ids, country, cross.kindsList);
     for (q.open(sql); !q.atEnd(); q.next()) {
         const CatalogueRow& r = q.row();
@@ -766,23 +793,22 @@ void readLookupRows(CatalogueCursor& q, const QString& ids, int country, CrossRe
         if (!cross.kinds.contains(kind))
             continue;
         CrossRow c;
-        c.kind = kind.toByteArray();
-        c.number = fieldBytes(r, 2);
+        c.art = art;
+        c.kind = pool.add(r, 1);
+        c.number = pool.add(r, 2);
         c.bra = r.integer(5, &c.hasBra);
         c.brand = textOf(*cross.brands, c.hasBra, c.bra);
-        crossRows.emplace_back(art, std::move(c));
+        crossRows.push_back(c);
     }
     q.close();
     // Walked by article, in scan order within each.
     std::stable_sort(crossRows.begin(), crossRows.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const CrossRow& a, const CrossRow& b) { return a.art < b.art; });
     QHash<qint64, QString> brandFields;
-    std::vector<CrossRow> group;
-    for (size_t i = 0; i < crossRows.size(); ++i) {
-        group.push_back(std::move(crossRows[i].second));
-        if (i + 1 == crossRows.size() || crossRows[i + 1].first != crossRows[i].first) {
-            cross.lines.insert(crossRows[i].first, crossLinesOf(group, brandFields));
-            group.clear();
+    for (size_t i = 0, first = 0; i < crossRows.size(); ++i) {
+        if (i + 1 == crossRows.size() || crossRows[i + 1].art != crossRows[i].art) {
+            cross.lines.insert(crossRows[i].art, crossLinesOf(&crossRows[first], &crossRows[i] + 1, pool, brandFields));
+            first = i + 1;
         }
     }
 }
@@ -862,11 +888,12 @@ QHash<qint64, UsedPartsArticleTexts> articleTexts(CatalogueCursor& q, const QStr
 QHash<qint64, QString> criteriaTexts(CatalogueCursor& q, const QString& ids, int language, int country, QString& sql) {
     struct Row {
         qint64 art = 0;
-        std::optional<QByteArray> value, kv, sort;
+        FieldPool::Field value, kv, sort;
         qint64 des[3] = {0, 0, 0}; // name, unit, key value text
         bool hasDes[3] = {false, false, false};
     };
     std::vector<Row> rows;
+    FieldPool pool;
     std::vector<qint64> designations;
     sql = articleCriteriaIdsQuery(ids, country);
     for (q.open(sql); !q.atEnd(); q.next()) {
@@ -876,17 +903,17 @@ QHash<qint64, QString> criteriaTexts(CatalogueCursor& q, const QString& ids, int
         row.art = r.integer(0, &ok);
         if (!ok)
             continue;
-        row.value = fieldBytes(r, 1);
-        row.kv = fieldBytes(r, 2);
+        row.value = pool.add(r, 1);
+        row.kv = pool.add(r, 2);
         row.des[0] = r.integer(3, &row.hasDes[0]);
         row.des[1] = r.integer(4, &row.hasDes[1]);
         if (!r.isNull(5) && r.utf8(5) == "K")
             row.des[2] = r.integer(2, &row.hasDes[2]);
-        row.sort = fieldBytes(r, 6);
+        row.sort = pool.add(r, 6);
         for (int i = 0; i < 3; ++i)
             if (row.hasDes[i])
                 designations.push_back(row.des[i]);
-        rows.push_back(std::move(row));
+        rows.push_back(row);
     }
     q.close();
     std::sort(designations.begin(), designations.end());
@@ -903,26 +930,24 @@ QHash<qint64, QString> criteriaTexts(CatalogueCursor& q, const QString& ids, int
         return *it;
     };
     const auto sameTexts = [&](const Row& a, const Row& b) {
-        if (a.value != b.value || a.kv != b.kv)
+        if (!pool.same(a.value, b.value) || !pool.same(a.kv, b.kv))
             return false;
         for (int i = 0; i < 3; ++i)
             if (!sameText(textOf(texts, a.hasDes[i], a.des[i]), textOf(texts, b.hasDes[i], b.des[i])))
                 return false;
         return true;
     };
-    const auto text = [](const std::optional<QByteArray>& b) {
-        return b ? lineField(QString::fromUtf8(*b)) : QString();
-    };
     QHash<qint64, QString> out;
     QString lines;
     std::vector<const Row*> run; // the rows kept of the article's current sort
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        if (i > 0 && (row.art != rows[i - 1].art || row.sort != rows[i - 1].sort))
+        if (i > 0 && (row.art != rows[i - 1].art || !pool.same(row.sort, rows[i - 1].sort)))
             run.clear();
         if (std::none_of(run.begin(), run.end(), [&](const Row* k) { return sameTexts(*k, row); })) {
             run.push_back(&row);
-            lines += criteriaLine(field(row, 0), field(row, 1), text(row.value), text(row.kv), field(row, 2));
+            lines += criteriaLine(field(row, 0), field(row, 1), pool.lineText(row.value), pool.lineText(row.kv),
+                                  field(row, 2));
         }
         if (i + 1 == rows.size() || rows[i + 1].art != row.art) {
             out[row.art] += lines;
