@@ -697,16 +697,21 @@ private:
     QByteArray m_bytes;
 };
 
+// The lines of an article, handed on as soon as they are whole so that a list's texts are never
+// held all at once.
+using ArticleLines = std::function<void(qint64 art, const QString& lines)>;
+
 // What one read of the look-up rows gives beside the article numbers: the cross numbers' lines
 // of some kinds by article.
 struct CrossRead {
     QList<QByteArray> kinds; // as the rows hold them, unquoted
     QString kindsList;       // "'2', '3'" ...
     const QHash<qint64, QByteArray>* brands = nullptr;
-    QHash<qint64, QString> lines;
+    ArticleLines store;
 };
-CrossRead crossRead(const QString& kindsList, const QHash<qint64, QByteArray>* brands) {
+CrossRead crossRead(const QString& kindsList, const QHash<qint64, QByteArray>* brands, ArticleLines store) {
     CrossRead c;
+    c.store = std::move(store);
     c.kindsList = kindsList;
     for (const QString& kind : kindsList.split(QStringLiteral(", ")))
         c.kinds << kind.mid(1, kind.size() - 2).toUtf8();
@@ -807,7 +812,7 @@ void readLookupRows(CatalogueCursor& q, const QString& ids, int country, CrossRe
     QHash<qint64, QString> brandFields;
     for (size_t i = 0, first = 0; i < crossRows.size(); ++i) {
         if (i + 1 == crossRows.size() || crossRows[i + 1].art != crossRows[i].art) {
-            cross.lines.insert(crossRows[i].art, crossLinesOf(&crossRows[first], &crossRows[i] + 1, pool, brandFields));
+            cross.store(crossRows[i].art, crossLinesOf(&crossRows[first], &crossRows[i] + 1, pool, brandFields));
             first = i + 1;
         }
     }
@@ -885,7 +890,8 @@ QHash<qint64, UsedPartsArticleTexts> articleTexts(CatalogueCursor& q, const QStr
 // texts equal an earlier row's of its article is dropped. Equal texts hold an equal ACR_SORT and
 // SQLite's sorter keeps the scan order of equal keys, so that earlier row is the one the query
 // keeps and stands in the same run of equal sorts.
-QHash<qint64, QString> criteriaTexts(CatalogueCursor& q, const QString& ids, int language, int country, QString& sql) {
+void criteriaTexts(CatalogueCursor& q, const QString& ids, int language, int country, QString& sql,
+                   const ArticleLines& store) {
     struct Row {
         qint64 art = 0;
         FieldPool::Field value, kv, sort;
@@ -937,7 +943,6 @@ QHash<qint64, QString> criteriaTexts(CatalogueCursor& q, const QString& ids, int
                 return false;
         return true;
     };
-    QHash<qint64, QString> out;
     QString lines;
     std::vector<const Row*> run; // the rows kept of the article's current sort
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -949,19 +954,18 @@ QHash<qint64, QString> criteriaTexts(CatalogueCursor& q, const QString& ids, int
             lines += criteriaLine(field(row, 0), field(row, 1), pool.lineText(row.value), pool.lineText(row.kv),
                                   field(row, 2));
         }
+        // The query's ORDER BY keeps an article's rows together.
         if (i + 1 == rows.size() || rows[i + 1].art != row.art) {
-            out[row.art] += lines;
+            store(row.art, lines);
             lines.clear();
         }
     }
-    return out;
 }
 
-// The cells of the articles of an id list into b.articles; with `cross`, the cross cells into
-// b.cross from the same read.
+// The cells of the articles of an id list into b.articles; with `cross`, its lines from the same
+// read.
 void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QString& ids, int language, int country,
-                      const QByteArray& opener, bool imageName, QString& sql, CrossRead* cross = nullptr,
-                      const std::function<QByteArray(const QString&)>& crossCell = {}) {
+                      const QByteArray& opener, bool imageName, QString& sql, CrossRead* cross = nullptr) {
     const QHash<qint64, UsedPartsArticleTexts> texts =
         articleTexts(q, ids, *b.suppliers, language, country, sql, cross);
     b.articles.reserve(texts.size());
@@ -970,11 +974,6 @@ void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QString& ids, i
         b.articles.insert(it.key(),
                           articleCells(opener, imageName, trimmedField(t[0]), trimmedField(t[1]), trimmedField(t[2]),
                                        trimmedField(t[3]), trimmedField(t[4]), trimmedField(t[5])));
-    }
-    if (cross) {
-        b.cross.reserve(cross->lines.size());
-        for (auto it = cross->lines.cbegin(); it != cross->lines.cend(); ++it)
-            b.cross.insert(it.key(), crossCell(it.value()));
     }
 }
 
@@ -1177,13 +1176,15 @@ struct UsedPartsState {
             const int lang = language, ctm = country;
             std::shared_ptr<CrossRead> cross;
             if (crossWithTexts) {
-                cross = std::make_shared<CrossRead>(crossRead(crossKindsList(crossRequest), into.crossBrands.get()));
+                cross = std::make_shared<CrossRead>(crossRead(crossKindsList(crossRequest), into.crossBrands.get(),
+                                                              [b, look, o = o](qint64 art, const QString& lines) {
+                                                                  b->cross.insert(art, crossCells(o, look, lines));
+                                                              }));
             }
-            steps.push_back([b, articleList, failed, opener, image, lang, ctm, cross, look, o = o](CatalogueCursor& q) {
+            steps.push_back([b, articleList, failed, opener, image, lang, ctm, cross](CatalogueCursor& q) {
                 QString sql;
                 try {
-                    readArticleTexts(*b, q, articleList, lang, ctm, opener, image, sql, cross.get(),
-                                     [&](const QString& text) { return crossCells(o, look, text); });
+                    readArticleTexts(*b, q, articleList, lang, ctm, opener, image, sql, cross.get());
                 } catch (...) {
                     try {
                         q.close();
@@ -1227,10 +1228,9 @@ struct UsedPartsState {
             steps.push_back([b, articleList, look, lang, ctm](CatalogueCursor& q) {
                 QString sql;
                 try {
-                    const QHash<qint64, QString> texts = criteriaTexts(q, articleList, lang, ctm, sql);
-                    b->criteria.reserve(texts.size());
-                    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-                        b->criteria.insert(it.key(), criteriaCell(look, it.value()));
+                    criteriaTexts(q, articleList, lang, ctm, sql, [&](qint64 art, const QString& lines) {
+                        b->criteria.insert(art, criteriaCell(look, lines));
+                    });
                 } catch (const std::exception&) {
                     q.close();
                 }
@@ -1899,17 +1899,18 @@ UsedPartsArticleLookups readUsedPartsArticleLookups(CatalogueCursor& q, const QS
                                                     const QHash<qint64, QString>& suppliers,
                                                     const QHash<qint64, QByteArray>& brands, int language, int country,
                                                     const QString& crossKinds) {
-    CrossRead cross = crossRead(crossKinds, &brands);
-    QString sql;
     UsedPartsArticleLookups l;
+    CrossRead cross = crossRead(crossKinds, &brands, [&](qint64 art, const QString& lines) { l.cross[art] += lines; });
+    QString sql;
     l.texts = articleTexts(q, ids, suppliers, language, country, sql, &cross);
-    l.cross = std::move(cross.lines);
     return l;
 }
 
 QHash<qint64, QString> readUsedPartsCriteria(CatalogueCursor& q, const QString& ids, int language, int country) {
+    QHash<qint64, QString> lines;
     QString sql;
-    return criteriaTexts(q, ids, language, country, sql);
+    criteriaTexts(q, ids, language, country, sql, [&](qint64 art, const QString& l) { lines[art] += l; });
+    return lines;
 }
 
 QHash<qint64, UsedPartsArticleTexts> readUsedPartsArticleTexts(CatalogueCursor& q, const QString& ids,
