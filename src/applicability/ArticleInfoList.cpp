@@ -106,26 +106,41 @@ QString articleCrossQuery(const QString& idList, int country, const QString& kin
         .join(CR);
 }
 
+namespace {
+// The FROM, WHERE and ORDER BY lines of the criteria of an id list.
+QStringList criteriaSource(const QString& idList, int country) {
+    return {QStringLiteral("FROM TOF_ARTICLE_CRITERIA JOIN TOF_CRITERIA ON "
+                           "(TOF_CRITERIA.CRI_ID=TOF_ARTICLE_CRITERIA.ACR_CRI_ID)"),
+            QStringLiteral("WHERE (TOF_ARTICLE_CRITERIA.ACR_ART_ID  IN  (") + idList + QStringLiteral("))"),
+            andCountry(QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_CTM"), country),
+            QStringLiteral("ORDER BY TOF_ARTICLE_CRITERIA.ACR_ART_ID, TOF_ARTICLE_CRITERIA.ACR_SORT")};
+}
+} // namespace
+
 QString articleCriteriaQuery(const QString& idList, int language, int country) {
     using CatalogueSql::DesignationText;
-    return QStringList{
-        QStringLiteral("SELECT  DISTINCT"),
-        QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_ART_ID AS ART_ID,"),
-        QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_VALUE AS VALUE,"),
-        QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_KV_DES_ID AS KV,"),
-        DesignationText(QStringLiteral("TOF_CRITERIA.CRI_SHORT_DES_ID"), language, 1) + QStringLiteral(" AS NAME,"),
-        DesignationText(QStringLiteral("TOF_CRITERIA.CRI_UNIT_DES_ID"), language, 2) + QStringLiteral(" AS ODVIMIR,"),
-        QStringLiteral("CASE"),
-        QStringLiteral("WHEN TOF_CRITERIA.CRI_TYPE = 'K' THEN"),
-        DesignationText(QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_KV_DES_ID"), language, 3),
-        QStringLiteral("ELSE NULL"),
-        QStringLiteral("END,"),
-        QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_SORT"),
-        QStringLiteral("FROM TOF_ARTICLE_CRITERIA JOIN TOF_CRITERIA ON "
-                       "(TOF_CRITERIA.CRI_ID=TOF_ARTICLE_CRITERIA.ACR_CRI_ID)"),
-        QStringLiteral("WHERE (TOF_ARTICLE_CRITERIA.ACR_ART_ID  IN  (") + idList + QStringLiteral("))"),
-        andCountry(QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_CTM"), country),
-        QStringLiteral("ORDER BY TOF_ARTICLE_CRITERIA.ACR_ART_ID, TOF_ARTICLE_CRITERIA.ACR_SORT")}
+    return (QStringList{
+                QStringLiteral("SELECT  DISTINCT"), QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_ART_ID AS ART_ID,"),
+                QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_VALUE AS VALUE,"),
+                QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_KV_DES_ID AS KV,"),
+                DesignationText(QStringLiteral("TOF_CRITERIA.CRI_SHORT_DES_ID"), language, 1) +
+                    QStringLiteral(" AS NAME,"),
+                DesignationText(QStringLiteral("TOF_CRITERIA.CRI_UNIT_DES_ID"), language, 2) +
+                    QStringLiteral(" AS ODVIMIR,"),
+                QStringLiteral("CASE"), QStringLiteral("WHEN TOF_CRITERIA.CRI_TYPE = 'K' THEN"),
+                DesignationText(QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_KV_DES_ID"), language, 3),
+                QStringLiteral("ELSE NULL"), QStringLiteral("END,"), QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_SORT")}
+            << criteriaSource(idList, country))
+        .join(CR);
+}
+
+QString articleCriteriaIdsQuery(const QString& idList, int country) {
+    return (QStringList{QStringLiteral("SELECT  DISTINCT"),
+                        QStringLiteral("TOF_ARTICLE_CRITERIA.ACR_ART_ID, TOF_ARTICLE_CRITERIA.ACR_VALUE, "
+                                       "TOF_ARTICLE_CRITERIA.ACR_KV_DES_ID, TOF_CRITERIA.CRI_SHORT_DES_ID, "
+                                       "TOF_CRITERIA.CRI_UNIT_DES_ID, TOF_CRITERIA.CRI_TYPE, "
+                                       "TOF_ARTICLE_CRITERIA.ACR_SORT")}
+            << criteriaSource(idList, country))
         .join(CR);
 }
 

@@ -44,6 +44,10 @@ QString crossKindsList(const ArticleInfoRequest& r);
 QString typeArticleIdsQuery(qint64 typId, int country);
 QString articleCrossQuery(const QString& idList, int country, const QString& kinds);
 QString articleCriteriaQuery(const QString& idList, int language, int country);
+// The rows of that query with the ids of its texts in their place (ACR_ART_ID, ACR_VALUE,
+// ACR_KV_DES_ID, CRI_SHORT_DES_ID, CRI_UNIT_DES_ID, CRI_TYPE, ACR_SORT), from the same rows in the
+// same order. Distinct over ids, so an article may have more rows than texts.
+QString articleCriteriaIdsQuery(const QString& idList, int country);
 
 // One line of each text, with its line feed; fields as lineField() gives them.
 QString crossLine(const QString& brand, const QString& number);

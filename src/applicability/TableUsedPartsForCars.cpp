@@ -6,6 +6,7 @@
 #include "applicability/LinkageTerms.h"
 #include "applicability/NormaliseCode.h"
 #include "applicability/VehicleInfo.h"
+#include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
@@ -594,6 +595,8 @@ struct BrandLookups {
     ArticleEntries entries;
     // The suppliers' brands, for the article texts read on lists of ids.
     std::shared_ptr<const QHash<qint64, QString>> suppliers;
+    // The cross numbers' brands, when the article texts of a list read its cross numbers too.
+    std::shared_ptr<const QHash<qint64, QByteArray>> crossBrands;
 };
 
 // The texts of the articles of an id list without a sub-select per article: the article's own
@@ -634,11 +637,11 @@ void readFirstTexts(CatalogueCursor& q, const QString& sql, QHash<qint64, QStrin
     q.close();
 }
 
-// Every supplier's brand by SUP_ID.
-QHash<qint64, QString> suppliersOf(CatalogueCursor& q) {
-    QHash<qint64, QString> brands;
+// What read() fills in, the cursor closed should it throw.
+template <class Texts> Texts textsRead(CatalogueCursor& q, const std::function<void(Texts&)>& read) {
+    Texts texts;
     try {
-        readFirstTexts(q, SuppliersQuery, brands);
+        read(texts);
     } catch (...) {
         try {
             q.close();
@@ -646,16 +649,221 @@ QHash<qint64, QString> suppliersOf(CatalogueCursor& q) {
         }
         throw;
     }
-    return brands;
+    return texts;
 }
 
-// The texts of the articles of an id list; `sql` is the query under way, for a failure.
+// Every supplier's brand by SUP_ID.
+QHash<qint64, QString> suppliersOf(CatalogueCursor& q) {
+    return textsRead<QHash<qint64, QString>>(q, [&](auto& brands) { readFirstTexts(q, SuppliersQuery, brands); });
+}
+
+// The look-up rows of an id list of the kinds the article texts take ('1', '2', '5') and of
+// `crossKinds`, unsorted: SQLite gives them in the order of its walk over IX_ARL_ART_ID.
+QString articleLookupRowsQuery(const QString& ids, int country, const QString& crossKinds) {
+    return QStringLiteral(
+               "SELECT TOF_ART_LOOKUP.ARL_ART_ID, TOF_ART_LOOKUP.ARL_KIND, TOF_ART_LOOKUP.ARL_SEARCH_NUMBER, "
+               "TOF_ART_LOOKUP.ARL_DISPLAY_NR, TOF_ART_LOOKUP.ARL_SORT, TOF_ART_LOOKUP.ARL_BRA_ID "
+               "FROM TOF_ART_LOOKUP WHERE (TOF_ART_LOOKUP.ARL_ART_ID IN (") +
+           ids + QStringLiteral(")) AND (TOF_ART_LOOKUP.ARL_KIND IN ('1', '2', '5', ") + crossKinds +
+           QStringLiteral(")) AND ") + CatalogueSql::CountryTest(QStringLiteral("TOF_ART_LOOKUP.ARL_CTM"), country);
+}
+const QString CrossBrandsQuery = QStringLiteral("SELECT TOF_BRANDS.BRA_ID, TOF_BRANDS.BRA_BRAND FROM TOF_BRANDS");
+
+// The texts of the ids of rows (id, text) as UTF-8, NULL left out: a missing id reads as NULL, as
+// a scalar sub-select without a row does. The ids are keys where this reads.
+void readTextBytes(CatalogueCursor& q, const QString& sql, QHash<qint64, QByteArray>& out) {
+    for (q.open(sql); !q.atEnd(); q.next()) {
+        const CatalogueRow& r = q.row();
+        bool ok = false;
+        const qint64 id = r.integer(0, &ok);
+        if (ok && !r.isNull(1) && !out.contains(id))
+            out.insert(id, r.utf8(1).toByteArray());
+    }
+    q.close();
+}
+
+// The designation texts of ids (sorted, unique) in lists the catalogue takes.
+void readDesignationBytes(CatalogueCursor& q, const std::vector<qint64>& ids, int language,
+                          QHash<qint64, QByteArray>& out, QString& sql) {
+    for (const QString& list : idLists(ids, 8192)) {
+        sql = designationTextsQuery(list, language);
+        readTextBytes(q, sql, out);
+    }
+}
+
+// A text of a look-up, nullptr for NULL: DISTINCT tells NULL from "".
+using TextRef = const QByteArray*;
+TextRef textOf(const QHash<qint64, QByteArray>& texts, bool known, qint64 id) {
+    if (!known)
+        return nullptr;
+    const auto it = texts.constFind(id);
+    return it == texts.constEnd() ? nullptr : &*it;
+}
+bool sameText(TextRef a, TextRef b) {
+    return a == b || (a && b && *a == *b);
+}
+// A field as the line builders see it: trimmed to one line, "" for NULL.
+QString lineText(TextRef t) {
+    return t ? lineField(QString::fromUtf8(*t)) : QString();
+}
+// The field's bytes, nullopt for NULL.
+std::optional<QByteArray> fieldBytes(const CatalogueRow& r, int index) {
+    return r.isNull(index) ? std::nullopt : std::optional<QByteArray>(r.utf8(index).toByteArray());
+}
+
+// The text fields of many rows kept in one block, not one allocation each: a list's rows are
+// held until their texts are known.
+class FieldPool {
+public:
+    struct Field {
+        qint32 at = 0, size = -1; // -1: NULL
+    };
+    Field add(const CatalogueRow& r, int index) {
+        if (r.isNull(index))
+            return {};
+        const QByteArrayView v = r.utf8(index);
+        const Field f{qint32(m_bytes.size()), qint32(v.size())};
+        m_bytes.append(v.data(), v.size());
+        return f;
+    }
+    bool same(Field a, Field b) const { return a.size == b.size && (a.size < 0 || bytes(a) == bytes(b)); }
+    QByteArrayView bytes(Field f) const { return QByteArrayView(m_bytes).sliced(f.at, std::max(0, f.size)); }
+    // As the line builders see it: trimmed to one line, "" for NULL.
+    QString lineText(Field f) const { return f.size < 0 ? QString() : lineField(QString::fromUtf8(bytes(f))); }
+
+private:
+    QByteArray m_bytes;
+};
+
+// The lines of an article, handed on as soon as they are whole so that a list's texts are never
+// held all at once.
+using ArticleLines = std::function<void(qint64 art, const QString& lines)>;
+
+// What one read of the look-up rows gives beside the article numbers: the cross numbers' lines
+// of some kinds by article.
+struct CrossRead {
+    QList<QByteArray> kinds; // as the rows hold them, unquoted
+    QString kindsList;       // "'2', '3'" ...
+    const QHash<qint64, QByteArray>* brands = nullptr;
+    ArticleLines store;
+};
+CrossRead crossRead(const QString& kindsList, const QHash<qint64, QByteArray>* brands, ArticleLines store) {
+    CrossRead c;
+    c.store = std::move(store);
+    c.kindsList = kindsList;
+    for (const QString& kind : kindsList.split(QStringLiteral(", ")))
+        c.kinds << kind.mid(1, kind.size() - 2).toUtf8();
+    c.brands = brands;
+    return c;
+}
+
+// The cross lines of an article from its look-up rows of the cross kinds in scan order, as the
+// cross query gives them: the first row of each (number, brand text), then ordered by kind (as
+// text) and brand id, NULL first, keeping the scan order of ties as SQLite's sorter does.
+struct CrossRow {
+    qint64 art = 0;
+    FieldPool::Field kind, number;
+    qint64 bra = 0;
+    bool hasBra = false;
+    TextRef brand = nullptr;
+};
+QString crossLinesOf(const CrossRow* begin, const CrossRow* end, const FieldPool& pool,
+                     QHash<qint64, QString>& brandFields) {
+    std::vector<const CrossRow*> kept;
+    kept.reserve(size_t(end - begin));
+    for (const CrossRow* r = begin; r != end; ++r) {
+        const bool seen = std::any_of(kept.begin(), kept.end(), [&](const CrossRow* k) {
+            return pool.same(k->number, r->number) && sameText(k->brand, r->brand);
+        });
+        if (!seen)
+            kept.push_back(r);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [&](const CrossRow* a, const CrossRow* b) {
+        const QByteArrayView ka = pool.bytes(a->kind), kb = pool.bytes(b->kind);
+        if (ka != kb)
+            return std::string_view(ka.data(), size_t(ka.size())) < std::string_view(kb.data(), size_t(kb.size()));
+        if (a->hasBra != b->hasBra)
+            return !a->hasBra;
+        return a->hasBra && a->bra < b->bra;
+    });
+    QString lines;
+    for (const CrossRow* r : kept) {
+        QString brand;
+        if (r->brand) {
+            auto it = brandFields.find(r->bra);
+            if (it == brandFields.end())
+                it = brandFields.insert(r->bra, lineText(r->brand));
+            brand = *it;
+        }
+        lines += crossLine(brand, pool.lineText(r->number));
+    }
+    return lines;
+}
+
+// The numbers of the article texts (the least code and EAN, the least user number in first
+// place) and the cross lines of `cross`, from one read of the look-up rows. The least is taken
+// over UTF-8 bytes, which order as SQLite's BINARY compares texts.
+struct ArticleNumbers {
+    std::array<std::optional<QByteArray>, 3> least; // code, EAN, user number
+};
+void readLookupRows(CatalogueCursor& q, const QString& ids, int country, CrossRead& cross,
+                    QHash<qint64, ArticleNumbers>& numbers, QString& sql) {
+    const auto keepLeast = [](std::optional<QByteArray>& least, const CatalogueRow& r, int index) {
+        if (r.isNull(index))
+            return;
+        const QByteArrayView v = r.utf8(index);
+        if (!least ||
+            std::string_view(v.data(), size_t(v.size())) < std::string_view(least->constData(), size_t(least->size())))
+            least = v.toByteArray();
+    };
+    std::vector<CrossRow> crossRows;
+    FieldPool pool;
+    sql = articleLookupRowsQuery(ids, country, cross.kindsList);
+    for (q.open(sql); !q.atEnd(); q.next()) {
+        const CatalogueRow& r = q.row();
+        bool ok = false;
+        const qint64 art = r.integer(0, &ok);
+        if (!ok)
+            continue;
+        const QByteArrayView kind = r.utf8(1);
+        if (kind == "1" || kind == "5") {
+            keepLeast(numbers[art].least[kind == "1" ? 0 : 1], r, 2);
+        } else if (kind == "2") {
+            bool sortOk = false;
+            if (r.integer(4, &sortOk) == 1 && sortOk)
+                keepLeast(numbers[art].least[2], r, 3);
+        }
+        if (!cross.kinds.contains(kind))
+            continue;
+        CrossRow c;
+        c.art = art;
+        c.kind = pool.add(r, 1);
+        c.number = pool.add(r, 2);
+        c.bra = r.integer(5, &c.hasBra);
+        c.brand = textOf(*cross.brands, c.hasBra, c.bra);
+        crossRows.push_back(c);
+    }
+    q.close();
+    // Walked by article, in scan order within each.
+    std::stable_sort(crossRows.begin(), crossRows.end(),
+                     [](const CrossRow& a, const CrossRow& b) { return a.art < b.art; });
+    QHash<qint64, QString> brandFields;
+    for (size_t i = 0, first = 0; i < crossRows.size(); ++i) {
+        if (i + 1 == crossRows.size() || crossRows[i + 1].art != crossRows[i].art) {
+            cross.store(crossRows[i].art, crossLinesOf(&crossRows[first], &crossRows[i] + 1, pool, brandFields));
+            first = i + 1;
+        }
+    }
+}
+
+// The texts of the articles of an id list; `sql` is the query under way, for a failure. With
+// `cross`, the numbers come from one read of the look-up rows that gives the cross lines too.
 QHash<qint64, UsedPartsArticleTexts> articleTexts(CatalogueCursor& q, const QString& ids,
                                                   const QHash<qint64, QString>& suppliers, int language, int country,
-                                                  QString& sql) {
+                                                  QString& sql, CrossRead* cross = nullptr) {
     struct Texts {
         qint64 supplier = -1, designation = -1;
-        QString number, code, ean, userNumber;
+        QString number;
     };
     QHash<qint64, Texts> texts;
     std::vector<qint64> designations;
@@ -677,44 +885,127 @@ QHash<qint64, UsedPartsArticleTexts> articleTexts(CatalogueCursor& q, const QStr
             designations.push_back(des);
     }
     q.close();
-    sql = articleNumbersQuery(ids, country);
-    for (q.open(sql); !q.atEnd(); q.next()) {
-        const CatalogueRow& r = q.row();
-        bool ok = false;
-        const qint64 art = r.integer(0, &ok);
-        const auto it = ok ? texts.find(art) : texts.end();
-        if (it == texts.end())
-            continue;
-        const QString kind = trimmedField(r.text(1));
-        if (kind == QLatin1String("1"))
-            it->code = r.text(2);
-        else if (kind == QLatin1String("5"))
-            it->ean = r.text(2);
-        else if (kind == QLatin1String("2"))
-            it->userNumber = r.text(3);
+    QHash<qint64, ArticleNumbers> numbers;
+    if (cross) {
+        readLookupRows(q, ids, country, *cross, numbers, sql);
+    } else {
+        sql = articleNumbersQuery(ids, country);
+        for (q.open(sql); !q.atEnd(); q.next()) {
+            const CatalogueRow& r = q.row();
+            bool ok = false;
+            const qint64 art = r.integer(0, &ok);
+            if (!ok || !texts.contains(art))
+                continue;
+            const QString kind = trimmedField(r.text(1));
+            if (kind == QLatin1String("1"))
+                numbers[art].least[0] = fieldBytes(r, 2);
+            else if (kind == QLatin1String("5"))
+                numbers[art].least[1] = fieldBytes(r, 2);
+            else if (kind == QLatin1String("2"))
+                numbers[art].least[2] = fieldBytes(r, 3);
+        }
+        q.close();
     }
-    q.close();
     std::sort(designations.begin(), designations.end());
     designations.erase(std::unique(designations.begin(), designations.end()), designations.end());
-    QHash<qint64, QString> names;
-    for (const QString& list : idLists(designations, 8192)) {
-        sql = designationTextsQuery(list, language);
-        readFirstTexts(q, sql, names);
-    }
+    QHash<qint64, QByteArray> names;
+    readDesignationBytes(q, designations, language, names, sql);
     QHash<qint64, UsedPartsArticleTexts> out;
     out.reserve(texts.size());
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         const Texts& t = it.value();
-        out.insert(it.key(),
-                   {suppliers.value(t.supplier), t.code, t.number, names.value(t.designation), t.ean, t.userNumber});
+        const ArticleNumbers n = numbers.value(it.key());
+        const auto text = [](const std::optional<QByteArray>& b) { return b ? QString::fromUtf8(*b) : QString(); };
+        out.insert(it.key(), {suppliers.value(t.supplier), text(n.least[0]), t.number,
+                              QString::fromUtf8(names.value(t.designation)), text(n.least[1]), text(n.least[2])});
     }
     return out;
 }
 
-// The cells of the articles of an id list into b.articles.
+// The criteria lines of the articles of an id list by article, as articleCriteriaQuery() read
+// line by line gives them: its rows with ids in place of the designation texts, the texts read
+// once for the list. Its DISTINCT is over ids, finer than the query's over texts: a row whose
+// texts equal an earlier row's of its article is dropped. Equal texts hold an equal ACR_SORT and
+// SQLite's sorter keeps the scan order of equal keys, so that earlier row is the one the query
+// keeps and stands in the same run of equal sorts.
+void criteriaTexts(CatalogueCursor& q, const QString& ids, int language, int country, QString& sql,
+                   const ArticleLines& store) {
+    struct Row {
+        qint64 art = 0;
+        FieldPool::Field value, kv, sort;
+        qint64 des[3] = {0, 0, 0}; // name, unit, key value text
+        bool hasDes[3] = {false, false, false};
+    };
+    std::vector<Row> rows;
+    FieldPool pool;
+    std::vector<qint64> designations;
+    sql = articleCriteriaIdsQuery(ids, country);
+    for (q.open(sql); !q.atEnd(); q.next()) {
+        const CatalogueRow& r = q.row();
+        Row row;
+        bool ok = false;
+        row.art = r.integer(0, &ok);
+        if (!ok)
+            continue;
+        row.value = pool.add(r, 1);
+        row.kv = pool.add(r, 2);
+        row.des[0] = r.integer(3, &row.hasDes[0]);
+        row.des[1] = r.integer(4, &row.hasDes[1]);
+        if (!r.isNull(5) && r.utf8(5) == "K")
+            row.des[2] = r.integer(2, &row.hasDes[2]);
+        row.sort = pool.add(r, 6);
+        for (int i = 0; i < 3; ++i)
+            if (row.hasDes[i])
+                designations.push_back(row.des[i]);
+        rows.push_back(row);
+    }
+    q.close();
+    std::sort(designations.begin(), designations.end());
+    designations.erase(std::unique(designations.begin(), designations.end()), designations.end());
+    QHash<qint64, QByteArray> texts;
+    readDesignationBytes(q, designations, language, texts, sql);
+    QHash<qint64, QString> fields; // lineText() of each designation
+    const auto field = [&](const Row& row, int i) {
+        if (!row.hasDes[i])
+            return QString();
+        auto it = fields.find(row.des[i]);
+        if (it == fields.end())
+            it = fields.insert(row.des[i], lineText(textOf(texts, true, row.des[i])));
+        return *it;
+    };
+    const auto sameTexts = [&](const Row& a, const Row& b) {
+        if (!pool.same(a.value, b.value) || !pool.same(a.kv, b.kv))
+            return false;
+        for (int i = 0; i < 3; ++i)
+            if (!sameText(textOf(texts, a.hasDes[i], a.des[i]), textOf(texts, b.hasDes[i], b.des[i])))
+                return false;
+        return true;
+    };
+    QString lines;
+    std::vector<const Row*> run; // the rows kept of the article's current sort
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        if (i > 0 && (row.art != rows[i - 1].art || !pool.same(row.sort, rows[i - 1].sort)))
+            run.clear();
+        if (std::none_of(run.begin(), run.end(), [&](const Row* k) { return sameTexts(*k, row); })) {
+            run.push_back(&row);
+            lines += criteriaLine(field(row, 0), field(row, 1), pool.lineText(row.value), pool.lineText(row.kv),
+                                  field(row, 2));
+        }
+        // The query's ORDER BY keeps an article's rows together.
+        if (i + 1 == rows.size() || rows[i + 1].art != row.art) {
+            store(row.art, lines);
+            lines.clear();
+        }
+    }
+}
+
+// The cells of the articles of an id list into b.articles; with `cross`, its lines from the same
+// read.
 void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QString& ids, int language, int country,
-                      const QByteArray& opener, bool imageName, QString& sql) {
-    const QHash<qint64, UsedPartsArticleTexts> texts = articleTexts(q, ids, *b.suppliers, language, country, sql);
+                      const QByteArray& opener, bool imageName, QString& sql, CrossRead* cross = nullptr) {
+    const QHash<qint64, UsedPartsArticleTexts> texts =
+        articleTexts(q, ids, *b.suppliers, language, country, sql, cross);
     b.articles.reserve(texts.size());
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         const UsedPartsArticleTexts& t = it.value();
@@ -873,6 +1164,10 @@ struct UsedPartsState {
     // Cursors of their own for the look-ups, one per step, and the brand read ahead on them.
     std::vector<std::unique_ptr<CatalogueCursor>> sideCursors;
     bool noSideCursors = false;
+    // The side cursors read SQLite, whose scan and sort orders the look-ups on lists can rely on.
+    bool sqliteOrders = false;
+    // The cross numbers' brands, read once per run when the article texts take the cross numbers.
+    mutable std::shared_ptr<const QHash<qint64, QByteArray>> crossBrands;
     std::unique_ptr<BrandLookups> ahead;
     std::thread aheadThread;
     qint64 typId = -1;
@@ -1017,13 +1312,28 @@ struct UsedPartsState {
                 b->textsSql = sql;
             }
         };
+        const bool crossKinds = o.cross && o.anyCrossKind();
+        ArticleInfoRequest crossRequest;
+        crossRequest.userNumbers = o.userNumbers;
+        crossRequest.originalNumbers = o.originalNumbers;
+        crossRequest.nonOriginalNumbers = o.nonOriginalNumbers;
+        // On a list the article texts read the look-up rows once for their numbers and the cross
+        // numbers both, in place of a query each (readBrand() asks both kinds of every list).
+        const bool crossWithTexts = crossKinds && !articleList.isEmpty() && into.suppliers && into.crossBrands;
         if ((kinds & Texts) && !articleList.isEmpty() && into.suppliers) {
             const bool image = o.imageName;
             const int lang = language, ctm = country;
-            steps.push_back([b, articleList, failed, opener, image, lang, ctm](CatalogueCursor& q) {
+            std::shared_ptr<CrossRead> cross;
+            if (crossWithTexts) {
+                cross = std::make_shared<CrossRead>(crossRead(crossKindsList(crossRequest), into.crossBrands.get(),
+                                                              [b, look, o = o](qint64 art, const QString& lines) {
+                                                                  b->cross.insert(art, crossCells(o, look, lines));
+                                                              }));
+            }
+            steps.push_back([b, articleList, failed, opener, image, lang, ctm, cross](CatalogueCursor& q) {
                 QString sql;
                 try {
-                    readArticleTexts(*b, q, articleList, lang, ctm, opener, image, sql);
+                    readArticleTexts(*b, q, articleList, lang, ctm, opener, image, sql, cross.get());
                 } catch (...) {
                     try {
                         q.close();
@@ -1054,19 +1364,27 @@ struct UsedPartsState {
                 }
             });
         }
-        if ((kinds & Cross) && o.cross && o.anyCrossKind()) {
-            ArticleInfoRequest request;
-            request.userNumbers = o.userNumbers;
-            request.originalNumbers = o.originalNumbers;
-            request.nonOriginalNumbers = o.nonOriginalNumbers;
-            const QString sql = articleCrossQuery(articles, country, crossKindsList(request));
+        if ((kinds & Cross) && crossKinds && !crossWithTexts) {
+            const QString sql = articleCrossQuery(articles, country, crossKindsList(crossRequest));
             steps.push_back([b, gather, sql, look, o = o](CatalogueCursor& q) {
                 gather(
                     q, sql, [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); },
                     [&](const QString& text) { return crossCells(o, look, text); }, b->cross);
             });
         }
-        if ((kinds & Criteria) && o.criteria) {
+        if ((kinds & Criteria) && o.criteria && !articleList.isEmpty() && sqliteOrders) {
+            const int lang = language, ctm = country;
+            steps.push_back([b, articleList, look, lang, ctm](CatalogueCursor& q) {
+                QString sql;
+                try {
+                    criteriaTexts(q, articleList, lang, ctm, sql, [&](qint64 art, const QString& lines) {
+                        b->criteria.insert(art, criteriaCell(look, lines));
+                    });
+                } catch (const std::exception&) {
+                    q.close();
+                }
+            });
+        } else if ((kinds & Criteria) && o.criteria) {
             const QString sql = articleCriteriaQuery(articles, language, country);
             steps.push_back([b, gather, sql, look](CatalogueCursor& q) {
                 gather(
@@ -1142,6 +1460,8 @@ struct UsedPartsState {
             else
                 sideCursors.push_back(std::move(c));
         }
+        if (!noSideCursors)
+            sqliteOrders = ctx.catalogue.connection().isSqlite();
         return !noSideCursors;
     }
 
@@ -1286,6 +1606,13 @@ struct UsedPartsState {
                 idsSql = SuppliersQuery;
             }
         }
+        if (!idsError && !crossBrands && sqliteOrders && o.cross && o.anyCrossKind()) {
+            try {
+                crossBrands = std::make_shared<const QHash<qint64, QByteArray>>(usedPartsCrossBrands(*cursors[0]));
+            } catch (...) {
+                // The cross numbers are read by their own query.
+            }
+        }
         const QStringList artLists = idsError ? QStringList() : idLists(arts, IdsPerList);
         const QStringList laLists = idsError ? QStringList() : idLists(las, IdsPerList);
         std::vector<BrandLookups> parts(size_t(std::max(artLists.size(), laLists.size())));
@@ -1301,6 +1628,7 @@ struct UsedPartsState {
             BrandLookups& part = parts[i];
             part.mfaId = into.mfaId;
             part.suppliers = suppliers;
+            part.crossBrands = crossBrands;
             for (const unsigned kind : {Texts, Criteria, Cross, Terms, Prices}) {
                 const QStringList& lists = kind == Terms ? laLists : artLists;
                 if (qsizetype(i) < lists.size())
@@ -1824,6 +2152,28 @@ ExportMode usedPartsForCarsMode() {
 
 QHash<qint64, QString> usedPartsSuppliers(CatalogueCursor& q) {
     return suppliersOf(q);
+}
+
+QHash<qint64, QByteArray> usedPartsCrossBrands(CatalogueCursor& q) {
+    return textsRead<QHash<qint64, QByteArray>>(q, [&](auto& brands) { readTextBytes(q, CrossBrandsQuery, brands); });
+}
+
+UsedPartsArticleLookups readUsedPartsArticleLookups(CatalogueCursor& q, const QString& ids,
+                                                    const QHash<qint64, QString>& suppliers,
+                                                    const QHash<qint64, QByteArray>& brands, int language, int country,
+                                                    const QString& crossKinds) {
+    UsedPartsArticleLookups l;
+    CrossRead cross = crossRead(crossKinds, &brands, [&](qint64 art, const QString& lines) { l.cross[art] += lines; });
+    QString sql;
+    l.texts = articleTexts(q, ids, suppliers, language, country, sql, &cross);
+    return l;
+}
+
+QHash<qint64, QString> readUsedPartsCriteria(CatalogueCursor& q, const QString& ids, int language, int country) {
+    QHash<qint64, QString> lines;
+    QString sql;
+    criteriaTexts(q, ids, language, country, sql, [&](qint64 art, const QString& l) { lines[art] += l; });
+    return lines;
 }
 
 QHash<qint64, UsedPartsArticleTexts> readUsedPartsArticleTexts(CatalogueCursor& q, const QString& ids,

@@ -112,6 +112,24 @@ QHash<qint64, UsedPartsArticleTexts> readUsedPartsArticleTexts(CatalogueCursor& 
                                                                int country);
 // Every supplier's brand by SUP_ID, for the texts above.
 QHash<qint64, QString> usedPartsSuppliers(CatalogueCursor& q);
+// Every brand of the look-up rows by BRA_ID, as UTF-8; a NULL brand is left out.
+QHash<qint64, QByteArray> usedPartsCrossBrands(CatalogueCursor& q);
+// The same article texts, with the cross numbers of `crossKinds` ("'2', '3'" ...) as one text of
+// lines per article, as articleCrossQuery() gives them, from one read of the articles' look-up
+// rows: numbers and cross numbers are worked out here from the rows in the catalogue's scan
+// order, which only SQLite's is known. Throws what the cursor throws.
+struct UsedPartsArticleLookups {
+    QHash<qint64, UsedPartsArticleTexts> texts;
+    QHash<qint64, QString> cross;
+};
+UsedPartsArticleLookups readUsedPartsArticleLookups(CatalogueCursor& q, const QString& ids,
+                                                    const QHash<qint64, QString>& suppliers,
+                                                    const QHash<qint64, QByteArray>& brands, int language, int country,
+                                                    const QString& crossKinds);
+// The criteria lines of each article of an id list, as articleCriteriaQuery() gives them, from
+// its rows without their designation sub-selects (SQLite's order of equal sorts). Throws what the
+// cursor throws.
+QHash<qint64, QString> readUsedPartsCriteria(CatalogueCursor& q, const QString& ids, int language, int country);
 // GA_ID and the four texts of every generic article.
 QString usedPartsGenericArticleTextsQuery(int language);
 

@@ -5,6 +5,8 @@
 #include "FakeCatalogue.h"
 #include "TableContract.h"
 
+#include "applicability/ArticleInfoList.h"
+#include "applicability/FieldText.h"
 #include "applicability/TableUsedPartsForCars.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
@@ -447,31 +449,85 @@ void TestTableUsedPartsForCars::readFormsAgree_data() {
     });
 }
 
-// The ids read in one pass and sorted here, and the article texts read without their sub-selects,
-// give what the queries of the table's definition give, brand by brand of the small catalogue
-// (its own brands and those of the fixture).
+namespace {
+// The lines of each article of a query as its rows give them one after the other.
+QHash<qint64, QString> linesOf(CatalogueCursor& q, const QString& sql,
+                               const std::function<QString(const CatalogueRow&)>& line) {
+    QHash<qint64, QString> lines;
+    for (q.open(sql); !q.atEnd(); q.next())
+        lines[q.row().integer(0)] += line(q.row());
+    q.close();
+    return lines;
+}
+} // namespace
+
+// The ids read in one pass and sorted here, and the article texts, cross numbers and criteria read
+// without their sub-selects, give what the queries of the table's definition give, brand by brand
+// of the small catalogue (its own brands and those of the fixture).
 void TestTableUsedPartsForCars::readFormsAgree() {
     QFETCH(UsedPartsForCarsOptions, o);
     DemoCatalogueFixture f;
     fill(f);
-    // The least of several numbers of a kind, a user number off its first place, an article of
-    // an unknown supplier without a name.
-    f.exec(QStringLiteral("INSERT INTO TOF_ART_LOOKUP VALUES (900201, 'A0', '1', 9301, 'A0', 1, ?)"), {Everywhere});
-    f.exec(QStringLiteral("INSERT INTO TOF_ART_LOOKUP VALUES (900201, 'U0', '2', 9301, 'U0', 2, ?)"), {Everywhere});
+    // The least of several numbers of a kind (a NULL one among them), a user number off its first
+    // place, an article of an unknown supplier without a name.
+    const auto lookup = [&](int art, const char* number, const char* kind, const char* bra, int sort = 1) {
+        f.exec(QStringLiteral("INSERT INTO TOF_ART_LOOKUP VALUES (%1, %2, '%3', %4, %2, %5, ?)")
+                   .arg(art)
+                   .arg(number ? QStringLiteral("'%1'").arg(QLatin1String(number)) : QStringLiteral("NULL"))
+                   .arg(QLatin1String(kind), QLatin1String(bra))
+                   .arg(sort),
+               {Everywhere});
+    };
+    lookup(900201, "A0", "1", "9301");
+    lookup(900201, nullptr, "1", "9301");
+    lookup(900201, "U0", "2", "9301", 2);
     f.exec(QStringLiteral("INSERT INTO TOF_ARTICLES VALUES (900202, ' B2 ', 9399, NULL, NULL, ?)"), {Everywhere});
     f.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (900305, 900202, 9201, ?)"), {Everywhere});
     f.exec(QStringLiteral("INSERT INTO TOF_LINK_LA_TYP VALUES (900101, 900305, 9201, 9399, ?)"), {Everywhere});
+    // Cross numbers: ties of article, kind and brand in both orders of their rows; a NULL brand
+    // and one missing from TOF_BRANDS (the same NULL text); one number and brand under two kinds;
+    // a NULL number; a brand of an empty text.
+    lookup(900201, "X2", "3", "9301");
+    lookup(900201, "X1", "3", "9301");
+    lookup(900202, "Y1", "3", "9301");
+    lookup(900202, "Y2", "3", "9301");
+    lookup(900201, "N1", "3", "NULL");
+    lookup(900201, "N1", "4", "9398");
+    lookup(900201, "D1", "4", "9301");
+    lookup(900201, "D1", "3", "9301");
+    lookup(900202, nullptr, "4", "9301");
+    f.exec(QStringLiteral("INSERT INTO TOF_BRANDS VALUES (9397, '')"));
+    lookup(900202, "E1", "2", "9397");
+    lookup(900202, "E1", "2", "9398");
+    // Criteria: two of equal name, unit and value under other ids, with a tie of another value
+    // between them; a key value without its designation, one with it, and a key value id of a
+    // criterion not of that type; NULL values; ties in both orders; an empty unit beside a
+    // missing one (NULL and "" stay apart).
+    f.designation(990003, English, QStringLiteral("Width"));
+    f.designation(990004, English, QStringLiteral("mm"));
+    f.designation(990006, English, QStringLiteral("Red"));
+    f.designation(990008, English, QString(""));
+    for (const char* c : {"990003, 990003, 990003, 990004, 'A'", "990005, 990001, 990001, NULL, 'K'",
+                          "990007, 990001, 990001, 990008, 'A'", "990009, 990001, 990001, 990097, 'A'"})
+        f.exec(QStringLiteral("INSERT INTO TOF_CRITERIA VALUES (%1)").arg(QLatin1String(c)));
+    for (const char* c :
+         {"900201, 990001, '7', NULL, 1", "900201, 990003, '12', NULL, 1", "900201, 990005, NULL, 990099, 2",
+          "900201, 990005, 'v', 990006, 2", "900202, 990001, NULL, NULL, 3", "900202, 990001, '3', 990006, 4",
+          "900202, 990001, 'b', NULL, 5", "900202, 990001, 'a', NULL, 5", "900202, 990007, '1', NULL, 6",
+          "900202, 990009, '1', NULL, 6", "900202, 990003, '1', NULL, 6"})
+        f.exec(QStringLiteral("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (%1, ?)").arg(QLatin1String(c)), {Everywhere});
     ExportTestContext t;
     t.catalogue.use(f.connectionString());
     std::unique_ptr<CatalogueCursor> q = t.catalogue.cursor(CatalogueRoute::Query);
     const UsedPartsFilters filters = usedPartsFilters(o);
     const QHash<qint64, QString> suppliers = usedPartsSuppliers(*q);
+    const QHash<qint64, QByteArray> crossBrands = usedPartsCrossBrands(*q);
     std::vector<qint64> brands;
     for (q->open(QStringLiteral("SELECT MFA_ID FROM TOF_MANUFACTURERS")); !q->atEnd(); q->next())
         brands.push_back(q->row().integer(0));
     q->close();
     QVERIFY(brands.size() >= 9);
-    int rows = 0, texts = 0;
+    int rows = 0, texts = 0, crossLines = 0, criteriaLines = 0;
     for (const qint64 mfa : brands) {
         QStringList expected;
         std::vector<qint64> articles;
@@ -511,9 +567,31 @@ void TestTableUsedPartsForCars::readFormsAgree() {
         q->close();
         QCOMPARE(readUsedPartsArticleTexts(*q, list, suppliers, English, Germany), byQuery);
         texts += int(byQuery.size());
+        for (const QString& kinds : {QStringLiteral("'2', '3', '4'"), QStringLiteral("'3'"), QStringLiteral("'2'")}) {
+            const UsedPartsArticleLookups l =
+                readUsedPartsArticleLookups(*q, list, suppliers, crossBrands, English, Germany, kinds);
+            QCOMPARE(l.texts, byQuery);
+            const QHash<qint64, QString> cross =
+                linesOf(*q, articleCrossQuery(list, Germany, kinds),
+                        [](const CatalogueRow& r) { return crossLine(lineField(r, 2), lineField(r, 1)); });
+            QCOMPARE(l.cross, cross);
+            crossLines += int(cross.size());
+        }
+        const QHash<qint64, QString> criteria =
+            linesOf(*q, articleCriteriaQuery(list, English, Germany), [](const CatalogueRow& r) {
+                return criteriaLine(lineField(r, 3), lineField(r, 4), lineField(r, 1), lineField(r, 2),
+                                    lineField(r, 5));
+            });
+        QCOMPARE(readUsedPartsCriteria(*q, list, English, Germany), criteria);
+        criteriaLines += int(criteria.size());
     }
     // Enough rows and articles that the forms are really compared.
-    QVERIFY2(rows >= 20 && texts >= 10, qPrintable(QStringLiteral("%1 rows, %2 articles").arg(rows).arg(texts)));
+    QVERIFY2(rows >= 20 && texts >= 10 && crossLines >= 10 && criteriaLines >= 5,
+             qPrintable(QStringLiteral("%1 rows, %2 articles, %3 with cross numbers, %4 with criteria")
+                            .arg(rows)
+                            .arg(texts)
+                            .arg(crossLines)
+                            .arg(criteriaLines)));
 }
 
 void TestTableUsedPartsForCars::linesBuiltAhead_data() {
