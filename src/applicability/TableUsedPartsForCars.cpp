@@ -1548,10 +1548,11 @@ struct UsedPartsState {
             const int groups = int(pool.size()) * 4;
             QStringList sqls;
             if (scanned) {
-                // The pass parted by the table's rows, read side by side.
+                // On SQLite the pass is parted by the table's rows, read side by side.
                 const QString whole = brandLinks(brandRowTypes(into.mfaId), true);
-                for (const QString& range : linkageRowRanges(*cursors[0], int(pool.size()) * 2))
-                    sqls << whole + range;
+                if (sqliteOrders)
+                    for (const QString& range : linkageRowRanges(*cursors[0], int(pool.size()) * 2))
+                        sqls << whole + range;
                 if (sqls.isEmpty())
                     sqls << whole;
             } else {

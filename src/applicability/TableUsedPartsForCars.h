@@ -89,8 +89,8 @@ QString usedPartsBrandIdsScanQuery(const UsedPartsForCarsOptions& o, const UsedP
 // less). False when the counts cannot be read.
 constexpr int LinkageScanShare = 50;
 bool scansLinkages(CatalogueCursor& q, qint64 mfaId, int country);
-// Conditions parting that pass into about `parts` ranges of the linkage table's rows, to be read
-// side by side: " AND (...)" each. None where the catalogue has no integer rowid (SQLite has).
+// Conditions parting that pass into about `parts` ranges of the linkage table's rows (SQLite's
+// rowid), to be read side by side: " AND (...)" each. None when the range cannot be read.
 QStringList linkageRowRanges(CatalogueCursor& q, int parts);
 // The rows of the scan query, sorted and each once, as the ids query gives them; false (the rows
 // left empty) when a field is not an integer in its plain text, so that the ids query is read
