@@ -578,6 +578,7 @@ struct ArticleEntries {
 // The look-ups of one vehicle brand.
 struct BrandLookups {
     qint64 mfaId = 0;
+    bool noTypes = false; // none of the vehicle types the rows can have
     QHash<qint64, VehicleFields> vehicles;
     QHash<qint64, ArticleCells> articles;
     // A failed vehicle or article query: the brand's rows are dropped.
@@ -1541,6 +1542,7 @@ struct UsedPartsState {
         }
         std::sort(types.begin(), types.end());
         types.erase(std::unique(types.begin(), types.end()), types.end());
+        into.noTypes = !idsError && types.empty();
         // A big brand's linkages in one pass over the table; a small one's in groups of types side
         // by side.
         const bool scanned = !idsError && !types.empty() && scansLinkages(*cursors[0], into.mfaId, country);
@@ -1711,6 +1713,12 @@ struct UsedPartsState {
         ahead->mfaId = mfaId;
         aheadThread = std::thread([this, into = ahead.get(), look = ctx.look, opener = TextCellOpener(ctx), cursors] {
             readBrand(*into, look, opener, cursors);
+            // A brand without vehicle types has no rows: the next one is read in its place.
+            for (qint64 next = 0; into->noTypes && (next = brandAfter(into->mfaId)) != 0;) {
+                *into = BrandLookups();
+                into->mfaId = next;
+                readBrand(*into, look, opener, cursors);
+            }
         });
     }
 
@@ -1957,6 +1965,9 @@ struct UsedPartsState {
         line.reserve(vehicleCells.size() + cells.size());
         line += vehicleCells;
         line += cells;
+        // The brand's last row: its look-ups go now, not only when the next brand's rows are read.
+        if (aheadRow == ids.size())
+            dropBrand();
         return std::optional<QByteArray>(std::move(line));
     }
 
