@@ -303,6 +303,14 @@ private:
     mutable std::array<QByteArray, Fields> m_texts;
 };
 
+// After a failure: a cursor that cannot close either has nothing more to tell.
+void closeQuietly(CatalogueCursor& q) {
+    try {
+        q.close();
+    } catch (...) {
+    }
+}
+
 // The field as an integer whose text is the integer's own, as the row would write it.
 bool plainInteger(const CatalogueRow& r, int index, qint64& value) {
     if (r.heldInteger(index, value))
@@ -334,10 +342,7 @@ bool scansLinkages(CatalogueCursor& q, qint64 mfaId, int country) {
         }
         q.close();
     } catch (...) {
-        try {
-            q.close();
-        } catch (...) {
-        }
+        closeQuietly(q);
         return false;
     }
     return brand > 0 && brand * LinkageScanShare >= all;
@@ -353,10 +358,7 @@ QStringList linkageRowRanges(CatalogueCursor& q, int parts) {
         read = !q.atEnd() && plainInteger(q.row(), 0, low) && plainInteger(q.row(), 1, high);
         q.close();
     } catch (...) {
-        try {
-            q.close();
-        } catch (...) {
-        }
+        closeQuietly(q);
         return {};
     }
     if (!read || parts < 2 || high < low)
@@ -644,10 +646,7 @@ template <class Texts> Texts textsRead(CatalogueCursor& q, const std::function<v
     try {
         read(texts);
     } catch (...) {
-        try {
-            q.close();
-        } catch (...) {
-        }
+        closeQuietly(q);
         throw;
     }
     return texts;
@@ -1336,10 +1335,7 @@ struct UsedPartsState {
                 try {
                     readArticleTexts(*b, q, articleList, lang, ctm, opener, image, sql, cross.get());
                 } catch (...) {
-                    try {
-                        q.close();
-                    } catch (...) {
-                    }
+                    closeQuietly(q);
                     failed(sql);
                 }
             });
@@ -1534,10 +1530,7 @@ struct UsedPartsState {
             } catch (...) {
                 idsError = std::current_exception();
                 idsSql = brandRowTypes(into.mfaId);
-                try {
-                    q.close();
-                } catch (...) {
-                }
+                closeQuietly(q);
             }
         }
         std::sort(types.begin(), types.end());
@@ -1578,10 +1571,7 @@ struct UsedPartsState {
                             }
                             q.close();
                         } catch (...) {
-                            try {
-                                q.close();
-                            } catch (...) {
-                            }
+                            closeQuietly(q);
                             throw;
                         }
                     });
