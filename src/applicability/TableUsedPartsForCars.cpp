@@ -1378,7 +1378,7 @@ struct UsedPartsState {
                         b->criteria.insert(art, criteriaCell(look, lines));
                     });
                 } catch (const std::exception&) {
-                    q.close();
+                    closeQuietly(q);
                 }
             });
         } else if ((kinds & Criteria) && o.criteria) {
@@ -1920,6 +1920,11 @@ struct UsedPartsState {
                                                                       t.ctx.windowLanguage(), t.ctx.log, Tag));
     }
 
+    // What tells a row's linkages under one generic article apart from the next ones'.
+    static QString rowKey(qint64 typ, const QString& ga, const QString& art) {
+        return QString::number(typ) + QLatin1Char('-') + ga + QLatin1Char('-') + art;
+    }
+
     // The row's line from the lines built ahead; nothing when it has none there.
     std::optional<std::optional<QByteArray>> aheadRowLine(const CatalogueRow& r, TableRow& t) {
         UsedPartsIds held;
@@ -1968,8 +1973,7 @@ struct UsedPartsState {
             // A row the lines built ahead do not know: this brand's rows are built here from now on.
             if (lastAheadLine) {
                 const UsedPartsIds& last = aheadLines->ids()[*lastAheadLine];
-                lastKey = QString::number(last[0]) + QLatin1Char('-') + QString::number(last[1]) + QLatin1Char('-') +
-                          QString::number(last[2]);
+                lastKey = rowKey(last[0], QString::number(last[1]), QString::number(last[2]));
             }
             dropAheadLines();
         }
@@ -1982,7 +1986,7 @@ struct UsedPartsState {
             return std::nullopt;
         const QString ga = trimmedField(r.text(1));
         const QString art = trimmedField(r.text(2));
-        const QString key = QString::number(*typ) + QLatin1Char('-') + ga + QLatin1Char('-') + art;
+        const QString key = rowKey(*typ, ga, art);
         // Further linkages of the article to the type under one generic article: the first one only.
         if (key == lastKey)
             return std::nullopt;
