@@ -272,8 +272,10 @@ void TForm5::FormCloseQuery() {
     IniFile ini(settingsFilePath());
     ini.load();
     EbaySettingsBinder(*this, m_reference).save(ini);
-    if (!ini.save())
-        m_frame.services().prompter.message(QStringLiteral("Unable to write to ") + ini.path(),
+    QString error;
+    if (!ini.save(&error))
+        m_frame.services().prompter.message(QStringLiteral("Unable to write to ") + ini.path() +
+                                                QStringLiteral(" : ") + error,
                                             Prompter::Kind::Error);
 }
 
