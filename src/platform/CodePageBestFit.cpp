@@ -67,8 +67,8 @@ char16_t baseLetter(char16_t u) {
 bool accentedFits1251(char16_t u) {
     if (u >= 0x00C0 && u <= 0x017E)
         return true;
-    return u == 0x01A0 || u == 0x01A1 || u == 0x01AF || u == 0x01B0 || (u >= 0x01CD && u <= 0x01DC) ||
-           u == 0x01DE || u == 0x01DF || (u >= 0x01E6 && u <= 0x01ED) || u == 0x01F0;
+    return u == 0x01A0 || u == 0x01A1 || u == 0x01AF || u == 0x01B0 || (u >= 0x01CD && u <= 0x01DC) || u == 0x01DE ||
+           u == 0x01DF || (u >= 0x01E6 && u <= 0x01ED) || u == 0x01F0;
 }
 
 } // namespace

@@ -182,7 +182,8 @@ void TestGuiSqlImport::everyStatementFailingIsNoSuccess() {
     const QString log = QDir::toNativeSeparators(m_work->filePath(QString::fromLatin1(ImportLog::FileName)));
     m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !\n"
                                          "Statements that failed : 3. The errors are in ") +
-                          log + QStringLiteral("\na.sql : statements that failed : 2\nb.sql : statements that failed : 1"));
+                          log +
+                          QStringLiteral("\na.sql : statements that failed : 2\nb.sql : statements that failed : 1"));
     m_page->SpeedButton56->click();
     QCOMPARE(m_fx->prompter.asked().size(), 1);
     QVERIFY(ticked(0) && ticked(1));
@@ -207,8 +208,8 @@ void TestGuiSqlImport::mistypedSqlitePathCreatesNothing() {
     m_page->Edit31->setText(typo);
     m_fx->prompter.expect(QStringLiteral("Failure to connect to the database"));
     m_page->SpeedButton57->click();
-    QVERIFY2(m_fx->prompter.asked().value(0).endsWith(
-                 QStringLiteral("The SQLite database file was not found: ") + QDir::toNativeSeparators(typo)),
+    QVERIFY2(m_fx->prompter.asked().value(0).endsWith(QStringLiteral("The SQLite database file was not found: ") +
+                                                      QDir::toNativeSeparators(typo)),
              qPrintable(m_fx->prompter.asked().value(0)));
     QVERIFY(!QFile::exists(typo));
     QVERIFY(!m_page->SpeedButton56->isEnabled());

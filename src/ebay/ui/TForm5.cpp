@@ -274,9 +274,8 @@ void TForm5::FormCloseQuery() {
     EbaySettingsBinder(*this, m_reference).save(ini);
     QString error;
     if (!ini.save(&error))
-        m_frame.services().prompter.message(QStringLiteral("Unable to write to ") + ini.path() +
-                                                QStringLiteral(" : ") + error,
-                                            Prompter::Kind::Error);
+        m_frame.services().prompter.message(
+            QStringLiteral("Unable to write to ") + ini.path() + QStringLiteral(" : ") + error, Prompter::Kind::Error);
 }
 
 void TForm5::FormClose() {

@@ -277,7 +277,7 @@ void SqlImportController::SpeedButton56Click() {
     int errors = 0;
     int failedStatements = 0; // of files whose every statement was run
     QStringList reasons;      // why each counted file failed, and which files had failed statements
-    QString lost;        // why the run ended early: the connection went away
+    QString lost;             // why the run ended early: the connection went away
     p.Gauge2->setMaximum(qMax(1, list->count()));
     setTag(p.SpeedButton58, 0);
     setTag(p.SpeedButton56, -1);
@@ -396,14 +396,14 @@ void SqlImportController::SpeedButton56Click() {
         summary += QLatin1Char('\n') + text("Запросов, не выполненных из-за ошибки : ", "Statements that failed : ") +
                    QString::number(failedStatements) + QStringLiteral(". ");
         summary += logOn ? text("Ошибки записаны в ", "The errors are in ") +
-                               QDir::toNativeSeparators(QDir::current().absoluteFilePath(
-                                   QString::fromLatin1(ImportLog::FileName)))
+                               QDir::toNativeSeparators(
+                                   QDir::current().absoluteFilePath(QString::fromLatin1(ImportLog::FileName)))
                          : text("Журнал ошибок не вёлся.", "No error log was written.");
     }
     for (const QString& line : std::as_const(reasons))
         summary += QLatin1Char('\n') + line;
     if (!lost.isEmpty())
         summary += QLatin1Char('\n') + lost;
-    prompter.message(summary, errors > 0 || failedStatements > 0 ? Prompter::Kind::Warning
-                                                                  : Prompter::Kind::Information);
+    prompter.message(summary,
+                     errors > 0 || failedStatements > 0 ? Prompter::Kind::Warning : Prompter::Kind::Information);
 }
