@@ -275,7 +275,7 @@ void SqlImportController::SpeedButton56Click() {
         pause(1000);
 
     int errors = 0;
-    int failedStatements = 0; // of files whose every statement was run
+    int failedStatements = 0; // refused by the database, in every file
     QStringList reasons;      // why each counted file failed, and which files had failed statements
     QString lost;             // why the run ended early: the connection went away
     p.Gauge2->setMaximum(qMax(1, list->count()));
@@ -322,6 +322,7 @@ void SqlImportController::SpeedButton56Click() {
         QListWidgetItem* item = itemAt(i, name);
         if (item)
             list->setCurrentItem(item);
+        failedStatements += r.failed;
         // Only a file whose every statement was run without an error counts as imported; one
         // the operator stopped at an error, or one with statements passed over as failed, stays
         // ticked.
@@ -329,7 +330,6 @@ void SqlImportController::SpeedButton56Click() {
             if (item)
                 item->setCheckState(Qt::Unchecked);
         } else if (r.outcome == SqlRestoreResult::Outcome::Restored) {
-            failedStatements += r.failed;
             reasons << failureText(name, r);
         } else {
             ++errors;
