@@ -1,9 +1,11 @@
-// ebaygroupbench <tof.dsn> [country, default 1] [--brand SUP_ID] [--readers N] [--keep DIR] [--cars]
+// ebaygroupbench <tof.dsn> [country, default 1] [--brand SUP_ID] [--readers N] [--runs N] [--keep DIR] [--cars]
+//                [--all]
 // Writes the eBay window's group data table with the k-type compatibility cell (notes on, at most
 // 100 vehicles) for the part brand with the most articles in the country, then the use-for-cars
 // table in its XML form on the same brand with the same vehicle options, both through the real
 // tables and driver. Prints the times, their ratio and how many articles' compatibility cells are
-// the same in both files (they must all be). --cars writes car-data entries instead of k-types.
+// the same in both files (they must all be). --cars writes car-data entries instead of k-types;
+// --all takes every part brand of the country.
 #include "../support/DsnValue.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
@@ -27,6 +29,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -113,10 +116,12 @@ QHash<qint64, QByteArray> cells(const QString& folder) {
         QFile f(fi.filePath());
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        f.readLine(); // the header
-        while (!f.atEnd()) {
-            QByteArray line = f.readLine();
-            line.chop(2);
+        // Lines end in CR LF; a line feed alone stays inside a cell (the notes' separator).
+        const QList<QByteArray> lines = f.readAll().split('\r');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].startsWith('\n') ? lines[i].mid(1) : lines[i];
+            if (line.isEmpty())
+                continue;
             QByteArray id = line.left(line.indexOf(';'));
             id.replace("\"", "");
             const qsizetype at = line.indexOf(";\"<ItemCompatibilityList>");
@@ -124,6 +129,12 @@ QHash<qint64, QByteArray> cells(const QString& folder) {
         }
     }
     return out;
+}
+
+// The run of the median wall time (the upper middle of an even count).
+Timed median(QList<Timed> runs) {
+    std::sort(runs.begin(), runs.end(), [](const Timed& a, const Timed& b) { return a.seconds < b.seconds; });
+    return runs.at(runs.size() / 2);
 }
 
 void report(const char* what, const Timed& t) {
@@ -142,16 +153,19 @@ int main(int argc, char** argv) {
     const int readers = takeOption(args, QStringLiteral("--readers")).toInt();
     const QString brandOption = takeOption(args, QStringLiteral("--brand"));
     const bool carData = args.removeAll(QStringLiteral("--cars")) > 0;
+    const bool allBrands = args.removeAll(QStringLiteral("--all")) > 0;
+    const int runs = std::max(1, takeOption(args, QStringLiteral("--runs")).toInt());
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: ebaygroupbench <tof.dsn> [country] [--brand SUP_ID] [--readers N] [--keep DIR] "
-                             "[--cars]\n");
+        std::fprintf(stderr, "usage: ebaygroupbench <tof.dsn> [country] [--brand SUP_ID] [--readers N] [--runs N] "
+                             "[--keep DIR] [--cars] [--all]\n");
         return 2;
     }
     const QString cs = dsnConnectionString(args[1]);
     const int c = args.size() > 2 ? args[2].toInt() : 1;
     const int language = 4;
 
-    EbayBrand brand;
+    // The brand with the most articles, or with --all every brand, the biggest first.
+    QList<EbayBrand> brands;
     qint64 articles = 0;
     try {
         CatalogueQuery q(cs);
@@ -165,26 +179,32 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "ebaygroupbench: no article in country %d\n", c);
             return 1;
         }
-        brand.id = q.row().integer(0);
-        articles = q.row().integer(1);
+        for (; !q.eof() && (allBrands || brands.isEmpty()); q.next()) {
+            brands.append(EbayBrand{q.row().integer(0), {}});
+            articles += q.row().integer(1);
+        }
         q.close();
-        q.open(QStringLiteral("SELECT SUP_BRAND FROM TOF_SUPPLIERS WHERE SUP_ID = ") + QString::number(brand.id));
-        brand.caption = q.eof() ? QString::number(brand.id) : q.text(0);
-        q.close();
+        for (EbayBrand& b : brands) {
+            q.open(QStringLiteral("SELECT SUP_BRAND FROM TOF_SUPPLIERS WHERE SUP_ID = ") + QString::number(b.id));
+            b.caption = q.eof() ? QString::number(b.id) : q.text(0);
+            q.close();
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ebaygroupbench: %s\n", e.what());
         return 1;
     }
-    std::printf("part brand %lld (%s), %lld articles, country %d, language %d, readers %d, %s entries\n",
-                static_cast<long long>(brand.id), qPrintable(brand.caption), static_cast<long long>(articles), c,
-                language, readers, carData ? "car-data" : "k-type");
+    std::printf("%lld part brand(s) from %lld (%s), %lld articles, country %d, language %d, readers %d, %s entries\n",
+                static_cast<long long>(brands.size()), static_cast<long long>(brands.first().id),
+                qPrintable(brands.first().caption), static_cast<long long>(articles), c, language, readers,
+                carData ? "car-data" : "k-type");
     std::fflush(stdout);
 
     const QString list = QStringLiteral("ItemCompatibilityList");
     EbayGroupOptions g;
     g.selection.country = c;
-    g.selection.brands = {brand};
-    g.lineLimit = QStringLiteral("1000000");
+    g.selection.brands = brands;
+    g.lineLimit = QStringLiteral("10000000");
+    g.filePerBrand = false;
     g.article = articleOptions(c, language);
     g.language = language;
     g.title.order = {QStringLiteral("NAMEOFPARTS")};
@@ -217,20 +237,32 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString groupFolder = dir.path() + QStringLiteral("/group");
     const QString useFolder = dir.path() + QStringLiteral("/use");
-    Timed group, use;
+    // The tables alternate, use-for-cars first, and each figure is the median of its runs: the
+    // first run of a process also pays for reading the catalogue file into the system's cache.
+    EbayGroupOptions bare = g; // the group table's own part: its title record and row, no vehicles
+    bare.cars = false;
+    QList<Timed> groups, uses, bares;
     try {
-        group = timedRun(cs, readers, groupFolder, [&](const EbayCommonOptions& common, EbayRunServices& s) {
-            return EbayTableGroupData::run(g, common, s);
-        });
-        report("group data table", group);
-        use = timedRun(cs, readers, useFolder, [&](const EbayCommonOptions& common, EbayRunServices& s) {
-            return EbayTableUsedParts::run(u, common, s);
-        });
-        report("use-for-cars table", use);
+        for (int run = 0; run < runs; ++run) {
+            uses << timedRun(cs, readers, useFolder, [&](const EbayCommonOptions& common, EbayRunServices& s) {
+                return EbayTableUsedParts::run(u, common, s);
+            });
+            groups << timedRun(cs, readers, groupFolder, [&](const EbayCommonOptions& common, EbayRunServices& s) {
+                return EbayTableGroupData::run(g, common, s);
+            });
+            bares << timedRun(cs, readers, dir.path() + QStringLiteral("/bare"),
+                              [&](const EbayCommonOptions& common, EbayRunServices& s) {
+                                  return EbayTableGroupData::run(bare, common, s);
+                              });
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ebaygroupbench: %s\n", e.what());
         return 1;
     }
+    const Timed group = median(groups), use = median(uses);
+    report("use-for-cars table", use);
+    report("group data table", group);
+    report("group data table without vehicles", median(bares));
     if (group.out.end != EbayRunOutcome::End::Finished || use.out.end != EbayRunOutcome::End::Finished) {
         std::fprintf(stderr, "ebaygroupbench: %s / %s\n", qPrintable(group.out.message), qPrintable(use.out.message));
         return 1;
