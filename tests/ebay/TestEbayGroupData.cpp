@@ -3,6 +3,8 @@
 #include "EbayRunFixture.h"
 
 #include "catalogue/CatalogueConnection.h"
+#include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueSession.h"
 #include "ebay/EbayTableGroupData.h"
 #include "platform/AnsiCodec.h"
 
@@ -11,7 +13,9 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -89,6 +93,42 @@ struct GroupCase {
     std::function<void(EbayGroupOptions&, EbayRunFixture&)> set;
     QStringList files;
     QList<QByteArray> bytes;
+};
+
+struct SessionData {
+    CatalogueDataSet dataSet;
+};
+
+// The window's own session, counting the queries of the vehicles' linkages its cursors open.
+class CountingSession : private SessionData, public CatalogueSession {
+public:
+    CountingSession(const QString& connectionString, std::shared_ptr<std::atomic<int>> count)
+        : CatalogueSession(SessionData::dataSet), m_count(std::move(count)) {
+        SessionData::dataSet.setConnectionString(connectionString);
+    }
+    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        return wrap(CatalogueSession::cursor(route));
+    }
+    std::unique_ptr<CatalogueCursor> readerCursor() override { return wrap(CatalogueSession::readerCursor()); }
+
+private:
+    class Counting : public WrappedCursor {
+    public:
+        Counting(std::unique_ptr<CatalogueCursor> inner, std::shared_ptr<std::atomic<int>> count)
+            : WrappedCursor(std::move(inner)), m_count(std::move(count)) {}
+        void open(const QString& sql) override {
+            if (sql.contains(QLatin1String("TOF_LINK_LA_TYP")))
+                ++*m_count;
+            WrappedCursor::open(sql);
+        }
+
+    private:
+        std::shared_ptr<std::atomic<int>> m_count;
+    };
+    std::unique_ptr<CatalogueCursor> wrap(std::unique_ptr<CatalogueCursor> c) const {
+        return c ? std::make_unique<Counting>(std::move(c), m_count) : nullptr;
+    }
+    std::shared_ptr<std::atomic<int>> m_count;
 };
 
 } // namespace
@@ -427,6 +467,23 @@ private slots:
         QVERIFY(bytes.contains("100;\"Oil <i x=\"\"1\"\">filter</i> & co\";"));
         QVERIFY2(bytes.contains("</P><b>Oil &lt;i x=&quot;1&quot;&gt;filter&lt;/i&gt; &amp; co</b>|BO&lt;b&gt;SCH</body>"),
                  bytes.constData());
+    }
+
+    // The vehicles are read per window of articles, not per article: ЛАДА's 600 articles take one
+    // query of their linkages, as BOSCH's two do.
+    void vehiclesReadPerWindow() {
+        auto count = std::make_shared<std::atomic<int>>(0);
+        EbayRunFixture f([count](const QString& cs) { return std::make_unique<CountingSession>(cs, count); },
+                         m_catalogue.connectionString());
+        EbayGroupOptions o = groupDefaults();
+        o.selection.brands = {Bosch, EbayBrand{11, QStringLiteral("LADA")}};
+        o.cars = true;
+        f.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = EbayTableGroupData::run(o, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Finished);
+        QCOMPARE(out.lines, 602);
+        QCOMPARE(count->load(), 2);
     }
 
     // A default picture that does not answer is logged once at the start and left out.
