@@ -2,8 +2,6 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
-#include "catalogue/CatalogueSql.h"
-#include "catalogue/CursorJobs.h"
 #include "common/TextHelpers.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayHttp.h"
@@ -18,7 +16,6 @@
 
 #include <algorithm>
 #include <any>
-#include <array>
 #include <vector>
 
 using EbayTableFile::QuoteTableText;
