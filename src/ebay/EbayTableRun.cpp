@@ -212,7 +212,10 @@ void finish(EbayRunOutcome& out, EbayRunServices& s, const QString& files, const
         out.message = files + QStringLiteral(" : the export failed, ") + lines + QStringLiteral(" lines written !");
         break;
     default:
-        out.message = files + QStringLiteral(" successfully exported !");
+        // A selection that matches no article writes no file; saying it was exported would mislead.
+        out.message = out.files == 0 ? files + QStringLiteral(" : no file was written, no article matched the "
+                                                             "selection !")
+                                     : files + QStringLiteral(" successfully exported !");
         break;
     }
     s.prompter.message(out.message,

@@ -509,12 +509,13 @@ private slots:
         QVERIFY(f.prompter.verify());
     }
 
-    // No brand with articles: no file, and the summary names file number 0.
+    // No brand with articles: no file, and the summary says so rather than claiming an export.
     void noBrandWithArticles() {
         ScriptedCatalogue cat;
         EbayRunFixture f(cat.factory());
         f.prompter.expect(QStringLiteral("Files [") + f.folder() +
-                          QStringLiteral("TableDataParts_BRAND[1]..[0].csv] successfully exported !"));
+                          QStringLiteral("TableDataParts_BRAND[1]..[0].csv] : no file was written, no article "
+                                         "matched the selection !"));
         EbayRunServices s = f.services();
         runBrandTable(brandTable(), BrandOptions{.brands = {{1, "A"}}}, f.common(), s);
         QVERIFY(f.files().isEmpty());

@@ -240,11 +240,11 @@ private slots:
         const QByteArray root = (pictures + u'/').toUtf8();
         QCOMPARE(
             readBytes(folder + QStringLiteral("TableDataImagesForParts_BOSCH_1.csv")),
-            "SKU;ItemID;Item.ExportedImages\r\n100;123456789012;\"" + root + "\\10/100.jpg*" + root +
-                "\\10/100.3.jpg*|"
-                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\10/100.jpg\"\" "
+            "SKU;ItemID;Item.ExportedImages\r\n100;123456789012;\"" + root + "10/100.jpg*" + root +
+                "10/100.3.jpg*|"
+                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data/10/100.jpg\"\" "
                 "PictureStorageType=\"\"1\"\"/>%0d%0a*"
-                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data\\\\10/100.3.jpg\"\" "
+                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data/10/100.3.jpg\"\" "
                 "PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n");
         QVERIFY(o.frame.prompter.verify());
     }

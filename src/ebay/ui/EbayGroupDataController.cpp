@@ -176,7 +176,7 @@ EbayRunOutcome EbayGroupDataController::SpeedButton43Click() {
     EbayTableDisplay display(g.Label128, g.SpeedButton43, g.SpeedButton116, m_w.runLockedControls());
     display.setPartBrands(m_w.selection->TntCheckListBox2);
     EbayRunServices s = m_w.runServices(display);
-    const EbayRunOutcome out = runBrandTable(EbayTableGroupData::table(), o, readCommonOptions(*m_w.common), s);
+    const EbayRunOutcome out = EbayTableGroupData::run(o, readCommonOptions(*m_w.common), s);
     if (out.end != EbayRunOutcome::End::Refused) {
         // No vehicle brand ticked takes them all, and they stay ticked.
         QListWidget* carBrands = m_w.selection->TntCheckListBox1;
