@@ -165,9 +165,9 @@ private:
     const EbayBrand* m_brand = nullptr;
     int m_limit = 0;
     int m_linesInFile = 0;
-    int m_number = 0;  // the number of the last file opened
-    int m_files = 0;   // files put in place
-    qint64 m_lines = 0; // data lines of the files put in place
+    int m_number = 0;       // the number of the last file opened
+    int m_files = 0;        // files put in place
+    qint64 m_lines = 0;     // data lines of the files put in place
     qint64 m_fileLines = 0; // data lines in the file under way
     qsizetype m_capacity = 0;
     QByteArray m_held;

@@ -216,8 +216,9 @@ void TestExportPDF::failureKeepsEarlierDocument_data() {
     QTest::addRow("a long page sent as a download")
         << FailureCase{Route{200, "<html>" + QByteArray(3000, ' ') + "%PDF-</html>"},
                        QStringLiteral("The server sent no PDF-file but [application/octet-stream], not saved : [%1].")};
-    QTest::addRow("an empty answer")
-        << FailureCase{Route{200, {}}, QStringLiteral("The server sent no PDF-file but [application/octet-stream], not saved : [%1].")};
+    QTest::addRow("an empty answer") << FailureCase{
+        Route{200, {}},
+        QStringLiteral("The server sent no PDF-file but [application/octet-stream], not saved : [%1].")};
     QTest::addRow("json with status 200")
         << FailureCase{Route{200, "{}", Mode::Whole, true, {}, {}, "application/json"},
                        QStringLiteral("The server sent no PDF-file but [application/json], not saved : [%1].")};

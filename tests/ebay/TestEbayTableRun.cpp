@@ -246,7 +246,8 @@ private slots:
                     throw CatalogueError(QStringLiteral("the row failed"));
                 l.write(r.text(0));
             };
-        f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] : the export failed, 0 lines written !"));
+        f.prompter.expect(QStringLiteral("File [") + f.folder() +
+                          QStringLiteral("T.csv] : the export failed, 0 lines written !"));
         f.prompter.expect(error.contains(QLatin1String("%1")) ? error.arg(f.folder()) : error);
         EbayRunServices s = f.services();
         s.lineBuffer = 0; // each line its own write
@@ -281,7 +282,8 @@ private slots:
         QTest::addColumn<int>("failWriteAt");
         QTest::addColumn<bool>("closeFails");
         QTest::addColumn<QString>("error");
-        const QString full = QStringLiteral("The disk is full. Cannot write file \"%1T.csv\". ") + qt_error_string(ENOSPC);
+        const QString full =
+            QStringLiteral("The disk is full. Cannot write file \"%1T.csv\". ") + qt_error_string(ENOSPC);
         QTest::addRow("the one piece refused at the close") << 1024 << 1 << false << full;
         QTest::addRow("the second piece refused") << 12 << 2 << false << full;
         QTest::addRow("the close fails") << 1024 << 0 << true
@@ -303,7 +305,8 @@ private slots:
                 return file;
             return std::make_unique<CloseFails>(std::move(file));
         };
-        f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] : the export failed, 0 lines written !"));
+        f.prompter.expect(QStringLiteral("File [") + f.folder() +
+                          QStringLiteral("T.csv] : the export failed, 0 lines written !"));
         f.prompter.expect(error.arg(f.folder()));
         EbayRunServices s = f.services();
         s.lineBuffer = buffer;
@@ -408,7 +411,8 @@ private slots:
         EbayRunFixture f(cat.factory());
         QMap<QString, QByteArray> earlier;
         for (int n = 1; n <= 4; ++n)
-            earlier.insert(QStringLiteral("TableDataParts_A_%1.csv").arg(n), "SKU\r\nearlier " + QByteArray::number(n) + "\r\n");
+            earlier.insert(QStringLiteral("TableDataParts_A_%1.csv").arg(n),
+                           "SKU\r\nearlier " + QByteArray::number(n) + "\r\n");
         earlier.insert(QStringLiteral(".TableBrands.csv.tarvelo-Ab12Cd"), "another table's");
         earlier.insert(QStringLiteral(".TableDataParts_A_3.csv.bak"), "the operator's");
         for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
@@ -439,8 +443,9 @@ private slots:
             QCOMPARE(::waitpid(child, &status, 0), child);
             QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         } else {
-            f.prompter.expect(QStringLiteral("Files [") + f.folder() +
-                              QStringLiteral("TableDataParts_BRAND[1]..[2].csv] : the export failed, 598 lines written !"));
+            f.prompter.expect(
+                QStringLiteral("Files [") + f.folder() +
+                QStringLiteral("TableDataParts_BRAND[1]..[2].csv] : the export failed, 598 lines written !"));
             f.prompter.expect(QStringLiteral("The disk is full. Cannot write file \"") + f.folder() +
                               QStringLiteral("TableDataParts_A_3.csv\". ") + qt_error_string(ENOSPC));
             EbayRunServices s = f.services();

@@ -14,11 +14,11 @@
 #include "ebay/ui/TForm5.h"
 #include "platform/IniFile.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QTableWidget>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -371,7 +371,8 @@ private slots:
         QCOMPARE(readBytes(path), before);
         QCOMPARE(o.frame.opener.opened.size(), opened);
         QVERIFY(w.isVisible() && w.isEnabled());
-        QStringList left = QDir(o.frame.programFolder.path()).entryList({QStringLiteral(".CategoriesEbay.xls.*")}, QDir::Files | QDir::Hidden);
+        QStringList left = QDir(o.frame.programFolder.path())
+                               .entryList({QStringLiteral(".CategoriesEbay.xls.*")}, QDir::Files | QDir::Hidden);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
         QString why;
         QVERIFY2(o.frame.prompter.verify(&why), qPrintable(why));

@@ -108,11 +108,10 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
     m_w.setEnabled(false);
     m_downloading = true;
     m_stopDownload = false;
-    const EbayHttp::DownloadResult r =
-        EbayHttp::download(url, ProgramFolder::file(fileName), kind, m_deadline, [this] {
-            QCoreApplication::processEvents();
-            return m_stopDownload;
-        });
+    const EbayHttp::DownloadResult r = EbayHttp::download(url, ProgramFolder::file(fileName), kind, m_deadline, [this] {
+        QCoreApplication::processEvents();
+        return m_stopDownload;
+    });
     m_downloading = false;
     m_w.setEnabled(true);
     Prompter& prompter = m_w.frame().services().prompter;
