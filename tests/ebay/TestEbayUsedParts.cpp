@@ -412,7 +412,8 @@ private slots:
     }
 
     // A query of the third window failing, or a stop in the second: the run ends there with the
-    // lines before it, as when one reader reads in turn.
+    // lines before it, as when one reader reads in turn (after a failure, those of the files put
+    // in place: files of 300 lines, so that some are whole before it).
     void failureOrStopAhead_data() {
         QTest::addColumn<QString>("marker");
         QTest::addColumn<int>("stopAt");
@@ -427,10 +428,11 @@ private slots:
         QFETCH(int, end);
         EbayUsedPartsOptions o = defaults();
         o.selection.brands = {Bulk, Bosch};
+        o.lineLimit = QStringLiteral("300");
         const RunResult inTurn = runWith(o, 1, marker, stopAt);
         QCOMPARE(int(inTurn.end), end);
         const int lines = int(inTurn.lines());
-        QVERIFY2(lines > 1000 && lines < BulkArticles, qPrintable(QString::number(lines)));
+        QVERIFY2(lines > 600 && lines < BulkArticles, qPrintable(QString::number(lines)));
         for (int readers : {2, 4}) {
             const RunResult ahead = runWith(o, readers, marker, stopAt);
             QCOMPARE(ahead.end, inTurn.end);

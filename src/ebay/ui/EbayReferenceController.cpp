@@ -73,7 +73,7 @@ void EbayReferenceController::SpeedButton9Click() {
     const QString name = QString::fromLatin1(AdditionalColumnsSample);
     if (!mayReplace(name))
         return;
-    DownloadSampleFile(QStringLiteral("/download/") + name, name, [this, name] {
+    DownloadSampleFile(QStringLiteral("/download/") + name, name, EbayHttp::FileKind::Workbook, [this, name] {
         const QString path = ProgramFolder::file(name);
         m_w.additionalColumns->Edit3->setText(path);
         m_w.SpeedButton7Click();
@@ -85,7 +85,7 @@ void EbayReferenceController::SpeedButton15Click() {
     const QString name = QString::fromLatin1(CategoriesFileName);
     if (!mayReplace(name))
         return;
-    DownloadSampleFile(QStringLiteral("/download/") + name, name, [this, name] {
+    DownloadSampleFile(QStringLiteral("/download/") + name, name, EbayHttp::FileKind::Workbook, [this, name] {
         m_w.SpeedButton13Click();
         m_w.frame().services().opener.openFile(ProgramFolder::file(name));
     });
@@ -102,12 +102,17 @@ void EbayReferenceController::Label148Click() {
 }
 
 bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const QString& fileName,
-                                                 const std::function<void()>& then) {
+                                                 EbayHttp::FileKind kind, const std::function<void()>& then) {
     // The site address ends in '/', the path starts with one.
     const QString url = m_w.siteAddress() + sitePath.mid(sitePath.startsWith(u'/') ? 1 : 0);
     m_w.setEnabled(false);
-    const EbayHttp::DownloadResult r = EbayHttp::download(url, ProgramFolder::file(fileName), m_deadline,
-                                                          [] { QCoreApplication::processEvents(); });
+    m_downloading = true;
+    m_stopDownload = false;
+    const EbayHttp::DownloadResult r = EbayHttp::download(url, ProgramFolder::file(fileName), kind, m_deadline, [this] {
+        QCoreApplication::processEvents();
+        return m_stopDownload;
+    });
+    m_downloading = false;
     m_w.setEnabled(true);
     Prompter& prompter = m_w.frame().services().prompter;
     switch (r.end) {
@@ -117,6 +122,14 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
         return true;
     case EbayHttp::DownloadResult::End::TooLong:
         prompter.message(EbayHttp::downloadTooLongText(), Prompter::Kind::Warning);
+        return false;
+    case EbayHttp::DownloadResult::End::Stopped:
+        return false;
+    case EbayHttp::DownloadResult::End::WrongContent:
+        prompter.message(EbayHttp::wrongContentText(kind, fileName), Prompter::Kind::Warning);
+        return false;
+    case EbayHttp::DownloadResult::End::TooLarge:
+        prompter.message(EbayHttp::tooLargeText(fileName), Prompter::Kind::Warning);
         return false;
     case EbayHttp::DownloadResult::End::Failed:
         break;

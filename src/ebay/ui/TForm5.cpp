@@ -248,6 +248,13 @@ TForm5::Opening TForm5::FormShow() {
 }
 
 void TForm5::closeEvent(QCloseEvent* event) {
+    // A sample download holds the window for up to its deadline: closing ends the download, and
+    // the window stays for the next close.
+    if (m_referenceFiles && m_referenceFiles->downloading()) {
+        m_referenceFiles->stopDownload();
+        event->ignore();
+        return;
+    }
     // A table under way reads the window's connection and log: the window stays until it ends.
     if (m_running.isSet()) {
         m_frame.services().prompter.message(

@@ -72,13 +72,20 @@ int createCopyTarget(const QString& to, QByteArray& name) {
 } // namespace
 
 int removeCopyLeftovers(const QString& folder) {
+    static const QRegularExpression Parts(QStringLiteral(".+_[0-9]+\\.csv"));
+    return removeCopyLeftovers(folder, Parts);
+}
+
+int removeCopyLeftovers(const QString& folder, const QRegularExpression& target) {
     if (folder.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression Pattern(QStringLiteral("^\\..+_[0-9]+\\.csv\\.tarvelo-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression Marked(QStringLiteral("^\\.(.+)\\.tarvelo-[A-Za-z0-9]{6}$"));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(target.pattern()), target.patternOptions());
     const QDir dir(folder);
     int removed = 0;
-    for (const QString& entry : dir.entryList({QStringLiteral(".*.csv.tarvelo-??????")}, QDir::Files | QDir::Hidden)) {
-        if (!Pattern.match(entry).hasMatch())
+    for (const QString& entry : dir.entryList({QStringLiteral(".*.tarvelo-??????")}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch marked = Marked.match(entry);
+        if (!marked.hasMatch() || !whole.match(marked.captured(1)).hasMatch())
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(entry));
         Fd fd;
@@ -191,6 +198,40 @@ WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
 
 WriteResult SystemFileOps::placeCopy(const QString& from, const QString& to) {
     return copyOrLink(from, to, true);
+}
+
+WriteResult WholeFile::create(const QString& target) {
+    discard();
+    m_target = QFile::encodeName(target);
+    m_fd = createCopyTarget(target, m_name);
+    if (m_fd < 0)
+        return WriteResult::failure(errno);
+    return WriteResult::success();
+}
+
+QString WholeFile::path() const {
+    return m_fd < 0 ? QString() : QFile::decodeName(m_name);
+}
+
+WriteResult WholeFile::place() {
+    if (m_fd < 0)
+        return WriteResult::failure(EBADF);
+    if (::rename(m_name.constData(), m_target.constData()) != 0) {
+        const int err = errno;
+        discard();
+        return WriteResult::failure(err);
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    return WriteResult::success();
+}
+
+void WholeFile::discard() {
+    if (m_fd < 0)
+        return;
+    ::unlink(m_name.constData());
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 WriteResult SystemFileOps::renameFile(const QString& from, const QString& to) {
