@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Prompter.h"
 #include "platform/WindowLanguage.h"
 #include "site/SiteLog.h"
 
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class MainWindowFrame;
 
@@ -78,6 +80,7 @@ private:
     };
 
     MainWindowFrame* m_frame = nullptr;
+    std::optional<WindowPrompter> m_prompter; // the main window's, owned by this window
     ListLog m_log{nullptr};
     bool m_running = false;
     bool m_ranThisShowing = true;
