@@ -179,6 +179,8 @@ private slots:
     void secondaryWindowsAndBoxesNeverEndTheProgram();
     void closingTheMainWindowEndsTheProgram();
     void everyWindowAndPageOpensAndEveryBoxHasAnOwner();
+    void boxOfAWindowOutOfSightGoesToTheWindowInFront_data();
+    void boxOfAWindowOutOfSightGoesToTheWindowInFront();
     void everyRadioSetIsExclusive();
     void radioOptionsFollowTheClick_data();
     void radioOptionsFollowTheClick();
@@ -271,6 +273,36 @@ void TestGuiWholeProgram::everyWindowAndPageOpensAndEveryBoxHasAnOwner() {
     QVERIFY2(notShown.isEmpty(), qPrintable(notShown.join(u' ')));
     QVERIFY(main.isVisible() && main.isEnabled());
     QVERIFY2(p.answerer.ownerless().isEmpty(), qPrintable(p.answerer.ownerless().join(u'\n')));
+}
+
+void TestGuiWholeProgram::boxOfAWindowOutOfSightGoesToTheWindowInFront_data() {
+    QTest::addColumn<QString>("front");
+    QTest::addRow("eBay window, main window hidden") << "TForm5";
+    QTest::addRow("SQL editor, main window disabled") << "TForm2";
+}
+
+// The main window asks while another window of the program stands in front of it.
+void TestGuiWholeProgram::boxOfAWindowOutOfSightGoesToTheWindowInFront() {
+    QFETCH(QString, front);
+    Program p;
+    TForm7& main = p.app->Form7();
+    QWidget* inFront = front == QLatin1String("TForm5") ? static_cast<QWidget*>(&p.app->Form5()) : &p.app->Form2();
+    QVERIFY(stillRunningAfter([&] {
+        main.show();
+        if (inFront == &p.app->Form5())
+            p.openEbay();
+        else
+            inFront->show();
+        settle();
+        QApplication::setActiveWindow(nullptr);
+        main.services().prompter.message(QStringLiteral("asked by the main window"));
+        settle();
+        inFront->close();
+        settle();
+    }));
+    QCOMPARE(p.answerer.boxes.last().text, QStringLiteral("asked by the main window"));
+    QVERIFY(p.answerer.boxes.last().owner == inFront);
+    QVERIFY(main.isVisible() && main.isEnabled());
 }
 
 void TestGuiWholeProgram::everyRadioSetIsExclusive() {

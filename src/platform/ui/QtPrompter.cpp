@@ -5,8 +5,9 @@
 
 namespace {
 
-// A box takes the enabled state of its owner: a disabled window (the main window while a window
-// of its runs is open) would give a box that nobody can answer.
+// A disabled window waits on another window of the program (the main window under the SQL editor
+// or the site window), which is the one in front; and a box shown by a window that gets disabled
+// is disabled with it.
 bool canOwnBoxes(const QWidget* w) {
     if (!w || !w->isVisible() || !w->isEnabled())
         return false;
@@ -14,9 +15,9 @@ bool canOwnBoxes(const QWidget* w) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
 }
 
-// The asking window when it is shown; otherwise a shown window of the program, as the asking one
-// may be hidden (the main window while the eBay window is open, a window still opening) or
-// disabled. With no window to take it, the box goes without an owner, still answerable.
+// The asking window when it is shown and enabled; otherwise a shown window of the program, as the
+// asking one may be hidden (the main window while the eBay window is open, a window still opening)
+// or disabled; with none, the asking window itself.
 QWidget* boxOwner(QObject* asking) {
     QWidget* window = qobject_cast<QWidget*>(asking);
     if (window)
@@ -29,7 +30,7 @@ QWidget* boxOwner(QObject* asking) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (canOwnBoxes(w))
             return w;
-    return window && !window->isVisible() && window->isEnabled() ? window : nullptr;
+    return window;
 }
 
 } // namespace
