@@ -164,7 +164,7 @@ EbayGroupOptions EbayGroupDataController::readOptions() {
 
 EbayRunOutcome EbayGroupDataController::SpeedButton43Click() {
     EbayGroupDataPage& g = *m_w.groupData;
-    Prompter& prompter = m_w.frame().services().prompter;
+    Prompter& prompter = m_w.services().prompter;
     if (g.ComboBox19->currentIndex() == 1) {
         prompter.message(QStringLiteral("In development !!!"), Prompter::Kind::Information);
         return {EbayRunOutcome::End::Refused, 0, 0, QStringLiteral("In development !!!")};
@@ -197,7 +197,7 @@ void EbayGroupDataController::SpeedButton116Click() {
 }
 
 void EbayGroupDataController::Label146Click() {
-    if (!m_w.frame().services().prompter.askYesNo(QStringLiteral("Set main column names by default for TurboLister ?")))
+    if (!m_w.services().prompter.askYesNo(QStringLiteral("Set main column names by default for TurboLister ?")))
         return;
     EbayTablePartsPage& p = *m_w.parts;
     p.Edit30->setText(QStringLiteral("SKU"));
@@ -212,7 +212,7 @@ void EbayGroupDataController::Label146Click() {
 }
 
 void EbayGroupDataController::Label168Click() {
-    if (!m_w.frame().services().prompter.askYesNo(QStringLiteral("Set main column names by default for Ad-Lister ?")))
+    if (!m_w.services().prompter.askYesNo(QStringLiteral("Set main column names by default for Ad-Lister ?")))
         return;
     EbayTablePartsPage& p = *m_w.parts;
     p.Edit30->setText(QStringLiteral("SKU"));
@@ -226,16 +226,16 @@ void EbayGroupDataController::Label168Click() {
 }
 
 void EbayGroupDataController::Label169Click() {
-    m_w.frame().services().opener.openUrl(turboListerPage());
+    m_w.services().opener.openUrl(turboListerPage());
 }
 
 void EbayGroupDataController::Label167Click() {
-    m_w.frame().services().opener.openUrl(adListerPage());
+    m_w.services().opener.openUrl(adListerPage());
 }
 
 void EbayGroupDataController::SpeedButton4Click() {
     const QString file =
-        m_w.frame().services().fileChooser.openFile(&m_w, QString(), QStringLiteral("html or txt file (*.*)|*.*"));
+        m_w.services().fileChooser.openFile(&m_w, QString(), QStringLiteral("html or txt file (*.*)|*.*"));
     if (!file.isEmpty())
         m_w.parts->Edit102->setText(file);
 }
@@ -243,7 +243,7 @@ void EbayGroupDataController::SpeedButton4Click() {
 void EbayGroupDataController::SpeedButton5Click() {
     const QString name = QString::fromLatin1(EbayDescriptionTemplate::SampleFileName);
     const QString target = ProgramFolder::file(name);
-    Services& services = m_w.frame().services();
+    Services& services = m_w.services();
     // The operator's own edits of an earlier sample are not replaced without a question.
     if (QFileInfo::exists(target) &&
         !services.prompter.askYesNo(QStringLiteral("The file [") + target +
@@ -262,7 +262,7 @@ void EbayGroupDataController::SpeedButton11Click() {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toAnsi(line) + "\r\n";
-    Services& services = m_w.frame().services();
+    Services& services = m_w.services();
     writeFileAndOpen(bytes, ProgramFolder::file(QString::fromLatin1(EbayDescriptionTemplate::HelpFileName)),
                      services.opener, services.prompter);
 }

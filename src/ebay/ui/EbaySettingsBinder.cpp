@@ -1,5 +1,6 @@
 #include "ebay/ui/EbaySettingsBinder.h"
 
+#include "common/ui/RadioSet.h"
 #include "ebay/EbayReferenceData.h"
 #include "ebay/ui/EbayControls.h"
 #include "platform/IniFile.h"
@@ -17,18 +18,6 @@ namespace {
 
 QString s(const char* text) {
     return QString::fromLatin1(text);
-}
-
-// A radio button of an exclusive group cannot be unchecked directly; the file may still say
-// both of a pair are off, so lift the exclusivity for the moment.
-void setChecked(QAbstractButton* b, bool on) {
-    if (on || !b->autoExclusive()) {
-        b->setChecked(on);
-        return;
-    }
-    b->setAutoExclusive(false);
-    b->setChecked(false);
-    b->setAutoExclusive(true);
 }
 
 void setText(QWidget* w, const QString& value) {
@@ -88,14 +77,14 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
         switch (k.kind) {
         case Kind::Checked:
             if (auto* b = as<QAbstractButton>(w, k.control))
-                setChecked(b, ini.readBool(section, key, k.defaultText() == QLatin1String("1")));
+                setRadioChecked(b, ini.readBool(section, key, k.defaultText() == QLatin1String("1")));
             break;
         case Kind::RadioPair: {
             auto* first = as<QAbstractButton>(w, k.control);
             auto* second = as<QAbstractButton>(control(k.partner), k.partner);
             if (!first)
                 break;
-            setChecked(first, ini.readBool(section, key, k.defaultText() == QLatin1String("1")));
+            setRadioChecked(first, ini.readBool(section, key, k.defaultText() == QLatin1String("1")));
             if (!first->isChecked() && second)
                 second->setChecked(true);
             break;

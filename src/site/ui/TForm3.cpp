@@ -89,6 +89,7 @@ TForm3::TForm3(QWidget* parent)
 
 void TForm3::attachTo(MainWindowFrame& frame) {
     m_frame = &frame;
+    m_prompter.emplace(frame.services().prompter, this);
 }
 
 WindowLanguage TForm3::language() const {
@@ -150,7 +151,7 @@ bool TForm3::FormCloseQuery() {
     if (!m_running)
         return true;
     if (m_frame)
-        m_frame->services().prompter.message(
+        m_prompter->message(
             pickText(language(),
                      QStringLiteral("Нет возможности закрыть окно программы, так как идет процесс создания сайта. "
                                     "Нужно остановить процесс создания сайта или дождаться его окончания !"),
@@ -195,11 +196,10 @@ void TForm3::SpeedButton138Click() {
     QString why;
     if (!SiteLogFile::save(name, m_log->lines(), &why)) {
         if (m_frame)
-            m_frame->services().prompter.message(
-                pickText(language(), QStringLiteral("Не удалось сохранить файл \"%1\": %2"),
-                         QStringLiteral("The file \"%1\" could not be saved: %2"))
-                    .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(name)), why),
-                Prompter::Kind::Error);
+            m_prompter->message(pickText(language(), QStringLiteral("Не удалось сохранить файл \"%1\": %2"),
+                                         QStringLiteral("The file \"%1\" could not be saved: %2"))
+                                    .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(name)), why),
+                                Prompter::Kind::Error);
         return;
     }
     if (m_frame)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/ListLogView.h"
+#include "platform/Prompter.h"
 #include "platform/WindowLanguage.h"
 #include "site/SiteLog.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MainWindowFrame;
 
@@ -82,6 +84,7 @@ private:
     };
 
     MainWindowFrame* m_frame = nullptr;
+    std::optional<WindowPrompter> m_prompter; // the main window's, owned by this window
     std::unique_ptr<ListLog> m_log;
     bool m_running = false;
     bool m_ranThisShowing = true;
