@@ -1,5 +1,7 @@
 #include "ebay/EbayHttp.h"
 
+#include "platform/SaveFile.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -7,7 +9,6 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -106,7 +107,7 @@ DownloadResult download(const QString& url, const QString& target, std::chrono::
     const std::unique_ptr<QNetworkAccessManager> manager = newManager();
     std::unique_ptr<QNetworkReply> reply(manager->get(request(address)));
     // The earlier file stays until the whole body is in.
-    QSaveFile file(target);
+    SaveFile file(target);
     bool opened = false;
     qint64 received = 0;
     bool failed = false;

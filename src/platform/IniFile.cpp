@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -301,7 +300,7 @@ bool IniFile::save(QString* error) const {
             data += '\r';
     }
 
-    QSaveFile file(m_path);
+    SaveFile file(m_path, m_ownerOnly ? SaveFile::Access::OwnerOnly : SaveFile::Access::Shared);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     if (file.write(data) != data.size()) {
@@ -309,7 +308,7 @@ bool IniFile::save(QString* error) const {
         file.cancelWriting();
         return fail(why);
     }
-    if (!commitSaveFile(file))
+    if (!file.commit())
         return fail(file.errorString());
     return true;
 }

@@ -35,9 +35,11 @@ public:
     void eraseKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
-    // Writes to a temporary file renamed over the old one. On failure returns false and, when
-    // error is given, says why (the old file stays whole).
+    // Writes to a temporary file renamed over the old one (SaveFile), with the mode a new file
+    // gets, or owner-only when set. On failure returns false and, when error is given, says why
+    // (the old file stays whole).
     bool save(QString* error = nullptr) const;
+    void setOwnerOnly(bool on) { m_ownerOnly = on; }
 
     // One-shot conveniences: load, write one value, save.
     static bool writeValue(const QString& path, const QString& section, const QString& key, const QString& value,
@@ -62,4 +64,5 @@ private:
     QString m_path;
     QList<Line> m_lines;
     bool m_unreadable = false; // the file exists but could not be read: never overwrite it
+    bool m_ownerOnly = false;
 };
