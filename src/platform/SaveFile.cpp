@@ -39,6 +39,7 @@ bool SaveFile::open(OpenMode mode) {
     }
     if (fd < 0) {
         setErrorString(qt_error_string(errno));
+        m_hidden.clear();
         return false;
     }
     if (!QFile::open(fd, mode | WriteOnly | Truncate, AutoCloseHandle)) {
