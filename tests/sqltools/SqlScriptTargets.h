@@ -66,7 +66,7 @@ struct Target {
     QString numberType;
 };
 
-// The options the README gives for each database.
+// The options docs/csv-to-sql.md gives for each database.
 inline QList<Target> scriptTargets() {
     CsvToSqlOptions sqlite;
     sqlite.escaping = CsvToSqlOptions::Escaping::MsSql;

@@ -1,5 +1,6 @@
-// The tables a real export of the demo catalogue writes, turned into scripts with the README's
-// options for each database and run there: every statement must pass and every row arrive.
+// The tables a real export of the demo catalogue writes, turned into scripts with the options
+// docs/csv-to-sql.md gives for each database and run there: every statement must pass and every
+// row arrive.
 #include "DemoCatalogue.h"
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"

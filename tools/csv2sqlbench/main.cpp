@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%lld rows, %s\n", static_cast<long long>(rows), qPrintable(csvPath));
 
-    // The scripts as the README's rows give them: MSSQL escaping, UTF8; plain names fold the same
-    // way in both engines.
+    // The scripts as the rows of docs/csv-to-sql.md give them: MSSQL escaping, UTF8; plain names
+    // fold the same way in both engines.
     CsvToSqlOptions o;
     o.escaping = CsvToSqlOptions::Escaping::MsSql;
     o.utf8 = true;
