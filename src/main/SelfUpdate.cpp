@@ -17,9 +17,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
-#include <QSaveFile>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 #include <optional>
 
@@ -287,8 +285,9 @@ SelfUpdate::Outcome SelfUpdate::run() {
     const QString target = newProgramFile();
     // A download that a kill cut short is gone at the next one; the name carries the program's mark.
     PartFiles::removeLeftovers(QFileInfo(target).absolutePath(), false);
-    QTemporaryFile temp(PartFiles::pathFor(target + QStringLiteral(".XXXXXX")));
-    if (!temp.open()) {
+    PartFiles::removeHiddenOf(target);
+    SaveFile temp(target);
+    if (!temp.open(QIODevice::WriteOnly)) {
         tellCannotWrite(target, temp.errorString());
         return Outcome::Failed;
     }
@@ -389,17 +388,10 @@ SelfUpdate::Outcome SelfUpdate::run() {
         }
     }
 
-    if (!temp.flush()) {
+    if (!temp.commit()) {
         tellCannotWrite(target, temp.errorString());
         return Outcome::Failed;
     }
-    temp.close();
-    QFile::remove(target);
-    if (!temp.rename(target)) {
-        tellCannotWrite(target, temp.errorString());
-        return Outcome::Failed;
-    }
-    temp.setAutoRemove(false);
     if (!swap(target))
         return Outcome::Failed;
     // The download is over: the window's close guard must not take it for a run under way.
@@ -427,8 +419,8 @@ bool SelfUpdate::swap(const QString& downloaded) {
     const QStringList arguments = {script};
     const QString workingDir = QDir::currentPath(); // the new program starts where this one did
 #endif
-    QSaveFile file(script);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitSaveFile(file)) {
+    SaveFile file(script);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         tellCannotWrite(script, file.errorString());
         return false;
     }

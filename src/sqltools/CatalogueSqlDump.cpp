@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 #include <exception>
 #include <stdexcept>
@@ -36,18 +35,18 @@ public:
             fail("EInOutError");
     }
     void commit() {
-        if (!commitSaveFile(m_file))
+        if (!m_file.commit())
             fail("EInOutError");
     }
 
 private:
     [[noreturn]] void fail(const char* kind) {
         throw std::runtime_error((QLatin1String(kind) + QStringLiteral(" : ") +
-                                  QDir::toNativeSeparators(m_file.fileName()) + QStringLiteral(": ") +
+                                  QDir::toNativeSeparators(m_file.targetName()) + QStringLiteral(": ") +
                                   m_file.errorString())
                                      .toStdString());
     }
-    QSaveFile m_file;
+    SaveFile m_file;
 };
 
 QString nowText() {

@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -322,8 +321,8 @@ void ArticleIdListController::saveAndOpenLog(const QStringList& lines, const QSt
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toAnsi(line) + "\r\n";
-    QSaveFile file(path);
-    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitSaveFile(file))) {
+    SaveFile file(path);
+    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())) {
         m_w.services().prompter.message(file.errorString() + QStringLiteral(" : ") + QDir::toNativeSeparators(path),
                                         Prompter::Kind::Error);
         return;

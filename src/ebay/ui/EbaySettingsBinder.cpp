@@ -115,7 +115,7 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
         case Kind::PriceLists:
             if (auto* l = as<QListWidget>(w, k.control)) {
                 l->clear();
-                const int count = ini.readInteger(section, key, 0);
+                const int count = ini.readCount(section, key);
                 for (int i = 0; i < count; ++i) {
                     const QString path = ini.readString(section, item(k, i));
                     if (path.trimmed().isEmpty())
@@ -134,7 +134,7 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
                             return as<QAbstractButton>(control(t.box), t.box);
                     return nullptr;
                 };
-                const int count = ini.readInteger(section, key, 0);
+                const int count = ini.readCount(section, key);
                 for (int i = 0; i < count; ++i) {
                     const QString value = ini.readString(section, item(k, i));
                     if (value.trimmed().isEmpty())
@@ -158,7 +158,7 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
         case Kind::Names:
             if (auto* l = as<QListWidget>(w, k.control)) {
                 l->clear();
-                const int count = ini.readInteger(section, key, 0);
+                const int count = ini.readCount(section, key);
                 for (int i = 0; i < count; ++i) {
                     const QString value = ini.readString(section, item(k, i));
                     if (!value.trimmed().isEmpty())
@@ -172,7 +172,7 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
                 // Only the names are kept; the values come from the workbook loaded now.
                 if (m_reference.EbayAdditionalColumns.isEmpty())
                     break;
-                const int count = ini.readInteger(section, key, 0);
+                const int count = ini.readCount(section, key);
                 for (int i = 0; i < count; ++i) {
                     const QString name = ini.readString(section, item(k, i));
                     if (name.trimmed().isEmpty())

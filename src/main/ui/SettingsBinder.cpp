@@ -211,7 +211,7 @@ void SettingsBinder::load(const IniFile& ini) {
         case Kind::ListItems:
             if (auto* l = as<QListWidget>(find, k.control)) {
                 l->clear();
-                const int count = ini.readInteger(section, key, def.toInt());
+                const int count = ini.readCount(section, key, def.toInt());
                 for (int n = 1; n <= count; ++n)
                     l->addItem(ini.readString(section, s(k.itemFamily) + QString::number(n)));
             }

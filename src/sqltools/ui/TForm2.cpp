@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStyle>
@@ -272,9 +271,9 @@ void TForm2::SpeedButton3Click() {
         return;
     // UTF-8 keeps every character of the query; loading reads it back as UTF-8.
     const QString path = folderWithSeparator() + TntEdit2->text().trimmed() + QStringLiteral(".sql");
-    QSaveFile f(path);
+    SaveFile f(path);
     const QByteArray bytes = TntMemo1->toPlainText().toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !commitSaveFile(f)) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         // The list is not refreshed: that would clear the query the operator typed.
         prompter.message(text("Запрос не сохранён : ", "The query is not saved : ") + QDir::toNativeSeparators(path) +
                              QStringLiteral(" : ") + f.errorString(),
