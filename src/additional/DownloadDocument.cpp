@@ -5,41 +5,25 @@
 #include "export/engine/ExportLog.h"
 #include "export/engine/FileOps.h"
 #include "export/engine/RunControl.h"
+#include "platform/HttpFetch.h"
 #include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QHostAddress>
 #include <QLocale>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
 
 namespace {
 
-constexpr qint64 kBlock = 1024;
 constexpr int kMaxRedirects = 5;
-constexpr int kStopPollMs = 100;
-constexpr qint64 kReadBuffer = 256 * 1024;
-
-// The system's proxy settings, but never a proxy for this machine itself.
-class SystemProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const QString host = query.peerHostName();
-        QHostAddress address;
-        if (host == QLatin1String("localhost") || (address.setAddress(host) && address.isLoopback()))
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        return systemProxyForQuery(query);
-    }
-};
+// A PDF file's header may come after a little of something else, but within its first kilobyte.
+constexpr qsizetype kHeaderWithin = 1024;
 
 int defaultPort(const QUrl& url) {
     return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
@@ -93,7 +77,7 @@ bool DocumentFetcher::acceptsContentType(const QByteArray& contentType) {
 }
 
 DocumentFetcher::DocumentFetcher(ExportContext& ctx) : m_ctx(ctx) {
-    m_network.setProxyFactory(new SystemProxyFactory);
+    HttpFetch::useSystemProxy(m_network);
 }
 
 QString DocumentFetcher::sizeText(qint64 bytes) {
@@ -147,108 +131,67 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
         t = Transfer{};
-        QNetworkReply* reply = m_network.get(request);
-        // Qt would otherwise hold all a fast server sends until it is read.
-        reply->setReadBufferSize(kReadBuffer);
-        QEventLoop loop;
-        auto stop = [&](bool& why) {
-            why = true;
-            if (!reply->isFinished())
-                reply->abort();
-            loop.quit();
-        };
-        auto onHead = [&] {
-            if (t.status != 0)
-                return;
-            t.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        QByteArray first; // the bytes the PDF header is looked for in
+        HttpFetch::Hooks hooks;
+        hooks.head = [&](QNetworkReply& reply) {
+            t.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (!acceptedStatus(t.status))
-                return; // its body is not wanted; the status decides after the reply ends
-            t.contentType = reply->rawHeader("Content-Type");
-            if (!acceptsContentType(t.contentType))
-                return stop(t.wrongType);
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > m_sizeLimit)
-                return stop(t.tooLarge);
+                return false; // its body is not wanted; the status decides
+            t.contentType = reply.rawHeader("Content-Type");
+            if (!acceptsContentType(t.contentType)) {
+                t.wrongType = true;
+                return false;
+            }
+            const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > m_sizeLimit) {
+                t.tooLarge = true;
+                return false;
+            }
             file = m_ctx.files.newOutputFile();
             t.write = file->open(part);
-            if (!t.write.ok)
-                return stop(t.writeFailed);
+            if (!t.write.ok) {
+                t.writeFailed = true;
+                return false;
+            }
             showSize(sizeText(0));
+            return true;
         };
-        bool draining = false;
-        auto drain = [&] {
-            if (draining || t.timedOut || t.stopped || t.writeFailed || t.wrongType || t.tooLarge)
-                return;
-            if (t.status == 0)
-                onHead();
-            if (!file || !file->isOpen()) {
-                reply->readAll();
-                return;
+        hooks.sink = [&](const QByteArray& block) {
+            // An error page sent without a type is told by its first kilobyte.
+            if (first.size() < kHeaderWithin) {
+                first += block.left(kHeaderWithin - first.size());
+                if (first.size() >= kHeaderWithin && !first.contains("%PDF-")) {
+                    t.wrongType = true;
+                    return false;
+                }
             }
-            draining = true;
-            const qint64 before = t.received;
-            while (reply->bytesAvailable() > 0) {
-                // A server that never pauses still meets the deadline.
-                if (deadline.hasExpired()) {
-                    draining = false;
-                    return stop(t.timedOut);
-                }
-                const QByteArray block = reply->read(kBlock);
-                if (block.isEmpty())
-                    break;
-                if (t.received + block.size() > m_sizeLimit) {
-                    draining = false;
-                    return stop(t.tooLarge);
-                }
-                t.write = file->write(block);
-                if (!t.write.ok) {
-                    draining = false;
-                    return stop(t.writeFailed);
-                }
-                t.received += block.size();
+            t.write = file->write(block);
+            if (!t.write.ok) {
+                t.writeFailed = true;
+                return false;
             }
-            if (t.received != before)
-                showSize(sizeText(t.received));
-            m_ctx.run.processEvents();
-            draining = false;
-            if (m_ctx.run.stopRequested())
-                stop(t.stopped);
-            else if (deadline.hasExpired())
-                stop(t.timedOut);
+            return true;
         };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, onHead);
-        QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, [&] { stop(t.timedOut); });
-        timer.start(std::max<qint64>(0, deadline.remainingTime()));
-        // The stop button is seen even while the server says nothing.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        hooks.progress = [&](qint64 received) { showSize(sizeText(received)); };
+        hooks.stop = [this] {
             m_ctx.run.processEvents();
-            if (m_ctx.run.stopRequested())
-                stop(t.stopped);
-        });
-        poll.start(kStopPollMs);
-        if (!reply->isFinished())
-            loop.exec();
-        drain(); // what came with the end of the reply
-        timer.stop();
-        poll.stop();
-
-        if (t.status == 0 && !t.timedOut && !t.stopped && !t.writeFailed)
-            t.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        t.error = reply->error();
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            t.announced = length.toLongLong();
-        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-        t.encoded = !encoding.isEmpty() && encoding != "identity";
+            return m_ctx.run.stopRequested();
+        };
+        const HttpFetch::Result got = HttpFetch::fetch(m_network, request, deadline, m_sizeLimit, hooks);
+        t.status = got.status;
+        t.error = got.error;
+        t.received = got.received;
+        t.announced = got.announced;
+        t.encoded = got.encoded;
+        t.timedOut = got.timedOut;
+        t.stopped = got.stopped;
+        t.tooLarge = t.tooLarge || got.tooLarge;
         if (redirectStatus(t.status))
-            t.location = current.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-        reply->disconnect(&loop);
-        delete reply;
+            t.location = got.location;
+        // A whole answer with no PDF header in it, however short.
+        if (!t.wrongType && acceptedStatus(t.status) && !got.sinkFailed && !got.refused && !got.timedOut &&
+            !got.stopped && !got.tooLarge && !first.contains("%PDF-"))
+            t.wrongType = true;
 
         if (t.timedOut || t.stopped || t.writeFailed || t.wrongType || t.tooLarge || !redirectStatus(t.status) ||
             t.location.isEmpty())

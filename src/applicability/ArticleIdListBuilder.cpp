@@ -14,7 +14,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <exception>
@@ -326,9 +325,9 @@ void ArticleIdListBuilder::create(CatalogueConnection& connection) {
         // The price list ends here whatever happened: what was written stays.
         book.close();
         const QString notFoundPath = m_o.outputFolder + notFoundFileName(path);
-        QSaveFile list(notFoundPath);
+        SaveFile list(notFoundPath);
         const bool listWritten =
-            list.open(QIODevice::WriteOnly) && list.write(notFound) == notFound.size() && commitSaveFile(list);
+            list.open(QIODevice::WriteOnly) && list.write(notFound) == notFound.size() && list.commit();
         m_s.log(Tab + QStringLiteral("Created file of the description not found data [") + notFoundPath +
                 QStringLiteral("]"));
         const WriteResult closed = matched.isOpen() ? matched.close() : WriteResult::success();

@@ -514,12 +514,13 @@ ReadWorkbookRange::~ReadWorkbookRange() {
     close();
 }
 
-void ReadWorkbookRange::open(const QString& path) {
+void ReadWorkbookRange::open(const QString& path, const QString& role) {
     close();
+    m_role = role;
     const QString fileName = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw WorkbookError(QStringLiteral("Cannot open the price list [%1]: %2").arg(fileName, file.errorString()));
+        throw WorkbookError(QStringLiteral("Cannot open the %1 [%2]: %3").arg(role, fileName, file.errorString()));
     const QByteArray magic = file.read(8);
     file.close();
     auto sheet = std::make_shared<WorkbookRange::Sheet>();
@@ -531,9 +532,9 @@ void ReadWorkbookRange::open(const QString& path) {
         else
             loadTable(path, *sheet);
     } catch (const WorkbookError& e) {
-        throw WorkbookError(QStringLiteral("Cannot read the price list [%1]: %2").arg(fileName, e.message()));
+        throw WorkbookError(QStringLiteral("Cannot read the %1 [%2]: %3").arg(role, fileName, e.message()));
     } catch (const std::bad_alloc&) {
-        throw WorkbookError(QStringLiteral("Cannot read the price list [%1]: out of memory").arg(fileName));
+        throw WorkbookError(QStringLiteral("Cannot read the %1 [%2]: out of memory").arg(role, fileName));
     }
     m_sheet = std::move(sheet);
     m_fileName = fileName;
@@ -551,13 +552,20 @@ WorkbookRange ReadWorkbookRange::read(int lastRow) const {
     if (!m_sheet)
         throw WorkbookError(QStringLiteral("No price list is open"));
     if (columnCount() > MaxColumns)
-        throw WorkbookError(
-            QStringLiteral("The price list [%1] uses the columns up to %2: only the columns A to Z are read")
-                .arg(m_fileName, columnName(columnCount())));
+        throw WorkbookError(QStringLiteral("The %1 [%2] uses the columns up to %3: only the columns A to Z are read")
+                                .arg(m_role, m_fileName, columnName(columnCount())));
+    return read(lastRow, columnCount());
+}
+
+WorkbookRange ReadWorkbookRange::read(int lastRow, int lastColumn) const {
+    if (!m_sheet)
+        throw WorkbookError(QStringLiteral("No %1 is open").arg(m_role));
+    if (lastColumn > MaxColumns)
+        throw WorkbookError(QStringLiteral("The %1 [%2] has no column %3 to read").arg(m_role, m_fileName).arg(lastColumn));
     WorkbookRange range;
     range.m_sheet = m_sheet;
     range.m_rows = std::clamp(lastRow, 0, rowCount());
-    range.m_columns = columnCount();
+    range.m_columns = std::clamp(lastColumn, 0, std::min(columnCount(), MaxColumns));
     return range;
 }
 
@@ -565,7 +573,7 @@ WorkbookRange ReadWorkbookRange::readColumn(int column, int lastRow) const {
     if (!m_sheet)
         throw WorkbookError(QStringLiteral("No price list is open"));
     if (column < 1 || column > MaxColumns)
-        throw WorkbookError(QStringLiteral("The price list [%1] has no column %2 to read").arg(m_fileName).arg(column));
+        throw WorkbookError(QStringLiteral("The %1 [%2] has no column %3 to read").arg(m_role, m_fileName).arg(column));
     WorkbookRange range;
     range.m_sheet = m_sheet;
     range.m_rows = std::clamp(lastRow, 0, rowCount());

@@ -69,8 +69,9 @@ public:
     ReadWorkbookRange(const ReadWorkbookRange&) = delete;
     ReadWorkbookRange& operator=(const ReadWorkbookRange&) = delete;
 
-    // Row and column counts of the used range are then both at least 1.
-    void open(const QString& path);
+    // Row and column counts of the used range are then both at least 1. role names the file in
+    // messages ("price list", "workbook of eBay categories").
+    void open(const QString& path, const QString& role = QStringLiteral("price list"));
     bool isOpen() const { return m_sheet != nullptr; }
     int rowCount() const;
     int columnCount() const;
@@ -78,6 +79,9 @@ public:
     // Rows 1..lastRow, all columns of the used range. Throws when the used range goes past
     // column Z.
     WorkbookRange read(int lastRow) const;
+    // Rows 1..lastRow, columns 1..lastColumn (those of the used range): a reader that needs only
+    // the first columns takes a sheet that holds more further right.
+    WorkbookRange read(int lastRow, int lastColumn) const;
     // One column (1-based) from row 1 to lastRow, indexed [row, 1].
     WorkbookRange readColumn(int column, int lastRow) const;
     void close();
@@ -89,4 +93,5 @@ public:
 private:
     std::shared_ptr<WorkbookRange::Sheet> m_sheet;
     QString m_fileName;
+    QString m_role = QStringLiteral("price list");
 };

@@ -17,6 +17,7 @@
 #include "export/engine/Progress.h"
 #include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 
 #include <QFileInfo>
@@ -103,12 +104,17 @@ const QString ImportStopEnglish = QStringLiteral("Stop the import of data (all f
 // The output file, written beside its target and renamed over it when closed.
 class ShopOutput {
 public:
+    // Written under the program's hidden name beside the file (a leftover of a killed run goes
+    // first, so the file is new and gets a new file's mode) and put in place when whole.
     ShopOutput(FileOps& files, const QString& path) : m_files(files), m_path(path), m_file(files.newOutputFile()) {
+        QFile::remove(tempPath());
         check(m_file->open(tempPath()), QStringLiteral("EFCreateError"));
     }
     ~ShopOutput() {
         if (m_file->isOpen())
             m_file->close();
+        if (!m_placed)
+            QFile::remove(tempPath());
     }
     void write(const QByteArray& line) { check(m_file->write(line + "\r\n"), QStringLiteral("EInOutError")); }
     void finish() {
@@ -116,10 +122,11 @@ public:
             return;
         check(m_file->close(), QStringLiteral("EInOutError"));
         check(m_files.renameFile(tempPath(), m_path), QStringLiteral("EInOutError"));
+        m_placed = true;
     }
 
 private:
-    QString tempPath() const { return m_path + QStringLiteral(".tmp"); }
+    QString tempPath() const { return PartFiles::pathFor(m_path); }
     void check(const WriteResult& r, const QString& className) {
         if (!r.ok)
             throw ExportError(className, r.text);
@@ -127,6 +134,7 @@ private:
     FileOps& m_files;
     QString m_path;
     std::unique_ptr<OutputFile> m_file;
+    bool m_placed = false;
 };
 
 ShopRowKind shopRowKind(ShopFile file, const PriceListRow& row, int maxArtId) {

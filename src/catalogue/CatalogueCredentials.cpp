@@ -35,8 +35,7 @@ Stored load() {
 
 bool store(const Stored& values, QString* error) {
     const QString path = filePath();
-    // Created owner-only before anything is written; the settings layer's save keeps the
-    // permissions of the file it replaces.
+    // Owner-only before anything is written, and the settings layer writes its new file so.
     QFile f(path);
     if (!f.exists()) {
         if (!f.open(QIODevice::WriteOnly)) {
@@ -52,6 +51,7 @@ bool store(const Stored& values, QString* error) {
         return false;
     }
     IniFile ini(path);
+    ini.setOwnerOnly(true);
     ini.load();
     ini.writeString(Section, PassKey, values.pass);
     ini.writeString(Section, ConnectionKey, values.connectionPassword);

@@ -8,6 +8,7 @@
 #include "ebay/EbayPrices.h"
 #include "ebay/EbayReferenceWorkbooks.h"
 #include "export/engine/ExportText.h"
+#include "site/SiteFiles.h"
 
 #include <QSet>
 #include <QUrl>
@@ -74,9 +75,11 @@ struct Wants {
         templateCars = tmpl && o.templateCars;
         carList = (group && o.groupTitle && o.titleCarUse) || (usedParts && o.usedPartsTitle && o.titleCarUse) ||
                   (parts && o.title && o.titleCarUse);
-        description =
-            (o.groupDescription && group && o.descriptionService) || (o.description && parts && o.descriptionService);
-        itemSpecifics = (group && o.groupItemSpecifics) || (parts && o.itemSpecifics);
+        // The use-for-cars table's block of spare-parts columns writes the spare-parts cells.
+        const bool partsCells = parts || usedParts;
+        description = (o.groupDescription && group && o.descriptionService) ||
+                      (o.description && partsCells && o.descriptionService);
+        itemSpecifics = (group && o.groupItemSpecifics) || (partsCells && o.itemSpecifics);
     }
 };
 
@@ -210,9 +213,52 @@ QString HtmlCellText(const QString& value) {
     return value.trimmed().isEmpty() ? s("&nbsp;") : value;
 }
 
+namespace {
+
+// XML 1.0 allows tab, line feed, carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD and the
+// planes above (as surrogate pairs); anything else makes the document unreadable.
+bool xmlAllowed(char16_t c) {
+    return c >= 0x20 ? c != 0xFFFE && c != 0xFFFF : c == 0x09 || c == 0x0A || c == 0x0D;
+}
+
+QString withoutForbidden(const QString& value) {
+    const qsizetype n = value.size();
+    auto bad = [&](qsizetype i) {
+        const char16_t c = value.at(i).unicode();
+        if (QChar::isHighSurrogate(c))
+            return i + 1 >= n || !QChar::isLowSurrogate(value.at(i + 1).unicode());
+        if (QChar::isLowSurrogate(c))
+            return i == 0 || !QChar::isHighSurrogate(value.at(i - 1).unicode());
+        return !xmlAllowed(c);
+    };
+    qsizetype i = 0;
+    while (i < n && !bad(i))
+        ++i;
+    if (i == n)
+        return value; // the common case: no copy
+    QString out = value.left(i);
+    for (; i < n; ++i)
+        if (!bad(i))
+            out += value.at(i);
+    return out;
+}
+
+} // namespace
+
 QString cdataText(const QString& value) {
-    QString out = value;
-    out.replace(s("]]>"), s("]]]]><![CDATA[>"));
+    QString out = withoutForbidden(value);
+    if (out.contains(s("]]>")))
+        out.replace(s("]]>"), s("]]]]><![CDATA[>"));
+    return out;
+}
+
+QString xmlText(const QString& value) {
+    QString out = withoutForbidden(value);
+    if (out.contains(u'&') || out.contains(u'<') || out.contains(u'>')) {
+        out.replace(u'&', s("&amp;"));
+        out.replace(u'<', s("&lt;"));
+        out.replace(u'>', s("&gt;"));
+    }
     return out;
 }
 
@@ -613,16 +659,17 @@ void EbayArticleRecords::FillDataArticle(qint64 artId, int mode) {
         a.PartName = r.partName;
         if (w.brandStored)
             a.BrandName = r.brandName;
+        // Catalogue texts go into the operator's HTML as text, never as markup.
         if (w.brandTemplate)
-            t.BrandName = r.brandName;
+            t.BrandName = htmlText(r.brandName);
         if (w.tradeStored)
             a.TradeNumber = r.tradeNumber;
         if (w.tradeTemplate)
-            t.TradeNumber = r.tradeNumber;
+            t.TradeNumber = htmlText(r.tradeNumber);
         if (w.eanStored)
             a.Ean = r.ean;
         if (w.eanTemplate)
-            t.Ean = r.ean;
+            t.Ean = htmlText(r.ean);
         if (w.status)
             a.StatusProduct = r.status;
         if (w.systemCategory)
@@ -635,37 +682,47 @@ void EbayArticleRecords::FillDataArticle(qint64 artId, int mode) {
 
     // 3. Replacement numbers: trade numbers, then superseded numbers, not merged.
     if (w.replacement) {
+        const bool forTemplate = tmpl && o.templateReplacement;
         for (const QString& number : b.replacement.value(artId)) {
-            if (!a.ReplacementNumbers.isEmpty())
+            if (!a.ReplacementNumbers.isEmpty()) {
                 a.ReplacementNumbers += o.replacementSeparator;
+                if (forTemplate)
+                    t.ReplacementNumbers += o.replacementSeparator;
+            }
             a.ReplacementNumbers += number;
+            if (forTemplate)
+                t.ReplacementNumbers += htmlText(number);
         }
-        if (tmpl && o.templateReplacement)
-            t.ReplacementNumbers = a.ReplacementNumbers;
     }
 
     // 4. Cross numbers with their brands.
     if (w.cross) {
         const bool table = tmpl && o.templateCross && !o.templateCrossAsText;
+        const bool asText = tmpl && o.templateCross && o.templateCrossAsText;
         for (const Batch::Pair& p : b.cross.value(artId)) {
             QString prefix = o.crossBrand ? p.first : QString();
             if (o.crossDivider)
                 prefix += o.crossDividerText;
+            if (asText) {
+                QString piece = o.crossBrand ? htmlText(p.first) : QString();
+                if (o.crossDivider)
+                    piece += o.crossDividerText;
+                piece += htmlText(p.second);
+                t.CrossNumbers = a.CrossNumbers.isEmpty() ? piece : t.CrossNumbers + o.crossSeparator + piece;
+            }
             a.CrossNumbers =
                 a.CrossNumbers.isEmpty() ? prefix + p.second : a.CrossNumbers + o.crossSeparator + prefix + p.second;
             if (table)
-                t.CrossNumbers += s("<tr><td>") + HtmlCellText(p.first) + s("</td><td>") + HtmlCellText(p.second) +
-                                  s("</td></tr>") + newLine;
+                t.CrossNumbers += s("<tr><td>") + HtmlCellText(htmlText(p.first)) + s("</td><td>") +
+                                  HtmlCellText(htmlText(p.second)) + s("</td></tr>") + newLine;
         }
-        if (tmpl && o.templateCross && o.templateCrossAsText)
-            t.CrossNumbers = a.CrossNumbers;
     }
 
     // 5. Criteria as tagged text.
     if (w.criteria) {
         const QList<Batch::Pair> rows = b.criteria.value(artId);
         const bool table = tmpl && o.templateCriteria && !o.templateCriteriaAsText;
-        QString text, titleText, pairs;
+        QString text, titleText, pairs, templateText;
         int count = 0;
         for (const Batch::Pair& p : rows) {
             QString piece;
@@ -674,9 +731,16 @@ void EbayArticleRecords::FillDataArticle(qint64 artId, int mode) {
             if (o.criteriaDivider)
                 piece += o.criteriaDividerText;
             piece += p.second;
-            if (!isBlankText(text))
+            if (!isBlankText(text)) {
                 text += o.criteriaSeparator;
+                templateText += o.criteriaSeparator;
+            }
             text += piece;
+            if (o.criteriaName)
+                templateText += htmlText(p.first);
+            if (o.criteriaDivider)
+                templateText += o.criteriaDividerText;
+            templateText += htmlText(p.second);
             if (o.titleCriteriaOnly) {
                 bool listed = false;
                 for (const QString& name : o.titleCriteriaNames)
@@ -694,15 +758,15 @@ void EbayArticleRecords::FillDataArticle(qint64 artId, int mode) {
             pairs += s("<NameCri#") + n(count) + u'>' + p.first + s("</NameCri#") + n(count) + u'>' + s("<ValCri#") +
                      n(count) + u'>' + p.second + s("</ValCri#") + n(count) + u'>';
             if (table)
-                t.Criteria += s("<tr><td>") + HtmlCellText(p.first) + s("</td><td>") + HtmlCellText(p.second) +
-                              s("</td></tr>") + newLine;
+                t.Criteria += s("<tr><td>") + HtmlCellText(htmlText(p.first)) + s("</td><td>") +
+                              HtmlCellText(htmlText(p.second)) + s("</td></tr>") + newLine;
         }
         if (count > 0)
             a.Criteria = s("<TexTCriInOneCell>") + text + s("</TexTCriInOneCell>") + pairs + s("<CountRowCri>") +
                          n(count) + s("</CountRowCri>") + s("<TextCriForTitle>") +
                          (o.titleCriteriaOnly ? titleText : text) + s("</TextCriForTitle>");
         if (tmpl && o.templateCriteria && o.templateCriteriaAsText)
-            t.Criteria = count > 0 ? s("<TexTCriInOneCell>") + text + s("</TexTCriInOneCell>") : QString();
+            t.Criteria = count > 0 ? s("<TexTCriInOneCell>") + templateText + s("</TexTCriInOneCell>") : QString();
     }
 
     // 6. Vehicles: the template's rows and the list of makes (and models).
@@ -845,7 +909,7 @@ void EbayArticleRecords::templateCarRows(qint64 artId) {
         ++count;
         QString& out = m_template.CarUse;
         out += s("<tr>") + nl;
-        auto cell = [&](const QString& v) { out += s("<td>") + HtmlCellText(v) + s("</td>") + nl; };
+        auto cell = [&](const QString& v) { out += s("<td>") + HtmlCellText(htmlText(v)) + s("</td>") + nl; };
         if (o.carKType)
             cell(n(c.TypId));
         if (o.carMake)

@@ -203,8 +203,11 @@ QString forTitle(const QString& criteria);
 
 // "&nbsp;" for an empty or blank value, else the value unchanged.
 QString HtmlCellText(const QString& value);
-// A text inside a CDATA section: every "]]>" split across two sections, as XML requires.
+// A catalogue or operator text inside a CDATA section: the characters XML 1.0 forbids dropped,
+// every "]]>" split across two sections. One rule for every XML cell of the window.
 QString cdataText(const QString& value);
+// The same text as element content: forbidden characters dropped, "&", "<" and ">" escaped.
+QString xmlText(const QString& value);
 
 // The article and vehicle records of the eBay window and the two routines that fill them.
 // FillDataArticle asks the catalogue only for what the options need. A table that walks many

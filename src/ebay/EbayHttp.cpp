@@ -1,13 +1,14 @@
 #include "ebay/EbayHttp.h"
 
+#include "export/engine/FileOps.h"
+#include "export/engine/OutputFile.h"
+#include "platform/HttpFetch.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,23 +17,10 @@
 namespace {
 
 constexpr int MaxRedirects = 5;
-constexpr int PollMs = 100;
-
-// The system's proxy settings, but never a proxy for this machine itself.
-class SystemProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const QString host = query.peerHostName();
-        QHostAddress address;
-        if (host == QLatin1String("localhost") || (address.setAddress(host) && address.isLoopback()))
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        return systemProxyForQuery(query);
-    }
-};
 
 std::unique_ptr<QNetworkAccessManager> newManager() {
     auto m = std::make_unique<QNetworkAccessManager>();
-    m->setProxyFactory(new SystemProxyFactory);
+    HttpFetch::useSystemProxy(*m);
     m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     return m;
 }
@@ -97,91 +85,65 @@ bool UrlExists(const QString& address, std::chrono::milliseconds deadline) {
     return answered && exists;
 }
 
-DownloadResult download(const QString& url, const QString& target, std::chrono::milliseconds deadline,
-                        const std::function<void()>& processEvents) {
+bool looksLike(FileKind kind, const QByteArray& firstBytes) {
+    switch (kind) {
+    case FileKind::Workbook:
+        // An .xls is a compound file; an .xlsx a zip package.
+        return firstBytes.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) ||
+               firstBytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
+    case FileKind::Text:
+        return !firstBytes.contains('\0');
+    }
+    return false;
+}
+
+DownloadResult download(const QString& url, const QString& target, FileKind kind, std::chrono::milliseconds deadline,
+                        const std::function<bool()>& stop, qint64 sizeLimit) {
     DownloadResult result;
     const QUrl address(url);
     if (!address.isValid() || address.isRelative())
         return result;
     const std::unique_ptr<QNetworkAccessManager> manager = newManager();
-    std::unique_ptr<QNetworkReply> reply(manager->get(request(address)));
-    // The earlier file stays until the whole body is in.
-    QSaveFile file(target);
-    bool opened = false;
-    qint64 received = 0;
-    bool failed = false;
-    bool late = false;
-    const QDeadlineTimer until(deadline);
-    QEventLoop loop;
-    auto stop = [&](bool& why) {
-        why = true;
-        if (!reply->isFinished())
-            reply->abort();
-        loop.quit();
+    // The earlier file stays until the whole body is in and has been seen to be what it must be.
+    WholeFile file;
+    std::unique_ptr<OutputFile> out;
+    QByteArray first; // the bytes the kind is told by
+    bool wrongKind = false;
+    HttpFetch::Hooks hooks;
+    hooks.head = [&](QNetworkReply& reply) {
+        if (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+            return false;
+        if (!file.create(target).ok)
+            return false;
+        out = std::make_unique<SystemOutputFile>();
+        return out->open(file.path()).ok;
     };
-    auto drain = [&] {
-        if (failed || late)
-            return;
-        const int status = statusOf(reply.get());
-        if (status == 0 || isRedirect(status))
-            return;
-        if (status != 200) {
-            reply->readAll();
-            return;
+    hooks.sink = [&](const QByteArray& block) {
+        if (first.size() < 8)
+            first += block.left(8 - first.size());
+        // Told as soon as the first bytes are in: an error page is not read to its end.
+        if ((kind == FileKind::Text || first.size() >= 8) && !looksLike(kind, kind == FileKind::Text ? block : first)) {
+            wrongKind = true;
+            return false;
         }
-        if (!opened) {
-            if (!file.open(QIODevice::WriteOnly))
-                return stop(failed);
-            opened = true;
-        }
-        while (reply->bytesAvailable() > 0) {
-            const QByteArray block = reply->read(1024);
-            if (block.isEmpty())
-                break;
-            if (file.write(block) != block.size())
-                return stop(failed);
-            received += block.size();
-        }
-        if (processEvents)
-            processEvents();
-        if (until.hasExpired())
-            stop(late);
+        return out && out->write(block).ok;
     };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, drain);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] { stop(late); });
-    timer.start(std::max<qint64>(0, until.remainingTime()));
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (processEvents)
-            processEvents();
-    });
-    poll.start(PollMs);
-    if (!reply->isFinished())
-        loop.exec();
-    drain();
-    timer.stop();
-    poll.stop();
-    reply->disconnect(&loop);
-
-    result.status = statusOf(reply.get());
-    if (late) {
+    hooks.stop = stop;
+    const HttpFetch::Result got =
+        HttpFetch::fetch(*manager, request(address), QDeadlineTimer(deadline), sizeLimit, hooks);
+    result.status = got.status;
+    const bool closed = out && out->close().ok;
+    const bool complete = got.whole() && got.status == 200 && closed;
+    if (got.timedOut)
         result.end = DownloadResult::End::TooLong;
-        return result;
-    }
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool whole =
-        reply->error() == QNetworkReply::NoError && (!length.isValid() || received == length.toLongLong() ||
-                                                     !reply->rawHeader("Content-Encoding").trimmed().isEmpty());
-    if (failed || result.status != 200 || !whole)
-        return result;
-    if (!opened && !file.open(QIODevice::WriteOnly)) // an empty body is a file too
-        return result;
-    if (!file.commit())
-        return result;
-    result.end = DownloadResult::End::Saved;
+    else if (got.stopped)
+        result.end = DownloadResult::End::Stopped;
+    else if (got.tooLarge)
+        result.end = DownloadResult::End::TooLarge;
+    else if (wrongKind || (complete && (first.isEmpty() || !looksLike(kind, first))))
+        result.end = DownloadResult::End::WrongContent; // an empty answer or a few bytes are no file either
+    else if (complete && file.place().ok)
+        result.end = DownloadResult::End::Saved;
     return result;
 }
 
@@ -193,6 +155,18 @@ QString downloadTooLongText() {
     return QStringLiteral(
         "Large time interval download file, perhaps :\r- no internet\r- incorrect internet connection "
         "settings");
+}
+
+QString wrongContentText(FileKind kind, const QString& fileName) {
+    return (kind == FileKind::Workbook ? QStringLiteral("The server sent no Excel workbook")
+                                       : QStringLiteral("The server sent no text file")) +
+           QStringLiteral(" (perhaps a page of an error), the file [") + fileName +
+           QStringLiteral("] is not replaced !");
+}
+
+QString tooLargeText(const QString& fileName, qint64 sizeLimit) {
+    return QStringLiteral("The file is larger than %1 MB, the file [").arg(sizeLimit >> 20) + fileName +
+           QStringLiteral("] is not replaced !");
 }
 
 } // namespace EbayHttp

@@ -17,22 +17,43 @@ inline constexpr const char* AgentName = "QuenmarUpload";
 // status, a failure or the deadline gives false. The body is not read.
 bool UrlExists(const QString& address, std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
+// What a downloaded file must be: an Excel workbook (a compound file or an .xlsx package, told by
+// its first bytes) or a text (no NUL byte in it).
+enum class FileKind { Workbook, Text };
+
+// The largest sample file taken: a reference workbook of a few megabytes is a large one.
+inline constexpr qint64 SizeLimit = qint64(32) << 20;
+
 struct DownloadResult {
-    enum class End { Saved, Failed, TooLong };
+    enum class End {
+        Saved,
+        Failed,       // no answer, a status other than 200, a body cut short, a file not written
+        TooLong,      // the deadline passed
+        Stopped,      // the caller's stop
+        WrongContent, // a whole answer, but not a file of the kind asked for (an error page)
+        TooLarge,     // a body past the size limit
+    };
     End end = End::Failed;
     int status = 0; // the HTTP status of the last answer, 0 without one
     bool saved() const { return end == End::Saved; }
 };
 
-// DownloadSampleFile's transfer: the body goes to a temporary file beside target and replaces
-// target only when the server answered 200 and the whole body arrived; otherwise target is left
-// as it was. processEvents runs after every block and while the server is silent.
-DownloadResult download(const QString& url, const QString& target,
+// DownloadSampleFile's transfer: the body goes to a hidden file beside target and replaces target
+// only when the server answered 200, the whole body arrived within the size limit and its bytes
+// are a file of the kind asked for; otherwise target is left as it was. stop runs after every
+// block and while the server is silent (the window processes its messages there); true ends the
+// transfer.
+DownloadResult download(const QString& url, const QString& target, FileKind kind,
                         std::chrono::milliseconds deadline = std::chrono::seconds(300),
-                        const std::function<void()>& processEvents = {});
+                        const std::function<bool()>& stop = {}, qint64 sizeLimit = SizeLimit);
 
-// The messages of DownloadSampleFile's two failures.
+// Whether the bytes begin as a file of the kind does (a text: the bytes so far hold no NUL).
+bool looksLike(FileKind kind, const QByteArray& firstBytes);
+
+// The messages of DownloadSampleFile's failures; fileName is the file that was not replaced.
 QString downloadFailedText();
 QString downloadTooLongText();
+QString wrongContentText(FileKind kind, const QString& fileName);
+QString tooLargeText(const QString& fileName, qint64 sizeLimit = SizeLimit);
 
 } // namespace EbayHttp

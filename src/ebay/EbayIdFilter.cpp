@@ -4,11 +4,48 @@
 #include "catalogue/CatalogueRow.h"
 #include "ebay/EbayLog.h"
 #include "export/engine/ExportError.h"
-#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// A decimal id as parseInteger reads an int (leading blanks, a sign, digits only), in 64 bits.
+std::optional<qint64> parseId(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i >= n)
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        const int digit = c.unicode() - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+bool EbayIdFilter::passes(qint64 id) const {
+    return m_high <= 0 || (id >= 0 && id <= m_high && std::binary_search(m_listed.begin(), m_listed.end(), id));
+}
 
 const EbayIdFilter::Kind EbayIdFilter::KType = {"SELECT max(TYP_ID) as MaxTypID FROM TOF_TYPES", "MaxTypID",
                                                 "File-filter for types of cars ["};
@@ -30,11 +67,9 @@ void EbayIdFilter::load(const Kind& kind, bool use, const QString& path, Catalog
     rs.open(QString::fromLatin1(kind.maxQuery));
     if (!rs.atEnd()) {
         const CatalogueRow& row = rs.row();
-        const std::optional<int> high = parseInteger(row.text(row.column(kind.maxField)));
-        if (high && *high > 0) {
+        const std::optional<qint64> high = parseId(row.text(row.column(kind.maxField)));
+        if (high && *high > 0)
             m_high = *high;
-            m_flags.assign(size_t(m_high) + 1, false);
-        }
     }
     if (m_high == 0)
         return;
@@ -43,23 +78,23 @@ void EbayIdFilter::load(const Kind& kind, bool use, const QString& path, Catalog
     if (!file.open(QIODevice::ReadOnly))
         throw ExportError(QStringLiteral("EInOutError"),
                           QStringLiteral("Cannot open file \"") + path + QStringLiteral("\". ") + file.errorString());
-    int accepted = 0;
     while (!file.atEnd()) {
         QByteArray line = file.readLine();
         if (line.endsWith('\n'))
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
-        const std::optional<int> id = parseInteger(fromAnsi(line));
+        const std::optional<qint64> id = parseId(fromAnsi(line));
         if (!id || *id < 0 || *id > m_high)
             continue;
-        m_flags[size_t(*id)] = true;
-        ++accepted;
+        m_listed.push_back(*id);
     }
     if (file.error() != QFileDevice::NoError)
         throw ExportError(QStringLiteral("EInOutError"),
                           QStringLiteral("Cannot read file \"") + path + QStringLiteral("\". ") + file.errorString());
-    if (accepted == 0) {
+    std::sort(m_listed.begin(), m_listed.end());
+    m_listed.erase(std::unique(m_listed.begin(), m_listed.end()), m_listed.end());
+    if (m_listed.empty()) {
         log.append(EbayLog::stamped(clock, QString::fromLatin1(kind.logSubject) + path +
                                                QStringLiteral("] is malformed data !")));
         clear();

@@ -13,11 +13,11 @@ class EbayLog;
 // its id is at most high() and listed.
 class EbayIdFilter {
 public:
-    int high() const { return m_high; }
-    bool passes(qint64 id) const { return m_high <= 0 || (id >= 0 && id <= m_high && m_flags[size_t(id)]); }
+    qint64 high() const { return m_high; }
+    bool passes(qint64 id) const;
     void clear() {
         m_high = 0;
-        m_flags.clear();
+        m_listed.clear();
     }
 
     // Where a filter takes its file and its highest id from.
@@ -36,8 +36,10 @@ public:
     void load(const Kind& kind, bool use, const QString& path, CatalogueCursor& rs, EbayLog& log, const Clock& clock);
 
 private:
-    int m_high = 0;
-    std::vector<bool> m_flags;
+    // Catalogue ids run past 32 bits; the listed ids are kept sorted rather than as a flag per id
+    // up to the highest, which would not fit in memory for such catalogues.
+    qint64 m_high = 0;
+    std::vector<qint64> m_listed;
 };
 
 // The window's two filters (LoadKTypeFilter, LoadArtIdFilter fill them).

@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
+#include "ebay/EbayTablePartImages.h"
 #include "export/engine/FileOps.h"
 #include "platform/ProgramFolder.h"
 
@@ -56,7 +57,7 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 bool hasExtension(const QString& name, const QString& extension) {
-    return name.endsWith(u'.' + extension, Qt::CaseInsensitive);
+    return EbayTablePartImages::hasPictureExtension(name, extension);
 }
 
 // The article id a picture is named by: the integer before the first point, followed by the
@@ -94,7 +95,8 @@ qint64 brandOfArticle(EbayCatalogue& catalogue, int articleId) {
 QStringList ListImageSubfolders(const QString& folder) {
     const QString base = folder.trimmed().isEmpty() ? ProgramFolder::path() : withTrailingSeparator(folder);
     QStringList out;
-    QDirIterator it(base, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // No System entries: a broken or looping link is no folder to rename.
+    QDirIterator it(base, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();

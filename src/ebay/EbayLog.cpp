@@ -4,7 +4,6 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SaveFile.h"
 
-#include <QSaveFile>
 
 QString EbayLog::stamped(const Clock& clock, const QString& message) {
     return logDateTimeText(clock.now()) + QStringLiteral(" : ") + message;
@@ -21,8 +20,8 @@ bool EbayLog::save(const QString& path, QString* error) const {
         data += toAnsi(line);
         data += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !commitSaveFile(file)) {
+    SaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

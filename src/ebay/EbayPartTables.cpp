@@ -25,6 +25,28 @@ void loadArtIdFilter(const EbayPartSelection& sel, EbayRunServices& s) {
                          s.clock);
 }
 
+namespace {
+
+// Levels below a ticked trading group that its condition reaches; the catalogue's tree is a few
+// levels deep.
+constexpr int SubtreeDepth = 8;
+
+// The ticked trading groups and every node below them: articles are linked to the deepest nodes,
+// while the list may show nodes higher up (the main level).
+QString subtreeCondition(const QString& ids) {
+    QStringList any{QStringLiteral("(TOF_SEARCH_TREE.STR_ID IN (") + ids + QStringLiteral("))")};
+    QString parents = ids;
+    for (int depth = 1; depth <= SubtreeDepth; ++depth) {
+        any << QStringLiteral("(TOF_SEARCH_TREE.STR_ID_PARENT IN (") + parents + QStringLiteral("))");
+        const QString alias = QStringLiteral("TOF_SEARCH_TREE_%1").arg(depth);
+        parents = QStringLiteral("SELECT %1.STR_ID FROM TOF_SEARCH_TREE %1 WHERE %1.STR_ID_PARENT IN (").arg(alias) +
+                  parents + u')';
+    }
+    return u'(' + any.join(QStringLiteral(" OR ")) + u')';
+}
+
+} // namespace
+
 QString brandQuery(const QStringList& head, const EbayPartSelection& sel, const EbayBrand& brand, const QString& tail) {
     const QString c = QString::number(sel.country);
     const QString trade = sel.tradeGroups.idList();
@@ -41,7 +63,7 @@ QString brandQuery(const QStringList& head, const EbayPartSelection& sel, const 
       << QStringLiteral("       AND  (TOF_ARTICLES.ART_SUP_ID = ") + QString::number(brand.id) + u')';
     if (!trade.isEmpty())
         q << QStringLiteral(" AND (TOF_LINK_ART.LA_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)")
-          << QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (") + trade + QStringLiteral("))");
+          << QStringLiteral(" AND ") + subtreeCondition(trade);
     if (!parts.isEmpty())
         q << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + parts + QStringLiteral("))");
     q << tail;

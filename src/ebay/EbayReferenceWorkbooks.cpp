@@ -14,6 +14,10 @@ namespace {
 
 const QChar Cr = u'\r';
 
+// The columns each workbook's rows use; columns further right are the operator's own.
+constexpr int ColumnsRead = 9;
+constexpr int AdditionalColumnsRead = 3;
+
 // A cell read as an integer the way a spreadsheet's value converts: an empty cell is 0, a number
 // is rounded, a text must be a whole decimal number. Nothing when the cell holds no integer.
 std::optional<int> cellInteger(const WorkbookValue& v) {
@@ -42,9 +46,10 @@ QString notAnInteger(const WorkbookValue& v) {
 }
 
 // Opens the first worksheet; a failure is logged under the tag and ends the load.
-bool openWorkbook(ReadWorkbookRange& book, const QString& path, const char* tag, EbayLog& log, const Clock& clock) {
+bool openWorkbook(ReadWorkbookRange& book, const QString& path, const QString& role, const char* tag, EbayLog& log,
+                  const Clock& clock) {
     try {
-        book.open(path);
+        book.open(path, role);
         return true;
     } catch (const WorkbookError& e) {
         log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" MS EXCEL error !") + Cr +
@@ -68,7 +73,7 @@ void LoadListCategoriesEbay(EbayReferenceData& data, const QString& programFolde
         return;
     }
     ReadWorkbookRange book;
-    if (!openWorkbook(book, path, tag, log, clock))
+    if (!openWorkbook(book, path, QStringLiteral("workbook of eBay categories"), tag, log, clock))
         return;
     const int rows = book.rowCount();
     const int cols = book.columnCount();
@@ -80,7 +85,7 @@ void LoadListCategoriesEbay(EbayReferenceData& data, const QString& programFolde
     }
     WorkbookRange range;
     try {
-        range = book.read(rows);
+        range = book.read(rows, ColumnsRead);
     } catch (const WorkbookError& e) {
         log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" MS EXCEL error !") + Cr +
                                                QStringLiteral("WorkbookError : ") + e.message()));
@@ -126,7 +131,7 @@ void LoadListAdditionalColumns(EbayReferenceData& data, const QString& path, Eba
         return;
     }
     ReadWorkbookRange book;
-    if (!openWorkbook(book, path, tag, log, clock))
+    if (!openWorkbook(book, path, QStringLiteral("workbook of additional columns"), tag, log, clock))
         return;
     const int rows = book.rowCount();
     const int cols = book.columnCount();
@@ -137,7 +142,7 @@ void LoadListAdditionalColumns(EbayReferenceData& data, const QString& path, Eba
     }
     WorkbookRange range;
     try {
-        range = book.read(rows);
+        range = book.read(rows, AdditionalColumnsRead);
     } catch (const WorkbookError& e) {
         log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" MS EXCEL error !") + Cr +
                                                QStringLiteral("WorkbookError : ") + e.message()));

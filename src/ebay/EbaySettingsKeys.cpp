@@ -173,6 +173,8 @@ const QList<Key>& all() {
     {P, "Check_72", "CheckBox133", Checked, "0"},
     {P, "Check_73", "CheckBox134", Checked, "0"},
     {P, "Check_74", "CheckBox135", Checked, "0"},
+    {P, "Check_75", "CheckBox136", Checked, "0"},
+    {P, "Check_76", "CheckBox149", Checked, "0"},
     {P, "Check_51", "RadioButton26", RadioPair, "1", "RadioButton27"},
     {P, "Check_58", "RadioButton13", RadioPair, "1", "RadioButton14"},
     {P, "Check_65", "RadioButton15", RadioPair, "1", "RadioButton16"},

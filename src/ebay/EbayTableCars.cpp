@@ -208,7 +208,7 @@ void row(const EbayCarsOptions& o, const CatalogueRow& r, EbayTableLines& lines)
         if (o.yearList)
             line += sep + u'"' + years + u'"';
         if (o.engine)
-            line += sep + u'"' + engine + u'"';
+            line += sep + textCell(engine);
         if (o.yearFrom)
             line += sep + first4(typeStart);
         if (o.yearTo)

@@ -6,9 +6,14 @@
 #include "ebay/EbayHttp.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
+#include "ebay/EbayVehicleWindow.h"
 #include "export/engine/ExportText.h"
+#include "site/SiteFiles.h"
 
 #include <QFileInfo>
+#include <QHash>
+
+#include <any>
 
 using EbayTableFile::textCell;
 
@@ -90,8 +95,30 @@ void beforeBrand(const EbayGroupOptions&, const EbayBrand& brand, EbayRunService
     s.log.append(EbayLog::stamped(s.clock, QStringLiteral("BRAND [") + brand.caption + u']'));
 }
 
-void prefetch(const EbayGroupOptions&, const QList<qint64>& ids, EbayRunServices& s) {
+// What a window reads of the vehicles: the articles' types and, as the entries ask, the notes of
+// their linkages and the vehicle texts.
+EbayVehicleRequest vehicleRequest(const EbayGroupOptions& o) {
+    EbayVehicleRequest r;
+    r.country = o.selection.country;
+    r.makers = o.carBrands.idList();
+    r.article = o.article;
+    r.notes = o.kTypeEntries ? o.note : o.carNote;
+    r.cars = !o.kTypeEntries;
+    return r;
+}
+
+// The window's records and, with compatibility, its vehicles: read ahead on a reading thread or
+// now on the window's own connection.
+void install(const EbayGroupOptions& o, EbayVehicleWindow& vehicles, const QList<qint64>& ids, std::any& read,
+             EbayRunServices& s) {
     s.records.prefetch(ids, 4);
+    if (!o.cars)
+        return;
+    EbayVehicleWindow::Read* ahead = std::any_cast<EbayVehicleWindow::Read>(&read);
+    vehicles.install(ahead ? std::move(*ahead)
+                           : EbayVehicleWindow::read(vehicleRequest(o), ids, s.catalogue.recordset(2),
+                                                     s.catalogue.recordset(4),
+                                                     EbayVehicleWindow::slot(*vehicles.typesAsked(), -1)));
 }
 
 // The cells of a row, the title and the compatibility cell kept apart: an ungrouped row changes
@@ -117,7 +144,8 @@ void writeRow(const EbayGroupOptions& o, const RowParts& p, const QString& title
     QString line = rowText(o, p, title, compatibility, lines.separator());
     if (o.description && o.templateDescription) {
         YourTemplate& t = yourTemplate(o);
-        t.Title = title;
+        // The title holds catalogue texts: text in the operator's HTML, not markup.
+        t.Title = htmlText(title);
         line = EbayDescriptionTemplate::FillDescriptionTemplate(line, o.templ, t,
                                                                 lines.services().records.templateValues());
     }
@@ -131,24 +159,17 @@ QString kTypeEntry(const QString& kType, const QString& note) {
 }
 
 // The vehicle's entry, empty for a vehicle without a make.
-QString entry(const EbayGroupOptions& o, qint64 typId, qint64 artId, EbayRunServices& s) {
-    EbayArticleRecords& records = s.records;
-    if (o.kTypeEntries) {
-        QString note;
-        if (o.note) {
-            records.FillDataCars(typId, artId, 2);
-            note = records.dataCars().Note;
-        }
-        return kTypeEntry(QString::number(typId), note);
-    }
-    records.FillDataCars(typId, artId, o.carNote ? 1 : 0);
-    const DataCars& c = records.dataCars();
+QString entry(const EbayGroupOptions& o, const EbayVehicleLink& link, EbayVehicleWindow& vehicles,
+              EbayRunServices& s) {
+    if (o.kTypeEntries)
+        return kTypeEntry(QString::number(link.typId), o.note ? vehicles.note(link.laId) : QString());
+    const DataCars& c = vehicles.car(link.typId, s.records);
     if (EbayTitle::trimmed(c.BrandCar).isEmpty())
         return {};
     QString e = QStringLiteral("<Compatibility>");
     auto field = [&](bool on, const QString& name, const QString& value) {
         if (on)
-            e += QStringLiteral("<NameValueList><Name>") + name + QStringLiteral("</Name><Value><![CDATA[") +
+            e += QStringLiteral("<NameValueList><Name>") + xmlText(name) + QStringLiteral("</Name><Value><![CDATA[") +
                  cdataText(value) + QStringLiteral("]]></Value></NameValueList>");
     };
     field(true, o.makeName, c.BrandCar);
@@ -157,7 +178,7 @@ QString entry(const EbayGroupOptions& o, qint64 typId, qint64 artId, EbayRunServ
     field(o.carBody, o.bodyName, c.BodyType);
     field(o.carType, o.typeName, c.CarType);
     field(o.carEngine, o.engineName, c.Engine);
-    e += QStringLiteral("<CompatibilityNotes><![CDATA[") + (o.carNote ? cdataText(c.Note) : QString()) +
+    e += QStringLiteral("<CompatibilityNotes><![CDATA[") + (o.carNote ? cdataText(vehicles.note(link.laId)) : QString()) +
          QStringLiteral("]]></CompatibilityNotes></Compatibility>");
     return e;
 }
@@ -228,24 +249,6 @@ QString query(const EbayGroupOptions& o, const EbayBrand& brand) {
                                       o.selection, brand, QStringLiteral("ORDER BY ARTID"));
 }
 
-QString vehicleQuery(const EbayGroupOptions& o, qint64 artId) {
-    const QString c = QString::number(o.selection.country);
-    QStringList q{
-        QStringLiteral("SELECT  "),
-        QStringLiteral(" TOF_LINK_LA_TYP.LAT_TYP_ID as TYPID"),
-        QStringLiteral("FROM  TOF_LINK_ART join TOF_LINK_LA_TYP ON (TOF_LINK_ART.LA_ID = TOF_LINK_LA_TYP.LAT_LA_ID)"),
-        QStringLiteral("WHERE (TOF_LINK_LA_TYP.LAT_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)"),
-        QStringLiteral(" AND (TOF_LINK_ART.LA_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)"),
-        QStringLiteral(" AND (TOF_LINK_ART.LA_ART_ID = ") + QString::number(artId) + u')'};
-    const QString brands = o.carBrands.idList();
-    if (!brands.isEmpty())
-        q << QStringLiteral(" AND (TOF_LINK_LA_TYP.LAT_TYP_ID  IN (SELECT TYP_ID FROM TOF_TYPES WHERE (TYP_MOD_ID IN "
-                            "(SELECT MOD_ID FROM TOF_MODELS WHERE (MOD_MFA_ID IN (") +
-                 brands + QStringLiteral(")) GROUP BY MOD_ID)) GROUP BY TYP_ID))");
-    q << QStringLiteral("GROUP BY TOF_LINK_LA_TYP.LAT_TYP_ID");
-    return q.join(Cr);
-}
-
 QString modelQuery(const EbayGroupOptions& o, const QStringList& kTypes) {
     const QString c = QString::number(o.selection.country);
     return QStringList{
@@ -275,7 +278,9 @@ QString wrapped(const QString& name, const QString& entries) {
     return u'<' + name + QStringLiteral("><Type>NameValue</Type>") + entries + QStringLiteral("</") + name + u'>';
 }
 
-EbayAfterRow row(const EbayGroupOptions& o, const CatalogueRow& r, EbayTableLines& lines) {
+namespace {
+
+EbayAfterRow row(const EbayGroupOptions& o, EbayVehicleWindow& vehicles, const CatalogueRow& r, EbayTableLines& lines) {
     EbayRunServices& s = lines.services();
     const QString& sep = lines.separator();
     const qint64 supId = r.integer(r.column("SUPID"));
@@ -321,19 +326,18 @@ EbayAfterRow row(const EbayGroupOptions& o, const CatalogueRow& r, EbayTableLine
         return EbayAfterRow::AskStop;
     }
 
-    // The vehicles the article fits, in query order, at most the maximum plus one.
+    // The vehicles the article fits, types ascending, at most the maximum plus one.
+    QList<EbayVehicleLink> links;
     QStringList kTypes;
     {
         const int cap = vehicleCap(o.cap);
-        CatalogueCursor& rs = s.catalogue.recordset(2);
-        rs.open(vehicleQuery(o, artId));
-        for (; !rs.atEnd(); rs.next()) {
-            const qint64 typId = rs.row().integer(rs.row().column("TYPID"));
-            if (s.filters.kType.high() > 0 && !s.filters.kType.passes(typId))
+        for (const EbayVehicleLink& link : vehicles.links(artId)) {
+            if (s.filters.kType.high() > 0 && !s.filters.kType.passes(link.typId))
                 continue;
-            if (o.capOn && kTypes.size() > cap)
+            if (o.capOn && links.size() > cap)
                 break;
-            kTypes << QString::number(typId);
+            links << link;
+            kTypes << QString::number(link.typId);
         }
     }
 
@@ -342,26 +346,29 @@ EbayAfterRow row(const EbayGroupOptions& o, const CatalogueRow& r, EbayTableLine
             QString brand, model;
             qint64 typId = 0;
         };
-        QList<Vehicle> vehicles;
+        QList<Vehicle> models;
         CatalogueCursor& rs = s.catalogue.recordset(2);
         rs.open(modelQuery(o, kTypes));
         for (; !rs.atEnd(); rs.next()) {
             const CatalogueRow& v = rs.row();
-            vehicles.append({v.text(v.column("BRANDCAR")), v.text(v.column("MODELCAR")), v.integer(v.column("TYPID"))});
+            models.append({v.text(v.column("BRANDCAR")), v.text(v.column("MODELCAR")), v.integer(v.column("TYPID"))});
         }
-        if (!vehicles.isEmpty()) {
+        if (!models.isEmpty()) {
             auto groupTitle = [&](const Vehicle& v) {
                 return o.modelInTitle && !p.title.isEmpty() ? v.brand + u' ' + v.model + u' ' + p.title : p.title;
             };
+            QHash<qint64, EbayVehicleLink> byType;
+            for (const EbayVehicleLink& link : std::as_const(links))
+                byType.insert(link.typId, link);
             QString entries;
             const Vehicle* current = nullptr;
-            for (const Vehicle& v : vehicles) {
+            for (const Vehicle& v : models) {
                 if (current && v.model != current->model) {
                     writeRow(o, p, groupTitle(*current), wrapped(listName(o), entries), lines);
                     lines.startNextFileIfFull();
                     entries.clear();
                 }
-                entries += entry(o, v.typId, artId, s);
+                entries += entry(o, byType.value(v.typId, EbayVehicleLink{v.typId, 0}), vehicles, s);
                 current = &v;
             }
             writeRow(o, p, groupTitle(*current), wrapped(listName(o), entries), lines);
@@ -370,30 +377,47 @@ EbayAfterRow row(const EbayGroupOptions& o, const CatalogueRow& r, EbayTableLine
     }
 
     QString entries;
-    for (const QString& kType : kTypes)
-        entries += entry(o, kType.toLongLong(), artId, s);
+    for (const EbayVehicleLink& link : std::as_const(links))
+        entries += entry(o, link, vehicles, s);
     writeRow(o, p, p.title, wrapped(listName(o), entries), lines);
     return EbayAfterRow::AskStop;
 }
 
-const EbayBrandTable<EbayGroupOptions>& table() {
-    static const EbayBrandTable<EbayGroupOptions> t{
+} // namespace
+
+EbayRunOutcome run(const EbayGroupOptions& o, const EbayCommonOptions& common, EbayRunServices& s) {
+    EbayVehicleWindow vehicles;
+    const EbayBrandTable<EbayGroupOptions> t{
         .stem = QString::fromLatin1(Stem),
         .summaryStem = QString::fromLatin1(Stem),
-        .filePerBrand = [](const EbayGroupOptions& o) { return o.filePerBrand; },
+        .filePerBrand = [](const EbayGroupOptions& opt) { return opt.filePerBrand; },
         .checkBeforeFolder = adListerRefused,
         .checkAfterFolder = afterFolder,
         .header = header,
-        .lineLimit = [](const EbayGroupOptions& o) { return o.lineLimit; },
+        .lineLimit = [](const EbayGroupOptions& opt) { return opt.lineLimit; },
         .prepare = prepare,
-        .brands = [](const EbayGroupOptions& o) { return o.selection.brands; },
+        .brands = [](const EbayGroupOptions& opt) { return opt.selection.brands; },
         .onStart = onStart,
         .beforeBrand = beforeBrand,
         .query = query,
         .filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")},
-        .prefetch = {QByteArrayLiteral("ARTID"), 500, prefetch},
-        .row = row};
-    return t;
+        .prefetch = {QByteArrayLiteral("ARTID"), EbayVehicleWindow::IdsPerQuery,
+                     [&vehicles](const EbayGroupOptions& opt, const QList<qint64>& ids, EbayRunServices& rs) {
+                         std::any none;
+                         install(opt, vehicles, ids, none, rs);
+                     },
+                     [types = vehicles.typesAsked()](const EbayGroupOptions& opt, const QList<qint64>& ids,
+                                                     CatalogueCursor& cursor, int reader) -> std::any {
+                         if (!opt.cars)
+                             return {};
+                         return EbayVehicleWindow::read(vehicleRequest(opt), ids, cursor, cursor,
+                                                        EbayVehicleWindow::slot(*types, reader));
+                     },
+                     [&vehicles](const EbayGroupOptions& opt, const QList<qint64>& ids, std::any& read,
+                                 EbayRunServices& rs) { install(opt, vehicles, ids, read, rs); }},
+        .row = [&vehicles](const EbayGroupOptions& opt, const CatalogueRow& r,
+                           EbayTableLines& lines) { return row(opt, vehicles, r, lines); }};
+    return runBrandTable(t, o, common, s);
 }
 
 } // namespace EbayTableGroupData

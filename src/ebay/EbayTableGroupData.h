@@ -93,12 +93,12 @@ inline constexpr char Stem[] = "TableDataGroupForEBAY[TurboLister]";
 int vehicleCap(const QString& edit90);
 QString header(const EbayGroupOptions& o, const QString& separator);
 QString query(const EbayGroupOptions& o, const EbayBrand& brand);
-// The article's vehicle query and the model query of its listed vehicles.
-QString vehicleQuery(const EbayGroupOptions& o, qint64 artId);
+// The model query of an article's listed vehicles (a row per vehicle model).
 QString modelQuery(const EbayGroupOptions& o, const QStringList& kTypes);
 // A compatibility list of entries, wrapped when it is not blank.
 QString wrapped(const QString& name, const QString& entries);
-EbayAfterRow row(const EbayGroupOptions& o, const CatalogueRow& r, EbayTableLines& lines);
-const EbayBrandTable<EbayGroupOptions>& table();
+// Runs the table: the vehicles of the articles are read per window of articles, as the use-for-cars
+// table reads them.
+EbayRunOutcome run(const EbayGroupOptions& o, const EbayCommonOptions& common, EbayRunServices& s);
 
 } // namespace EbayTableGroupData

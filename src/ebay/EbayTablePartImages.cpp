@@ -8,7 +8,11 @@
 #include "export/engine/ExportText.h"
 #include "platform/ProgramFolder.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 using EbayTableFile::textCell;
 
@@ -69,9 +73,50 @@ void prefetch(const EbayImagesOptions&, const QList<qint64>& ids, EbayRunService
     s.records.prefetch(ids, 2);
 }
 
+// The file names of a brand folder, read once while the folder stays as it was: adding, removing
+// or renaming a file changes the folder's time. A table asks for up to twelve names per article,
+// so listing the folder for each would cost a pass over every picture of the brand.
+class FolderNames {
+public:
+    // The name of the file as it exists: the exact one first, else one differing only in case.
+    std::optional<QString> find(const QString& folder, const QString& name) {
+        const QFileInfo info(folder);
+        const QDateTime modified = info.lastModified();
+        if (folder != m_folder || modified != m_modified || !m_read) {
+            m_folder = folder;
+            m_modified = modified;
+            m_read = true;
+            m_exact.clear();
+            m_folded.clear();
+            const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            for (const QString& n : names) {
+                m_exact.insert(n);
+                m_folded.insert(n.toCaseFolded(), n);
+            }
+        }
+        if (m_exact.contains(name))
+            return name;
+        const auto it = m_folded.constFind(name.toCaseFolded());
+        if (it == m_folded.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+
+private:
+    QString m_folder;
+    QDateTime m_modified;
+    bool m_read = false;
+    QSet<QString> m_exact;
+    QHash<QString, QString> m_folded;
+};
+
 } // namespace
 
 namespace EbayTablePartImages {
+
+bool hasPictureExtension(const QString& fileName, const QString& extension) {
+    return fileName.endsWith(u'.' + extension, Qt::CaseInsensitive);
+}
 
 QString localRoot(const EbayImagesOptions& o) {
     return withTrailingSeparator(o.localRoot);
@@ -99,9 +144,9 @@ QString exportedImages(const QString& root, const QStringList& entries, const QS
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString& entry = entries[i];
         const QString rest = entry.mid(length);
-        paths += entry.left(length) + u'\\' + rest + u'*';
+        paths += entry + u'*';
         images += QStringLiteral("<Image Extension=\"") + extension + QStringLiteral("\" Url=\"\" Position=\"") +
-                  QString::number(i + 1) + QStringLiteral("\" PST_Url=\"") + folder + QStringLiteral("\\\\") + rest +
+                  QString::number(i + 1) + QStringLiteral("\" PST_Url=\"") + folder + u'/' + rest +
                   QStringLiteral("\" PictureStorageType=\"1\"/>") + newLine + u'*';
     }
     if (paths.trimmed().isEmpty() && images.trimmed().isEmpty())
@@ -110,12 +155,20 @@ QString exportedImages(const QString& root, const QStringList& entries, const QS
 }
 
 QStringList localPictures(const EbayImagesOptions& o, qint64 supId, qint64 artId) {
+    static thread_local FolderNames names;
     QStringList list;
     const QString root = localRoot(o);
+    const QString folder = root + QString::number(supId) + u'/';
     for (int k = 0; k < Candidates; ++k) {
         const QString c = candidate(root, QStringLiteral("/"), supId, artId, o.extension, k);
-        if (!o.checkExists || QFileInfo(c).isFile())
+        if (!o.checkExists) {
             list << c;
+        } else if (const std::optional<QString> name = names.find(folder, c.mid(folder.size()))) {
+            const QString path = folder + *name;
+            // A folder of that name is no picture.
+            if (QFileInfo(path).isFile())
+                list << path;
+        }
         if (o.onlyOne && list.size() == 1)
             break;
     }

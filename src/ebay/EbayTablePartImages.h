@@ -47,13 +47,19 @@ QString remoteRoot(const EbayImagesOptions& o);
 // Candidate k (0 to 11) of an article.
 QString candidate(const QString& root, const QString& separator, qint64 supId, qint64 artId, const QString& extension,
                   int k);
-// The exported-images cell text (before its quoting) of a local picture list.
+// The exported-images cell text (before its quoting) of a local picture list; the paths keep the
+// platform's separator throughout.
 QString exportedImages(const QString& root, const QStringList& entries, const QString& extension,
                        const QString& newLine);
 // The remote picture list, probing with urlExists when the check is on.
 QStringList remotePictures(const EbayImagesOptions& o, qint64 supId, qint64 artId,
                            const std::function<bool(const QString&)>& urlExists);
+// The local picture list: with the existence check, each candidate found in the brand folder with
+// its extension in any letter case, named as the file is.
 QStringList localPictures(const EbayImagesOptions& o, qint64 supId, qint64 artId);
+// The one rule for a picture's name in the tables and the folder tools: the extension after a
+// point, matched ignoring case.
+bool hasPictureExtension(const QString& fileName, const QString& extension);
 EbayAfterRow row(const EbayImagesOptions& o, const CatalogueRow& r, EbayTableLines& lines);
 const EbayBrandTable<EbayImagesOptions>& table();
 } // namespace EbayTablePartImages

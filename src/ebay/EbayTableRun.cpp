@@ -7,6 +7,7 @@
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
 #include "export/engine/ExportError.h"
+#include "export/engine/FileOps.h"
 #include "export/engine/OutputFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <condition_variable>
 #include <future>
@@ -30,16 +32,18 @@ QString busyText() {
     return QStringLiteral("Now there is an active process of export, need wait for it to end or stop");
 }
 
-// The files of one run: the one under way, its line count (the header counts) and the number of
-// files opened so far. Lines are gathered and handed to the file in pieces of whole lines (one
-// system call per line cost more than the line); a piece the file refuses leaves none of its
-// lines in it, so the lines counted as written are those of the pieces the file took.
+// The files of one run: the one under way, its line count (the header counts) and the files put
+// in place so far. Each file is written under a hidden name beside its final one and takes the
+// place of an earlier file of that name only when it is closed whole, so a run that fails or is
+// killed leaves every table file either complete from this run or as it was. Lines are gathered
+// and handed to the file in pieces of whole lines (one system call per line cost more than the
+// line); the lines counted as written are those of the files put in place.
 class RunFiles : public EbayTableLines {
 public:
     RunFiles(EbayRunServices& s, QString folder, QString separator, QString header)
         : m_s(s), m_folder(std::move(folder)), m_separator(std::move(separator)), m_header(std::move(header)),
           m_capacity(s.lineBuffer) {}
-    ~RunFiles() override { closeQuietly(); }
+    ~RunFiles() override { discard(); }
 
     const QString& separator() const override { return m_separator; }
     EbayRunServices& services() override { return m_s; }
@@ -55,7 +59,7 @@ public:
 
     // A file of one name (the single tables).
     void openNamed(const QString& name) {
-        ++m_files;
+        ++m_number;
         open(m_folder + name);
     }
     // Brand tables: the word of the brand the next files are named by; a run of one sequence
@@ -65,8 +69,8 @@ public:
     void setStem(const QString& stem) { m_stem = stem; }
     // The next file of the brand (or of the sequence), its header written.
     void openNext() {
-        ++m_files;
-        const QString n = QString::number(m_files);
+        ++m_number;
+        const QString n = QString::number(m_number);
         open(m_folder + m_stem + u'_' + (m_word ? *m_word + u'_' : QString()) + n + QStringLiteral(".csv"));
     }
     bool isOpen() const { return m_file && m_file->isOpen(); }
@@ -74,26 +78,36 @@ public:
     int files() const { return m_files; }
     qint64 lines() const { return m_lines; }
 
-    // The held lines written and the file closed; throws ExportError when either fails, and the
-    // file's lines are then not all there.
+    // The held lines written, the file closed and put in place; throws ExportError when any of
+    // it fails, and the earlier file of that name then stays.
     void close() {
         if (!m_file)
             return;
-        flush();
-        const WriteResult r = m_file->close();
-        m_file.reset();
-        if (!r.ok)
-            throw writeError(r);
-    }
-    // After a failure: what can still be written is, and nothing more is reported.
-    void closeQuietly() {
         try {
-            close();
-        } catch (const std::exception&) {
+            flush();
+            WriteResult r = m_file->close();
+            m_file.reset();
+            if (r.ok)
+                r = m_whole.place();
+            if (!r.ok)
+                throw writeError(r);
+        } catch (...) {
+            discard();
+            throw;
         }
+        ++m_files;
+        m_lines += m_fileLines;
+        m_fileLines = 0;
+    }
+    // After a failure: the file under way is given up and the earlier one stays.
+    void discard() {
+        if (m_file && m_file->isOpen())
+            m_file->close();
         m_file.reset();
+        m_whole.discard();
         m_held.clear();
         m_heldLines = 0;
+        m_fileLines = 0;
     }
 
 private:
@@ -102,10 +116,14 @@ private:
         m_path = path;
         m_linesInFile = 0;
         m_file = m_s.newFile ? m_s.newFile() : std::make_unique<SystemOutputFile>(0);
-        const WriteResult r = m_file->open(path);
-        if (!r.ok)
+        WriteResult r = m_whole.create(path);
+        if (r.ok)
+            r = m_file->open(m_whole.path());
+        if (!r.ok) {
+            discard();
             throw ExportError(QStringLiteral("EInOutError"),
                               QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". ") + r.text);
+        }
         put(EbayTableFile::encodeLine(m_header), false);
     }
 
@@ -122,13 +140,9 @@ private:
         if (m_held.isEmpty())
             return;
         const WriteResult r = m_file->write(m_held);
-        if (!r.ok) {
-            // None of the held lines is in the file; they are given up with the run.
-            m_held.clear();
-            m_heldLines = 0;
+        if (!r.ok)
             throw writeError(r);
-        }
-        m_lines += m_heldLines;
+        m_fileLines += m_heldLines;
         m_held.clear();
         m_heldLines = 0;
     }
@@ -146,12 +160,15 @@ private:
     QString m_stem;
     std::optional<QString> m_word;
     QString m_path;
+    WholeFile m_whole;
     std::unique_ptr<OutputFile> m_file;
     const EbayBrand* m_brand = nullptr;
     int m_limit = 0;
     int m_linesInFile = 0;
-    int m_files = 0;
-    qint64 m_lines = 0;
+    int m_number = 0;       // the number of the last file opened
+    int m_files = 0;        // files put in place
+    qint64 m_lines = 0;     // data lines of the files put in place
+    qint64 m_fileLines = 0; // data lines in the file under way
     qsizetype m_capacity = 0;
     QByteArray m_held;
     qint64 m_heldLines = 0; // data lines among the held bytes
@@ -212,7 +229,10 @@ void finish(EbayRunOutcome& out, EbayRunServices& s, const QString& files, const
         out.message = files + QStringLiteral(" : the export failed, ") + lines + QStringLiteral(" lines written !");
         break;
     default:
-        out.message = files + QStringLiteral(" successfully exported !");
+        // A selection that matches no article writes no file; saying it was exported would mislead.
+        out.message = out.files == 0 ? files + QStringLiteral(" : no file was written, no article matched the "
+                                                             "selection !")
+                                     : files + QStringLiteral(" successfully exported !");
         break;
     }
     s.prompter.message(out.message,
@@ -356,6 +376,8 @@ EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRu
     const std::optional<Start> start = startChecks(common, s, out, {}, {});
     if (!start)
         return out;
+    // What a killed run of this table left half-written.
+    removeCopyLeftovers(start->folder, QRegularExpression(QRegularExpression::escape(job.fileName)));
     if (job.prepare)
         job.prepare(s);
     const QString header = job.header(start->separator);
@@ -404,7 +426,7 @@ EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRu
     s.running.clear();
     s.display.setRunning(false);
     s.display.hideProgress();
-    files.closeQuietly();
+    files.discard();
     out.files = files.files();
     out.lines = files.lines();
     finish(out, s, QStringLiteral("File [") + start->folder + job.fileName + u']', error);
@@ -423,6 +445,9 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
     const std::optional<Start> start = startChecks(common, s, out, job.checkBeforeFolder, job.checkAfterFolder);
     if (!start)
         return out;
+    // What a killed run of this table left half-written.
+    removeCopyLeftovers(start->folder,
+                        QRegularExpression(QRegularExpression::escape(job.stem) + QStringLiteral("_.*\\.csv")));
     if (job.prepare)
         job.prepare(s);
     const int limit = EbayTableFile::lineLimit(job.lineLimit ? job.lineLimit() : QString());
@@ -574,7 +599,7 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
     s.display.setStopRequested(false);
     s.running.clear();
     s.display.hideProgress();
-    files.closeQuietly();
+    files.discard();
     out.files = files.files();
     out.lines = files.lines();
     finish(out, s,

@@ -8,8 +8,8 @@
 // them), the closing steps and the summary message.
 //
 // Two shapes:
-//   - one file (brands, shop categories, cars): one query on EbayRecordset1, one file under its
-//     final name, no line limit, no stop;
+//   - one file (brands, shop categories, cars): one query on EbayRecordset1, one file, no line
+//     limit, no stop;
 //   - one query per part brand (spare parts, part images, use for cars, group data): files
 //     "<stem>_<BRAND WORD>_<n>.csv" cut at the line limit (the header counts), n running on across
 //     brands, or one sequence "<stem>_<n>.csv" over all brands; a stop button whose question comes
@@ -24,6 +24,10 @@
 //       .prepare = logSelections, .brands = tickedPartBrands, .onStart = loadArtIdFilterAndPrices,
 //       .query = partsQuery, .filter = {&EbayFilters::artId, "ARTID"}, .row = partsRow};
 //   runBrandTable(p, options, common, services);
+//
+// Every file is written under a hidden name beside its final one and put in place when closed
+// whole (WholeFile): a failed or killed run leaves each table file complete from this run or as it
+// was before, and the start of a run removes what a killed one of the same table left.
 //
 // A row builder writes its line(s) through EbayTableLines and says whether the stop question
 // follows; it reads further catalogue data on EbayRecordset2 to 4 (services().catalogue).
@@ -114,8 +118,8 @@ struct EbayCommonOptions {
 struct EbayRunOutcome {
     enum class End { Refused, Empty, Finished, Stopped, Failed };
     End end = End::Refused;
-    int files = 0;    // files opened (the last file number)
-    qint64 lines = 0; // data lines written, headers not counted
+    int files = 0;    // files put in place
+    qint64 lines = 0; // data lines of the files put in place, headers not counted
     QString message;  // the refusal or summary shown
 };
 

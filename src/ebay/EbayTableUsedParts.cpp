@@ -2,13 +2,12 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
-#include "catalogue/CatalogueSql.h"
-#include "catalogue/CursorJobs.h"
 #include "common/TextHelpers.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayHttp.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
+#include "ebay/EbayVehicleWindow.h"
 #include "export/engine/ExportText.h"
 #include "platform/ProgramFolder.h"
 
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <any>
-#include <array>
 #include <vector>
 
 using EbayTableFile::QuoteTableText;
@@ -34,10 +32,6 @@ QString lat(const char* text) {
     return QString::fromLatin1(text);
 }
 
-QString country(const char* column, int c) {
-    return CatalogueSql::CountryTest(lat(column), c);
-}
-
 // The short record holds nothing beyond the article's ids, which the brand's query gives, unless a
 // box asks for more.
 bool recordNeeded(const EbayUsedPartsOptions& o) {
@@ -45,35 +39,12 @@ bool recordNeeded(const EbayUsedPartsOptions& o) {
     return o.titleColumn() || a.usedPartsBrand || a.usedPartsTradeNumber || a.usedPartsEan;
 }
 
-struct Link {
-    qint64 typId = 0;
-    qint64 laId = 0; // the smallest linkage of the article on the type
-};
-
-// What a window of articles reads of the catalogue: their vehicle types, the notes of their
-// linkages and the vehicle texts of types no window before asked for.
-struct WindowData {
-    QHash<qint64, QList<Link>> links;
-    QHash<qint64, QString> notes; // by linkage
-    QList<qint64> newTypes;       // an empty record each, unless cars holds one
-    std::vector<std::pair<qint64, DataCars>> cars;
-};
-
-// The types whose vehicle texts a reader asked for so far: with windows read side by side, each
-// reader asks for those it has not met (the window thread takes what an earlier window brought).
-constexpr int MaxReaders = 16;
-using TypesAsked = std::array<QSet<qint64>, MaxReaders + 1>;
-
-// What one run keeps beyond its options: the window under way, the vehicle texts met so far, the
-// spare-parts block of the last article and the types each reader asked for.
+// What one run keeps beyond its options: the window under way with the vehicle texts met so far,
+// and the spare-parts block of the last article.
 struct RunState {
-    QHash<qint64, QList<Link>> links;
-    QHash<qint64, QString> notes; // by linkage
-    QHash<qint64, DataCars> cars; // vehicle texts by type
+    EbayVehicleWindow vehicles;
     qint64 blockArtId = 0;
     QString block;
-    // By reader, the last one for the window thread reading in turn.
-    std::shared_ptr<TypesAsked> typesAsked = std::make_shared<TypesAsked>();
 };
 
 // The options that change what a line holds.
@@ -84,16 +55,7 @@ struct Line {
     EbayRunServices& s;
     const QString& sep;
 
-    bool notesWanted() const { return o.vehicles ? o.noteField : o.note; }
-
-    const DataCars& car(qint64 typId) {
-        auto it = state.cars.constFind(typId);
-        if (it == state.cars.constEnd()) {
-            s.records.FillDataCars(typId, 0, 0);
-            it = state.cars.insert(typId, s.records.dataCars());
-        }
-        return *it;
-    }
+    const DataCars& car(qint64 typId) { return state.vehicles.car(typId, s.records); }
 };
 
 QString entrySeparator(bool text, const QString& edit) {
@@ -157,11 +119,11 @@ QString partsBlock(const EbayUsedPartsOptions& o, const DataArticle& d, const QS
 }
 
 // The k-types of the article in query order, passed through the k-type filter and the cap.
-QList<Link> vehicleList(const EbayUsedPartsOptions& o, const RunState& state, qint64 artId,
+QList<EbayVehicleLink> vehicleList(const EbayUsedPartsOptions& o, const RunState& state, qint64 artId,
                         const EbayIdFilter& kTypes) {
-    QList<Link> list;
+    QList<EbayVehicleLink> list;
     const int cap = EbayTableUsedParts::carCap(o.carCap);
-    for (const Link& link : state.links.value(artId)) {
+    for (const EbayVehicleLink& link : state.vehicles.links(artId)) {
         if (kTypes.high() > 0 && !kTypes.passes(link.typId))
             continue;
         // The list stops once it holds more than the cap: cap + 1 entries at most.
@@ -173,14 +135,14 @@ QList<Link> vehicleList(const EbayUsedPartsOptions& o, const RunState& state, qi
 }
 
 // The one cell of the list and XML forms; empty when the article has no vehicle data.
-QString vehicleCell(Line& l, const QList<Link>& list) {
+QString vehicleCell(Line& l, const QList<EbayVehicleLink>& list) {
     const EbayUsedPartsOptions& o = l.o;
     QString text;
     if (!o.vehicles) {
         const QString between = entrySeparator(o.kTypeSeparatorText, o.kTypeSeparator);
         bool first = true;
-        for (const Link& link : list) {
-            const QString note = o.note ? l.state.notes.value(link.laId) : QString();
+        for (const EbayVehicleLink& link : list) {
+            const QString note = o.note ? l.state.vehicles.note(link.laId) : QString();
             if (o.kTypeForm == Form::List) {
                 if (!first)
                     text += between;
@@ -193,7 +155,7 @@ QString vehicleCell(Line& l, const QList<Link>& list) {
                 text += QLatin1String("<Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[");
                 text += n(link.typId);
                 text += QLatin1String("]]></Value></NameValueList><CompatibilityNotes><![CDATA[");
-                text += note.contains(QLatin1String("]]>")) ? cdataText(note) : note;
+                text += cdataText(note);
                 text += QLatin1String("]]></CompatibilityNotes></Compatibility>");
             }
         }
@@ -205,11 +167,11 @@ QString vehicleCell(Line& l, const QList<Link>& list) {
 
     const QString between = entrySeparator(o.vehicleSeparatorText, o.vehicleSeparator);
     bool first = true;
-    for (const Link& link : list) {
+    for (const EbayVehicleLink& link : list) {
         const DataCars& c = l.car(link.typId);
         if (c.BrandCar.trimmed().isEmpty())
             continue;
-        const QString note = o.noteField ? l.state.notes.value(link.laId) : QString();
+        const QString note = o.noteField ? l.state.vehicles.note(link.laId) : QString();
         auto year = [](const QString& date) { return date.trimmed().isEmpty() ? lat("~") : yearOf(date); };
         const std::pair<bool, std::pair<const QString*, QString>> fields[] = {
             {o.make, {&o.makeHeader, c.BrandCar}},         {o.model, {&o.modelHeader, c.ModelAuto}},
@@ -229,7 +191,7 @@ QString vehicleCell(Line& l, const QList<Link>& list) {
             text += lat("<Compatibility>");
             for (const auto& [on, field] : fields)
                 if (on)
-                    text += lat("<NameValueList><Name>") + *field.first + lat("</Name><Value><![CDATA[") +
+                    text += lat("<NameValueList><Name>") + xmlText(*field.first) + lat("</Name><Value><![CDATA[") +
                             cdataText(field.second) + lat("]]></Value></NameValueList>");
             text += lat("<CompatibilityNotes><![CDATA[") + cdataText(note) +
                     lat("]]></CompatibilityNotes></Compatibility>");
@@ -270,6 +232,9 @@ void onStart(const EbayUsedPartsOptions& o, EbayRunServices& s) {
     }
     EbayArticleOptions a = o.article;
     a.run = EbayRunKind::UsedParts;
+    // Only the spare-parts block writes these two; without it they would be built for nothing.
+    if (!o.partsColumns)
+        a.description = a.itemSpecifics = false;
     s.records.start(a);
 }
 
@@ -278,116 +243,15 @@ bool carsWanted(const EbayUsedPartsOptions& o) {
     return o.vehicles || (o.form() == Form::Columns && o.groupByModel) || (o.titleColumn() && o.titleModel);
 }
 
-// Ids in one look-up query; a window's look-ups take one query per list.
-constexpr int IdsPerQuery = 1000;
-
-// Each query of a look-up runs over the ids a list at a time, in order: its rows are those one
-// query over all the ids would give.
-template <class F> void readLists(CatalogueCursor& rs, const std::vector<qint64>& ascendingIds, F read) {
-    for (const QString& list : idLists(ascendingIds, IdsPerQuery))
-        read(rs, list);
-}
-
-std::vector<qint64> sortedIds(const QSet<qint64>& ids) {
-    std::vector<qint64> list(ids.begin(), ids.end());
-    std::sort(list.begin(), list.end());
-    return list;
-}
-
-// The vehicle texts of the types: what FillDataCars(type, 0, 0) gives for each of them.
-std::vector<std::pair<qint64, DataCars>> readCars(const EbayUsedPartsOptions& o, const QSet<qint64>& types,
-                                                  CatalogueCursor& cursor) {
-    const EbayArticleOptions& a = o.article;
-    std::vector<std::pair<qint64, DataCars>> cars;
-    readLists(cursor, sortedIds(types), [&](CatalogueCursor& rs, const QString& list) {
-        rs.open(EbayVehicleRows::query(a, lat(" AND (TOF_TYPES.TYP_ID IN (") + list + lat("))")));
-        if (rs.atEnd())
-            return;
-        const EbayVehicleRows columns(rs.row());
-        QSet<qint64> done;
-        for (; !rs.atEnd(); rs.next()) {
-            const CatalogueRow& r = rs.row();
-            const qint64 typ = columns.typId(r);
-            // The first row of a type, as FillDataCars reads it.
-            if (done.contains(typ))
-                continue;
-            done.insert(typ);
-            cars.push_back({typ, DataCars{}});
-            columns.fill(a, r, cars.back().second);
-        }
-    });
-    return cars;
-}
-
-// A window of articles read on the cursors: its vehicle types, their texts and the linkage notes.
-// Touches nothing but the cursors, the types asked and what it returns, so it may run beside the
-// window before.
-WindowData readWindow(const EbayUsedPartsOptions& o, const QList<qint64>& ids, CatalogueCursor& cursor,
-                      CatalogueCursor& carCursor, QSet<qint64>& typesAsked) {
-    WindowData w;
-    if (ids.isEmpty())
-        return w;
-    const bool notes = o.vehicles ? o.noteField : o.note;
-    QSet<qint64> las;
-    {
-        // Sorted here, and each article's type with its smallest linkage: cheaper than the
-        // catalogue's grouping.
-        std::vector<std::array<qint64, 3>> links;
-        std::vector<qint64> artIds(ids.begin(), ids.end());
-        std::sort(artIds.begin(), artIds.end());
-        readLists(cursor, artIds, [&](CatalogueCursor& rs, const QString& list) {
-            for (rs.open(EbayTableUsedParts::vehiclesQuery(o, list)); !rs.atEnd(); rs.next()) {
-                const CatalogueRow& r = rs.row();
-                links.push_back({r.integer(0), r.integer(1), r.integer(2)});
-            }
-        });
-        std::sort(links.begin(), links.end());
-        for (size_t i = 0; i < links.size(); ++i) {
-            const auto& [art, typ, la] = links[i];
-            if (i > 0 && links[i - 1][0] == art && links[i - 1][1] == typ)
-                continue;
-            w.links[art].append({typ, la});
-            if (notes)
-                las.insert(la);
-        }
-    }
-    if (carsWanted(o)) {
-        QSet<qint64> types;
-        for (const QList<Link>& list : std::as_const(w.links))
-            for (const Link& link : list)
-                if (!typesAsked.contains(link.typId)) {
-                    typesAsked.insert(link.typId);
-                    types.insert(link.typId);
-                }
-        w.newTypes = QList<qint64>(types.begin(), types.end());
-        if (!types.isEmpty())
-            w.cars = readCars(o, types, carCursor);
-    }
-    if (las.isEmpty())
-        return w;
-    const EbayArticleOptions& a = o.article;
-    const QString separator = a.noteSeparatorText ? a.noteSeparator : lat("\n");
-    qint64 current = -1;
-    QSet<QPair<QString, QString>> seen;
-    readLists(cursor, sortedIds(las), [&](CatalogueCursor& rs, const QString& list) {
-        for (rs.open(EbayTableUsedParts::notesQuery(o, list)); !rs.atEnd(); rs.next()) {
-            const CatalogueRow& r = rs.row();
-            const qint64 la = r.integer(0);
-            if (la != current) {
-                current = la;
-                seen.clear();
-            }
-            // One note piece per distinct name and value, in the order of the linkage's criteria.
-            const QPair<QString, QString> pair{r.text(2), r.text(3)};
-            if (seen.contains(pair))
-                continue;
-            seen.insert(pair);
-            QString& note = w.notes[la];
-            const QString piece = pair.first + a.noteNameValue + u' ' + pair.second;
-            note = seen.size() == 1 ? piece : note + separator + u' ' + piece;
-        }
-    });
-    return w;
+// What a window reads of the vehicles for this table.
+EbayVehicleRequest vehicleRequest(const EbayUsedPartsOptions& o) {
+    EbayVehicleRequest r;
+    r.country = o.selection.country;
+    r.makers = o.carBrands.idList();
+    r.article = o.article;
+    r.notes = o.vehicles ? o.noteField : o.note;
+    r.cars = carsWanted(o);
+    return r;
 }
 
 // The window's data, read ahead on a reading thread or now.
@@ -395,30 +259,18 @@ void install(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>
              EbayRunServices& s) {
     if (recordNeeded(o))
         s.records.prefetch(ids, o.titleColumn() ? 4 : 3);
-    WindowData* ahead = std::any_cast<WindowData>(&read);
-    WindowData w =
-        ahead ? std::move(*ahead)
-              : readWindow(o, ids, s.catalogue.recordset(2), s.catalogue.recordset(4), (*state.typesAsked)[MaxReaders]);
-    // A type another reader brought before stays as it came: every reader reads it alike.
-    for (auto& [typ, car] : w.cars) {
-        car.TypId = typ;
-        if (!state.cars.contains(typ))
-            state.cars.insert(typ, std::move(car));
-    }
-    for (qint64 typ : std::as_const(w.newTypes))
-        if (!state.cars.contains(typ)) {
-            DataCars c;
-            c.TypId = typ;
-            state.cars.insert(typ, c);
-        }
-    state.links = std::move(w.links);
-    state.notes = std::move(w.notes);
+    EbayVehicleWindow::Read* ahead = std::any_cast<EbayVehicleWindow::Read>(&read);
+    state.vehicles.install(ahead ? std::move(*ahead)
+                                 : EbayVehicleWindow::read(vehicleRequest(o), ids, s.catalogue.recordset(2),
+                                                           s.catalogue.recordset(4),
+                                                           EbayVehicleWindow::slot(*state.vehicles.typesAsked(), -1)));
 }
 
 // A window read on a reading thread, on its cursor.
-std::any readAhead(const EbayUsedPartsOptions& o, const std::shared_ptr<TypesAsked>& typesAsked,
+std::any readAhead(const EbayUsedPartsOptions& o, const std::shared_ptr<EbayVehicleWindow::TypesAsked>& typesAsked,
                    const QList<qint64>& ids, CatalogueCursor& cursor, int reader) {
-    return readWindow(o, ids, cursor, cursor, (*typesAsked)[size_t(qBound(0, reader, MaxReaders - 1))]);
+    return EbayVehicleWindow::read(vehicleRequest(o), ids, cursor, cursor,
+                                   EbayVehicleWindow::slot(*typesAsked, reader));
 }
 
 // A window read in turn, on the window's own connection.
@@ -459,7 +311,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
     if (o.titleColumn())
         start += sep + textCell(title);
 
-    const QList<Link> list = vehicleList(o, state, artId, s.filters.kType);
+    const QList<EbayVehicleLink> list = vehicleList(o, state, artId, s.filters.kType);
     const Form form = o.form();
     const bool rows = form == Form::Columns;
     QString cell;
@@ -511,20 +363,20 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
         if (list.isEmpty()) {
             finish(start + sep + lat("0") + (o.note ? sep + lat("\"\"") : QString()), 0);
         } else if (!o.groupByModel) {
-            for (const Link& link : list)
+            for (const EbayVehicleLink& link : list)
                 finish(start + sep + n(link.typId) +
-                           (o.note ? sep + textCell(state.notes.value(link.laId)) : QString()),
+                           (o.note ? sep + textCell(state.vehicles.note(link.laId)) : QString()),
                        link.typId);
         } else {
             const QString between = entrySeparator(o.kTypeSeparatorText, o.kTypeSeparator);
             QSet<QString> met;
-            for (const Link& link : list) {
+            for (const EbayVehicleLink& link : list) {
                 const QString model = l.car(link.typId).ModelAuto;
                 if (met.contains(model))
                     continue;
                 met.insert(model);
                 QStringList group;
-                for (const Link& other : list)
+                for (const EbayVehicleLink& other : list)
                     if (l.car(other.typId).ModelAuto == model)
                         group << n(other.typId);
                 finish(start + sep + textCell(group.join(between)) + (o.note ? sep + lat("\"\"") : QString()),
@@ -551,7 +403,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
         finish(line, 0);
         return EbayAfterRow::AskStop;
     }
-    for (const Link& link : list) {
+    for (const EbayVehicleLink& link : list) {
         const DataCars& c = l.car(link.typId);
         QString line = start;
         if (o.kTypeField)
@@ -571,7 +423,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
         if (o.engine)
             line += sep + textCell(c.Engine);
         if (o.noteField)
-            line += sep + textCell(state.notes.value(link.laId));
+            line += sep + textCell(state.vehicles.note(link.laId));
         finish(line, link.typId);
     }
     return EbayAfterRow::AskStop;
@@ -665,47 +517,6 @@ QString query(const EbayUsedPartsOptions& o, const EbayBrand& brand) {
         o.selection, brand, lat("ORDER BY ARTID"));
 }
 
-QString vehiclesQuery(const EbayUsedPartsOptions& o, const QString& artIds) {
-    const int c = o.selection.country;
-    QStringList q{lat("SELECT  "),
-                  lat(" TOF_LINK_ART.LA_ART_ID AS ARTID, TOF_LINK_LA_TYP.LAT_TYP_ID as TYPID, "
-                      "TOF_LINK_LA_TYP.LAT_LA_ID AS LAID"),
-                  lat("FROM  TOF_LINK_ART join TOF_LINK_LA_TYP ON (TOF_LINK_ART.LA_ID = TOF_LINK_LA_TYP.LAT_LA_ID)"),
-                  lat("WHERE ") + country("TOF_LINK_LA_TYP.LAT_CTM", c),
-                  lat(" AND ") + country("TOF_LINK_ART.LA_CTM", c),
-                  lat(" AND (TOF_LINK_ART.LA_ART_ID IN (") + artIds + lat("))")};
-    const QString makers = o.carBrands.idList();
-    if (!makers.isEmpty())
-        q << lat(" AND (TOF_LINK_LA_TYP.LAT_TYP_ID  IN (SELECT TYP_ID FROM TOF_TYPES WHERE (TYP_MOD_ID IN (SELECT "
-                 "MOD_ID "
-                 "FROM TOF_MODELS WHERE (MOD_MFA_ID IN (") +
-                 makers + lat(")) GROUP BY MOD_ID)) GROUP BY TYP_ID))");
-    return q.join(u'\r');
-}
-
-QString notesQuery(const EbayUsedPartsOptions& o, const QString& laIds) {
-    const QString language = n(o.article.language);
-    return QStringList{
-        lat("SELECT  DISTINCT "),
-        lat("    TOF_LA_CRITERIA.LAC_LA_ID AS LAID, TOF_LA_CRITERIA.LAC_SORT AS SORT, "),
-        lat("    TOF_DES_TEXTS.TEX_TEXT AS CRITERIANAME, "),
-        lat("    CASE WHEN TOF_DES_TEXTS2.TEX_TEXT IS NOT NULL THEN TOF_DES_TEXTS2.TEX_TEXT ELSE "
-            "TOF_LA_CRITERIA.LAC_VALUE END AS CRITERIAVALUE"),
-        lat("FROM TOF_LA_CRITERIA"),
-        lat("  LEFT JOIN TOF_DESIGNATIONS TOF_DESIGNATIONS2 ON "
-            "(TOF_DESIGNATIONS2.DES_ID=TOF_LA_CRITERIA.LAC_KV_DES_ID)"),
-        lat("  LEFT JOIN TOF_DES_TEXTS TOF_DES_TEXTS2 ON (TOF_DES_TEXTS2.TEX_ID=TOF_DESIGNATIONS2.DES_TEX_ID)"),
-        lat("  LEFT JOIN TOF_CRITERIA ON (TOF_CRITERIA.CRI_ID=TOF_LA_CRITERIA.LAC_CRI_ID)"),
-        lat("  LEFT JOIN TOF_DESIGNATIONS ON (TOF_DESIGNATIONS.DES_ID=TOF_CRITERIA.CRI_DES_ID)"),
-        lat("  LEFT JOIN TOF_DES_TEXTS ON (TOF_DES_TEXTS.TEX_ID=TOF_DESIGNATIONS.DES_TEX_ID)"),
-        lat("WHERE ") + country("TOF_LA_CRITERIA.LAC_CTM", o.selection.country) +
-            lat(" AND (TOF_LA_CRITERIA.LAC_LA_ID IN (") + laIds + lat("))"),
-        lat(" AND ((TOF_DESIGNATIONS.DES_LNG_ID IS NULL) OR (TOF_DESIGNATIONS.DES_LNG_ID = ") + language + lat("))"),
-        lat(" AND ((TOF_DESIGNATIONS2.DES_LNG_ID IS NULL) OR (TOF_DESIGNATIONS2.DES_LNG_ID = ") + language + lat("))"),
-        lat("ORDER BY LAID, SORT")}
-        .join(u'\r');
-}
-
 EbayRunOutcome run(const EbayUsedPartsOptions& o, const EbayCommonOptions& common, EbayRunServices& s) {
     RunState state;
     const EbayBrandTable<EbayUsedPartsOptions> t{
@@ -723,11 +534,11 @@ EbayRunOutcome run(const EbayUsedPartsOptions& o, const EbayCommonOptions& commo
             },
         .query = query,
         .filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")},
-        .prefetch = {QByteArrayLiteral("ARTID"), IdsPerQuery,
+        .prefetch = {QByteArrayLiteral("ARTID"), EbayVehicleWindow::IdsPerQuery,
                      [&state](const EbayUsedPartsOptions& opt, const QList<qint64>& ids, EbayRunServices& rs) {
                          prefetch(opt, state, ids, rs);
                      },
-                     [types = state.typesAsked](const EbayUsedPartsOptions& opt, const QList<qint64>& ids,
+                     [types = state.vehicles.typesAsked()](const EbayUsedPartsOptions& opt, const QList<qint64>& ids,
                                                 CatalogueCursor& cursor,
                                                 int reader) { return readAhead(opt, types, ids, cursor, reader); },
                      [&state](const EbayUsedPartsOptions& opt, const QList<qint64>& ids, std::any& read,

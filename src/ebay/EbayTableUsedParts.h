@@ -108,12 +108,6 @@ namespace EbayTableUsedParts {
 int carCap(const QString& edit90);
 QString header(const EbayUsedPartsOptions& o, const QString& separator);
 QString query(const EbayUsedPartsOptions& o, const EbayBrand& brand);
-// The vehicle types of a window of articles with their linkages, read in one query; the smallest
-// linkage of each article on each type is what the vehicle list query of each article gives.
-QString vehiclesQuery(const EbayUsedPartsOptions& o, const QString& artIds);
-// The criteria of linkages, for their notes.
-QString notesQuery(const EbayUsedPartsOptions& o, const QString& laIds);
-
 // Runs the table (SpeedButton24).
 EbayRunOutcome run(const EbayUsedPartsOptions& o, const EbayCommonOptions& common, EbayRunServices& s);
 

@@ -2,6 +2,7 @@
 
 #include "common/HelpLinks.h"
 #include "common/ProgramVersion.h"
+#include "platform/HttpFetch.h"
 #include "platform/PartFiles.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
@@ -12,36 +13,16 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QLocale>
-#include <QNetworkProxyFactory>
 #include <QProcess>
-#include <QSaveFile>
 #include <QScopeGuard>
-#include <QTemporaryFile>
-#include <QTimer>
 
 #include <optional>
 
 namespace {
-// The system's proxy settings, but never a proxy for this machine itself.
-class SystemProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const QString host = query.peerHostName();
-        QHostAddress address;
-        if (host == QLatin1String("localhost") || (address.setAddress(host) && address.isLoopback()))
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        return systemProxyForQuery(query);
-    }
-};
-
-constexpr qint64 kBlock = 1024;
 constexpr qint64 kChecksumFileLimit = 4096;
-constexpr qint64 kReadBuffer = 256 * 1024;
 
 // A web page or other text sent with status 200 (a portal's or a proxy's error page) is no program.
 bool textualType(const QByteArray& contentType) {
@@ -88,7 +69,7 @@ SelfUpdate::SelfUpdate(Prompter& prompter, Hooks hooks, QObject* parent)
       m_programPath(QCoreApplication::applicationFilePath()) {
     if (!m_hooks.start)
         m_hooks.start = startDetached;
-    m_network.setProxyFactory(new SystemProxyFactory);
+    HttpFetch::useSystemProxy(m_network);
 }
 
 QStringList SelfUpdate::guardedRunFlags() {
@@ -254,60 +235,21 @@ SelfUpdate::Fetch SelfUpdate::fetch(const QUrl& url, const QDeadlineTimer& deadl
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
+    HttpFetch::Hooks hooks;
+    hooks.sink = sink;
+    hooks.progress = progress;
+    const HttpFetch::Result got = HttpFetch::fetch(m_network, request, deadline, limit, hooks);
     Fetch f;
-    QNetworkReply* reply = m_network.get(request);
-    // Qt would otherwise hold all a fast server sends until it is read.
-    reply->setReadBufferSize(kReadBuffer);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    auto stop = [&](bool& flag) {
-        flag = true;
-        if (!reply->isFinished())
-            reply->abort();
-        loop.quit();
-    };
-    auto drain = [&] {
-        if (f.timedOut || f.sinkFailed || f.tooLarge)
-            return;
-        qint64 before = f.received;
-        while (reply->bytesAvailable() > 0) {
-            // A server that never pauses still meets the deadline.
-            if (deadline.hasExpired())
-                return stop(f.timedOut);
-            const QByteArray block = reply->read(kBlock);
-            if (block.isEmpty())
-                break;
-            if (f.received + block.size() > limit)
-                return stop(f.tooLarge);
-            f.received += block.size();
-            if (!sink(block))
-                return stop(f.sinkFailed);
-        }
-        if (progress && f.received != before)
-            progress(f.received);
-        if (deadline.hasExpired())
-            stop(f.timedOut);
-    };
-    connect(reply, &QNetworkReply::readyRead, &loop, drain);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(&timer, &QTimer::timeout, &loop, [&] { stop(f.timedOut); });
-    timer.start(std::max<qint64>(0, deadline.remainingTime()));
-    if (!reply->isFinished())
-        loop.exec();
-    drain(); // what came with the end of the reply
-    timer.stop();
-
-    f.error = reply->error();
-    f.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    f.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    f.contentType = reply->rawHeader("Content-Type");
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid())
-        f.announced = length.toLongLong();
-    f.finalUrl = reply->url();
-    reply->disconnect(&loop);
-    delete reply;
+    f.timedOut = got.timedOut;
+    f.sinkFailed = got.sinkFailed;
+    f.tooLarge = got.tooLarge;
+    f.contentType = got.contentType;
+    f.error = got.error;
+    f.status = got.status;
+    f.reason = got.reason;
+    f.received = got.received;
+    f.announced = got.announced;
+    f.finalUrl = got.finalUrl;
     return f;
 }
 
@@ -343,8 +285,9 @@ SelfUpdate::Outcome SelfUpdate::run() {
     const QString target = newProgramFile();
     // A download that a kill cut short is gone at the next one; the name carries the program's mark.
     PartFiles::removeLeftovers(QFileInfo(target).absolutePath(), false);
-    QTemporaryFile temp(PartFiles::pathFor(target + QStringLiteral(".XXXXXX")));
-    if (!temp.open()) {
+    PartFiles::removeHiddenOf(target);
+    SaveFile temp(target);
+    if (!temp.open(QIODevice::WriteOnly)) {
         tellCannotWrite(target, temp.errorString());
         return Outcome::Failed;
     }
@@ -445,17 +388,10 @@ SelfUpdate::Outcome SelfUpdate::run() {
         }
     }
 
-    if (!temp.flush()) {
+    if (!temp.commit()) {
         tellCannotWrite(target, temp.errorString());
         return Outcome::Failed;
     }
-    temp.close();
-    QFile::remove(target);
-    if (!temp.rename(target)) {
-        tellCannotWrite(target, temp.errorString());
-        return Outcome::Failed;
-    }
-    temp.setAutoRemove(false);
     if (!swap(target))
         return Outcome::Failed;
     // The download is over: the window's close guard must not take it for a run under way.
@@ -483,8 +419,8 @@ bool SelfUpdate::swap(const QString& downloaded) {
     const QStringList arguments = {script};
     const QString workingDir = QDir::currentPath(); // the new program starts where this one did
 #endif
-    QSaveFile file(script);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitSaveFile(file)) {
+    SaveFile file(script);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         tellCannotWrite(script, file.errorString());
         return false;
     }

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -31,10 +30,25 @@ bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A value the code page cannot hold (a folder "Jürgen" under windows-1251) would come back with
+// "?" in place of its letters. It is written instead as "UTF-8''" and its UTF-8 bytes with every
+// byte outside a path's plain characters as %XX, the extended-value form of RFC 8187: plain ASCII
+// that any reader of the file takes as ordinary text, and that this reader turns back into the
+// value. A value that itself starts with the mark is written the same way, so that no plain value
+// is ever taken for an encoded one.
+const QByteArray EncodedMark = QByteArrayLiteral("UTF-8''");
+const QByteArray PlainInEncoded = QByteArrayLiteral("/\\:.,;_-+=()[]!$&@#~");
+
+bool needsEncoding(const QString& value, const QByteArray& ansi) {
+    return value.startsWith(QLatin1String(EncodedMark)) || fromAnsi(ansi) != value;
+}
+
 // Values are written as they stand, but a line break would cut the value and start a line of
 // its own (a key or even a section), so it is written as a blank.
 QByteArray valueBytes(const QString& value) {
     QByteArray b = toAnsi(value);
+    if (needsEncoding(value, b))
+        return EncodedMark + value.toUtf8().toPercentEncoding(PlainInEncoded);
     b.replace('\r', ' ').replace('\n', ' ');
     return b;
 }
@@ -182,6 +196,8 @@ QString IniFile::rawValue(const QString& section, const QString& key, bool* foun
     // One pair of enclosing quotes goes; a lone quote character stays.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
+    if (value.startsWith(EncodedMark))
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(value.mid(EncodedMark.size())));
     return fromAnsi(value).left(kMaxValueLength);
 }
 
@@ -228,6 +244,17 @@ int IniFile::readInteger(const QString& section, const QString& key, int def) co
 
 bool IniFile::readBool(const QString& section, const QString& key, bool def) const {
     return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+int IniFile::readCount(const QString& section, const QString& key, int def) const {
+    const int count = readInteger(section, key, def);
+    if (count <= 0)
+        return 0;
+    int keys = 0;
+    if (const int s = findSection(section); s >= 0)
+        for (int i = s + 1, end = sectionEnd(s); i < end && keys < count; ++i)
+            keys += m_lines[i].isKey ? 1 : 0;
+    return keys;
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
@@ -301,7 +328,7 @@ bool IniFile::save(QString* error) const {
             data += '\r';
     }
 
-    QSaveFile file(m_path);
+    SaveFile file(m_path, m_ownerOnly ? SaveFile::Access::OwnerOnly : SaveFile::Access::Shared);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     if (file.write(data) != data.size()) {
@@ -309,7 +336,7 @@ bool IniFile::save(QString* error) const {
         file.cancelWriting();
         return fail(why);
     }
-    if (!commitSaveFile(file))
+    if (!file.commit())
         return fail(file.errorString());
     return true;
 }

@@ -10,7 +10,8 @@
 // names, values trimmed with one pair of enclosing quotes removed and cut at 2047 characters on
 // read, Booleans "1"/"0" (any non-zero integer reads as true), integers decimal or "0x"/"$" hex on
 // read. Writing updates a key in place or appends it to its section (a missing section is
-// appended at the end); lines not touched stay byte for byte as they were.
+// appended at the end); lines not touched stay byte for byte as they were. A value the code page
+// cannot hold is written in a plain-ASCII encoded form that reads back whole (IniFile.cpp).
 class IniFile {
 public:
     explicit IniFile(const QString& path);
@@ -28,6 +29,9 @@ public:
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
     int readInteger(const QString& section, const QString& key, int def = 0) const;
     bool readBool(const QString& section, const QString& key, bool def = false) const;
+    // The count of a list stored as a count and numbered keys, never more than the keys its
+    // section holds: a count the file cannot back reads only the items present.
+    int readCount(const QString& section, const QString& key, int def = 0) const;
 
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
@@ -35,9 +39,11 @@ public:
     void eraseKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
-    // Writes to a temporary file renamed over the old one. On failure returns false and, when
-    // error is given, says why (the old file stays whole).
+    // Writes to a temporary file renamed over the old one (SaveFile), with the mode a new file
+    // gets, or owner-only when set. On failure returns false and, when error is given, says why
+    // (the old file stays whole).
     bool save(QString* error = nullptr) const;
+    void setOwnerOnly(bool on) { m_ownerOnly = on; }
 
     // One-shot conveniences: load, write one value, save.
     static bool writeValue(const QString& path, const QString& section, const QString& key, const QString& value,
@@ -62,4 +68,5 @@ private:
     QString m_path;
     QList<Line> m_lines;
     bool m_unreadable = false; // the file exists but could not be read: never overwrite it
+    bool m_ownerOnly = false;
 };

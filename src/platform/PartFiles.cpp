@@ -4,6 +4,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace PartFiles {
 
@@ -31,6 +36,35 @@ int removeLeftovers(const QString& folder, bool subFolders) {
         if (isPartName(it.fileName()) && QFile::remove(path))
             ++removed;
     }
+    return removed;
+}
+
+int createHidden(const QString& target, QByteArray* name, bool ownerOnly) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const QFileInfo info(target);
+    const QByteArray base = QFile::encodeName(info.path()) + "/." + QFile::encodeName(info.fileName()) + ".tarvelo-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = base;
+        for (int i = 0; i < 6; ++i)
+            *name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST && errno != EINTR)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int removeHiddenOf(const QString& target) {
+    const QFileInfo info(target);
+    const QString stem = QLatin1Char('.') + info.fileName() + QStringLiteral(".tarvelo-");
+    int removed = 0;
+    const QDir dir = info.absoluteDir();
+    for (const QString& name : dir.entryList({stem + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (name.size() == stem.size() + 6 && QFile::remove(dir.filePath(name)))
+            ++removed;
     return removed;
 }
 

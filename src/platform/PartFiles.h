@@ -17,4 +17,14 @@ bool isPartName(const QString& fileName);
 // Symbolic links are not followed; other files are never touched.
 int removeLeftovers(const QString& folder, bool subFolders);
 
+// Creates a new file beside the target under a fresh hidden name with the program's mark,
+// ".<name>.tarvelo-XXXXXX" (six random letters and digits), and gives its descriptor, opened for
+// writing, and its name. Its mode is the one a new file gets under the process's umask, or
+// owner-only read and write when asked (the kernel applies the umask: it is never changed, as
+// other threads may be creating files meanwhile). -1 with errno set when no file could be made.
+int createHidden(const QString& target, QByteArray* name, bool ownerOnly = false);
+// Removes the files createHidden made for the target and a kill left behind; only for a target
+// that nothing else writes meanwhile. Returns how many went.
+int removeHiddenOf(const QString& target);
+
 } // namespace PartFiles

@@ -1,12 +1,40 @@
 #pragma once
 
-#include <QSaveFile>
+#include <QFile>
+#include <QString>
 
-// Puts a QSaveFile in place only when every byte reached the disk. QSaveFile::commit() does not
-// notice a failure of the last buffered write, made when it closes the file (a small file on a
-// full disk): it reports success and puts an empty or cut file in place of the earlier one.
-// Flushing first makes that failure the flush's: errorString() tells why, and the earlier file
-// stays (the temporary file goes when the QSaveFile does).
-inline bool commitSaveFile(QSaveFile& file) {
-    return file.flush() && file.commit();
-}
+// A file written whole, the one way the program puts a file in place: the bytes go to a new file
+// beside the target under a hidden name with the program's mark (PartFiles::createHidden), which
+// commit() renames over the target once every byte reached the disk; anything else (a failed
+// write, a file never committed) removes it and leaves the earlier target whole. The file put in
+// place has the mode a new file gets under the umask, whatever the mode of the file it replaces
+// and never a temporary file's private one; a file holding secrets asks for owner-only.
+// A symbolic link as the target has the file it names replaced, and stays a link. While open,
+// fileName() is empty (the file is open on its descriptor): name the file by targetName().
+class SaveFile : public QFile {
+public:
+    enum class Access { Shared, OwnerOnly };
+
+    explicit SaveFile(const QString& target, Access access = Access::Shared);
+    ~SaveFile() override;
+
+    // Write-only; opening creates the hidden file.
+    bool open(OpenMode mode) override;
+    // Puts the file in place; false with errorString() saying why, the hidden file then gone.
+    bool commit();
+    // Drops what was written; the target stays as it was.
+    void cancelWriting();
+    // Where the hidden file cannot be made (a folder the operator may write files in but not
+    // create them), writes the target itself: a failure may then leave it cut.
+    void setDirectWriteFallback(bool on) { m_directFallback = on; }
+
+    const QString& targetName() const { return m_target; }
+
+private:
+    QString m_target;
+    QString m_final; // the target, past a symbolic link
+    QByteArray m_hidden;
+    Access m_access;
+    bool m_directFallback = false;
+    bool m_direct = false;
+};

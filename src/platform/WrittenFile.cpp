@@ -4,15 +4,14 @@
 #include "platform/Prompter.h"
 #include "platform/SaveFile.h"
 
-#include <QSaveFile>
 
 bool writeFileAndOpen(const QByteArray& bytes, const QString& fileName, Opener& opener, Prompter& prompter) {
-    QSaveFile file(fileName);
+    SaveFile file(fileName);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok && !bytes.isEmpty())
         ok = file.write(bytes) == bytes.size();
     if (ok)
-        ok = commitSaveFile(file);
+        ok = file.commit();
     if (!ok) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -1,5 +1,7 @@
 #include "platform/XlsWorkbookWriter.h"
 
+#include "platform/SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -372,21 +374,10 @@ QByteArray compoundFileWithStream(const QString& streamName, QByteArray stream) 
 
 bool XlsWorkbookWriter::save(const QString& path, QString* why) const {
     const QByteArray bytes = compoundFileWithStream(QStringLiteral("Workbook"), workbookStream());
-    const QString temp = path + QStringLiteral(".part");
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    SaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (why)
             *why = file.errorString();
-        file.close();
-        QFile::remove(temp);
-        return false;
-    }
-    file.close();
-    QFile::remove(path);
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        if (why)
-            *why = QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path));
         return false;
     }
     return true;

@@ -328,10 +328,10 @@ void SiteBrandBuild::build(const SiteListItem& brand) {
     m_run.openStep(m_brandText, QStringLiteral("PROCESS CREATION OF PAGES FOR SITE"));
     pageStep("   PROCESS OF CREATING PAGES OF MODEL CARS CHOICE", &SiteBrandBuild::writeModelPages);
     pageStep("   PROCESS OF CREATING PAGES OF TYPE CARS CHOICE", &SiteBrandBuild::writeTypePages);
-    // The parts pages and their pictures went out type by type in the parts step.
-    pageStep("   PROCESS OF CREATING PAGES OF SPARE PARTS CHOICE", nullptr);
+    // The parts pages were built and staged type by type in the parts step.
+    pageStep("   PROCESS OF CREATING PAGES OF SPARE PARTS CHOICE", &SiteBrandBuild::writePartsPages);
     if (m_o.pictures)
-        pageStep("   PROCESS OF MOVING THE IMAGES OF SPARE PARTS IN DIRECTORY FOR SITE", nullptr);
+        pageStep("   PROCESS OF MOVING THE IMAGES OF SPARE PARTS IN DIRECTORY FOR SITE", &SiteBrandBuild::copyPictures);
 }
 
 void SiteBrandBuild::pageStep(const char* title, void (SiteBrandBuild::*step)()) {
@@ -352,6 +352,8 @@ void SiteBrandBuild::reset(qint64 mfaId) {
     m_types.clear();
     m_typeRaw.clear();
     m_techInfo.clear();
+    m_stagedParts.clear();
+    m_pictures = {};
     m_storedParts = 0;
     for (qint64& c : m_capacity)
         c = 1;
@@ -664,18 +666,39 @@ void SiteBrandBuild::partsOfType(SiteType& type, CatalogueCursor& q) {
                QStringLiteral(". Ok"));
     m_run.check();
     if (!page.rows.isEmpty()) {
-        WriteSitePage(m_ctx, m_run.tree(), QStringLiteral("parts_") + QString::number(type.typId),
+        // Staged under its hidden name: the page appears in the page step, after the model and
+        // type pages that lead to it, so a stopped build leaves no page that nothing links to.
+        StageSitePage(m_ctx, m_run.tree(), QStringLiteral("parts_") + QString::number(type.typId), m_run.head().codec,
                       SitePages::partsPage(m_o, m_run.head(), m_homePage, page));
-        ++m_pages;
+        m_stagedParts.append(type.typId);
         if (m_o.pictures)
-            copyPictures(page.rows);
+            for (const SitePart& p : page.rows)
+                if (!p.imageFile.trimmed().isEmpty())
+                    m_pictures.add(p);
     }
 }
 
-void SiteBrandBuild::copyPictures(const QList<SitePart>& rows) {
-    for (const SitePart& p : rows) {
-        if (p.imageFile.trimmed().isEmpty())
-            continue;
+void SiteBrandBuild::Pictures::add(const SitePart& p) {
+    // One copy per target: the default picture once, an article's own once.
+    const QString key = p.imageSubFolder.isEmpty() ? p.imageFile : QString::number(p.artId);
+    if (seen.contains(key))
+        return;
+    seen.insert(key);
+    list.append({p.artId, p.imageFile, p.imageSubFolder});
+}
+
+void SiteBrandBuild::writePartsPages() {
+    for (const qint64 typId : std::as_const(m_stagedParts)) {
+        PlaceSitePage(m_ctx, m_run.tree(), QStringLiteral("parts_") + QString::number(typId));
+        ++m_pages;
+    }
+    m_stagedParts.clear();
+}
+
+void SiteBrandBuild::copyPictures() {
+    const QList<Picture> pictures = std::exchange(m_pictures.list, {});
+    m_pictures.seen.clear();
+    for (const Picture& p : pictures) {
         m_ctx.host.processEvents();
         m_run.check();
         const QString folder = m_run.tree().img() + p.imageSubFolder;
@@ -693,20 +716,17 @@ void SiteBrandBuild::copyPictures(const QList<SitePart>& rows) {
         WriteResult failure;
         if (copySiteFile(m_ctx, p.imageFile, target, &failure))
             continue;
-        if (failure.diskFull()) {
-            if (!AskContinueSiteOnDiskFull(m_ctx, failure))
-                throw SiteRun::Ended{};
-        } else {
-            m_ctx.log.append(QStringLiteral("   [error:CopyPartPictures] File [") + p.imageFile +
-                             QStringLiteral("] not copied to [") + target + QStringLiteral("] : ") + failure.text);
-        }
+        m_ctx.log.append(QStringLiteral("   [error:CopyPartPictures] File [") + p.imageFile +
+                         QStringLiteral("] not copied to [") + target + QStringLiteral("] : ") + failure.text);
+        if (!AskContinueSiteOnDiskFull(m_ctx, failure))
+            throw SiteRun::Ended{};
     }
 }
 
 void SiteBrandBuild::writeModelPages() {
     if (m_models.isEmpty())
         return;
-    WriteSitePage(m_ctx, m_run.tree(), m_models.first().modelsPage,
+    WriteSitePage(m_ctx, m_run.tree(), m_models.first().modelsPage, m_run.head().codec,
                   SitePages::modelPage(m_o, m_run.head(), m_homePage, m_models));
     ++m_pages;
 }
@@ -716,7 +736,7 @@ void SiteBrandBuild::writeTypePages() {
         int to = from + 1;
         while (to < m_types.size() && m_types[to].typesPage == m_types[from].typesPage)
             ++to;
-        WriteSitePage(m_ctx, m_run.tree(), m_types[from].typesPage,
+        WriteSitePage(m_ctx, m_run.tree(), m_types[from].typesPage, m_run.head().codec,
                       SitePages::typePage(m_o, m_run.head(), m_homePage, m_types.mid(from, to - from)));
         ++m_pages;
         from = to;

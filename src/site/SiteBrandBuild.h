@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -17,10 +18,11 @@ struct SiteContext;
 
 // The work of one ticked car brand: the five staging steps and the page steps, with their titles
 // and log lines. The brand's models and types are held for its pages; the part rows are read,
-// written to their parts page and let go type by type, so memory follows the biggest vehicle type,
-// not the brand. A type's parts, criteria and terms of use come from a few queries per type
-// (articles rarely repeat across the types of a brand, so a cache for the brand saves little),
-// read ahead by readers of their own while the pages of the types before are written.
+// built into their parts page and let go type by type, so memory follows the biggest vehicle type,
+// not the brand; the parts pages wait under hidden names for their page step. A type's parts,
+// criteria and terms of use come from a few queries per type (articles rarely repeat across the
+// types of a brand, so a cache for the brand saves little), read ahead by readers of their own
+// while the pages of the types before are built.
 class SiteBrandBuild {
 public:
     SiteBrandBuild(SiteRun& run, SiteContext& ctx);
@@ -57,7 +59,8 @@ private:
     void partsOfType(SiteType& type, CatalogueCursor& q);
     void writeModelPages();
     void writeTypePages();
-    void copyPictures(const QList<SitePart>& rows);
+    void writePartsPages();
+    void copyPictures();
     void loadTechInfo(qint64 mfaId);
     // Opens the query and hands every row to `each`; a catalogue failure logs the step's lines and
     // ends the build.
@@ -89,6 +92,16 @@ private:
     QList<SiteType> m_types;
     QList<std::pair<QString, QString>> m_typeRaw; // raw model and type names
     qint64 m_storedParts = 0;
+    QList<qint64> m_stagedParts; // TYP_IDs of the parts pages staged, in order
+    struct Picture {
+        qint64 artId = 0;
+        QString imageFile, imageSubFolder;
+    };
+    struct Pictures {
+        QList<Picture> list; // in the order of the rows
+        QSet<QString> seen;
+        void add(const SitePart& p);
+    } m_pictures;
     QHash<qint64, QString> m_techInfo;  // by TYP_ID
     int m_queries = 0;
     int m_pages = 0;

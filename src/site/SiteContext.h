@@ -46,6 +46,9 @@ struct SiteContext {
     IdFilters& ids;
     WindowLanguage language = WindowLanguage::English;
     QString logFolder; // where saved log parts go; the working directory when empty
+    // The operator answered Yes to the full-disk question: the build asks it once and then logs
+    // each copy that fails.
+    bool goOnWhenDiskFull = false;
 };
 
 // A failure that ends the build (a page that cannot be written, a catalogue that cannot be read);

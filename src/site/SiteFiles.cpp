@@ -3,6 +3,7 @@
 #include "export/engine/Clock.h"
 #include "export/engine/FileOps.h"
 #include "export/engine/OutputFile.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "site/SiteContext.h"
 #include "site/SiteLog.h"
@@ -10,6 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
 
 namespace {
 const QChar CR(13);
@@ -91,10 +96,131 @@ bool MakeSiteFolders(SiteContext& ctx, const SiteTree& tree, bool logImages) {
     return true;
 }
 
+namespace {
+
+// The labels of the charsets browsers read, as they name them, with the converter that writes
+// each; only charsets whose bytes the browser decodes as the converter wrote them.
+struct CharsetLabels {
+    const char* encoding; // empty: UTF-8
+    const char* labels;   // blank-separated
+};
+// clang-format off
+const CharsetLabels KnownCharsets[] = {
+    {"", "utf-8 utf8 unicode-1-1-utf-8 unicode11utf8 unicode20utf8 x-unicode20utf8 "
+         "utf-16 utf-16le utf-16be iso-10646-ucs-2 ucs-2 unicode unicodefeff csunicode"},
+    {"windows-1250", "windows-1250 cp1250 x-cp1250"},
+    {"windows-1251", "windows-1251 cp1251 x-cp1251"},
+    {"windows-1252", "windows-1252 cp1252 x-cp1252 iso-8859-1 iso8859-1 iso88591 iso_8859-1 iso_8859-1:1987 "
+                     "latin1 l1 cp819 ibm819 iso-ir-100 csisolatin1 us-ascii ascii ansi_x3.4-1968"},
+    {"windows-1253", "windows-1253 cp1253 x-cp1253"},
+    {"windows-1254", "windows-1254 cp1254 x-cp1254 iso-8859-9 iso8859-9 iso88599 iso_8859-9 latin5 l5 "
+                     "csisolatin5 iso-ir-148"},
+    {"windows-1255", "windows-1255 cp1255 x-cp1255"},
+    {"windows-1256", "windows-1256 cp1256 x-cp1256"},
+    {"windows-1257", "windows-1257 cp1257 x-cp1257"},
+    {"windows-1258", "windows-1258 cp1258 x-cp1258"},
+    {"windows-874", "windows-874 dos-874 tis-620 iso-8859-11 iso8859-11 iso885911"},
+    {"ISO-8859-2", "iso-8859-2 iso8859-2 iso88592 iso_8859-2 latin2 l2 csisolatin2 iso-ir-101"},
+    {"ISO-8859-3", "iso-8859-3 iso8859-3 iso88593 iso_8859-3 latin3 l3 csisolatin3 iso-ir-109"},
+    {"ISO-8859-4", "iso-8859-4 iso8859-4 iso88594 iso_8859-4 latin4 l4 csisolatin4 iso-ir-110"},
+    {"ISO-8859-5", "iso-8859-5 iso8859-5 iso88595 iso_8859-5 cyrillic csisolatincyrillic iso-ir-144"},
+    {"ISO-8859-6", "iso-8859-6 iso8859-6 iso88596 iso_8859-6 arabic asmo-708 ecma-114 csisolatinarabic"},
+    {"ISO-8859-7", "iso-8859-7 iso8859-7 iso88597 iso_8859-7 greek greek8 elot_928 ecma-118 csisolatingreek"},
+    {"ISO-8859-8", "iso-8859-8 iso8859-8 iso88598 iso_8859-8 hebrew visual csisolatinhebrew iso-8859-8-i "
+                   "csiso88598i logical"},
+    {"ISO-8859-13", "iso-8859-13 iso8859-13 iso885913"},
+    {"ISO-8859-15", "iso-8859-15 iso8859-15 iso885915 iso_8859-15 l9 latin9"},
+    {"KOI8-R", "koi8-r koi8_r koi8 koi cskoi8r"},
+    {"KOI8-U", "koi8-u koi8-ru"},
+    {"macintosh", "macintosh mac x-mac-roman csmacintosh"},
+    {"x-mac-cyrillic", "x-mac-cyrillic x-mac-ukrainian"},
+    {"Big5", "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
+    {"EUC-JP", "euc-jp x-euc-jp cseucpkdfmtjapanese"},
+    {"ISO-2022-JP", "iso-2022-jp csiso2022jp"},
+    {"Shift_JIS", "shift_jis shift-jis sjis ms932 ms_kanji csshiftjis windows-31j x-sjis"},
+    {"EUC-KR", "euc-kr cseuckr csksc56011987 iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 ksc_5601 "
+               "windows-949"},
+    {"GBK", "gbk gb2312 gb_2312 gb_2312-80 chinese csgb2312 csiso58gb231280 iso-ir-58 x-gbk"},
+    {"GB18030", "gb18030"},
+};
+// clang-format on
+
+// The converter for a label; nullopt for a label no browser reads.
+std::optional<QByteArray> encodingForLabel(const QString& charset) {
+    const QByteArray label = charset.trimmed().toLower().toLatin1();
+    if (label.isEmpty() || label.contains(' '))
+        return std::nullopt;
+    for (const CharsetLabels& c : KnownCharsets)
+        if (QByteArray(c.labels).split(' ').contains(label))
+            return QByteArray(c.encoding);
+    return std::nullopt;
+}
+
+void appendReference(QByteArray& out, char32_t c) {
+    out += "&#" + QByteArray::number(uint(c)) + ';';
+}
+
+} // namespace
+
+SitePageCodec::SitePageCodec(const QString& charset) {
+    const std::optional<QByteArray> encoding = encodingForLabel(charset);
+    if (encoding && encoding->isEmpty()) {
+        m_name = "UTF-8";
+        return;
+    }
+    m_utf8 = false;
+    if (encoding && QStringEncoder(encoding->constData()).isValid())
+        m_name = *encoding;
+}
+
+QByteArray SitePageCodec::encodeChar(char32_t c) const {
+    const auto known = m_chars.constFind(c);
+    if (known != m_chars.constEnd())
+        return *known;
+    QByteArray bytes;
+    if (!m_name.isEmpty() && c != 0xFFFD) {
+        const QString one = QString::fromUcs4(&c, 1);
+        QStringEncoder encoder(m_name.constData(), QStringConverter::Flag::Stateless);
+        bytes = encoder.encode(one);
+        // A converter may write a look-alike or its substitution byte: only what reads back whole.
+        QStringDecoder decoder(m_name.constData(), QStringConverter::Flag::Stateless);
+        const QString back = decoder.decode(bytes);
+        if (encoder.hasError() || decoder.hasError() || back != one)
+            bytes.clear();
+    }
+    if (bytes.isEmpty())
+        appendReference(bytes, c);
+    m_chars.insert(c, bytes);
+    return bytes;
+}
+
+QByteArray SitePageCodec::encode(const QString& text) const {
+    if (m_utf8)
+        return text.toUtf8();
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80) {
+            out += char(u);
+            continue;
+        }
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode()))
+            c = QChar::surrogateToUcs4(u, text.at(++i).unicode());
+        else if (QChar::isSurrogate(u))
+            c = 0xFFFD; // a lone half of a pair is no character
+        out += encodeChar(c);
+    }
+    return out;
+}
+
 SiteHeadBase siteHeadBase(const QString& language, const QString& charset) {
     SiteHeadBase h;
     h.docType = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                                "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
+    h.codec = SitePageCodec(charset);
     h.html = QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"") + attrText(language) +
              QStringLiteral("\" lang=\"") + attrText(language) + QStringLiteral("\">");
     h.contentType = QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=") +
@@ -181,12 +307,9 @@ bool copyAsset(SiteContext& ctx, const QString& from, const QString& to, bool& s
     WriteResult failure;
     if (copySiteFile(ctx, from, to, &failure))
         return true;
-    if (failure.diskFull()) {
-        if (!AskContinueSiteOnDiskFull(ctx, failure))
-            stop = true;
-    } else {
-        ctx.log.append(copyErrorLine(from, to, failure));
-    }
+    ctx.log.append(copyErrorLine(from, to, failure));
+    if (!AskContinueSiteOnDiskFull(ctx, failure))
+        stop = true;
     return false;
 }
 
@@ -236,8 +359,8 @@ bool CopySiteAssets(SiteContext& ctx, const SiteTree& tree, const SiteOptions& o
                 continue;
             const QString name = QFileInfo(entry).fileName();
             if (copyAsset(ctx, entry, tree.js() + name, stop)) {
-                head.scripts[k] += CR + QStringLiteral("<script type=\"text/javascript\" src=js/") + attrText(name) +
-                                   QStringLiteral("></script>");
+                head.scripts[k] += CR + QStringLiteral("<script type=\"text/javascript\" src=\"js/") + attrText(name) +
+                                   QStringLiteral("\"></script>");
                 ctx.log.append(QStringLiteral("JS-file [") + entry + QLatin1String(logTexts[k]));
             }
             if (stop)
@@ -247,33 +370,60 @@ bool CopySiteAssets(SiteContext& ctx, const SiteTree& tree, const SiteOptions& o
     return true;
 }
 
-void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const QString& text) {
+void StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
+                   const QString& text) {
     const QString target = tree.page(name);
-    const QString temporary = target + QStringLiteral(".part");
-    QByteArray bytes = text.toUtf8();
+    const QString staged = PartFiles::pathFor(target);
+    QByteArray bytes = codec.encode(text);
     bytes += "\r\n";
     std::unique_ptr<OutputFile> file = ctx.files.newOutputFile();
-    WriteResult r = file->open(temporary);
+    WriteResult r = file->open(staged);
     if (r.ok)
         r = file->write(bytes);
     const WriteResult closed = file->close();
     if (r.ok)
         r = closed;
-    if (r.ok)
-        r = ctx.files.renameFile(temporary, target);
     if (!r.ok) {
-        QFile::remove(temporary);
+        QFile::remove(staged);
         throw SiteError(pickText(ctx.language, QStringLiteral("Не удалось записать страницу сайта [%1] : %2"),
                                  QStringLiteral("Cannot write the page of the site [%1] : %2"))
                             .arg(QDir::toNativeSeparators(target), r.text));
     }
 }
 
+void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name) {
+    const QString target = tree.page(name);
+    const QString staged = PartFiles::pathFor(target);
+    const WriteResult r = ctx.files.renameFile(staged, target);
+    if (!r.ok) {
+        QFile::remove(staged);
+        throw SiteError(pickText(ctx.language, QStringLiteral("Не удалось записать страницу сайта [%1] : %2"),
+                                 QStringLiteral("Cannot write the page of the site [%1] : %2"))
+                            .arg(QDir::toNativeSeparators(target), r.text));
+    }
+}
+
+void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
+                   const QString& text) {
+    StageSitePage(ctx, tree, name, codec, text);
+    PlaceSitePage(ctx, tree, name);
+}
+
+void RemoveStagedSitePages(const SiteTree& tree) {
+    if (!tree.site.isEmpty())
+        PartFiles::removeLeftovers(tree.build(), false);
+}
+
 bool AskContinueSiteOnDiskFull(SiteContext& ctx, const WriteResult& failure) {
-    if (!failure.diskFull())
+    if (!failure.diskFull() || ctx.goOnWhenDiskFull)
         return true;
-    return ctx.prompter.askYesNo(
-        text(ctx, "Ошибка во время экспорта данных [%1]. Продолжить экспорт ?",
-             "Error while exporting data [%1]. Continue to export ?")
-            .arg(failure.text));
+    if (ctx.prompter.askYesNo(text(ctx, "Ошибка во время экспорта данных [%1]. Продолжить экспорт ?",
+                                   "Error while exporting data [%1]. Continue to export ?")
+                                  .arg(failure.text))) {
+        ctx.goOnWhenDiskFull = true;
+        return true;
+    }
+    ctx.log.append(QStringLiteral("   [error:AskContinueSiteOnDiskFull] ") + failure.text +
+                   QStringLiteral(" : the building of the site was stopped by the operator."));
+    return false;
 }

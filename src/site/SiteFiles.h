@@ -2,7 +2,9 @@
 
 #include "site/SiteOptions.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 struct SiteContext;
@@ -34,6 +36,27 @@ struct SiteTree {
 // and returns false.
 bool MakeSiteFolders(SiteContext& ctx, const SiteTree& tree, bool logImages = true);
 
+// Writes pages in the charset their head declares, given as typed (trimmed, any case). A label the
+// browsers know and the converter can write gives that charset; characters it lacks become
+// numeric character references. Any other label (a typo, "utf-7", a name with a comment such as
+// "iso-8859-1 / latin1") leaves the browser to guess: such pages are plain ASCII with references,
+// which read the same in every charset it may pick. Labels of UTF-16 give UTF-8, as browsers
+// read a page that declares UTF-16 in its head as UTF-8.
+class SitePageCodec {
+public:
+    explicit SitePageCodec(const QString& charset = QStringLiteral("utf-8"));
+    QByteArray encode(const QString& text) const;
+    // "UTF-8", the converter's name, or empty for ASCII with references.
+    QByteArray encoding() const { return m_name; }
+
+private:
+    QByteArray encodeChar(char32_t c) const;
+
+    QByteArray m_name;
+    bool m_utf8 = true;
+    mutable QHash<char32_t, QByteArray> m_chars; // what each character outside ASCII became
+};
+
 // The head lines every page of the run shares: 1, 2, 4 and 8 from the options, 9 to 11 from the
 // copies of the assets.
 struct SiteHeadBase {
@@ -44,6 +67,7 @@ struct SiteHeadBase {
     QString icon;        // line 9, empty without an icon
     QString scripts[SitePageKindCount]; // line 10 per kind: CR and a script line per script
     QString styles[SitePageKindCount];  // line 11 per kind: CR and a style-sheet line per sheet
+    SitePageCodec codec;                // the charset of line 4
 };
 SiteHeadBase siteHeadBase(const QString& language, const QString& charset);
 // The run's log lines of the head: the date and time with 49 "=", the four lines, " ", again.
@@ -69,11 +93,22 @@ bool CopySiteAssets(SiteContext& ctx, const SiteTree& tree, const SiteOptions& o
 // Copies a file unless it already is the target; false with the result of the failed copy.
 bool copySiteFile(SiteContext& ctx, const QString& from, const QString& to, WriteResult* failure);
 
-// The page as UTF-8 with CR LF at its end, written beside build/{name}.html and renamed over it.
-// Throws SiteError with the file system's reason when it cannot be written.
-void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const QString& text);
+// The page in the charset of its head with CR LF at its end, written whole under the hidden name
+// with the program's mark beside build/{name}.html (PartFiles) and renamed over it. Throws
+// SiteError with the file system's reason when it cannot be written.
+void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
+                   const QString& text);
+// The two halves of WriteSitePage, for pages written ahead of their turn: the staged page stays
+// under its hidden name (which the next run's start removes) until it is placed.
+void StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
+                   const QString& text);
+void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name);
+// Removes the hidden files of pages that a stopped, failed or killed run left in build/.
+void RemoveStagedSitePages(const SiteTree& tree);
 
-// After a failed copy: true (go on) unless the disk is full and the operator answers No.
+// After a failed copy: true (go on) unless the disk is full and the operator answers No. Asked once
+// per build: after Yes every later failure gives true without a question (the callers log each
+// failed copy); after No the log says why the build ends.
 bool AskContinueSiteOnDiskFull(SiteContext& ctx, const WriteResult& failure);
 
 // The page address and the tag of the generator line.

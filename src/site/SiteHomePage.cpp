@@ -32,9 +32,14 @@ QString logoFile(const SiteOptions& o, const QString& brand) {
     return siteFolderOf(o.logoFolder) + LogoFileStem(brand) + ext;
 }
 
+// A make without a name would give a link without text, and its pages no way in: it shows its id.
+QString shownBrand(const SiteListItem& item) {
+    return item.text.trimmed().isEmpty() ? QString::number(item.id) : htmlText(item.text);
+}
+
 QString brandCell(SiteContext& ctx, const SiteOptions& o, const SiteTree& tree, const SiteListItem& item) {
     const QString link = QStringLiteral("model_") + QString::number(item.id) + QStringLiteral(".html");
-    const QString brand = htmlText(item.text);
+    const QString brand = shownBrand(item);
     if (o.logos && !o.logoFolder.trimmed().isEmpty() && !o.logoExtension.trimmed().isEmpty()) {
         const QString logo = logoFile(o, item.text);
         const QFileInfo info(logo);
@@ -101,7 +106,7 @@ bool write(SiteContext& ctx, const SiteOptions& o) {
     for (const SiteListItem& item : o.carBrands) {
         if (!item.ticked)
             continue;
-        addKeyword(keywords, htmlText(item.text));
+        addKeyword(keywords, shownBrand(item));
         ++p;
         if (p == 1)
             body += QStringLiteral("<tr>") + CR;
@@ -113,7 +118,7 @@ bool write(SiteContext& ctx, const SiteOptions& o) {
     }
     body += QStringLiteral("</table></div></body></html>");
     const QString page = sitePageHead(head, SitePageKind::Home, kind.namePage, keywordsLine(kind, keywords)) + body;
-    WriteSitePage(ctx, tree, name, page);
+    WriteSitePage(ctx, tree, name, head.codec, page);
     ctx.opener.openFile(tree.page(name));
     return true;
 }

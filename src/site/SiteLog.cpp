@@ -3,7 +3,6 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SaveFile.h"
 
-#include <QSaveFile>
 
 QStringList SiteLog::lines() const {
     QStringList out;
@@ -46,9 +45,9 @@ bool save(const QString& path, const QStringList& lines, QString* error) {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toAnsi(line) + "\r\n";
-    QSaveFile file(path);
+    SaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commitSaveFile(file)) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -3,6 +3,7 @@
 #include "common/TextHelpers.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace SitePages {
 
@@ -39,16 +40,23 @@ QString pictureFileName(const SiteOptions& o, qint64 artId) {
     return QString::number(artId) + (ext.contains(QLatin1Char('.')) ? ext : QLatin1Char('.') + ext);
 }
 
+QString urlValue(const QString& value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
 QString ComposeBuyUrl(const SiteOptions& o, qint64 artId, const QString& brand, const QString& code) {
     if (!o.buyLink)
         return {};
+    // The catalogue's values are data inside the operator's address: "&", "#" or "=" in a brand or
+    // a code must not start a parameter or a fragment. They are escaped for HTML as well, which
+    // changes nothing once they are encoded; the address and separators go in as typed.
     QString url = attrText(o.buyAddress);
     if (o.buyArtId)
         url += attrText(o.buyArtIdSeparator) + QString::number(artId);
     if (o.buyBrand)
-        url += attrText(o.buyBrandSeparator) + htmlText(brand);
+        url += attrText(o.buyBrandSeparator) + htmlText(urlValue(brand));
     if (o.buyCode)
-        url += attrText(o.buyCodeSeparator) + htmlText(code);
+        url += attrText(o.buyCodeSeparator) + htmlText(urlValue(code));
     if (o.buyHex)
         url += attrText(o.buyHexSeparator) + TextToHex(brand + code);
     return url;

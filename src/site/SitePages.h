@@ -43,7 +43,10 @@ QString dateText(const QString& value);
 
 // The picture file name of an article: its id and the extension of Edit73.
 QString pictureFileName(const SiteOptions& o, qint64 artId);
-// The buy address of a part from its raw brand and code.
+// A catalogue value put into an address: UTF-8, every byte but letters, digits and "-._~" as %XX.
+QString urlValue(const QString& value);
+// The buy address of a part from its raw brand and code, the values encoded for the address and
+// the whole escaped for an attribute.
 QString ComposeBuyUrl(const SiteOptions& o, qint64 artId, const QString& brand, const QString& code);
 // The picture of a part: its own from the picture folders (extension case ignored), else the
 // default picture, else none ("&nbsp;").

@@ -80,8 +80,11 @@ SiteRun::End SiteRun::GenerateSite() {
         m_ctx.log.append(QStringLiteral("   [error:GenerateSite] ") + e.message());
         m_ctx.prompter.message(e.message(), Prompter::Kind::Error);
     }
-    // The working lists go however the build ended.
+    // The working lists go however the build ended, and so do the pages staged for a step that
+    // did not come.
     m_brand.reset();
+    if (end != End::Completed)
+        RemoveStagedSitePages(m_tree);
     return end;
 }
 
@@ -129,6 +132,8 @@ bool SiteRun::prepare() {
     log.append(logDateTimeText(m_ctx.clock.now()));
     if (!MakeSiteFolders(m_ctx, m_tree))
         return false;
+    // Pages a killed build left half-written or staged; nothing else of the folder is touched.
+    RemoveStagedSitePages(m_tree);
     log.append(QStringLiteral(" "));
     m_ctx.host.processEvents();
     m_head = siteHeadBase(m_o.language, m_o.charset);

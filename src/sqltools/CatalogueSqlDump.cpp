@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <exception>
@@ -40,7 +39,7 @@ public:
     }
     void commit() {
         errno = 0;
-        if (!commitSaveFile(m_file))
+        if (!m_file.commit())
             fail("EInOutError", errno);
     }
 
@@ -52,10 +51,10 @@ private:
         if (sysErrno != 0 && (m_file.error() == QFileDevice::NoError || why == QFile().errorString()))
             why = qt_error_string(sysErrno);
         throw std::runtime_error((QLatin1String(kind) + QStringLiteral(" : ") +
-                                  QDir::toNativeSeparators(m_file.fileName()) + QStringLiteral(": ") + why)
+                                  QDir::toNativeSeparators(m_file.targetName()) + QStringLiteral(": ") + why)
                                      .toStdString());
     }
-    QSaveFile m_file;
+    SaveFile m_file;
 };
 
 QString nowText() {

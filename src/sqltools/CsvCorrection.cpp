@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 QByteArray correctCsvLine(const QByteArray& line) {
     if (!line.contains(";=\""))
@@ -15,8 +14,11 @@ QByteArray correctCsvLine(const QByteArray& line) {
 }
 
 namespace {
-[[noreturn]] void fail(const QFileDevice& f) {
+[[noreturn]] void fail(const QFile& f) {
     throw CsvToolError(QDir::toNativeSeparators(f.fileName()) + QStringLiteral(": ") + f.errorString());
+}
+[[noreturn]] void fail(const SaveFile& f) {
+    throw CsvToolError(QDir::toNativeSeparators(f.targetName()) + QStringLiteral(": ") + f.errorString());
 }
 } // namespace
 
@@ -24,7 +26,7 @@ bool correctCsvFile(const QString& inputPath, const QString& outputPath, const s
     QFile input(inputPath);
     if (!input.open(QIODevice::ReadOnly))
         fail(input);
-    QSaveFile output(outputPath);
+    SaveFile output(outputPath);
     output.setDirectWriteFallback(true);
     if (!output.open(QIODevice::WriteOnly))
         fail(output);
@@ -52,7 +54,7 @@ bool correctCsvFile(const QString& inputPath, const QString& outputPath, const s
             break;
         }
     }
-    if (!commitSaveFile(output))
+    if (!output.commit())
         fail(output);
     return !stopped;
 }

@@ -2,6 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "platform/AnsiCodec.h"
+#include "platform/PartFiles.h"
 #include "sqltools/CsvTableReader.h"
 #include "sqltools/CsvToolError.h"
 #include "sqltools/SqlTableTemplates.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -174,11 +174,19 @@ public:
 
     void openPart() {
         const QString target = m_perPart >= 1 ? scriptPartPath(m_outputPath, int(m_parts.size()) + 1) : m_outputPath;
-        auto file = std::make_unique<QTemporaryFile>(target + QStringLiteral(".XXXXXX"));
-        if (!file->open())
+        // Under the program's hidden name with the mode a new file gets; all parts are put in
+        // place together by commit().
+        QByteArray hidden;
+        const int fd = PartFiles::createHidden(target, &hidden);
+        if (fd < 0)
+            failFile(target, qt_error_string(errno));
+        auto file = std::make_unique<QFile>();
+        if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::unlink(hidden.constData());
             failFile(target, file->errorString());
-        file->setAutoRemove(false);
-        m_parts.append({file->fileName(), target});
+        }
+        m_parts.append({QFile::decodeName(hidden), target});
         m_file = std::move(file);
         m_count = 0;
     }
@@ -274,7 +282,7 @@ private:
     qint64 m_count = 0;
     qint64 m_total = 0;
     int m_committed = 0;
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<QFile> m_file;
     QList<Part> m_parts;
     QByteArray m_head;
     QByteArray m_buffer;

@@ -3,7 +3,6 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SaveFile.h"
 
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -104,12 +103,12 @@ bool runQuery(QSqlDatabase db, const QString& sql, Rows* rows, QString* error, i
 }
 
 bool writeLines(const QString& path, const QStringList& lines) {
-    QSaveFile f(path);
+    SaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     for (const QString& l : lines)
         f.write(toAnsi(l) + "\r\n");
-    return commitSaveFile(f);
+    return f.commit();
 }
 
 } // namespace SqlEditorResult

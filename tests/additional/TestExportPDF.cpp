@@ -209,6 +209,16 @@ void TestExportPDF::failureKeepsEarlierDocument_data() {
         << FailureCase{Route{200, "<html><body>Session expired</body></html>", Mode::Whole, true, {}, {},
                              "text/html; charset=utf-8"},
                        QStringLiteral("The server sent no PDF-file but [text/html; charset=utf-8], not saved : [%1].")};
+    // Without a type, or with a generic one, the bytes tell: no PDF header in the first kilobyte.
+    QTest::addRow("html page with status 200 and no type")
+        << FailureCase{Route{200, "<html><body>Service unavailable</body></html>", Mode::Whole, true, {}, {}, {}},
+                       QStringLiteral("The server sent no PDF-file but [], not saved : [%1].")};
+    QTest::addRow("a long page sent as a download")
+        << FailureCase{Route{200, "<html>" + QByteArray(3000, ' ') + "%PDF-</html>"},
+                       QStringLiteral("The server sent no PDF-file but [application/octet-stream], not saved : [%1].")};
+    QTest::addRow("an empty answer") << FailureCase{
+        Route{200, {}},
+        QStringLiteral("The server sent no PDF-file but [application/octet-stream], not saved : [%1].")};
     QTest::addRow("json with status 200")
         << FailureCase{Route{200, "{}", Mode::Whole, true, {}, {}, "application/json"},
                        QStringLiteral("The server sent no PDF-file but [application/json], not saved : [%1].")};

@@ -9,6 +9,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "platform/AnsiCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -327,8 +328,12 @@ void TestShopFiles::wholeRun() {
     o.criteria = o.cross = true;
     o.originalNumbers = o.otherNumbers = true;
     o.html = false;
+    // The operator's own file of the name a plain temporary file would take stays as it is.
+    writeBytes(f.path(QStringLiteral("updatepriceandquantyti_stock.csv.tmp")), "mine");
 
     f.run(ShopFile::Update, o);
+    QCOMPARE(readBytes(f.path(QStringLiteral("updatepriceandquantyti_stock.csv.tmp"))), QByteArray("mine"));
+    QCOMPARE(QDir(f.path(QString())).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(readBytes(f.path(QStringLiteral("updatepriceandquantyti_stock.csv"))),
              QByteArray("MODEL;QUANTITY;PRICE\r\n"
                         "\"BO`SCH|X 0 986\";5;12,5\r\n"

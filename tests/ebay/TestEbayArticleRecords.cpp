@@ -123,10 +123,33 @@ private slots:
         QCOMPARE(t.Criteria, QStringLiteral("<tr><td>Diameter</td><td>76</td></tr>\n<tr><td>Thread</td><td>M20x1.5</td></tr>\n"
                                             "<tr><td>Material</td><td>Steel</td></tr>\n"));
         QCOMPARE(t.CrossNumbers, u("ЛАДА2101-1012005, MANNW 914/2"));
-        QCOMPARE(t.CarUse, QStringLiteral("<tr>\n<td>1002</td>\n<td>AUDI</td>\n<td>A4 \"B8\"</td>\n<td>201105</td>\n"
-                                          "<td>&nbsp;</td>\n</tr>\n<tr>\n<td>1001</td>\n<td>AUDI</td>\n<td>A4 \"B8\"</td>\n"
+        // Catalogue texts go in as HTML text.
+        QCOMPARE(t.CarUse, QStringLiteral("<tr>\n<td>1002</td>\n<td>AUDI</td>\n<td>A4 &quot;B8&quot;</td>\n<td>201105</td>\n"
+                                          "<td>&nbsp;</td>\n</tr>\n<tr>\n<td>1001</td>\n<td>AUDI</td>\n<td>A4 &quot;B8&quot;</td>\n"
                                           "<td>200903</td>\n<td>201301</td>\n</tr>\n"));
         QCOMPARE(HtmlCellText(QStringLiteral("  ")), QStringLiteral("&nbsp;"));
+    }
+
+    // Texts in the XML cells: what XML 1.0 forbids is dropped, in and out of CDATA; element text
+    // is escaped; a CDATA end is split across two sections.
+    void xmlTexts_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("cdata");
+        QTest::addColumn<QString>("element");
+        QTest::addRow("plain") << u("Make") << u("Make") << u("Make");
+        QTest::addRow("markup characters") << u("Make & <Model>") << u("Make & <Model>") << u("Make &amp; &lt;Model&gt;");
+        QTest::addRow("control characters") << u("a\u0001b\u001Bc\td\ne\rf") << u("abc\td\ne\rf") << u("abc\td\ne\rf");
+        QTest::addRow("non-characters and a lone surrogate")
+            << (u("x") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800) + u("y")) << u("xy") << u("xy");
+        QTest::addRow("a pair above the basic plane stays") << u("\U0001F600") << u("\U0001F600") << u("\U0001F600");
+        QTest::addRow("a CDATA end") << u("M8]]>") << u("M8]]]]><![CDATA[>") << u("M8]]&gt;");
+    }
+    void xmlTexts() {
+        QFETCH(QString, value);
+        QFETCH(QString, cdata);
+        QFETCH(QString, element);
+        QCOMPARE(cdataText(value), cdata);
+        QCOMPARE(xmlText(value), element);
     }
 
     // One read per window of articles instead of several per article.

@@ -1,5 +1,6 @@
 #include "EbayFixture.h"
 #include "EbayRunFixture.h"
+#include "ValuesRow.h"
 
 #include "ebay/EbayCatalogueLists.h"
 
@@ -113,6 +114,30 @@ private slots:
         f.load(EbayIdFilter::ArtId, true, list, rs(), m_run->log, m_run->clock);
         QCOMPARE(f.high(), 2599);
         QVERIFY(f.passes(1003) && !f.passes(100));
+    }
+
+    // Ids past 32 bits: the catalogue's highest id and the listed ones are read whole, and the
+    // filter holds only what the file lists.
+    void idFilterBeyond32Bits() {
+        struct MaxRow : CatalogueCursor {
+            ValuesRow r{{"MaxTypID", "5000000000"}};
+            bool done = false;
+            void open(const QString&) override { done = false; }
+            bool atEnd() const override { return done; }
+            void next() override { done = true; }
+            const CatalogueRow& row() const override { return r; }
+            void close() override {}
+        } max;
+        const QString list = m_run->folder() + QStringLiteral("big-types.txt");
+        QVERIFY(writeBytes(list, "1009\r\n4999999999\r\n5000000001\r\n99999999999999999999\r\n"));
+        EbayIdFilter f;
+        f.load(EbayIdFilter::KType, true, list, max, m_run->log, m_run->clock);
+        QCOMPARE(f.high(), Q_INT64_C(5000000000));
+        QVERIFY(f.passes(1009));
+        QVERIFY(f.passes(Q_INT64_C(4999999999)));
+        QVERIFY(!f.passes(1010));
+        QVERIFY(!f.passes(Q_INT64_C(5000000001)));
+        QVERIFY(!f.passes(Q_INT64_C(4294968305))); // 1009 + 2^32
     }
 };
 

@@ -3,14 +3,19 @@
 #include "EbayRunFixture.h"
 
 #include "catalogue/CatalogueConnection.h"
+#include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueSession.h"
 #include "ebay/EbayTableGroupData.h"
 #include "platform/AnsiCodec.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QXmlStreamReader>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -88,6 +93,42 @@ struct GroupCase {
     std::function<void(EbayGroupOptions&, EbayRunFixture&)> set;
     QStringList files;
     QList<QByteArray> bytes;
+};
+
+struct SessionData {
+    CatalogueDataSet dataSet;
+};
+
+// The window's own session, counting the queries of the vehicles' linkages its cursors open.
+class CountingSession : private SessionData, public CatalogueSession {
+public:
+    CountingSession(const QString& connectionString, std::shared_ptr<std::atomic<int>> count)
+        : CatalogueSession(SessionData::dataSet), m_count(std::move(count)) {
+        SessionData::dataSet.setConnectionString(connectionString);
+    }
+    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
+        return wrap(CatalogueSession::cursor(route));
+    }
+    std::unique_ptr<CatalogueCursor> readerCursor() override { return wrap(CatalogueSession::readerCursor()); }
+
+private:
+    class Counting : public WrappedCursor {
+    public:
+        Counting(std::unique_ptr<CatalogueCursor> inner, std::shared_ptr<std::atomic<int>> count)
+            : WrappedCursor(std::move(inner)), m_count(std::move(count)) {}
+        void open(const QString& sql) override {
+            if (sql.contains(QLatin1String("TOF_LINK_LA_TYP")))
+                ++*m_count;
+            WrappedCursor::open(sql);
+        }
+
+    private:
+        std::shared_ptr<std::atomic<int>> m_count;
+    };
+    std::unique_ptr<CatalogueCursor> wrap(std::unique_ptr<CatalogueCursor> c) const {
+        return c ? std::make_unique<Counting>(std::move(c), m_count) : nullptr;
+    }
+    std::shared_ptr<std::atomic<int>> m_count;
 };
 
 } // namespace
@@ -267,7 +308,7 @@ private slots:
              "100.jpg\";\"http://pictures.example/parts/10/100.jpg\"\r\n101;\"Brake hose "
              "\"\"front\"\"\";\"<html><BODY><P align=\"\"right\"\"><a href=\"\"https://tarvelo.example/\"\"><IMG "
              "border=0 src=\"\"https://tarvelo.example/download/designed_by_tarvelo.gif\"\"></a></P>%0d%0a<h1>Brake "
-             "hose \"\"front\"\"</h1> \"\"Brake hose \"\"front\"\"\"\"%0d%0aBOSCH {UPC} {Missing}%0d%0a%0d%0a<img "
+             "hose &quot;front&quot;</h1> \"\"Brake hose &quot;front&quot;\"\"%0d%0aBOSCH {UPC} {Missing}%0d%0a%0d%0a<img "
              "src=\"\"\"\"></BODY>%0d%0a\";\"\";\"\"\r\n"}};
         QTest::addRow("a row per model described on the template") << GroupCase{
             [this](EbayGroupOptions& o, EbayRunFixture&) {
@@ -278,7 +319,7 @@ private slots:
             {"TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"},
             {"SKU;Title;Description;Fitments\r\n100;\"AUDI A4 \"\"B8\"\" Oil filter\";\"<body><P "
              "align=\"\"right\"\"><a href=\"\"https://tarvelo.example/\"\"><IMG border=0 "
-             "src=\"\"https://tarvelo.example/download/designed_by_tarvelo.gif\"\"></a></P>AUDI A4 \"\"B8\"\" Oil "
+             "src=\"\"https://tarvelo.example/download/designed_by_tarvelo.gif\"\"></a></P>AUDI A4 &quot;B8&quot; Oil "
              "filter</body>%0d%0a\";\"<ItemCompatibilityList><Type>NameValue</"
              "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1001]]></Value></"
              "NameValueList><CompatibilityNotes><![CDATA[Fitting position |  Front axle, Thread |  "
@@ -299,7 +340,7 @@ private slots:
              "M8]]]]><![CDATA[>]]></CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n101;\"Brake hose "
              "\"\"front\"\"\";\"<body><P align=\"\"right\"\"><a href=\"\"https://tarvelo.example/\"\"><IMG border=0 "
              "src=\"\"https://tarvelo.example/download/designed_by_tarvelo.gif\"\"></a></P>Brake hose "
-             "\"\"front\"\"</body>%0d%0a\";\"<ItemCompatibilityList><Type>NameValue</"
+             "&quot;front&quot;</body>%0d%0a\";\"<ItemCompatibilityList><Type>NameValue</"
              "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1004]]></Value></"
              "NameValueList><CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility></"
              "ItemCompatibilityList>\"\r\n"}};
@@ -317,7 +358,7 @@ private slots:
         f.prompter.expect(QStringLiteral("Files [") + f.folder() +
                           QStringLiteral("TableDataGroupForEBAY[TurboLister][1]..["));
         EbayRunServices s = f.services();
-        const EbayRunOutcome out = runBrandTable(EbayTableGroupData::table(), o, f.common(), s);
+        const EbayRunOutcome out = EbayTableGroupData::run(o, f.common(), s);
         QCOMPARE(out.end, EbayRunOutcome::End::Finished);
         QCOMPARE(f.files(), c.files);
         for (int i = 0; i < c.files.size(); ++i)
@@ -349,11 +390,100 @@ private slots:
         o.templ.path = path;
         f.prompter.expect(message);
         EbayRunServices s = f.services();
-        const EbayRunOutcome out = runBrandTable(EbayTableGroupData::table(), o, f.common(), s);
+        const EbayRunOutcome out = EbayTableGroupData::run(o, f.common(), s);
         QCOMPARE(out.end, EbayRunOutcome::End::Refused);
         QVERIFY(f.files().isEmpty());
         QVERIFY(f.log.isEmpty());
         QVERIFY(f.prompter.verify());
+    }
+
+    // The compatibility cell is XML a reader takes: a header edit holding "&" and "<" goes into the
+    // element names' text escaped.
+    void compatibilityCellIsWellFormed_data() {
+        QTest::addColumn<bool>("kTypeEntries");
+        QTest::addColumn<int>("cells"); // 101 fits only a German car: no car data in Russia
+        QTest::addRow("car-data entries") << false << 1;
+        QTest::addRow("k-type entries") << true << 2;
+    }
+    void compatibilityCellIsWellFormed() {
+        QFETCH(bool, kTypeEntries);
+        QFETCH(int, cells);
+        EbayRunFixture f = fixture();
+        EbayGroupOptions o = groupDefaults();
+        o.cars = true;
+        o.kTypeEntries = kTypeEntries;
+        o.carModel = o.carNote = true;
+        o.makeName = QStringLiteral("Make & <Model>");
+        f.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices s = f.services();
+        QCOMPARE(EbayTableGroupData::run(o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        const QList<QByteArray> lines = f.file(QStringLiteral("TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"))
+                                            .split('\n');
+        int found = 0;
+        for (const QByteArray& line : lines.mid(1)) {
+            const qsizetype start = line.indexOf(";\"<ItemCompatibilityList>");
+            if (start < 0)
+                continue;
+            QByteArray cell = line.mid(start + 2);
+            cell.chop(2); // the closing quote and CR
+            cell.replace("\"\"", "\"");
+            QXmlStreamReader xml(QString::fromLatin1(cell)); // the file's 8-bit text, read as it stands
+            QStringList names;
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Name"))
+                    names << xml.readElementText();
+            QVERIFY2(!xml.hasError(), qPrintable(xml.errorString() + u' ' + QString::fromLatin1(cell)));
+            if (!kTypeEntries)
+                QCOMPARE(names.value(0), QStringLiteral("Make & <Model>"));
+            ++found;
+        }
+        QCOMPARE(found, cells);
+    }
+
+    // Catalogue texts enter the operator's template as HTML text, never as markup; the title cell
+    // and the operator's template keep theirs.
+    void templateTakesCatalogueTextsAsText() {
+        EbayFixture own;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("group-markup"));
+            db.setDatabaseName(own.databasePath());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE TOF_DES_TEXTS SET TEX_TEXT = 'Oil <i x=\"1\">filter</i> "
+                                                      "& co' WHERE TEX_TEXT = 'Oil filter'")));
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE TOF_SUPPLIERS SET SUP_BRAND = 'BO<b>SCH' WHERE SUP_ID = 10")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("group-markup"));
+        EbayRunFixture f(EbayCatalogue::ownSession(), own.connectionString());
+        EbayGroupOptions o = groupDefaults();
+        o.yourTemplate = &m_template;
+        o.description = o.templateDescription = true;
+        o.templ.brandName = o.article.brandName = true;
+        o.templ.path = templateFile("<body><b>{Title}</b>|{Part Manufacturer}</body>");
+        f.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices s = f.services();
+        QCOMPARE(EbayTableGroupData::run(o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        const QByteArray bytes = f.file(QStringLiteral("TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv"));
+        QVERIFY(bytes.contains("100;\"Oil <i x=\"\"1\"\">filter</i> & co\";"));
+        QVERIFY2(bytes.contains("</P><b>Oil &lt;i x=&quot;1&quot;&gt;filter&lt;/i&gt; &amp; co</b>|BO&lt;b&gt;SCH</body>"),
+                 bytes.constData());
+    }
+
+    // The vehicles are read per window of articles, not per article: ЛАДА's 600 articles take one
+    // query of their linkages, as BOSCH's two do.
+    void vehiclesReadPerWindow() {
+        auto count = std::make_shared<std::atomic<int>>(0);
+        EbayRunFixture f([count](const QString& cs) { return std::make_unique<CountingSession>(cs, count); },
+                         m_catalogue.connectionString());
+        EbayGroupOptions o = groupDefaults();
+        o.selection.brands = {Bosch, EbayBrand{11, QStringLiteral("LADA")}};
+        o.cars = true;
+        f.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out = EbayTableGroupData::run(o, f.common(), s);
+        QCOMPARE(out.end, EbayRunOutcome::End::Finished);
+        QCOMPARE(out.lines, 602);
+        QCOMPARE(count->load(), 2);
     }
 
     // A default picture that does not answer is logged once at the start and left out.
@@ -368,7 +498,7 @@ private slots:
         f.prompter.expect(QStringLiteral("Files [") + f.folder() +
                           QStringLiteral("TableDataGroupForEBAY[TurboLister][1]..[1].csv] successfully exported !"));
         EbayRunServices s = f.services();
-        runBrandTable(EbayTableGroupData::table(), o, f.common(), s);
+        EbayTableGroupData::run(o, f.common(), s);
         QCOMPARE(
             f.log.lines().count(EbayLog::stamped(
                 f.clock,

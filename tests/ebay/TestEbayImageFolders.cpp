@@ -58,6 +58,9 @@ private slots:
         QFile::setPermissions(t.path(QStringLiteral("main/read only")), QFile::ReadOwner | QFile::ExeOwner);
         t.file(QStringLiteral("main/1001.jpg"));
         const QString main = t.path(QStringLiteral("main"));
+        // A link to itself and a link to nowhere are no folders to rename.
+        QVERIFY(QFile::link(main + QStringLiteral("/loop"), main + QStringLiteral("/loop")));
+        QVERIFY(QFile::link(main + QStringLiteral("/gone"), main + QStringLiteral("/dangling")));
         QCOMPARE(sorted(ListImageSubfolders(main)),
                  (QStringList{main + QStringLiteral("/.hidden"), main + QStringLiteral("/BOSCH"),
                               main + QStringLiteral("/read only")}));

@@ -230,6 +230,14 @@ private slots:
             },
             {"TableDataParts_BOSCH_1.csv"},
             {"SKU;Title\r\n100;\"Oil filter\"\r\n"}};
+        // The main-level list shows node 3 (Brakes > Discs); article 101 is linked to node 5 below it.
+        QTest::addRow("groups: a trading group takes the nodes below it") << PartsCase{
+            [](EbayPartsOptions& o, EbayRunFixture&) {
+                o.selection.tradeGroups.ticked = {3};
+                o.selection.tradeGroups.items = 2;
+            },
+            {"TableDataParts_BOSCH_1.csv"},
+            {"SKU;Title\r\n101;\"Brake hose \"\"front\"\"\"\r\n"}};
     }
     void partsTable() {
         QFETCH(PartsCase, c);
@@ -323,7 +331,7 @@ private slots:
                 o.onlyOne = true;
             },
             {"TableDataImagesForParts_BOSCH_1.csv"},
-            {"SKU;Item.ExportedImages\r\n100;\"@TMP@/Data/\\10/100.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\10/100.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n101;\"@TMP@/Data/\\10/101.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\10/101.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n"}};
+            {"SKU;Item.ExportedImages\r\n100;\"@TMP@/Data/10/100.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data/10/100.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n101;\"@TMP@/Data/10/101.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data/10/101.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n"}};
         QTest::addRow("local, the existing pictures, a default, columns of the record, TAB") << ImagesCase{
             [](EbayImagesOptions& o, const QString& pictures) {
                 o.localRoot = pictures + u'/';
@@ -334,7 +342,7 @@ private slots:
                 o.article.inCellNewLine = QStringLiteral("\n");
             },
             {"TableDataImagesForParts_BOSCH_1.csv"},
-            {"SKU\tItemID\tBrandID\tPart Manufacturer\tPart Manufacturer Number\tUPC\tItem.ExportedImages\r\n100\t0\t10\t\"BOSCH\"\t\"0 986 452 041\"\t\"4047024123456\"\t\"@TMP@/Data/\\10/100.jpg*@TMP@/Data/\\10/100.2.jpg*@TMP@/Data/\\10/100.5.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\10/100.jpg\"\" PictureStorageType=\"\"1\"\"/>\n*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data\\\\10/100.2.jpg\"\" PictureStorageType=\"\"1\"\"/>\n*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"3\"\" PST_Url=\"\"Data\\\\10/100.5.jpg\"\" PictureStorageType=\"\"1\"\"/>\n*\"\r\n101\t0\t10\t\"BOSCH\"\t\"F 026 \"\"X\"\"\"\t\"5901234123457\"\t\"@TMP@/Data/\\nophoto.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\nophoto.jpg\"\" PictureStorageType=\"\"1\"\"/>\n*\"\r\n"},
+            {"SKU\tItemID\tBrandID\tPart Manufacturer\tPart Manufacturer Number\tUPC\tItem.ExportedImages\r\n100\t0\t10\t\"BOSCH\"\t\"0 986 452 041\"\t\"4047024123456\"\t\"@TMP@/Data/10/100.jpg*@TMP@/Data/10/100.2.jpg*@TMP@/Data/10/100.5.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data/10/100.jpg\"\" PictureStorageType=\"\"1\"\"/>\n*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data/10/100.2.jpg\"\" PictureStorageType=\"\"1\"\"/>\n*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"3\"\" PST_Url=\"\"Data/10/100.5.jpg\"\" PictureStorageType=\"\"1\"\"/>\n*\"\r\n101\t0\t10\t\"BOSCH\"\t\"F 026 \"\"X\"\"\"\t\"5901234123457\"\t\"@TMP@/Data/nophoto.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data/nophoto.jpg\"\" PictureStorageType=\"\"1\"\"/>\n*\"\r\n"},
             2};
         QTest::addRow("local, articles without pictures left out, a brand without its folder left") << ImagesCase{
             [](EbayImagesOptions& o, const QString& pictures) {
@@ -344,7 +352,19 @@ private slots:
                 o.selection.brands = {SayHi, Bosch};
             },
             {"TableDataImagesForParts_BOSCH_2.csv", "TableDataImagesForParts_SAYHILTD_1.csv"},
-            {"SKU;Item.ExportedImages\r\n100;\"@TMP@/Data/\\10/100.jpg*@TMP@/Data/\\10/100.2.jpg*@TMP@/Data/\\10/100.5.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\10/100.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data\\\\10/100.2.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"3\"\" PST_Url=\"\"Data\\\\10/100.5.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n", "SKU;Item.ExportedImages\r\n"}};
+            {"SKU;Item.ExportedImages\r\n100;\"@TMP@/Data/10/100.jpg*@TMP@/Data/10/100.2.jpg*@TMP@/Data/10/100.5.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data/10/100.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data/10/100.2.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"3\"\" PST_Url=\"\"Data/10/100.5.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n", "SKU;Item.ExportedImages\r\n"}};
+        // The folder tool copies "101.JPG" for the extension "jpg"; the table finds it under its name.
+        QTest::addRow("local, checked: the extension in any letter case, the cell naming the file") << ImagesCase{
+            [](EbayImagesOptions& o, const QString& pictures) {
+                QVERIFY(writeBytes(pictures + QStringLiteral("/10/101.JPG"), "jpg"));
+                QVERIFY(writeBytes(pictures + QStringLiteral("/10/101.2.Jpg"), "jpg"));
+                QVERIFY(QDir().mkpath(pictures + QStringLiteral("/10/101.3.jpg"))); // a folder is no picture
+                o.localRoot = pictures;
+                o.checkExists = true;
+                o.withoutPictures = false;
+            },
+            {"TableDataImagesForParts_BOSCH_1.csv"},
+            {"SKU;Item.ExportedImages\r\n100;\"@TMP@/Data/10/100.jpg*@TMP@/Data/10/100.2.jpg*@TMP@/Data/10/100.5.jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data/10/100.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data/10/100.2.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"3\"\" PST_Url=\"\"Data/10/100.5.jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n101;\"@TMP@/Data/10/101.JPG*@TMP@/Data/10/101.2.Jpg*|<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data/10/101.JPG\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data/10/101.2.Jpg\"\" PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n"}};
         QTest::addRow("local, a brand without its folder, the default as typed") << ImagesCase{
             [](EbayImagesOptions& o, const QString& pictures) {
                 o.localRoot = pictures;

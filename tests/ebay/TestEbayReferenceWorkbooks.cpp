@@ -129,6 +129,48 @@ private slots:
         QCOMPARE(log.lines(), logged.isEmpty() ? QStringList()
                                                : QStringList{at() + QStringLiteral(" : ") + QString(logged).replace(u'@', path)});
     }
+
+    // A workbook holding the operator's own columns right of Z: the columns the rows need are read,
+    // the rest left alone.
+    void widerThanColumnZ() {
+        QTemporaryDir folder;
+        QByteArray header, row;
+        for (int c = 1; c <= 30; ++c) {
+            header += (c > 1 ? ";" : "") + QByteArray("Column") + QByteArray::number(c);
+            row += (c > 1 ? ";" : "") + QByteArray("x") + QByteArray::number(c);
+        }
+        row.replace("x6;x7;x8;x9;", "12345;1;Brakes;Brake hose;");
+        const QString categories = folder.filePath("CategoriesEbay.xls");
+        QVERIFY(writeBytes(categories, header + "\r\n" + row + "\r\n"));
+        EbayReferenceData r;
+        EbayLog log;
+        LoadListCategoriesEbay(r, folder.path() + u'/', log, m_clock);
+        QCOMPARE(log.lines(), QStringList());
+        QCOMPARE(r.EbayCategories.size(), 1);
+        QCOMPARE(r.EbayCategories[0].Text5, QStringLiteral("x5"));
+        QCOMPARE(r.EbayCategories[0].EbayCategoryId, 12345);
+        QCOMPARE(r.EbayCategories[0].GroupText2, QStringLiteral("Brake hose"));
+
+        const QString columns = folder.filePath("columns.xls");
+        QVERIFY(writeBytes(columns, header + "\r\n" + row + "\r\n"));
+        LoadListAdditionalColumns(r, columns, log, m_clock);
+        QCOMPARE(log.lines(), QStringList());
+        QCOMPARE(r.EbayAdditionalColumns.size(), 1);
+        QCOMPARE(r.EbayAdditionalColumns[0].Description, QStringLiteral("x3"));
+    }
+
+    // A workbook that cannot be read is named by its role, not called a price list.
+    void unreadableWorkbookNamedByItsRole() {
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath("CategoriesEbay.xls"), "PK\x03\x04 not a zip"));
+        EbayReferenceData r;
+        EbayLog log;
+        LoadListCategoriesEbay(r, folder.path() + u'/', log, m_clock);
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines()[0].contains(QStringLiteral("WorkbookError : Cannot read the workbook of eBay categories "
+                                                        "[CategoriesEbay.xls]")),
+                 qPrintable(log.lines()[0]));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEbayReferenceWorkbooks)

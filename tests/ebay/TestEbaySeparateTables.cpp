@@ -6,6 +6,8 @@
 #include "ebay/EbayTableShopCategory.h"
 #include "platform/AnsiCodec.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <functional>
@@ -335,6 +337,32 @@ private slots:
         else
             QCOMPARE(f.log.lines().first(), EbayLog::stamped(f.clock, QStringLiteral("File-filter for types of cars [") +
                                                                           path + logged));
+    }
+
+    // The engine cell holds the catalogue's fuel text: its quotes are doubled like every other
+    // text cell's, so a quote and a separator in it keep the row to the header's columns.
+    void carsEngineCellQuotesTheFuel() {
+        EbayFixture own;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cars-fuel"));
+            db.setDatabaseName(own.databasePath());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE TOF_DES_TEXTS SET TEX_TEXT = 'Petrol \"Super\"; 98' "
+                                                      "WHERE TEX_TEXT = 'Petrol'")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("cars-fuel"));
+        EbayRunFixture f(EbayCatalogue::ownSession(), own.connectionString());
+        f.prompter.expect(QStringLiteral("File ["));
+        EbayCarsOptions o = carsDefaults();
+        o.brands = EbaySelection{{1}, 2};
+        o.engine = o.fuel = true;
+        EbayRunServices s = f.services();
+        QCOMPARE(runSingleTable(EbayTableCars::table(), o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        QCOMPARE(f.file(QStringLiteral("TableDataCars.csv")),
+                 QByteArray("KType;Car Make;Engine\r\n"
+                            "1001;\"AUDI\";\"1984ccm 211HP 155KW (Petrol \"\"Super\"\"; 98)\"\r\n"
+                            "1002;\"AUDI\";\"1798ccm 160HP 118KW ()\"\r\n"));
     }
 
     // An empty answer writes nothing and says nothing.

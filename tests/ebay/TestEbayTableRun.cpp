@@ -9,10 +9,16 @@
 #include "ebay/EbayTableRun.h"
 #include "platform/RunGuard.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QTest>
 
 #include <cerrno>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +117,15 @@ int lineCount(const QByteArray& bytes) {
     return int(bytes.count("\r\n"));
 }
 
+// Every entry of a folder, hidden ones too, with the bytes of each file ("<folder>" for a folder).
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> entries;
+    const QDir dir(folder);
+    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        entries.insert(e.fileName(), e.isDir() ? QByteArray("<folder>") : readBytes(e.filePath()));
+    return entries;
+}
+
 } // namespace
 
 // The eBay table driver's own steps, on a scripted catalogue: the start checks, the one-file run
@@ -191,13 +206,18 @@ private slots:
         QVERIFY(f.prompter.verify());
     }
 
-    // A write that fails (a full disk) or a row that fails ends the run: the closing steps run,
-    // the summary says it failed with the lines written, which stay, and the error follows.
+    // Whatever fails a run (a full disk, a row, the close, the rename into place) ends it: the
+    // closing steps run, the summary says it failed and that no line was written, the error
+    // follows, and the folder holds the same files with the same bytes as before the run (an
+    // earlier table, or a folder in the way of the new one), nothing hidden left beside them.
     void failureEndsTheRun_data() {
         QTest::addColumn<int>("failAt");
         QTest::addColumn<QString>("error");
         QTest::addRow("full disk on the third line") << 4 << "The disk is full. Cannot write file \"%1T.csv\". ";
         QTest::addRow("a row that throws") << 0 << "the row failed";
+        QTest::addRow("the close fails") << -1 << "Cannot write file \"%1T.csv\". " + qt_error_string(EIO);
+        QTest::addRow("a folder in the way of the table")
+            << -2 << "Cannot write file \"%1T.csv\". " + qt_error_string(EISDIR);
     }
     void failureEndsTheRun() {
         QFETCH(int, failAt);
@@ -205,10 +225,20 @@ private slots:
         ScriptedCatalogue cat;
         cat.answer = [](const QString&) { return ids(1, 5); };
         EbayRunFixture f(cat.factory());
+        if (failAt == -2)
+            QVERIFY(QDir(f.folder()).mkpath(QStringLiteral("T.csv/inside")));
+        else
+            QVERIFY(writeBytes(f.folder() + QStringLiteral("T.csv"), "A;B\r\n0;\"earlier\"\r\n"));
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("notes.txt"), "the operator's"));
+        const QMap<QString, QByteArray> before = snapshot(f.folder());
         FaultyFileOps files;
         files.failWriteAt = failAt;
         files.sysErrno = ENOSPC;
-        f.newFile = [&] { return files.newOutputFile(); };
+        f.newFile = [&]() -> std::unique_ptr<OutputFile> {
+            if (failAt == -1)
+                return std::make_unique<CloseFails>(files.newOutputFile());
+            return files.newOutputFile();
+        };
         EbaySingleTable<int> t = oneFile();
         if (failAt == 0)
             t.row = [](const int&, const CatalogueRow& r, EbayTableLines& l) {
@@ -216,69 +246,86 @@ private slots:
                     throw CatalogueError(QStringLiteral("the row failed"));
                 l.write(r.text(0));
             };
-        f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] : the export failed, 2 lines written !"));
+        f.prompter.expect(QStringLiteral("File [") + f.folder() +
+                          QStringLiteral("T.csv] : the export failed, 0 lines written !"));
         f.prompter.expect(error.contains(QLatin1String("%1")) ? error.arg(f.folder()) : error);
         EbayRunServices s = f.services();
         s.lineBuffer = 0; // each line its own write
         const EbayRunOutcome out = runSingleTable(t, 0, f.common(), s);
         QCOMPARE(out.end, EbayRunOutcome::End::Failed);
+        QCOMPARE(out.files, 0);
+        QCOMPARE(out.lines, qint64(0));
         QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
-        QCOMPARE(lineCount(f.file(QStringLiteral("T.csv"))), 3);
+        QCOMPARE(snapshot(f.folder()), before);
         QVERIFY(!f.running.isSet() && !f.display.running && !f.display.progressVisible);
         QVERIFY(!RunGuard::anyRunning());
     }
 
+    // A run that succeeds puts its table in place of the earlier one and leaves nothing beside it.
+    void finishedTableReplacesTheEarlierOne() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 2); };
+        EbayRunFixture f(cat.factory());
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("T.csv"), QByteArray(500, 'o')));
+        f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] successfully exported !"));
+        EbayRunServices s = f.services();
+        QCOMPARE(runSingleTable(oneFile(), 0, f.common(), s).end, EbayRunOutcome::End::Finished);
+        QCOMPARE(snapshot(f.folder()), (QMap<QString, QByteArray>{{"T.csv", "A;B\r\n1;\"x\"\r\n2;\"x\"\r\n"}}));
+        QVERIFY(f.prompter.verify());
+    }
+
     // Lines go to the file in pieces: a piece the file refuses, or a close that fails, fails the
-    // run, and only the lines of the pieces the file took count as written. Lines are 7 bytes,
-    // the header 5.
+    // run; none of the file's lines count as written and the earlier table stays. Lines are 7
+    // bytes, the header 5.
     void bufferedLinesCountWhenWritten_data() {
         QTest::addColumn<int>("buffer");
         QTest::addColumn<int>("failWriteAt");
         QTest::addColumn<bool>("closeFails");
-        QTest::addColumn<int>("written");
-        QTest::addColumn<int>("linesInFile");
         QTest::addColumn<QString>("error");
-        const QString full = QStringLiteral("The disk is full. Cannot write file \"%1T.csv\". ") + qt_error_string(ENOSPC);
-        QTest::addRow("the one piece refused at the close") << 1024 << 1 << false << 0 << 0 << full;
-        QTest::addRow("the second piece refused") << 12 << 2 << false << 1 << 2 << full;
-        QTest::addRow("the close fails") << 1024 << 0 << true << 5 << 6
+        const QString full =
+            QStringLiteral("The disk is full. Cannot write file \"%1T.csv\". ") + qt_error_string(ENOSPC);
+        QTest::addRow("the one piece refused at the close") << 1024 << 1 << false << full;
+        QTest::addRow("the second piece refused") << 12 << 2 << false << full;
+        QTest::addRow("the close fails") << 1024 << 0 << true
                                          << QStringLiteral("Cannot write file \"%1T.csv\". ") + qt_error_string(EIO);
     }
     void bufferedLinesCountWhenWritten() {
         QFETCH(int, buffer);
         QFETCH(int, failWriteAt);
         QFETCH(bool, closeFails);
-        QFETCH(int, written);
-        QFETCH(int, linesInFile);
         QFETCH(QString, error);
         ScriptedCatalogue cat;
         cat.answer = [](const QString&) { return ids(1, 5); };
         EbayRunFixture f(cat.factory());
+        const QByteArray earlier = "A;B\r\n0;\"earlier\"\r\n";
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("T.csv"), earlier));
         f.newFile = [&]() -> std::unique_ptr<OutputFile> {
             auto file = std::make_unique<FailingFile>(std::make_unique<SystemOutputFile>(0), failWriteAt, ENOSPC);
             if (!closeFails)
                 return file;
             return std::make_unique<CloseFails>(std::move(file));
         };
-        f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] : the export failed, ") +
-                          QString::number(written) + QStringLiteral(" lines written !"));
+        f.prompter.expect(QStringLiteral("File [") + f.folder() +
+                          QStringLiteral("T.csv] : the export failed, 0 lines written !"));
         f.prompter.expect(error.arg(f.folder()));
         EbayRunServices s = f.services();
         s.lineBuffer = buffer;
         const EbayRunOutcome out = runSingleTable(oneFile(), 0, f.common(), s);
         QCOMPARE(out.end, EbayRunOutcome::End::Failed);
-        QCOMPARE(out.lines, qint64(written));
+        QCOMPARE(out.lines, qint64(0));
         QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
-        QCOMPARE(lineCount(f.file(QStringLiteral("T.csv"))), linesInFile);
-        QVERIFY(f.file(QStringLiteral("T.csv")).isEmpty() || f.file(QStringLiteral("T.csv")).endsWith("\r\n"));
+        QCOMPARE(snapshot(f.folder()), (QMap<QString, QByteArray>{{"T.csv", earlier}}));
     }
 
     // The real file on a full disk: the lines held until the close find no room; the run fails
-    // and says no line was written, and the file holds no part of a line.
+    // and says no line was written, and the earlier table is still there whole.
     void fullDiskAtTheClose() {
         SmallDisk disk;
         SMALL_DISK_OR_SKIP(disk);
+        const QByteArray earlier = "A;B\r\n1;\"earlier\"\r\n2;\"earlier\"\r\n3;\"earlier\"\r\n";
+        QVERIFY(writeBytes(disk.path() + QStringLiteral("T.csv"), earlier));
         disk.fill();
+        const QMap<QString, QByteArray> before = snapshot(disk.path());
         ScriptedCatalogue cat;
         cat.answer = [](const QString&) { return ids(1, 5); };
         EbayRunFixture f(cat.factory());
@@ -291,7 +338,8 @@ private slots:
         QCOMPARE(out.end, EbayRunOutcome::End::Failed);
         QCOMPARE(out.lines, qint64(0));
         QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
-        QCOMPARE(QFileInfo(disk.path() + QStringLiteral("T.csv")).size(), qint64(0));
+        QVERIFY(snapshot(disk.path()) == before);
+        QCOMPARE(readBytes(disk.path() + QStringLiteral("T.csv")), earlier);
     }
 
     // Another table pressed while one runs is turned away; the running one goes on.
@@ -346,6 +394,92 @@ private slots:
         QCOMPARE(out.lines, 604);
         QCOMPARE(f.log.lines(), QStringList{EbayLog::startLine(f.clock, QStringLiteral("TableDataParts.csv"))});
         QVERIFY(f.prompter.verify());
+    }
+
+    // Earlier tables of four files and a run that ends in the third: a failure puts in place the
+    // two files written whole and counts only them; a kill leaves the same, with the third file's
+    // hidden half, which the next start of the table removes (and nothing else of the folder).
+    void brandRunEndingInItsThirdFile_data() {
+        QTest::addColumn<bool>("killed");
+        QTest::addRow("a full disk") << false;
+        QTest::addRow("killed") << true;
+    }
+    void brandRunEndingInItsThirdFile() {
+        QFETCH(bool, killed);
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 1000); };
+        EbayRunFixture f(cat.factory());
+        QMap<QString, QByteArray> earlier;
+        for (int n = 1; n <= 4; ++n)
+            earlier.insert(QStringLiteral("TableDataParts_A_%1.csv").arg(n),
+                           "SKU\r\nearlier " + QByteArray::number(n) + "\r\n");
+        earlier.insert(QStringLiteral(".TableBrands.csv.tarvelo-Ab12Cd"), "another table's");
+        earlier.insert(QStringLiteral(".TableDataParts_A_3.csv.bak"), "the operator's");
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+            QVERIFY(writeBytes(f.folder() + it.key(), it.value()));
+        EbayBrandTable<BrandOptions> t = brandTable();
+        // 299 rows a file: the third file begins with row 599.
+        t.row = [killed](const BrandOptions&, const CatalogueRow& r, EbayTableLines& l) {
+            if (killed && r.text(0) == QLatin1String("650"))
+                ::raise(SIGKILL);
+            l.write(r.text(0));
+            return EbayAfterRow::GoOn;
+        };
+        FaultyFileOps files;
+        files.failWriteAt = killed ? 0 : 2 * 300 + 1 + 52; // the 52nd data line of the third file
+        files.sysErrno = ENOSPC;
+        f.newFile = [&] { return files.newOutputFile(); };
+        const BrandOptions o{.brands = {{1, "A"}}};
+        if (killed) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                EbayRunServices s = f.services();
+                s.lineBuffer = 0;
+                runBrandTable(t, o, f.common(), s);
+                ::_exit(0);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        } else {
+            f.prompter.expect(
+                QStringLiteral("Files [") + f.folder() +
+                QStringLiteral("TableDataParts_BRAND[1]..[2].csv] : the export failed, 598 lines written !"));
+            f.prompter.expect(QStringLiteral("The disk is full. Cannot write file \"") + f.folder() +
+                              QStringLiteral("TableDataParts_A_3.csv\". ") + qt_error_string(ENOSPC));
+            EbayRunServices s = f.services();
+            s.lineBuffer = 0;
+            const EbayRunOutcome out = runBrandTable(t, o, f.common(), s);
+            QCOMPARE(out.end, EbayRunOutcome::End::Failed);
+            QCOMPARE(out.files, 2);
+            QCOMPARE(out.lines, qint64(598));
+            QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
+        }
+        QMap<QString, QByteArray> after = snapshot(f.folder());
+        QVERIFY(after.value(QStringLiteral("TableDataParts_A_1.csv")).startsWith("SKU\r\n1\r\n2\r\n"));
+        QVERIFY(after.value(QStringLiteral("TableDataParts_A_2.csv")).endsWith("\r\n598\r\n"));
+        QCOMPARE(lineCount(after.value(QStringLiteral("TableDataParts_A_2.csv"))), 300);
+        QMap<QString, QByteArray> expected = earlier;
+        expected[QStringLiteral("TableDataParts_A_1.csv")] = after.value(QStringLiteral("TableDataParts_A_1.csv"));
+        expected[QStringLiteral("TableDataParts_A_2.csv")] = after.value(QStringLiteral("TableDataParts_A_2.csv"));
+        QStringList hidden;
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (it.key().startsWith(QLatin1String(".TableDataParts_A_3.csv.tarvelo-")))
+                hidden << it.key();
+        QCOMPARE(hidden.size(), killed ? 1 : 0);
+        for (const QString& h : hidden)
+            after.remove(h);
+        QCOMPARE(after, expected);
+        if (!killed)
+            return;
+
+        // The next start: a run that refuses nothing and finds no rows removes the kill's leftover.
+        cat.answer = [](const QString&) { return std::vector<ValuesRow>{}; };
+        f.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices s = f.services();
+        runBrandTable(brandTable(), o, f.common(), s);
+        QCOMPARE(snapshot(f.folder()), expected);
     }
 
     // One sequence over all brands: a new file only at the limit; rows that must stay with the
@@ -509,12 +643,13 @@ private slots:
         QVERIFY(f.prompter.verify());
     }
 
-    // No brand with articles: no file, and the summary names file number 0.
+    // No brand with articles: no file, and the summary says so rather than claiming an export.
     void noBrandWithArticles() {
         ScriptedCatalogue cat;
         EbayRunFixture f(cat.factory());
         f.prompter.expect(QStringLiteral("Files [") + f.folder() +
-                          QStringLiteral("TableDataParts_BRAND[1]..[0].csv] successfully exported !"));
+                          QStringLiteral("TableDataParts_BRAND[1]..[0].csv] : no file was written, no article "
+                                         "matched the selection !"));
         EbayRunServices s = f.services();
         runBrandTable(brandTable(), BrandOptions{.brands = {{1, "A"}}}, f.common(), s);
         QVERIFY(f.files().isEmpty());

@@ -412,7 +412,8 @@ private slots:
     }
 
     // A query of the third window failing, or a stop in the second: the run ends there with the
-    // lines before it, as when one reader reads in turn.
+    // lines before it, as when one reader reads in turn (after a failure, those of the files put
+    // in place: files of 300 lines, so that some are whole before it).
     void failureOrStopAhead_data() {
         QTest::addColumn<QString>("marker");
         QTest::addColumn<int>("stopAt");
@@ -427,10 +428,11 @@ private slots:
         QFETCH(int, end);
         EbayUsedPartsOptions o = defaults();
         o.selection.brands = {Bulk, Bosch};
+        o.lineLimit = QStringLiteral("300");
         const RunResult inTurn = runWith(o, 1, marker, stopAt);
         QCOMPARE(int(inTurn.end), end);
         const int lines = int(inTurn.lines());
-        QVERIFY2(lines > 1000 && lines < BulkArticles, qPrintable(QString::number(lines)));
+        QVERIFY2(lines > 600 && lines < BulkArticles, qPrintable(QString::number(lines)));
         for (int readers : {2, 4}) {
             const RunResult ahead = runWith(o, readers, marker, stopAt);
             QCOMPARE(ahead.end, inTurn.end);
@@ -513,6 +515,49 @@ private slots:
                               start +
                               "\"F 026 \"\"X\"\"\";\"5901234123457\";0;\"New\";\"New\";\"\";"
                               "\"Thread : M10 \"\"fine\"\"\"\r\n"));
+    }
+
+    // The spare-parts block writes the description and the item specifics the spare-parts page asks
+    // for, as the spare parts table writes them.
+    void partsBlockDescriptionAndSpecifics() {
+        EbayRunFixture f = fixture();
+        EbayUsedPartsOptions o = defaults();
+        o.selection.brands = {Bosch};
+        o.kTypeForm = Form::List;
+        o.note = false;
+        o.partsColumns = true;
+        EbayArticleOptions& a = o.article;
+        a.description = a.itemSpecifics = a.specBrand = true;
+        a.bannerLink = QStringLiteral("https://tarvelo.example/");
+        a.bannerPicture = QStringLiteral("https://tarvelo.example/b.gif");
+        a.nameBrand = QStringLiteral("Brand");
+        o.parts.descriptionHeader = QStringLiteral("Description");
+        o.parts.specificsHeader = QStringLiteral("SellerTags");
+        EbayRunServices s = f.services();
+        QCOMPARE(EbayTableUsedParts::run(o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        const QByteArray block = ";\"<P align=\"\"center\"\"><a href=\"\"https://tarvelo.example/\"\"><IMG border=0 "
+                                 "src=\"\"https://tarvelo.example/b.gif\"\"></a></P>\";\"<ItemSpecifics><NameValueList>"
+                                 "<Name><![CDATA[Brand]]></Name><Value><![CDATA[BOSCH]]></Value><Source>ItemSpecific"
+                                 "</Source></NameValueList></ItemSpecifics>\"";
+        QVERIFY(sameBytes(f.file("TableDataUsedCarsForParts_BOSCH_1.csv"),
+                          "SKU;Fitments;Description;SellerTags\r\n"
+                          "\"100\";\"1001\n1002\n1003\"" + block + "\r\n"
+                          "\"101\";\"1004\"" + block + "\r\n"));
+    }
+
+    // The names of the vehicle fields come from the header edits: element text, escaped.
+    void vehicleXmlEscapesTheNames() {
+        EbayRunFixture f = fixture();
+        EbayUsedPartsOptions o = defaults();
+        o.selection.brands = {Bosch};
+        o.vehicles = true;
+        o.vehicleForm = Form::Xml;
+        o.makeHeader = QStringLiteral("Make & <Model>");
+        EbayRunServices s = f.services();
+        QCOMPARE(EbayTableUsedParts::run(o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        const QByteArray bytes = f.file("TableDataUsedCarsForParts_BOSCH_1.csv");
+        QVERIFY(bytes.contains("<Name>Make &amp; &lt;Model&gt;</Name><Value><![CDATA[AUDI]]>"));
+        QVERIFY(!bytes.contains("Make & <Model>"));
     }
 
     // Remote pictures: every address in one cell and the first in its own, before the vehicles.

@@ -15,10 +15,12 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -67,6 +69,7 @@ struct Opened {
 };
 
 } // namespace
+Q_DECLARE_METATYPE(LocalHttpServer::Route)
 
 // The editors of the title composer, the additional-row grids and the sample download of the
 // category workbook, driven through the window's controls.
@@ -240,11 +243,11 @@ private slots:
         const QByteArray root = (pictures + u'/').toUtf8();
         QCOMPARE(
             readBytes(folder + QStringLiteral("TableDataImagesForParts_BOSCH_1.csv")),
-            "SKU;ItemID;Item.ExportedImages\r\n100;123456789012;\"" + root + "\\10/100.jpg*" + root +
-                "\\10/100.3.jpg*|"
-                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data\\\\10/100.jpg\"\" "
+            "SKU;ItemID;Item.ExportedImages\r\n100;123456789012;\"" + root + "10/100.jpg*" + root +
+                "10/100.3.jpg*|"
+                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"1\"\" PST_Url=\"\"Data/10/100.jpg\"\" "
                 "PictureStorageType=\"\"1\"\"/>%0d%0a*"
-                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data\\\\10/100.3.jpg\"\" "
+                "<Image Extension=\"\"jpg\"\" Url=\"\"\"\" Position=\"\"2\"\" PST_Url=\"\"Data/10/100.3.jpg\"\" "
                 "PictureStorageType=\"\"1\"\"/>%0d%0a*\"\r\n");
         QVERIFY(o.frame.prompter.verify());
     }
@@ -323,6 +326,56 @@ private slots:
         QCOMPARE(o.frame.opener.opened.last(), QStringLiteral("file:") + path);
         QVERIFY(w.isEnabled());
         QVERIFY(o.frame.prompter.verify());
+    }
+
+    // A download that brings no workbook keeps the earlier one: an error page sent with 200 is
+    // told to the operator and nothing is opened; a silent server is ended by closing the window,
+    // which stays open, long before the deadline, and without a message.
+    void categoriesDownloadKeepsTheEarlierWorkbook_data() {
+        QTest::addColumn<LocalHttpServer::Route>("route");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("an error page with 200")
+            << LocalHttpServer::Route{.body = "<html><body><h1>Service unavailable</h1></body></html>",
+                                      .contentType = {}}
+            << false
+            << "The server sent no Excel workbook (perhaps a page of an error), the file [CategoriesEbay.xls] is not "
+               "replaced !";
+        QTest::addRow("a silent server, the window closed")
+            << LocalHttpServer::Route{.mode = LocalHttpServer::Mode::Silent} << true << QString();
+    }
+    void categoriesDownloadKeepsTheEarlierWorkbook() {
+        QFETCH(LocalHttpServer::Route, route);
+        QFETCH(bool, close);
+        QFETCH(QString, message);
+        LocalHttpServer site;
+        QVERIFY(site.start());
+        site.route(QStringLiteral("/download/CategoriesEbay.xls"), route);
+        Opened o;
+        TForm5& w = *o.w;
+        w.setSiteAddress(site.url(QString()));
+        w.referenceFiles().setDownloadDeadline(std::chrono::seconds(30));
+        const QString path = o.frame.programFolder.file(QStringLiteral("CategoriesEbay.xls"));
+        const QByteArray before = readBytes(path);
+        QVERIFY(!before.isEmpty());
+        o.frame.prompter.expect(QStringLiteral("In the folder ["), Prompter::Answer::Yes);
+        if (!message.isEmpty())
+            o.frame.prompter.expect(message);
+        const qsizetype opened = o.frame.opener.opened.size();
+        if (close)
+            QTimer::singleShot(300, &w, [&w] { w.close(); });
+        QElapsedTimer t;
+        t.start();
+        w.categories->SpeedButton15->click();
+        QVERIFY(t.elapsed() < 10000);
+        QCOMPARE(readBytes(path), before);
+        QCOMPARE(o.frame.opener.opened.size(), opened);
+        QVERIFY(w.isVisible() && w.isEnabled());
+        QStringList left = QDir(o.frame.programFolder.path())
+                               .entryList({QStringLiteral(".CategoriesEbay.xls.*")}, QDir::Files | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+        QString why;
+        QVERIFY2(o.frame.prompter.verify(&why), qPrintable(why));
     }
 };
 

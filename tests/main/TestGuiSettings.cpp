@@ -51,6 +51,23 @@ void loadInto(TForm7& w, const QString& path, const QByteArray& bytes) {
     SettingsBinder(w).load(ini);
 }
 
+// The keys a close leaves in the file, by section ("[SECTION]" lines, then one key a line).
+QList<std::pair<QString, QString>> writtenKeys() {
+    QList<std::pair<QString, QString>> keys;
+    QString section;
+    const QList<QByteArray> lines = readBytes(QStringLiteral(TARVELO_TEST_DATA "/written-settings-keys.txt")).split('\n');
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('['))
+            section = QString::fromLatin1(line.mid(1, line.size() - 2));
+        else
+            keys.append({section, QString::fromLatin1(line)});
+    }
+    return keys;
+}
+
 } // namespace
 
 class TestGuiSettings : public QObject {
@@ -64,6 +81,8 @@ private slots:
     void keptLanguageAndCountryOnlyWhenSaved();
     void listFamilies();
     void missingControlIsSkipped();
+    void everyWrittenKeyIsReadBack_data();
+    void everyWrittenKeyIsReadBack();
 };
 
 void TestGuiSettings::everyKeyNamesOneControl() {
@@ -297,6 +316,73 @@ void TestGuiSettings::missingControlIsSkipped() {
     QCOMPARE(w->control<QCheckBox>(QStringLiteral("Edit2")), nullptr); // wrong class counts as missing
     loadInto(*w, f.settingsPath(), "[PREVIOUS_SETTINGS]\r\nTableBrands_Edit1=42\r\n");
     QCOMPARE(w->brandsPage().Edit2->text(), QStringLiteral("42"));
+}
+
+// Every key a close writes comes back at the next start away from its default, paths outside the
+// code page among them. Two coupled boxes cannot both leave their defaults at once: each row
+// names the one it keeps at its default.
+void TestGuiSettings::everyWrittenKeyIsReadBack_data() {
+    QTest::addColumn<QByteArray>("atDefault");
+    QTest::addRow("CheckBox166 at its default") << QByteArray("TableUsedPartsForCars_Check25");
+    QTest::addRow("CheckBox105 at its default") << QByteArray("TableUsedPartsForCars_Check14");
+}
+
+void TestGuiSettings::everyWrittenKeyIsReadBack() {
+    QFETCH(QByteArray, atDefault);
+    const QString foreign = QString::fromUtf8("/srv/J\xc3\xbcrgen \xe4\xb8\xad/");
+    QHash<QString, QString> given; // section/key -> value
+    QHash<QString, QString> defaults;
+    const QList<std::pair<QString, QString>> keys = writtenKeys();
+    QVERIFY(keys.size() > 300);
+    for (const auto& [section, key] : keys) {
+        const QString where = section + u'/' + key;
+        const SettingsKeys::Key* k = nullptr;
+        for (const auto& candidate : SettingsKeys::previousSettings())
+            if (section == Previous && key == QLatin1String(candidate.key))
+                k = &candidate;
+        QString value;
+        if (k && qstrcmp(k->key, atDefault.constData()) == 0)
+            value = QString::fromLatin1(k->defaultValue);
+        else if (k && k->kind == Kind::ListItems)
+            value = QStringLiteral("2");
+        else if (k && k->kind == Kind::SortRadio)
+            value = QStringLiteral("2");
+        else if (k && qstrcmp(k->key, "TableUsedPartsForCars_Check25") == 0)
+            value = QStringLiteral("1");
+        else if (k)
+            value = QString::fromLatin1(otherValue(*k));
+        else if (key == QLatin1String("PATH_IRFANVIEW"))
+            value = foreign + QStringLiteral("i_view.exe");
+        else if (key == QLatin1String("SAVESETTING"))
+            value = QStringLiteral("1");
+        else if (key.startsWith(QLatin1String("USS")))
+            value = QStringLiteral("16");
+        else
+            value = foreign + key; // a list item
+        given.insert(where, value);
+        if (k)
+            defaults.insert(where, QString::fromLatin1(k->defaultValue));
+    }
+    // Through the settings layer, so the paths outside the code page are stored as it stores them.
+    MainWindowFixture f;
+    IniFile file(f.settingsPath());
+    for (const auto& [section, key] : keys)
+        file.writeString(section, key, given.value(section + u'/' + key));
+    QVERIFY(file.save());
+    {
+        TForm7 w(f.services(), f.state, f.catalogue);
+        QVERIFY(w.close());
+    }
+    IniFile back(f.settingsPath());
+    QVERIFY(back.load());
+    for (const auto& [section, key] : keys) {
+        const QString where = section + u'/' + key;
+        const QString value = back.readString(section, key);
+        QVERIFY2(value == given.value(where),
+                 qPrintable(where + QStringLiteral(" came back as \"") + value + QStringLiteral("\"")));
+        if (defaults.contains(where) && key.toLatin1() != atDefault)
+            QVERIFY2(value != defaults.value(where), qPrintable(where + QStringLiteral(" keeps its default")));
+    }
 }
 
 QTEST_MAIN(TestGuiSettings)

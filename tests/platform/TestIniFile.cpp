@@ -144,6 +144,29 @@ private slots:
         QCOMPARE(ini.readInteger(QStringLiteral("S"), QStringLiteral("K"), -7), expected);
     }
 
+    // A list's count reads no further than the keys of its section: a count of two billion in a
+    // file of a few keys must not make its reader look up two billion items.
+    void countIsBoundByTheSection_data() {
+        QTest::addColumn<QByteArray>("count");
+        QTest::addColumn<int>("expected");
+        QTest::addRow("within the keys") << QByteArray("2") << 2;
+        QTest::addRow("more than the items, within the keys") << QByteArray("4") << 4;
+        QTest::addRow("largest int") << QByteArray("2147483647") << 5;
+        QTest::addRow("negative") << QByteArray("-3") << 0;
+        QTest::addRow("not a number gives the default") << QByteArray("x") << 1;
+    }
+    void countIsBoundByTheSection() {
+        QFETCH(QByteArray, count);
+        QFETCH(int, expected);
+        const QString path = m_dir.filePath(QStringLiteral("count.ini"));
+        QVERIFY(writeBytes(path, "[L]\r\nCountList=" + count + "\r\nItem#0=a\r\nItem#1=b\r\n; note\r\n\r\n"
+                                 "CheckItem#0=1\r\nCheckItem#1=0\r\n[M]\r\nX=1\r\n"));
+        IniFile ini(path);
+        QVERIFY(ini.load());
+        QCOMPARE(ini.readCount(QStringLiteral("L"), QStringLiteral("CountList"), 1), expected);
+        QCOMPARE(ini.readCount(QStringLiteral("none"), QStringLiteral("CountList"), 3), 0);
+    }
+
     void longValueIsCut() {
         const QString path = m_dir.filePath(QStringLiteral("long.ini"));
         QVERIFY(writeBytes(path, "[S]\r\nK=\"" + QByteArray(3000, 'x') + "\"\r\nL=" + QByteArray(2047, 'y') + "\r\n"));
@@ -191,6 +214,10 @@ private slots:
         QTest::addRow("line break written as a blank")
             << "PREVIOUS_SETTINGS" << "MainTableParts_Edit3" << "a\r\n[SET_QVR]\nb"
             << QByteArray("MainTableParts_Edit3=http://") << QByteArray("MainTableParts_Edit3=a  [SET_QVR] b");
+        QTest::addRow("path outside the code page in plain ASCII")
+            << "SETCONVERT" << "PATH_IRFANVIEW" << QString::fromUtf8("/opt/J\xc3\xbcrgen \xd0\x96/view.exe")
+            << QByteArray("PATH_IRFANVIEW=C:\\Program Files\\IrfanView\\i_view32.exe")
+            << QByteArray("PATH_IRFANVIEW=UTF-8''/opt/J%C3%BCrgen%20%D0%96/view.exe");
     }
     void changesOneLineOnly() {
         QFETCH(QString, section);
@@ -329,7 +356,11 @@ private slots:
         QTest::addRow("blank separator is lost") << " " << "";
         QTest::addRow("padding is lost") << "  x y  " << "x y";
         QTest::addRow("enclosing quotes are lost") << "\"q\"" << "q";
-        QTest::addRow("outside the code page") << QString::fromUtf8("a\xe4\xb8\xad") << "a?";
+        QTest::addRow("outside the code page") << QString::fromUtf8("a\xe4\xb8\xad") << QString::fromUtf8("a\xe4\xb8\xad");
+        QTest::addRow("path outside the code page, padded, quoted")
+            << QString::fromUtf8(" '/home/J\xc3\xbcrgen_ebay/ 100%' ") << QString::fromUtf8(" '/home/J\xc3\xbcrgen_ebay/ 100%' ");
+        QTest::addRow("line break outside the code page") << QString::fromUtf8("\xc3\xbc\r\nx") << QString::fromUtf8("\xc3\xbc\r\nx");
+        QTest::addRow("plain text starting like the encoded form") << "UTF-8''a%41" << "UTF-8''a%41";
     }
     void roundTrip() {
         QFETCH(QString, written);

@@ -4,10 +4,12 @@
 #include "platform/RunGuard.h"
 #include "selection/ui/SelectionList.h"
 #include "site/ui/SiteController.h"
+#include "site/SiteLog.h"
 #include "site/ui/TForm3.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +108,37 @@ private slots:
         QCOMPARE(readBytes(path), secondSave);
         QCOMPARE(fx.opener.opened, QStringList({QStringLiteral("file:") + path, QStringLiteral("file:") + path}));
         QVERIFY(fx.prompter.verify());
+    }
+
+    // A log line costs the same at line 30,000 as at line 1, so a long build reaches the log's
+    // rotation: with a counter line rewritten between the lines and the window's events processed
+    // after each, as a build does, 30,000 lines take seconds, not the quarter of an hour a list that
+    // lays itself out again at every line takes.
+    void logLinesCostTheSame() {
+        TForm3 form3;
+        form3.show();
+        SiteLog& log = form3.log();
+        SiteLogLine counter(log, QStringLiteral("count : 0"));
+        QElapsedTimer clock;
+        clock.start();
+        const int lines = 30000;
+        for (int i = 1; i < lines; ++i) {
+            log.append(QStringLiteral("     process of creating a table of choice spare parts for car : [%1]").arg(i));
+            counter.set(QStringLiteral("count : %1").arg(i));
+            QCoreApplication::processEvents();
+            if (i % 1000 == 0 && clock.elapsed() > 30000)
+                QFAIL(qPrintable(QStringLiteral("%1 lines took %2 ms").arg(i).arg(clock.elapsed())));
+        }
+        // Reads see every line at once; the list has them after the window's next events.
+        QCOMPARE(log.count(), lines);
+        QCOMPARE(log.line(0), QStringLiteral("count : 29999"));
+        QCOMPARE(log.line(lines - 1),
+                 QStringLiteral("     process of creating a table of choice spare parts for car : [29999]"));
+        log.selectLast();
+        QTRY_COMPARE(form3.ListBox1->count(), lines);
+        QCOMPARE(form3.ListBox1->item(0)->text(), QStringLiteral("count : 29999"));
+        QCOMPARE(form3.ListBox1->currentRow(), lines - 1);
+        qInfo("%d lines in %lld ms", lines, clock.elapsed());
     }
 
     // A whole build in the run window; closing it is refused at every moment the build lets the

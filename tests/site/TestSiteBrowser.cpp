@@ -52,7 +52,15 @@ class TestSiteBrowser : public QObject {
     Q_OBJECT
 
 private slots:
+    void pagesInChromium_data() {
+        QTest::addColumn<QString>("charset");
+        QTest::addRow("utf-8") << "utf-8";
+        QTest::addRow("windows-1251") << "windows-1251";
+    }
+    // The site as Chromium reads it: whole pages, every link inside the site to a file of it, and
+    // the texts the same as in the site built in UTF-8 (Cyrillic, and a letter the charset lacks).
     void pagesInChromium() {
+        QFETCH(QString, charset);
         QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
         if (chromium.isEmpty()) {
             if (qEnvironmentVariableIsSet("CI"))
@@ -63,14 +71,29 @@ private slots:
         SiteTestContext t;
         useDemoCatalogue(t, f);
         writeDemoAssets(t.path(QStringLiteral("assets")));
-        QVERIFY(QDir().mkpath(t.path(QStringLiteral("site"))));
-        SiteRun run(t.ctx, demoSiteOptions(t.path(QStringLiteral("site")), t.path(QStringLiteral("assets"))));
-        QCOMPARE(run.GenerateSite(), SiteRun::End::Completed);
-        const QString build = t.path(QStringLiteral("site/build/"));
+        // The site in the charset, and beside it the same site in UTF-8.
+        QStringList builds;
+        for (const QString& set : {charset, QStringLiteral("utf-8")}) {
+            const QString folder = t.path(QStringLiteral("site-") + set);
+            QVERIFY(QDir().mkpath(folder));
+            SiteOptions o = demoSiteOptions(folder, t.path(QStringLiteral("assets")));
+            o.charset = set;
+            o.carBrands[0].text = QString::fromUtf8("\xD0\x93\xD0\x9E\xD0\x9B\xD0\xAC\xD0\xA4 IV (1J1)");
+            o.backToBrand = QString::fromUtf8("\xD0\x9C\xD0\xB0\xD1\x80\xD0\xBA\xD0\xB8 \xCE\xA9 ");
+            SiteRun run(t.ctx, o);
+            QCOMPARE(run.GenerateSite(), SiteRun::End::Completed);
+            builds << folder + QStringLiteral("/build/");
+        }
+        const QString build = builds[0];
         const QStringList pages = QDir(build).entryList({QStringLiteral("*.html")});
         QVERIFY(pages.size() > 5);
+        QCOMPARE(QDir(builds[1]).entryList({QStringLiteral("*.html")}), pages);
+        QStringList frames;
+        for (const QString& b : builds)
+            for (const QString& page : pages)
+                frames << b + page;
         const QString harness = t.path(QStringLiteral("harness.html"));
-        writeBytes(harness, harnessPage(build, pages));
+        writeBytes(harness, harnessPage(QString(), frames));
 
         QProcess p;
         p.start(chromium, chromiumFlags(t.path(QStringLiteral("profile"))) +
@@ -86,7 +109,17 @@ private slots:
         QJsonParseError error{};
         const QJsonArray doms = QJsonDocument::fromJson(m.captured(1).toUtf8(), &error).array();
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-        QCOMPARE(doms.size(), pages.size());
+        QCOMPARE(doms.size(), 2 * pages.size());
+
+        const QString declared = QStringLiteral("charset=") + charset;
+        const QString golf = QString::fromUtf8("\xD0\x93\xD0\x9E\xD0\x9B\xD0\xAC\xD0\xA4 IV (1J1)");
+        for (int i = 0; i < pages.size(); ++i) {
+            QString dom = doms[i].toString();
+            QVERIFY2(dom.contains(declared), qPrintable(pages[i]));
+            dom.replace(declared, QStringLiteral("charset=utf-8"));
+            QVERIFY2(dom == doms[pages.size() + i].toString(), qPrintable(pages[i] + QStringLiteral(": ") + dom.left(600)));
+        }
+        QVERIFY(doms[int(pages.indexOf(QStringLiteral("index.html")))].toString().contains(golf));
 
         static const QRegularExpression link(QStringLiteral("<(?:a|img|link|script)\\b[^>]*?(?:href|src)=\"([^\"]+)\""));
         int links = 0, partsPages = 0;

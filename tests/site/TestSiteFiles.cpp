@@ -25,6 +25,19 @@ struct HeadCase {
     QStringList js;
     QByteArray expected;
 };
+// Every copy from the k-th on fails, as on a disk that stays full.
+class FullDiskFileOps : public FaultyFileOps {
+public:
+    int failCopiesFrom = 0;
+    WriteResult copyFile(const QString& from, const QString& to) override {
+        if (++copies >= failCopiesFrom)
+            return WriteResult::failure(sysErrno);
+        return m_real.copyFile(from, to);
+    }
+
+private:
+    SystemFileOps m_real;
+};
 } // namespace
 Q_DECLARE_METATYPE(HeadCase)
 
@@ -38,15 +51,15 @@ private slots:
             << HeadCase{.expected = DocType + "\r<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\r"
                                                "<head>\r<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\" />\r"
                                                "\r\r\r" + Generator + "\r\r\r\r</head>\r<body>\r"};
-        QTest::addRow("two scripts, no sheet; charset and language as typed")
+        QTest::addRow("two scripts, one name with a blank, no sheet; charset and language as typed")
             << HeadCase{.language = QStringLiteral("ru"),
                         .charset = QStringLiteral("windows-1251"),
-                        .js = {QStringLiteral("a.js"), QStringLiteral("b.js")},
+                        .js = {QStringLiteral("a.js"), QStringLiteral("my script.js")},
                         .expected = DocType + "\r<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"ru\" lang=\"ru\">\r"
                                               "<head>\r<meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\" />\r"
                                               "\r\r\r" + Generator + "\r\r"
-                                              "\r<script type=\"text/javascript\" src=js/a.js></script>"
-                                              "\r<script type=\"text/javascript\" src=js/b.js></script>\r"
+                                              "\r<script type=\"text/javascript\" src=\"js/a.js\"></script>"
+                                              "\r<script type=\"text/javascript\" src=\"js/my script.js\"></script>\r"
                                               "\r</head>\r<body>\r"};
         QTest::addRow("name, own keywords, icon and a sheet; operator text kept, quotes in attributes")
             << HeadCase{.namePage = QStringLiteral("  Parts & <b>more</b> \"x\" "),
@@ -212,20 +225,126 @@ private slots:
         QVERIFY(QDir().mkpath(tree.build()));
         // A letter windows-1251 has and one it lacks: both kept.
         const QString text = QStringLiteral("<p>") + QChar(0x0416) + QChar(0x03A9) + QStringLiteral("</p>\r<p>2</p>");
-        WriteSitePage(t.ctx, tree, QStringLiteral("parts_1"), text);
+        WriteSitePage(t.ctx, tree, QStringLiteral("parts_1"), SitePageCodec(), text);
         QCOMPARE(readBytes(tree.page(QStringLiteral("parts_1"))), QByteArray("<p>\xD0\x96\xCE\xA9</p>\r<p>2</p>\r\n"));
 
         // A failed write leaves the earlier page and reports the system's reason.
         t.files.failWriteAt = t.files.writes + 1;
         t.files.sysErrno = ENOSPC;
         try {
-            WriteSitePage(t.ctx, tree, QStringLiteral("parts_1"), QStringLiteral("new"));
+            WriteSitePage(t.ctx, tree, QStringLiteral("parts_1"), SitePageCodec(), QStringLiteral("new"));
             QFAIL("no error");
         } catch (const SiteError& e) {
             QVERIFY2(e.message().contains(WriteResult::failure(ENOSPC).text), qPrintable(e.message()));
         }
         QCOMPARE(readBytes(tree.page(QStringLiteral("parts_1"))), QByteArray("<p>\xD0\x96\xCE\xA9</p>\r<p>2</p>\r\n"));
-        QCOMPARE(QDir(tree.build()).entryList(QDir::Files), QStringList{QStringLiteral("parts_1.html")});
+        QCOMPARE(QDir(tree.build()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("parts_1.html")});
+    }
+
+    void pageCharset_data() {
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        const QString golf = QString::fromUtf8("\xD0\x93\xD0\x9E\xD0\x9B\xD0\xAC\xD0\xA4 IV (1J1)"); // ГОЛЬФ IV (1J1)
+        const QString omega = QString(QChar(0x03A9));
+        const QString smile = QString::fromUcs4(U"\U0001F600");
+        QTest::addRow("utf-8") << "utf-8" << golf + omega
+                               << QByteArray("\xD0\x93\xD0\x9E\xD0\x9B\xD0\xAC\xD0\xA4 IV (1J1)\xCE\xA9");
+        QTest::addRow("windows-1251, a letter it lacks as a reference")
+            << "windows-1251" << golf + omega << QByteArray("\xC3\xCE\xCB\xDC\xD4 IV (1J1)&#937;");
+        QTest::addRow("a label in another case, with blanks") << " Windows-1251 " << golf << QByteArray("\xC3\xCE\xCB\xDC\xD4 IV (1J1)");
+        QTest::addRow("koi8-r") << "koi8-r" << golf.left(2) << QByteArray("\xE7\xEF");
+        QTest::addRow("a character beyond 16 bits is one reference")
+            << "windows-1251" << QStringLiteral("a") + smile + QStringLiteral("b") << QByteArray("a&#128512;b");
+        QTest::addRow("latin1 is read as windows-1252") << "iso-8859-1" << QString::fromUtf8("\xC3\xA9\xE2\x82\xAC")
+                                                         << QByteArray("\xE9\x80");
+        QTest::addRow("shift_jis") << "shift_jis" << QString::fromUtf8("\xE6\x97\xA5") << QByteArray("\x93\xFA");
+        // Labels no browser knows: it guesses, so only ASCII goes out.
+        QTest::addRow("a list item with a comment") << "iso-8859-1 / latin1" << golf.left(1) + QStringLiteral("&")
+                                                    << QByteArray("&#1043;&");
+        QTest::addRow("utf-7") << "utf-7" << golf.left(1) << QByteArray("&#1043;");
+        // Browsers read a page that declares UTF-16 in its head as UTF-8.
+        QTest::addRow("iso-10646-ucs-2") << "iso-10646-ucs-2" << golf.left(1) << QByteArray("\xD0\x93");
+    }
+    void pageCharset() {
+        QFETCH(QString, charset);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(SitePageCodec(charset).encode(text), bytes);
+        // The page is written in it, whole.
+        SiteTestContext t;
+        const SiteTree tree{t.path(QStringLiteral("site/"))};
+        QVERIFY(QDir().mkpath(tree.build()));
+        const SiteHeadBase head = siteHeadBase(QStringLiteral("en"), charset);
+        WriteSitePage(t.ctx, tree, QStringLiteral("model_1"), head.codec, text);
+        QCOMPARE(readBytes(tree.page(QStringLiteral("model_1"))), bytes + "\r\n");
+    }
+
+    void stagedPages() {
+        SiteTestContext t;
+        const SiteTree tree{t.path(QStringLiteral("site/"))};
+        QVERIFY(QDir().mkpath(tree.build()));
+        // The operator's own files, hidden or not, even one named like an old temporary page.
+        QVERIFY(writeBytes(tree.build() + QStringLiteral(".htaccess"), "deny"));
+        QVERIFY(writeBytes(tree.build() + QStringLiteral("notes.html.part"), "mine"));
+        StageSitePage(t.ctx, tree, QStringLiteral("parts_7"), SitePageCodec(), QStringLiteral("seven"));
+        StageSitePage(t.ctx, tree, QStringLiteral("parts_8"), SitePageCodec(), QStringLiteral("eight"));
+        const QStringList before = QDir(tree.build()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QCOMPARE(before, QStringList({QStringLiteral(".htaccess"), QStringLiteral(".parts_7.html.tarvelo-part"),
+                                      QStringLiteral(".parts_8.html.tarvelo-part"), QStringLiteral("notes.html.part")}));
+        PlaceSitePage(t.ctx, tree, QStringLiteral("parts_7"));
+        QCOMPARE(readBytes(tree.page(QStringLiteral("parts_7"))), QByteArray("seven\r\n"));
+        // What a stopped or killed build left: only the marked file goes.
+        RemoveStagedSitePages(tree);
+        QCOMPARE(QDir(tree.build()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({QStringLiteral(".htaccess"), QStringLiteral("notes.html.part"),
+                              QStringLiteral("parts_7.html")}));
+    }
+
+    void diskFullAskedOnce_data() {
+        QTest::addColumn<bool>("answerYes");
+        QTest::addRow("Yes: the later failures are logged") << true;
+        QTest::addRow("No: the log says why the build ends") << false;
+    }
+    void diskFullAskedOnce() {
+        QFETCH(bool, answerYes);
+        SiteTestContext t;
+        FullDiskFileOps files;
+        files.failCopiesFrom = 2;
+        files.sysErrno = ENOSPC;
+        SiteContext full{t.prompter, t.log, t.host, t.catalogue, t.opener, files, t.clock, t.ids,
+                         WindowLanguage::English, QString()};
+        const SiteTree tree{t.path(QStringLiteral("site/"))};
+        QVERIFY(QDir().mkpath(tree.site));
+        QVERIFY(MakeSiteFolders(full, tree));
+        SiteOptions o;
+        for (const char* name : {"a.css", "b.css", "c.css", "d.css"}) {
+            QVERIFY(writeBytes(t.path(QString::fromLatin1(name)), "x"));
+            o.kind(SitePageKind::Types).css << t.path(QString::fromLatin1(name));
+        }
+        t.prompter.expect(QStringLiteral("Error while exporting data [") + WriteResult::failure(ENOSPC).text +
+                              QStringLiteral("]. Continue to export ?"),
+                          answerYes ? Prompter::Answer::Yes : Prompter::Answer::No);
+        t.log.clear();
+        SiteHeadBase head;
+        QCOMPARE(CopySiteAssets(full, tree, o, {SitePageKind::Types}, head), answerYes);
+        QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.surprises().join(QLatin1Char('\n'))));
+        QStringList errors;
+        for (const QString& line : std::as_const(t.log.rows))
+            if (line.contains(QStringLiteral("[error:")))
+                errors << line;
+        if (answerYes) {
+            QCOMPARE(errors.size(), 3);
+            for (int i = 0; i < 3; ++i)
+                QVERIFY2(errors[i].startsWith(QStringLiteral("   [error:CopySiteAssets] File [") +
+                                              t.path(QString::fromLatin1("bcd").mid(i, 1) + QStringLiteral(".css]"))),
+                         qPrintable(errors[i]));
+        } else {
+            QCOMPARE(errors.size(), 2);
+            QVERIFY2(errors[1].contains(WriteResult::failure(ENOSPC).text) &&
+                         errors[1].contains(QStringLiteral("stopped")),
+                     qPrintable(errors[1]));
+        }
     }
 
     void escaping() {

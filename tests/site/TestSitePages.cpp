@@ -2,9 +2,12 @@
 
 #include "site/SiteHomePage.h"
 #include "site/SiteLog.h"
+#include "site/SitePages.h"
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 // Whole pages, byte for byte, over a catalogue of a handful of rows: one vehicle brand with two
 // models and three types, one type with three parts in two product groups. Catalogue texts hold
@@ -236,7 +239,7 @@ const QByteArray PartsPage =
     "<hr>\r<a class=\"linktopmain\" href=\"#topmain\">UP</a>\r<a name=\"top(1)\"></a>\r"
     "<h2 class=\"nameparts\">Brake pad</h2>\r<div class=\"listparts\"><table class=\"tablelistparts\">\r" +
     PartsHeader +
-    partRow("info/img/1/1001.jpg", "http://shop.example/cart?x=1&id=1001;H&amp;R;h=482652503C313E", "P&lt;1&gt;",
+    partRow("info/img/1/1001.jpg", "http://shop.example/cart?x=1&id=1001;H%26R;h=482652503C313E", "P&lt;1&gt;",
             "H&amp;R", "Pad set &quot;front&quot;", "4006633001",
             "<div class=\"criteriatermsousefortable_listselectparts\"><table class=\"internal_table\">\r<tr>\r"
             "   <td class=\"criteria\">Fitting position</td><td class=\"value\">Front axle</td></tr>"
@@ -246,14 +249,14 @@ const QByteArray PartsPage =
             "<tr><td class=\"criteria\">\r\n"
             "&nbsp;</td><td class=\"value\">x&quot;y</td></tr><tr><td class=\"criteria\">\r\n"
             "</td>\r</tr>\r</table></div>") +
-    partRow("info/img/none.gif", "http://shop.example/cart?x=1&id=1002;" + Bosh + ";h=C1CED83020393836", "0 986", Bosh,
+    partRow("info/img/none.gif", "http://shop.example/cart?x=1&id=1002;%D0%91%D0%9E%D0%A8;h=C1CED83020393836", "0 986", Bosh,
             Pads, "&nbsp;", "&nbsp;", "&nbsp;") +
     "</table></div>\r"
     // the second group's table
     "<hr>\r<a class=\"linktopmain\" href=\"#topmain\">UP</a>\r<a name=\"top(2)\"></a>\r"
     "<h2 class=\"nameparts\">Oil filter</h2>\r<div class=\"listparts\"><table class=\"tablelistparts\">\r" +
     PartsHeader +
-    partRow("info/img/none.gif", "http://shop.example/cart?x=1&id=2003;H&amp;R;h=4826524F462D33", "OF-3", "H&amp;R",
+    partRow("info/img/none.gif", "http://shop.example/cart?x=1&id=2003;H%26R;h=4826524F462D33", "OF-3", "H&amp;R",
             "Filter", "&nbsp;", "&nbsp;", "&nbsp;") +
     "</table></div>\r\r\r</body></html>\r\n";
 
@@ -490,6 +493,64 @@ private slots:
         QCOMPARE(codes, c.codes);
     }
 
+    void buyUrl_data() {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("url");
+        // The address and separators are the operator's, as typed; brand and code are data.
+        QTest::addRow("plain") << "BOSCH" << "0 986" << "http://shop.example/cart?x=1&id=5;BOSCH&c=0%20986";
+        QTest::addRow("& in the brand starts no parameter") << "H&R" << "P1" << "http://shop.example/cart?x=1&id=5;H%26R&c=P1";
+        QTest::addRow("# in the code cuts nothing off") << "AB" << "12#3/4" << "http://shop.example/cart?x=1&id=5;AB&c=12%233%2F4";
+        QTest::addRow("quotes and markup") << "A\"<B>" << "x=y" << "http://shop.example/cart?x=1&id=5;A%22%3CB%3E&c=x%3Dy";
+        QTest::addRow("Cyrillic as UTF-8") << BoshText << "-._~" << "http://shop.example/cart?x=1&id=5;%D0%91%D0%9E%D0%A8&c=-._~";
+    }
+    void buyUrl() {
+        QFETCH(QString, brand);
+        QFETCH(QString, code);
+        QFETCH(QString, url);
+        SiteOptions o;
+        o.buyLink = true;
+        o.buyAddress = QStringLiteral("http://shop.example/cart?x=1&id=");
+        o.buyArtId = true;
+        o.buyBrand = true;
+        o.buyBrandSeparator = QStringLiteral(";");
+        o.buyCode = true;
+        o.buyCodeSeparator = QStringLiteral("&c=");
+        const QString composed = SitePages::ComposeBuyUrl(o, 5, brand, code);
+        QCOMPARE(composed, url);
+        // What a browser reads from the attribute gives the values back.
+        const QUrlQuery query(QUrl(composed).query());
+        QCOMPARE(QUrl::fromPercentEncoding(query.queryItemValue(QStringLiteral("c"), QUrl::FullyEncoded).toLatin1()), code);
+    }
+
+    // A build stopped at the model pages of a make leaves no parts page of it, staged or placed.
+    void stoppedBeforeThePartsPages() {
+        DemoCatalogueFixture f;
+        fillCatalogue(f);
+        SiteTestContext t;
+        useDemoCatalogue(t, f);
+        const QString assets = t.path(QStringLiteral("assets"));
+        QVERIFY(QDir().mkpath(assets + QStringLiteral("/img")));
+        QVERIFY(writeBytes(assets + QStringLiteral("/parts.css"), "td{}"));
+        QVERIFY(QDir().mkpath(t.path(QStringLiteral("site/build"))));
+        // A page half-written by a killed build.
+        QVERIFY(writeBytes(t.path(QStringLiteral("site/build/.parts_9.html.tarvelo-part")), "<html"));
+        bool partsStaged = false;
+        t.host.onEvents = [&t, &partsStaged](FakeSiteHost& h) {
+            if (h.flag == 1 && !t.log.rows.isEmpty() &&
+                t.log.rows.last() == QStringLiteral("   PROCESS OF CREATING PAGES OF MODEL CARS CHOICE ...")) {
+                h.flag = 0;
+                partsStaged = QFile::exists(t.path(QStringLiteral("site/build/.parts_100.html.tarvelo-part")));
+            }
+        };
+        t.prompter.expect(QStringLiteral("Stop the create files for webshop"), Prompter::Answer::Yes);
+        SiteRun run(t.ctx, goldenOptions(t.path(QStringLiteral("site")), assets));
+        QCOMPARE(run.GenerateSite(), SiteRun::End::Ended);
+        QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.surprises().join(QLatin1Char('\n'))));
+        QVERIFY(partsStaged);
+        QCOMPARE(QDir(t.path(QStringLiteral("site/build"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void logoFileStem_data() {
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QString>("stem");
@@ -538,6 +599,13 @@ private slots:
                         .brands = {six[0], six[1]},
                         .keywords = "B1, B2",
                         .body = "<tr>\r" + noLogo(1, "B1") + noLogo(2, "B2")};
+        QTest::addRow("a make without a name shows its id")
+            << HomeCase{.oneColumn = true,
+                        .columns = QString(),
+                        .logos = false,
+                        .brands = {{QString(), 7, true}, {QStringLiteral("  "), 8, true}},
+                        .keywords = "7, 8",
+                        .body = "<tr>\r" + noLogo(7, "7") + "</tr>\r<tr>\r" + noLogo(8, "8") + "</tr>\r"};
     }
     void homePage() {
         QFETCH(HomeCase, c);

@@ -9,7 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace SqlTableTemplates;
 using Escaping = CsvToSqlOptions::Escaping;
@@ -517,6 +521,35 @@ private slots:
         QVERIFY(readBytes(path("Keep.csv.2.SQL")).contains("VALUES (3);"));
         convert(QStringLiteral("Keep.csv"), csv, {});
         QCOMPARE(present(), (QStringList{"Keep.csv.SQL", "Keep.csv.SQL.1.SQL", "Other.csv.1.SQL"}));
+    }
+
+    // Scripts end with the mode a new file gets under the umask, not a temporary file's private
+    // one, and no hidden part stays behind.
+    void scriptsHaveTheModeOfANewFile_data() {
+        QTest::addColumn<int>("mask");
+        QTest::addRow("umask 022") << 022;
+        QTest::addRow("umask 027") << 027;
+    }
+    void scriptsHaveTheModeOfANewFile() {
+        QFETCH(int, mask);
+        const mode_t old = ::umask(mode_t(mask));
+        const auto restore = qScopeGuard([old] { ::umask(old); });
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(QStringLiteral("Mode.csv")), "KV\r\n1\r\n2\r\n3\r\n");
+        CsvToSqlOptions split;
+        split.split = true;
+        split.statementsPerPart = QStringLiteral("2");
+        ConvertCsvFileToSql(split, dir.filePath(QStringLiteral("Mode.csv")), dir.filePath(QStringLiteral("Mode.csv.SQL")),
+                            QStringLiteral("Mode.csv"));
+        ConvertCsvFileToSql({}, dir.filePath(QStringLiteral("Mode.csv")), dir.filePath(QStringLiteral("One.csv.SQL")),
+                            QStringLiteral("Mode.csv"));
+        const QStringList scripts = {"Mode.csv.1.SQL", "Mode.csv.2.SQL", "One.csv.SQL"};
+        for (const QString& name : scripts) {
+            struct stat st {};
+            QVERIFY2(::stat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0, qPrintable(name));
+            QCOMPARE(int(st.st_mode & 0777), 0666 & ~mask);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), scripts.size() + 1);
     }
 
     void unwritableScriptFails() {

@@ -1,9 +1,12 @@
-// sitebench <tof.dsn> [MFA_ID, default the maker with the most types] [part brands, default 10]
-//           [catalogue readers, default as the program takes them]
-// Builds the site of one vehicle brand with the given number of part brands ticked and every
-// option of the site page on, through the real build, and prints pages per second, the time and
-// the peak memory. Then the sqlite3 shell runs the same catalogue queries the build sent, written
-// to files, and its time and peak are printed beside.
+// sitebench <tof.dsn> [MFA_ID or "all", default the maker with the most types]
+//           [part brands, default 10] [catalogue readers, default as the program takes them]
+//           [--log window|memory]
+// Builds the site of one vehicle brand (or of all) with the given number of part brands ticked and
+// every option of the site page on, through the real build, and prints pages per second, the time
+// and the peak memory. The run log is the run window's own (offscreen, its events processed as
+// the window does) unless "--log memory" keeps it in memory as a headless build would. Then the
+// sqlite3 shell runs the same catalogue queries the build sent, written to files, and its time and
+// peak are printed beside.
 #include "../support/DsnValue.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueCursor.h"
@@ -20,8 +23,9 @@
 #include "site/SiteContext.h"
 #include "site/SiteLog.h"
 #include "site/SiteRun.h"
+#include "site/ui/TForm3.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,7 +66,14 @@ public:
 };
 class PlainHost : public SiteRunHost {
 public:
-    void processEvents() override {}
+    explicit PlainHost(bool events) : m_events(events) {}
+    // As the run window's host: the window gets its messages every few ms.
+    void processEvents() override {
+        if (!m_events || (m_clock.isValid() && m_clock.elapsed() < 5))
+            return;
+        QCoreApplication::processEvents();
+        m_clock.start();
+    }
     int stopFlag() const override { return m_flag; }
     void setStopFlag(int f) override { m_flag = f; }
     void showWorkingSet() override {}
@@ -73,27 +84,61 @@ public:
     void loadIdRanges(IdFilters&) override {}
 
 private:
+    bool m_events;
+    QElapsedTimer m_clock;
     int m_flag = 0;
 };
-// The run log, kept short: only errors are shown.
-class ErrorLog : public MemorySiteLog {
+// The run log: the error lines and the step titles are printed, with the time they came at; every
+// line goes on to the log the build writes (the run window's, or one kept short in memory).
+class PrintingLog : public SiteLog {
 public:
-    ErrorLog() { m_clock.start(); }
+    explicit PrintingLog(SiteLog& inner) : m_inner(inner) { m_clock.start(); }
+    int count() const override { return m_inner.count(); }
+    QString line(int row) const override { return m_inner.line(row); }
     void append(const QString& line) override {
         if (line.contains(QStringLiteral("[error:")))
             std::fprintf(stderr, "%s\n", qPrintable(line));
-        // The step titles, with the time they started at.
         else if (line.contains(QStringLiteral("CREATING")) || line.contains(QStringLiteral("PROCESS")) ||
                  line.contains(QStringLiteral("RESET")))
             std::printf("  %6.2f s %s\n", m_clock.elapsed() / 1000.0, qPrintable(line.trimmed()));
+        ++m_lines;
+        m_inner.append(line);
+    }
+    void insert(int row, const QString& line) override { m_inner.insert(row, line); }
+    void setLine(int row, const QString& line) override { m_inner.setLine(row, line); }
+    void clear() override { m_inner.clear(); }
+    int currentRow() const override { return m_inner.currentRow(); }
+    void setCurrentRow(int row) override { m_inner.setCurrentRow(row); }
+    int part() const override { return m_inner.part(); }
+    void setPart(int part) override { m_inner.setPart(part); }
+    qint64 linesAdded() const { return m_lines; }
+
+private:
+    SiteLog& m_inner;
+    QElapsedTimer m_clock;
+    qint64 m_lines = 0;
+};
+class ShortLog : public MemorySiteLog {
+public:
+    void append(const QString& line) override {
         MemorySiteLog::append(line);
         if (rows.size() > 1000)
             rows.removeFirst();
     }
-
-private:
-    QElapsedTimer m_clock;
 };
+
+// The peak resident size of a running child, from its own high-water mark: the rusage of the
+// children would count this process's size too, inherited through fork. Read while it runs, as
+// the mark goes with the process.
+long childPeakKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
 
 // Every query text the build sends, written to the shell's script as it goes.
 class RecordingCursor : public WrappedCursor {
@@ -130,15 +175,25 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    // The run window is built and shown offscreen unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    bool windowLog = true;
+    const qsizetype logOption = args.indexOf(QStringLiteral("--log"));
+    if (logOption > 0 && logOption + 1 < args.size()) {
+        windowLog = args[logOption + 1] != QLatin1String("memory");
+        args.remove(logOption, 2);
+    }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: sitebench <tof.dsn> [MFA_ID] [part brands]\n");
+        std::fprintf(stderr, "usage: sitebench <tof.dsn> [MFA_ID|all] [part brands] [readers] [--log window|memory]\n");
         return 2;
     }
     const QString database = dsnValue(args[1], QStringLiteral("Database"));
     const QString cs = dsnConnectionString(args[1]);
-    qint64 mfa = args.size() > 2 ? args[2].toLongLong() : 0;
+    const bool allMakes = args.size() > 2 && args[2] == QLatin1String("all");
+    qint64 mfa = args.size() > 2 && !allMakes ? args[2].toLongLong() : 0;
     const int partBrands = args.size() > 3 ? args[3].toInt() : 10;
     const int readers = args.size() > 4 ? args[4].toInt() : 0;
     const int country = 1, language = 4;
@@ -146,14 +201,20 @@ int main(int argc, char** argv) {
     SiteOptions o;
     try {
         CatalogueQuery q(cs);
-        if (mfa == 0) {
-            q.open(QStringLiteral(
-                "SELECT TOF_MODELS.MOD_MFA_ID, count(*) AS N FROM TOF_TYPES JOIN TOF_MODELS ON "
-                "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) GROUP BY TOF_MODELS.MOD_MFA_ID ORDER BY N DESC"));
-            mfa = q.row().integer(0);
+        if (allMakes) {
+            q.open(QStringLiteral("SELECT MFA_ID, MFA_BRAND FROM TOF_MANUFACTURERS ORDER BY MFA_BRAND"));
+            for (; !q.eof(); q.next())
+                o.carBrands.append({q.text(1), q.row().integer(0), true});
+        } else {
+            if (mfa == 0) {
+                q.open(QStringLiteral(
+                    "SELECT TOF_MODELS.MOD_MFA_ID, count(*) AS N FROM TOF_TYPES JOIN TOF_MODELS ON "
+                    "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) GROUP BY TOF_MODELS.MOD_MFA_ID ORDER BY N DESC"));
+                mfa = q.row().integer(0);
+            }
+            q.open(QStringLiteral("SELECT MFA_BRAND FROM TOF_MANUFACTURERS WHERE MFA_ID = ") + QString::number(mfa));
+            o.carBrands = {{q.eof() ? QString() : q.text(0), mfa, true}};
         }
-        q.open(QStringLiteral("SELECT MFA_BRAND FROM TOF_MANUFACTURERS WHERE MFA_ID = ") + QString::number(mfa));
-        o.carBrands = {{q.eof() ? QString() : q.text(0), mfa, true}};
         q.open(QStringLiteral("SELECT SUP_ID, SUP_BRAND FROM TOF_SUPPLIERS ORDER BY SUP_ID"));
         for (; !q.eof(); q.next())
             o.partBrands.append({q.text(1), q.row().integer(0), o.partBrands.size() < partBrands});
@@ -192,16 +253,22 @@ int main(int argc, char** argv) {
     session.setExportLanguageId(language);
     session.setReadersSetting(readers);
     QuietPrompter prompter;
-    ErrorLog log;
-    PlainHost host;
+    TForm3 window;
+    ShortLog memoryLog;
+    if (windowLog)
+        window.show();
+    PrintingLog log(windowLog ? window.log() : static_cast<SiteLog&>(memoryLog));
+    PlainHost host(windowLog);
     NoOpener opener;
     SystemFileOps files;
     SystemClock clock;
     IdFilters ids;
     SiteContext ctx{prompter, log, host, session, opener, files, clock, ids, WindowLanguage::English, dir.path()};
-    std::printf("vehicle brand %lld (%s), %d part brands of %lld ticked, country %d, language %d, %d readers\n",
-                static_cast<long long>(mfa), qPrintable(o.carBrands[0].text), partBrands,
-                static_cast<long long>(o.partBrands.size()), country, language, session.readers());
+    std::printf("vehicle brand %s, %d part brands of %lld ticked, country %d, language %d, %d readers, "
+                "log %s\n",
+                allMakes ? "all" : qPrintable(QString::number(mfa) + QStringLiteral(" (") + o.carBrands[0].text + QLatin1Char(')')),
+                partBrands, static_cast<long long>(o.partBrands.size()), country, language, session.readers(),
+                windowLog ? "in the run window" : "in memory");
     std::fflush(stdout);
 
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
@@ -220,10 +287,11 @@ int main(int argc, char** argv) {
     }
     if (!dir.autoRemove())
         std::printf("kept in %s\n", qPrintable(dir.path()));
-    std::printf("site build: %s, %d pages, %lld bytes, %.2f s (processor %.2f s), %.0f pages/s, peak %ld MiB\n",
+    std::printf("site build: %s, %d pages, %lld bytes, %lld log lines, %.2f s (processor %.2f s), %.0f pages/s, "
+                "peak %ld MiB\n",
                 end == SiteRun::End::Completed ? "completed" : "ENDED", pages, static_cast<long long>(bytes),
-                ms / 1000.0, cpuSeconds(RUSAGE_SELF) - cpuBefore, ms > 0 ? pages * 1000.0 / ms : 0.0,
-                peakMiB(RUSAGE_SELF));
+                static_cast<long long>(log.linesAdded()), ms / 1000.0, cpuSeconds(RUSAGE_SELF) - cpuBefore,
+                ms > 0 ? pages * 1000.0 / ms : 0.0, peakMiB(RUSAGE_SELF));
     std::fflush(stdout);
 
     QProcess p;
@@ -232,7 +300,11 @@ int main(int argc, char** argv) {
     QElapsedTimer s;
     s.start();
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), database});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+    long shellPeakKiB = -1;
+    if (p.waitForStarted(-1))
+        while (!p.waitForFinished(2))
+            shellPeakKiB = qMax(shellPeakKiB, childPeakKiB(p.processId()));
+    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "sitebench: the sqlite3 shell failed: %s\n", p.readAllStandardError().constData());
         return 1;
     }
@@ -247,6 +319,6 @@ int main(int argc, char** argv) {
                                                                            : 0),
                 shellMs / 1000.0, cpuSeconds(RUSAGE_CHILDREN),
                 static_cast<long long>(QFileInfo(dir.path() + QStringLiteral("/shell.csv")).size()),
-                peakMiB(RUSAGE_CHILDREN));
+                shellPeakKiB / 1024);
     return end == SiteRun::End::Completed ? 0 : 1;
 }

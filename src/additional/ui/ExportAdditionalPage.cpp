@@ -1,6 +1,7 @@
 #include "additional/ui/ExportAdditionalPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 #include "selection/ui/SelectionListPanel.h"
 
 #include <tuple>
@@ -31,6 +32,8 @@ QHBoxLayout* rowsPerFile(QLabel* label, QLineEdit* edit) {
 } // namespace
 
 ExportAdditionalPage::ExportAdditionalPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton10, RadioButton11});
+    radioSet(this, {RadioButton12, RadioButton13});
     setObjectName(QStringLiteral("ExportAdditional"));
 
     Label65->setCursor(Qt::PointingHandCursor);

@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueSession.h"
+#include "common/ui/ListLogView.h"
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/WidgetEvents.h"
 #include "export/engine/ExportError.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -270,12 +270,12 @@ void ArticleIdListController::SpeedButton336Click() {
     o.equalsOpener = m_w.page<ExportRunPage>().CheckBox106->isChecked();
     o.countryId = m_w.catalogue().exportCountryId();
 
-    m_page.ListBox14->clear();
-    QListWidget* logList = m_page.ListBox14;
+    ListLogView logList(m_page.ListBox14);
+    logList.clear();
     ArticleIdListServices services{prompter, control,
-                                   [logList](const QString& line) {
-                                       logList->addItem(line);
-                                       logList->setCurrentRow(logList->count() - 1);
+                                   [&logList](const QString& line) {
+                                       logList.append(line);
+                                       logList.setCurrentRow(logList.count() - 1);
                                    },
                                    [this](int maximum, int value, const QString& t) {
                                        m_page.ProgressBar4->setMaximum(std::max(maximum, 1));
@@ -291,6 +291,7 @@ void ArticleIdListController::SpeedButton336Click() {
     } catch (...) {
         failure = std::current_exception();
     }
+    logList.flush(); // the log is saved from the list below
     control.setRunning(false);
     control.setStopRequested(false);
     m_page.ProgressBar4->setValue(0);
@@ -320,8 +321,8 @@ void ArticleIdListController::saveAndOpenLog(const QStringList& lines, const QSt
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toAnsi(line) + "\r\n";
-    QSaveFile file(path);
-    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitSaveFile(file))) {
+    SaveFile file(path);
+    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())) {
         m_w.services().prompter.message(file.errorString() + QStringLiteral(" : ") + QDir::toNativeSeparators(path),
                                         Prompter::Kind::Error);
         return;

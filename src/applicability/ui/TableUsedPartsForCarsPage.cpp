@@ -1,11 +1,14 @@
 #include "applicability/ui/TableUsedPartsForCarsPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 #include "selection/ui/SelectionListPanel.h"
 
 using namespace PageLayout;
 
 TableUsedPartsForCarsPage::TableUsedPartsForCarsPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton7, RadioButton8});
+    radioSet(this, {RadioButton39, RadioButton40, RadioButton44});
     setObjectName(QStringLiteral("TableUsedPartsForCars"));
 
     CheckBox129->setChecked(true); // no key keeps it

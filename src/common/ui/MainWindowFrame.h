@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/RunGuard.h"
 #include "platform/Services.h"
 #include "platform/WindowLanguage.h"
 
@@ -31,6 +32,8 @@ public:
     // Called on every show of the main window (the catalogue side shows the export language and
     // country again); empty to call nothing.
     virtual void setShowHook(std::function<void()> hook) = 0;
+    // True while a long run of the program goes; the main window adds the runs of its buttons.
+    virtual bool runUnderWay() const { return RunGuard::anyRunning(); }
 
     // The one control of that name and class in the main window; nullptr and a warning otherwise.
     // Controls of another subsystem's page are reached by their names.

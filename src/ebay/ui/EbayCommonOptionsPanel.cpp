@@ -1,12 +1,14 @@
 #include "ebay/ui/EbayCommonOptionsPanel.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 
 #include <QGroupBox>
 
 using namespace PageLayout;
 
 EbayCommonOptionsPanel::EbayCommonOptionsPanel(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton3, RadioButton4});
     setObjectName(QStringLiteral("EbayCommonOptionsPanel"));
     ComboBox3->addItems({QStringLiteral(";"), QStringLiteral(","), QStringLiteral("TAB")});
     ComboBox3->setCurrentIndex(0);

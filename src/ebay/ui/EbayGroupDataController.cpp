@@ -164,7 +164,7 @@ EbayGroupOptions EbayGroupDataController::readOptions() {
 
 EbayRunOutcome EbayGroupDataController::SpeedButton43Click() {
     EbayGroupDataPage& g = *m_w.groupData;
-    Prompter& prompter = m_w.frame().services().prompter;
+    Prompter& prompter = m_w.services().prompter;
     if (g.ComboBox19->currentIndex() == 1) {
         prompter.message(QStringLiteral("In development !!!"), Prompter::Kind::Information);
         return {EbayRunOutcome::End::Refused, 0, 0, QStringLiteral("In development !!!")};
@@ -176,7 +176,7 @@ EbayRunOutcome EbayGroupDataController::SpeedButton43Click() {
     EbayTableDisplay display(g.Label128, g.SpeedButton43, g.SpeedButton116, m_w.runLockedControls());
     display.setPartBrands(m_w.selection->TntCheckListBox2);
     EbayRunServices s = m_w.runServices(display);
-    const EbayRunOutcome out = runBrandTable(EbayTableGroupData::table(), o, readCommonOptions(*m_w.common), s);
+    const EbayRunOutcome out = EbayTableGroupData::run(o, readCommonOptions(*m_w.common), s);
     if (out.end != EbayRunOutcome::End::Refused) {
         // No vehicle brand ticked takes them all, and they stay ticked.
         QListWidget* carBrands = m_w.selection->TntCheckListBox1;
@@ -197,7 +197,7 @@ void EbayGroupDataController::SpeedButton116Click() {
 }
 
 void EbayGroupDataController::Label146Click() {
-    if (!m_w.frame().services().prompter.askYesNo(QStringLiteral("Set main column names by default for TurboLister ?")))
+    if (!m_w.services().prompter.askYesNo(QStringLiteral("Set main column names by default for TurboLister ?")))
         return;
     EbayTablePartsPage& p = *m_w.parts;
     p.Edit30->setText(QStringLiteral("SKU"));
@@ -212,7 +212,7 @@ void EbayGroupDataController::Label146Click() {
 }
 
 void EbayGroupDataController::Label168Click() {
-    if (!m_w.frame().services().prompter.askYesNo(QStringLiteral("Set main column names by default for Ad-Lister ?")))
+    if (!m_w.services().prompter.askYesNo(QStringLiteral("Set main column names by default for Ad-Lister ?")))
         return;
     EbayTablePartsPage& p = *m_w.parts;
     p.Edit30->setText(QStringLiteral("SKU"));
@@ -226,16 +226,16 @@ void EbayGroupDataController::Label168Click() {
 }
 
 void EbayGroupDataController::Label169Click() {
-    m_w.frame().services().opener.openUrl(turboListerPage());
+    m_w.services().opener.openUrl(turboListerPage());
 }
 
 void EbayGroupDataController::Label167Click() {
-    m_w.frame().services().opener.openUrl(adListerPage());
+    m_w.services().opener.openUrl(adListerPage());
 }
 
 void EbayGroupDataController::SpeedButton4Click() {
     const QString file =
-        m_w.frame().services().fileChooser.openFile(&m_w, QString(), QStringLiteral("html or txt file (*.*)|*.*"));
+        m_w.services().fileChooser.openFile(&m_w, QString(), QStringLiteral("html or txt file (*.*)|*.*"));
     if (!file.isEmpty())
         m_w.parts->Edit102->setText(file);
 }
@@ -243,7 +243,7 @@ void EbayGroupDataController::SpeedButton4Click() {
 void EbayGroupDataController::SpeedButton5Click() {
     const QString name = QString::fromLatin1(EbayDescriptionTemplate::SampleFileName);
     const QString target = ProgramFolder::file(name);
-    Services& services = m_w.frame().services();
+    Services& services = m_w.services();
     // The operator's own edits of an earlier sample are not replaced without a question.
     if (QFileInfo::exists(target) &&
         !services.prompter.askYesNo(QStringLiteral("The file [") + target +
@@ -251,7 +251,7 @@ void EbayGroupDataController::SpeedButton5Click() {
         return;
     const QString page = m_w.siteAddress() + QString::fromLatin1(EbayDescriptionTemplate::SampleSitePath).mid(1);
     m_w.referenceFiles().DownloadSampleFile(QString::fromLatin1(EbayDescriptionTemplate::SampleSitePath), name,
-                                            [&services, page, target] {
+                                            EbayHttp::FileKind::Text, [&services, page, target] {
                                                 services.opener.openUrl(page);
                                                 services.opener.openFile(target);
                                             });
@@ -262,7 +262,7 @@ void EbayGroupDataController::SpeedButton11Click() {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toAnsi(line) + "\r\n";
-    Services& services = m_w.frame().services();
+    Services& services = m_w.services();
     writeFileAndOpen(bytes, ProgramFolder::file(QString::fromLatin1(EbayDescriptionTemplate::HelpFileName)),
                      services.opener, services.prompter);
 }

@@ -61,7 +61,7 @@ EbayImageFoldersController::EbayImageFoldersController(TForm5& window) : QObject
             try {
                 (this->*handler)();
             } catch (const std::exception& e) {
-                m_w.frame().services().prompter.message(failureMessage(e), Prompter::Kind::Error);
+                m_w.services().prompter.message(failureMessage(e), Prompter::Kind::Error);
             }
         });
     };
@@ -79,7 +79,7 @@ EbayImageFoldersController::EbayImageFoldersController(TForm5& window) : QObject
 
 bool EbayImageFoldersController::chooseFolder(QLineEdit* edit, const QString& title) {
     const QString start = edit->text().trimmed().isEmpty() ? ProgramFolder::path() : edit->text();
-    const QString folder = m_w.frame().services().fileChooser.chooseFolder(&m_w, title, start);
+    const QString folder = m_w.services().fileChooser.chooseFolder(&m_w, title, start);
     if (folder.isEmpty())
         return false;
     edit->setText(folder);
@@ -111,7 +111,7 @@ void EbayImageFoldersController::SpeedButton40Click() {
 
 // The renaming reads the window's catalogue: it waits while a table run or the copy reads it.
 void EbayImageFoldersController::SpeedButton41Click() {
-    Prompter& prompter = m_w.frame().services().prompter;
+    Prompter& prompter = m_w.services().prompter;
     if (m_w.exportRunning().isSet()) {
         prompter.message(busyText(), Prompter::Kind::Warning);
         return;
@@ -157,7 +157,7 @@ void EbayImageFoldersController::SpeedButton118Click() {
     p.Label98->setText(QStringLiteral("000"));
     const QString missing = missingSourceText(p.Edit77->text());
     if (!missing.isEmpty()) {
-        m_w.frame().services().prompter.message(missing, Prompter::Kind::Warning);
+        m_w.services().prompter.message(missing, Prompter::Kind::Warning);
         return;
     }
     LabelProgress progress(p.Label98);
@@ -166,7 +166,7 @@ void EbayImageFoldersController::SpeedButton118Click() {
 
 void EbayImageFoldersController::SpeedButton44Click() {
     EbayPartImagesPage& p = *m_w.images;
-    Prompter& prompter = m_w.frame().services().prompter;
+    Prompter& prompter = m_w.services().prompter;
     if (m_w.exportRunning().isSet()) {
         prompter.message(busyText(), Prompter::Kind::Warning);
         return;
@@ -235,9 +235,9 @@ void EbayImageFoldersController::saveAndOpenLog(const EbayLog& log, const char* 
         return;
     QString path, error;
     if (!saveLog(log, QString::fromLatin1(fileName), &path, &error)) {
-        m_w.frame().services().prompter.message(
-            QStringLiteral("Unable to write to ") + path + QStringLiteral(" : ") + error, Prompter::Kind::Error);
+        m_w.services().prompter.message(QStringLiteral("Unable to write to ") + path + QStringLiteral(" : ") + error,
+                                        Prompter::Kind::Error);
         return;
     }
-    m_w.frame().services().opener.openFile(path);
+    m_w.services().opener.openFile(path);
 }

@@ -73,7 +73,7 @@ void EbayListsController::guarded(const std::function<void()>& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        m_w.frame().services().prompter.message(failureMessage(e), Prompter::Kind::Error);
+        m_w.services().prompter.message(failureMessage(e), Prompter::Kind::Error);
     }
 }
 
@@ -191,15 +191,15 @@ void EbayListsController::SpeedButton111Click() {
 }
 
 void EbayListsController::SpeedButton1Click() {
-    const QString path = m_w.frame().services().fileChooser.openFile(&m_w, ProgramFolder::path(),
-                                                                     QStringLiteral("All files (*.*)|*.*"));
+    const QString path =
+        m_w.services().fileChooser.openFile(&m_w, ProgramFolder::path(), QStringLiteral("All files (*.*)|*.*"));
     if (!path.isEmpty())
         m_w.selection->Edit1->setText(path);
 }
 
 void EbayListsController::SpeedButton3Click() {
-    const QString path = m_w.frame().services().fileChooser.openFile(&m_w, ProgramFolder::path(),
-                                                                     QStringLiteral("All files (*.*)|*.*"));
+    const QString path =
+        m_w.services().fileChooser.openFile(&m_w, ProgramFolder::path(), QStringLiteral("All files (*.*)|*.*"));
     if (!path.isEmpty())
         m_w.selection->Edit2->setText(path);
 }
@@ -214,7 +214,7 @@ void EbayListsController::tickAll(QListWidget& list) {
 }
 
 void EbayListsController::saveDefault(QListWidget& list) {
-    Prompter& prompter = m_w.frame().services().prompter;
+    Prompter& prompter = m_w.services().prompter;
     const EbaySettingsKeys::SelectionSection* s = EbaySettingsKeys::selectionSection(list.objectName());
     if (!s)
         return;
@@ -238,7 +238,7 @@ void EbayListsController::saveDefault(QListWidget& list) {
 }
 
 void EbayListsController::restoreDefault(QListWidget& list) {
-    Prompter& prompter = m_w.frame().services().prompter;
+    Prompter& prompter = m_w.services().prompter;
     const EbaySettingsKeys::SelectionSection* s = EbaySettingsKeys::selectionSection(list.objectName());
     if (!s)
         return;

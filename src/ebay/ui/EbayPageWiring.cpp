@@ -7,6 +7,7 @@
 #include "ebay/ui/TForm5.h"
 #include "platform/Opener.h"
 #include "platform/Prompter.h"
+#include "platform/RunGuard.h"
 #include "platform/Services.h"
 
 #include <QLabel>
@@ -45,6 +46,16 @@ QString EbayPageWiring::tablesHelpUrl() const {
 }
 
 void EbayPageWiring::SpeedButton346Click() {
+    // The window hides the main window, and with it the progress and Stop button of a run.
+    if (m_frame.runUnderWay()) {
+        const QString run = RunGuard::current();
+        QString text = pickText(m_frame.windowLanguage(),
+                                QString::fromUtf8("Сейчас идёт другой процесс (%1): дождитесь его окончания !"),
+                                QStringLiteral("Another process is under way (%1): wait for it to end !"));
+        text = run.isEmpty() ? text.remove(QStringLiteral(" (%1)")) : text.arg(run);
+        m_frame.services().prompter.message(text, Prompter::Kind::Warning);
+        return;
+    }
     if (!m_frame.catalogue().connected()) {
         m_frame.services().prompter.message(pickText(m_frame.windowLanguage(),
                                                      QString::fromUtf8("Нет подключения к базе запчастей !"),

@@ -1,6 +1,7 @@
 #include "ebay/ui/EbayPartImagesPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 #include "ebay/ui/EbayControls.h"
 
 #include <QGroupBox>
@@ -15,6 +16,7 @@ QLabel* label(const char* text) {
 } // namespace
 
 EbayPartImagesPage::EbayPartImagesPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton28, RadioButton29});
     setObjectName(QStringLiteral("EbayPartImagesPage"));
     pictureButton(SpeedButton26, QStyle::SP_MediaPlay, QStringLiteral("Export data tables images of parts"));
     pictureButton(SpeedButton28, QStyle::SP_MediaStop, QStringLiteral("Stop the export"));

@@ -28,7 +28,7 @@ EbayPriceListController::EbayPriceListController(TForm5& window) : QObject(&wind
 
 void EbayPriceListController::SpeedButton19Click() {
     const QString path =
-        m_w.frame().services().fileChooser.openFile(&m_w, QString(), QStringLiteral("Price-list file (*.*)|*.*"));
+        m_w.services().fileChooser.openFile(&m_w, QString(), QStringLiteral("Price-list file (*.*)|*.*"));
     if (path.isEmpty())
         return;
     QListWidget* list = m_w.priceLists->TntCheckListBox5;
@@ -43,7 +43,7 @@ void EbayPriceListController::SpeedButton20Click() {
     QListWidgetItem* item = list->currentItem();
     if (!item || !item->isSelected())
         return;
-    if (m_w.frame().services().prompter.askYesNo(QStringLiteral("Deleting the selected position ?")))
+    if (m_w.services().prompter.askYesNo(QStringLiteral("Deleting the selected position ?")))
         delete list->takeItem(list->row(item));
 }
 
@@ -58,10 +58,10 @@ void EbayPriceListController::SpeedButton23Click() {
         return;
     const QString path = item->text();
     if (QFileInfo(path).isFile())
-        m_w.frame().services().opener.openFile(path);
+        m_w.services().opener.openFile(path);
     else
-        m_w.frame().services().prompter.message(QStringLiteral("File [") + path + QStringLiteral("] not found !"),
-                                                Prompter::Kind::Warning);
+        m_w.services().prompter.message(QStringLiteral("File [") + path + QStringLiteral("] not found !"),
+                                        Prompter::Kind::Warning);
 }
 
 void EbayPriceListController::TntCheckListBox5Click() {
@@ -77,7 +77,7 @@ void EbayPriceListController::columnDropDown(DropDownComboBox& combo) {
     try {
         header = EbayPriceLists::ReadPriceListHeader(readPriceLists(*m_w.priceLists));
     } catch (const WorkbookError& e) {
-        m_w.frame().services().prompter.message(e.message(), Prompter::Kind::Error);
+        m_w.services().prompter.message(e.message(), Prompter::Kind::Error);
         return;
     }
     combo.addItems(EbayPriceLists::headerTitles(header));

@@ -41,8 +41,8 @@ QString EbayReferenceController::categoryTreePage() {
 }
 
 void EbayReferenceController::SpeedButton10Click() {
-    const QString path = m_w.frame().services().fileChooser.openFile(&m_w, ProgramFolder::path(),
-                                                                      QStringLiteral("All files (*.*)|*.*"));
+    const QString path =
+        m_w.services().fileChooser.openFile(&m_w, ProgramFolder::path(), QStringLiteral("All files (*.*)|*.*"));
     if (path.isEmpty())
         return;
     m_w.additionalColumns->Edit3->setText(path);
@@ -52,32 +52,32 @@ void EbayReferenceController::SpeedButton10Click() {
 void EbayReferenceController::SpeedButton8Click() {
     const QString path = m_w.additionalColumns->Edit3->text();
     if (QFileInfo(path).isFile())
-        m_w.frame().services().opener.openFile(path);
+        m_w.services().opener.openFile(path);
 }
 
 void EbayReferenceController::SpeedButton14Click() {
     const QString path = ProgramFolder::file(QString::fromLatin1(CategoriesFileName));
     if (QFileInfo(path).isFile())
-        m_w.frame().services().opener.openFile(path);
+        m_w.services().opener.openFile(path);
 }
 
 bool EbayReferenceController::mayReplace(const QString& fileName) {
     if (!QFileInfo::exists(ProgramFolder::file(fileName)))
         return true;
-    return m_w.frame().services().prompter.askYesNo(QStringLiteral("In the folder [") + ProgramFolder::path() +
-                                                    QStringLiteral("] found file [") + fileName +
-                                                    QStringLiteral("]. Rewrite old file by new file ?"));
+    return m_w.services().prompter.askYesNo(QStringLiteral("In the folder [") + ProgramFolder::path() +
+                                            QStringLiteral("] found file [") + fileName +
+                                            QStringLiteral("]. Rewrite old file by new file ?"));
 }
 
 void EbayReferenceController::SpeedButton9Click() {
     const QString name = QString::fromLatin1(AdditionalColumnsSample);
     if (!mayReplace(name))
         return;
-    DownloadSampleFile(QStringLiteral("/download/") + name, name, [this, name] {
+    DownloadSampleFile(QStringLiteral("/download/") + name, name, EbayHttp::FileKind::Workbook, [this, name] {
         const QString path = ProgramFolder::file(name);
         m_w.additionalColumns->Edit3->setText(path);
         m_w.SpeedButton7Click();
-        m_w.frame().services().opener.openFile(path);
+        m_w.services().opener.openFile(path);
     });
 }
 
@@ -85,31 +85,36 @@ void EbayReferenceController::SpeedButton15Click() {
     const QString name = QString::fromLatin1(CategoriesFileName);
     if (!mayReplace(name))
         return;
-    DownloadSampleFile(QStringLiteral("/download/") + name, name, [this, name] {
+    DownloadSampleFile(QStringLiteral("/download/") + name, name, EbayHttp::FileKind::Workbook, [this, name] {
         m_w.SpeedButton13Click();
-        m_w.frame().services().opener.openFile(ProgramFolder::file(name));
+        m_w.services().opener.openFile(ProgramFolder::file(name));
     });
 }
 
 void EbayReferenceController::Label147Click() {
-    Opener& opener = m_w.frame().services().opener;
+    Opener& opener = m_w.services().opener;
     opener.openUrl(turboListerColumnsHelp());
     opener.openUrl(csvFileHelp());
 }
 
 void EbayReferenceController::Label148Click() {
-    m_w.frame().services().opener.openUrl(categoryTreePage());
+    m_w.services().opener.openUrl(categoryTreePage());
 }
 
 bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const QString& fileName,
-                                                 const std::function<void()>& then) {
+                                                 EbayHttp::FileKind kind, const std::function<void()>& then) {
     // The site address ends in '/', the path starts with one.
     const QString url = m_w.siteAddress() + sitePath.mid(sitePath.startsWith(u'/') ? 1 : 0);
     m_w.setEnabled(false);
-    const EbayHttp::DownloadResult r = EbayHttp::download(url, ProgramFolder::file(fileName), m_deadline,
-                                                          [] { QCoreApplication::processEvents(); });
+    m_downloading = true;
+    m_stopDownload = false;
+    const EbayHttp::DownloadResult r = EbayHttp::download(url, ProgramFolder::file(fileName), kind, m_deadline, [this] {
+        QCoreApplication::processEvents();
+        return m_stopDownload;
+    });
+    m_downloading = false;
     m_w.setEnabled(true);
-    Prompter& prompter = m_w.frame().services().prompter;
+    Prompter& prompter = m_w.services().prompter;
     switch (r.end) {
     case EbayHttp::DownloadResult::End::Saved:
         if (then)
@@ -117,6 +122,14 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
         return true;
     case EbayHttp::DownloadResult::End::TooLong:
         prompter.message(EbayHttp::downloadTooLongText(), Prompter::Kind::Warning);
+        return false;
+    case EbayHttp::DownloadResult::End::Stopped:
+        return false;
+    case EbayHttp::DownloadResult::End::WrongContent:
+        prompter.message(EbayHttp::wrongContentText(kind, fileName), Prompter::Kind::Warning);
+        return false;
+    case EbayHttp::DownloadResult::End::TooLarge:
+        prompter.message(EbayHttp::tooLargeText(fileName), Prompter::Kind::Warning);
         return false;
     case EbayHttp::DownloadResult::End::Failed:
         break;

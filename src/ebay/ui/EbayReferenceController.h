@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ebay/EbayHttp.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,9 +26,14 @@ public:
     void Label148Click();
 
     // DownloadSampleFile: the file at sitePath on the maker's site into fileName of the program
-    // folder; then runs after a complete download. The window is disabled meanwhile. False after
-    // a failure, which has been told to the operator; the earlier file then stays as it was.
-    bool DownloadSampleFile(const QString& sitePath, const QString& fileName, const std::function<void()>& then);
+    // folder, when it is a whole file of the kind; then runs after a complete download. The window
+    // is disabled meanwhile; closing it stops the download. False after a failure, which has been
+    // told to the operator, or a stop; the earlier file then stays as it was.
+    bool DownloadSampleFile(const QString& sitePath, const QString& fileName, EbayHttp::FileKind kind,
+                            const std::function<void()>& then);
+    bool downloading() const { return m_downloading; }
+    // Ends the download under way (the window's close asks for it).
+    void stopDownload() { m_stopDownload = true; }
     // Tests shorten the deadline of a download.
     void setDownloadDeadline(std::chrono::milliseconds d) { m_deadline = d; }
 
@@ -40,4 +47,6 @@ private:
     bool mayReplace(const QString& fileName);
     TForm5& m_w;
     std::chrono::milliseconds m_deadline{std::chrono::seconds(300)};
+    bool m_downloading = false;
+    bool m_stopDownload = false;
 };

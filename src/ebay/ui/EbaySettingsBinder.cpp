@@ -1,5 +1,6 @@
 #include "ebay/ui/EbaySettingsBinder.h"
 
+#include "common/ui/RadioSet.h"
 #include "ebay/EbayReferenceData.h"
 #include "ebay/ui/EbayControls.h"
 #include "platform/IniFile.h"
@@ -17,18 +18,6 @@ namespace {
 
 QString s(const char* text) {
     return QString::fromLatin1(text);
-}
-
-// A radio button of an exclusive group cannot be unchecked directly; the file may still say
-// both of a pair are off, so lift the exclusivity for the moment.
-void setChecked(QAbstractButton* b, bool on) {
-    if (on || !b->autoExclusive()) {
-        b->setChecked(on);
-        return;
-    }
-    b->setAutoExclusive(false);
-    b->setChecked(false);
-    b->setAutoExclusive(true);
 }
 
 void setText(QWidget* w, const QString& value) {
@@ -88,14 +77,14 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
         switch (k.kind) {
         case Kind::Checked:
             if (auto* b = as<QAbstractButton>(w, k.control))
-                setChecked(b, ini.readBool(section, key, k.defaultText() == QLatin1String("1")));
+                setRadioChecked(b, ini.readBool(section, key, k.defaultText() == QLatin1String("1")));
             break;
         case Kind::RadioPair: {
             auto* first = as<QAbstractButton>(w, k.control);
             auto* second = as<QAbstractButton>(control(k.partner), k.partner);
             if (!first)
                 break;
-            setChecked(first, ini.readBool(section, key, k.defaultText() == QLatin1String("1")));
+            setRadioChecked(first, ini.readBool(section, key, k.defaultText() == QLatin1String("1")));
             if (!first->isChecked() && second)
                 second->setChecked(true);
             break;
@@ -126,7 +115,7 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
         case Kind::PriceLists:
             if (auto* l = as<QListWidget>(w, k.control)) {
                 l->clear();
-                const int count = ini.readInteger(section, key, 0);
+                const int count = ini.readCount(section, key);
                 for (int i = 0; i < count; ++i) {
                     const QString path = ini.readString(section, item(k, i));
                     if (path.trimmed().isEmpty())
@@ -145,7 +134,7 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
                             return as<QAbstractButton>(control(t.box), t.box);
                     return nullptr;
                 };
-                const int count = ini.readInteger(section, key, 0);
+                const int count = ini.readCount(section, key);
                 for (int i = 0; i < count; ++i) {
                     const QString value = ini.readString(section, item(k, i));
                     if (value.trimmed().isEmpty())
@@ -169,7 +158,7 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
         case Kind::Names:
             if (auto* l = as<QListWidget>(w, k.control)) {
                 l->clear();
-                const int count = ini.readInteger(section, key, 0);
+                const int count = ini.readCount(section, key);
                 for (int i = 0; i < count; ++i) {
                     const QString value = ini.readString(section, item(k, i));
                     if (!value.trimmed().isEmpty())
@@ -183,7 +172,7 @@ void EbaySettingsBinder::load(const IniFile& ini, Step step, const Defaults& def
                 // Only the names are kept; the values come from the workbook loaded now.
                 if (m_reference.EbayAdditionalColumns.isEmpty())
                     break;
-                const int count = ini.readInteger(section, key, 0);
+                const int count = ini.readCount(section, key);
                 for (int i = 0; i < count; ++i) {
                     const QString name = ini.readString(section, item(k, i));
                     if (name.trimmed().isEmpty())

@@ -1,6 +1,7 @@
 #include "ebay/ui/EbayTableBrandsPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 #include "ebay/ui/EbayControls.h"
 
 #include <QGroupBox>
@@ -8,6 +9,8 @@
 using namespace PageLayout;
 
 EbayTableBrandsPage::EbayTableBrandsPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton1, RadioButton2});
+    radioSet(this, {RadioButton5, RadioButton6});
     setObjectName(QStringLiteral("EbayTableBrandsPage"));
     EbayControls::pictureButton(SpeedButton17, QStyle::SP_MediaPlay, QStringLiteral("Export data tables brands"));
     Label136->setVisible(false);

@@ -1,6 +1,7 @@
 #include "ebay/ui/EbayTableCarsPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 #include "ebay/ui/EbayControls.h"
 #include "ebay/ui/EbaySelectionPanel.h"
 
@@ -10,6 +11,8 @@
 using namespace PageLayout;
 
 EbayTableCarsPage::EbayTableCarsPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton7, RadioButton8});
+    radioSet(this, {RadioButton11, RadioButton12});
     setObjectName(QStringLiteral("EbayTableCarsPage"));
     EbayControls::pictureButton(SpeedButton21, QStyle::SP_MediaPlay, QStringLiteral("Export data tables cars"));
     Label138->setVisible(false);

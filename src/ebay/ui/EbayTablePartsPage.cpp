@@ -1,6 +1,7 @@
 #include "ebay/ui/EbayTablePartsPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,6 +46,11 @@ struct ColumnGrid {
 } // namespace
 
 EbayTablePartsPage::EbayTablePartsPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton22, RadioButton23});
+    radioSet(this, {RadioButton13, RadioButton14});
+    radioSet(this, {RadioButton15, RadioButton16});
+    radioSet(this, {RadioButton20, RadioButton21});
+    radioSet(this, {RadioButton26, RadioButton27});
     setObjectName(QStringLiteral("EbayTablePartsPage"));
     pictureButton(SpeedButton37, QStyle::SP_MediaPlay, QStringLiteral("Export data tables spare parts"));
     pictureButton(SpeedButton38, QStyle::SP_MediaStop, QStringLiteral("Stop the export"));

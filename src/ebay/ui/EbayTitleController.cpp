@@ -111,7 +111,7 @@ void EbayTitleController::ComboBox20DropDown() {
     try {
         combo->addItems(EbayCatalogueLists::criteriaNames(m_w.catalogue().recordset(1), m_w.lists().language()));
     } catch (const std::exception& e) {
-        m_w.frame().services().prompter.message(failureMessage(e), Prompter::Kind::Error);
+        m_w.services().prompter.message(failureMessage(e), Prompter::Kind::Error);
     }
 }
 
@@ -128,7 +128,7 @@ void EbayTitleController::SpeedButton46Click() {
     QListWidgetItem* item = list->currentItem();
     if (!item || !item->isSelected())
         return;
-    if (m_w.frame().services().prompter.askYesNo(QStringLiteral("Deleting the selected position ?")))
+    if (m_w.services().prompter.askYesNo(QStringLiteral("Deleting the selected position ?")))
         delete list->takeItem(list->row(item));
 }
 
@@ -136,7 +136,7 @@ void EbayTitleController::SpeedButton47Click() {
     QListWidget* list = m_w.parts->ListBox2;
     if (list->count() == 0)
         return;
-    if (m_w.frame().services().prompter.askYesNo(QStringLiteral("Deleting the all position ?")))
+    if (m_w.services().prompter.askYesNo(QStringLiteral("Deleting the all position ?")))
         list->clear();
 }
 
@@ -167,7 +167,7 @@ void EbayTitleController::rowsChange(const RowList& l, const QString& chosen) {
     const EbayAdditionalColumn* c = firstColumn(m_w.reference(), chosen);
     if (!c)
         return;
-    if (m_w.frame().services().prompter.askYesNo(infoLines(*c) + QStringLiteral("\r\rAdd data to the list ?")))
+    if (m_w.services().prompter.askYesNo(infoLines(*c) + QStringLiteral("\r\rAdd data to the list ?")))
         EbayControls::appendValueRow(l.grid, c->ColumnName, c->Value);
 }
 
@@ -178,11 +178,11 @@ void EbayTitleController::rowsShowInfo(const RowList& l) {
     if (name.trimmed().isEmpty())
         return;
     if (const EbayAdditionalColumn* c = firstColumn(m_w.reference(), name))
-        m_w.frame().services().prompter.message(infoLines(*c), Prompter::Kind::Information);
+        m_w.services().prompter.message(infoLines(*c), Prompter::Kind::Information);
 }
 
 void EbayTitleController::rowsDelete(const RowList& l) {
-    if (!m_w.frame().services().prompter.askYesNo(QStringLiteral("Deleting the selected position ?")))
+    if (!m_w.services().prompter.askYesNo(QStringLiteral("Deleting the selected position ?")))
         return;
     const int row = l.grid->currentRow();
     if (row >= 0 && row < l.grid->rowCount())
@@ -192,6 +192,6 @@ void EbayTitleController::rowsDelete(const RowList& l) {
 void EbayTitleController::rowsClear(const RowList& l) {
     if (l.grid->rowCount() == 0)
         return;
-    if (m_w.frame().services().prompter.askYesNo(QStringLiteral("Deleting the all position ?")))
+    if (m_w.services().prompter.askYesNo(QStringLiteral("Deleting the all position ?")))
         l.grid->setRowCount(0);
 }

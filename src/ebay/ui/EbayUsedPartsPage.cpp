@@ -1,6 +1,7 @@
 #include "ebay/ui/EbayUsedPartsPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,11 @@ QLabel* label(const char* text) {
 } // namespace
 
 EbayUsedPartsPage::EbayUsedPartsPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton34, RadioButton35});
+    radioSet(this, {RadioButton30, RadioButton31, RadioButton9});
+    radioSet(this, {RadioButton32, RadioButton33});
+    radioSet(this, {RadioButton36, RadioButton37, RadioButton10});
+    radioSet(this, {RadioButton38, RadioButton39});
     setObjectName(QStringLiteral("EbayUsedPartsPage"));
     pictureButton(SpeedButton24, QStyle::SP_MediaPlay, QStringLiteral("Export data tables use of spare parts for cars"));
     pictureButton(SpeedButton25, QStyle::SP_MediaStop, QStringLiteral("Stop the export"));

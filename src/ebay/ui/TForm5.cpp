@@ -49,7 +49,10 @@ namespace {
 const char* const NoConnection = "No connection to the database of spare parts !";
 } // namespace
 
-TForm5::TForm5(MainWindowFrame& frame, QWidget* parent) : QWidget(parent, Qt::Window), m_frame(frame) {
+TForm5::TForm5(MainWindowFrame& frame, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_frame(frame),
+      m_prompter(frame.services().prompter, this), m_services{m_prompter, frame.services().opener,
+                                                              frame.services().fileChooser} {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Creating tables for ebay"));
     // It hides the main window while it is open: closing it must not end the program.
@@ -148,7 +151,7 @@ void TForm5::setSiteAddress(const QString& address) {
 }
 
 EbayRunServices TForm5::runServices(EbayRunDisplay& display) {
-    EbayRunServices s{m_catalogue, m_log,       m_running, m_filters, m_frame.services().prompter, *m_clock, display,
+    EbayRunServices s{m_catalogue, m_log,       m_running, m_filters, m_services.prompter, *m_clock, display,
                       {},          m_reference, m_prices,  m_records};
     s.waiting = [this](bool on) { showPriceListWait(on); };
     return s;
@@ -195,7 +198,7 @@ void TForm5::setVisible(bool visible) {
 }
 
 TForm5::Opening TForm5::FormShow() {
-    Prompter& prompter = m_frame.services().prompter;
+    Prompter& prompter = m_services.prompter;
     QWidget& main = m_frame.frameWidget();
     m_running.clear();
     m_settingsLoaded = false;
@@ -248,9 +251,16 @@ TForm5::Opening TForm5::FormShow() {
 }
 
 void TForm5::closeEvent(QCloseEvent* event) {
+    // A sample download holds the window for up to its deadline: closing ends the download, and
+    // the window stays for the next close.
+    if (m_referenceFiles && m_referenceFiles->downloading()) {
+        m_referenceFiles->stopDownload();
+        event->ignore();
+        return;
+    }
     // A table under way reads the window's connection and log: the window stays until it ends.
     if (m_running.isSet()) {
-        m_frame.services().prompter.message(
+        m_services.prompter.message(
             QStringLiteral("You cannot close the window, because go the process of exporting/import/editing data. "
                            "You must stop the export/import process or wait for it to end !"),
             Prompter::Kind::Warning);
@@ -274,8 +284,8 @@ void TForm5::FormCloseQuery() {
     EbaySettingsBinder(*this, m_reference).save(ini);
     QString error;
     if (!ini.save(&error))
-        m_frame.services().prompter.message(
-            QStringLiteral("Unable to write to ") + ini.path() + QStringLiteral(" : ") + error, Prompter::Kind::Error);
+        m_services.prompter.message(QStringLiteral("Unable to write to ") + ini.path() + QStringLiteral(" : ") + error,
+                                    Prompter::Kind::Error);
 }
 
 void TForm5::FormClose() {
@@ -288,8 +298,8 @@ void TForm5::FormClose() {
 }
 
 void TForm5::SpeedButton22Click() {
-    const QString folder = m_frame.services().fileChooser.chooseFolder(this, QStringLiteral("The path to export :"),
-                                                                       ProgramFolder::path());
+    const QString folder =
+        m_services.fileChooser.chooseFolder(this, QStringLiteral("The path to export :"), ProgramFolder::path());
     if (!folder.isEmpty())
         common->Edit4->setText(folder);
 }
@@ -298,15 +308,15 @@ void TForm5::SpeedButton138Click() {
     const QString path = ProgramFolder::file(QString::fromLatin1(EbayLog::FileName));
     QString error;
     if (!m_log.save(path, &error)) {
-        m_frame.services().prompter.message(QStringLiteral("Unable to write to ") + path + QStringLiteral(" : ") + error,
-                                            Prompter::Kind::Error);
+        m_services.prompter.message(QStringLiteral("Unable to write to ") + path + QStringLiteral(" : ") + error,
+                                    Prompter::Kind::Error);
         return;
     }
-    m_frame.services().opener.openFile(path);
+    m_services.opener.openFile(path);
 }
 
 void TForm5::Label139Click() {
-    if (m_frame.services().prompter.askYesNo(QStringLiteral("Clear the error log and log processes ?")))
+    if (m_services.prompter.askYesNo(QStringLiteral("Clear the error log and log processes ?")))
         m_log.clear();
 }
 

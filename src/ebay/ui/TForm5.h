@@ -8,6 +8,8 @@
 #include "ebay/EbayReferenceData.h"
 #include "ebay/EbayTableRun.h"
 #include "export/engine/Clock.h"
+#include "platform/Prompter.h"
+#include "platform/Services.h"
 
 #include <QTabWidget>
 #include <QWidget>
@@ -82,6 +84,8 @@ public:
     EbayArticleRecords& records() { return m_records; }
     const Clock& clock() const { return *m_clock; }
     MainWindowFrame& frame() { return m_frame; }
+    // The main window's services, with a prompter whose boxes this window owns.
+    Services& services() { return m_services; }
     EbayListsController& lists() { return *m_lists; }
     EbayTablesController& tables() { return *m_tables; }
     EbayReferenceController& referenceFiles() { return *m_referenceFiles; }
@@ -125,6 +129,8 @@ private:
     void buildPages();
 
     MainWindowFrame& m_frame;
+    WindowPrompter m_prompter;
+    Services m_services;
     TForm8* m_wait = nullptr;
     QString m_captionBeforeWait;
     EbayCatalogue m_catalogue;

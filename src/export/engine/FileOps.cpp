@@ -1,9 +1,10 @@
 #include "export/engine/FileOps.h"
 
+#include "platform/PartFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -40,45 +41,34 @@ bool writeAll(int fd, const char* p, ssize_t left) {
     return true;
 }
 
-// The copy is written under a hidden name with the program's mark beside its target,
-// ".<name>.tarvelo-XXXXXX" (six random letters and digits): no operator writes such a name, so
-// the clean-up of a later run removes only what a killed copy left.
-const QByteArray CopyMark = QByteArrayLiteral(".tarvelo-");
-
-// Creates the copy's file with the mode a new file gets under the process's umask, and locks it
-// while the copy writes it, so that the clean-up can tell a leftover of a killed copy from a copy
-// under way. The umask is only read by the kernel, never changed: other threads may be creating
-// files meanwhile.
+// The copy is written under a hidden name with the program's mark beside its target
+// (PartFiles::createHidden, with the mode a new file gets): no operator writes such a name, so
+// the clean-up of a later run removes only what a killed copy left. The new file is locked while
+// the copy writes it, so that the clean-up can tell a leftover of a killed copy from a copy under
+// way.
 int createCopyTarget(const QString& to, QByteArray& name) {
-    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const QFileInfo target(to);
-    const QByteArray base =
-        QFile::encodeName(target.path()) + "/." + QFile::encodeName(target.fileName()) + CopyMark;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = base;
-        for (int i = 0; i < 6; ++i)
-            name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            return fd;
-        }
-        if (errno != EEXIST && errno != EINTR)
-            return -1;
-    }
-    errno = EEXIST;
-    return -1;
+    const int fd = PartFiles::createHidden(to, &name);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
 }
 } // namespace
 
 int removeCopyLeftovers(const QString& folder) {
+    static const QRegularExpression Parts(QStringLiteral(".+_[0-9]+\\.csv"));
+    return removeCopyLeftovers(folder, Parts);
+}
+
+int removeCopyLeftovers(const QString& folder, const QRegularExpression& target) {
     if (folder.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression Pattern(QStringLiteral("^\\..+_[0-9]+\\.csv\\.tarvelo-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression Marked(QStringLiteral("^\\.(.+)\\.tarvelo-[A-Za-z0-9]{6}$"));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(target.pattern()), target.patternOptions());
     const QDir dir(folder);
     int removed = 0;
-    for (const QString& entry : dir.entryList({QStringLiteral(".*.csv.tarvelo-??????")}, QDir::Files | QDir::Hidden)) {
-        if (!Pattern.match(entry).hasMatch())
+    for (const QString& entry : dir.entryList({QStringLiteral(".*.tarvelo-??????")}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch marked = Marked.match(entry);
+        if (!marked.hasMatch() || !whole.match(marked.captured(1)).hasMatch())
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(entry));
         Fd fd;
@@ -191,6 +181,40 @@ WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
 
 WriteResult SystemFileOps::placeCopy(const QString& from, const QString& to) {
     return copyOrLink(from, to, true);
+}
+
+WriteResult WholeFile::create(const QString& target) {
+    discard();
+    m_target = QFile::encodeName(target);
+    m_fd = createCopyTarget(target, m_name);
+    if (m_fd < 0)
+        return WriteResult::failure(errno);
+    return WriteResult::success();
+}
+
+QString WholeFile::path() const {
+    return m_fd < 0 ? QString() : QFile::decodeName(m_name);
+}
+
+WriteResult WholeFile::place() {
+    if (m_fd < 0)
+        return WriteResult::failure(EBADF);
+    if (::rename(m_name.constData(), m_target.constData()) != 0) {
+        const int err = errno;
+        discard();
+        return WriteResult::failure(err);
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    return WriteResult::success();
+}
+
+void WholeFile::discard() {
+    if (m_fd < 0)
+        return;
+    ::unlink(m_name.constData());
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 WriteResult SystemFileOps::renameFile(const QString& from, const QString& to) {

@@ -2,9 +2,12 @@
 
 #include "export/engine/OutputFile.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
+
+class QRegularExpression;
 
 // File work of a run that tests may make fail: new output files, copies and renames.
 class FileOps {
@@ -26,6 +29,36 @@ public:
 // export folder; copies under way and every name an operator may have given a file stay. Returns
 // how many went.
 int removeCopyLeftovers(const QString& folder);
+// The same for the files whose final name matches `target` (the whole name): a writer that
+// places files of other names cleans up after its own kills.
+int removeCopyLeftovers(const QString& folder, const QRegularExpression& target);
+
+// A file written whole beside its target, as the part copies are: under the hidden name with the
+// program's mark (".<name>.tarvelo-XXXXXX"), locked while it exists here so that the clean-up of
+// leftovers leaves it alone, and renamed over the target by place() alone. Dropped or discarded
+// unplaced, it goes, and an earlier target stays as it was; a killed writer leaves only the
+// hidden name, which the next clean-up removes.
+class WholeFile {
+public:
+    WholeFile() = default;
+    ~WholeFile() { discard(); }
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Makes the hidden file (empty, the mode a new file gets) beside target.
+    WriteResult create(const QString& target);
+    // The hidden name, for a writer that opens the file itself; empty when none was made.
+    QString path() const;
+    bool exists() const { return m_fd >= 0; }
+    // Renames the file over the target; after a failure the file is gone and the target as it was.
+    WriteResult place();
+    void discard();
+
+private:
+    int m_fd = -1; // holds the lock up to the rename
+    QByteArray m_name;
+    QByteArray m_target;
+};
 
 class SystemFileOps : public FileOps {
 public:

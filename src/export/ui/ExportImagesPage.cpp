@@ -4,6 +4,7 @@
 #include "selection/ui/SelectionList.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 #include "platform/Tag.h"
 
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 using namespace PageLayout;
 
 ExportImagesPage::ExportImagesPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton1, RadioButton2, RadioButton9});
     setObjectName(QStringLiteral("ExportImages"));
     ComboBox5->addItems({QStringLiteral("Name Brand"), QStringLiteral("ID Brand")});
     RadioButton9->setChecked(true);

@@ -32,7 +32,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -195,9 +194,9 @@ void ExportRunController::SpeedButton138Click() {
     for (int i = 0; i < list->count(); ++i)
         text += toAnsi(list->item(i)->text()) + "\r\n";
     const QString path = ProgramFolder::file(QStringLiteral("LogVelkoran.txt"));
-    QSaveFile file(path);
+    SaveFile file(path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitSaveFile(file)) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         m_w.services().prompter.message(pickText(m_w.windowLanguage(),
                                                  QStringLiteral("Не удалось сохранить файл \"%1\": %2"),
                                                  QStringLiteral("The file \"%1\" could not be saved: %2"))

@@ -4,12 +4,14 @@
 #include "selection/ui/SelectionList.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 
 #include <QGroupBox>
 
 using namespace PageLayout;
 
 MainTablePartsPage::MainTablePartsPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton45, RadioButton46, RadioButton47});
     setObjectName(QStringLiteral("MainTableParts"));
     shortEdit(Edit9);
 

@@ -2,6 +2,7 @@
 
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -73,6 +74,7 @@ TForm4::TForm4(CellLook& look, QWidget* parent)
         make<QLabel>(c, "Label2", QStringLiteral("divider between the name and the value is the character set [=>]"));
     Label3 = make<QLabel>(c, "Label3", QStringLiteral("divider between the rows is a symbol CHR(10)"));
     RadioButton2 = make<QRadioButton>(c, "RadioButton2", QStringLiteral("According to my data"));
+    radioSet(this, {RadioButton1, RadioButton2});
     Label4 = make<QLabel>(c, "Label4", QStringLiteral("separator for names and criteria"));
     Edit1 = make<QLineEdit>(c, "Edit1", QStringLiteral("</td><td>"));
     Label5 = make<QLabel>(c, "Label5", QStringLiteral("line separator"));
@@ -95,6 +97,7 @@ TForm4::TForm4(CellLook& look, QWidget* parent)
                            QStringLiteral("divider between the brand name and trade code is the character set [=>]"));
     Label12 = make<QLabel>(x, "Label12", QStringLiteral("divider between the rows is a symbol CHR(10)"));
     RadioButton3 = make<QRadioButton>(x, "RadioButton3", QStringLiteral("According to my data"));
+    radioSet(this, {RadioButton4, RadioButton3});
     Label11 = make<QLabel>(x, "Label11", QStringLiteral("separator for brand and its trade code"));
     Edit8 = make<QLineEdit>(x, "Edit8", QStringLiteral("</td><td>"));
     Label8 = make<QLabel>(x, "Label8", QStringLiteral("line separator"));

@@ -4,12 +4,14 @@
 #include "selection/ui/SelectionList.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 
 #include <QGroupBox>
 
 using namespace PageLayout;
 
 TablePartsCrossReferencePage::TablePartsCrossReferencePage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton3, RadioButton4});
     setObjectName(QStringLiteral("TablePartsCrossReference"));
     shortEdit(Edit4);
     // The kinds choose series of the split form only.

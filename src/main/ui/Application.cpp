@@ -18,6 +18,8 @@
 #include "sqltools/ui/SqlImportController.h"
 #include "sqltools/ui/TForm2.h"
 
+#include <QApplication>
+
 Application::Application(Services services) {
     // The module's data sets exist before the windows that read through its session; it is
     // wired to the windows once they are built.
@@ -52,7 +54,12 @@ Application::Application(Services services) {
     new SqlImportController(*m_form7, *m_import);
     m_form2->attachTo(*m_form7);
     new SiteController(*m_form7, *m_form3, HelpLinks().siteAddress() + QStringLiteral("site-generator.html"));
-    // Only the main window ends the program when it closes.
+    // The program ends when the main window closes, and only then: Qt's own rule (the last shown
+    // window closed) would end it when a box closes while the main window is hidden behind the eBay
+    // window. The queued call lets the close finish first; quit() closes what else is open.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(m_form7.get(), &TForm7::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Nor does a secondary window take part in that rule.
     for (QWidget* w : std::initializer_list<QWidget*>{m_form1.get(), m_form6.get(), m_form2.get(), m_form3.get(),
                                                       m_form4.get(), m_form5.get(), m_form8.get()})
         w->setAttribute(Qt::WA_QuitOnClose, false);

@@ -4,6 +4,7 @@
 
 #include "catalogue/CatalogueSession.h"
 #include "common/SettingsKeys.h"
+#include "common/ui/RadioSet.h"
 #include "platform/IniFile.h"
 
 #include <QAbstractButton>
@@ -22,18 +23,6 @@ namespace {
 
 QString s(const char* text) {
     return QString::fromLatin1(text);
-}
-
-// A radio button of an exclusive group cannot be unchecked directly; the file may still say
-// both of a pair are off, so lift the exclusivity for the moment.
-void setChecked(QAbstractButton* b, bool on) {
-    if (on || !b->autoExclusive()) {
-        b->setChecked(on);
-        return;
-    }
-    b->setAutoExclusive(false);
-    b->setChecked(false);
-    b->setAutoExclusive(true);
 }
 
 void setText(QWidget* w, const QString& value) {
@@ -190,7 +179,7 @@ void SettingsBinder::load(const IniFile& ini) {
     int language = 0;
     int country = 0;
     if (auto* keep = as<QAbstractButton>(find, "CheckBox170")) {
-        setChecked(keep, ini.readBool(s(LocalizationSection), QStringLiteral("SAVESETTING"), false));
+        setRadioChecked(keep, ini.readBool(s(LocalizationSection), QStringLiteral("SAVESETTING"), false));
         if (keep->isChecked()) {
             language = ini.readInteger(s(LocalizationSection), QStringLiteral("USSLNGID"), 0);
             country = ini.readInteger(s(LocalizationSection), QStringLiteral("USSCOUID"), 0);
@@ -209,7 +198,7 @@ void SettingsBinder::load(const IniFile& ini) {
         switch (k.kind) {
         case Kind::Checked:
             if (auto* b = as<QAbstractButton>(find, k.control))
-                setChecked(b, ini.readBool(section, key, def == QLatin1String("1")));
+                setRadioChecked(b, ini.readBool(section, key, def == QLatin1String("1")));
             break;
         case Kind::Text:
             if (QWidget* w = find(k.control))
@@ -222,7 +211,7 @@ void SettingsBinder::load(const IniFile& ini) {
         case Kind::ListItems:
             if (auto* l = as<QListWidget>(find, k.control)) {
                 l->clear();
-                const int count = ini.readInteger(section, key, def.toInt());
+                const int count = ini.readCount(section, key, def.toInt());
                 for (int n = 1; n <= count; ++n)
                     l->addItem(ini.readString(section, s(k.itemFamily) + QString::number(n)));
             }

@@ -150,7 +150,9 @@ template <class F> void guarded(const char* step, F&& f) {
 } // namespace
 
 TForm7::TForm7(Services services, RunState& state, CatalogueSession& catalogue, QWidget* parent)
-    : QWidget(parent), m_services(services), m_state(state), m_catalogue(catalogue) {
+    : QWidget(parent),
+      m_prompter(services.prompter, this), m_services{m_prompter, services.opener, services.fileChooser},
+      m_state(state), m_catalogue(catalogue) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("TARVELO"));
     resize(1300, 800);
@@ -380,17 +382,23 @@ void TForm7::FormShow() {
     guarded("connection state", [this] { m_settings->showConnectionState(m_catalogue.connected()); });
 }
 
-bool TForm7::FormCloseQuery() {
+bool TForm7::runUnderWay() const {
     // Every long run of the program (the SQL dump, the site, the eBay tables, the shop files and
     // the self-update as much as the runs of this window's buttons) is marked in the one guard.
-    bool running = RunGuard::anyRunning();
+    if (RunGuard::anyRunning())
+        return true;
     // SpeedButton27 (CSV to SQL) is guarded too: closing under it loses the script being written.
     for (const char* name :
          {"SpeedButton3", "SpeedButton215", "SpeedButton29", "SpeedButton162", "SpeedButton56", "SpeedButton27"}) {
         const QList<QWidget*> found = findChildren<QWidget*>(QString::fromLatin1(name));
-        running = running || (!found.isEmpty() && tagOf(found.first()) == -1);
+        if (!found.isEmpty() && tagOf(found.first()) == -1)
+            return true;
     }
-    if (running) {
+    return false;
+}
+
+bool TForm7::FormCloseQuery() {
+    if (runUnderWay()) {
         m_services.prompter.message(closeRefusedText(windowLanguage()), Prompter::Kind::Warning);
         return false;
     }
@@ -409,10 +417,12 @@ void TForm7::saveSettings() {
 }
 
 void TForm7::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery())
+    if (FormCloseQuery()) {
         event->accept();
-    else
+        emit closed();
+    } else {
         event->ignore();
+    }
 }
 
 void TForm7::SpeedButton156Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/MainWindowFrame.h"
+#include "platform/Prompter.h"
 #include "platform/Services.h"
 #include "platform/WindowLanguage.h"
 
@@ -95,6 +96,7 @@ public:
     void showPage(int index) override { PageControl1->setCurrentIndex(index); }
     void setPageVisible(int index, bool visible) override { PageControl1->setTabVisible(index, visible); }
     void setShowHook(std::function<void()> hook) override { m_showHook = std::move(hook); }
+    bool runUnderWay() const override;
 
     // Windows whose texts follow the window language.
     void setTextWindows(TForm1* form1, TForm2* form2, TForm4* form4);
@@ -102,6 +104,10 @@ public:
     void SpeedButton156Click();
     void SpeedButton157Click();
     void SpeedButton13Click();
+
+signals:
+    // The window closed for good (its close was let through): the program ends.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -116,6 +122,7 @@ private:
     void saveSettings();
     void applyWindowLanguage(WindowLanguage lang);
 
+    WindowPrompter m_prompter; // before m_services, which hands it out
     Services m_services;
     std::function<void()> m_showHook;
     RunState& m_state;

@@ -3,8 +3,45 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace {
+
+// A disabled window waits on another window of the program (the main window under the SQL editor
+// or the site window), which is the one in front; and a box shown by a window that gets disabled
+// is disabled with it.
+bool canOwnBoxes(const QWidget* w) {
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+// The asking window when it is shown and enabled; otherwise a shown window of the program, as the
+// asking one may be hidden (the main window while the eBay window is open, a window still opening)
+// or disabled; with none, the asking window itself.
+QWidget* boxOwner(QObject* asking) {
+    QWidget* window = qobject_cast<QWidget*>(asking);
+    if (window)
+        window = window->window();
+    if (canOwnBoxes(window))
+        return window;
+    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (canOwnBoxes(w))
+            return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (canOwnBoxes(w))
+            return w;
+    return window;
+}
+
+} // namespace
+
 Prompter::Answer QtPrompter::ask(const QString& text, Buttons buttons, Kind kind, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
+    return askFor(nullptr, text, buttons, kind, title);
+}
+
+Prompter::Answer QtPrompter::askFor(QObject* window, const QString& text, Buttons buttons, Kind kind,
+                                    const QString& title) {
+    QMessageBox box(boxOwner(window));
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     box.setText(text);
     switch (kind) {

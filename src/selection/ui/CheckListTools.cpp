@@ -8,7 +8,6 @@
 #include "selection/ui/SelectionList.h"
 
 #include <QListWidget>
-#include <QSaveFile>
 
 namespace CheckListTools {
 

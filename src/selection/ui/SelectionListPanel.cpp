@@ -1,6 +1,7 @@
 #include "selection/ui/SelectionListPanel.h"
 
 #include "common/ui/PageLayout.h"
+#include "common/ui/RadioSet.h"
 #include "selection/SelectionListTable.h"
 
 #include <QFrame>
@@ -64,8 +65,7 @@ QVBoxLayout* stack(QWidget* panel, int spacing) {
 }
 // Upper strip (sky blue): loader, toggle and the dump button at the right edge; the list's
 // switches below them, a check box a line (its caption wraps in a narrow column), the radio
-// buttons together on one line. The strip becomes the switches' parent, so radio switches of one
-// list form one group.
+// buttons together on one line, one set of their own.
 QFrame* topStrip(QToolButton* loader, QToolButton* toggle, QToolButton* dump,
                  std::initializer_list<QWidget*> switches) {
     QFrame* top = strip(QStringLiteral("#a6caf0"));
@@ -80,13 +80,16 @@ QFrame* topStrip(QToolButton* loader, QToolButton* toggle, QToolButton* dump,
         buttons->addWidget(dump);
     topBox->addLayout(buttons);
     QHBoxLayout* radios = nullptr;
+    QButtonGroup* set = nullptr;
     for (QWidget* s : switches) {
-        if (qobject_cast<QRadioButton*>(s)) {
+        if (auto* radio = qobject_cast<QRadioButton*>(s)) {
             if (!radios) {
                 radios = new QHBoxLayout;
                 topBox->addLayout(radios);
+                set = radioSet(top, {});
             }
             radios->addWidget(s);
+            set->addButton(radio);
         } else {
             topBox->addWidget(s);
         }

@@ -1,6 +1,7 @@
 #include "site/ui/SiteCreatorPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 #include "selection/ui/SelectionListPanel.h"
 
 #include <QGridLayout>
@@ -54,6 +55,12 @@ QWidget* contentOf(QLayout* layout) {
 } // namespace
 
 SiteCreatorPage::SiteCreatorPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton35, RadioButton36});
+    radioSet(this, {RadioButton41, RadioButton42, RadioButton43});
+    radioSet(this, {RadioButton37, RadioButton38});
+    radioSet(this, {RadioButton53, RadioButton54});
+    radioSet(this, {RadioButton55, RadioButton56});
+    radioSet(this, {RadioButton57, RadioButton58});
     setObjectName(QStringLiteral("TabSheet78"));
 
     // clang-format off

@@ -13,25 +13,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-QString TForm3::ListLog::line(int row) const {
-    const QListWidgetItem* item = m_list->item(row);
-    return item ? item->text() : QString();
-}
-
-void TForm3::ListLog::append(const QString& line) {
-    m_list->addItem(line);
-    m_list->scrollToBottom();
-}
-
-void TForm3::ListLog::setLine(int row, const QString& line) {
-    if (QListWidgetItem* item = m_list->item(row))
-        item->setText(line);
-}
-
-void TForm3::ListLog::setCurrentRow(int row) {
-    m_list->setCurrentRow(row);
-}
-
 int TForm3::ListLog::part() const {
     return tagOf(m_list);
 }
@@ -65,7 +46,7 @@ TForm3::TForm3(QWidget* parent)
     SpeedButton243 = named(new QToolButton, "SpeedButton243");
     SpeedButton1 = named(new QToolButton, "SpeedButton1");
     SpeedButton138 = named(new QToolButton, "SpeedButton138");
-    m_log = ListLog(ListBox1);
+    m_log = std::make_unique<ListLog>(ListBox1);
     setTag(ListBox1, 1);
 
     ProgressBar1->setTextVisible(false);
@@ -108,6 +89,7 @@ TForm3::TForm3(QWidget* parent)
 
 void TForm3::attachTo(MainWindowFrame& frame) {
     m_frame = &frame;
+    m_prompter.emplace(frame.services().prompter, this);
 }
 
 WindowLanguage TForm3::language() const {
@@ -159,6 +141,7 @@ void TForm3::FormActivate() {
     m_running = true;
     if (run)
         run();
+    m_log->flush();
     m_running = false;
     setTag(SpeedButton243, 0);
     SpeedButton243->setVisible(false);
@@ -168,7 +151,7 @@ bool TForm3::FormCloseQuery() {
     if (!m_running)
         return true;
     if (m_frame)
-        m_frame->services().prompter.message(
+        m_prompter->message(
             pickText(language(),
                      QStringLiteral("Нет возможности закрыть окно программы, так как идет процесс создания сайта. "
                                     "Нужно остановить процесс создания сайта или дождаться его окончания !"),
@@ -202,22 +185,21 @@ void TForm3::SpeedButton1Click() {
 }
 
 void TForm3::SpeedButton138Click() {
-    const int part = m_log.part();
+    const int part = m_log->part();
     QString name = SiteLogFile::name();
     if (part > 1) {
         const QStringList header = SiteLogFile::partHeader(part);
-        m_log.insert(0, header[1]);
-        m_log.insert(0, header[0]);
+        m_log->insert(0, header[1]);
+        m_log->insert(0, header[0]);
         name = SiteLogFile::name(part);
     }
     QString why;
-    if (!SiteLogFile::save(name, m_log.lines(), &why)) {
+    if (!SiteLogFile::save(name, m_log->lines(), &why)) {
         if (m_frame)
-            m_frame->services().prompter.message(
-                pickText(language(), QStringLiteral("Не удалось сохранить файл \"%1\": %2"),
-                         QStringLiteral("The file \"%1\" could not be saved: %2"))
-                    .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(name)), why),
-                Prompter::Kind::Error);
+            m_prompter->message(pickText(language(), QStringLiteral("Не удалось сохранить файл \"%1\": %2"),
+                                         QStringLiteral("The file \"%1\" could not be saved: %2"))
+                                    .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(name)), why),
+                                Prompter::Kind::Error);
         return;
     }
     if (m_frame)

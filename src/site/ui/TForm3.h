@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/ListLogView.h"
+#include "platform/Prompter.h"
 #include "platform/WindowLanguage.h"
 #include "site/SiteLog.h"
 
@@ -10,6 +12,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class MainWindowFrame;
 
@@ -50,7 +54,7 @@ public:
     void SpeedButton1Click();
     void SpeedButton138Click();
 
-    SiteLog& log() { return m_log; }
+    SiteLog& log() { return *m_log; }
     WindowLanguage language() const;
 
 protected:
@@ -58,27 +62,30 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The run log in ListBox1.
+    // The run log in ListBox1; lines reach the list in batches (ListLogView).
     class ListLog : public SiteLog {
     public:
-        explicit ListLog(QListWidget* list) : m_list(list) {}
-        int count() const override { return m_list->count(); }
-        QString line(int row) const override;
-        void append(const QString& line) override;
-        void insert(int row, const QString& line) override { m_list->insertItem(row, line); }
-        void setLine(int row, const QString& line) override;
-        void clear() override { m_list->clear(); }
-        int currentRow() const override { return m_list->currentRow(); }
-        void setCurrentRow(int row) override;
+        explicit ListLog(QListWidget* list) : m_list(list), m_view(list) {}
+        int count() const override { return m_view.count(); }
+        QString line(int row) const override { return m_view.line(row); }
+        void append(const QString& line) override { m_view.append(line); }
+        void insert(int row, const QString& line) override { m_view.insert(row, line); }
+        void setLine(int row, const QString& line) override { m_view.setLine(row, line); }
+        void clear() override { m_view.clear(); }
+        int currentRow() const override { return m_view.currentRow(); }
+        void setCurrentRow(int row) override { m_view.setCurrentRow(row); }
         int part() const override;
         void setPart(int part) override;
+        void flush() { m_view.flush(); }
 
     private:
         QListWidget* m_list;
+        ListLogView m_view;
     };
 
     MainWindowFrame* m_frame = nullptr;
-    ListLog m_log{nullptr};
+    std::optional<WindowPrompter> m_prompter; // the main window's, owned by this window
+    std::unique_ptr<ListLog> m_log;
     bool m_running = false;
     bool m_ranThisShowing = true;
 };

@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueSession.h"
+#include "common/ui/ListLogView.h"
 #include "common/ui/MainWindowFrame.h"
 #include "export/ui/ExportRunPage.h"
 #include "platform/ProgramFolder.h"
@@ -43,23 +44,20 @@ void CatalogueSqlDumpAction::CREATEFORKALDUROSExecute() {
     }
 
     m_w.showPage(1);
-    QListWidget* log = page.ListBox1;
-    log->clear();
-    log->addItem(QStringLiteral("START ..."));
-    log->addItem(QStringLiteral("USS_COU_ID=") + QString::number(m_w.catalogue().exportCountryId()) +
+    ListLogView log(page.ListBox1);
+    log.clear();
+    log.append(QStringLiteral("START ..."));
+    log.append(QStringLiteral("USS_COU_ID=") + QString::number(m_w.catalogue().exportCountryId()) +
                  QStringLiteral(" | USS_LNG_ID = ") + QString::number(m_w.catalogue().exportLanguageId()));
     page.Label28->setVisible(true);
 
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     CatalogueSqlDump::Sink sink;
-    sink.log = [log](const QString& line) {
-        log->addItem(line);
-        log->scrollToBottom();
-    };
-    sink.setFirstLine = [log](const QString& line) {
-        if (log->count() > 0)
-            log->item(0)->setText(line);
+    sink.log = [&log](const QString& line) { log.append(line); };
+    sink.setFirstLine = [&log](const QString& line) {
+        if (log.count() > 0)
+            log.setLine(0, line);
     };
     sink.progress = [&page](const QString& text) { page.Label28->setText(text); };
     // Rows come faster than the window needs repainting.

@@ -1,6 +1,7 @@
 #include "sqltools/ui/CsvImportPage.h"
 
 #include "common/ui/PageLayoutExtras.h"
+#include "common/ui/RadioSet.h"
 
 #include <QFormLayout>
 
@@ -18,6 +19,7 @@ QPlainTextEdit* note(QPlainTextEdit* memo, const QString& text) {
 } // namespace
 
 CsvImportPage::CsvImportPage(QWidget* parent) : PageBase(parent) {
+    radioSet(this, {RadioButton48, RadioButton49});
     setObjectName(QStringLiteral("TabSheet21"));
 
     CheckListBox7->setSortingEnabled(true);

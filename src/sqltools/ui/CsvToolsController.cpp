@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QToolTip>
 
 #include <algorithm>
@@ -240,10 +239,10 @@ void CsvToolsController::SpeedButton111Click() {
     const QByteArray text = archiveBatchText(folder, names);
     if (text.isEmpty())
         return;
-    QSaveFile file(QString::fromLatin1(ArchiveBatchName));
+    SaveFile file(QString::fromLatin1(ArchiveBatchName));
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitSaveFile(file)) {
-        prompter.message(QDir::toNativeSeparators(QFileInfo(file.fileName()).absoluteFilePath()) +
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        prompter.message(QDir::toNativeSeparators(QFileInfo(file.targetName()).absoluteFilePath()) +
                              QStringLiteral(": ") + file.errorString(),
                          Prompter::Kind::Error);
         return;

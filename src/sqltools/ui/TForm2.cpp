@@ -4,6 +4,7 @@
 #include "common/SettingsKeys.h"
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/PageLayout.h"
+#include "common/ui/RadioSet.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileChooser.h"
 #include "platform/IniFile.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStyle>
@@ -65,6 +65,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOn
     Label3 = make<QLabel>(this, "Label3", QStringLiteral("The return value :"));
     RadioButton1 = make<QRadioButton>(this, "RadioButton1", QStringLiteral("CSV file"));
     RadioButton2 = make<QRadioButton>(this, "RadioButton2", QStringLiteral("HTML file"));
+    radioSet(this, {RadioButton1, RadioButton2});
     RadioButton1->setChecked(true);
     SpeedButton4 = make<QToolButton>(this, "SpeedButton4");
     SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
@@ -91,6 +92,7 @@ TForm2::~TForm2() {
 
 void TForm2::attachTo(MainWindowFrame& mainWindow) {
     m_main = &mainWindow;
+    m_prompter.emplace(mainWindow.services().prompter, this);
     connect(mainWindow.page<CsvImportPage>().SpeedButton66, &QToolButton::clicked, this,
             [this] { SpeedButton66Click(); });
 }
@@ -115,15 +117,15 @@ void TForm2::SpeedButton66Click() {
     if (!m_main)
         return;
     if (m_main->page<CsvImportPage>().Edit37->text().trimmed().isEmpty()) {
-        m_main->services().prompter.message(text("ConnectionString пустое значение !", "ConnectionString null value !"),
-                                            Prompter::Kind::Warning);
+        m_prompter->message(text("ConnectionString пустое значение !", "ConnectionString null value !"),
+                            Prompter::Kind::Warning);
         return;
     }
     TestEditorConnection();
 }
 
 bool TForm2::TestEditorConnection() {
-    Prompter& prompter = m_main->services().prompter;
+    Prompter& prompter = *m_prompter;
     const QString typed = m_main->page<CsvImportPage>().Edit37->text();
     releaseConnection();
     QString why;
@@ -241,9 +243,8 @@ void TForm2::SpeedButton1Click() {
     TntMemo1->clear();
     if (TntEdit1->text().trimmed().isEmpty()) {
         if (m_main)
-            m_main->services().prompter.message(
-                text("Путь к папке входных данных пустой !", "The path to the input folder is empty !"),
-                Prompter::Kind::Warning);
+            m_prompter->message(text("Путь к папке входных данных пустой !", "The path to the input folder is empty !"),
+                                Prompter::Kind::Warning);
         return;
     }
     const QStringList names = QDir(folderWithSeparator())
@@ -268,7 +269,7 @@ void TForm2::TntListBox1Click() {
 void TForm2::SpeedButton3Click() {
     if (!m_main || TntMemo1->toPlainText().trimmed().isEmpty())
         return;
-    Prompter& prompter = m_main->services().prompter;
+    Prompter& prompter = *m_prompter;
     if (TntEdit2->text().trimmed().isEmpty()) {
         prompter.message(text("Не указано название !", "Not specified name !"), Prompter::Kind::Warning);
         return;
@@ -283,9 +284,9 @@ void TForm2::SpeedButton3Click() {
         return;
     // UTF-8 keeps every character of the query; loading reads it back as UTF-8.
     const QString path = folderWithSeparator() + TntEdit2->text().trimmed() + QStringLiteral(".sql");
-    QSaveFile f(path);
+    SaveFile f(path);
     const QByteArray bytes = TntMemo1->toPlainText().toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !commitSaveFile(f)) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         // The list is not refreshed: that would clear the query the operator typed.
         prompter.message(text("Запрос не сохранён : ", "The query is not saved : ") + QDir::toNativeSeparators(path) +
                              QStringLiteral(" : ") + f.errorString(),
@@ -298,7 +299,7 @@ void TForm2::SpeedButton3Click() {
 void TForm2::SpeedButton4Click() {
     if (!m_main)
         return;
-    Prompter& prompter = m_main->services().prompter;
+    Prompter& prompter = *m_prompter;
     const QString sql = TntMemo1->toPlainText();
     if (sql.trimmed().isEmpty()) {
         prompter.message(text("Текст запроса пустой !", "Query text is empty !"), Prompter::Kind::Warning);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Prompter.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -7,6 +9,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
+
+#include <optional>
 
 class MainWindowFrame;
 
@@ -60,5 +64,6 @@ private:
     QString folderWithSeparator() const;
 
     MainWindowFrame* m_main = nullptr;
+    std::optional<WindowPrompter> m_prompter; // the main window's, owned by this window
     QString m_connectionName;
 };

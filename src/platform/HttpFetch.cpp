@@ -1,0 +1,140 @@
+#include "platform/HttpFetch.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace HttpFetch {
+
+namespace {
+constexpr int PollMs = 100;
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+} // namespace
+
+QList<QNetworkProxy> SystemProxyFactory::queryProxy(const QNetworkProxyQuery& query) {
+    const QString host = query.peerHostName();
+    QHostAddress address;
+    if (host == QLatin1String("localhost") || (address.setAddress(host) && address.isLoopback()))
+        return {QNetworkProxy(QNetworkProxy::NoProxy)};
+    return systemProxyForQuery(query);
+}
+
+void useSystemProxy(QNetworkAccessManager& manager) {
+    manager.setProxyFactory(new SystemProxyFactory);
+}
+
+Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, const QDeadlineTimer& deadline,
+             qint64 sizeLimit, const Hooks& hooks) {
+    const bool follows =
+        request.attribute(QNetworkRequest::RedirectPolicyAttribute, int(manager.redirectPolicy())).toInt() !=
+        int(QNetworkRequest::ManualRedirectPolicy);
+    Result f;
+    QNetworkReply* reply = manager.get(request);
+    // Qt would otherwise hold all a fast server sends until it is read.
+    reply->setReadBufferSize(ReadBuffer);
+    QEventLoop loop;
+    // The reply is aborted once the loop has returned: aborting it inside one of its own signals
+    // makes Qt report its error twice.
+    auto end = [&](bool& why) {
+        why = true;
+        loop.quit();
+    };
+    bool headSeen = false;
+    bool wanted = true;
+    auto onHead = [&] {
+        if (headSeen)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // A redirect that Qt follows says nothing yet; the answer it leads to decides.
+        if (status == 0 || (follows && isRedirect(status) && !reply->isFinished()))
+            return;
+        headSeen = true;
+        if (hooks.head && !hooks.head(*reply)) {
+            wanted = false;
+            end(f.refused);
+        }
+    };
+    bool draining = false;
+    auto drain = [&] {
+        if (draining || f.timedOut || f.stopped || f.sinkFailed || f.tooLarge || f.refused)
+            return;
+        onHead();
+        if (!headSeen || !wanted)
+            return;
+        draining = true;
+        const qint64 before = f.received;
+        while (reply->bytesAvailable() > 0) {
+            // A server that never pauses still meets the deadline.
+            if (deadline.hasExpired()) {
+                draining = false;
+                return end(f.timedOut);
+            }
+            const QByteArray block = reply->read(Block);
+            if (block.isEmpty())
+                break;
+            if (f.received + block.size() > sizeLimit) {
+                draining = false;
+                return end(f.tooLarge);
+            }
+            f.received += block.size();
+            if (hooks.sink && !hooks.sink(block)) {
+                draining = false;
+                return end(f.sinkFailed);
+            }
+        }
+        if (hooks.progress && f.received != before)
+            hooks.progress(f.received);
+        draining = false;
+        if (hooks.stop && hooks.stop())
+            end(f.stopped);
+        else if (deadline.hasExpired())
+            end(f.timedOut);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, onHead);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] { end(f.timedOut); });
+    timer.start(std::max<qint64>(0, deadline.remainingTime()));
+    // The stop is seen even while the server says nothing.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!draining && hooks.stop && hooks.stop())
+            end(f.stopped);
+    });
+    poll.start(PollMs);
+    if (!reply->isFinished())
+        loop.exec();
+    drain(); // what came with the end of the reply
+    timer.stop();
+    poll.stop();
+    if (!reply->isFinished())
+        reply->abort();
+
+    f.error = reply->error();
+    f.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    f.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    f.contentType = reply->rawHeader("Content-Type");
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid())
+        f.announced = length.toLongLong();
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    f.encoded = !encoding.isEmpty() && encoding != "identity";
+    f.finalUrl = reply->url();
+    if (isRedirect(f.status)) {
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (target.isValid())
+            f.location = reply->url().resolved(target);
+    }
+    reply->disconnect(&loop);
+    delete reply;
+    return f;
+}
+
+} // namespace HttpFetch

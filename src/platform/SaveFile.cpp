@@ -1,0 +1,86 @@
+#include "platform/SaveFile.h"
+
+#include "platform/PartFiles.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+SaveFile::SaveFile(const QString& target, Access access) : QFile(target), m_target(target), m_access(access) {}
+
+SaveFile::~SaveFile() {
+    cancelWriting();
+}
+
+bool SaveFile::open(OpenMode mode) {
+    if (isOpen() || (mode & ReadOnly) || (mode & Append)) {
+        setErrorString(QStringLiteral("A file written whole is opened for writing only"));
+        return false;
+    }
+    m_final = m_target;
+    if (const QFileInfo info(m_target); info.isSymLink())
+        m_final = info.canonicalFilePath().isEmpty() ? info.symLinkTarget() : info.canonicalFilePath();
+    if (QFileInfo(m_final).isDir()) {
+        setErrorString(qt_error_string(EISDIR));
+        return false;
+    }
+    m_direct = false;
+    int fd = PartFiles::createHidden(m_final, &m_hidden, m_access == Access::OwnerOnly);
+    if (fd < 0 && m_directFallback && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int err = errno;
+        fd = ::open(QFile::encodeName(m_final).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                    m_access == Access::OwnerOnly ? 0600 : 0666);
+        if (fd < 0)
+            errno = err;
+        m_direct = fd >= 0;
+        m_hidden.clear();
+    }
+    if (fd < 0) {
+        setErrorString(qt_error_string(errno));
+        m_hidden.clear();
+        return false;
+    }
+    if (!QFile::open(fd, mode | WriteOnly | Truncate, AutoCloseHandle)) {
+        ::close(fd);
+        cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool SaveFile::commit() {
+    if (!isOpen()) {
+        setErrorString(QStringLiteral("The file is not open"));
+        return false;
+    }
+    // A buffered last write fails only at the flush or the close: both are checked, so a full
+    // disk never puts a cut file in place.
+    const bool flushed = flush();
+    QString why = errorString();
+    close();
+    bool ok = flushed && error() == NoError;
+    if (flushed && !ok)
+        why = errorString();
+    if (ok && !m_direct && ::rename(m_hidden.constData(), QFile::encodeName(m_final).constData()) != 0) {
+        why = qt_error_string(errno);
+        ok = false;
+    }
+    if (!ok && !m_hidden.isEmpty())
+        ::unlink(m_hidden.constData());
+    m_hidden.clear();
+    setFileName(m_target); // a file opened on its descriptor has no name
+    if (!ok)
+        setErrorString(why);
+    return ok;
+}
+
+void SaveFile::cancelWriting() {
+    if (isOpen())
+        close();
+    if (!m_hidden.isEmpty())
+        ::unlink(m_hidden.constData());
+    m_hidden.clear();
+    setFileName(m_target);
+}

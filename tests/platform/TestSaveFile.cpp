@@ -1,0 +1,160 @@
+#include "platform/SaveFile.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+// The one way files are put in place: the mode they end with, and what a failure leaves.
+class TestSaveFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The mode a new file gets under the umask, whatever the file replaced had; owner-only
+    // only when asked.
+    void modeOfThePlacedFile_data() {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("earlier"); // mode of the file replaced; -1: none
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::addColumn<int>("expected");
+        QTest::addRow("new, umask 022") << 022 << -1 << false << 0644;
+        QTest::addRow("new, umask 002") << 002 << -1 << false << 0664;
+        QTest::addRow("over a private file") << 022 << 0600 << false << 0644;
+        QTest::addRow("over an executable file") << 022 << 0755 << false << 0644;
+        QTest::addRow("owner-only over an open file") << 022 << 0644 << true << 0600;
+        QTest::addRow("owner-only under a narrower umask") << 077 << -1 << true << 0600;
+    }
+    void modeOfThePlacedFile() {
+        QFETCH(int, mask);
+        QFETCH(int, earlier);
+        QFETCH(bool, ownerOnly);
+        QFETCH(int, expected);
+        const mode_t old = ::umask(mode_t(mask));
+        const auto restore = qScopeGuard([old] { ::umask(old); });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        if (earlier >= 0) {
+            QVERIFY(writeBytes(path, "old"));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(earlier)), 0);
+        }
+        SaveFile file(path, ownerOnly ? SaveFile::Access::OwnerOnly : SaveFile::Access::Shared);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("new"), qint64(3));
+        QVERIFY2(file.commit(), qPrintable(file.errorString()));
+        QCOMPARE(readBytes(path), QByteArray("new"));
+        QCOMPARE(modeOf(path), expected);
+        QCOMPARE(namesIn(dir.path()), QStringList{"out.txt"});
+    }
+
+    // Until the commit the target is untouched and the bytes sit under a hidden marked name; a
+    // file dropped or never committed leaves no trace.
+    void failureLeavesTheEarlierFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("keep.ini"));
+        QVERIFY(writeBytes(path, "old"));
+        {
+            SaveFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("half");
+            QVERIFY(file.flush());
+            QCOMPARE(file.targetName(), path);
+            const QStringList names = namesIn(dir.path());
+            QCOMPARE(names.size(), 2);
+            QVERIFY(names.contains(QStringLiteral("keep.ini")));
+            QVERIFY(names.filter(QRegularExpression(QStringLiteral("^\\.keep\\.ini\\.tarvelo-[A-Za-z0-9]{6}$"))).size() ==
+                    1);
+            QCOMPARE(readBytes(path), QByteArray("old"));
+        } // never committed
+        QCOMPARE(namesIn(dir.path()), QStringList{"keep.ini"});
+        SaveFile cancelled(path);
+        QVERIFY(cancelled.open(QIODevice::WriteOnly));
+        cancelled.write("x");
+        cancelled.cancelWriting();
+        QCOMPARE(cancelled.fileName(), path);
+        QVERIFY(!cancelled.commit());
+        QCOMPARE(namesIn(dir.path()), QStringList{"keep.ini"});
+        QCOMPARE(readBytes(path), QByteArray("old"));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("target is a folder") << "folder";
+        QTest::addRow("folder missing") << "missing";
+        QTest::addRow("opened for reading") << "read";
+    }
+    void refusals() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("t"));
+        QIODevice::OpenMode mode = QIODevice::WriteOnly;
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == QLatin1String("missing"))
+            path = dir.filePath(QStringLiteral("no/such/t"));
+        else
+            mode = QIODevice::ReadWrite;
+        SaveFile file(path);
+        QVERIFY(!file.open(mode));
+        QVERIFY(!file.errorString().isEmpty());
+        QVERIFY(!file.commit());
+    }
+
+    // A link keeps being a link; the file it names is the one replaced.
+    void symbolicLinkStays() {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("real.ini"));
+        const QString link = dir.filePath(QStringLiteral("link.ini"));
+        QVERIFY(writeBytes(real, "old"));
+        QVERIFY(QFile::link(real, link));
+        SaveFile file(link);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("new");
+        QVERIFY(file.commit());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(real), QByteArray("new"));
+    }
+
+    // A folder where files may be written but not created: only with the fallback, in place.
+    void directWriteFallback() {
+        if (::geteuid() == 0)
+            QSKIP("root creates files in read-only folders");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in-place.bat"));
+        QVERIFY(writeBytes(path, "old"));
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        SaveFile strict(path);
+        QVERIFY(!strict.open(QIODevice::WriteOnly));
+        SaveFile file(path);
+        file.setDirectWriteFallback(true);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("new");
+        QVERIFY(file.commit());
+        QCOMPARE(readBytes(path), QByteArray("new"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveFile)
+#include "TestSaveFile.moc"
