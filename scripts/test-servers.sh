@@ -219,9 +219,11 @@ test_servers_start() {
     echo "$base" >"$TEST_SERVERS_STATE"
     : >"$base/started"
     local failed=()
-    ts_start_psql "$base" || failed+=(PostgreSQL)
-    ts_start_mysql "$base" || failed+=(MariaDB)
-    ts_start_ibase "$base" || failed+=("Firebird 3")
+    # The servers must not inherit the lock's descriptor: they outlive a run started by hand,
+    # and a lock they kept open would make every later run wait for them for ever.
+    ts_start_psql "$base" {TEST_SERVERS_LOCK_FD}>&- || failed+=(PostgreSQL)
+    ts_start_mysql "$base" {TEST_SERVERS_LOCK_FD}>&- || failed+=(MariaDB)
+    ts_start_ibase "$base" {TEST_SERVERS_LOCK_FD}>&- || failed+=("Firebird 3")
     if [ ${#failed[@]} -gt 0 ]; then
         ts_log "FAILED to start: ${failed[*]} (logs under $base)"
         return 1

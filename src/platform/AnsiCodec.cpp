@@ -1,5 +1,7 @@
 #include "platform/AnsiCodec.h"
 
+#include "platform/CodePageBestFit.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -7,10 +9,10 @@
 
 namespace {
 
-// Upper half of windows-1251; 0x98 is unassigned.
+// Upper half of windows-1251; the unassigned 0x98 stands for U+0098, as in Windows' own table.
 constexpr std::array<char16_t, 128> kCp1251High = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
-    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
     0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
     0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
     0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410,
@@ -48,12 +50,32 @@ bool AnsiCodec::buildTables(const QByteArray& name) {
             high[b] = one.isEmpty() ? char16_t(0xFFFD) : one.at(0).unicode();
         }
     }
+    // A byte the code page leaves unassigned reads as the control character of its number, so
+    // that every byte of an 8-bit file is written back as it was read.
+    std::array<bool, 256> taken{};
+    for (int b = 0; b < 256; ++b)
+        if (high[b] < 256)
+            taken[high[b]] = true;
+    for (int b = 128; b < 256; ++b)
+        if (high[b] == 0xFFFD && !taken[b]) {
+            high[b] = char16_t(b);
+            taken[b] = true;
+        }
     m_toUnicode = high;
     m_fromUnicode.assign(0x10000, 0);
     // Lower bytes first, so that of two bytes for one character the lower one is written.
     for (int b = 255; b >= 1; --b)
         if (high[b] != 0xFFFD)
             m_fromUnicode[high[b]] = static_cast<unsigned char>(b);
+    // Characters the code page lacks take the byte of their best fit, as Windows writes them.
+    std::vector<unsigned char> fits(0x10000, 0);
+    for (int u = 0x80; u < 0x10000; ++u)
+        if (m_fromUnicode[u] == 0)
+            if (const char16_t fit = bestFitCharacter(name, char16_t(u)))
+                fits[u] = m_fromUnicode[fit];
+    for (int u = 0x80; u < 0x10000; ++u)
+        if (fits[u] != 0)
+            m_fromUnicode[u] = fits[u];
     return true;
 }
 

@@ -8,7 +8,9 @@
 
 // The one 8-bit "ANSI" code page of the program. Every file the program calls ANSI (CSV tables,
 // list dumps, batch files, logs, the settings file) goes through it. Characters the code page
-// lacks become '?'.
+// lacks become their best fit as Windows writes them ("Ö" as "O"), '?' where there is none. A
+// byte the code page leaves unassigned reads as the control character of its number and is
+// written back as that byte, so an 8-bit file read and written again keeps every byte.
 class AnsiCodec {
 public:
     static AnsiCodec& instance();

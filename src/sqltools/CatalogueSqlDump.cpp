@@ -8,7 +8,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
+#include <cerrno>
 #include <exception>
 #include <stdexcept>
 
@@ -31,19 +33,25 @@ public:
     }
     void writeLine(const QString& line) {
         const QByteArray bytes = toAnsi(line) + "\r\n";
+        errno = 0;
         if (m_file.write(bytes) != bytes.size())
-            fail("EInOutError");
+            fail("EInOutError", errno);
     }
     void commit() {
+        errno = 0;
         if (!m_file.commit())
-            fail("EInOutError");
+            fail("EInOutError", errno);
     }
 
 private:
-    [[noreturn]] void fail(const char* kind) {
+    // A write the disk takes only in part fails with no text of its own ("Unknown error"): the
+    // system's reason is then the errno of the write that found the disk full.
+    [[noreturn]] void fail(const char* kind, int sysErrno = 0) {
+        QString why = m_file.errorString();
+        if (sysErrno != 0 && (m_file.error() == QFileDevice::NoError || why == QFile().errorString()))
+            why = qt_error_string(sysErrno);
         throw std::runtime_error((QLatin1String(kind) + QStringLiteral(" : ") +
-                                  QDir::toNativeSeparators(m_file.targetName()) + QStringLiteral(": ") +
-                                  m_file.errorString())
+                                  QDir::toNativeSeparators(m_file.targetName()) + QStringLiteral(": ") + why)
                                      .toStdString());
     }
     SaveFile m_file;

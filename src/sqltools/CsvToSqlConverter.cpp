@@ -64,11 +64,41 @@ QByteArray escapeSqlValue(const QByteArray& text, CsvToSqlOptions::Escaping esca
         }
         return out;
     }
+    // Inside a dollar quote every character stands for itself: nothing is doubled.
+    if (isDollarQuote(valueQuote))
+        return text;
     out = text;
     out.replace("'", "''");
     if (!valueQuote.isEmpty() && valueQuote != "'")
         out.replace(valueQuote, valueQuote + valueQuote);
     return out;
+}
+
+bool isDollarQuote(const QByteArray& quote) {
+    if (quote.size() < 2 || !quote.startsWith('$') || !quote.endsWith('$'))
+        return false;
+    const QByteArray tag = quote.mid(1, quote.size() - 2);
+    if (!tag.isEmpty() && tag[0] >= '0' && tag[0] <= '9')
+        return false;
+    for (char c : tag) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || u >= 0x80))
+            return false;
+    }
+    return true;
+}
+
+QByteArray quoteSqlValue(const QByteArray& text, CsvToSqlOptions::Escaping escaping, const QByteArray& valueQuote,
+                         bool keepLineFeeds) {
+    if (escaping == CsvToSqlOptions::Escaping::MsSql && isDollarQuote(valueQuote) &&
+        (text + valueQuote).indexOf(valueQuote) != text.size()) {
+        // The closing tag would come early (the value holds the quote, or ends with its start):
+        // such a value goes in the standard quote instead.
+        QByteArray inner = text;
+        inner.replace("'", "''");
+        return '\'' + inner + '\'';
+    }
+    return valueQuote + escapeSqlValue(text, escaping, valueQuote, keepLineFeeds) + valueQuote;
 }
 
 namespace {
@@ -115,8 +145,9 @@ const QByteArray CrLf("\r\n");
 }
 
 // The script or its parts, each written under a temporary name beside its target and put in
-// place by commit(); lines in the chosen encoding, the count line at the end of each. A part is
-// started only when a statement comes for it, so an exact multiple makes no empty part.
+// place by commit(); lines in the chosen encoding, the count line at the end of each. A part that
+// reaches its number of statements is closed and the next one begun with the definition block at
+// once, so an exact multiple ends with a part of the block and a count of 0.
 class ScriptWriter {
 public:
     ScriptWriter(const QString& outputPath, int statementsPerPart, bool utf8)
@@ -131,14 +162,14 @@ public:
     void writeHead() { writeLine(m_head); }
 
     void writeStatement(const QByteArray& statement) {
+        writeLine(statement);
+        ++m_count;
+        ++m_total;
         if (m_perPart >= 1 && m_count >= m_perPart) {
             finishPart();
             openPart();
             writeHead();
         }
-        writeLine(statement);
-        ++m_count;
-        ++m_total;
     }
 
     void openPart() {
@@ -347,7 +378,7 @@ CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString
                     (isBlankValue(cell) || isBareNumber(cell)))
                     text += FormatSqlValue(cell, c, valueQuote);
                 else
-                    text += valueQuote + escapeSqlValue(cell, options.escaping, valueQuote, keepLineFeeds) + valueQuote;
+                    text += quoteSqlValue(cell, options.escaping, valueQuote, keepLineFeeds);
             }
             if (options.replaceLineFeeds && text.contains('\n'))
                 text = ReplaceAllText(text, QByteArray("\n"), lineFeedText);

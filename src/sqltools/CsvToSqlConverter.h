@@ -60,6 +60,16 @@ QString scriptPartPath(const QString& outputPath, int part);
 QByteArray escapeSqlValue(const QByteArray& text, CsvToSqlOptions::Escaping escaping, const QByteArray& valueQuote,
                           bool keepLineFeeds = false);
 
+// True for a PostgreSQL dollar quote: "$$" or "$tag$" (letters, digits and _, not starting with a
+// digit). Inside it "MSSQL" doubles nothing.
+bool isDollarQuote(const QByteArray& quote);
+
+// A text value as it stands in a statement: the value quote, the escaped text, the value quote.
+// With "MSSQL" and a dollar quote, a value in which the closing tag would come early goes in the
+// standard quote ('...' with ' doubled) instead.
+QByteArray quoteSqlValue(const QByteArray& text, CsvToSqlOptions::Escaping escaping, const QByteArray& valueQuote,
+                         bool keepLineFeeds = false);
+
 // A table or column name as it stands in a statement. With a name quote of `, " or ' the name is
 // escaped as the target reads it: the quote doubled, and with "MySql" a backslash doubled too
 // inside " and ' (MySQL reads them with backslash escapes). Without a name quote, or with any

@@ -57,13 +57,13 @@ QStringList splitLines(const QString& text) {
 }
 
 QStringList csvLines(const Rows& rows) {
-    const QStringList lines = splitLines(joined(rows, QStringLiteral("\";=\""), QStringLiteral("\"\r\""), QString()));
-    if (allBlank(lines))
+    if (rows.isEmpty())
         return {};
-    QString text;
-    for (const QString& l : lines)
-        text += l + QStringLiteral("\r\n");
-    return splitLines(QLatin1Char('"') + text + QLatin1Char('"'));
+    // Every row closed by its own quote: no row delimiter after the last row, which would
+    // leave two lines of a lone quote at the end of the file.
+    QString text = joined(rows, QStringLiteral("\";=\""), QStringLiteral("\"\r\""), QString());
+    text.chop(2); // the CR and the quote that would open a row after the last
+    return splitLines(QLatin1Char('"') + text);
 }
 
 QStringList htmlLines(const Rows& rows) {

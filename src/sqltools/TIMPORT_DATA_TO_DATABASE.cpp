@@ -2,6 +2,8 @@
 
 #include "catalogue/CatalogueConnectionString.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 
@@ -94,6 +96,11 @@ bool TIMPORT_DATA_TO_DATABASE::connectTo(const ConnectParams& p, QString* error)
         return fail(QStringLiteral("Unknown provider: ") + provider);
     if (!QSqlDatabase::isDriverAvailable(driver))
         return fail(QStringLiteral("The database driver %1 is not installed").arg(driver));
+    if (driver == QLatin1String("QSQLITE")) {
+        const QString missing = sqliteFileNotFound(p.database);
+        if (!missing.isEmpty())
+            return fail(missing);
+    }
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
@@ -154,4 +161,12 @@ SqlRestoreResult TIMPORT_DATA_TO_DATABASE::restore(const QString& path, const Sq
         return r;
     }
     return restoreSqlScript(db, path, dialectOfDriver(db.driverName()), callbacks);
+}
+
+QString TIMPORT_DATA_TO_DATABASE::sqliteFileNotFound(const QString& path) {
+    if (path.trimmed().isEmpty())
+        return QStringLiteral("No SQLite database file is given");
+    if (QFileInfo(path).isFile())
+        return {};
+    return QStringLiteral("The SQLite database file was not found: %1").arg(QDir::toNativeSeparators(path));
 }

@@ -35,6 +35,11 @@ public:
 
     SqlRestoreResult restore(const QString& path, const SqlRestoreCallbacks& callbacks);
 
+    // Empty when path names an existing file, else why a SQLite database there is not opened:
+    // the drivers would create a missing file, and a mistyped path would connect to an empty
+    // database.
+    static QString sqliteFileNotFound(const QString& path);
+
 private:
     QString m_name;
 };

@@ -135,7 +135,8 @@ private slots:
     void unicodeForms() {
         QCOMPARE(TextToHex(QString::fromUtf8("Ёж")), QStringLiteral("A8E6"));
         QCOMPARE(EncodeBase64(QString::fromUtf8("логин:пароль")), QStringLiteral("6+7j6O067+Dw7uv8"));
-        QCOMPARE(NormalizePartNumber(QString::fromUtf8(" Ёж-12a é")), QStringLiteral("12A"));
+        // Letters are judged on the code page's bytes: "é" is written as its best fit "e".
+        QCOMPARE(NormalizePartNumber(QString::fromUtf8(" Ёж-12a é")), QStringLiteral("12AE"));
         QCOMPARE(ExtractBetween(QString::fromUtf8("<b>Шина</b>"), QStringLiteral("<b>"), QStringLiteral("</b>")),
                  QString::fromUtf8("Шина"));
     }

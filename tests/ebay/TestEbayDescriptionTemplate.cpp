@@ -2,6 +2,7 @@
 
 #include "ebay/EbayArticleRecords.h"
 #include "ebay/EbayDescriptionTemplate.h"
+#include "platform/AnsiCodec.h"
 
 #include <QTest>
 
@@ -49,6 +50,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(EbayDescriptionTemplate::templateText(bytes, QStringLiteral("%0d%0a")), text);
+    }
+
+    // A template saved as UTF-8 is read as 8-bit text and written back byte for byte: "И" (D0 98)
+    // holds the byte the code page leaves unassigned.
+    void utf8TemplateKeepsItsBytes() {
+        const QByteArray utf8 = "\xd0\x98\xd0\xbb\xd1\x8c\xd1\x8f";
+        QCOMPARE(toAnsi(EbayDescriptionTemplate::templateText(utf8, QStringLiteral("|"))), utf8 + "|");
     }
 
     void filled_data() {

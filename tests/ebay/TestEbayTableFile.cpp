@@ -24,14 +24,15 @@ private slots:
     void encoding_data() {
         QTest::addColumn<QByteArray>("codePage");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addRow("windows-1251") << QByteArray("windows-1251") << QByteArray("\"\xc0\xe2\xf2\xee\" ? ?\r\n");
+        QTest::addRow("windows-1251") << QByteArray("windows-1251") << QByteArray("\"\xc0\xe2\xf2\xee\" ? e\r\n");
         QTest::addRow("windows-1252") << QByteArray("windows-1252") << QByteArray("\"????\" ? \xe9\r\n");
     }
     void encoding() {
         QFETCH(QByteArray, codePage);
         QFETCH(QByteArray, bytes);
         QVERIFY(AnsiCodec::instance().setCodePage(codePage));
-        // Cyrillic, a character neither code page has, and a Latin letter with an accent.
+        // Cyrillic, a character neither code page has, and a Latin letter with an accent (its own
+        // byte, or its best fit).
         QCOMPARE(EbayTableFile::encodeLine(QString::fromUtf8("\"Авто\" \xe2\x82\xbf \xc3\xa9")), bytes);
     }
 
@@ -41,6 +42,7 @@ private slots:
         QTest::addRow("blanks and symbols go") << " Bosch-Rexroth & Co. " << "BOSCHREXROTHCO";
         QTest::addRow("digits stay") << "3M 2000" << "3M2000";
         QTest::addRow("letters outside ASCII go") << QString::fromUtf8("ЛАДА Lada") << "LADA";
+        QTest::addRow("accents as the tables write them") << QString::fromUtf8("LEMFÖRDER") << "LEMFORDER";
         QTest::addRow("symbols only") << "***" << "";
     }
     void brandFileWord() {

@@ -261,8 +261,14 @@ private slots:
         Opened o;
         QVERIFY(QFile::remove(TForm5::settingsFilePath()));
         QVERIFY(QDir().mkpath(TForm5::settingsFilePath()));
-        o.frame.prompter.expect(QStringLiteral("Unable to write to ") + TForm5::settingsFilePath());
+        o.frame.prompter.expect(QStringLiteral("Unable to write to ") + TForm5::settingsFilePath() +
+                                QStringLiteral(" : Cannot write the file "));
         o.w->close();
+        // The message names the system's reason.
+        QVERIFY2(o.frame.prompter.asked().value(0).size() >
+                     (QStringLiteral("Unable to write to  : Cannot write the file : ") +
+                      TForm5::settingsFilePath() + TForm5::settingsFilePath()).size(),
+                 qPrintable(o.frame.prompter.asked().value(0)));
         QVERIFY(!o.w->isVisible());
         QVERIFY(o.frame.window.isVisible());
         QVERIFY(QFileInfo(TForm5::settingsFilePath()).isDir());

@@ -361,7 +361,8 @@ void TestTableBrands::runByTheExportRun() {
     QCOMPARE(t.log.lines.value(4), QStringLiteral("[5]= amount of data to exported"));
 }
 
-// The project's demo catalogue: its awkward brand names come out as the code page allows.
+// The project's demo catalogue: its awkward brand names come out as the code page allows, a
+// letter it lacks as its best fit.
 void TestTableBrands::demoCatalogue() {
     QTemporaryDir dir;
     QString error;
@@ -372,7 +373,7 @@ void TestTableBrands::demoCatalogue() {
     ExportTableBrands({QStringLiteral("1000000"), true}, t.ctx);
     const QByteArray bytes = readBytes(t.out(QStringLiteral("TableBrands_1.csv")));
     QVERIFY2(bytes.startsWith(Header), bytes.left(200).constData());
-    QVERIFY(bytes.contains("\r\n\"LEMF?RDER\";\""));
+    QVERIFY(bytes.contains("\r\n\"LEMFORDER\";\""));
     QVERIFY(bytes.contains("\r\n\"D`OR `MAX`| LTD\";\""));
     QVERIFY(bytes.contains("\r\n\"H&R\";\""));
     QVERIFY(bytes.contains("\r\n\"\xC0\xE2\xF2\xEE\xC4\xE5\xF2\xE0\xEB\xFC\";\"")); // АвтоДеталь

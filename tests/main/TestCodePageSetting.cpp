@@ -57,13 +57,13 @@ private slots:
     }
 
     // A Western catalogue under windows-1252 keeps its umlauts in the CSV table; under the default
-    // they become "?".
+    // they become their best fit.
     void brandsTableUnderWindows1252_data() {
         QTest::addColumn<QByteArray>("codePage");
         QTest::addColumn<QByteArray>("row");
         QTest::addRow("windows-1252") << QByteArray("windows-1252")
                                       << QByteArray("\"B\xF6hm & S\xF6hne\";\"\";0;1\r\n");
-        QTest::addRow("windows-1251") << QByteArray("windows-1251") << QByteArray("\"B?hm & S?hne\";\"\";0;1\r\n");
+        QTest::addRow("windows-1251") << QByteArray("windows-1251") << QByteArray("\"Bohm & Sohne\";\"\";0;1\r\n");
     }
 
     void brandsTableUnderWindows1252() {

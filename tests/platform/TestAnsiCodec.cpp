@@ -28,8 +28,55 @@ private slots:
     void unmappableBecomesQuestionMark() {
         QFETCH(QByteArray, codePage);
         QVERIFY(AnsiCodec::instance().setCodePage(codePage));
-        // U+4E2D (CJK) and U+0100 are in neither code page; an emoji is a surrogate pair.
-        QCOMPARE(toAnsi(QString::fromUtf8("a\xe4\xb8\xad" "b\xc4\x80" "c\xf0\x9f\x98\x80")), QByteArray("a?b?c?"));
+        // U+4E2D (CJK) and U+05D0 (Hebrew) are in neither code page and have no fit; an emoji is a
+        // surrogate pair.
+        QCOMPARE(toAnsi(QString::fromUtf8("a\xe4\xb8\xad" "b\xd7\x90" "c\xf0\x9f\x98\x80")), QByteArray("a?b?c?"));
+        AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
+    }
+
+    // Characters the code page lacks take the byte Windows writes for them; both ways of encoding
+    // (a QString, UTF-8 straight from the catalogue) give the same bytes.
+    void bestFit_data() {
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<QByteArray>("bytes");
+        // clang-format off
+        QTest::addRow("umlaut")              << QByteArray("windows-1251") << QByteArray("LEMF\xc3\x96RDER") << QByteArray("LEMFORDER");
+        QTest::addRow("stroke, Cyrillic")    << QByteArray("windows-1251") << QByteArray("\xc3\x98 280 \xd0\xbc\xd0\xbc") << QByteArray("O 280 \xec\xec");
+        QTest::addRow("Latin Extended")      << QByteArray("windows-1251") << QByteArray("\xc5\x81\xc4\x91\xc7\x95\xc4\x80") << QByteArray("LdUA");
+        QTest::addRow("fullwidth")           << QByteArray("windows-1251") << QByteArray("\xef\xbc\xa1\xef\xbd\x9a") << QByteArray("Az");
+        QTest::addRow("box to a letter")     << QByteArray("windows-1251") << QByteArray("\xe2\x95\x94\xe2\x94\x80\xe2\x96\xbc") << QByteArray("\xe3-\xa1");
+        QTest::addRow("no fit")              << QByteArray("windows-1251") << QByteArray("\xc3\x86\xc3\x9f\xce\xa3") << QByteArray("???");
+        QTest::addRow("own byte first")      << QByteArray("windows-1252") << QByteArray("\xc3\x96\xc4\x80") << QByteArray("\xd6" "A");
+        // clang-format on
+    }
+    void bestFit() {
+        QFETCH(QByteArray, codePage);
+        QFETCH(QByteArray, utf8);
+        QFETCH(QByteArray, bytes);
+        QVERIFY(AnsiCodec::instance().setCodePage(codePage));
+        QCOMPARE(toAnsi(QString::fromUtf8(utf8)), bytes);
+        QByteArray straight("x");
+        AnsiCodec::instance().appendFromUtf8(straight, utf8);
+        QCOMPARE(straight, "x" + bytes);
+        AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
+    }
+
+    // An 8-bit file read and written again keeps every byte, the ones the code page leaves
+    // unassigned too: "\xd0\x98" (UTF-8 of a Cyrillic letter read as 8-bit text) stays as it was.
+    void everyByteComesBack_data() {
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addRow("windows-1251") << QByteArray("windows-1251");
+        QTest::addRow("windows-1252") << QByteArray("windows-1252");
+    }
+    void everyByteComesBack() {
+        QFETCH(QByteArray, codePage);
+        QVERIFY(AnsiCodec::instance().setCodePage(codePage));
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        QCOMPARE(toAnsi(fromAnsi(all)), all);
+        QCOMPARE(toAnsi(fromAnsi("\xd0\x98")), QByteArray("\xd0\x98"));
         AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
     }
 

@@ -81,10 +81,10 @@ private slots:
     void vehicleBrandsByKindAndCountryBit_data() {
         QTest::addColumn<VehicleKind>("kind");
         QTest::addColumn<QStringList>("expected");
-        // Sorted by text; Š is not in windows-1251 and shows as '?'.
+        // Sorted by text; Š is not in windows-1251 and shows as its best fit, S.
         QTest::addRow("all") << VehicleKind::All
-                             << QStringList{"?koda#9", "Alpha#2", "CrossBits#7", "Mixed#3", "Zeta#1", "Лада#8"};
-        QTest::addRow("passenger") << VehicleKind::Passenger << QStringList{"?koda#9", "Mixed#3", "Zeta#1", "Лада#8"};
+                             << QStringList{"Alpha#2", "CrossBits#7", "Mixed#3", "Skoda#9", "Zeta#1", "Лада#8"};
+        QTest::addRow("passenger") << VehicleKind::Passenger << QStringList{"Mixed#3", "Skoda#9", "Zeta#1", "Лада#8"};
         QTest::addRow("commercial") << VehicleKind::Commercial << QStringList{"Alpha#2", "Mixed#3"};
     }
     void vehicleBrandsByKindAndCountryBit() {

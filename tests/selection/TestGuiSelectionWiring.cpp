@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(list("CheckListBox8")->count(), 6);
         SelectionList::setTicked(list("CheckListBox8"), 0, true);
         click("RadioButton15"); // passenger cars: reloaded at once, ticks gone
-        QCOMPARE(texts(list("CheckListBox8")), (QStringList{"?koda", "Mixed", "Zeta", "Лада"}));
+        QCOMPARE(texts(list("CheckListBox8")), (QStringList{"Mixed", "Skoda", "Zeta", "Лада"}));
         QVERIFY(SelectionList::tickedIds(list("CheckListBox8")).isEmpty());
         click("RadioButton16");
         QCOMPARE(texts(list("CheckListBox8")), (QStringList{"Alpha", "Mixed"}));

@@ -22,6 +22,7 @@ private slots:
     void linkRowsGoInStatementsOfTheGivenSize();
     void failingBlockIsLoggedAndTheNextRuns();
     void fullDiskIsAnError();
+    void diskFullMidWriteNamesTheReason();
 
 private:
     CatalogueSqlDump::Sink sink() {
@@ -180,6 +181,24 @@ void TestCatalogueSqlDump::fullDiskIsAnError() {
     QVERIFY2(text.contains(QStringLiteral("ПОМИЛКА ПІД ЕКСПОРТА ТАБЛИЦІ [SUPPLIERS]")), qPrintable(text));
     QVERIFY2(text.contains(qt_error_string(ENOSPC)), qPrintable(text));
     QVERIFY(!QFile::exists(disk.path() + QStringLiteral("SUPPLIERS.SQL")));
+}
+
+// A disk that takes part of a buffered write and then is full: the write returns short without a
+// text of its own, and the block still names the system's reason.
+void TestCatalogueSqlDump::diskFullMidWriteNamesTheReason() {
+    SmallDisk disk(256);
+    SMALL_DISK_OR_SKIP(disk);
+    QVERIFY(writeBytes(disk.path() + QStringLiteral("room"), QByteArray(6 * 1024, 'r')));
+    disk.fill();
+    QVERIFY(QFile::remove(disk.path() + QStringLiteral("room")));
+    m_log.clear();
+    CatalogueQuery query(m_connection);
+    DumpCatalogueTables(QStringLiteral("6"), query, disk.path(), DemoCatalogue::Ids::Germany,
+                        DemoCatalogue::Ids::English, sink());
+    const QString text = m_log.join(u'|');
+    QVERIFY2(text.contains(QStringLiteral("ПОМИЛКА ПІД ЕКСПОРТА ТАБЛИЦІ [LINKTYPIDTOGAID]")), qPrintable(text));
+    QVERIFY2(text.contains(qt_error_string(ENOSPC)), qPrintable(text));
+    QVERIFY(!QFile::exists(disk.path() + QStringLiteral("LINKTYPIDTOGAID.SQL")));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSqlDump)

@@ -165,6 +165,28 @@ private slots:
             << QByteArray("a`b\\") << ms << QByteArray("'") << QByteArray("a`b\\");
         QTest::addRow("MSSQL other quote doubled")
             << QByteArray("say \"hi\"") << ms << QByteArray("\"") << QByteArray("say \"\"hi\"\"");
+        QTest::addRow("MSSQL dollar quote doubles nothing")
+            << QByteArray("O'Neil \"$\"") << ms << QByteArray("$a$") << QByteArray("O'Neil \"$\"");
+    }
+
+    // A dollar-quoted value in which the closing tag would come early takes the standard quote.
+    void dollarQuotedValues_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("quote");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addRow("apostrophe") << QByteArray("O'Neil") << QByteArray("$a$") << QByteArray("$a$O'Neil$a$");
+        QTest::addRow("another tag") << QByteArray("x $b$ y$") << QByteArray("$a$") << QByteArray("$a$x $b$ y$$a$");
+        QTest::addRow("the tag itself") << QByteArray("O'N $a$") << QByteArray("$a$") << QByteArray("'O''N $a$'");
+        QTest::addRow("ends with the tag's start") << QByteArray("x$a") << QByteArray("$a$") << QByteArray("'x$a'");
+        QTest::addRow("empty tag, a dollar at the end") << QByteArray("5$") << QByteArray("$$") << QByteArray("'5$'");
+        QTest::addRow("empty") << QByteArray() << QByteArray("$$") << QByteArray("$$$$");
+        QTest::addRow("not a dollar quote") << QByteArray("a$1$b") << QByteArray("$1$") << QByteArray("$1$a$1$$1$b$1$");
+    }
+    void dollarQuotedValues() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, quote);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(quoteSqlValue(text, Escaping::MsSql, quote), expected);
     }
     void escaping() {
         QFETCH(QByteArray, text);
@@ -229,7 +251,8 @@ private slots:
             };
             c.parts << block + line(1) + line(2) + "\r/* COUNT INSERT : 2 */\r\n";
             c.parts << block + line(3) + line(4) + "\r/* COUNT INSERT : 2 */\r\n";
-            QTest::addRow("split at an exact multiple: no empty part") << c;
+            c.parts << block + "\r/* COUNT INSERT : 0 */\r\n";
+            QTest::addRow("split at an exact multiple: a last part of the block alone") << c;
         }
         {
             // Subsystem 3: null default numbers, a line feed inside a text kept in the statement.

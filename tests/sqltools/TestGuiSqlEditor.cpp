@@ -15,6 +15,7 @@ private slots:
     void init();
     void cleanup();
     void blankStringIsRefused();
+    void missingSqliteFileIsRefused();
     void testRunsQueriesAndSavesNoPassword();
     void savedQueriesLoadByName();
     void failedSaveKeepsTheQuery();
@@ -64,6 +65,18 @@ void TestGuiSqlEditor::openEditor() {
     QVERIFY(!m_w->isEnabled());
 }
 
+// A mistyped SQLite path is refused with its reason and leaves no empty database behind.
+void TestGuiSqlEditor::missingSqliteFileIsRefused() {
+    const QString typo = m_work->filePath(QStringLiteral("shopp.sqlite"));
+    m_w->csvImportPage().Edit37->setText(QStringLiteral("DRIVER=SQLite3;Database=%1").arg(typo));
+    m_fx->prompter.expect(QStringLiteral("No connection to the database on the basis of specified ConnectionString !"));
+    m_w->csvImportPage().SpeedButton66->click();
+    QVERIFY2(m_fx->prompter.asked().value(0).contains(QStringLiteral("was not found")),
+             qPrintable(m_fx->prompter.asked().value(0)));
+    QVERIFY(!QFile::exists(typo));
+    QVERIFY(!m_editor->isVisible());
+}
+
 void TestGuiSqlEditor::blankStringIsRefused() {
     m_w->csvImportPage().Edit37->setText(QStringLiteral("   "));
     m_fx->prompter.expect(QStringLiteral("ConnectionString null value !"));
@@ -84,7 +97,7 @@ void TestGuiSqlEditor::testRunsQueriesAndSavesNoPassword() {
     m_fx->prompter.expect(QStringLiteral("Execute the query ?"), Prompter::Answer::Yes);
     m_editor->SpeedButton4->click();
     QCOMPARE(readBytes(m_work->filePath(QStringLiteral("TempDataSqlEditor.csv"))),
-             QByteArray("\"a\";=\"b\"\r\n\"c\";=\"\"\r\n\"\r\n\"\r\n"));
+             QByteArray("\"a\";=\"b\"\r\n\"c\";=\"\"\r\n"));
     QCOMPARE(m_fx->opener.opened.size(), 1);
 
     m_editor->RadioButton2->setChecked(true);

@@ -21,6 +21,8 @@ private slots:
     void noSkipsTheErrorKindForTheRun();
     void connectRefusedWithoutProvider();
     void listButtonsDuringTheImportChangeNothing();
+    void mistypedSqlitePathCreatesNothing();
+    void everyStatementFailingIsNoSuccess();
 
 private:
     void connectSqlite();
@@ -73,6 +75,7 @@ void TestGuiSqlImport::cleanup() {
 
 void TestGuiSqlImport::connectSqlite() {
     m_page->ComboBox2->setEditText(QStringLiteral("SQLite"));
+    QVERIFY(writeBytes(m_work->filePath(QStringLiteral("target.db")), QByteArray())); // an empty database
     m_page->Edit31->setText(m_work->filePath(QStringLiteral("target.db")));
     m_fx->prompter.expect(QStringLiteral("Connection to the database has gone well"), Prompter::Answer::Yes);
     m_page->SpeedButton57->click();
@@ -147,20 +150,44 @@ void TestGuiSqlImport::noSkipsTheErrorKindForTheRun() {
     m_page->SpeedButton54->click();
     // No: the same kind of error (first six characters) passes silently in the second file too.
     m_fx->prompter.expect(QStringLiteral("UNIQUE constraint failed"), Prompter::Answer::No);
-    m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !"));
+    m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !\n"
+                                         "Statements that failed : 2. No error log was written.\n"
+                                         "a.sql : statements that failed : 1\n"
+                                         "b.sql : statements that failed : 1"));
     m_page->SpeedButton56->click();
     QCOMPARE(m_fx->prompter.asked().size(), 2);
     QVERIFY(!m_fx->prompter.asked().last().contains(QStringLiteral("number of errors")));
-    QVERIFY(!ticked(0) && !ticked(1));
+    // Both files had a statement passed over: both stay ticked, although every statement ran.
+    QVERIFY(ticked(0) && ticked(1));
     QCOMPARE(rows(), 3);
     QVERIFY(!QFile::exists(m_work->filePath(QString::fromLatin1(ImportLog::FileName))));
     QVERIFY(m_pauses.isEmpty()); // no log, no rotation, no wait
 
     // A new run asks again.
-    m_page->SpeedButton54->click();
     m_fx->prompter.expect(QStringLiteral("UNIQUE constraint failed"), Prompter::Answer::No);
     m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !"));
     m_page->SpeedButton56->click();
+}
+
+// Scripts into a database without their table: with errors ignored every statement fails and
+// the run goes on, but the summary says so, names the log, and both files stay ticked.
+void TestGuiSqlImport::everyStatementFailingIsNoSuccess() {
+    connectSqlite();
+    writeScript(QStringLiteral("a.sql"), "INSERT INTO NOPE VALUES (1);\r\nINSERT INTO NOPE VALUES (2);\r\n");
+    writeScript(QStringLiteral("b.sql"), "INSERT INTO NOPE VALUES (3);\r\n");
+    m_page->CheckBox28->setChecked(true);
+    m_page->CheckBox86->setChecked(true);
+    m_page->SpeedButton55->click();
+    m_page->SpeedButton54->click();
+    const QString log = QDir::toNativeSeparators(m_work->filePath(QString::fromLatin1(ImportLog::FileName)));
+    m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !\n"
+                                         "Statements that failed : 3. The errors are in ") +
+                          log +
+                          QStringLiteral("\na.sql : statements that failed : 2\nb.sql : statements that failed : 1"));
+    m_page->SpeedButton56->click();
+    QCOMPARE(m_fx->prompter.asked().size(), 1);
+    QVERIFY(ticked(0) && ticked(1));
+    QCOMPARE(readBytes(log).count("no such table: NOPE"), 3);
 }
 
 void TestGuiSqlImport::connectRefusedWithoutProvider() {
@@ -170,6 +197,21 @@ void TestGuiSqlImport::connectRefusedWithoutProvider() {
     m_page->ComboBox2->setEditText(QStringLiteral("Oracle"));
     m_fx->prompter.expect(QStringLiteral("Failure to connect to the database"));
     m_page->SpeedButton57->click();
+    QVERIFY(!m_page->SpeedButton56->isEnabled());
+}
+
+// A mistyped SQLite path connects to nothing: the driver would create an empty database and the
+// connection would read as a success.
+void TestGuiSqlImport::mistypedSqlitePathCreatesNothing() {
+    const QString typo = m_work->filePath(QStringLiteral("shopp.sqlite"));
+    m_page->ComboBox2->setEditText(QStringLiteral("SQLite"));
+    m_page->Edit31->setText(typo);
+    m_fx->prompter.expect(QStringLiteral("Failure to connect to the database"));
+    m_page->SpeedButton57->click();
+    QVERIFY2(m_fx->prompter.asked().value(0).endsWith(QStringLiteral("The SQLite database file was not found: ") +
+                                                      QDir::toNativeSeparators(typo)),
+             qPrintable(m_fx->prompter.asked().value(0)));
+    QVERIFY(!QFile::exists(typo));
     QVERIFY(!m_page->SpeedButton56->isEnabled());
 }
 

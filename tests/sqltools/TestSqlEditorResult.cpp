@@ -17,8 +17,10 @@ private slots:
 
 void TestSqlEditorResult::csvForm() {
     const Rows rows{{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}};
-    QCOMPARE(csvLines(rows), (QStringList{QStringLiteral("\"a\";=\"b\""), QStringLiteral("\"c\";=\"d\""),
-                                          QStringLiteral("\""), QStringLiteral("\"")}));
+    // One line per row and nothing after the last.
+    QCOMPARE(csvLines(rows), (QStringList{QStringLiteral("\"a\";=\"b\""), QStringLiteral("\"c\";=\"d\"")}));
+    const Rows blank{{QString(), QVariant()}};
+    QCOMPARE(csvLines(blank), QStringList{QStringLiteral("\"\";=\"\"")});
 }
 
 void TestSqlEditorResult::htmlFormShowsNullAsNbsp() {
@@ -50,7 +52,7 @@ void TestSqlEditorResult::resultKeepsTenRecords() {
         QCOMPARE(rows.size(), 10);
         QCOMPARE(rows.first().first().toInt(), 1);
         QCOMPARE(rows.last().first().toInt(), 10);
-        QCOMPARE(csvLines(rows).size(), 12);
+        QCOMPARE(csvLines(rows).size(), 10);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("ten"));
 }

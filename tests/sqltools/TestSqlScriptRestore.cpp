@@ -271,6 +271,7 @@ void TestSqlScriptRestore::errorKindsOfTheServers() {
     TIMPORT_DATA_TO_DATABASE module;
     QString why;
     if (variable.isEmpty()) {
+        QVERIFY(writeBytes(file(QStringLiteral("kinds.db")), QByteArray())); // an empty file is an empty database
         QVERIFY2(module.connectTo({provider, {}, {}, file(QStringLiteral("kinds.db")), {}, {}}, &why), qPrintable(why));
     } else {
         const QStringList c = serverConfig(qPrintable(variable));

@@ -186,6 +186,8 @@ int main(int argc, char** argv) {
         const bool multi = script == multiRow;
         const QString db = folder + (multi ? QStringLiteral("/multi.sqlite") : QStringLiteral("/one.sqlite"));
         QFile::remove(db);
+        // The import opens an existing database only: an empty file is an empty one.
+        QFile(db).open(QIODevice::WriteOnly);
         QString sums;
         qint64 cpu = 0;
         const qint64 ms = importScript({QStringLiteral("SQLite"), {}, {}, db, {}, {}}, script, &sums, &cpu);

@@ -231,8 +231,10 @@ void EbayListsController::saveDefault(QListWidget& list) {
     for (int i = 0; i < list.count(); ++i)
         if (isTicked(list.item(i)))
             ini.writeString(section, keyOf(list, i, s->byId), QStringLiteral("1"));
-    if (!ini.save())
-        prompter.message(QStringLiteral("Unable to write to ") + ini.path(), Prompter::Kind::Error);
+    QString error;
+    if (!ini.save(&error))
+        prompter.message(QStringLiteral("Unable to write to ") + ini.path() + QStringLiteral(" : ") + error,
+                         Prompter::Kind::Error);
 }
 
 void EbayListsController::restoreDefault(QListWidget& list) {

@@ -282,8 +282,10 @@ void TForm5::FormCloseQuery() {
     IniFile ini(settingsFilePath());
     ini.load();
     EbaySettingsBinder(*this, m_reference).save(ini);
-    if (!ini.save())
-        m_services.prompter.message(QStringLiteral("Unable to write to ") + ini.path(), Prompter::Kind::Error);
+    QString error;
+    if (!ini.save(&error))
+        m_services.prompter.message(QStringLiteral("Unable to write to ") + ini.path() + QStringLiteral(" : ") + error,
+                                    Prompter::Kind::Error);
 }
 
 void TForm5::FormClose() {

@@ -236,8 +236,11 @@ QString SqlImportController::failureText(const QString& file, const SqlRestoreRe
             .arg(r.failedLine);
     case SqlRestoreResult::Outcome::Unreadable:
         return text("%1 : файл не прочитан : %2", "%1 : the file cannot be read : %2").arg(file, r.message);
-    case SqlRestoreResult::Outcome::ConnectionLost:
     case SqlRestoreResult::Outcome::Restored:
+        if (r.failed > 0)
+            return text("%1 : запросов с ошибкой : %2", "%1 : statements that failed : %2").arg(file).arg(r.failed);
+        break;
+    case SqlRestoreResult::Outcome::ConnectionLost:
         break;
     }
     return {};
@@ -272,8 +275,9 @@ void SqlImportController::SpeedButton56Click() {
         pause(1000);
 
     int errors = 0;
-    QStringList reasons; // why each counted file failed
-    QString lost;        // why the run ended early: the connection went away
+    int failedStatements = 0; // refused by the database, in every file
+    QStringList reasons;      // why each counted file failed, and which files had failed statements
+    QString lost;             // why the run ended early: the connection went away
     p.Gauge2->setMaximum(qMax(1, list->count()));
     setTag(p.SpeedButton58, 0);
     setTag(p.SpeedButton56, -1);
@@ -318,11 +322,15 @@ void SqlImportController::SpeedButton56Click() {
         QListWidgetItem* item = itemAt(i, name);
         if (item)
             list->setCurrentItem(item);
-        // Only a file whose every statement was run counts as imported; one the operator
-        // stopped at an error stays ticked for a new run.
-        if (r.outcome == SqlRestoreResult::Outcome::Restored) {
+        failedStatements += r.failed;
+        // Only a file whose every statement was run without an error counts as imported; one
+        // the operator stopped at an error, or one with statements passed over as failed, stays
+        // ticked.
+        if (r.outcome == SqlRestoreResult::Outcome::Restored && r.failed == 0) {
             if (item)
                 item->setCheckState(Qt::Unchecked);
+        } else if (r.outcome == SqlRestoreResult::Outcome::Restored) {
+            reasons << failureText(name, r);
         } else {
             ++errors;
             const QString why = failureText(name, r);
@@ -383,9 +391,19 @@ void SqlImportController::SpeedButton56Click() {
             QString::number(errors) +
             text(". Запустите повторно импорта sql-скрипта для выделенных файлов !",
                  ". Start re importing sql-scripts for the selected file !");
+    if (failedStatements > 0) {
+        // Ignored errors still are errors: the count and where to read them.
+        summary += QLatin1Char('\n') + text("Запросов, не выполненных из-за ошибки : ", "Statements that failed : ") +
+                   QString::number(failedStatements) + QStringLiteral(". ");
+        summary += logOn ? text("Ошибки записаны в ", "The errors are in ") +
+                               QDir::toNativeSeparators(
+                                   QDir::current().absoluteFilePath(QString::fromLatin1(ImportLog::FileName)))
+                         : text("Журнал ошибок не вёлся.", "No error log was written.");
+    }
     for (const QString& line : std::as_const(reasons))
         summary += QLatin1Char('\n') + line;
     if (!lost.isEmpty())
         summary += QLatin1Char('\n') + lost;
-    prompter.message(summary, errors > 0 ? Prompter::Kind::Warning : Prompter::Kind::Information);
+    prompter.message(summary,
+                     errors > 0 || failedStatements > 0 ? Prompter::Kind::Warning : Prompter::Kind::Information);
 }

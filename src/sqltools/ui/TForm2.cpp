@@ -14,6 +14,7 @@
 #include "platform/SaveFile.h"
 #include "sqltools/SqlEditorResult.h"
 #include "sqltools/SqlScriptRestore.h"
+#include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 #include "sqltools/ui/CsvImportPage.h"
 
 #include <QCloseEvent>
@@ -133,10 +134,22 @@ bool TForm2::TestEditorConnection() {
         QString odbc = CatalogueConnectionString::toOdbc(typed);
         if (odbc.isEmpty())
             odbc = typed;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-        db.setDatabaseName(odbc);
-        if (!db.open())
-            why = db.lastError().text();
+        if (CatalogueConnectionString::isSqliteDriver(typed)) {
+            // The SQLite driver creates a missing file: open an existing database only.
+            using namespace CatalogueConnectionString;
+            const QList<Attribute> attrs = parse(odbc, Syntax::Odbc);
+            why = TIMPORT_DATA_TO_DATABASE::sqliteFileNotFound(value(attrs, QStringLiteral("Database")));
+            bool has = false;
+            value(attrs, QStringLiteral("NoCreat"), &has);
+            if (!has)
+                odbc += QStringLiteral(";NoCreat=1");
+        }
+        if (why.isEmpty()) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
+            db.setDatabaseName(odbc);
+            if (!db.open())
+                why = db.lastError().text();
+        }
     }
     if (!why.isEmpty()) {
         releaseConnection();
