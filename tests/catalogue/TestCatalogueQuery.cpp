@@ -1,5 +1,6 @@
 // Both routes of the catalogue layer through the real ODBC driver on the small demo catalogue.
 #include "DemoCatalogue.h"
+#include "DemoCatalogueFixture.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDataSet.h"
@@ -23,8 +24,9 @@ using CatalogueSql::CountryTest;
 class TestCatalogueQuery : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_cs;
+    DemoCatalogueFixture m_catalogue;
+    const QString m_cs = m_catalogue.connectionString();
+    const QDir m_dir{m_catalogue.folder()};
 
     std::set<qint64> ids(const QString& sql) {
         CatalogueQuery q(m_cs);
@@ -37,11 +39,6 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        QVERIFY2(!dsn.isEmpty(), qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
         QVERIFY(m_cs.startsWith(QLatin1String("Provider=MSDASQL.1;")));
     }
 

@@ -1,6 +1,7 @@
 // The streaming reader through the real SQLite ODBC driver: every column type the catalogue has,
 // long values across buffer sizes, row arrays, parameters, failures, and memory on a big result.
 #include "DemoCatalogue.h"
+#include "DemoCatalogueFixture.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueConnectionString.h"
@@ -57,9 +58,9 @@ QByteArray pattern(int k) {
 class TestCatalogueReader : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_cs;
-    QString m_db;
+    DemoCatalogueFixture m_catalogue;
+    const QString m_cs = m_catalogue.connectionString();
+    const QString m_db = m_catalogue.databasePath();
     const QList<int> m_longRepeats = {0, 1, 170, 171, 1365, 1366, 21845, 21846, 100000};
 
     void exec(CatalogueConnection& c, const QString& sql) {
@@ -69,12 +70,6 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        QVERIFY2(!dsn.isEmpty(), qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
-        m_db = m_dir.filePath(QStringLiteral("demo.sqlite"));
         CatalogueConnection c(m_cs);
         exec(c, QStringLiteral("CREATE TABLE READER_TYPES (I INTEGER, R REAL, N NUMERIC, T TEXT, B BLOB)"));
         exec(c, QStringLiteral("INSERT INTO READER_TYPES VALUES (42, 1.5, 12.5, 'Привет', x'00FF10')"));

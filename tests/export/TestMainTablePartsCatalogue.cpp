@@ -1,6 +1,7 @@
 // The parts table's queries on the small demo catalogue with a few articles of the test's own,
 // read the way the program reads every catalogue: through ODBC.
 #include "DemoCatalogue.h"
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
@@ -14,10 +15,6 @@
 #include "export/engine/ExportRun.h"
 #include "export/tables/MainTableParts.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -34,79 +31,62 @@ const QString GermanyOnly = QStringLiteral("1000010000");
 // Articles from 1001 on, far above the demo's 300; their own brands, texts and criteria.
 class PartsFixture {
 public:
-    explicit PartsFixture(const QString& databasePath) {
-        const QString name = QStringLiteral("parts-fixture");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(databasePath);
-            if (!db.open())
-                qFatal("fixture: %s", qPrintable(db.lastError().text()));
-            m_db = &db;
-            exec("BEGIN");
-            for (auto [id, brand] : {std::pair{901, "FIX 'B'"}, {902, "VAG"}, {903, "BMW"}}) {
-                exec("INSERT INTO TOF_BRANDS VALUES (?, ?)", {id, brand});
-                exec("INSERT INTO TOF_SUPPLIERS VALUES (?, ?)", {id, brand});
-            }
-            const int padName = designation({{English, "Brake pad"}, {Russian, "Колодка"}});
-            const int setOf4 = designation({{English, "set of 4"}});
-            article(1001, "AB-1", 901, setOf4, padName, All);
-            article(1002, "AB-2", 901, 0, padName, All);
-            article(1003, "C'3", 1, 0, padName, GermanyOnly);
-            article(1004, "RU-4", 901, 0, padName, RussiaOnly);
-
-            // Numbers of 1001: own, two trade numbers (only sort 1 is USERNUMBER), originals of two
-            // makers and one without a brand, a non-original, an EAN, and one not for Germany.
-            lookup(1001, "AB1", "1", 901, "AB-1");
-            lookup(1001, "U2", "2", 902, "U 2", 2);
-            lookup(1001, "T1001", "2", 901, "T-1001");
-            lookup(1001, "34116761244", "3", 903, "34 11 6 761 244");
-            lookup(1001, "1J0698151A", "3", 902, "1J0 698 151 A");
-            lookup(1001, "NOBRAND1", "3", 998, "NOBRAND1");
-            lookup(1001, "X1001", "4", 901, "X-1001");
-            lookup(1001, "4006633123456", "5", 901, "4006633123456");
-            lookup(1001, "RU1", "3", 902, "RU1", 1, RussiaOnly);
-            lookup(1002, "AB2", "1", 901, "AB-2");
-
-            const int normal = designation({{English, "Normal"}});
-            exec("INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (1001, ?, ?)", {normal, All});
-
-            // Criteria of 1001: a value, and a key value; of 1002 the awkward ones.
-            const int width = criterion(9001, designation({{English, "Width"}, {German, "Breite"}}));
-            const int side = criterion(9002, designation({{English, "Side"}}));
-            const int front = designation({{English, "front"}, {German, "vorn"}});
-            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1001, ?, '120', NULL, 1, ?)", {width, All});
-            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1001, ?, NULL, ?, 2, ?)", {side, front, All});
-            const int germanOnly = criterion(9003, designation({{German, "Nur deutsch"}}));
-            const int nameless = criterion(9004, 0);
-            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1002, ?, 'x', NULL, 1, ?)", {germanOnly, All});
-            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1002, ?, 'raw', NULL, 2, ?)", {nameless, All});
-            exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1002, ?, '7', NULL, 3, ?)", {width, RussiaOnly});
-
-            // Prices: 1001 in two currencies for Germany, 1002 in one.
-            exec("INSERT INTO TOF_PRICES VALUES (1001, 1250, 'EUR', NULL, NULL, ?)", {All});
-            exec("INSERT INTO TOF_PRICES VALUES (1001, 1400, 'USD', NULL, NULL, ?)", {All});
-            exec("INSERT INTO TOF_PRICES VALUES (1002, 990, 'EUR', NULL, NULL, ?)", {All});
-
-            // Group and generic-article links: 1001 in group 9101 (through GA 9201); 1003 has GA 9202.
-            exec("INSERT INTO TOF_SEARCH_TREE VALUES (9101, NULL, 1, 1, NULL, 1)");
-            exec("INSERT INTO TOF_LINK_GA_STR VALUES (9101, 9201)");
-            exec("INSERT INTO TOF_LINK_ART VALUES (990001, 1001, 9201, ?)", {All});
-            exec("INSERT INTO TOF_LINK_ART_GA VALUES (1003, 9202)");
-            exec("COMMIT");
-            m_db = nullptr;
+    explicit PartsFixture(DemoCatalogueFixture& catalogue) : m_catalogue(catalogue) {
+        exec("BEGIN");
+        for (auto [id, brand] : {std::pair{901, "FIX 'B'"}, {902, "VAG"}, {903, "BMW"}}) {
+            exec("INSERT INTO TOF_BRANDS VALUES (?, ?)", {id, brand});
+            exec("INSERT INTO TOF_SUPPLIERS VALUES (?, ?)", {id, brand});
         }
-        QSqlDatabase::removeDatabase(name);
+        const int padName = designation({{English, "Brake pad"}, {Russian, "Колодка"}});
+        const int setOf4 = designation({{English, "set of 4"}});
+        article(1001, "AB-1", 901, setOf4, padName, All);
+        article(1002, "AB-2", 901, 0, padName, All);
+        article(1003, "C'3", 1, 0, padName, GermanyOnly);
+        article(1004, "RU-4", 901, 0, padName, RussiaOnly);
+
+        // Numbers of 1001: own, two trade numbers (only sort 1 is USERNUMBER), originals of two
+        // makers and one without a brand, a non-original, an EAN, and one not for Germany.
+        lookup(1001, "AB1", "1", 901, "AB-1");
+        lookup(1001, "U2", "2", 902, "U 2", 2);
+        lookup(1001, "T1001", "2", 901, "T-1001");
+        lookup(1001, "34116761244", "3", 903, "34 11 6 761 244");
+        lookup(1001, "1J0698151A", "3", 902, "1J0 698 151 A");
+        lookup(1001, "NOBRAND1", "3", 998, "NOBRAND1");
+        lookup(1001, "X1001", "4", 901, "X-1001");
+        lookup(1001, "4006633123456", "5", 901, "4006633123456");
+        lookup(1001, "RU1", "3", 902, "RU1", 1, RussiaOnly);
+        lookup(1002, "AB2", "1", 901, "AB-2");
+
+        const int normal = designation({{English, "Normal"}});
+        exec("INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (1001, ?, ?)", {normal, All});
+
+        // Criteria of 1001: a value, and a key value; of 1002 the awkward ones.
+        const int width = criterion(9001, designation({{English, "Width"}, {German, "Breite"}}));
+        const int side = criterion(9002, designation({{English, "Side"}}));
+        const int front = designation({{English, "front"}, {German, "vorn"}});
+        exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1001, ?, '120', NULL, 1, ?)", {width, All});
+        exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1001, ?, NULL, ?, 2, ?)", {side, front, All});
+        const int germanOnly = criterion(9003, designation({{German, "Nur deutsch"}}));
+        const int nameless = criterion(9004, 0);
+        exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1002, ?, 'x', NULL, 1, ?)", {germanOnly, All});
+        exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1002, ?, 'raw', NULL, 2, ?)", {nameless, All});
+        exec("INSERT INTO TOF_ARTICLE_CRITERIA VALUES (1002, ?, '7', NULL, 3, ?)", {width, RussiaOnly});
+
+        // Prices: 1001 in two currencies for Germany, 1002 in one.
+        exec("INSERT INTO TOF_PRICES VALUES (1001, 1250, 'EUR', NULL, NULL, ?)", {All});
+        exec("INSERT INTO TOF_PRICES VALUES (1001, 1400, 'USD', NULL, NULL, ?)", {All});
+        exec("INSERT INTO TOF_PRICES VALUES (1002, 990, 'EUR', NULL, NULL, ?)", {All});
+
+        // Group and generic-article links: 1001 in group 9101 (through GA 9201); 1003 has GA 9202.
+        exec("INSERT INTO TOF_SEARCH_TREE VALUES (9101, NULL, 1, 1, NULL, 1)");
+        exec("INSERT INTO TOF_LINK_GA_STR VALUES (9101, 9201)");
+        exec("INSERT INTO TOF_LINK_ART VALUES (990001, 1001, 9201, ?)", {All});
+        exec("INSERT INTO TOF_LINK_ART_GA VALUES (1003, 9202)");
+        exec("COMMIT");
     }
 
 private:
-    void exec(const QString& sql, const QVariantList& values = {}) {
-        QSqlQuery q(*m_db);
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    }
+    void exec(const QString& sql, const QVariantList& values = {}) { m_catalogue.exec(sql, values); }
     int designation(const QList<std::pair<int, const char*>>& texts) {
         const int des = m_next++;
         for (const auto& [language, text] : texts) {
@@ -129,7 +109,7 @@ private:
         exec("INSERT INTO TOF_ART_LOOKUP VALUES (?, ?, ?, ?, ?, ?, ?)", {art, search, kind, brand, display, sort, ctm});
     }
 
-    QSqlDatabase* m_db = nullptr;
+    DemoCatalogueFixture& m_catalogue;
     int m_next = 990001;
 };
 
@@ -141,8 +121,8 @@ Q_DECLARE_METATYPE(QList<CatalogueSql::SelectionItem>)
 class TestMainTablePartsCatalogue : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_cs;
+    DemoCatalogueFixture m_catalogue;
+    const QString m_cs = m_catalogue.connectionString();
 
     PartsRun run(const PartsOptions& o = {}) const {
         PartsRun r;
@@ -169,11 +149,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        QVERIFY2(!dsn.isEmpty(), qPrintable(error));
-        PartsFixture fixture(m_dir.filePath(QStringLiteral("demo.sqlite")));
-        m_cs = DemoCatalogue::connectionString(dsn);
+        PartsFixture fixture(m_catalogue);
     }
 
     // The article with numbers of every kind, a status and two criteria, through every look-up.
@@ -427,41 +403,32 @@ private slots:
         static bool added = false;
         if (!added) {
             added = true;
-            const QString name = QStringLiteral("criteria-cases");
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
-                QVERIFY(db.open());
-                const QStringList statements = {
-                    "INSERT INTO TOF_DES_TEXTS VALUES (995101, 'left')",
-                    "INSERT INTO TOF_DES_TEXTS VALUES (995102, 'links')",
-                    "INSERT INTO TOF_DES_TEXTS VALUES (995103, 'rechts')",
-                    "INSERT INTO TOF_DESIGNATIONS VALUES (995001, 4, 995101)",
-                    "INSERT INTO TOF_DESIGNATIONS VALUES (995001, 1, 995102)",
-                    "INSERT INTO TOF_DESIGNATIONS VALUES (995002, 1, 995103)",
-                    "INSERT INTO TOF_DESIGNATIONS VALUES (995003, 4, 995999)", // its text is missing
-                    "INSERT INTO TOF_CRITERIA VALUES (9101, 995001, NULL, NULL, 'K')",
-                    "INSERT INTO TOF_CRITERIA VALUES (9102, 995002, NULL, NULL, 'K')",
-                    "INSERT INTO TOF_CRITERIA VALUES (9103, 995888, NULL, NULL, 'K')", // no such designation
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, '5', NULL, 1, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9999, 'orphan', NULL, 2, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, 'raw', 995001, 3, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, 'kept', 995002, 4, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, '5', NULL, 5, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9102, 'r', 995777, 6, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9103, NULL, NULL, 7, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9103, '', NULL, 8, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, NULL, 'x', 995003, 9, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7002, 9101, '1', NULL, 2, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7002, 9102, '2', NULL, 1, '1111111111')",
-                    "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7003, 9101, '3', NULL, 1, '0000000000')",
-                };
-                for (const QString& sql : statements) {
-                    QSqlQuery q(db);
-                    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-                }
-            }
-            QSqlDatabase::removeDatabase(name);
+            const QStringList statements = {
+                "INSERT INTO TOF_DES_TEXTS VALUES (995101, 'left')",
+                "INSERT INTO TOF_DES_TEXTS VALUES (995102, 'links')",
+                "INSERT INTO TOF_DES_TEXTS VALUES (995103, 'rechts')",
+                "INSERT INTO TOF_DESIGNATIONS VALUES (995001, 4, 995101)",
+                "INSERT INTO TOF_DESIGNATIONS VALUES (995001, 1, 995102)",
+                "INSERT INTO TOF_DESIGNATIONS VALUES (995002, 1, 995103)",
+                "INSERT INTO TOF_DESIGNATIONS VALUES (995003, 4, 995999)", // its text is missing
+                "INSERT INTO TOF_CRITERIA VALUES (9101, 995001, NULL, NULL, 'K')",
+                "INSERT INTO TOF_CRITERIA VALUES (9102, 995002, NULL, NULL, 'K')",
+                "INSERT INTO TOF_CRITERIA VALUES (9103, 995888, NULL, NULL, 'K')", // no such designation
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, '5', NULL, 1, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9999, 'orphan', NULL, 2, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, 'raw', 995001, 3, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, 'kept', 995002, 4, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9101, '5', NULL, 5, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9102, 'r', 995777, 6, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9103, NULL, NULL, 7, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, 9103, '', NULL, 8, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7001, NULL, 'x', 995003, 9, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7002, 9101, '1', NULL, 2, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7002, 9102, '2', NULL, 1, '1111111111')",
+                "INSERT INTO TOF_ARTICLE_CRITERIA VALUES (7003, 9101, '3', NULL, 1, '0000000000')",
+            };
+            for (const QString& sql : statements)
+                m_catalogue.exec(sql);
         }
         const auto cursor = queryCursor(m_cs);
         CriteriaTexts texts;
@@ -567,48 +534,39 @@ private slots:
         static bool added = false;
         if (!added) {
             added = true;
-            const QString name = QStringLiteral("text-cases");
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
-                QVERIFY(db.open());
-                const QStringList statements = {
-                    "INSERT INTO TOF_DES_TEXTS VALUES (996101, '  Normal  ')",
-                    "INSERT INTO TOF_DES_TEXTS VALUES (996102, 'Auslauf')",
-                    "INSERT INTO TOF_DES_TEXTS VALUES (996103, 'Filter')",
-                    "INSERT INTO TOF_DESIGNATIONS VALUES (996001, 4, 996101)",
-                    "INSERT INTO TOF_DESIGNATIONS VALUES (996002, 1, 996102)",
-                    "INSERT INTO TOF_DESIGNATIONS VALUES (996002, 4, 996103)",
-                    "INSERT INTO TOF_DESIGNATIONS VALUES (996003, 4, 996999)", // its text is missing
-                    // No supplier 999; no name; a name known in German only.
-                    "INSERT INTO TOF_ARTICLES VALUES (6001, ' N-1 ', 999, 996002, NULL, '1111111111')",
-                    "INSERT INTO TOF_ARTICLES VALUES (6002, 'N-2', 901, NULL, 996003, '1111111111')",
-                    "INSERT INTO TOF_ARTICLES VALUES (6003, 'N-3', 902, 996001, 996002, '1111111111')",
-                    "INSERT INTO TOF_ARTICLES VALUES (6004, 'N-4', 902, 996001, 996002, '0100000000')",
-                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'E2', '5', 901, 'E2', 1, '1111111111')",
-                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'E1', '5', 901, 'E1', 1, '1111111111')",
-                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'E0', '5', 901, 'E0', 1, '0100000000')",
-                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, NULL, '1', 901, 'own', 1, '1111111111')",
-                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'U', '2', 901, ' U-2 ', 1, '1111111111')",
-                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'U', '2', 901, 'U-1', 1, '1111111111')",
-                    "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'U', '2', 901, 'A-0', 2, '1111111111')",
-                    "INSERT INTO TOF_ART_LOOKUP VALUES (6002, 'U', '2', 901, 'A-0', 2, '1111111111')",
-                    "INSERT INTO TOF_ART_LOOKUP VALUES (6002, ' O2 ', '1', 901, 'O2', 1, '1111111111')",
-                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6001, 996002, '1111111111')",
-                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6001, 996001, '1111111111')",
-                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6002, 996002, '1111111111')",
-                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6002, 996001, '0100000000')",
-                    "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6003, 996003, '1111111111')",
-                    "INSERT INTO TOF_LINK_ART VALUES (990002, 6001, 9201, '1111111111')",
-                    "INSERT INTO TOF_LINK_ART VALUES (990003, 6003, 9201, '1111111111')",
-                    "INSERT INTO TOF_LINK_ART VALUES (990004, 6003, 9201, '1111111111')",
-                };
-                for (const QString& sql : statements) {
-                    QSqlQuery q(db);
-                    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-                }
-            }
-            QSqlDatabase::removeDatabase(name);
+            const QStringList statements = {
+                "INSERT INTO TOF_DES_TEXTS VALUES (996101, '  Normal  ')",
+                "INSERT INTO TOF_DES_TEXTS VALUES (996102, 'Auslauf')",
+                "INSERT INTO TOF_DES_TEXTS VALUES (996103, 'Filter')",
+                "INSERT INTO TOF_DESIGNATIONS VALUES (996001, 4, 996101)",
+                "INSERT INTO TOF_DESIGNATIONS VALUES (996002, 1, 996102)",
+                "INSERT INTO TOF_DESIGNATIONS VALUES (996002, 4, 996103)",
+                "INSERT INTO TOF_DESIGNATIONS VALUES (996003, 4, 996999)", // its text is missing
+                // No supplier 999; no name; a name known in German only.
+                "INSERT INTO TOF_ARTICLES VALUES (6001, ' N-1 ', 999, 996002, NULL, '1111111111')",
+                "INSERT INTO TOF_ARTICLES VALUES (6002, 'N-2', 901, NULL, 996003, '1111111111')",
+                "INSERT INTO TOF_ARTICLES VALUES (6003, 'N-3', 902, 996001, 996002, '1111111111')",
+                "INSERT INTO TOF_ARTICLES VALUES (6004, 'N-4', 902, 996001, 996002, '0100000000')",
+                "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'E2', '5', 901, 'E2', 1, '1111111111')",
+                "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'E1', '5', 901, 'E1', 1, '1111111111')",
+                "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'E0', '5', 901, 'E0', 1, '0100000000')",
+                "INSERT INTO TOF_ART_LOOKUP VALUES (6001, NULL, '1', 901, 'own', 1, '1111111111')",
+                "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'U', '2', 901, ' U-2 ', 1, '1111111111')",
+                "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'U', '2', 901, 'U-1', 1, '1111111111')",
+                "INSERT INTO TOF_ART_LOOKUP VALUES (6001, 'U', '2', 901, 'A-0', 2, '1111111111')",
+                "INSERT INTO TOF_ART_LOOKUP VALUES (6002, 'U', '2', 901, 'A-0', 2, '1111111111')",
+                "INSERT INTO TOF_ART_LOOKUP VALUES (6002, ' O2 ', '1', 901, 'O2', 1, '1111111111')",
+                "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6001, 996002, '1111111111')",
+                "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6001, 996001, '1111111111')",
+                "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6002, 996002, '1111111111')",
+                "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6002, 996001, '0100000000')",
+                "INSERT INTO TOF_ART_COUNTRY_SPECIFICS VALUES (6003, 996003, '1111111111')",
+                "INSERT INTO TOF_LINK_ART VALUES (990002, 6001, 9201, '1111111111')",
+                "INSERT INTO TOF_LINK_ART VALUES (990003, 6003, 9201, '1111111111')",
+                "INSERT INTO TOF_LINK_ART VALUES (990004, 6003, 9201, '1111111111')",
+            };
+            for (const QString& sql : statements)
+                m_catalogue.exec(sql);
         }
         PartsOptions o;
         o.withCriteria = o.withCross = false;

@@ -1,6 +1,7 @@
 // A window table written with 1, 2 and 4 catalogue readers gives the same files, part by part,
 // and a failing window ends it the same way.
 #include "DemoCatalogue.h"
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 
 #include "catalogue/CatalogueQuery.h"
@@ -56,8 +57,8 @@ TableExport<LinksOptions> linksTable() {
 class TestWindowReaders : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_cs;
+    DemoCatalogueFixture m_catalogue;
+    const QString m_cs = m_catalogue.connectionString();
 
     // The part files of one run, by name.
     QMap<QString, QByteArray> run(int readers, const LinksOptions& o, QStringList* log = nullptr) {
@@ -76,14 +77,6 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        QVERIFY2(!dsn.isEmpty(), qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
-    }
-
     void sameBytesWithAnyNumberOfReaders() {
         QStringList log1;
         const QMap<QString, QByteArray> one = run(1, {}, &log1);

@@ -29,7 +29,7 @@ public:
         m_cs = DemoCatalogue::connectionString(dsn);
         m_name = QStringLiteral("fixture-%1").arg(quintptr(this));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(QDir(m_dir.path()).filePath(QStringLiteral("demo.sqlite")));
+        db.setDatabaseName(databasePath());
         if (!db.open())
             qFatal("fixture: %s", qPrintable(db.lastError().text()));
     }
@@ -58,6 +58,9 @@ public:
     }
 
     QString connectionString() const { return m_cs; }
+    // The folder the catalogue is written in, and its database file.
+    QString folder() const { return m_dir.path(); }
+    QString databasePath() const { return QDir(m_dir.path()).filePath(QStringLiteral("demo.sqlite")); }
 
     // Every row of the text, each turned into bytes by the builder.
     QList<QByteArray> rows(const QString& sql, const std::function<QByteArray(const CatalogueRow&)>& build) const {

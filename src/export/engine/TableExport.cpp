@@ -1,4 +1,5 @@
 #include "export/engine/TableExport.h"
+#include "export/engine/TableRun.h"
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
@@ -151,6 +152,10 @@ private:
     std::unique_ptr<WindowRows::Row> m_row;
     int m_index = 0;
 };
+
+bool runTableJob(const TableJob& job, ExportContext& ctx) {
+    return TableRun(job, ctx).run();
+}
 
 TableRunBase::TableRunBase(ExportContext& ctx, Rules rules) : m_ctx(ctx), m_rules(rules), m_row(ctx, *this) {}
 

@@ -177,9 +177,11 @@ template <class O> struct Level {
     std::function<void(const std::exception&, const QString& sql, TableRow&)> logFailure = {};
 };
 
+enum class RowShape { OneQuery, IdWindows, Series, Nested };
+
 // How an exporter reads its rows.
 template <class O> struct RowSource {
-    enum class Shape { OneQuery, IdWindows, Series, Nested };
+    using Shape = RowShape;
     Shape shape = Shape::OneQuery;
     CatalogueRoute route = CatalogueRoute::Query;
     std::function<QString(const O&)> query;                                  // one query
@@ -348,11 +350,128 @@ template <class O> struct TableExport {
     RowLabels labels = RowLabels::Counters;
 };
 
+// A declared table with its options bound in: what the driver walks. The walk is compiled once,
+// in the engine, so a table's own files and its tests see only the declaration.
+struct TableJob {
+    struct Level {
+        std::function<QString(const TableRow&)> query;
+        std::function<bool(const CatalogueRow&)> keeps;
+        IdKind filter = IdKind::None;
+        QByteArray filterField;
+        bool filterAsks = false;
+        std::function<void(TableRow&)> onRow;
+        QueryFailure onFailure = QueryFailure::EndTable;
+        std::function<void(const std::exception&, const QString&, TableRow&)> logFailure;
+    };
+    ExportTableFile::Table table;
+    QString rowsPerPart;
+    QString keyColumn;
+    QByteArray keyField;
+    QByteArray keySecond;
+    RowShape shape = RowShape::OneQuery;
+    CatalogueRoute route = CatalogueRoute::Query;
+    std::function<QString()> query;
+    IdKind ids = IdKind::None;
+    std::function<int()> width;
+    int widthAfterEmpty = 0;
+    std::function<QList<SeriesItem>(const ExportContext&)> items;
+    std::function<QString(const TableRow&)> stepQuery;
+    std::function<void(TableRow&)> onStep;
+    std::vector<Level> levels;
+    bool readAhead = false;
+    std::function<bool(const IdWindow&, CatalogueCursor&, WindowRows&)> readStep;
+    std::function<std::optional<QByteArray>(const CatalogueRow&, TableRow&)> row;
+    std::function<void(TableRow&)> onWindow;
+    std::function<std::any(const IdWindow&, CatalogueCursor&)> windowLookups;
+    std::function<std::any(const IdWindow&, const WindowRows&, CatalogueCursor&)> windowRows;
+    IdKind filter = IdKind::None;
+    QByteArray filterField;
+    std::function<bool(const CatalogueRow&, const IdFilter&)> filterPasses;
+    std::optional<ExportTableFile::Table> companion;
+    FailedRows failedRows = FailedRows::Count;
+    bool trimAfter = false;
+    std::function<QString(const QString&)> itemPartCode;
+    std::function<QString(const CatalogueRow&, const TableRow&)> keyText;
+    std::function<void(ExportContext&, const std::exception&, const QString&)> onQueryFailure;
+    QueryFailure afterFailedQuery = QueryFailure::EndTable;
+    std::function<void(const CatalogueRow&, TableRow&)> lines;
+    std::function<QList<ExportTableFile::Table>()> routes;
+    std::function<bool(ExportContext&)> starts;
+    std::function<void(TableRow&)> prepare;
+    std::function<void(TableRow&)> finished;
+    StopQuestion stopAsked = StopQuestion::PerRow;
+    bool failedBuildEndsTable = false;
+    RowLabels labels = RowLabels::Counters;
+};
+
+// Walks a bound table (see runTable).
+bool runTableJob(const TableJob& job, ExportContext& ctx);
+
+namespace TableBinding {
+// A function of the declaration with the options bound in; unset stays unset.
+template <class O, class R, class... A>
+std::function<R(A...)> bound(const std::function<R(const O&, A...)>& f, const O& o) {
+    if (!f)
+        return {};
+    return [&f, &o](A... a) -> R { return f(o, std::forward<A>(a)...); };
+}
+} // namespace TableBinding
+
+// The declaration with its options bound in; it refers to both, which outlive the job.
+template <class O> TableJob bindTable(const TableExport<O>& d, const O& o) {
+    using TableBinding::bound;
+    TableJob j;
+    j.table = d.tableOf ? d.tableOf(o) : d.table;
+    j.rowsPerPart = d.rowsPerPart ? o.*(d.rowsPerPart) : QString();
+    j.keyColumn = d.key.column;
+    j.keyField = d.key.field;
+    j.keySecond = d.key.second;
+    j.shape = d.source.shape;
+    j.route = d.source.route;
+    j.query = bound(d.source.query, o);
+    j.ids = d.source.ids;
+    j.width = bound(d.source.width, o);
+    j.widthAfterEmpty = d.source.widthAfterEmpty;
+    j.items = bound(d.source.items, o);
+    j.stepQuery = bound(d.source.stepQuery, o);
+    j.onStep = bound(d.source.onStep, o);
+    for (const Level<O>& l : d.source.levels)
+        j.levels.push_back({bound(l.query, o), l.keeps, l.filter, l.filterField, l.filterAsks, bound(l.onRow, o),
+                            l.onFailure, l.logFailure});
+    j.readAhead = d.source.readAhead;
+    j.readStep = bound(d.source.readStep, o);
+    j.row = bound(d.row, o);
+    j.onWindow = bound(d.onWindow, o);
+    j.windowLookups = bound(d.windowLookups, o);
+    j.windowRows = bound(d.windowRows, o);
+    j.filter = d.filter;
+    j.filterField = d.filterField;
+    j.filterPasses = d.filterPasses;
+    j.companion = d.companion;
+    j.failedRows = d.failedRows;
+    j.trimAfter = d.trimAfter;
+    j.itemPartCode = d.itemPartCode;
+    j.keyText = d.keyText;
+    j.onQueryFailure = d.onQueryFailure;
+    j.afterFailedQuery = d.afterFailedQuery;
+    j.lines = bound(d.lines, o);
+    j.routes = bound(d.routes, o);
+    j.starts = bound(d.starts, o);
+    j.prepare = bound(d.prepare, o);
+    j.finished = bound(d.finished, o);
+    j.stopAsked = d.stopAsked;
+    j.failedBuildEndsTable = d.failedBuildEndsTable;
+    j.labels = d.labels;
+    return j;
+}
+
 // Writes one table. Failures end up in the export log; the stop flag is set only when the operator
 // says so (or the export folder is missing). False when the table was skipped or ended early (rows
 // per part, folder, failed query, No to a prompt); a table that ran to its end or into an unknown
 // error gives true.
-template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportContext& ctx);
+template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportContext& ctx) {
+    return runTableJob(bindTable(d, o), ctx);
+}
 
 // The registry row of a declared table: its items, stem and tag and the run; its options are the
 // ones its page filled.
@@ -369,5 +488,3 @@ template <class O> ExportRunEntry tableExporter(std::vector<int> items, TableExp
 
 // Gives freed memory back to the system after a big table; a no-op where that is not possible.
 void trimWorkingSet();
-
-#include "export/engine/TableRun.h"

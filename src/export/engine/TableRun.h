@@ -1,8 +1,8 @@
 #pragma once
 
-// The driver's walk of a declared table (included by TableExport.h; tables do not use it). The
-// steps that do not depend on the table's options type live in TableRunBase (TableExport.cpp);
-// TableRun<O> walks the declaration's shape and calls its functions with the options bound in.
+// The driver's walk of a declared table, private to the engine (TableExport.cpp): tables and
+// their tests see only TableExport.h. TableRunBase holds the common steps; TableRun walks the
+// bound declaration's shape.
 
 #include "catalogue/WindowRows.h"
 #include "export/engine/TableExport.h"
@@ -129,33 +129,32 @@ protected:
     bool m_rowStarted = false; // the row under way wrote or failed a line
 };
 
-template <class O> class TableRun final : public TableRunBase {
+class TableRun final : public TableRunBase {
 public:
-    TableRun(const TableExport<O>& d, const O& o, ExportContext& ctx)
-        : TableRunBase(ctx, {d.failedRows, d.stopAsked, d.labels, d.trimAfter}), m_d(d), m_o(o) {}
+    TableRun(const TableJob& d, ExportContext& ctx)
+        : TableRunBase(ctx, {d.failedRows, d.stopAsked, d.labels, d.trimAfter}), m_d(d) {}
 
     bool run() {
-        return runSteps(m_d.tableOf ? m_d.tableOf(m_o) : m_d.table,
-                        m_d.rowsPerPart ? m_o.*(m_d.rowsPerPart) : QString());
+        return runSteps(m_d.table, m_d.rowsPerPart);
     }
 
 private:
-    using Shape = typename RowSource<O>::Shape;
+    using Shape = RowShape;
 
-    bool starts() override { return !m_d.starts || m_d.starts(m_o, m_ctx); }
+    bool starts() override { return !m_d.starts || m_d.starts(m_ctx); }
 
     void prepare() override {
         if (m_d.prepare)
-            m_d.prepare(m_o, m_row);
+            m_d.prepare(m_row);
     }
 
     void finished() override {
         if (m_d.finished)
-            m_d.finished(m_o, m_row);
+            m_d.finished(m_row);
     }
 
     Walk walk() override {
-        switch (m_d.source.shape) {
+        switch (m_d.shape) {
         case Shape::OneQuery:
             return oneQuery();
         case Shape::IdWindows:
@@ -167,20 +166,20 @@ private:
         return Walk::Done;
     }
 
-    bool open() { return openFiles(m_d.companion, m_d.routes ? m_d.routes(m_o) : QList<ExportTableFile::Table>()); }
+    bool open() { return openFiles(m_d.companion, m_d.routes ? m_d.routes() : QList<ExportTableFile::Table>()); }
 
     Read openStepQuery(const QString& sql) { return openQuery(sql, m_d.onQueryFailure, m_d.afterFailedQuery); }
 
     Walk oneQuery() {
-        openCursor(m_d.source.route);
+        openCursor(m_d.route);
         // The data set's tables open their query before the temporary file.
-        const bool queryFirst = m_d.source.route == CatalogueRoute::DataSet;
+        const bool queryFirst = m_d.route == CatalogueRoute::DataSet;
         Read read = Read::Rows;
-        if (queryFirst && (read = openStepQuery(m_d.source.query(m_o))) == Read::End)
+        if (queryFirst && (read = openStepQuery(m_d.query())) == Read::End)
             return Walk::Ended;
         if (!open())
             return Walk::Ended;
-        if (!queryFirst && (read = openStepQuery(m_d.source.query(m_o))) == Read::End)
+        if (!queryFirst && (read = openStepQuery(m_d.query())) == Read::End)
             return Walk::Ended;
         if (read == Read::NoRows)
             return Walk::Done;
@@ -197,7 +196,7 @@ private:
             step.window.index = index;
             step.window.lower = lower;
             step.window.upper = upper;
-            return m_d.source.stepQuery(m_o, step);
+            return m_d.stepQuery(step);
         });
     }
 
@@ -211,32 +210,32 @@ private:
 
     // Id windows or the items of a list, one query each; parts are cut between them.
     Walk steps() {
-        const bool windows = m_d.source.shape == Shape::IdWindows;
-        const qint64 width = qMax(1, m_d.source.width ? m_d.source.width(m_o) : 0);
-        const QList<SeriesItem> items = windows ? QList<SeriesItem>() : m_d.source.items(m_o, m_ctx);
+        const bool windows = m_d.shape == Shape::IdWindows;
+        const qint64 width = qMax(1, m_d.width ? m_d.width() : 0);
+        const QList<SeriesItem> items = windows ? QList<SeriesItem>() : m_d.items(m_ctx);
         qint64 min = 0, max = 0;
         int count = int(items.size());
         if (windows) {
-            idRange(m_d.source.ids, min, max);
+            idRange(m_d.ids, min, max);
             count = int((max - min) / width + 1);
         }
         m_readersLookUp = false;
-        if (windows && readers() > 1 && m_d.source.widthAfterEmpty == 0 && m_d.source.route == CatalogueRoute::Query) {
+        if (windows && readers() > 1 && m_d.widthAfterEmpty == 0 && m_d.route == CatalogueRoute::Query) {
             openWindowReaders(min, max, width);
             if (m_d.windowLookups && !m_d.windowRows)
                 m_readersLookUp = m_cursor->readWindowLookups(
-                    [&d = m_d, &o = m_o](const IdWindowWalk::Window& w, CatalogueCursor& c) {
-                        return d.windowLookups(o, readerWindow(w), c);
+                    [&d = m_d](const IdWindowWalk::Window& w, CatalogueCursor& c) {
+                        return d.windowLookups(readerWindow(w), c);
                     });
         } else {
-            openCursor(m_d.source.route);
-            if (!windows && m_d.source.readAhead && !m_d.source.onStep)
-                readStepsAhead(m_d.source.route);
+            openCursor(m_d.route);
+            if (!windows && m_d.readAhead && !m_d.onStep)
+                readStepsAhead(m_d.route);
         }
         if (windows && m_d.windowRows)
             m_readersLookUp = m_cursor->readWindowWork(
-                [&d = m_d, &o = m_o](const IdWindowWalk::Window& w, const WindowRows& rows, CatalogueCursor& c) {
-                    return d.windowRows(o, readerWindow(w), rows, c);
+                [&d = m_d](const IdWindowWalk::Window& w, const WindowRows& rows, CatalogueCursor& c) {
+                    return d.windowRows(readerWindow(w), rows, c);
                 },
                 true);
         if (!open())
@@ -250,7 +249,7 @@ private:
             w.index = k;
             if (windows) {
                 w.lower = lower;
-                w.upper = lower + (wide && m_d.source.widthAfterEmpty > 0 ? m_d.source.widthAfterEmpty : width);
+                w.upper = lower + (wide && m_d.widthAfterEmpty > 0 ? m_d.widthAfterEmpty : width);
             } else {
                 w.id = items.at(k).id;
                 w.text = items.at(k).text;
@@ -262,15 +261,15 @@ private:
             m_row.window = w;
             m_row.lookups.reset();
             const bool ticked = windows || items.at(k).ticked;
-            if (ticked && m_d.source.onStep) {
-                m_d.source.onStep(m_o, m_row);
+            if (ticked && m_d.onStep) {
+                m_d.onStep(m_row);
                 if (m_ended)
                     return Walk::Ended;
             }
             Read read = Read::NoRows;
             if (ticked) {
-                const QString sql = m_d.source.stepQuery(m_o, m_row);
-                if (!windows && m_d.source.readStep)
+                const QString sql = m_d.stepQuery(m_row);
+                if (!windows && m_d.readStep)
                     readStepNow(sql, stepReader(w));
                 if ((read = openStepQuery(sql)) == Read::End)
                     return Walk::Ended;
@@ -306,16 +305,16 @@ private:
             step.window.index = j;
             step.window.id = items.at(j).id;
             step.window.text = items.at(j).text;
-            readStepAhead(m_d.source.stepQuery(m_o, step), stepReader(step.window));
+            readStepAhead(m_d.stepQuery(step), stepReader(step.window));
             return;
         }
     }
 
     StepReader stepReader(const IdWindow& w) const {
-        if (!m_d.source.readStep)
+        if (!m_d.readStep)
             return {};
         return
-            [&d = m_d, &o = m_o, w](CatalogueCursor& c, WindowRows& rows) { return d.source.readStep(o, w, c, rows); };
+            [&d = m_d, w](CatalogueCursor& c, WindowRows& rows) { return d.readStep(w, c, rows); };
     }
 
     // The rows of the step's query as they stream in.
@@ -350,9 +349,9 @@ private:
                     m_row.lookups = m_cursor->windowLookups();
                 // A window whose rows the readers left to this thread: its look-ups here.
                 if (!m_row.lookups.has_value() && m_d.windowLookups)
-                    m_row.lookups = m_d.windowLookups(m_o, m_row.window, lookupCursor());
+                    m_row.lookups = m_d.windowLookups(m_row.window, lookupCursor());
                 if (m_d.onWindow)
-                    m_d.onWindow(m_o, m_row);
+                    m_d.onWindow(m_row);
                 if (m_ended)
                     return Walk::Ended;
             }
@@ -366,15 +365,15 @@ private:
     }
 
     Walk nestedWalk() {
-        const QList<SeriesItem> items = m_d.source.items(m_o, m_ctx);
-        openCursor(m_d.source.route);
+        const QList<SeriesItem> items = m_d.items(m_ctx);
+        openCursor(m_d.route);
         if (!open())
             return Walk::Ended;
-        setLevels(int(m_d.source.levels.size()));
+        setLevels(int(m_d.levels.size()));
         showTotal(int(items.size()), false);
         const bool partPerItem = bool(m_d.itemPartCode);
         // Every row asks the question itself: no stop is left to find after it.
-        const bool rowsAsk = m_d.source.levels.size() == 1 && m_rules.stopAsked == StopQuestion::PerRow;
+        const bool rowsAsk = m_d.levels.size() == 1 && m_rules.stopAsked == StopQuestion::PerRow;
         for (int k = 0; k < int(items.size()); ++k) {
             const SeriesItem& item = items.at(k);
             if (!item.ticked)
@@ -385,8 +384,8 @@ private:
             if (!partTests())
                 return Walk::Ended;
             m_row.lookups.reset();
-            if (m_d.source.onStep) {
-                m_d.source.onStep(m_o, m_row);
+            if (m_d.onStep) {
+                m_d.onStep(m_row);
                 if (m_ended)
                     return Walk::Ended;
             }
@@ -416,8 +415,8 @@ private:
     }
 
     Read readLevelOf(int level) {
-        const Level<O>& l = m_d.source.levels.at(size_t(level));
-        const QString sql = l.query ? l.query(m_o, m_row) : QString();
+        const TableJob::Level& l = m_d.levels.at(size_t(level));
+        const QString sql = l.query ? l.query(m_row) : QString();
         if (sql.isEmpty()) {
             clearLevel(level);
             return Read::Rows;
@@ -439,20 +438,20 @@ private:
 
     // The row under way at a level: filtered, then the table's row, or the rows of the next level.
     Walk levelRow(int level, int index, int count) {
-        const Level<O>& l = m_d.source.levels.at(size_t(level));
+        const TableJob::Level& l = m_d.levels.at(size_t(level));
         const CatalogueRow& r = levelRowAt(level);
         const Filtered filtered = levelFilter(l.filter, l.filterField, l.filterAsks, r);
         if (filtered == Filtered::Stopped)
             return Walk::Stopped;
         if (filtered == Filtered::Refused)
             return Walk::Done;
-        if (level + 1 == int(m_d.source.levels.size())) {
+        if (level + 1 == int(m_d.levels.size())) {
             rowLabels(count, index, false);
             return tableRow(r, false);
         }
         if (l.onRow) {
             m_row.lookups.reset();
-            l.onRow(m_o, m_row);
+            l.onRow(m_row);
             if (m_ended)
                 return Walk::Ended;
         }
@@ -481,10 +480,10 @@ private:
             if (m_d.keyText)
                 return m_d.keyText(r, m_row);
             auto text = [&r](int i) { return i >= 0 && i < r.fieldCount() ? r.text(i) : QString(); };
-            const QString first = text(m_d.key.field.isEmpty() ? 0 : r.indexOf(m_d.key.field));
-            if (m_d.key.second.isEmpty())
+            const QString first = text(m_d.keyField.isEmpty() ? 0 : r.indexOf(m_d.keyField));
+            if (m_d.keySecond.isEmpty())
                 return first;
-            return first + QStringLiteral("]/[") + text(r.indexOf(m_d.key.second));
+            return first + QStringLiteral("]/[") + text(r.indexOf(m_d.keySecond));
         } catch (...) {
             return QString(); // a key that cannot be read leaves the line without it
         }
@@ -493,12 +492,12 @@ private:
     // One row of the table: its line or lines, or its failure.
     Walk tableRow(const CatalogueRow& r, bool gaugeStep) {
         startRow();
-        const ExportTableFile::Key key{m_d.key.column, {}, [this, &r] { return keyValue(r); }};
+        const ExportTableFile::Key key{m_d.keyColumn, {}, [this, &r] { return keyValue(r); }};
         try {
             if (m_d.lines) {
-                m_d.lines(m_o, r, m_row);
+                m_d.lines(r, m_row);
             } else {
-                const std::optional<QByteArray> text = m_d.row(m_o, r, m_row);
+                const std::optional<QByteArray> text = m_d.row(r, m_row);
                 if (text && !m_ended)
                     line(*text, key, 0, {});
             }
@@ -512,11 +511,6 @@ private:
         return afterRow(gaugeStep);
     }
 
-    const TableExport<O>& m_d;
-    const O& m_o;
+    const TableJob& m_d;
     bool m_readersLookUp = false; // the window cursor's readers run windowLookups or windowRows
 };
-
-template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportContext& ctx) {
-    return TableRun<O>(d, o, ctx).run();
-}

@@ -2,6 +2,7 @@
 // readers do, fail the way a failing window hook does, and a stop in the middle of the walk
 // leaves the same files.
 #include "DemoCatalogue.h"
+#include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 
 #include "catalogue/CatalogueRow.h"
@@ -109,8 +110,8 @@ struct Outcome {
 class TestWindowLookups : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_cs;
+    DemoCatalogueFixture m_catalogue;
+    const QString m_cs = m_catalogue.connectionString();
 
     Outcome run(int readers, const Options& o, Hook hook = Hook::Readers, int stopAtEvent = 0) {
         ExportTestContext t;
@@ -135,14 +136,6 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QString error;
-        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
-        QVERIFY2(!dsn.isEmpty(), qPrintable(error));
-        m_cs = DemoCatalogue::connectionString(dsn);
-    }
-
     void lookupsReachTheirWindow_data() {
         QTest::addColumn<int>("readers");
         QTest::addRow("one reader") << 1;
