@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "ebay/EbayLog.h"
 #include "export/engine/ExportError.h"
+#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
 
 #include <QFile>
@@ -12,36 +13,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-
-namespace {
-
-// A decimal id as parseInteger reads an int (leading blanks, a sign, digits only), in 64 bits.
-std::optional<qint64> parseId(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text.at(i) == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    if (i >= n)
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        const int digit = c.unicode() - '0';
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-} // namespace
 
 bool EbayIdFilter::passes(qint64 id) const {
     return m_high <= 0 || (id >= 0 && id <= m_high && std::binary_search(m_listed.begin(), m_listed.end(), id));
@@ -67,7 +38,7 @@ void EbayIdFilter::load(const Kind& kind, bool use, const QString& path, Catalog
     rs.open(QString::fromLatin1(kind.maxQuery));
     if (!rs.atEnd()) {
         const CatalogueRow& row = rs.row();
-        const std::optional<qint64> high = parseId(row.text(row.column(kind.maxField)));
+        const std::optional<qint64> high = parseInteger64(row.text(row.column(kind.maxField)));
         if (high && *high > 0)
             m_high = *high;
     }
@@ -84,7 +55,7 @@ void EbayIdFilter::load(const Kind& kind, bool use, const QString& path, Catalog
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
-        const std::optional<qint64> id = parseId(fromAnsi(line));
+        const std::optional<qint64> id = parseInteger64(fromAnsi(line));
         if (!id || *id < 0 || *id > m_high)
             continue;
         m_listed.push_back(*id);

@@ -27,7 +27,7 @@ struct PickerCase {
     const char* button;
     const char* edit;
     bool folder = false;
-    QString filter;        // what the file dialog is given
+    QString filter{};      // what the file dialog is given
     bool startCleared = true; // the dialog's first folder is cleared first
     bool russian = false;
 };

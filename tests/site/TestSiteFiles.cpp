@@ -16,13 +16,13 @@ const QByteArray Generator = "<meta name=\"generator\" content=\"TARVELO https:/
 struct HeadCase {
     QString language = QStringLiteral("en");
     QString charset = QStringLiteral("utf-8");
-    QString namePage;
+    QString namePage{};
     bool keywords = false;
     bool own = false;
-    QString ownText;
+    QString ownText{};
     bool icon = false;
-    QStringList css; // file names made in the source folder
-    QStringList js;
+    QStringList css{}; // file names made in the source folder
+    QStringList js{};
     QByteArray expected;
 };
 // Every copy from the k-th on fails, as on a disk that stays full.

@@ -269,7 +269,7 @@ const QByteArray BuildHomePage = DocType + "\r\r\r" + Generator +
 
 struct HomeCase {
     bool oneColumn = true;
-    QString columns;
+    QString columns{};
     bool logos = false;
     QList<SiteListItem> brands;
     QByteArray keywords;
@@ -284,13 +284,13 @@ QByteArray noLogo(int id, const QByteArray& brand) {
 struct FilterCase {
     int partBrand = 0;          // the one part brand ticked; 0: all
     int group = 0;              // the one product group ticked; 0: all
-    QByteArray typList;         // a TYP_ID list file; empty: none
-    QByteArray artList;         // an ART_ID list file; empty: none
+    QByteArray typList{};       // a TYP_ID list file; empty: none
+    QByteArray artList{};       // an ART_ID list file; empty: none
     SiteCarKind kind = SiteCarKind::All;
     bool mismatchedLink = false; // the oil filter's type link names the brake pads' group
-    QStringList pages;          // besides index.html
-    QStringList codes;          // the part codes of parts_100.html, in order
-    QString logLine;            // a line the log must hold
+    QStringList pages{};        // besides index.html
+    QStringList codes{};        // the part codes of parts_100.html, in order
+    QString logLine{};          // a line the log must hold
 };
 
 const QStringList AllPages = {QStringLiteral("model_1.html"), QStringLiteral("parts_100.html"),

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-std::optional<int> parseInteger(const QString& text) {
+std::optional<qint64> parseInteger64(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text.at(i) == QLatin1Char(' '))
@@ -17,20 +17,24 @@ std::optional<int> parseInteger(const QString& text) {
     }
     if (i >= n)
         return std::nullopt;
-    long long value = 0;
+    qint64 value = 0;
     for (; i < n; ++i) {
         const QChar c = text.at(i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > 1LL + std::numeric_limits<int>::max())
+        const int digit = c.unicode() - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
             return std::nullopt;
+        value = value * 10 + digit;
     }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+    return negative ? -value : value;
+}
+
+std::optional<int> parseInteger(const QString& text) {
+    const std::optional<qint64> value = parseInteger64(text);
+    if (!value || *value > std::numeric_limits<int>::max() || *value < std::numeric_limits<int>::min())
         return std::nullopt;
-    return int(value);
+    return int(*value);
 }
 
 bool isBlankText(const QString& text) {

@@ -10,6 +10,8 @@ struct ExportContext;
 // A text read as a 32-bit integer the way the program always did: leading blanks, an optional
 // sign, decimal digits, nothing after them.
 std::optional<int> parseInteger(const QString& text);
+// The same in 64 bits, for catalogue ids.
+std::optional<qint64> parseInteger64(const QString& text);
 
 // Blank: nothing left after trimming blanks and control characters.
 bool isBlankText(const QString& text);
