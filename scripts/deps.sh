@@ -44,11 +44,13 @@ ensure_odbc_driver() {
 }
 
 # configure_and_build <build dir> <build type> [targets...]: all targets when none are named.
+# A new build folder also gets the cmake arguments of the array CONFIGURE_ARGS, when set.
 configure_and_build() {
     local build_dir="$1" type="$2"
     shift 2
     if [ ! -f "$build_dir/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+        cmake -S "$ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+            ${CONFIGURE_ARGS[@]+"${CONFIGURE_ARGS[@]}"} >/dev/null
     fi
     if [ $# -gt 0 ]; then
         cmake --build "$build_dir" -j "${TARVELO_JOBS:-$(nproc)}" --target "$@"

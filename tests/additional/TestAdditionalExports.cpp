@@ -1,5 +1,6 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
+#include "TestMain.h"
 
 #include "additional/AdditionalExports.h"
 #include "additional/ArticleInfo.h"
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdditionalExports)
+TARVELO_TEST_GUILESS_MAIN(TestAdditionalExports)
 #include "TestAdditionalExports.moc"

@@ -2,6 +2,7 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
+#include "TestMain.h"
 
 #include "additional/ArticleInfo.h"
 #include "catalogue/CatalogueQuery.h"
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArticleInfo)
+TARVELO_TEST_GUILESS_MAIN(TestArticleInfo)
 #include "TestArticleInfo.moc"

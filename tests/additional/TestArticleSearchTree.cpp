@@ -2,6 +2,7 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
+#include "TestMain.h"
 
 #include "additional/ArticleSearchTree.h"
 #include "catalogue/CatalogueQuery.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArticleSearchTree)
+TARVELO_TEST_GUILESS_MAIN(TestArticleSearchTree)
 #include "TestArticleSearchTree.moc"

@@ -2,6 +2,7 @@
 // and the refusals, on a small catalogue read through the ODBC driver.
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "DemoCatalogue.h"
@@ -229,5 +230,5 @@ void TestExportBrandLogos::refusals() {
         QCOMPARE(t.log.lines.last(), When + QStringLiteral("   [error:ExportImages] Unknown path to export data !"));
 }
 
-QTEST_GUILESS_MAIN(TestExportBrandLogos)
+TARVELO_TEST_GUILESS_MAIN(TestExportBrandLogos)
 #include "TestExportBrandLogos.moc"

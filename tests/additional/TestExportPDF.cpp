@@ -3,6 +3,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "LocalHttpServer.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "DemoCatalogue.h"
@@ -481,5 +482,5 @@ void TestExportPDF::diskFullAnsweredNo() {
     QVERIFY(!t.log.lines.join('\n').contains(QStringLiteral("END EXPORT PDF FILES")));
 }
 
-QTEST_GUILESS_MAIN(TestExportPDF)
+TARVELO_TEST_GUILESS_MAIN(TestExportPDF)
 #include "TestExportPDF.moc"

@@ -2,6 +2,7 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
+#include "TestMain.h"
 
 #include "additional/GenericArticleInfo.h"
 #include "catalogue/CatalogueError.h"
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGenericArticleInfo)
+TARVELO_TEST_GUILESS_MAIN(TestGenericArticleInfo)
 #include "TestGenericArticleInfo.moc"

@@ -1,4 +1,5 @@
 #include "additional/AdditionalExports.h"
+#include "TestMain.h"
 #include "additional/ExportBrandLogos.h"
 #include "additional/GenericArticleInfo.h"
 #include "additional/ui/ExportAdditionalPage.h"
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiAdditionalPage)
+TARVELO_TEST_MAIN(TestGuiAdditionalPage)
 #include "TestGuiAdditionalPage.moc"

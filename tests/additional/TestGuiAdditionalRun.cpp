@@ -4,6 +4,7 @@
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 #include "TestCatalogue.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "additional/AdditionalExports.h"
@@ -90,5 +91,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiAdditionalRun)
+TARVELO_TEST_MAIN(TestGuiAdditionalRun)
 #include "TestGuiAdditionalRun.moc"

@@ -1,5 +1,6 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 
 #include "additional/AdditionalExports.h"
 #include "additional/ui/ExportAdditionalPage.h"
@@ -86,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiAdditionalVehicleTables)
+TARVELO_TEST_MAIN(TestGuiAdditionalVehicleTables)
 #include "TestGuiAdditionalVehicleTables.moc"

@@ -2,6 +2,7 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
+#include "TestMain.h"
 
 #include "additional/CataloguePriceList.h"
 #include "additional/SupersededArticles.h"
@@ -264,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPriceListTables)
+TARVELO_TEST_GUILESS_MAIN(TestPriceListTables)
 #include "TestPriceListTables.moc"

@@ -1,6 +1,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
+#include "TestMain.h"
 
 #include "additional/RegistrationKeys.h"
 #include "catalogue/CatalogueError.h"
@@ -242,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegistrationKeys)
+TARVELO_TEST_GUILESS_MAIN(TestRegistrationKeys)
 #include "TestRegistrationKeys.moc"

@@ -1,6 +1,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
+#include "TestMain.h"
 
 #include "additional/AdditionalSteps.h"
 #include "additional/TermsOfUse.h"
@@ -258,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTermsOfUse)
+TARVELO_TEST_GUILESS_MAIN(TestTermsOfUse)
 #include "TestTermsOfUse.moc"

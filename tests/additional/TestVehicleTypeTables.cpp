@@ -1,6 +1,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "TableContract.h"
+#include "TestMain.h"
 
 #include "additional/VehicleTypeArticles.h"
 #include "additional/VehicleTypeSearchTree.h"
@@ -280,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVehicleTypeTables)
+TARVELO_TEST_GUILESS_MAIN(TestVehicleTypeTables)
 #include "TestVehicleTypeTables.moc"

@@ -4,6 +4,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
+#include "TestMain.h"
 
 #include "applicability/ArticleInfoList.h"
 #include "applicability/CataloguePrices.h"
@@ -453,5 +454,5 @@ void TestApplicabilityBlocks::vehicleInfoFailureLogsAndCachesNothing() {
     QCOMPARE(f.c.openResults, 0);
 }
 
-QTEST_GUILESS_MAIN(TestApplicabilityBlocks)
+TARVELO_TEST_GUILESS_MAIN(TestApplicabilityBlocks)
 #include "TestApplicabilityBlocks.moc"

@@ -1,5 +1,6 @@
 #include "ExportFakes.h"
 #include "ScriptedPrompter.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "BuilderCatalogue.h"
@@ -343,5 +344,5 @@ void TestArticleIdListBuilder::brandMap() {
         QCOMPARE(BrandMap::withoutLine(c.map, c.deleteLine), c.afterDelete);
 }
 
-QTEST_GUILESS_MAIN(TestArticleIdListBuilder)
+TARVELO_TEST_GUILESS_MAIN(TestArticleIdListBuilder)
 #include "TestArticleIdListBuilder.moc"

@@ -1,5 +1,6 @@
 #include "../main/MainWindowFixture.h"
 #include "BuilderCatalogue.h"
+#include "TestMain.h"
 
 #include "applicability/ui/ArticleIdListController.h"
 #include "catalogue/CatalogueDataSet.h"
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiArticleIdList)
+TARVELO_TEST_MAIN(TestGuiArticleIdList)
 #include "TestGuiArticleIdList.moc"

@@ -1,6 +1,7 @@
 // The applicability page as the cars-for-parts tables read it: each control lands in its own
 // field, and the two CRM shapes exclude each other.
 #include "applicability/CarsForPartsOptions.h"
+#include "TestMain.h"
 #include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "applicability/ui/TableUsedPartsForCarsPageOptions.h"
 #include "selection/ui/SelectionList.h"
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiCarsForPartsOptions)
+TARVELO_TEST_MAIN(TestGuiCarsForPartsOptions)
 #include "TestGuiCarsForPartsOptions.moc"

@@ -1,5 +1,6 @@
 #include "../main/MainWindowFixture.h"
 #include "ShopCatalogueFixture.h"
+#include "TestMain.h"
 
 #include "applicability/ui/ShopFilesController.h"
 #include "catalogue/CatalogueCursor.h"
@@ -97,5 +98,5 @@ void TestGuiShopFiles::updateFileFromTheWindow() {
     QVERIFY(f.prompter.verify());
 }
 
-QTEST_MAIN(TestGuiShopFiles)
+TARVELO_TEST_MAIN(TestGuiShopFiles)
 #include "TestGuiShopFiles.moc"

@@ -2,6 +2,8 @@
 // the kinds of cross numbers can be chosen only while cross numbers are asked for.
 #include "applicability/ui/TableUsedPartsForCarsPage.h"
 
+#include "TestMain.h"
+
 #include <QtTest>
 
 namespace {
@@ -75,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiTableUsedPartsForCarsPage)
+TARVELO_TEST_MAIN(TestGuiTableUsedPartsForCarsPage)
 #include "TestGuiTableUsedPartsForCarsPage.moc"

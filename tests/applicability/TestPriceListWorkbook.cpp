@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "applicability/PriceListColumns.h"
@@ -602,5 +603,5 @@ void TestPriceListWorkbook::damagedXlsThrows() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestPriceListWorkbook)
+TARVELO_TEST_GUILESS_MAIN(TestPriceListWorkbook)
 #include "TestPriceListWorkbook.moc"

@@ -1,5 +1,6 @@
 #include "ExportTestContext.h"
 #include "ShopCatalogueFixture.h"
+#include "TestMain.h"
 
 #include "applicability/ArticleIdListBuilder.h"
 #include "applicability/PriceListWorkbook.h"
@@ -470,5 +471,5 @@ void TestShopFiles::realWorkbooks() {
         QByteArray("MODEL;QUANTITY;PRICE\r\n\"BO`SCH|X 0 986 452 041[w1]\";3;12,5\r\n\"VAG 00123\";7;1250000,75\r\n"));
 }
 
-QTEST_GUILESS_MAIN(TestShopFiles)
+TARVELO_TEST_GUILESS_MAIN(TestShopFiles)
 #include "TestShopFiles.moc"

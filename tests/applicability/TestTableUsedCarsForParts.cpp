@@ -2,6 +2,7 @@
 // query texts, a run on a small catalogue through the real ODBC driver, and the walk's part files,
 // stops and failures on a counted fake catalogue.
 #include "CarsForPartsFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "applicability/CarsForPartsLookups.h"
@@ -624,5 +625,5 @@ void TestTableUsedCarsForParts::entryServesRadioButton8() {
     QVERIFY(t.log.lines.contains(QStringLiteral("[0]= amount of data to exported")));
 }
 
-QTEST_GUILESS_MAIN(TestTableUsedCarsForParts)
+TARVELO_TEST_GUILESS_MAIN(TestTableUsedCarsForParts)
 #include "TestTableUsedCarsForParts.moc"

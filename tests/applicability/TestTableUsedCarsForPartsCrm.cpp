@@ -1,6 +1,7 @@
 // The two CRM tables of cars per part: the k-type list and the k-type columns, their cells, their
 // type lists under the id filter, and both on a small catalogue through the real ODBC driver.
 #include "CarsForPartsFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "applicability/TableUsedCarsForParts.h"
@@ -231,5 +232,5 @@ void TestTableUsedCarsForPartsCrm::fixtureCatalogue() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestTableUsedCarsForPartsCrm)
+TARVELO_TEST_GUILESS_MAIN(TestTableUsedCarsForPartsCrm)
 #include "TestTableUsedCarsForPartsCrm.moc"

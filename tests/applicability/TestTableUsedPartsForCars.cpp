@@ -4,6 +4,7 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
+#include "TestMain.h"
 
 #include "applicability/ArticleInfoList.h"
 #include "applicability/FieldText.h"
@@ -672,5 +673,5 @@ void TestTableUsedPartsForCars::linesBuiltAhead() {
     QVERIFY(ahead > 0);
 }
 
-QTEST_GUILESS_MAIN(TestTableUsedPartsForCars)
+TARVELO_TEST_GUILESS_MAIN(TestTableUsedPartsForCars)
 #include "TestTableUsedPartsForCars.moc"

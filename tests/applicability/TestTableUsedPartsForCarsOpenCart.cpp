@@ -1,5 +1,6 @@
 #include "ExportTestContext.h"
 #include "ShopCatalogueFixture.h"
+#include "TestMain.h"
 
 #include "applicability/PriceListTable.h"
 #include "applicability/TableUsedPartsForCars.h"
@@ -354,5 +355,5 @@ void TestTableUsedPartsForCarsOpenCart::registryRow() {
     QVERIFY(!openCartMode().chosen(run));
 }
 
-QTEST_GUILESS_MAIN(TestTableUsedPartsForCarsOpenCart)
+TARVELO_TEST_GUILESS_MAIN(TestTableUsedPartsForCarsOpenCart)
 #include "TestTableUsedPartsForCarsOpenCart.moc"

@@ -1,6 +1,7 @@
 // Both routes of the catalogue layer through the real ODBC driver on the small demo catalogue.
 #include "DemoCatalogue.h"
 #include "DemoCatalogueFixture.h"
+#include "TestMain.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDataSet.h"
@@ -427,5 +428,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueQuery)
+TARVELO_TEST_GUILESS_MAIN(TestCatalogueQuery)
 #include "TestCatalogueQuery.moc"

@@ -2,6 +2,7 @@
 // long values across buffer sizes, row arrays, parameters, failures, and memory on a big result.
 #include "DemoCatalogue.h"
 #include "DemoCatalogueFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueConnectionString.h"
@@ -336,5 +337,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueReader)
+TARVELO_TEST_GUILESS_MAIN(TestCatalogueReader)
 #include "TestCatalogueReader.moc"

@@ -1,6 +1,7 @@
 // The session's reader count against the driver manager's threading level, and the page cache
 // reaching the readers' own connections. The driver entries come from an odbcinst.ini of the test.
 #include "DemoCatalogue.h"
+#include "TestMain.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueReader.h"
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueSession)
+TARVELO_TEST_GUILESS_MAIN(TestCatalogueSession)
 #include "TestCatalogueSession.moc"

@@ -1,6 +1,7 @@
 // The pure parts of the catalogue layer: connection strings, the dialect rewrite, the SQL idioms,
 // id windows and the IN filter.
 #include "catalogue/CatalogueConnectionString.h"
+#include "TestMain.h"
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueSql.h"
 #include "catalogue/CountryBits.h"
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueSql)
+TARVELO_TEST_GUILESS_MAIN(TestCatalogueSql)
 #include "TestCatalogueSql.moc"

@@ -1,4 +1,5 @@
 // The catalogue password kept out of the settings file, in an owner-only file beside it.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueCredentials.h"
 
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectionCredentials)
+TARVELO_TEST_GUILESS_MAIN(TestConnectionCredentials)
 #include "TestConnectionCredentials.moc"

@@ -1,5 +1,6 @@
 // The demo catalogue keeps the catalogue's rules, carries its awkward rows and is reproducible.
 #include "DemoCatalogue.h"
+#include "TestMain.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CountryBits.h"
 
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDemoCatalogue)
+TARVELO_TEST_GUILESS_MAIN(TestDemoCatalogue)
 #include "TestDemoCatalogue.moc"

@@ -1,6 +1,7 @@
 // The export-country and export-language choosers on the demo catalogue: their lists, the
 // choice, the dumps, and what a new language empties.
 #include "CatalogueUiFixture.h"
+#include "TestMain.h"
 #include "catalogue/ui/LocalisationChoosers.h"
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
@@ -363,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiChooser)
+TARVELO_TEST_MAIN(TestGuiChooser)
 #include "TestGuiChooser.moc"

@@ -1,6 +1,7 @@
 // The catalogue connection as an operator meets it: first start, the settings page, test, save,
 // restart, a broken string at start, F10, through the real ODBC driver on the demo catalogue.
 #include "CatalogueUiFixture.h"
+#include "TestMain.h"
 #include "catalogue/CatalogueCredentials.h"
 #include "catalogue/ui/ConnectionSetup.h"
 #include "catalogue/ui/TTECDOC.h"
@@ -444,5 +445,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiConnection)
+TARVELO_TEST_MAIN(TestGuiConnection)
 #include "TestGuiConnection.moc"

@@ -1,6 +1,7 @@
 // Where the export language and country come from at start and on show, their names, and the
 // font character set of the language's code page, on the demo catalogue.
 #include "CatalogueUiFixture.h"
+#include "TestMain.h"
 #include "catalogue/ui/ExportLocalisation.h"
 #include "catalogue/ui/LocalisationChoosers.h"
 #include "catalogue/ui/TForm1.h"
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiLocalisation)
+TARVELO_TEST_MAIN(TestGuiLocalisation)
 #include "TestGuiLocalisation.moc"

@@ -1,6 +1,8 @@
 // The code page of the export language to the font character set of the catalogue-text controls.
 #include "catalogue/ui/ExportLocalisation.h"
 
+#include "TestMain.h"
+
 #include <QtTest>
 
 class TestGuiLocalisationCodePage : public QObject {
@@ -63,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGuiLocalisationCodePage)
+TARVELO_TEST_GUILESS_MAIN(TestGuiLocalisationCodePage)
 #include "TestGuiLocalisationCodePage.moc"

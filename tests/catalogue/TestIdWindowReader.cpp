@@ -1,5 +1,7 @@
 #include "DemoCatalogueFixture.h"
 
+#include "TestMain.h"
+
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
@@ -164,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIdWindowReader)
+TARVELO_TEST_GUILESS_MAIN(TestIdWindowReader)
 #include "TestIdWindowReader.moc"

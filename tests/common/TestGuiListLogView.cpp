@@ -1,5 +1,7 @@
 #include "common/ui/ListLogView.h"
 
+#include "TestMain.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -69,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiListLogView)
+TARVELO_TEST_MAIN(TestGuiListLogView)
 #include "TestGuiListLogView.moc"

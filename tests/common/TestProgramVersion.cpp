@@ -1,5 +1,7 @@
 #include "common/ProgramVersion.h"
 
+#include "TestMain.h"
+
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -11,5 +13,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramVersion)
+TARVELO_TEST_GUILESS_MAIN(TestProgramVersion)
 #include "TestProgramVersion.moc"

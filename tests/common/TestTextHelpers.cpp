@@ -1,5 +1,7 @@
 #include "common/TextHelpers.h"
 
+#include "TestMain.h"
+
 #include <QtTest>
 
 // Cyrillic in windows-1251 bytes, written as hex so that no codec stands between test and code.
@@ -142,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextHelpers)
+TARVELO_TEST_GUILESS_MAIN(TestTextHelpers)
 #include "TestTextHelpers.moc"

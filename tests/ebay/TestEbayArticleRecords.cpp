@@ -1,5 +1,6 @@
 #include "EbayFixture.h"
 #include "EbayRunFixture.h"
+#include "TestMain.h"
 
 #include "ebay/EbayArticleRecords.h"
 
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayArticleRecords)
+TARVELO_TEST_GUILESS_MAIN(TestEbayArticleRecords)
 #include "TestEbayArticleRecords.moc"

@@ -1,5 +1,6 @@
 #include "EbayFixture.h"
 #include "EbayRunFixture.h"
+#include "TestMain.h"
 #include "ValuesRow.h"
 
 #include "ebay/EbayCatalogueLists.h"
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayCatalogueLists)
+TARVELO_TEST_GUILESS_MAIN(TestEbayCatalogueLists)
 #include "TestEbayCatalogueLists.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "ebay/EbayArticleRecords.h"
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayDescriptionTemplate)
+TARVELO_TEST_GUILESS_MAIN(TestEbayDescriptionTemplate)
 #include "TestEbayDescriptionTemplate.moc"

@@ -1,4 +1,5 @@
 #include "EbayFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "EbayRunFixture.h"
 
@@ -509,5 +510,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayGroupData)
+TARVELO_TEST_GUILESS_MAIN(TestEbayGroupData)
 #include "TestEbayGroupData.moc"

@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "ebay/EbayHttp.h"
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayHttp)
+TARVELO_TEST_GUILESS_MAIN(TestEbayHttp)
 #include "TestEbayHttp.moc"

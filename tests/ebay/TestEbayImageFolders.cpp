@@ -1,5 +1,6 @@
 #include "EbayRunFixture.h"
 #include "PictureFoldersFixture.h"
+#include "TestMain.h"
 
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayImageFolders.h"
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayImageFolders)
+TARVELO_TEST_GUILESS_MAIN(TestEbayImageFolders)
 #include "TestEbayImageFolders.moc"

@@ -1,4 +1,5 @@
 #include "SmallDisk.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "ebay/EbayLog.h"
@@ -37,5 +38,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayLog)
+TARVELO_TEST_GUILESS_MAIN(TestEbayLog)
 #include "TestEbayLog.moc"

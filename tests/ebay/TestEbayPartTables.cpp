@@ -1,4 +1,5 @@
 #include "EbayFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "EbayRunFixture.h"
 
@@ -485,5 +486,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayPartTables)
+TARVELO_TEST_GUILESS_MAIN(TestEbayPartTables)
 #include "TestEbayPartTables.moc"

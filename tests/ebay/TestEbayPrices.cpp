@@ -1,5 +1,6 @@
 #include "EbayFixture.h"
 #include "EbayRunFixture.h"
+#include "TestMain.h"
 
 #include "applicability/PriceListWorkbook.h"
 #include "ebay/EbayPrices.h"
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayPrices)
+TARVELO_TEST_GUILESS_MAIN(TestEbayPrices)
 #include "TestEbayPrices.moc"

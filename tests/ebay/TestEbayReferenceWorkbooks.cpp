@@ -1,4 +1,5 @@
 #include "EbayRunFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "ebay/EbayReferenceWorkbooks.h"
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayReferenceWorkbooks)
+TARVELO_TEST_GUILESS_MAIN(TestEbayReferenceWorkbooks)
 #include "TestEbayReferenceWorkbooks.moc"

@@ -1,5 +1,6 @@
 #include "EbayFixture.h"
 #include "EbayRunFixture.h"
+#include "TestMain.h"
 
 #include "ebay/EbayTableBrands.h"
 #include "ebay/EbayTableCars.h"
@@ -400,5 +401,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbaySeparateTables)
+TARVELO_TEST_GUILESS_MAIN(TestEbaySeparateTables)
 #include "TestEbaySeparateTables.moc"

@@ -1,4 +1,5 @@
 #include "ebay/EbayTableFile.h"
+#include "TestMain.h"
 #include "platform/AnsiCodec.h"
 
 #include <QTest>
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayTableFile)
+TARVELO_TEST_GUILESS_MAIN(TestEbayTableFile)
 #include "TestEbayTableFile.moc"

@@ -2,6 +2,7 @@
 #include "FailingFile.h"
 #include "SmallDisk.h"
 #include "TestCatalogue.h"
+#include "TestMain.h"
 #include "ValuesRow.h"
 
 #include "catalogue/CatalogueError.h"
@@ -677,5 +678,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayTableRun)
+TARVELO_TEST_GUILESS_MAIN(TestEbayTableRun)
 #include "TestEbayTableRun.moc"

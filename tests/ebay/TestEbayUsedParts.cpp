@@ -1,5 +1,6 @@
 #include "EbayFixture.h"
 #include "EbayRunFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueDataSet.h"
@@ -587,5 +588,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEbayUsedParts)
+TARVELO_TEST_GUILESS_MAIN(TestEbayUsedParts)
 #include "TestEbayUsedParts.moc"

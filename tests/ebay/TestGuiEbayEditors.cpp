@@ -1,6 +1,7 @@
 #include "EbayFixture.h"
 #include "EbayFrameFixture.h"
 #include "LocalHttpServer.h"
+#include "TestMain.h"
 
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
@@ -379,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiEbayEditors)
+TARVELO_TEST_MAIN(TestGuiEbayEditors)
 #include "TestGuiEbayEditors.moc"

@@ -2,6 +2,7 @@
 #include "EbayFrameFixture.h"
 #include "EbayRunFixture.h"
 #include "LocalHttpServer.h"
+#include "TestMain.h"
 
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiEbayGroupData)
+TARVELO_TEST_MAIN(TestGuiEbayGroupData)
 #include "TestGuiEbayGroupData.moc"

@@ -1,6 +1,7 @@
 #include "EbayFrameFixture.h"
 #include "EbayRunFixture.h"
 #include "PictureFoldersFixture.h"
+#include "TestMain.h"
 
 #include "ebay/EbayImageFolders.h"
 #include "ebay/EbaySettingsKeys.h"
@@ -236,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiEbayImageFolders)
+TARVELO_TEST_MAIN(TestGuiEbayImageFolders)
 #include "TestGuiEbayImageFolders.moc"

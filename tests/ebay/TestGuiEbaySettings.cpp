@@ -1,5 +1,7 @@
 #include "EbayFrameFixture.h"
 
+#include "TestMain.h"
+
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayControls.h"
 #include "ebay/ui/EbaySettingsBinder.h"
@@ -484,5 +486,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiEbaySettings)
+TARVELO_TEST_MAIN(TestGuiEbaySettings)
 #include "TestGuiEbaySettings.moc"

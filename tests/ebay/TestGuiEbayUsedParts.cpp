@@ -1,5 +1,6 @@
 #include "EbayFixture.h"
 #include "EbayFrameFixture.h"
+#include "TestMain.h"
 
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiEbayUsedParts)
+TARVELO_TEST_MAIN(TestGuiEbayUsedParts)
 #include "TestGuiEbayUsedParts.moc"

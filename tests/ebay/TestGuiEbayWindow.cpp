@@ -1,6 +1,7 @@
 #include "../main/MainWindowFixture.h"
 #include "EbayFixture.h"
 #include "EbayFrameFixture.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueDataSet.h"
 #include "ebay/EbaySettingsKeys.h"
@@ -480,5 +481,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiEbayWindow)
+TARVELO_TEST_MAIN(TestGuiEbayWindow)
 #include "TestGuiEbayWindow.moc"

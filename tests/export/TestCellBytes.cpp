@@ -1,5 +1,6 @@
 // Cells built from the reader's UTF-8 bytes must be exactly the cells of TextCell.
 #include "export/CellBytes.h"
+#include "TestMain.h"
 #include "export/TextCell.h"
 #include "platform/AnsiCodec.h"
 
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCellBytes)
+TARVELO_TEST_GUILESS_MAIN(TestCellBytes)
 #include "TestCellBytes.moc"

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -167,5 +168,5 @@ void TestCellLook::settingsFileForm() {
     ProgramFolder::setOverride(QString());
 }
 
-QTEST_GUILESS_MAIN(TestCellLook)
+TARVELO_TEST_GUILESS_MAIN(TestCellLook)
 #include "TestCellLook.moc"

@@ -1,6 +1,7 @@
 // The steps the picture, document and logo exports share: their checks, log lines, folders, stop
 // question and id filter.
 #include "ExportTestContext.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "export/engine/ExportError.h"
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExportFileRun)
+TARVELO_TEST_GUILESS_MAIN(TestExportFileRun)
 #include "TestExportFileRun.moc"

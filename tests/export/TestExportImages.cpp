@@ -2,6 +2,7 @@
 // read through the real ODBC driver.
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "DemoCatalogue.h"
@@ -378,5 +379,5 @@ void TestExportImages::registeredAsItem9() {
     QCOMPARE(served, 1);
 }
 
-QTEST_GUILESS_MAIN(TestExportImages)
+TARVELO_TEST_GUILESS_MAIN(TestExportImages)
 #include "TestExportImages.moc"

@@ -1,5 +1,6 @@
 #include "ExportTestContext.h"
 #include "LockHolder.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueCredentials.h"
 #include "export/engine/ExportRun.h"
@@ -423,5 +424,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExportRun)
+TARVELO_TEST_GUILESS_MAIN(TestExportRun)
 #include "TestExportRun.moc"

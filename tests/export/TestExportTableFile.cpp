@@ -1,5 +1,6 @@
 #include "ExportTestContext.h"
 #include "LineTable.h"
+#include "TestMain.h"
 
 #include "export/engine/ExportTableFile.h"
 #include "export/engine/ExportText.h"
@@ -490,5 +491,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExportTableFile)
+TARVELO_TEST_GUILESS_MAIN(TestExportTableFile)
 #include "TestExportTableFile.moc"

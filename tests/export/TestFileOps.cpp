@@ -1,5 +1,6 @@
 #include "export/engine/FileOps.h"
 
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -204,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileOps)
+TARVELO_TEST_GUILESS_MAIN(TestFileOps)
 #include "TestFileOps.moc"

@@ -1,4 +1,5 @@
 #include "export/tables/TablePartsCrossReference.h"
+#include "TestMain.h"
 #include "export/ui/TablePartsCrossReferencePage.h"
 #include "main/ui/SettingsBinder.h"
 
@@ -38,5 +39,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiCrossReferencePage)
+TARVELO_TEST_MAIN(TestGuiCrossReferencePage)
 #include "TestGuiCrossReferencePage.moc"

@@ -1,5 +1,6 @@
 // The naming choices of the image page and what the export reads from it.
 #include "export/tables/ExportImages.h"
+#include "TestMain.h"
 #include "export/ui/ExportImagesPage.h"
 #include "main/ui/SettingsBinder.h"
 #include "selection/ui/SelectionList.h"
@@ -47,5 +48,5 @@ void TestGuiExportImagesPage::optionsRead() {
     QCOMPARE(o.targetFormat, QStringLiteral("jpg"));
 }
 
-QTEST_MAIN(TestGuiExportImagesPage)
+TARVELO_TEST_MAIN(TestGuiExportImagesPage)
 #include "TestGuiExportImagesPage.moc"

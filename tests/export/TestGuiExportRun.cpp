@@ -5,6 +5,7 @@
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 #include "TestCatalogue.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueQuery.h"
@@ -558,5 +559,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiExportRun)
+TARVELO_TEST_MAIN(TestGuiExportRun)
 #include "TestGuiExportRun.moc"

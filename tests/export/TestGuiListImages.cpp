@@ -4,6 +4,7 @@
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 #include "TestCatalogue.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueSession.h"
@@ -215,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiListImages)
+TARVELO_TEST_MAIN(TestGuiListImages)
 #include "TestGuiListImages.moc"

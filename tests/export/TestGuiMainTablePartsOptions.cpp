@@ -1,5 +1,6 @@
 // The parts page's options as the run reads them: each control lands in its own field.
 #include "export/tables/MainTableParts.h"
+#include "TestMain.h"
 #include "export/ui/MainTablePartsPage.h"
 #include "selection/ui/SelectionList.h"
 
@@ -82,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiMainTablePartsOptions)
+TARVELO_TEST_MAIN(TestGuiMainTablePartsOptions)
 #include "TestGuiMainTablePartsOptions.moc"

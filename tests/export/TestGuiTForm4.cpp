@@ -1,5 +1,7 @@
 #include "../main/MainWindowFixture.h"
 
+#include "TestMain.h"
+
 #include "export/CellLook.h"
 #include "export/ui/DataForExportPage.h"
 #include "export/ui/TForm4.h"
@@ -136,5 +138,5 @@ void TestGuiTForm4::openedByTheMainWindowWhichItDisables() {
     QVERIFY(fx.prompter.verify());
 }
 
-QTEST_MAIN(TestGuiTForm4)
+TARVELO_TEST_MAIN(TestGuiTForm4)
 #include "TestGuiTForm4.moc"

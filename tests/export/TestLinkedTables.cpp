@@ -1,4 +1,5 @@
 #include "DemoCatalogueFixture.h"
+#include "TestMain.h"
 #include "ValuesRow.h"
 
 #include "ExportTestContext.h"
@@ -152,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLinkedTables)
+TARVELO_TEST_GUILESS_MAIN(TestLinkedTables)
 #include "TestLinkedTables.moc"

@@ -2,6 +2,7 @@
 // small catalogue read through the real ODBC driver.
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueQuery.h"
@@ -349,5 +350,5 @@ void TestListImagesExport::failingQueryEndsAtOnce() {
     QVERIFY(!t.run.isRunning);
 }
 
-QTEST_GUILESS_MAIN(TestListImagesExport)
+TARVELO_TEST_GUILESS_MAIN(TestListImagesExport)
 #include "TestListImagesExport.moc"

@@ -1,5 +1,6 @@
 // Rows, headers and look-ups of the parts table, byte for byte, on rows built in the test.
 #include "ExportTestContext.h"
+#include "TestMain.h"
 #include "ValuesRow.h"
 
 #include "catalogue/IdWindowWalk.h"
@@ -340,5 +341,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainTableParts)
+TARVELO_TEST_GUILESS_MAIN(TestMainTableParts)
 #include "TestMainTableParts.moc"

@@ -5,6 +5,7 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
+#include "TestMain.h"
 #include "main/ExportTables.h"
 
 #include "catalogue/CatalogueConnection.h"
@@ -684,5 +685,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainTablePartsCatalogue)
+TARVELO_TEST_GUILESS_MAIN(TestMainTablePartsCatalogue)
 #include "TestMainTablePartsCatalogue.moc"

@@ -1,5 +1,6 @@
 // The shop variant of the parts table: header, row, picture URL, description and date.
 #include "ExportTestContext.h"
+#include "TestMain.h"
 #include "ValuesRow.h"
 
 #include "export/tables/MainTableParts.h"
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainTablePartsShop)
+TARVELO_TEST_GUILESS_MAIN(TestMainTablePartsShop)
 #include "TestMainTablePartsShop.moc"

@@ -2,6 +2,7 @@
 // middle of a buffered part reports the row that met it and leaves no half row.
 #include "ExportTestContext.h"
 #include "LineTable.h"
+#include "TestMain.h"
 
 #include "export/engine/ExportTableFile.h"
 #include "export/engine/OutputFile.h"
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOutputFile)
+TARVELO_TEST_GUILESS_MAIN(TestOutputFile)
 #include "TestOutputFile.moc"

@@ -4,6 +4,7 @@
 #include "main/ExportTables.h"
 
 #include "DemoCatalogue.h"
+#include "TestMain.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "export/CellLook.h"
 #include "export/engine/Clock.h"
@@ -422,5 +423,5 @@ void TestTableBrands::driverContract() {
                        ValuesRow{{"VIROBNIK", "ABC"}, {"QVR_SUP_ID", "1"}, {"QVR_BRA_ID", "1"}});
 }
 
-QTEST_GUILESS_MAIN(TestTableBrands)
+TARVELO_TEST_GUILESS_MAIN(TestTableBrands)
 #include "TestTableBrands.moc"

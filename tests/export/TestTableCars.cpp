@@ -2,6 +2,7 @@
 // bytes, on hand-made rows and on a small catalogue read through the real ODBC driver.
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "ValuesRow.h"
 #include "main/ExportTables.h"
@@ -950,5 +951,5 @@ void TestTableCars::runByTheExportRun() {
     QCOMPARE(r.file("TableCarsTruck_1.csv"), MainHeader + ";ENGINES\r\n" + TruckRow + ";=\"BJL\"\r\n");
 }
 
-QTEST_GUILESS_MAIN(TestTableCars)
+TARVELO_TEST_GUILESS_MAIN(TestTableCars)
 #include "TestTableCars.moc"

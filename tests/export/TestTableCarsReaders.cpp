@@ -3,6 +3,7 @@
 // one reader, windows without rows and failing look-ups included.
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "DemoCatalogue.h"
@@ -308,5 +309,5 @@ void TestTableCarsReaders::openerTickedInTheWalk() {
     QCOMPARE(three.log, one.log);
 }
 
-QTEST_GUILESS_MAIN(TestTableCarsReaders)
+TARVELO_TEST_GUILESS_MAIN(TestTableCarsReaders)
 #include "TestTableCarsReaders.moc"

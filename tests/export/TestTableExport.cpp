@@ -1,6 +1,7 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 #include "TableContract.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueRow.h"
 #include "export/engine/ExportError.h"
@@ -384,5 +385,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTableExport)
+TARVELO_TEST_MAIN(TestTableExport)
 #include "TestTableExport.moc"

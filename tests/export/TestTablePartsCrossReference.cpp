@@ -1,6 +1,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
+#include "TestMain.h"
 #include "ValuesRow.h"
 
 #include "catalogue/CatalogueConnection.h"
@@ -443,5 +444,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTablePartsCrossReference)
+TARVELO_TEST_GUILESS_MAIN(TestTablePartsCrossReference)
 #include "TestTablePartsCrossReference.moc"

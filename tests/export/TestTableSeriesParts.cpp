@@ -2,6 +2,7 @@
 // key and query-failure lines, and a table ended by its row builder.
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueRow.h"
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableSeriesParts)
+TARVELO_TEST_GUILESS_MAIN(TestTableSeriesParts)
 #include "TestTableSeriesParts.moc"

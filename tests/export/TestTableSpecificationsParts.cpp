@@ -1,6 +1,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "RegistryRow.h"
+#include "TestMain.h"
 #include "ValuesRow.h"
 
 #include "export/engine/IdFilter.h"
@@ -200,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableSpecificationsParts)
+TARVELO_TEST_GUILESS_MAIN(TestTableSpecificationsParts)
 #include "TestTableSpecificationsParts.moc"

@@ -1,5 +1,6 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 #include "ValuesRow.h"
 
 #include "export/tables/TableTreeProductGroup.h"
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableTreeProductGroup)
+TARVELO_TEST_GUILESS_MAIN(TestTableTreeProductGroup)
 #include "TestTableTreeProductGroup.moc"

@@ -1,4 +1,5 @@
 #include "export/engine/RunControl.h"
+#include "TestMain.h"
 #include "platform/Tag.h"
 
 #include <QCoreApplication>
@@ -36,5 +37,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTagRunControl)
+TARVELO_TEST_GUILESS_MAIN(TestTagRunControl)
 #include "TestTagRunControl.moc"

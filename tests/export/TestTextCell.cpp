@@ -1,5 +1,6 @@
 #include "ExportTestContext.h"
 #include "LineTable.h"
+#include "TestMain.h"
 
 #include "applicability/ShopCells.h"
 #include "export/LabelledValueText.h"
@@ -116,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextCell)
+TARVELO_TEST_GUILESS_MAIN(TestTextCell)
 #include "TestTextCell.moc"

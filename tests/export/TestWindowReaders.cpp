@@ -3,6 +3,7 @@
 #include "DemoCatalogue.h"
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowReaders)
+TARVELO_TEST_GUILESS_MAIN(TestWindowReaders)
 #include "TestWindowReaders.moc"

@@ -1,6 +1,7 @@
 // The one 8-bit code page setting: read from the settings file before anything else of it, and
 // used by every ANSI file, the CSV tables included.
 #include "ExportTestContext.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueDataSet.h"
 #include "export/tables/TableBrands.h"
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCodePageSetting)
+TARVELO_TEST_GUILESS_MAIN(TestCodePageSetting)
 #include "TestCodePageSetting.moc"

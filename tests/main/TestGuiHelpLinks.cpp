@@ -2,6 +2,7 @@
 
 #include "LocalHttpServer.h"
 #include "TestCertificate.h"
+#include "TestMain.h"
 
 #include "common/ProgramVersion.h"
 #include "export/ui/DataForExportPage.h"
@@ -249,5 +250,5 @@ void TestGuiHelpLinks::staleSwapScriptIsDeletedFromTheProgramFolder() {
     QVERIFY(QFile::exists(current.filePath(QStringLiteral("UpdProgrPirundel.sh"))));
 }
 
-QTEST_MAIN(TestGuiHelpLinks)
+TARVELO_TEST_MAIN(TestGuiHelpLinks)
 #include "TestGuiHelpLinks.moc"

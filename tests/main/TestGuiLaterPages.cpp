@@ -1,4 +1,5 @@
 #include "additional/ui/ExportAdditionalPage.h"
+#include "TestMain.h"
 #include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "ebay/ui/EbayPage.h"
 #include "export/ui/AdditionalFilterPage.h"
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiLaterPages)
+TARVELO_TEST_MAIN(TestGuiLaterPages)
 #include "TestGuiLaterPages.moc"

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "TestMain.h"
+
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/TForm1.h"
 #include "common/SettingsKeys.h"
@@ -412,5 +414,5 @@ void TestGuiMainWindow::firstStartAndEmptyFileShowTheKeyTable() {
     }
 }
 
-QTEST_MAIN(TestGuiMainWindow)
+TARVELO_TEST_MAIN(TestGuiMainWindow)
 #include "TestGuiMainWindow.moc"

@@ -1,5 +1,6 @@
 // The window's pages leave every kept option to the key table: a page built alone shows none of them.
 #include "additional/ui/ExportAdditionalPage.h"
+#include "TestMain.h"
 #include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "common/SettingsKeys.h"
@@ -92,5 +93,5 @@ void TestGuiPagesKeptValues::noKeptValueBeforeTheSettingsLoad() {
     QVERIFY(kept > 0);
 }
 
-QTEST_MAIN(TestGuiPagesKeptValues)
+TARVELO_TEST_MAIN(TestGuiPagesKeptValues)
 #include "TestGuiPagesKeptValues.moc"

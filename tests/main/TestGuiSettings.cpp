@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "TestMain.h"
+
 #include "catalogue/ui/SettingsPage.h"
 #include "common/SettingsKeys.h"
 #include "export/ui/ExportImagesPage.h"
@@ -385,5 +387,5 @@ void TestGuiSettings::everyWrittenKeyIsReadBack() {
     }
 }
 
-QTEST_MAIN(TestGuiSettings)
+TARVELO_TEST_MAIN(TestGuiSettings)
 #include "TestGuiSettings.moc"

@@ -1,5 +1,6 @@
 #include "../ebay/EbayFixture.h"
 #include "MainWindowFixture.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/ui/TForm1.h"
@@ -413,5 +414,5 @@ void TestGuiWholeProgram::formForServiceIsRefusedWhileARunGoes() {
     QVERIFY(f.prompter.verify());
 }
 
-QTEST_MAIN(TestGuiWholeProgram)
+TARVELO_TEST_MAIN(TestGuiWholeProgram)
 #include "TestGuiWholeProgram.moc"

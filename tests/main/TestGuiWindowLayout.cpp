@@ -1,6 +1,7 @@
 // Every page of the main window at its designed size, in both window languages: no caption is
 // wider than its control, no control runs off its page, and no list hides part of an item.
 #include "MainWindowFixture.h"
+#include "TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiWindowLayout)
+TARVELO_TEST_MAIN(TestGuiWindowLayout)
 #include "TestGuiWindowLayout.moc"

@@ -1,5 +1,7 @@
 #include "main/ui/WindowTexts.h"
 
+#include "TestMain.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -288,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiWindowTexts)
+TARVELO_TEST_MAIN(TestGuiWindowTexts)
 #include "TestGuiWindowTexts.moc"

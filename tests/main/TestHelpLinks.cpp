@@ -3,6 +3,7 @@
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -103,5 +104,5 @@ void TestHelpLinks::unknownControlOpensNothing() {
     QVERIFY(HelpLinks::controls().contains(QStringLiteral("Label78")));
 }
 
-QTEST_GUILESS_MAIN(TestHelpLinks)
+TARVELO_TEST_GUILESS_MAIN(TestHelpLinks)
 #include "TestHelpLinks.moc"

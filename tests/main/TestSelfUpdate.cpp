@@ -8,6 +8,7 @@
 #include "LocalHttpServer.h"
 #include "ScriptedPrompter.h"
 #include "TestCertificate.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
@@ -626,5 +627,5 @@ void TestSelfUpdate::swapScriptSwapsAndStartsWithOddPaths() {
     QVERIFY(!QFile::exists(m_folder + QStringLiteral("pwned")));
 }
 
-QTEST_GUILESS_MAIN(TestSelfUpdate)
+TARVELO_TEST_GUILESS_MAIN(TestSelfUpdate)
 #include "TestSelfUpdate.moc"

@@ -1,5 +1,7 @@
 #include "platform/AnsiCodec.h"
 
+#include "TestMain.h"
+
 #include <QtTest>
 
 class TestAnsiCodec : public QObject {
@@ -86,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAnsiCodec)
+TARVELO_TEST_GUILESS_MAIN(TestAnsiCodec)
 #include "TestAnsiCodec.moc"

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "SmallDisk.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -440,5 +441,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIniFile)
+TARVELO_TEST_GUILESS_MAIN(TestIniFile)
 #include "TestIniFile.moc"

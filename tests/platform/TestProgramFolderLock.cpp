@@ -1,6 +1,7 @@
 #include "platform/ProgramFolderLock.h"
 
 #include "LockHolder.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -43,5 +44,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramFolderLock)
+TARVELO_TEST_GUILESS_MAIN(TestProgramFolderLock)
 #include "TestProgramFolderLock.moc"

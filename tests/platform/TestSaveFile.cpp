@@ -1,5 +1,6 @@
 #include "platform/SaveFile.h"
 
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSaveFile)
+TARVELO_TEST_GUILESS_MAIN(TestSaveFile)
 #include "TestSaveFile.moc"

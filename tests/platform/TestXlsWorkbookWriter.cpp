@@ -1,4 +1,5 @@
 #include "platform/XlsWorkbookReader.h"
+#include "TestMain.h"
 #include "platform/XlsWorkbookWriter.h"
 #include "sqltools/CsvTableReader.h"
 
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXlsWorkbookWriter)
+TARVELO_TEST_MAIN(TestXlsWorkbookWriter)
 #include "TestXlsWorkbookWriter.moc"

@@ -1,5 +1,6 @@
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "selection/SelectionListTable.h"
 #include "selection/ui/CheckListTools.h"
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiCheckListTools)
+TARVELO_TEST_MAIN(TestGuiCheckListTools)
 #include "TestGuiCheckListTools.moc"

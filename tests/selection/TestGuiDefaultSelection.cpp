@@ -1,4 +1,5 @@
 #include "ScriptedPrompter.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "platform/IniFile.h"
 #include "selection/ui/DefaultSelection.h"
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiDefaultSelection)
+TARVELO_TEST_MAIN(TestGuiDefaultSelection)
 #include "TestGuiDefaultSelection.moc"

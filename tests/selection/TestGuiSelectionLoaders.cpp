@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "SelectionFixture.h"
+#include "TestMain.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "selection/ui/SelectionList.h"
 #include "selection/ui/SelectionLoaders.h"
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiSelectionLoaders)
+TARVELO_TEST_MAIN(TestGuiSelectionLoaders)
 #include "TestGuiSelectionLoaders.moc"

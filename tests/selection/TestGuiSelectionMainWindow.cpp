@@ -1,5 +1,6 @@
 #include "../main/MainWindowFixture.h"
 #include "DemoCatalogue.h"
+#include "TestMain.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "main/ui/MainWindowSelectionWiring.h"
 #include "selection/SelectionListTable.h"
@@ -125,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiSelectionMainWindow)
+TARVELO_TEST_MAIN(TestGuiSelectionMainWindow)
 #include "TestGuiSelectionMainWindow.moc"

@@ -1,6 +1,7 @@
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 #include "SelectionFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "platform/IniFile.h"
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiSelectionWiring)
+TARVELO_TEST_MAIN(TestGuiSelectionWiring)
 #include "TestGuiSelectionWiring.moc"

@@ -1,5 +1,7 @@
 #include "selection/SelectionQueries.h"
 
+#include "TestMain.h"
+
 #include <QtTest>
 
 using SelectionList::Item;
@@ -88,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSelectionQueries)
+TARVELO_TEST_GUILESS_MAIN(TestSelectionQueries)
 #include "TestSelectionQueries.moc"

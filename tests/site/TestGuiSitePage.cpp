@@ -1,5 +1,7 @@
 #include "../main/MainWindowFixture.h"
 
+#include "TestMain.h"
+
 #include "site/ui/SiteController.h"
 #include "site/ui/TForm3.h"
 
@@ -292,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiSitePage)
+TARVELO_TEST_MAIN(TestGuiSitePage)
 #include "TestGuiSitePage.moc"

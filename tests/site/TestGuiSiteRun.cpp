@@ -1,4 +1,5 @@
 #include "../main/MainWindowFixture.h"
+#include "TestMain.h"
 #include "../site/SiteTestContext.h"
 
 #include "platform/RunGuard.h"
@@ -215,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiSiteRun)
+TARVELO_TEST_MAIN(TestGuiSiteRun)
 #include "TestGuiSiteRun.moc"

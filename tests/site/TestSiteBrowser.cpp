@@ -1,5 +1,7 @@
 #include "SiteDemoBuild.h"
 
+#include "TestMain.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -152,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSiteBrowser)
+TARVELO_TEST_GUILESS_MAIN(TestSiteBrowser)
 #include "TestSiteBrowser.moc"

@@ -1,5 +1,7 @@
 #include "SiteDemoBuild.h"
 
+#include "TestMain.h"
+
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
@@ -61,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSiteDemoBuild)
+TARVELO_TEST_GUILESS_MAIN(TestSiteDemoBuild)
 #include "TestSiteDemoBuild.moc"

@@ -1,4 +1,5 @@
 #include "SiteTestContext.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "export/engine/OutputFile.h"
@@ -353,5 +354,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSiteFiles)
+TARVELO_TEST_GUILESS_MAIN(TestSiteFiles)
 #include "TestSiteFiles.moc"

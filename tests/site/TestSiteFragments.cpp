@@ -1,5 +1,7 @@
 #include "DemoCatalogueFixture.h"
 
+#include "TestMain.h"
+
 #include "catalogue/CatalogueCursor.h"
 #include "site/SiteFragments.h"
 
@@ -135,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSiteFragments)
+TARVELO_TEST_GUILESS_MAIN(TestSiteFragments)
 #include "TestSiteFragments.moc"

@@ -1,5 +1,7 @@
 #include "SiteDemoBuild.h"
 
+#include "TestMain.h"
+
 #include "site/SiteHomePage.h"
 #include "site/SiteLog.h"
 #include "site/SitePages.h"
@@ -640,5 +642,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSitePages)
+TARVELO_TEST_GUILESS_MAIN(TestSitePages)
 #include "TestSitePages.moc"

@@ -1,5 +1,6 @@
 #include "SiteTestContext.h"
 #include "SmallDisk.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "site/SiteLog.h"
@@ -273,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSiteRun)
+TARVELO_TEST_GUILESS_MAIN(TestSiteRun)
 #include "TestSiteRun.moc"

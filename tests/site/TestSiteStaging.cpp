@@ -1,5 +1,7 @@
 #include "SiteTestContext.h"
 
+#include "TestMain.h"
+
 #include "site/SiteBrandBuild.h"
 #include "site/SiteRun.h"
 
@@ -205,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSiteStaging)
+TARVELO_TEST_GUILESS_MAIN(TestSiteStaging)
 #include "TestSiteStaging.moc"

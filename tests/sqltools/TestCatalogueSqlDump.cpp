@@ -1,4 +1,5 @@
 #include "SmallDisk.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "DemoCatalogue.h"
@@ -201,5 +202,5 @@ void TestCatalogueSqlDump::diskFullMidWriteNamesTheReason() {
     QVERIFY(!QFile::exists(disk.path() + QStringLiteral("LINKTYPIDTOGAID.SQL")));
 }
 
-QTEST_GUILESS_MAIN(TestCatalogueSqlDump)
+TARVELO_TEST_GUILESS_MAIN(TestCatalogueSqlDump)
 #include "TestCatalogueSqlDump.moc"

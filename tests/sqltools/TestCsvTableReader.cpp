@@ -1,5 +1,7 @@
 #include "sqltools/CsvTableReader.h"
 
+#include "TestMain.h"
+
 #include <QBuffer>
 #include <QTest>
 
@@ -107,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCsvTableReader)
+TARVELO_TEST_GUILESS_MAIN(TestCsvTableReader)
 #include "TestCsvTableReader.moc"

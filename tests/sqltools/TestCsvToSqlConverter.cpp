@@ -1,4 +1,5 @@
 #include "SmallDisk.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "platform/AnsiCodec.h"
@@ -579,5 +580,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCsvToSqlConverter)
+TARVELO_TEST_GUILESS_MAIN(TestCsvToSqlConverter)
 #include "TestCsvToSqlConverter.moc"

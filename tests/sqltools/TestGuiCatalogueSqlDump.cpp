@@ -1,6 +1,7 @@
 #include "../main/MainWindowFixture.h"
 
 #include "DemoCatalogue.h"
+#include "TestMain.h"
 #include "export/ui/ExportRunPage.h"
 #include "sqltools/ui/CatalogueSqlDumpAction.h"
 
@@ -56,5 +57,5 @@ void TestGuiCatalogueSqlDump::dumpWritesTheSixScriptsAndLogs() {
     QVERIFY2(fx.prompter.verify(&why), qPrintable(why));
 }
 
-QTEST_MAIN(TestGuiCatalogueSqlDump)
+TARVELO_TEST_MAIN(TestGuiCatalogueSqlDump)
 #include "TestGuiCatalogueSqlDump.moc"

@@ -1,5 +1,6 @@
 #include "../main/MainWindowFixture.h"
 #include "SmallDisk.h"
+#include "TestMain.h"
 
 #include "platform/AnsiCodec.h"
 #include "platform/Tag.h"
@@ -262,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiCsvTools)
+TARVELO_TEST_MAIN(TestGuiCsvTools)
 #include "TestGuiCsvTools.moc"

@@ -6,6 +6,7 @@
 #include "ScriptedPrompter.h"
 #include "SqlScriptTargets.h"
 #include "TestCatalogue.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "applicability/ui/TableUsedPartsForCarsPage.h"
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuiDemoExportScripts)
+TARVELO_TEST_MAIN(TestGuiDemoExportScripts)
 #include "TestGuiDemoExportScripts.moc"

@@ -1,5 +1,7 @@
 #include "../main/MainWindowFixture.h"
 
+#include "TestMain.h"
+
 #include "platform/IniFile.h"
 #include "sqltools/ui/TForm2.h"
 
@@ -159,5 +161,5 @@ void TestGuiSqlEditor::failedSaveKeepsTheQuery() {
     m_editor->close();
 }
 
-QTEST_MAIN(TestGuiSqlEditor)
+TARVELO_TEST_MAIN(TestGuiSqlEditor)
 #include "TestGuiSqlEditor.moc"

@@ -1,5 +1,7 @@
 #include "../main/MainWindowFixture.h"
 
+#include "TestMain.h"
+
 #include "platform/IniFile.h"
 #include "sqltools/ImportLog.h"
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
@@ -244,5 +246,5 @@ void TestGuiSqlImport::listButtonsDuringTheImportChangeNothing() {
             m_page->CheckListBox12->isEnabled());
 }
 
-QTEST_MAIN(TestGuiSqlImport)
+TARVELO_TEST_MAIN(TestGuiSqlImport)
 #include "TestGuiSqlImport.moc"

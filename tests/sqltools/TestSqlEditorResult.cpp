@@ -1,5 +1,7 @@
 #include "sqltools/SqlEditorResult.h"
 
+#include "TestMain.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -57,5 +59,5 @@ void TestSqlEditorResult::resultKeepsTenRecords() {
     QSqlDatabase::removeDatabase(QStringLiteral("ten"));
 }
 
-QTEST_GUILESS_MAIN(TestSqlEditorResult)
+TARVELO_TEST_GUILESS_MAIN(TestSqlEditorResult)
 #include "TestSqlEditorResult.moc"

@@ -1,5 +1,7 @@
 #include "sqltools/SqlLiteralInsert.h"
 
+#include "TestMain.h"
+
 #include <QTest>
 
 namespace {
@@ -82,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqlLiteralInsert)
+TARVELO_TEST_GUILESS_MAIN(TestSqlLiteralInsert)
 #include "TestSqlLiteralInsert.moc"

@@ -1,6 +1,7 @@
 // Scripts of the converter run on real databases: SQLite always, PostgreSQL and MariaDB when
 // scripts/test-servers.sh has started them (TARVELO_TEST_PSQL, TARVELO_TEST_MYSQL).
 #include "SqlScriptTargets.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "platform/AnsiCodec.h"
@@ -231,5 +232,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqlScriptDatabases)
+TARVELO_TEST_GUILESS_MAIN(TestSqlScriptDatabases)
 #include "TestSqlScriptDatabases.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include "platform/AnsiCodec.h"
@@ -709,5 +710,5 @@ void TestSqlScriptRestore::lostConnectionInABatchKeepsNothingOfIt() {
     QSqlDatabase::removeDatabase(QStringLiteral("killer"));
 }
 
-QTEST_GUILESS_MAIN(TestSqlScriptRestore)
+TARVELO_TEST_GUILESS_MAIN(TestSqlScriptRestore)
 #include "TestSqlScriptRestore.moc"

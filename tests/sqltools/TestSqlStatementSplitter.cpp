@@ -1,5 +1,7 @@
 #include "sqltools/SqlStatementSplitter.h"
 
+#include "TestMain.h"
+
 #include <QTest>
 
 namespace {
@@ -112,5 +114,5 @@ void TestSqlStatementSplitter::chunkBoundariesDoNotMatter() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestSqlStatementSplitter)
+TARVELO_TEST_GUILESS_MAIN(TestSqlStatementSplitter)
 #include "TestSqlStatementSplitter.moc"

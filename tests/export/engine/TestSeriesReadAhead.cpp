@@ -3,6 +3,7 @@
 // a failing step query (the walk going on or ending), and a stop in the middle.
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/WindowRows.h"
@@ -228,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSeriesReadAhead)
+TARVELO_TEST_GUILESS_MAIN(TestSeriesReadAhead)
 #include "TestSeriesReadAhead.moc"

@@ -4,6 +4,7 @@
 #include "DemoCatalogue.h"
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueRow.h"
 #include "export/CellBytes.h"
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowLookups)
+TARVELO_TEST_GUILESS_MAIN(TestWindowLookups)
 #include "TestWindowLookups.moc"

@@ -4,6 +4,7 @@
 // reader the rows are built on the window thread as they come.
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "TestMain.h"
 
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/WindowRows.h"
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowRows)
+TARVELO_TEST_GUILESS_MAIN(TestWindowRows)
 #include "TestWindowRows.moc"
