@@ -169,4 +169,12 @@ QString tooLargeText(const QString& fileName, qint64 sizeLimit) {
            QStringLiteral("] is not replaced !");
 }
 
+QString stoppedText(const QString& fileName) {
+    return QStringLiteral("The download was stopped, the file [") + fileName + QStringLiteral("] is not replaced !");
+}
+
+QString downloadingCaption(const QString& fileName) {
+    return QStringLiteral("Downloading [") + fileName + QStringLiteral("] .... (closing the window stops it)");
+}
+
 } // namespace EbayHttp

@@ -55,5 +55,8 @@ QString downloadFailedText();
 QString downloadTooLongText();
 QString wrongContentText(FileKind kind, const QString& fileName);
 QString tooLargeText(const QString& fileName, qint64 sizeLimit = SizeLimit);
+QString stoppedText(const QString& fileName);
+// The window's caption while a sample file downloads: how to end it.
+QString downloadingCaption(const QString& fileName);
 
 } // namespace EbayHttp

@@ -1,8 +1,15 @@
 #include "ebay/EbayPartTables.h"
 
+#include "catalogue/CatalogueCursor.h"
+#include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace EbayPartTables {
 
@@ -20,36 +27,57 @@ void logSelections(const EbayPartSelection& sel, EbayRunServices& s) {
             s.clock, QStringLiteral("No selected parts groups in the list, by default take all parts groups !")));
 }
 
-void loadArtIdFilter(const EbayPartSelection& sel, EbayRunServices& s) {
-    s.filters.artId.load(EbayIdFilter::ArtId, sel.useArtIdFilter, sel.artIdFilterPath, s.catalogue.recordset(1), s.log,
-                         s.clock);
-}
-
 namespace {
 
-// Levels below a ticked trading group that its condition reaches; the catalogue's tree is a few
-// levels deep.
-constexpr int SubtreeDepth = 8;
-
-// The ticked trading groups and every node below them: articles are linked to the deepest nodes,
-// while the list may show nodes higher up (the main level).
-QString subtreeCondition(const QString& ids) {
-    QStringList any{QStringLiteral("(TOF_SEARCH_TREE.STR_ID IN (") + ids + QStringLiteral("))")};
-    QString parents = ids;
-    for (int depth = 1; depth <= SubtreeDepth; ++depth) {
-        any << QStringLiteral("(TOF_SEARCH_TREE.STR_ID_PARENT IN (") + parents + QStringLiteral("))");
-        const QString alias = QStringLiteral("TOF_SEARCH_TREE_%1").arg(depth);
-        parents = QStringLiteral("SELECT %1.STR_ID FROM TOF_SEARCH_TREE %1 WHERE %1.STR_ID_PARENT IN (").arg(alias) +
-                  parents + u')';
+// The nodes below the roots at any depth, the roots themselves included, in ascending order; tree
+// holds (node, parent) pairs. A loop in the tree ends the walk where it comes round.
+QList<qint64> subtree(const QList<qint64>& roots, const QList<QPair<qint64, qint64>>& tree) {
+    QHash<qint64, QList<qint64>> children;
+    for (const auto& [node, parent] : tree)
+        children[parent].append(node);
+    QSet<qint64> seen(roots.cbegin(), roots.cend());
+    QList<qint64> open = roots;
+    while (!open.isEmpty()) {
+        const qint64 node = open.takeLast();
+        for (qint64 child : children.value(node))
+            if (!seen.contains(child)) {
+                seen.insert(child);
+                open.append(child);
+            }
     }
-    return u'(' + any.join(QStringLiteral(" OR ")) + u')';
+    QList<qint64> out(seen.cbegin(), seen.cend());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace
 
+void startSelection(EbayPartSelection& sel, EbayRunServices& s) {
+    CatalogueCursor& rs = s.catalogue.recordset(1);
+    s.filters.artId.load(EbayIdFilter::ArtId, sel.useArtIdFilter, sel.artIdFilterPath, rs, s.log, s.clock);
+    sel.tradeSubtree.clear();
+    if (sel.tradeGroups.idList().isEmpty())
+        return;
+    // Articles are linked to the deepest nodes, while the list may show nodes higher up (the main
+    // level): the whole tree is read once, a few thousand rows at most, and walked here, so that
+    // no depth is assumed.
+    QList<QPair<qint64, qint64>> tree;
+    rs.open(QStringLiteral("SELECT STR_ID, STR_ID_PARENT FROM TOF_SEARCH_TREE WHERE STR_ID_PARENT IS NOT NULL"));
+    for (; !rs.atEnd(); rs.next())
+        tree.append({rs.row().integer(0), rs.row().integer(1)});
+    rs.close();
+    sel.tradeSubtree = subtree(sel.tradeGroups.ticked, tree);
+}
+
 QString brandQuery(const QStringList& head, const EbayPartSelection& sel, const EbayBrand& brand, const QString& tail) {
     const QString c = QString::number(sel.country);
-    const QString trade = sel.tradeGroups.idList();
+    QString trade = sel.tradeGroups.idList();
+    if (!trade.isEmpty() && !sel.tradeSubtree.isEmpty()) {
+        QStringList ids;
+        for (qint64 id : sel.tradeSubtree)
+            ids << QString::number(id);
+        trade = ids.join(QStringLiteral(", "));
+    }
     const QString parts = sel.partsGroups.idList();
     QStringList q = head;
     q << QStringLiteral("FROM TOF_ARTICLES");
@@ -63,7 +91,7 @@ QString brandQuery(const QStringList& head, const EbayPartSelection& sel, const 
       << QStringLiteral("       AND  (TOF_ARTICLES.ART_SUP_ID = ") + QString::number(brand.id) + u')';
     if (!trade.isEmpty())
         q << QStringLiteral(" AND (TOF_LINK_ART.LA_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)")
-          << QStringLiteral(" AND ") + subtreeCondition(trade);
+          << QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID IN (") + trade + QStringLiteral("))");
     if (!parts.isEmpty())
         q << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + parts + QStringLiteral("))");
     q << tail;

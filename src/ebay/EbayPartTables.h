@@ -16,6 +16,9 @@ struct EbayPartSelection {
     QList<EbayBrand> brands;     // the brands the run walks: the ticked ones, every one when none is
     bool noBrandTicked = false;  // nothing of TntCheckListBox2 was ticked
     EbaySelection tradeGroups;   // TntCheckListBox3 (STR_ID)
+    // The ticked trading groups with every node below them, at any depth; read from the catalogue
+    // as the run starts (startSelection), empty while no trading group limits the run.
+    QList<qint64> tradeSubtree;
     EbaySelection partsGroups;   // TntCheckListBox4 (GA_ID)
     bool useArtIdFilter = false; // CheckBox4
     QString artIdFilterPath;     // Edit2
@@ -26,11 +29,13 @@ namespace EbayPartTables {
 // The log lines of lists with nothing ticked (brands, trading groups, parts groups, in this order);
 // a part-brand list with nothing ticked gets every brand ticked.
 void logSelections(const EbayPartSelection& sel, EbayRunServices& s);
-// EbayArtIdFilter rebuilt from its file when the option asks for it.
-void loadArtIdFilter(const EbayPartSelection& sel, EbayRunServices& s);
+// As the run starts: EbayArtIdFilter rebuilt from its file when the option asks for it, and
+// tradeSubtree read from the catalogue's group tree.
+void startSelection(EbayPartSelection& sel, EbayRunServices& s);
 
 // The query of a brand's articles: head (its select lines), the joins and conditions of the
 // trading and parts groups, the country and the brand, then tail ("GROUP BY ..." or "ORDER BY ...").
+// The trading groups match tradeSubtree; before startSelection read it, the ticked nodes alone.
 QString brandQuery(const QStringList& head, const EbayPartSelection& sel, const EbayBrand& brand, const QString& tail);
 
 // A price in the shortest general form (15 significant digits), its decimal separator "," or "."

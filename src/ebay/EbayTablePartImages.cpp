@@ -45,8 +45,9 @@ void prepare(const EbayImagesOptions& o, EbayRunServices& s) {
     EbayPartTables::logSelections(o.selection, s);
 }
 
-void onStart(const EbayImagesOptions& o, EbayRunServices& s) {
-    EbayPartTables::loadArtIdFilter(o.selection, s);
+// Takes the run's own copy of the options: the trading groups' subtree goes into it.
+void onStart(EbayImagesOptions& o, EbayRunServices& s) {
+    EbayPartTables::startSelection(o.selection, s);
     EbayArticleOptions a = o.article;
     a.run = EbayRunKind::Images;
     s.records.start(a);

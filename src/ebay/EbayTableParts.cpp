@@ -22,8 +22,9 @@ void prepare(const EbayPartsOptions& o, EbayRunServices& s) {
     EbayPartTables::logSelections(o.selection, s);
 }
 
-void onStart(const EbayPartsOptions& o, EbayRunServices& s) {
-    EbayPartTables::loadArtIdFilter(o.selection, s);
+// Takes the run's own copy of the options: the trading groups' subtree goes into it.
+void onStart(EbayPartsOptions& o, EbayRunServices& s) {
+    EbayPartTables::startSelection(o.selection, s);
     if (o.prices) {
         const std::unique_ptr<EbayArticleFinder> finder = EbayPriceLists::catalogueFinder(s.catalogue);
         s.prices.LoadPriceList(o.priceLists, o.priceColumns, s.catalogue, *finder, s.log, s.clock, s.waiting);

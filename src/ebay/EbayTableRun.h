@@ -190,8 +190,9 @@ template <class O> struct EbayBrandTable {
     std::function<void(const O&, EbayRunServices&)> prepare = {};
     // The ticked part brands, in list order.
     std::function<QList<EbayBrand>(const O&)> brands;
-    // After the run is marked, before the start line: filters and price lists.
-    std::function<void(const O&, EbayRunServices&)> onStart = {};
+    // After the run is marked, before the start line: filters and price lists, and what the
+    // options take from the catalogue; it may change the run's own copy of the options.
+    std::function<void(O&, EbayRunServices&)> onStart = {};
     // Before a brand's query: its log line.
     std::function<void(const O&, const EbayBrand&, EbayRunServices&)> beforeBrand = {};
     std::function<QString(const O&, const EbayBrand&)> query;
@@ -277,8 +278,9 @@ EbayRunOutcome runSingleTable(const EbaySingleTable<O>& t, const O& o, const Eba
 }
 
 template <class O>
-EbayRunOutcome runBrandTable(const EbayBrandTable<O>& t, const O& o, const EbayCommonOptions& common,
+EbayRunOutcome runBrandTable(const EbayBrandTable<O>& t, const O& options, const EbayCommonOptions& common,
                              EbayRunServices& s) {
+    O o = options; // the run's own copy, which onStart may complete
     EbayTableRun::BrandJob job;
     job.stem = t.stem;
     job.summaryStem = t.summaryStem;

@@ -222,10 +222,11 @@ std::optional<QString> rootFolderCheck(const EbayUsedPartsOptions& o) {
     return std::nullopt;
 }
 
-void onStart(const EbayUsedPartsOptions& o, EbayRunServices& s) {
+// Takes the run's own copy of the options: the trading groups' subtree goes into it.
+void onStart(EbayUsedPartsOptions& o, EbayRunServices& s) {
     s.filters.kType.load(EbayIdFilter::KType, o.useKTypeFilter, o.kTypeFilterPath, s.catalogue.recordset(1), s.log,
                          s.clock);
-    EbayPartTables::loadArtIdFilter(o.selection, s);
+    EbayPartTables::startSelection(o.selection, s);
     if (o.prices) {
         const std::unique_ptr<EbayArticleFinder> finder = EbayPriceLists::catalogueFinder(s.catalogue);
         s.prices.LoadPriceList(o.priceLists, o.priceColumns, s.catalogue, *finder, s.log, s.clock, s.waiting);

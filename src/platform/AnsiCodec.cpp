@@ -45,8 +45,19 @@ bool AnsiCodec::buildTables(const QByteArray& name) {
             QStringDecoder dec(name.constData(), QStringConverter::Flag::Stateless);
             const char byte = char(b);
             const QString one = dec.decode(QByteArrayView(&byte, 1));
-            if (dec.hasError() || one.size() > 1 || (one.size() == 1 && one.at(0).isSurrogate()))
-                return false; // a lead byte of a multi-byte code page
+            if (one.size() > 1 || (one.size() == 1 && one.at(0).isSurrogate()))
+                return false;
+            if (dec.hasError()) {
+                // A byte the code page leaves unassigned fails alone and leaves the bytes after it
+                // be; a lead byte of a multi-byte code page takes the next byte with it.
+                const char probe[] = {byte, '\xA1', '\xA1'};
+                QStringDecoder again(name.constData(), QStringConverter::Flag::Stateless);
+                const QString three = again.decode(QByteArrayView(probe, 3));
+                if (three.size() != 3 || three.at(1) != three.at(2) || three.at(1).isSurrogate())
+                    return false;
+                high[b] = char16_t(0xFFFD);
+                continue;
+            }
             high[b] = one.isEmpty() ? char16_t(0xFFFD) : one.at(0).unicode();
         }
     }
@@ -113,7 +124,8 @@ QByteArray AnsiCodec::encode(const QString& text) const {
     // Other code pages: encode one character at a time so an unmappable one becomes '?' rather
     // than the encoder's substitution byte.
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const qsizetype len =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const QString one = text.mid(i, len);
         QStringEncoder enc(m_name.constData(), QStringConverter::Flag::Stateless);
         QByteArray b = enc.encode(one);
@@ -184,7 +196,8 @@ void AnsiCodec::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
         const qsizetype at = out.size();
         out.resize(at + utf8.size());
         qsizetype written = 0;
-        if (utf8ToSingleByte(m_fromUnicode.data(), reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out.data() + at, &written)) {
+        if (utf8ToSingleByte(m_fromUnicode.data(), reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(),
+                             out.data() + at, &written)) {
             out.resize(at + written);
             return;
         }

@@ -57,7 +57,10 @@ bool SaveFile::commit() {
     }
     // A buffered last write fails only at the flush or the close: both are checked, so a full
     // disk never puts a cut file in place.
+    errno = 0;
     const bool flushed = flush();
+    if (!flushed)
+        nameSystemReason(errno);
     QString why = errorString();
     close();
     bool ok = flushed && error() == NoError;
@@ -74,6 +77,21 @@ bool SaveFile::commit() {
     if (!ok)
         setErrorString(why);
     return ok;
+}
+
+qint64 SaveFile::writeData(const char* data, qint64 len) {
+    errno = 0;
+    const qint64 written = QFile::writeData(data, len);
+    if (written != len)
+        nameSystemReason(errno);
+    return written;
+}
+
+// A write the disk takes only in part comes back short without a text of its own ("Unknown
+// error"): the system's reason is then the errno of the write that found the disk full.
+void SaveFile::nameSystemReason(int sysErrno) {
+    if (sysErrno != 0 && (error() == NoError || errorString() == QFile().errorString()))
+        setErrorString(qt_error_string(sysErrno));
 }
 
 void SaveFile::cancelWriting() {

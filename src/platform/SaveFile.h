@@ -30,7 +30,12 @@ public:
 
     const QString& targetName() const { return m_target; }
 
+protected:
+    qint64 writeData(const char* data, qint64 len) override;
+
 private:
+    void nameSystemReason(int sysErrno);
+
     QString m_target;
     QString m_final; // the target, past a symbolic link
     QByteArray m_hidden;

@@ -255,8 +255,17 @@ private:
         m_buffer.resize(0); // keeps its room
     }
     void put(const QByteArray& bytes) {
+        errno = 0;
         if (m_file->write(bytes) != bytes.size() || !m_file->flush())
-            failFile(m_parts.last().target, m_file->errorString());
+            failWrite(errno);
+    }
+    // A write the disk takes only in part fails with no text of its own ("Unknown error"): the
+    // system's reason is then the errno of the write that found the disk full.
+    [[noreturn]] void failWrite(int sysErrno) {
+        QString why = m_file->errorString();
+        if (sysErrno != 0 && (m_file->error() == QFileDevice::NoError || why == QFile().errorString()))
+            why = qt_error_string(sysErrno);
+        failFile(m_parts.last().target, why);
     }
     void closeCurrent(bool check) {
         if (!m_file)

@@ -37,6 +37,24 @@ public:
     QString connectionString() const { return m_cs; }
     // The SQLite file behind it, for tests that add rows of their own before connecting.
     QString databasePath() const { return m_dir.filePath(QStringLiteral("ebay.sqlite")); }
+    // A trading-group tree deeper than the catalogue's usual few levels: twelve nodes 20 to 31 below
+    // Engine (2), each the child of the one before, and apart from the tree a loop of two nodes 40
+    // and 41; the deepest node and 41 hold the generic article 2 (BOSCH's article 101).
+    void addDeepTree() const {
+        const QString name = QStringLiteral("ebay-fixture-tree");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(databasePath());
+            if (!db.open())
+                qFatal("fixture: %s", qPrintable(db.lastError().text()));
+            for (int id = 20; id <= 31; ++id)
+                exec(db, QStringLiteral("INSERT INTO TOF_SEARCH_TREE VALUES (?, ?, ?, 301, ?)"),
+                     {id, id == 20 ? 2 : id - 1, id - 17, id});
+            exec(db, QStringLiteral("INSERT INTO TOF_SEARCH_TREE VALUES (40, 41, 2, 301, 1), (41, 40, 2, 301, 2)"));
+            exec(db, QStringLiteral("INSERT INTO TOF_LINK_GA_STR VALUES (31, 2), (41, 2)"));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
 
 private:
     static void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {

@@ -441,6 +441,23 @@ private slots:
         QCOMPARE(found, cells);
     }
 
+    // A ticked trading group takes its whole subtree here as in the spare parts table: article 101
+    // hangs twelve levels below Engine.
+    void tradeGroupTakesTheDeepSubtree() {
+        EbayFixture own;
+        own.addDeepTree();
+        EbayRunFixture f(EbayCatalogue::ownSession(), own.connectionString());
+        EbayGroupOptions o = groupDefaults();
+        o.selection.tradeGroups.ticked = {2};
+        o.selection.tradeGroups.items = 20;
+        f.prompter.expect(QStringLiteral("Files ["));
+        EbayRunServices s = f.services();
+        QCOMPARE(EbayTableGroupData::run(o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        const QList<QByteArray> lines = f.file(QStringLiteral("TableDataGroupForEBAY[TurboLister]_BOSCH_1.csv")).split('\n');
+        QCOMPARE(lines.size(), 3); // the header, article 101 and the end
+        QVERIFY2(lines[1].startsWith("101;"), lines[1].constData());
+    }
+
     // Catalogue texts enter the operator's template as HTML text, never as markup; the title cell
     // and the operator's template keep theirs.
     void templateTakesCatalogueTextsAsText() {

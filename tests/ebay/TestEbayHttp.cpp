@@ -105,10 +105,16 @@ private slots:
         const qsizetype before = m_site.requests().size();
         QElapsedTimer t;
         t.start();
-        const EbayHttp::DownloadResult r = EbayHttp::download(m_site.url(path), target, kind, 1500ms, [&] {
-            ++events;
-            return false;
-        });
+        // A limit well below the default: an endless answer reaches it long before the deadline
+        // also on a slow (instrumented, loaded) machine.
+        constexpr qint64 limit = qint64(1) << 20;
+        const EbayHttp::DownloadResult r = EbayHttp::download(
+            m_site.url(path), target, kind, 1500ms,
+            [&] {
+                ++events;
+                return false;
+            },
+            limit);
         QCOMPARE(r.end, end);
         QCOMPARE(readBytes(target), file);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CategoriesEbay.xls"});

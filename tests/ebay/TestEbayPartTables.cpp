@@ -256,6 +256,36 @@ private slots:
         QVERIFY(f.prompter.verify());
     }
 
+    // A ticked trading group takes its whole subtree, however deep; a loop in the tree ends.
+    void tradeGroupSubtree_data() {
+        QTest::addColumn<QList<qint64>>("ticked");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray both = "SKU;Title\r\n100;\"Oil filter\"\r\n101;\"Brake hose \"\"front\"\"\"\r\n";
+        const QByteArray hose = "SKU;Title\r\n101;\"Brake hose \"\"front\"\"\"\r\n";
+        QTest::addRow("twelve levels below the ticked node") << QList<qint64>{2} << hose;
+        QTest::addRow("a node halfway down") << QList<qint64>{25} << hose;
+        QTest::addRow("the deepest node itself") << QList<qint64>{31} << hose;
+        QTest::addRow("beside the chain, with a node of it") << QList<qint64>{4, 30} << both;
+        QTest::addRow("a loop of two nodes") << QList<qint64>{40} << hose;
+        QTest::addRow("a node with nothing below") << QList<qint64>{6} << QByteArray();
+    }
+    void tradeGroupSubtree() {
+        QFETCH(QList<qint64>, ticked);
+        QFETCH(QByteArray, bytes);
+        EbayFixture own;
+        own.addDeepTree();
+        EbayRunFixture f(EbayCatalogue::ownSession(), own.connectionString());
+        EbayPartsOptions o = partsDefaults();
+        o.selection.tradeGroups.ticked = ticked;
+        o.selection.tradeGroups.items = 20;
+        f.prompter.expect(QStringLiteral("Files [") + f.folder() + QStringLiteral("TableDataParts_BRAND[1]..["));
+        EbayRunServices s = f.services();
+        QCOMPARE(runBrandTable(EbayTableParts::table(), o, f.common(), s).end, EbayRunOutcome::End::Finished);
+        QCOMPARE(f.files(), bytes.isEmpty() ? QStringList() : QStringList{"TableDataParts_BOSCH_1.csv"});
+        if (!bytes.isEmpty())
+            QVERIFY(sameBytes(f.file(QStringLiteral("TableDataParts_BOSCH_1.csv")), bytes));
+    }
+
     // 600 articles with the limit 300: files of 300 lines, header included, numbered on. A brand
     // whose caption has no Latin letter or digit names its files with an empty word.
     void cutAtTheLineLimit() {

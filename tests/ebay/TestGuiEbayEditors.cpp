@@ -343,7 +343,8 @@ private slots:
             << "The server sent no Excel workbook (perhaps a page of an error), the file [CategoriesEbay.xls] is not "
                "replaced !";
         QTest::addRow("a silent server, the window closed")
-            << LocalHttpServer::Route{.mode = LocalHttpServer::Mode::Silent} << true << QString();
+            << LocalHttpServer::Route{.mode = LocalHttpServer::Mode::Silent} << true
+            << "The download was stopped, the file [CategoriesEbay.xls] is not replaced !";
     }
     void categoriesDownloadKeepsTheEarlierWorkbook() {
         QFETCH(LocalHttpServer::Route, route);
@@ -363,8 +364,13 @@ private slots:
         if (!message.isEmpty())
             o.frame.prompter.expect(message);
         const qsizetype opened = o.frame.opener.opened.size();
+        const QString caption = w.windowTitle();
+        QString during; // the caption while the file comes, which tells how to stop it
         if (close)
-            QTimer::singleShot(300, &w, [&w] { w.close(); });
+            QTimer::singleShot(300, &w, [&w, &during] {
+                during = w.windowTitle();
+                w.close();
+            });
         QElapsedTimer t;
         t.start();
         w.categories->SpeedButton15->click();
@@ -372,6 +378,9 @@ private slots:
         QCOMPARE(readBytes(path), before);
         QCOMPARE(o.frame.opener.opened.size(), opened);
         QVERIFY(w.isVisible() && w.isEnabled());
+        QCOMPARE(w.windowTitle(), caption);
+        if (close)
+            QCOMPARE(during, QStringLiteral("Downloading [CategoriesEbay.xls] .... (closing the window stops it)"));
         QStringList left = QDir(o.frame.programFolder.path())
                                .entryList({QStringLiteral(".CategoriesEbay.xls.*")}, QDir::Files | QDir::Hidden);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));

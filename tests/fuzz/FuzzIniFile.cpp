@@ -1,7 +1,10 @@
 // A settings file of any bytes: no crash, and what it reads survives a save and a second load;
-// a key written into it reads back while every other value stays as it was.
+// a key written into it reads back while every other value stays as it was; a value the code page
+// cannot hold (the file's last bytes, as UTF-8) reads back whole; a list's count is never more
+// than it says.
 #include "FuzzSupport.h"
 
+#include "platform/AnsiCodec.h"
 #include "platform/IniFile.h"
 
 #include <QList>
@@ -18,7 +21,9 @@ QList<Entry> readEverything(const IniFile& ini) {
     for (const QString& section : ini.sections())
         for (const QString& key : ini.keys(section)) {
             out << Entry{section, key, ini.readString(section, key)};
-            ini.readInteger(section, key);
+            const int count = ini.readCount(section, key);
+            if (count < 0 || count > qMax(0, ini.readInteger(section, key)))
+                fuzz::finding("a count reads more than the file says");
         }
     return out;
 }
@@ -60,6 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const IniFile changed = reloaded(path);
     if (changed.readString(section, key) != QStringLiteral("42"))
         fuzz::finding("a written key does not read back");
+
+    const QString value = QString::fromUtf8(fuzz::bytes(data + size - qMin<size_t>(size, 48), qMin<size_t>(size, 48)));
+    if (fromAnsi(toAnsi(value)) != value) {
+        ini.writeString(section, key, value);
+        if (!ini.save())
+            fuzz::finding("a changed file cannot be saved");
+        if (reloaded(path).readString(section, key) != value)
+            fuzz::finding("a value the code page cannot hold does not read back whole");
+    }
     for (const Entry& e : before) {
         if (e.section.compare(section, Qt::CaseInsensitive) == 0 && e.key.compare(key, Qt::CaseInsensitive) == 0)
             continue;

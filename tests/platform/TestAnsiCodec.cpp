@@ -7,6 +7,9 @@
 class TestAnsiCodec : public QObject {
     Q_OBJECT
 private slots:
+    // A failed case leaves the code page it set; the next case starts from the default.
+    void cleanup() { AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage); }
+
     void roundTrip_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
@@ -50,6 +53,7 @@ private slots:
         QTest::addRow("box to a letter")     << QByteArray("windows-1251") << QByteArray("\xe2\x95\x94\xe2\x94\x80\xe2\x96\xbc") << QByteArray("\xe3-\xa1");
         QTest::addRow("no fit")              << QByteArray("windows-1251") << QByteArray("\xc3\x86\xc3\x9f\xce\xa3") << QByteArray("???");
         QTest::addRow("own byte first")      << QByteArray("windows-1252") << QByteArray("\xc3\x96\xc4\x80") << QByteArray("\xd6" "A");
+        QTest::addRow("page with holes")     << QByteArray("windows-1253") << QByteArray("LEMF\xc3\x96RDER \xce\xa3") << QByteArray("LEMFORDER \xd3");
         // clang-format on
     }
     void bestFit() {
@@ -70,6 +74,10 @@ private slots:
         QTest::addColumn<QByteArray>("codePage");
         QTest::addRow("windows-1251") << QByteArray("windows-1251");
         QTest::addRow("windows-1252") << QByteArray("windows-1252");
+        // Greek and Hebrew leave bytes unassigned in the middle of their upper half.
+        QTest::addRow("windows-1253") << QByteArray("windows-1253");
+        QTest::addRow("windows-1255") << QByteArray("windows-1255");
+        QTest::addRow("iso-8859-7") << QByteArray("iso-8859-7");
     }
     void everyByteComesBack() {
         QFETCH(QByteArray, codePage);
@@ -79,6 +87,21 @@ private slots:
             all += char(b);
         QCOMPARE(toAnsi(fromAnsi(all)), all);
         QCOMPARE(toAnsi(fromAnsi("\xd0\x98")), QByteArray("\xd0\x98"));
+        AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
+    }
+
+    // A surrogate without its partner is one character the code page lacks: one '?', and the
+    // character after it is written as ever.
+    void loneSurrogate_data() {
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addRow("windows-1251") << QByteArray("windows-1251");
+        QTest::addRow("multi-byte") << QByteArray("Shift_JIS");
+    }
+    void loneSurrogate() {
+        QFETCH(QByteArray, codePage);
+        QVERIFY(AnsiCodec::instance().setCodePage(codePage));
+        QCOMPARE(toAnsi(QString(QChar(0xD800)) + QStringLiteral("AB")), QByteArray("?AB"));
+        QCOMPARE(toAnsi(QStringLiteral("A") + QChar(0xDC00) + QChar(0xD83D)), QByteArray("A??"));
         AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
     }
 

@@ -1,5 +1,6 @@
 #include "platform/SaveFile.h"
 
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +97,38 @@ private slots:
         QVERIFY(!cancelled.commit());
         QCOMPARE(namesIn(dir.path()), QStringList{"keep.ini"});
         QCOMPARE(readBytes(path), QByteArray("old"));
+    }
+
+    void fullDiskNamesTheReason_data() {
+        QTest::addColumn<int>("room");  // bytes the disk still takes
+        QTest::addColumn<int>("bytes"); // one write of this size
+        QTest::addRow("no room, the bytes in the buffer") << 0 << 12 * 1024;
+        // The disk takes the first bytes and then is full: the write comes back short without a
+        // text of its own, at the commit's flush or at the write itself.
+        QTest::addRow("room for a part, the bytes in the buffer") << 6 * 1024 << 12 * 1024;
+        QTest::addRow("room for a part, the bytes past the buffer") << 6 * 1024 << 64 * 1024;
+    }
+    // A full disk says so in the system's words and leaves the earlier file whole.
+    void fullDiskNamesTheReason() {
+        QFETCH(int, room);
+        QFETCH(int, bytes);
+        SmallDisk disk(256);
+        SMALL_DISK_OR_SKIP(disk);
+        const QString path = disk.path() + QStringLiteral("keep.ini");
+        QVERIFY(writeBytes(path, "old"));
+        if (room > 0)
+            QVERIFY(writeBytes(disk.path() + QStringLiteral("room"), QByteArray(room, 'r')));
+        disk.fill();
+        if (room > 0)
+            QVERIFY(QFile::remove(disk.path() + QStringLiteral("room")));
+        SaveFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const bool written = file.write(QByteArray(bytes, 'n')) == bytes;
+        QVERIFY(!(written && file.commit()));
+        QCOMPARE(file.errorString(), qt_error_string(ENOSPC));
+        file.cancelWriting();
+        QCOMPARE(readBytes(path), QByteArray("old"));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{"keep.ini"});
     }
 
     void refusals_data() {

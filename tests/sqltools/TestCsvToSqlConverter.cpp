@@ -561,12 +561,29 @@ private slots:
                                                                    QStringLiteral("Missing.csv")));
     }
 
+    void diskFullIsReported_data() {
+        QTest::addColumn<int>("room"); // bytes the disk still takes
+        QTest::addColumn<int>("rows");
+        QTest::addRow("no room") << 0 << 1;
+        // The disk takes the first bytes of the write and then is full: the write comes back short
+        // without a text of its own.
+        QTest::addRow("room for part of the script") << 6 * 1024 << 2000;
+    }
     // A full disk names the script and the system's text, and leaves nothing in place.
     void diskFullIsReported() {
-        SmallDisk disk;
+        QFETCH(int, room);
+        QFETCH(int, rows);
+        SmallDisk disk(256);
         SMALL_DISK_OR_SKIP(disk);
+        if (room > 0)
+            QVERIFY(writeBytes(disk.path() + QStringLiteral("room"), QByteArray(room, 'r')));
         disk.fill();
-        writeBytes(path("Full.csv"), "KV\r\n1\r\n");
+        if (room > 0)
+            QVERIFY(QFile::remove(disk.path() + QStringLiteral("room")));
+        QByteArray csv = "KV\r\n";
+        for (int i = 1; i <= rows; ++i)
+            csv += QByteArray::number(i) + "\r\n";
+        writeBytes(path("Full.csv"), csv);
         const QString script = disk.path() + QStringLiteral("Full.csv.SQL");
         QString text;
         try {

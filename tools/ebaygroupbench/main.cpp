@@ -4,30 +4,16 @@
 // 100 vehicles) for the part brand with the most articles in the country, then the use-for-cars
 // table in its XML form on the same brand with the same vehicle options, both through the real
 // tables and driver. Prints the times, their ratio and how many articles' compatibility cells are
-// the same in both files (they must all be). --cars writes car-data entries instead of k-types;
+// the same in both files (they must all be), then has the sqlite3 shell write the group table's
+// article query of the (first) brand as CSV. --cars writes car-data entries instead of k-types;
 // --all takes every part brand of the country.
-#include "../support/DsnValue.h"
-#include "catalogue/CatalogueQuery.h"
-#include "catalogue/CatalogueRow.h"
-#include "catalogue/CatalogueSql.h"
-#include "ebay/EbayArticleRecords.h"
-#include "ebay/EbayCatalogue.h"
-#include "ebay/EbayLog.h"
-#include "ebay/EbayPrices.h"
-#include "ebay/EbayReferenceData.h"
+#include "../support/EbayBench.h"
 #include "ebay/EbayTableGroupData.h"
 #include "ebay/EbayTableUsedParts.h"
-#include "export/engine/Clock.h"
-#include "platform/Prompter.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,36 +21,7 @@
 
 namespace {
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-long peakMiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
-class QuietPrompter : public Prompter {
-public:
-    Answer ask(const QString& text, Buttons, Kind kind, const QString&) override {
-        if (kind == Kind::Error || kind == Kind::Warning)
-            std::fprintf(stderr, "ebaygroupbench: %s\n", qPrintable(text));
-        return Answer::No;
-    }
-};
-
-class NoDisplay : public EbayRunDisplay {
-public:
-    void showProgress(int) override {}
-    void hideProgress() override {}
-    void processEvents() override {}
-    bool stopRequested() const override { return false; }
-    void setStopRequested(bool) override {}
-    void setRunning(bool) override {}
-};
+const char* const Tool = "ebaygroupbench";
 
 EbayArticleOptions articleOptions(int country, int language) {
     EbayArticleOptions a;
@@ -82,29 +39,19 @@ struct Timed {
 };
 
 // One table run on a fresh connection; its files go to folder.
-Timed timedRun(const QString& cs, int readers, const QString& folder,
-               const std::function<EbayRunOutcome(const EbayCommonOptions&, EbayRunServices&)>& run) {
+Timed timedRun(const EbayBench::Args& args, const QString& folder,
+               const std::function<EbayRunOutcome(const EbayCommonOptions&, EbayRunServices&)>& table) {
     QDir().mkpath(folder);
-    EbayCatalogue catalogue(
-        EbayCatalogue::ownSession([readers] { return EbayCatalogue::ReaderSettings{readers, 0}; }));
-    EbayLog log;
-    EbayExportRunning running;
-    EbayFilters filters;
-    QuietPrompter prompter;
-    SystemClock clock;
-    NoDisplay display;
-    EbayReferenceData reference;
-    EbayPrices prices;
-    EbayArticleRecords records(catalogue, reference, prices);
+    EbayBench::Run run(Tool, args);
     Timed t;
     QElapsedTimer wall;
     wall.start();
-    const double cpu = cpuSeconds();
-    catalogue.open(cs);
-    EbayRunServices s{catalogue, log, running, filters, prompter, clock, display, {}, reference, prices, records};
-    t.out = run(EbayCommonOptions{folder, 0}, s);
+    const double cpu = EbayBench::cpuSeconds();
+    run.catalogue.open(args.connectionString);
+    EbayRunServices s = run.services();
+    t.out = table(EbayCommonOptions{folder, 0}, s);
     t.seconds = wall.elapsed() / 1000.0;
-    t.cpu = cpuSeconds() - cpu;
+    t.cpu = EbayBench::cpuSeconds() - cpu;
     return t;
 }
 
@@ -139,8 +86,8 @@ Timed median(QList<Timed> runs) {
 
 void report(const char* what, const Timed& t) {
     std::printf("%-34s %9lld lines %8.2f s (cpu %.2f s) %9.0f lines/s  %d files\n", what,
-                static_cast<long long>(t.out.lines), t.seconds, t.cpu,
-                t.seconds > 0 ? t.out.lines / t.seconds : 0.0, t.out.files);
+                static_cast<long long>(t.out.lines), t.seconds, t.cpu, t.seconds > 0 ? t.out.lines / t.seconds : 0.0,
+                t.out.files);
     std::fflush(stdout);
 }
 
@@ -148,49 +95,25 @@ void report(const char* what, const Timed& t) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
-    const QString keep = takeOption(args, QStringLiteral("--keep"));
-    const int readers = takeOption(args, QStringLiteral("--readers")).toInt();
-    const QString brandOption = takeOption(args, QStringLiteral("--brand"));
-    const bool carData = args.removeAll(QStringLiteral("--cars")) > 0;
-    const bool allBrands = args.removeAll(QStringLiteral("--all")) > 0;
-    const int runs = std::max(1, takeOption(args, QStringLiteral("--runs")).toInt());
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: ebaygroupbench <tof.dsn> [country] [--brand SUP_ID] [--readers N] [--runs N] "
-                             "[--keep DIR] [--cars] [--all]\n");
+    QStringList argList = app.arguments();
+    const bool carData = argList.removeAll(QStringLiteral("--cars")) > 0;
+    const std::optional<EbayBench::Args> args =
+        EbayBench::parseArgs(argList, "ebaygroupbench <tof.dsn> [country] [--brand SUP_ID] [--readers N] [--runs N] "
+                                      "[--keep DIR] [--cars] [--all]");
+    if (!args)
         return 2;
-    }
-    const QString cs = dsnConnectionString(args[1]);
-    const int c = args.size() > 2 ? args[2].toInt() : 1;
+    const int c = args->at(0, QStringLiteral("1")).toInt();
     const int language = 4;
+    const int readers = args->readers;
+    const int runs = args->runs;
 
     // The brand with the most articles, or with --all every brand, the biggest first.
     QList<EbayBrand> brands;
     qint64 articles = 0;
     try {
-        CatalogueQuery q(cs);
-        q.open(QStringLiteral("SELECT ART_SUP_ID, COUNT(*) AS N FROM TOF_ARTICLES WHERE ") +
-               CatalogueSql::CountryTest(QStringLiteral("ART_CTM"), c) +
-               (brandOption.isEmpty()
-                    ? QString()
-                    : QStringLiteral(" AND ART_SUP_ID = ") + QString::number(brandOption.toLongLong())) +
-               QStringLiteral(" GROUP BY ART_SUP_ID ORDER BY N DESC"));
-        if (q.eof()) {
-            std::fprintf(stderr, "ebaygroupbench: no article in country %d\n", c);
-            return 1;
-        }
-        for (; !q.eof() && (allBrands || brands.isEmpty()); q.next()) {
-            brands.append(EbayBrand{q.row().integer(0), {}});
-            articles += q.row().integer(1);
-        }
-        q.close();
-        for (EbayBrand& b : brands) {
-            q.open(QStringLiteral("SELECT SUP_BRAND FROM TOF_SUPPLIERS WHERE SUP_ID = ") + QString::number(b.id));
-            b.caption = q.eof() ? QString::number(b.id) : q.text(0);
-            q.close();
-        }
+        brands = EbayBench::partBrands(*args, c, &articles);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "ebaygroupbench: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", Tool, e.what());
         return 1;
     }
     std::printf("%lld part brand(s) from %lld (%s), %lld articles, country %d, language %d, readers %d, %s entries\n",
@@ -244,19 +167,19 @@ int main(int argc, char** argv) {
     QList<Timed> groups, uses, bares;
     try {
         for (int run = 0; run < runs; ++run) {
-            uses << timedRun(cs, readers, useFolder, [&](const EbayCommonOptions& common, EbayRunServices& s) {
+            uses << timedRun(*args, useFolder, [&](const EbayCommonOptions& common, EbayRunServices& s) {
                 return EbayTableUsedParts::run(u, common, s);
             });
-            groups << timedRun(cs, readers, groupFolder, [&](const EbayCommonOptions& common, EbayRunServices& s) {
+            groups << timedRun(*args, groupFolder, [&](const EbayCommonOptions& common, EbayRunServices& s) {
                 return EbayTableGroupData::run(g, common, s);
             });
-            bares << timedRun(cs, readers, dir.path() + QStringLiteral("/bare"),
+            bares << timedRun(*args, dir.path() + QStringLiteral("/bare"),
                               [&](const EbayCommonOptions& common, EbayRunServices& s) {
                                   return EbayTableGroupData::run(bare, common, s);
                               });
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "ebaygroupbench: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", Tool, e.what());
         return 1;
     }
     const Timed group = median(groups), use = median(uses);
@@ -264,12 +187,12 @@ int main(int argc, char** argv) {
     report("group data table", group);
     report("group data table without vehicles", median(bares));
     if (group.out.end != EbayRunOutcome::End::Finished || use.out.end != EbayRunOutcome::End::Finished) {
-        std::fprintf(stderr, "ebaygroupbench: %s / %s\n", qPrintable(group.out.message), qPrintable(use.out.message));
+        std::fprintf(stderr, "%s: %s / %s\n", Tool, qPrintable(group.out.message), qPrintable(use.out.message));
         return 1;
     }
-    std::printf("group / use-for-cars: %.2f (wall), %.2f (cpu); peak %ld MiB\n",
+    std::printf("group / use-for-cars: %.2f (wall), %.2f (cpu); peak %.0f MiB\n",
                 use.seconds > 0 ? group.seconds / use.seconds : 0.0, use.cpu > 0 ? group.cpu / use.cpu : 0.0,
-                peakMiB());
+                EbayBench::peakMiB());
 
     const QHash<qint64, QByteArray> a = cells(groupFolder);
     const QHash<qint64, QByteArray> b = cells(useFolder);
@@ -287,12 +210,12 @@ int main(int argc, char** argv) {
     std::printf("compatibility cells: %lld articles, %lld the same (%lld with vehicles), %lld differ\n",
                 static_cast<long long>(a.size()), static_cast<long long>(same), static_cast<long long>(withVehicles),
                 static_cast<long long>(differ));
-    if (!keep.isEmpty())
+    if (!args->keep.isEmpty())
         for (const QString& folder : {groupFolder, useFolder})
-            for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) {
-                QDir().mkpath(keep);
-                QFile::remove(keep + u'/' + fi.fileName());
-                QFile::copy(fi.filePath(), keep + u'/' + fi.fileName());
-            }
+            EbayBench::folderBytes(folder, args->keep);
+    // The shell on the group table's article query of the first brand, beside the table's figures.
+    if (!EbayBench::shell(Tool, "the group table's article query", args->database,
+                          EbayTableGroupData::query(g, brands.first()), dir.path()))
+        return 1;
     return differ == 0 ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 // same windows, parts-for-cars per brand, and once per vehicle type as well. Prints time, rows, bytes, peak memory of
 // each side and the machine's load.
 #include "../support/DsnValue.h"
+#include "../support/SqliteShell.h"
 #include "additional/ui/ExportAdditionalPage.h"
 #include "applicability/CarsForPartsOptions.h"
 #include "applicability/TableUsedPartsForCars.h"
@@ -62,10 +63,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -84,6 +82,14 @@ long peakMiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
+}
+
+// Sets the high-water mark of this process back to its present size, so that a run's peak is its
+// own and not the one of the run or the shell's script before.
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 QString load() {
@@ -218,32 +224,15 @@ QString sqliteScript(const QStringList& texts) {
     return s;
 }
 
-// The shell on a script, in a child of its own so its peak memory is its own.
+// The shell on a script; its peak memory is its own, not this process's size at the fork.
 bool shell(const QString& database, const QString& scriptPath, const QString& outPath, Figures* f) {
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        const int in = ::open(QFile::encodeName(scriptPath).constData(), O_RDONLY);
-        const int out = ::open(QFile::encodeName(outPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0)
-            _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        const QByteArray db = QFile::encodeName(database);
-        execlp("sqlite3", "sqlite3", "-csv", db.constData(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage u{};
-    if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "exportbench: the sqlite3 shell failed\n");
+    const ShellFigures run = runSqliteShell(database, scriptPath, outPath);
+    if (!run.ok) {
+        std::fprintf(stderr, "exportbench: the sqlite3 shell failed: %s\n", qPrintable(run.error));
         return false;
     }
-    f->seconds = t.elapsed() / 1000.0;
-    f->peakMiB = u.ru_maxrss / 1024;
+    f->seconds = run.seconds;
+    f->peakMiB = run.peakKiB / 1024;
     QFile o(outPath);
     f->bytes = o.size();
     f->rows = 0;
@@ -481,12 +470,15 @@ int main(int argc, char** argv) {
             prompter, log, progress, control, clock, files, ids, look, session, dir.path() + QStringLiteral("/"), out};
         ctx.catalogueReaders = usedReaders = session.readers();
         ExportRun exportRun(ctx, firstFieldQuery(session), {*entry});
+        resetPeak();
         QElapsedTimer t;
         const double cpuBefore = cpuSeconds();
         t.start();
         exportRun.run(options);
         program.seconds = t.elapsed() / 1000.0;
         program.cpu = cpuSeconds() - cpuBefore;
+        // Taken here: the shell's script is built next, in this process, and grows with the table.
+        program.peakMiB = peakMiB();
         programCpu.push_back(program.cpu);
         program.rows = log.rows;
         program.bytes = folderBytes(out);
@@ -569,7 +561,7 @@ int main(int argc, char** argv) {
                 everyOption ? "every option" : "the page's default options", usedReaders, cacheOf.readerCacheKiB(),
                 qPrintable(load()));
     std::printf("program              %8.2f s %11lld rows %13lld bytes  peak %4ld MiB  cpu %.2f s\n", p,
-                static_cast<long long>(program.rows), static_cast<long long>(program.bytes), peakMiB(),
+                static_cast<long long>(program.rows), static_cast<long long>(program.bytes), program.peakMiB,
                 median(programCpu));
     std::printf("sqlite3 shell        %8.2f s %11lld lines %12lld bytes  peak %4ld MiB  program/shell %.2f\n", s,
                 static_cast<long long>(mainShell.rows), static_cast<long long>(mainShell.bytes), mainShell.peakMiB,

@@ -8,6 +8,7 @@
 // sqlite3 shell runs the same catalogue queries the build sent, written to files, and its time and
 // peak are printed beside.
 #include "../support/DsnValue.h"
+#include "../support/SqliteShell.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueDataSet.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -127,49 +127,43 @@ public:
     }
 };
 
-// The peak resident size of a running child, from its own high-water mark: the rusage of the
-// children would count this process's size too, inherited through fork. Read while it runs, as
-// the mark goes with the process.
-long childPeakKiB(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+// The shell's script: every query text the build sends, written as it goes.
+struct ShellScript {
+    QFile file;
+    qint64 queries = 0;
+    void add(const QString& sql) {
+        file.write(CatalogueDialect::toSqliteDialect(sql).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8() + ";\n");
+        ++queries;
+    }
+};
 
-// Every query text the build sends, written to the shell's script as it goes.
 class RecordingCursor : public WrappedCursor {
 public:
-    RecordingCursor(std::unique_ptr<CatalogueCursor> inner, QFile& script)
+    RecordingCursor(std::unique_ptr<CatalogueCursor> inner, ShellScript& script)
         : WrappedCursor(std::move(inner)), m_script(script) {}
     void open(const QString& sql) override {
-        m_script.write(CatalogueDialect::toSqliteDialect(sql).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8() +
-                       ";\n");
+        m_script.add(sql);
         WrappedCursor::open(sql);
     }
 
 private:
-    QFile& m_script;
+    ShellScript& m_script;
 };
 class RecordingSession : public CatalogueSession {
 public:
-    RecordingSession(CatalogueDataSet& d, QFile& script) : CatalogueSession(d), m_script(script) {}
+    RecordingSession(CatalogueDataSet& d, ShellScript& script) : CatalogueSession(d), m_script(script) {}
     std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
         return std::make_unique<RecordingCursor>(CatalogueSession::cursor(route), m_script);
     }
     // The texts read ahead are all run by the build, so the shell gets them all.
     std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
         for (const QString& sql : texts)
-            m_script.write(
-                CatalogueDialect::toSqliteDialect(sql).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8() + ";\n");
+            m_script.add(sql);
         return CatalogueSession::listCursor(std::move(texts), readers);
     }
 
 private:
-    QFile& m_script;
+    ShellScript& m_script;
 };
 
 } // namespace
@@ -243,8 +237,9 @@ int main(int argc, char** argv) {
         k.keywordsFromList = true;
     }
 
-    QFile script(dir.path() + QStringLiteral("/queries.sql"));
-    script.open(QIODevice::WriteOnly);
+    ShellScript script;
+    script.file.setFileName(dir.path() + QStringLiteral("/queries.sql"));
+    script.file.open(QIODevice::WriteOnly);
     CatalogueDataSet dataSet;
     dataSet.setConnectionString(cs);
     RecordingSession session(dataSet, script);
@@ -277,7 +272,7 @@ int main(int argc, char** argv) {
     SiteRun run(ctx, o);
     const SiteRun::End end = run.GenerateSite();
     const qint64 ms = t.elapsed();
-    script.close();
+    script.file.close();
     int pages = 0;
     qint64 bytes = 0;
     for (const QFileInfo& f :
@@ -294,31 +289,16 @@ int main(int argc, char** argv) {
                 ms > 0 ? pages * 1000.0 / ms : 0.0, peakMiB(RUSAGE_SELF));
     std::fflush(stdout);
 
-    QProcess p;
-    p.setStandardInputFile(script.fileName());
-    p.setStandardOutputFile(dir.path() + QStringLiteral("/shell.csv"));
-    QElapsedTimer s;
-    s.start();
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), database});
-    long shellPeakKiB = -1;
-    if (p.waitForStarted(-1))
-        while (!p.waitForFinished(2))
-            shellPeakKiB = qMax(shellPeakKiB, childPeakKiB(p.processId()));
-    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "sitebench: the sqlite3 shell failed: %s\n", p.readAllStandardError().constData());
+    const ShellFigures shell =
+        runSqliteShell(database, script.file.fileName(), dir.path() + QStringLiteral("/shell.csv"));
+    if (!shell.ok) {
+        std::fprintf(stderr, "sitebench: the sqlite3 shell failed: %s\n", qPrintable(shell.error));
         return 1;
     }
-    const qint64 shellMs = s.elapsed();
     std::printf("sqlite3 shell, the same %lld queries to a file: %.2f s (processor %.2f s), %lld bytes, peak %ld MiB\n",
-                static_cast<long long>(QFile(script.fileName()).size() > 0 ? QString::fromUtf8([&] {
-                                                                                 QFile f(script.fileName());
-                                                                                 f.open(QIODevice::ReadOnly);
-                                                                                 return f.readAll();
-                                                                             }())
-                                                                                 .count(QStringLiteral(";\n"))
-                                                                           : 0),
-                shellMs / 1000.0, cpuSeconds(RUSAGE_CHILDREN),
+                static_cast<long long>(script.queries),
+                shell.seconds, cpuSeconds(RUSAGE_CHILDREN),
                 static_cast<long long>(QFileInfo(dir.path() + QStringLiteral("/shell.csv")).size()),
-                shellPeakKiB / 1024);
+                shell.peakKiB / 1024);
     return end == SiteRun::End::Completed ? 0 : 1;
 }

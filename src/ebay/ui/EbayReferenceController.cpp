@@ -105,6 +105,9 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
                                                  EbayHttp::FileKind kind, const std::function<void()>& then) {
     // The site address ends in '/', the path starts with one.
     const QString url = m_w.siteAddress() + sitePath.mid(sitePath.startsWith(u'/') ? 1 : 0);
+    // The window is disabled while the file comes; its caption says how to end the wait.
+    const QString caption = m_w.windowTitle();
+    m_w.setWindowTitle(EbayHttp::downloadingCaption(fileName));
     m_w.setEnabled(false);
     m_downloading = true;
     m_stopDownload = false;
@@ -114,6 +117,7 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
     });
     m_downloading = false;
     m_w.setEnabled(true);
+    m_w.setWindowTitle(caption);
     Prompter& prompter = m_w.services().prompter;
     switch (r.end) {
     case EbayHttp::DownloadResult::End::Saved:
@@ -124,6 +128,8 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
         prompter.message(EbayHttp::downloadTooLongText(), Prompter::Kind::Warning);
         return false;
     case EbayHttp::DownloadResult::End::Stopped:
+        // The close that stopped it leaves the window open: say why nothing changed.
+        prompter.message(EbayHttp::stoppedText(fileName), Prompter::Kind::Information);
         return false;
     case EbayHttp::DownloadResult::End::WrongContent:
         prompter.message(EbayHttp::wrongContentText(kind, fileName), Prompter::Kind::Warning);

@@ -1,0 +1,169 @@
+// The import of an SQL script file of any bytes into SQLite, with errors passed over: the rows
+// that arrive, the schema and the counts of statements kept and refused are those of running
+// every statement of the script on its own, although the import runs them in batches and sends
+// literal INSERTs with bound values.
+#include "FuzzSupport.h"
+
+#include "sqltools/SqlScriptRestore.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Statements that read the clock or chance, or reach files, give no comparable outcome.
+bool comparable(const QByteArray& bytes) {
+    const QByteArray lower = bytes.toLower();
+    for (const char* word : {"random", "now", "changes", "last_insert", "date(", "time(", "julian", "epoch", "attach",
+                             "vacuum", "load_ext", "current_", "sqlite_", "pragma", "recursive", "zeroblob"})
+        if (lower.contains(word))
+            return false;
+    return true;
+}
+
+bool budgetSpent = false;
+int steps = 0; // progress calls of the run under way
+
+// Bounds a statement's work and size, so that no input runs for long or fills the memory.
+void bound(sqlite3* db) {
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 20);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1 << 20);
+    sqlite3_progress_handler(
+        db, 1000,
+        [](void*) {
+            if (++steps < 2000)
+                return 0;
+            budgetSpent = true;
+            return 1;
+        },
+        nullptr);
+    steps = 0;
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (qstrcmp(v.typeName(), "sqlite3*") != 0)
+        fuzz::finding("the SQLite driver gives no handle");
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// Every table's rows (sorted, each value with its type) and the schema.
+QStringList dump(sqlite3* db) {
+    QStringList out;
+    QStringList tables;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name, type", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return {QStringLiteral("no schema")};
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        out << type + u' ' + name + u' ' + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        if (type == QLatin1String("table"))
+            tables << name;
+    }
+    sqlite3_finalize(st);
+    for (const QString& table : std::as_const(tables)) {
+        QString quoted = table;
+        quoted.replace(u'"', QLatin1String("\"\""));
+        const QByteArray sql = "SELECT * FROM \"" + quoted.toUtf8() + '"';
+        QStringList rows;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QString row;
+                for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                    const int type = sqlite3_column_type(st, c);
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, c));
+                    row += QString::number(type) + u':' +
+                           QString::fromLatin1(QByteArray(bytes, sqlite3_column_bytes(st, c)).toHex()) + u'|';
+                }
+                rows << row;
+            }
+        }
+        sqlite3_finalize(st);
+        rows.sort();
+        out << table + QStringLiteral(": ") + rows.join(u'\n');
+    }
+    return out;
+}
+
+// The script's statements each on its own: prepared alone, refused when more follows.
+void runEachOnItsOwn(sqlite3* db, const QString& script, int* done, int* failed) {
+    for (const SqlStatement& s : SqlStatementSplitter::split(script, SqlDialect::Standard)) {
+        const QByteArray sql = s.text.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        bool ok = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, &tail) == SQLITE_OK;
+        for (const char* p = tail; ok && st && p < sql.constData() + sql.size(); ++p)
+            ok = *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n';
+        if (ok && st) {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            ok = rc == SQLITE_DONE;
+        }
+        sqlite3_finalize(st);
+        ++(ok ? *done : *failed);
+    }
+}
+
+QCoreApplication* app = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    app = new QCoreApplication(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = fuzz::bytes(data, size);
+    if (!comparable(bytes))
+        return 0;
+    const QString path = fuzz::file(QStringLiteral("script.sql"), bytes);
+    budgetSpent = false;
+
+    QStringList imported;
+    SqlRestoreResult result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fuzz"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open())
+            fuzz::finding("no SQLite database in memory");
+        bound(handleOf(db));
+        SqlRestoreCallbacks callbacks;
+        callbacks.error = [](const SqlStatementFailure&) { return SqlErrorAction::Continue; };
+        result = restoreSqlScript(db, path, dialectOfDriver(db.driverName()), callbacks);
+        imported = dump(handleOf(db));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fuzz"));
+
+    sqlite3* own = nullptr;
+    if (sqlite3_open(":memory:", &own) != SQLITE_OK)
+        fuzz::finding("no SQLite database in memory");
+    bound(own);
+    int done = 0;
+    int failed = 0;
+    runEachOnItsOwn(own, decodeUtf8OrAnsi(bytes), &done, &failed);
+    const QStringList alone = dump(own);
+    sqlite3_close(own);
+
+    if (budgetSpent)
+        return 0; // a statement cut short may end at another point of its work in each run
+    if (result.outcome != SqlRestoreResult::Outcome::Restored)
+        fuzz::finding("a script with errors passed over is not restored");
+    if (result.done != done || result.failed != failed) {
+        fprintf(stderr, "kept %d refused %d, each on its own %d and %d\n", result.done, result.failed, done, failed);
+        fuzz::finding("the counts differ from running each statement on its own");
+    }
+    if (imported != alone) {
+        fprintf(stderr, "imported:\n%s\nalone:\n%s\n", qPrintable(imported.join(u'\n')), qPrintable(alone.join(u'\n')));
+        fuzz::finding("the rows differ from running each statement on its own");
+    }
+    return 0;
+}
