@@ -9,6 +9,7 @@
 // (technical column or criteria, engine cells, brands, small parts), each into DIR/<name> with its
 // log at a fixed time, to compare two builds with `cmp`; the time of each is printed.
 #include "../support/DsnValue.h"
+#include "../support/SqliteShell.h"
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueDialect.h"
@@ -32,7 +33,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -325,25 +325,21 @@ int main(int argc, char** argv) {
 
     // The same main query over the whole range in one go, as the shell writes CSV.
     const QString sql = carsWindowQuery(CarsKind::Passenger, language, country, {false, min, max, 0});
-    QProcess shell;
-    shell.setStandardOutputFile(dir.filePath(QStringLiteral("shell.csv")));
-    QElapsedTimer t;
-    t.start();
-    // The shell's own peak through time(1): a forked child's figure would count the parent's pages.
-    const QStringList shellArgs{QStringLiteral("-csv"), database, CatalogueDialect::toSqliteDialect(sql)};
-    const bool timed = QFile::exists(QStringLiteral("/usr/bin/time"));
-    if (timed)
-        shell.start(QStringLiteral("/usr/bin/time"),
-                    QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("sqlite3")} + shellArgs);
-    else
-        shell.start(QStringLiteral("sqlite3"), shellArgs);
-    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
-        std::fprintf(stderr, "carsbench: the sqlite3 shell failed\n");
+    const QString script = dir.filePath(QStringLiteral("shell.sql"));
+    QFile scriptFile(script);
+    if (!scriptFile.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "carsbench: cannot write %s\n", qPrintable(script));
         return 1;
     }
-    const qint64 ms = t.elapsed();
-    const QList<QByteArray> err = shell.readAllStandardError().trimmed().split('\n');
-    const double peak = timed ? err.last().trimmed().toDouble() / 1024.0 : peakMiB(RUSAGE_CHILDREN);
+    scriptFile.write((CatalogueDialect::toSqliteDialect(sql) + QStringLiteral(";\n")).toUtf8());
+    scriptFile.close();
+    const ShellFigures shell = runSqliteShell(database, script, dir.filePath(QStringLiteral("shell.csv")));
+    if (!shell.ok) {
+        std::fprintf(stderr, "carsbench: the sqlite3 shell failed: %s\n", qPrintable(shell.error));
+        return 1;
+    }
+    const qint64 ms = qint64(shell.seconds * 1000);
+    const double peak = shell.peakKiB / 1024.0;
     std::printf("sqlite3 shell, passenger query to CSV %.2f s, peak memory %.1f MiB\n", ms / 1000.0, peak);
     return 0;
 }

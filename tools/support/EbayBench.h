@@ -5,6 +5,7 @@
 // on the same catalogue beside the program.
 
 #include "DsnValue.h"
+#include "SqliteShell.h"
 
 #include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueQuery.h"
@@ -20,10 +21,8 @@
 #include "platform/Prompter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 
 #include <sys/resource.h>
@@ -176,8 +175,7 @@ inline qint64 folderBytes(const QString& folder, const QString& keep = {}) {
     return bytes;
 }
 
-// The sqlite3 shell writing one query as CSV into dir: its time, lines and peak memory, measured
-// by time(1) when it is there (a forked child's own figure would count the parent's pages). False
+// The sqlite3 shell writing one query as CSV into dir: its time, lines and peak memory. False
 // after saying why the shell failed.
 inline bool shell(const char* tool, const char* what, const QString& database, const QString& sql, const QString& dir) {
     const QString in = dir + QStringLiteral("/shell.sql");
@@ -187,34 +185,21 @@ inline bool shell(const char* tool, const char* what, const QString& database, c
         return false;
     f.write((CatalogueDialect::toSqliteDialect(sql).replace(u'\r', u'\n') + QStringLiteral(";\n")).toUtf8());
     f.close();
-    QProcess p;
-    p.setStandardInputFile(in);
-    p.setStandardOutputFile(out);
-    const QStringList shellArgs{QStringLiteral("-csv"), database};
-    const bool timed = QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable();
-    QElapsedTimer t;
-    t.start();
     const double cpu = cpuSeconds(RUSAGE_CHILDREN);
-    if (timed)
-        p.start(QStringLiteral("/usr/bin/time"),
-                QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("sqlite3")} + shellArgs);
-    else
-        p.start(QStringLiteral("sqlite3"), shellArgs);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s: the sqlite3 shell failed: %s\n", tool, p.readAllStandardError().constData());
+    const ShellFigures run = runSqliteShell(database, in, out);
+    if (!run.ok) {
+        std::fprintf(stderr, "%s: the sqlite3 shell failed: %s\n", tool, qPrintable(run.error));
         return false;
     }
-    const double seconds = t.nsecsElapsed() / 1e9;
     const double shellCpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
-    const QByteArray peak = p.readAllStandardError().trimmed().split('\n').last().trimmed();
     qint64 lines = 0;
     QFile csv(out);
     if (csv.open(QIODevice::ReadOnly))
         while (!csv.atEnd())
             lines += csv.readLine().isEmpty() ? 0 : 1;
     std::printf("sqlite3 shell, %-34s %9lld lines %8.2f s (cpu %.2f s) %9.0f lines/s  peak %s MiB\n", what,
-                static_cast<long long>(lines), seconds, shellCpu, seconds > 0 ? lines / seconds : 0.0,
-                timed ? qPrintable(QString::number(peak.toDouble() / 1024.0, 'f', 1)) : "? (no /usr/bin/time)");
+                static_cast<long long>(lines), run.seconds, shellCpu, run.seconds > 0 ? lines / run.seconds : 0.0,
+                run.peakKiB >= 0 ? qPrintable(QString::number(run.peakKiB / 1024.0, 'f', 1)) : "?");
     std::fflush(stdout);
     return true;
 }
