@@ -25,7 +25,8 @@ ensure_odbc_driver
 BUILD="${TARVELO_BUILD_DIR:-$ROOT/build/test}"
 # Line tables only: a failing test's backtrace still has its lines, and a core file compiles in
 # about 40 % less time than with full debug information.
-CONFIGURE_ARGS=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+# The tests of an executable compile in batches (see tests/CMakeLists.txt).
+CONFIGURE_ARGS=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTARVELO_UNITY_TESTS=ON)
 configure_and_build "$BUILD" RelWithDebInfo
 # Stopping goes on past a step that fails.
 trap 'set +e; test_servers_stop' EXIT
