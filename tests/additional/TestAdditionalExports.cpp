@@ -12,11 +12,14 @@
 
 #include <stdexcept>
 
-// A failure as the catalogue layer raises it: the log names it by its class.
+// A failure as the catalogue layer raises it: the log names it by its class, so it stays
+// outside the test's namespace.
 class DriverError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+namespace additional_exports {
 
 namespace {
 
@@ -247,4 +250,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestAdditionalExports)
+} // namespace additional_exports
 #include "TestAdditionalExports.moc"

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace article_info {
+
 using namespace DemoCatalogue::Ids;
 using Item = CatalogueSql::SelectionItem;
 
@@ -187,4 +189,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestArticleInfo)
+} // namespace article_info
 #include "TestArticleInfo.moc"

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+namespace article_search_tree {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -186,4 +188,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestArticleSearchTree)
+} // namespace article_search_tree
 #include "TestArticleSearchTree.moc"

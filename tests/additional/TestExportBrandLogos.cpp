@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace export_brand_logos {
+
 namespace {
 
 const QString All = QStringLiteral("1111111111111111111111111111111111111111");
@@ -231,4 +233,5 @@ void TestExportBrandLogos::refusals() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestExportBrandLogos)
+} // namespace export_brand_logos
 #include "TestExportBrandLogos.moc"

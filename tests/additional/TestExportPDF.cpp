@@ -22,6 +22,8 @@
 
 #include <chrono>
 
+namespace export_pdf {
+
 using namespace std::chrono_literals;
 using Route = LocalHttpServer::Route;
 using Mode = LocalHttpServer::Mode;
@@ -105,7 +107,6 @@ struct FailureCase {
 };
 
 } // namespace
-Q_DECLARE_METATYPE(FailureCase)
 
 class TestExportPDF : public QObject {
     Q_OBJECT
@@ -483,4 +484,5 @@ void TestExportPDF::diskFullAnsweredNo() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestExportPDF)
+} // namespace export_pdf
 #include "TestExportPDF.moc"

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace generic_article_info {
+
 using namespace DemoCatalogue::Ids;
 
 class TestGenericArticleInfo : public QObject {
@@ -124,4 +126,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestGenericArticleInfo)
+} // namespace generic_article_info
 #include "TestGenericArticleInfo.moc"

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace gui_additional_page {
+
 class TestGuiAdditionalPage : public QObject {
     Q_OBJECT
 private slots:
@@ -81,4 +83,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiAdditionalPage)
+} // namespace gui_additional_page
 #include "TestGuiAdditionalPage.moc"

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace gui_additional_run {
+
 namespace {
 class NoChooser : public FileChooser {
 public:
@@ -92,4 +94,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiAdditionalRun)
+} // namespace gui_additional_run
 #include "TestGuiAdditionalRun.moc"

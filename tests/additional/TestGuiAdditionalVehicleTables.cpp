@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace gui_additional_vehicle_tables {
+
 using namespace DemoCatalogue::Ids;
 
 // The vehicle tables as the run reaches them: options read from the page's own controls, run by
@@ -88,4 +90,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiAdditionalVehicleTables)
+} // namespace gui_additional_vehicle_tables
 #include "TestGuiAdditionalVehicleTables.moc"

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace price_list_tables {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -266,4 +268,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestPriceListTables)
+} // namespace price_list_tables
 #include "TestPriceListTables.moc"

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace registration_keys {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -244,4 +246,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestRegistrationKeys)
+} // namespace registration_keys
 #include "TestRegistrationKeys.moc"

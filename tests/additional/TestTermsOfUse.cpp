@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace terms_of_use {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -260,4 +262,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestTermsOfUse)
+} // namespace terms_of_use
 #include "TestTermsOfUse.moc"

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace vehicle_type_tables {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -41,9 +43,6 @@ TypArtOptions artOptions(std::initializer_list<std::pair<int, bool>> makers) {
 const QByteArray SrtHeader = "QVR_TYP_ID;STR_ID1;STR_ID2;STR_ID3;STR_ID4;STR_ID5\r\n";
 const QByteArray ArtHeader = "QVR_TYP_ID;QVR_ART_ID\r\n";
 } // namespace
-
-Q_DECLARE_METATYPE(TypSrtOptions)
-Q_DECLARE_METATYPE(TypArtOptions)
 
 class TestVehicleTypeTables : public QObject {
     Q_OBJECT
@@ -282,4 +281,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestVehicleTypeTables)
+} // namespace vehicle_type_tables
 #include "TestVehicleTypeTables.moc"

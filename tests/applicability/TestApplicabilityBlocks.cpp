@@ -20,6 +20,8 @@
 
 #include <clocale>
 
+namespace applicability_blocks {
+
 namespace {
 
 using Rows = FakeCatalogue::Rows;
@@ -56,8 +58,6 @@ constexpr int Typ = 900001, TypBare = 900002;
 constexpr int ArtCriteria = 900010, ArtCross = 900020, ArtRefused = 900030, ArtOther = 900040;
 
 } // namespace
-
-Q_DECLARE_METATYPE(PricesCase)
 
 class TestApplicabilityBlocks : public QObject {
     Q_OBJECT
@@ -455,4 +455,5 @@ void TestApplicabilityBlocks::vehicleInfoFailureLogsAndCachesNothing() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestApplicabilityBlocks)
+} // namespace applicability_blocks
 #include "TestApplicabilityBlocks.moc"

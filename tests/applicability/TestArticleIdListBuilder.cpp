@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace article_id_list_builder {
+
 namespace {
 
 // The price list of the main case, as the ";" table form in the ANSI code page: a header in
@@ -345,4 +347,5 @@ void TestArticleIdListBuilder::brandMap() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestArticleIdListBuilder)
+} // namespace article_id_list_builder
 #include "TestArticleIdListBuilder.moc"

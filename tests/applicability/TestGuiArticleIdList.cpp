@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+namespace gui_article_id_list {
+
 // The builder page through its buttons: the path list, the brand map, the checks before a run,
 // a whole create run and a scan with their logs saved and opened.
 class TestGuiArticleIdList : public QObject {
@@ -194,4 +196,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiArticleIdList)
+} // namespace gui_article_id_list
 #include "TestGuiArticleIdList.moc"

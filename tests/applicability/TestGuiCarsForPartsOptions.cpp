@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace gui_cars_for_parts_options {
+
 class TestGuiCarsForPartsOptions : public QObject {
     Q_OBJECT
 private slots:
@@ -87,4 +89,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiCarsForPartsOptions)
+} // namespace gui_cars_for_parts_options
 #include "TestGuiCarsForPartsOptions.moc"

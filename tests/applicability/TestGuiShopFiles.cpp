@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace gui_shop_files {
+
 class TestGuiShopFiles : public QObject {
     Q_OBJECT
 private slots:
@@ -99,4 +101,5 @@ void TestGuiShopFiles::updateFileFromTheWindow() {
 }
 
 TARVELO_TEST_MAIN(TestGuiShopFiles)
+} // namespace gui_shop_files
 #include "TestGuiShopFiles.moc"

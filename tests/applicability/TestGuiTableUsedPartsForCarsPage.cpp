@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace gui_table_used_parts_for_cars_page {
+
 namespace {
 
 struct Shown {
@@ -78,4 +80,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiTableUsedPartsForCarsPage)
+} // namespace gui_table_used_parts_for_cars_page
 #include "TestGuiTableUsedPartsForCarsPage.moc"

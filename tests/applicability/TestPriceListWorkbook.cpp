@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace price_list_workbook {
+
 // stock.xlsx and stock.xls are the same sheet saved by LibreOffice from stock.fods
 // (tests/data/pricelists/make-fixtures.sh): text, numbers, dates, an empty row and empty cells,
 // Cyrillic, and a second sheet that must not be read.
@@ -604,4 +606,5 @@ void TestPriceListWorkbook::damagedXlsThrows() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestPriceListWorkbook)
+} // namespace price_list_workbook
 #include "TestPriceListWorkbook.moc"

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace shop_files {
+
 using ShopCells::PictureName;
 
 namespace {
@@ -59,7 +61,6 @@ struct KindCase {
     ShopRowKind import = ShopRowKind::Skipped;
     ShopRowKind update = ShopRowKind::Skipped;
 };
-Q_DECLARE_METATYPE(KindCase)
 
 class TestShopFiles : public QObject {
     Q_OBJECT
@@ -472,4 +473,5 @@ void TestShopFiles::realWorkbooks() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestShopFiles)
+} // namespace shop_files
 #include "TestShopFiles.moc"

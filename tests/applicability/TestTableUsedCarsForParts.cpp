@@ -21,6 +21,8 @@
 
 #include <QtTest>
 
+namespace table_used_cars_for_parts {
+
 namespace {
 
 ArticleLine line(const QList<QByteArray>& fields) {
@@ -51,10 +53,6 @@ void run(const CarsForPartsOptions& o, ExportTestContext& t, FakeCarsForPartsLoo
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(RowCase)
-Q_DECLARE_METATYPE(ContractCase)
-Q_DECLARE_METATYPE(CarsForPartsOptions)
 
 class TestTableUsedCarsForParts : public QObject {
     Q_OBJECT
@@ -626,4 +624,5 @@ void TestTableUsedCarsForParts::entryServesRadioButton8() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableUsedCarsForParts)
+} // namespace table_used_cars_for_parts
 #include "TestTableUsedCarsForParts.moc"

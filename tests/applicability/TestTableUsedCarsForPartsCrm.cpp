@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+namespace table_used_cars_for_parts_crm {
+
 namespace {
 
 ArticleLine line(const QList<QByteArray>& fields) {
@@ -35,9 +37,6 @@ struct TypesCase {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(GroupsCase)
-Q_DECLARE_METATYPE(TypesCase)
 
 class TestTableUsedCarsForPartsCrm : public QObject {
     Q_OBJECT
@@ -233,4 +232,5 @@ void TestTableUsedCarsForPartsCrm::fixtureCatalogue() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableUsedCarsForPartsCrm)
+} // namespace table_used_cars_for_parts_crm
 #include "TestTableUsedCarsForPartsCrm.moc"

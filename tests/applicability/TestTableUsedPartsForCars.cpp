@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+namespace table_used_parts_for_cars {
+
 namespace {
 
 constexpr int English = DemoCatalogue::Ids::English;
@@ -69,9 +71,6 @@ UsedPartsForCarsOptions with(std::function<void(UsedPartsForCarsOptions&)> f) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(HeaderCase)
-Q_DECLARE_METATYPE(UsedPartsForCarsOptions)
 
 class TestTableUsedPartsForCars : public QObject {
     Q_OBJECT
@@ -674,4 +673,5 @@ void TestTableUsedPartsForCars::linesBuiltAhead() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableUsedPartsForCars)
+} // namespace table_used_parts_for_cars
 #include "TestTableUsedPartsForCars.moc"

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace table_used_parts_for_cars_open_cart {
+
 namespace {
 OpenCartOptions pageDefaults() {
     OpenCartOptions o;
@@ -356,4 +358,5 @@ void TestTableUsedPartsForCarsOpenCart::registryRow() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableUsedPartsForCarsOpenCart)
+} // namespace table_used_parts_for_cars_open_cart
 #include "TestTableUsedPartsForCarsOpenCart.moc"

@@ -19,6 +19,8 @@
 
 #include <set>
 
+namespace catalogue_query {
+
 using namespace DemoCatalogue::Ids;
 using CatalogueSql::CountryTest;
 
@@ -429,4 +431,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestCatalogueQuery)
+} // namespace catalogue_query
 #include "TestCatalogueQuery.moc"

@@ -22,6 +22,8 @@
 #include <optional>
 #include <unistd.h>
 
+namespace catalogue_reader {
+
 using namespace DemoCatalogue::Ids;
 using Cell = std::optional<QByteArray>;
 using Rows = QList<QList<Cell>>;
@@ -338,4 +340,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestCatalogueReader)
+} // namespace catalogue_reader
 #include "TestCatalogueReader.moc"

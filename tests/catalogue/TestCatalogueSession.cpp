@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace catalogue_session {
+
 class TestCatalogueSession : public QObject {
     Q_OBJECT
 private:
@@ -94,4 +96,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestCatalogueSession)
+} // namespace catalogue_session
 #include "TestCatalogueSession.moc"

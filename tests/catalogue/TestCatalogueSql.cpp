@@ -9,9 +9,9 @@
 
 #include <QtTest>
 
-using namespace CatalogueConnectionString;
+namespace catalogue_sql {
 
-Q_DECLARE_METATYPE(CatalogueSql::SelectionItem)
+using namespace CatalogueConnectionString;
 
 class TestCatalogueSql : public QObject {
     Q_OBJECT
@@ -293,4 +293,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestCatalogueSql)
+} // namespace catalogue_sql
 #include "TestCatalogueSql.moc"

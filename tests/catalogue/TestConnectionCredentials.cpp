@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace connection_credentials {
+
 namespace {
 const QString Built =
     QStringLiteral("Provider=MSDASQL.1;Password=pwk_fault_5;User ID=tecdoc;Extended "
@@ -80,4 +82,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestConnectionCredentials)
+} // namespace connection_credentials
 #include "TestConnectionCredentials.moc"

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace demo_catalogue {
+
 using namespace DemoCatalogue::Ids;
 
 class TestDemoCatalogue : public QObject {
@@ -193,4 +195,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestDemoCatalogue)
+} // namespace demo_catalogue
 #include "TestDemoCatalogue.moc"

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QToolButton>
 
+namespace gui_chooser {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -365,4 +367,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiChooser)
+} // namespace gui_chooser
 #include "TestGuiChooser.moc"

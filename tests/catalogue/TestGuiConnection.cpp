@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+namespace gui_connection {
+
 namespace {
 
 const QString Welcome = QStringLiteral("With \"TARVELO\" you can :");
@@ -446,4 +448,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiConnection)
+} // namespace gui_connection
 #include "TestGuiConnection.moc"

@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QToolButton>
 
+namespace gui_localisation {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -167,4 +169,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiLocalisation)
+} // namespace gui_localisation
 #include "TestGuiLocalisation.moc"

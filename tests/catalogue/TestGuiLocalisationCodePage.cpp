@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace gui_localisation_code_page {
+
 class TestGuiLocalisationCodePage : public QObject {
     Q_OBJECT
 private slots:
@@ -66,4 +68,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestGuiLocalisationCodePage)
+} // namespace gui_localisation_code_page
 #include "TestGuiLocalisationCodePage.moc"

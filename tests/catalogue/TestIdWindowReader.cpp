@@ -11,6 +11,8 @@
 
 #include <any>
 
+namespace id_window_reader {
+
 // A list of query texts read ahead by several readers comes out in the list's order, whatever
 // the number of readers and however long each text takes.
 class TestIdWindowReader : public QObject {
@@ -167,4 +169,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestIdWindowReader)
+} // namespace id_window_reader
 #include "TestIdWindowReader.moc"

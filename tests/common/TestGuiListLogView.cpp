@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace gui_list_log_view {
+
 class TestGuiListLogView : public QObject {
     Q_OBJECT
 
@@ -72,4 +74,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiListLogView)
+} // namespace gui_list_log_view
 #include "TestGuiListLogView.moc"

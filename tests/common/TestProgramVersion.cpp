@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+namespace program_version {
+
 class TestProgramVersion : public QObject {
     Q_OBJECT
 private slots:
@@ -14,4 +16,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestProgramVersion)
+} // namespace program_version
 #include "TestProgramVersion.moc"

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+namespace text_helpers {
+
 // Cyrillic in windows-1251 bytes, written as hex so that no codec stands between test and code.
 class TestTextHelpers : public QObject {
     Q_OBJECT
@@ -145,4 +147,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestTextHelpers)
+} // namespace text_helpers
 #include "TestTextHelpers.moc"

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+namespace ebay_article_records {
+
 namespace {
 QString u(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -173,4 +175,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayArticleRecords)
+} // namespace ebay_article_records
 #include "TestEbayArticleRecords.moc"

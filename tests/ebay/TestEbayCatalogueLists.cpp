@@ -7,7 +7,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(QList<EbayListItem>)
+namespace ebay_catalogue_lists {
 
 namespace {
 QList<EbayListItem> sorted(QList<EbayListItem> items) {
@@ -143,4 +143,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayCatalogueLists)
+} // namespace ebay_catalogue_lists
 #include "TestEbayCatalogueLists.moc"

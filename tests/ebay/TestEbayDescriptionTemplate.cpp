@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace ebay_description_template {
+
 using namespace EbayDescriptionTemplate;
 
 namespace {
@@ -149,4 +151,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayDescriptionTemplate)
+} // namespace ebay_description_template
 #include "TestEbayDescriptionTemplate.moc"

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+namespace ebay_group_data {
+
 namespace {
 
 const EbayBrand Bosch{10, QStringLiteral("BOSCH")};
@@ -133,8 +135,6 @@ private:
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(GroupCase)
 
 // The group data table on a small catalogue, byte for byte: article 100 of BOSCH fits two AUDI A4
 // types (1001, 1002) and a ЗИЛ 130 truck (1003), all on one linkage with two criteria as its note.
@@ -528,4 +528,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayGroupData)
+} // namespace ebay_group_data
 #include "TestEbayGroupData.moc"

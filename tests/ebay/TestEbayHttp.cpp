@@ -9,8 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(EbayHttp::FileKind)
-Q_DECLARE_METATYPE(EbayHttp::DownloadResult::End)
+namespace ebay_http {
 
 using namespace std::chrono_literals;
 using Route = LocalHttpServer::Route;
@@ -174,4 +173,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayHttp)
+} // namespace ebay_http
 #include "TestEbayHttp.moc"

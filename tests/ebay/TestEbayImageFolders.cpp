@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+namespace ebay_image_folders {
+
 using namespace EbayImageFolders;
 
 namespace {
@@ -254,4 +256,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayImageFolders)
+} // namespace ebay_image_folders
 #include "TestEbayImageFolders.moc"

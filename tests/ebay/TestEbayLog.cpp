@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace ebay_log {
+
 class TestEbayLog : public QObject {
     Q_OBJECT
 
@@ -39,4 +41,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayLog)
+} // namespace ebay_log
 #include "TestEbayLog.moc"

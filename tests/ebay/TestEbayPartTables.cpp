@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace ebay_part_tables {
+
 namespace {
 
 const EbayBrand Bosch{10, QStringLiteral("BOSCH")};
@@ -138,9 +140,6 @@ struct ImagesCase {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(PartsCase)
-Q_DECLARE_METATYPE(ImagesCase)
 
 // The spare parts and part images tables on a small catalogue: byte for byte, per option.
 class TestEbayPartTables : public QObject {
@@ -517,4 +516,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayPartTables)
+} // namespace ebay_part_tables
 #include "TestEbayPartTables.moc"

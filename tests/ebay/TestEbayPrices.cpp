@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace ebay_prices {
+
 namespace {
 QString data(const char* name) {
     return QStringLiteral(TARVELO_TEST_DATA "/ebay/") + QString::fromLatin1(name);
@@ -25,8 +27,6 @@ QString text(const EbayPriceRow& r) {
         .arg(r.BuyItNowPrice, 0, 'g', 15);
 }
 } // namespace
-
-Q_DECLARE_METATYPE(EbayPriceColumns)
 
 // The price lists as LibreOffice writes them, read into EbayPrices: by ART_ID, by EAN, by number
 // and brand id or name (found in the catalogue with the workbook's texts as bound parameters).
@@ -180,4 +180,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayPrices)
+} // namespace ebay_prices
 #include "TestEbayPrices.moc"

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace ebay_reference_workbooks {
+
 using namespace EbayReferenceWorkbooks;
 
 namespace {
@@ -175,4 +177,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayReferenceWorkbooks)
+} // namespace ebay_reference_workbooks
 #include "TestEbayReferenceWorkbooks.moc"

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace ebay_separate_tables {
+
 namespace {
 
 EbayBrandsOptions brandsDefaults() {
@@ -235,8 +237,6 @@ QList<Case> allCases() {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Case)
-
 // The brands, shop categories and cars tables byte for byte on a small catalogue, in an English
 // code page and in windows-1251.
 class TestEbaySeparateTables : public QObject {
@@ -402,4 +402,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbaySeparateTables)
+} // namespace ebay_separate_tables
 #include "TestEbaySeparateTables.moc"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace ebay_table_file {
+
 // The cell rules every table of the eBay window follows.
 class TestEbayTableFile : public QObject {
     Q_OBJECT
@@ -69,4 +71,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayTableFile)
+} // namespace ebay_table_file
 #include "TestEbayTableFile.moc"

@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace ebay_table_run {
+
 namespace {
 
 // A catalogue in a function: each query text gives its rows, or throws.
@@ -679,4 +681,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayTableRun)
+} // namespace ebay_table_run
 #include "TestEbayTableRun.moc"

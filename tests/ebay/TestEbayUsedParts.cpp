@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace ebay_used_parts {
+
 using Form = EbayUsedPartsOptions::Form;
 
 namespace {
@@ -94,8 +96,6 @@ struct ShapeCase {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(ShapeCase)
 
 namespace {
 
@@ -589,4 +589,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestEbayUsedParts)
+} // namespace ebay_used_parts
 #include "TestEbayUsedParts.moc"

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace gui_ebay_editors {
+
 namespace {
 
 QStringList texts(const QListWidget* l) {
@@ -70,7 +72,6 @@ struct Opened {
 };
 
 } // namespace
-Q_DECLARE_METATYPE(LocalHttpServer::Route)
 
 // The editors of the title composer, the additional-row grids and the sample download of the
 // category workbook, driven through the window's controls.
@@ -390,4 +391,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiEbayEditors)
+} // namespace gui_ebay_editors
 #include "TestGuiEbayEditors.moc"

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+namespace gui_ebay_group_data {
+
 namespace {
 
 // The eBay window open on the small catalogue, on the group data tab, BOSCH ticked.
@@ -195,4 +197,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiEbayGroupData)
+} // namespace gui_ebay_group_data
 #include "TestGuiEbayGroupData.moc"

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace gui_ebay_image_folders {
+
 namespace {
 
 QString u(const char* s) {
@@ -238,4 +240,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiEbayImageFolders)
+} // namespace gui_ebay_image_folders
 #include "TestGuiEbayImageFolders.moc"

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace gui_ebay_settings {
+
 using namespace EbaySettingsKeys;
 
 namespace {
@@ -487,4 +489,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiEbaySettings)
+} // namespace gui_ebay_settings
 #include "TestGuiEbaySettings.moc"

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace gui_ebay_used_parts {
+
 namespace {
 
 // The eBay window on a small catalogue, English and Russia, behind a reduced main window.
@@ -148,4 +150,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiEbayUsedParts)
+} // namespace gui_ebay_used_parts
 #include "TestGuiEbayUsedParts.moc"

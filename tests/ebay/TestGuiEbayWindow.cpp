@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace gui_ebay_window {
+
 namespace {
 
 QString u(const char* s) {
@@ -482,4 +484,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiEbayWindow)
+} // namespace gui_ebay_window
 #include "TestGuiEbayWindow.moc"

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+namespace cell_bytes {
+
 namespace {
 
 const QByteArray Openers[] = {"\"", ";\"", ";=\""};
@@ -153,4 +155,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestCellBytes)
+} // namespace cell_bytes
 #include "TestCellBytes.moc"

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace cell_look {
+
 namespace {
 CellLookSettings ownLook() {
     CellLookSettings s;
@@ -27,7 +29,6 @@ struct FormatCase {
     QByteArray in;
     QByteArray out;
 };
-Q_DECLARE_METATYPE(FormatCase)
 
 class TestCellLook : public QObject {
     Q_OBJECT
@@ -169,4 +170,5 @@ void TestCellLook::settingsFileForm() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestCellLook)
+} // namespace cell_look
 #include "TestCellLook.moc"

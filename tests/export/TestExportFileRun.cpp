@@ -14,6 +14,8 @@
 
 #include <cerrno>
 
+namespace export_file_run {
+
 namespace {
 const QString Dashes = QStringLiteral("--------------------------------------");
 const QString When = QStringLiteral("14.12.2026 15:03:02");
@@ -36,10 +38,6 @@ struct StopCase {
     bool flagAfter = false;
 };
 } // namespace
-
-Q_DECLARE_METATYPE(BrandsCase)
-Q_DECLARE_METATYPE(StopCase)
-Q_DECLARE_METATYPE(Prompter::Answer)
 
 class TestExportFileRun : public QObject {
     Q_OBJECT
@@ -213,4 +211,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestExportFileRun)
+} // namespace export_file_run
 #include "TestExportFileRun.moc"

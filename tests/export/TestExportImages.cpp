@@ -24,6 +24,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace export_images {
+
 using ImageFiles::Naming;
 
 namespace {
@@ -380,4 +382,5 @@ void TestExportImages::registeredAsItem9() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestExportImages)
+} // namespace export_images
 #include "TestExportImages.moc"

@@ -13,11 +13,14 @@
 
 #include <stdexcept>
 
-// A failure as the catalogue layer raises it: the log names it by its class.
+// A failure as the catalogue layer raises it: the log names it by its class, so it stays
+// outside the test's namespace.
 class DriverError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+namespace export_run {
 
 namespace {
 const QString Dashes = QStringLiteral("--------------------------------------");
@@ -425,4 +428,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestExportRun)
+} // namespace export_run
 #include "TestExportRun.moc"

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace export_table_file {
+
 using Cut = ExportTableFile::Cut;
 
 namespace {
@@ -71,8 +73,6 @@ ino_t inodeOf(const QString& path) {
 using Part = QPair<int, int>; // first and last row of a part
 using Parts = QList<Part>;    // by part number from 1; {0, 0} marks a missing part
 } // namespace
-
-Q_DECLARE_METATYPE(Cut)
 
 class TestExportTableFile : public QObject {
     Q_OBJECT
@@ -492,4 +492,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestExportTableFile)
+} // namespace export_table_file
 #include "TestExportTableFile.moc"

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace gui_cross_reference_page {
+
 class TestGuiCrossReferencePage : public QObject {
     Q_OBJECT
 private slots:
@@ -40,4 +42,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiCrossReferencePage)
+} // namespace gui_cross_reference_page
 #include "TestGuiCrossReferencePage.moc"

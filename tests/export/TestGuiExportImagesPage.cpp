@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace gui_export_images_page {
+
 class TestGuiExportImagesPage : public QObject {
     Q_OBJECT
 private slots:
@@ -49,4 +51,5 @@ void TestGuiExportImagesPage::optionsRead() {
 }
 
 TARVELO_TEST_MAIN(TestGuiExportImagesPage)
+} // namespace gui_export_images_page
 #include "TestGuiExportImagesPage.moc"

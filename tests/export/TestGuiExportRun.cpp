@@ -35,6 +35,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace gui_export_run {
+
 namespace {
 
 const QString Dashes = QStringLiteral("--------------------------------------");
@@ -560,4 +562,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiExportRun)
+} // namespace gui_export_run
 #include "TestGuiExportRun.moc"

@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 
+namespace gui_list_images {
+
 namespace {
 
 class Chooser : public FileChooser {
@@ -217,4 +219,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiListImages)
+} // namespace gui_list_images
 #include "TestGuiListImages.moc"

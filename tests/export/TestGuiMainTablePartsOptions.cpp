@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace gui_main_table_parts_options {
+
 class TestGuiMainTablePartsOptions : public QObject {
     Q_OBJECT
 private slots:
@@ -84,4 +86,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiMainTablePartsOptions)
+} // namespace gui_main_table_parts_options
 #include "TestGuiMainTablePartsOptions.moc"

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace gui_t_form4 {
+
 namespace {
 const QByteArray TwoEntries = "A[=>]1\nB[=>]2\n";
 }
@@ -139,4 +141,5 @@ void TestGuiTForm4::openedByTheMainWindowWhichItDisables() {
 }
 
 TARVELO_TEST_MAIN(TestGuiTForm4)
+} // namespace gui_t_form4
 #include "TestGuiTForm4.moc"

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace linked_tables {
+
 using namespace DemoCatalogue::Ids;
 
 class TestLinkedTables : public QObject {
@@ -154,4 +156,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestLinkedTables)
+} // namespace linked_tables
 #include "TestLinkedTables.moc"

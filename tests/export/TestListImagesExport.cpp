@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+namespace list_images_export {
+
 using ImageFiles::Naming;
 
 namespace {
@@ -89,9 +91,6 @@ struct RefusalCase {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(RunCase)
-Q_DECLARE_METATYPE(RefusalCase)
 
 class TestListImagesExport : public QObject {
     Q_OBJECT
@@ -351,4 +350,5 @@ void TestListImagesExport::failingQueryEndsAtOnce() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestListImagesExport)
+} // namespace list_images_export
 #include "TestListImagesExport.moc"

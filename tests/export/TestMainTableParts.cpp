@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace main_table_parts {
+
 namespace {
 
 // An article with every field set, and the characters that cleaning must handle.
@@ -54,10 +56,6 @@ const QByteArray FullHeader = "NAME_PARTS;QVR_SUP_ID;BRAND;CODE_PART;CODE_PARTS_
                               "STATUSPRODUCT;NAME_IMAGE;QVR_ART_ID;ADDITIONAL_DATA;ART_CROSS;\"EUR\";\"USD\"";
 
 } // namespace
-
-Q_DECLARE_METATYPE(PartsOptions)
-Q_DECLARE_METATYPE(CrossKinds)
-Q_DECLARE_METATYPE(QList<CatalogueSql::SelectionItem>)
 
 class TestMainTableParts : public QObject {
     Q_OBJECT
@@ -342,4 +340,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestMainTableParts)
+} // namespace main_table_parts
 #include "TestMainTableParts.moc"

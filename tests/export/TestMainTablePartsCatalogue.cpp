@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <set>
 
+namespace main_table_parts_catalogue {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -115,9 +117,6 @@ private:
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(CrossKinds)
-Q_DECLARE_METATYPE(QList<CatalogueSql::SelectionItem>)
 
 class TestMainTablePartsCatalogue : public QObject {
     Q_OBJECT
@@ -686,4 +685,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestMainTablePartsCatalogue)
+} // namespace main_table_parts_catalogue
 #include "TestMainTablePartsCatalogue.moc"

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace main_table_parts_shop {
+
 namespace {
 
 PartsArticle pad(const QByteArray& number = "A-1", const QByteArray& brand = "X") {
@@ -55,9 +57,6 @@ struct UrlCase {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(HeaderCase)
-Q_DECLARE_METATYPE(UrlCase)
 
 class TestMainTablePartsShop : public QObject {
     Q_OBJECT
@@ -234,4 +233,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestMainTablePartsShop)
+} // namespace main_table_parts_shop
 #include "TestMainTablePartsShop.moc"

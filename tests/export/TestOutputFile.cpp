@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+namespace output_file {
+
 namespace {
 
 // A real file on a disk with room for a given number of bytes: a write that does not fit takes
@@ -180,4 +182,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestOutputFile)
+} // namespace output_file
 #include "TestOutputFile.moc"

@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace table_brands {
+
 namespace {
 
 // A tiny catalogue with just the three tables the brands table reads, written with Qt's own
@@ -141,8 +143,6 @@ struct BrandsCase {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(BrandsCase)
 
 class TestTableBrands : public QObject {
     Q_OBJECT
@@ -424,4 +424,5 @@ void TestTableBrands::driverContract() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableBrands)
+} // namespace table_brands
 #include "TestTableBrands.moc"

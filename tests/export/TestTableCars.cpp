@@ -24,6 +24,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace table_cars {
+
 namespace {
 
 const QByteArray MainHeader =
@@ -91,10 +93,6 @@ VehicleLine sampleLine() {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(TechCase)
-Q_DECLARE_METATYPE(RowCase)
-Q_DECLARE_METATYPE(WalkCase)
 
 class TestTableCars : public QObject {
     Q_OBJECT
@@ -952,4 +950,5 @@ void TestTableCars::runByTheExportRun() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableCars)
+} // namespace table_cars
 #include "TestTableCars.moc"

@@ -17,6 +17,8 @@
 #include <atomic>
 #include <functional>
 
+namespace table_cars_readers {
+
 namespace {
 
 struct ForeseenCase {
@@ -137,9 +139,6 @@ CarsOptions carsOptions(const std::function<void(CarsOptions&)>& set) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(ForeseenCase)
-Q_DECLARE_METATYPE(std::function<void(CarsOptions&)>)
 
 class TestTableCarsReaders : public QObject {
     Q_OBJECT
@@ -310,4 +309,5 @@ void TestTableCarsReaders::openerTickedInTheWalk() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableCarsReaders)
+} // namespace table_cars_readers
 #include "TestTableCarsReaders.moc"

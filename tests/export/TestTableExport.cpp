@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+namespace table_export {
+
 namespace {
 
 // The smallest table there is, declared only here: its options, a row, its registry row.
@@ -386,4 +388,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestTableExport)
+} // namespace table_export
 #include "TestTableExport.moc"

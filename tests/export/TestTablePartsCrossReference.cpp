@@ -14,6 +14,8 @@
 
 #include <map>
 
+namespace table_parts_cross_reference {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -42,10 +44,6 @@ CrossReferenceOptions split(bool user, bool original, bool nonOriginal) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Case)
-Q_DECLARE_METATYPE(CrossReferenceOptions)
-Q_DECLARE_METATYPE(CrossSeries)
 
 class TestTablePartsCrossReference : public QObject {
     Q_OBJECT
@@ -445,4 +443,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestTablePartsCrossReference)
+} // namespace table_parts_cross_reference
 #include "TestTablePartsCrossReference.moc"

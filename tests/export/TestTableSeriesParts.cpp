@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace table_series_parts {
+
 namespace {
 
 struct Options {
@@ -167,4 +169,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestTableSeriesParts)
+} // namespace table_series_parts
 #include "TestTableSeriesParts.moc"

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace table_specifications_parts {
+
 using namespace DemoCatalogue::Ids;
 
 namespace {
@@ -16,8 +18,6 @@ constexpr int Acme = 9101, Quoted = 9102;
 constexpr int Kit = 900010, Part1 = 900011, Part2 = 900012, ForeignKit = 900020;
 constexpr int Group = 99201, Ga = 99002;
 } // namespace
-
-Q_DECLARE_METATYPE(SpecificationsOptions)
 
 class TestTableSpecificationsParts : public QObject {
     Q_OBJECT
@@ -202,4 +202,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestTableSpecificationsParts)
+} // namespace table_specifications_parts
 #include "TestTableSpecificationsParts.moc"

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace table_tree_product_group {
+
 using namespace DemoCatalogue::Ids;
 
 class TestTableTreeProductGroup : public QObject {
@@ -125,4 +127,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestTableTreeProductGroup)
+} // namespace table_tree_product_group
 #include "TestTableTreeProductGroup.moc"

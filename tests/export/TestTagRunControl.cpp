@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tag_run_control {
+
 class TestTagRunControl : public QObject {
     Q_OBJECT
 private slots:
@@ -38,4 +40,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestTagRunControl)
+} // namespace tag_run_control
 #include "TestTagRunControl.moc"

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace text_cell {
+
 class TestTextCell : public QObject {
     Q_OBJECT
 private slots:
@@ -118,4 +120,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestTextCell)
+} // namespace text_cell
 #include "TestTextCell.moc"

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QtTest>
 
+namespace window_readers {
+
 namespace {
 
 struct LinksOptions {
@@ -107,4 +109,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestWindowReaders)
+} // namespace window_readers
 #include "TestWindowReaders.moc"

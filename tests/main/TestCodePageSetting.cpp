@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace code_page_setting {
+
 class TestCodePageSetting : public QObject {
     Q_OBJECT
 
@@ -103,4 +105,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestCodePageSetting)
+} // namespace code_page_setting
 #include "TestCodePageSetting.moc"

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace gui_help_links {
+
 namespace {
 const QString kSite = QStringLiteral("https://tarvelo.example/");
 
@@ -251,4 +253,5 @@ void TestGuiHelpLinks::staleSwapScriptIsDeletedFromTheProgramFolder() {
 }
 
 TARVELO_TEST_MAIN(TestGuiHelpLinks)
+} // namespace gui_help_links
 #include "TestGuiHelpLinks.moc"

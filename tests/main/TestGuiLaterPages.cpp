@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace gui_later_pages {
+
 namespace {
 
 std::unique_ptr<QWidget> makePage(const QString& which) {
@@ -220,4 +222,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiLaterPages)
+} // namespace gui_later_pages
 #include "TestGuiLaterPages.moc"

@@ -31,6 +31,8 @@
 
 #include <stdexcept>
 
+namespace gui_main_window {
+
 class TestGuiMainWindow : public QObject {
     Q_OBJECT
 
@@ -415,4 +417,5 @@ void TestGuiMainWindow::firstStartAndEmptyFileShowTheKeyTable() {
 }
 
 TARVELO_TEST_MAIN(TestGuiMainWindow)
+} // namespace gui_main_window
 #include "TestGuiMainWindow.moc"

@@ -26,8 +26,9 @@
 #include <functional>
 #include <memory>
 
+namespace gui_pages_kept_values {
+
 using MakePage = std::function<QWidget*()>;
-Q_DECLARE_METATYPE(MakePage)
 
 class TestGuiPagesKeptValues : public QObject {
     Q_OBJECT
@@ -94,4 +95,5 @@ void TestGuiPagesKeptValues::noKeptValueBeforeTheSettingsLoad() {
 }
 
 TARVELO_TEST_MAIN(TestGuiPagesKeptValues)
+} // namespace gui_pages_kept_values
 #include "TestGuiPagesKeptValues.moc"

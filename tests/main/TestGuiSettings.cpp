@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace gui_settings {
+
 using SettingsKeys::Kind;
 
 namespace {
@@ -186,7 +188,6 @@ struct CouplingCase {
     QList<QByteArray> hidden = {};    // ... hidden
     QList<QByteArray> shown = {};     // ... not hidden
 };
-Q_DECLARE_METATYPE(CouplingCase)
 
 void TestGuiSettings::couplingsWhileLoading_data() {
     QTest::addColumn<CouplingCase>("c");
@@ -388,4 +389,5 @@ void TestGuiSettings::everyWrittenKeyIsReadBack() {
 }
 
 TARVELO_TEST_MAIN(TestGuiSettings)
+} // namespace gui_settings
 #include "TestGuiSettings.moc"

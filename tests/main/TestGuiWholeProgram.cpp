@@ -37,6 +37,8 @@
 
 #include <functional>
 
+namespace gui_whole_program {
+
 namespace {
 
 // Answers the boxes of the real prompter as an operator would: presses No where the box has it,
@@ -350,8 +352,6 @@ struct RadioOption {
 
 } // namespace
 
-Q_DECLARE_METATYPE(RadioOption)
-
 void TestGuiWholeProgram::radioOptionsFollowTheClick_data() {
     QTest::addColumn<RadioOption>("c");
     auto cars = [](Application& a) { return readCarsOptions(*a.Form5().cars, *a.Form5().selection, 4, 2); };
@@ -415,4 +415,5 @@ void TestGuiWholeProgram::formForServiceIsRefusedWhileARunGoes() {
 }
 
 TARVELO_TEST_MAIN(TestGuiWholeProgram)
+} // namespace gui_whole_program
 #include "TestGuiWholeProgram.moc"

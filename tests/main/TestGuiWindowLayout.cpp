@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+namespace gui_window_layout {
+
 namespace {
 
 void settle() {
@@ -233,4 +235,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiWindowLayout)
+} // namespace gui_window_layout
 #include "TestGuiWindowLayout.moc"

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace gui_window_texts {
+
 namespace {
 
 const WindowTextRow* findRow(const QString& window, const QString& control, WindowTextProperty property) {
@@ -75,8 +77,6 @@ struct Windows {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(TextCase)
 
 class TestGuiWindowTexts : public QObject {
     Q_OBJECT
@@ -291,4 +291,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiWindowTexts)
+} // namespace gui_window_texts
 #include "TestGuiWindowTexts.moc"

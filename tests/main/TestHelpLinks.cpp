@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace help_links {
+
 class TestHelpLinks : public QObject {
     Q_OBJECT
 private slots:
@@ -105,4 +107,5 @@ void TestHelpLinks::unknownControlOpensNothing() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestHelpLinks)
+} // namespace help_links
 #include "TestHelpLinks.moc"

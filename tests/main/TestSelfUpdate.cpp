@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace self_update {
+
 using namespace TestCertificate;
 
 namespace {
@@ -87,8 +89,6 @@ struct FailureCase {
     int withinMs = 20000;    // how long the failure may take
 };
 } // namespace
-
-Q_DECLARE_METATYPE(FailureCase)
 
 class TestSelfUpdate : public QObject {
     Q_OBJECT
@@ -628,4 +628,5 @@ void TestSelfUpdate::swapScriptSwapsAndStartsWithOddPaths() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSelfUpdate)
+} // namespace self_update
 #include "TestSelfUpdate.moc"

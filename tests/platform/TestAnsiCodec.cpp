@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+namespace ansi_codec {
+
 class TestAnsiCodec : public QObject {
     Q_OBJECT
 private slots:
@@ -112,4 +114,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestAnsiCodec)
+} // namespace ansi_codec
 #include "TestAnsiCodec.moc"

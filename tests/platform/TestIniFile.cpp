@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+namespace ini_file {
+
 namespace {
 
 const QString kFixture = QStringLiteral(TARVELO_TEST_DATA "/windows-settings.ini");
@@ -442,4 +444,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestIniFile)
+} // namespace ini_file
 #include "TestIniFile.moc"

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace program_folder_lock {
+
 class TestProgramFolderLock : public QObject {
     Q_OBJECT
 
@@ -45,4 +47,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestProgramFolderLock)
+} // namespace program_folder_lock
 #include "TestProgramFolderLock.moc"

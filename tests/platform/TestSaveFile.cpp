@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace save_file {
+
 namespace {
 
 int modeOf(const QString& path) {
@@ -192,4 +194,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSaveFile)
+} // namespace save_file
 #include "TestSaveFile.moc"

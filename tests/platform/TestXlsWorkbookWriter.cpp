@@ -11,6 +11,8 @@
 
 #include <map>
 
+namespace xls_workbook_writer {
+
 namespace {
 
 using CellMap = std::map<std::pair<int, int>, QVariant>; // (row, column) -> text or number
@@ -228,4 +230,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestXlsWorkbookWriter)
+} // namespace xls_workbook_writer
 #include "TestXlsWorkbookWriter.moc"

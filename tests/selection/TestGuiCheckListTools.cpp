@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace gui_check_list_tools {
+
 namespace {
 struct ItemCase {
     QString text;
@@ -32,7 +34,6 @@ QList<bool> ticks(const QListWidget& list) {
     return t;
 }
 } // namespace
-Q_DECLARE_METATYPE(QList<ItemCase>)
 
 class TestGuiCheckListTools : public QObject {
     Q_OBJECT
@@ -227,4 +228,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiCheckListTools)
+} // namespace gui_check_list_tools
 #include "TestGuiCheckListTools.moc"

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QtTest>
 
+namespace gui_default_selection {
+
 namespace {
 const QString Section = QStringLiteral("CheckOfList_MainTableParts1");
 const QString SaveQuestion = QStringLiteral("Save the selected positions in the list as an example of the default ?");
@@ -187,4 +189,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiDefaultSelection)
+} // namespace gui_default_selection
 #include "TestGuiDefaultSelection.moc"

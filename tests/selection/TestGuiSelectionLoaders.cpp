@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace gui_selection_loaders {
+
 using SelectionQueries::VehicleKind;
 
 namespace {
@@ -268,4 +270,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiSelectionLoaders)
+} // namespace gui_selection_loaders
 #include "TestGuiSelectionLoaders.moc"

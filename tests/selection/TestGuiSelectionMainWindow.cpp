@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace gui_selection_main_window {
+
 // The selection lists of the real main window on the demo catalogue: what an operator does with
 // a list on each kind of page.
 class TestGuiSelectionMainWindow : public QObject {
@@ -127,4 +129,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiSelectionMainWindow)
+} // namespace gui_selection_main_window
 #include "TestGuiSelectionMainWindow.moc"

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace gui_selection_wiring {
+
 namespace {
 
 // Every control of the table under its name; each list with its controls in a box of its own, so
@@ -194,4 +196,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiSelectionWiring)
+} // namespace gui_selection_wiring
 #include "TestGuiSelectionWiring.moc"

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+namespace selection_queries {
+
 using SelectionList::Item;
 using SelectionQueries::TreeNode;
 
@@ -91,4 +93,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSelectionQueries)
+} // namespace selection_queries
 #include "TestSelectionQueries.moc"

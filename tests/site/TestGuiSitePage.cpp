@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+namespace gui_site_page {
+
 // The site settings page's own handlers: the style-sheet and script lists, the picture-folder
 // list, the pickers, the jumps to the export pages and the help picture.
 namespace {
@@ -70,8 +72,6 @@ int rowOf(const QListWidget* dirs, const QString& folder) {
 }
 
 } // namespace
-Q_DECLARE_METATYPE(AssetCase)
-Q_DECLARE_METATYPE(PickerCase)
 
 class TestGuiSitePage : public QObject {
     Q_OBJECT
@@ -295,4 +295,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiSitePage)
+} // namespace gui_site_page
 #include "TestGuiSitePage.moc"

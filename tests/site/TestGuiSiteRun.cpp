@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace gui_site_run {
+
 class TestGuiSiteRun : public QObject {
     Q_OBJECT
 
@@ -217,4 +219,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiSiteRun)
+} // namespace gui_site_run
 #include "TestGuiSiteRun.moc"

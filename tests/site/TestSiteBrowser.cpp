@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QUrl>
 
+namespace site_browser {
+
 namespace {
 // Headless Chromium kept off the network; without a sandbox, which root cannot have. The harness
 // page reads the pages it frames, which file addresses may only do with the file-access switch.
@@ -155,4 +157,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSiteBrowser)
+} // namespace site_browser
 #include "TestSiteBrowser.moc"

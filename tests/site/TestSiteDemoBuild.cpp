@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace site_demo_build {
+
 class TestSiteDemoBuild : public QObject {
     Q_OBJECT
 
@@ -64,4 +66,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSiteDemoBuild)
+} // namespace site_demo_build
 #include "TestSiteDemoBuild.moc"

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+namespace site_files {
+
 namespace {
 const QByteArray DocType = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">";
@@ -40,7 +42,6 @@ private:
     SystemFileOps m_real;
 };
 } // namespace
-Q_DECLARE_METATYPE(HeadCase)
 
 class TestSiteFiles : public QObject {
     Q_OBJECT
@@ -355,4 +356,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSiteFiles)
+} // namespace site_files
 #include "TestSiteFiles.moc"

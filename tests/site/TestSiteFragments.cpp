@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace site_fragments {
+
 namespace {
 const QString Open = QStringLiteral("<div class=\"criteriaofpartsfortable_listselectparts\"><table class=\"internal_table\">\r<tr>\r   <td class=\"criteria\">");
 const QString OpenTerms = QStringLiteral("<div class=\"criteriatermsousefortable_listselectparts\"><table class=\"internal_table\">\r<tr>\r   <td class=\"criteria\">");
@@ -138,4 +140,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSiteFragments)
+} // namespace site_fragments
 #include "TestSiteFragments.moc"

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+namespace site_pages {
+
 // Whole pages, byte for byte, over a catalogue of a handful of rows: one vehicle brand with two
 // models and three types, one type with three parts in two product groups. Catalogue texts hold
 // &, < and "; Cyrillic is written as UTF-8 hex.
@@ -301,8 +303,6 @@ const QStringList NoParts = {QStringLiteral("model_1.html"), QStringLiteral("typ
                              QStringLiteral("type_11.html")};
 
 } // namespace
-Q_DECLARE_METATYPE(HomeCase)
-Q_DECLARE_METATYPE(FilterCase)
 
 class TestSitePages : public QObject {
     Q_OBJECT
@@ -643,4 +643,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSitePages)
+} // namespace site_pages
 #include "TestSitePages.moc"

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTest>
 
+namespace site_run {
+
 namespace {
 
 // A site build whose staging reads nothing: brands, part brands and groups ticked, the folder made.
@@ -275,4 +277,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSiteRun)
+} // namespace site_run
 #include "TestSiteRun.moc"

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace site_staging {
+
 // The staging queries as the catalogue gets them, for each car kind and with and without the
 // part-brand and product-group filters.
 namespace {
@@ -115,7 +117,6 @@ const QString GroupFilterLines = QStringLiteral(
     "\rGROUP BY TOF_LINK_GA_STR.LGS_GA_ID) ");
 
 } // namespace
-Q_DECLARE_METATYPE(Filters)
 
 class TestSiteStaging : public QObject {
     Q_OBJECT
@@ -208,4 +209,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSiteStaging)
+} // namespace site_staging
 #include "TestSiteStaging.moc"

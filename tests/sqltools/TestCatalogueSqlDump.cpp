@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace catalogue_sql_dump {
+
 using namespace CatalogueSqlDump;
 
 class TestCatalogueSqlDump : public QObject {
@@ -203,4 +205,5 @@ void TestCatalogueSqlDump::diskFullMidWriteNamesTheReason() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestCatalogueSqlDump)
+} // namespace catalogue_sql_dump
 #include "TestCatalogueSqlDump.moc"

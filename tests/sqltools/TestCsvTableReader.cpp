@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QTest>
 
+namespace csv_table_reader {
+
 namespace {
 // Cells of each record joined by "|", quoted cells marked with a leading "^".
 QByteArrayList readAll(const QByteArray& bytes) {
@@ -110,4 +112,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestCsvTableReader)
+} // namespace csv_table_reader
 #include "TestCsvTableReader.moc"

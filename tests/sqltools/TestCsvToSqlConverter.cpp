@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+namespace csv_to_sql_converter {
+
 using namespace SqlTableTemplates;
 using Escaping = CsvToSqlOptions::Escaping;
 
@@ -48,8 +50,6 @@ struct ScriptCase {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(ScriptCase)
 
 class TestCsvToSqlConverter : public QObject {
     Q_OBJECT
@@ -598,4 +598,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestCsvToSqlConverter)
+} // namespace csv_to_sql_converter
 #include "TestCsvToSqlConverter.moc"

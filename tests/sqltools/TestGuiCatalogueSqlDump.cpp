@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace gui_catalogue_sql_dump {
+
 class TestGuiCatalogueSqlDump : public QObject {
     Q_OBJECT
 private slots:
@@ -58,4 +60,5 @@ void TestGuiCatalogueSqlDump::dumpWritesTheSixScriptsAndLogs() {
 }
 
 TARVELO_TEST_MAIN(TestGuiCatalogueSqlDump)
+} // namespace gui_catalogue_sql_dump
 #include "TestGuiCatalogueSqlDump.moc"

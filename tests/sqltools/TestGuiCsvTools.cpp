@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace gui_csv_tools {
+
 namespace {
 
 QStringList texts(const QListWidget* list) {
@@ -264,4 +266,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiCsvTools)
+} // namespace gui_csv_tools
 #include "TestGuiCsvTools.moc"

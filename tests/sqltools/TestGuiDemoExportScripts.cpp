@@ -30,6 +30,8 @@
 
 #include <memory>
 
+namespace gui_demo_export_scripts {
+
 namespace {
 
 class NoChooser : public FileChooser {
@@ -148,4 +150,5 @@ private slots:
 };
 
 TARVELO_TEST_MAIN(TestGuiDemoExportScripts)
+} // namespace gui_demo_export_scripts
 #include "TestGuiDemoExportScripts.moc"

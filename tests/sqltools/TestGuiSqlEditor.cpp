@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace gui_sql_editor {
+
 class TestGuiSqlEditor : public QObject {
     Q_OBJECT
 private slots:
@@ -162,4 +164,5 @@ void TestGuiSqlEditor::failedSaveKeepsTheQuery() {
 }
 
 TARVELO_TEST_MAIN(TestGuiSqlEditor)
+} // namespace gui_sql_editor
 #include "TestGuiSqlEditor.moc"

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace gui_sql_import {
+
 class TestGuiSqlImport : public QObject {
     Q_OBJECT
 private slots:
@@ -247,4 +249,5 @@ void TestGuiSqlImport::listButtonsDuringTheImportChangeNothing() {
 }
 
 TARVELO_TEST_MAIN(TestGuiSqlImport)
+} // namespace gui_sql_import
 #include "TestGuiSqlImport.moc"

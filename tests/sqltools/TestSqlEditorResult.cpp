@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+namespace sql_editor_result {
+
 using namespace SqlEditorResult;
 
 class TestSqlEditorResult : public QObject {
@@ -60,4 +62,5 @@ void TestSqlEditorResult::resultKeepsTenRecords() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlEditorResult)
+} // namespace sql_editor_result
 #include "TestSqlEditorResult.moc"

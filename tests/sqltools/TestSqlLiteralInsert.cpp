@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace sql_literal_insert {
+
 namespace {
 struct ParseCase {
     QString statement;
@@ -14,7 +16,6 @@ struct ParseCase {
     bool backquotes = false;
 };
 } // namespace
-Q_DECLARE_METATYPE(ParseCase)
 
 // Only statements whose every value is a literal the server reads as the bound value may skip
 // the server's parser; anything else must go as its text.
@@ -85,4 +86,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlLiteralInsert)
+} // namespace sql_literal_insert
 #include "TestSqlLiteralInsert.moc"

@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+namespace sql_script_databases {
+
 using namespace SqlTableTemplates;
 using Escaping = CsvToSqlOptions::Escaping;
 
@@ -233,4 +235,5 @@ private:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlScriptDatabases)
+} // namespace sql_script_databases
 #include "TestSqlScriptDatabases.moc"

@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+namespace sql_script_restore {
+
 namespace {
 
 // A script the way the CSV-to-SQL conversion writes them: the commented table definition with
@@ -711,4 +713,5 @@ void TestSqlScriptRestore::lostConnectionInABatchKeepsNothingOfIt() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlScriptRestore)
+} // namespace sql_script_restore
 #include "TestSqlScriptRestore.moc"

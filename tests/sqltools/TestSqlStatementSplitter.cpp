@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace sql_statement_splitter {
+
 namespace {
 struct SplitCase {
     QString script;
@@ -12,7 +14,6 @@ struct SplitCase {
     SqlDialect dialect = SqlDialect::Standard;
 };
 } // namespace
-Q_DECLARE_METATYPE(SplitCase)
 
 class TestSqlStatementSplitter : public QObject {
     Q_OBJECT
@@ -115,4 +116,5 @@ void TestSqlStatementSplitter::chunkBoundariesDoNotMatter() {
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlStatementSplitter)
+} // namespace sql_statement_splitter
 #include "TestSqlStatementSplitter.moc"

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace sqlite_shell {
+
 class TestSqliteShell : public QObject {
     Q_OBJECT
 
@@ -55,4 +57,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSqliteShell)
+} // namespace sqlite_shell
 #include "TestSqliteShell.moc"

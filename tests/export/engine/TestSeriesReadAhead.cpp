@@ -15,6 +15,8 @@
 #include <atomic>
 #include <stdexcept>
 
+namespace series_read_ahead {
+
 namespace {
 
 // How the steps are read their own way (RowSource::readStep), besides the step query.
@@ -109,9 +111,6 @@ struct Outcome {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(QueryFailure)
-Q_DECLARE_METATYPE(OwnRead)
 
 class TestSeriesReadAhead : public QObject {
     Q_OBJECT
@@ -230,4 +229,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSeriesReadAhead)
+} // namespace series_read_ahead
 #include "TestSeriesReadAhead.moc"

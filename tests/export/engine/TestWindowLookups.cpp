@@ -16,6 +16,8 @@
 #include <mutex>
 #include <set>
 
+namespace window_lookups {
+
 namespace {
 
 // Where and for which windows the look-ups ran.
@@ -205,4 +207,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestWindowLookups)
+} // namespace window_lookups
 #include "TestWindowLookups.moc"

@@ -17,6 +17,8 @@
 #include <atomic>
 #include <exception>
 
+namespace window_rows {
+
 namespace {
 
 struct Options {
@@ -224,4 +226,5 @@ private slots:
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestWindowRows)
+} // namespace window_rows
 #include "TestWindowRows.moc"
