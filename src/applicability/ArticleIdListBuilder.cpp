@@ -7,11 +7,11 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
-#include "export/engine/OutputFile.h"
-#include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Prompter.h"
 #include "platform/SaveFile.h"
+#include "run/OutputFile.h"
+#include "run/RunControl.h"
 
 #include <QFileInfo>
 

@@ -3,9 +3,9 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "ebay/EbayLog.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
+#include "run/ExportError.h"
+#include "run/ExportText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,12 +6,12 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/OutputFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
+#include "run/ExportError.h"
+#include "run/FileOps.h"
+#include "run/OutputFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "site/SiteRun.h"
 
-#include "export/engine/Clock.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
 #include "platform/Prompter.h"
+#include "run/Clock.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
 #include "site/SiteBrandBuild.h"
 #include "site/SiteHomePage.h"
 #include "site/SiteLog.h"

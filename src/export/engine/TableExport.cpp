@@ -6,9 +6,9 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportPrompts.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
+#include "run/IdFilter.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -1,10 +1,10 @@
-#include "export/engine/IdListFile.h"
+#include "run/IdListFile.h"
 
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
 #include "platform/AnsiCodec.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
 
 #include <QFile>
 #include <QFileInfo>
