@@ -5,6 +5,7 @@
 #include "run/ExportText.h"
 #include "run/IdFilter.h"
 #include "run/IdListFile.h"
+#include "run/StopQuestion.h"
 #include "site/SiteBrandBuild.h"
 #include "site/SiteHomePage.h"
 #include "site/SiteLog.h"
@@ -161,15 +162,9 @@ bool SiteRun::CheckSiteRunStep() {
     if (m_ctx.log.count() > m_rotateAbove)
         rotateLog();
     m_ctx.host.showWorkingSet();
-    if (m_ctx.host.stopFlag() == 1)
-        return false;
-    if (m_ctx.prompter.askYesNo(say(m_ctx,
-                                    "Остановить процесс создания файлов для интернет-магазина (все прежде "
-                                    "импортированные данные будут сохранены)  ?",
-                                    "Stop the create files for webshop (all first imported data will be saved) ?")))
-        return true;
-    m_ctx.host.setStopFlag(1);
-    return false;
+    // The flag holds 1 while the build runs without a stop request.
+    return AskStopRun(m_ctx.prompter, StopAsker::SiteBuild, m_ctx.language, m_ctx.host.stopFlag() != 1,
+                      [this] { m_ctx.host.setStopFlag(1); });
 }
 
 void SiteRun::rotateLog() {

@@ -87,12 +87,7 @@ void ExportFileRun::brandStarts(int index, const QString& label) {
 }
 
 bool ExportFileRun::stopConfirmed() {
-    if (!m_ctx.run.stopRequested())
-        return false;
-    if (AskStopExport(m_ctx))
-        return true;
-    m_ctx.run.setStopRequested(false);
-    return false;
+    return AskStopExport(m_ctx);
 }
 
 bool ExportFileRun::itemDone(int index) {

@@ -453,12 +453,7 @@ bool TableRunBase::stopPressed() const {
 }
 
 bool TableRunBase::askStop() {
-    if (!m_ctx.run.stopRequested())
-        return false;
-    if (AskStopExport(m_ctx))
-        return true; // the flag stays set: the run starts no further table
-    m_ctx.run.setStopRequested(false);
-    return false;
+    return AskStopExport(m_ctx);
 }
 
 TableRunBase::Walk TableRunBase::failedRow(const std::exception& e, const ExportTableFile::Key& key, bool gaugeStep) {
