@@ -19,6 +19,7 @@
 #include "../support/DsnValue.h"
 #include "../support/SqliteShell.h"
 #include "additional/ui/ExportAdditionalPage.h"
+#include "additional/ui/ExportAdditionalPageOptions.h"
 #include "applicability/CarsForPartsOptions.h"
 #include "applicability/TableUsedPartsForCars.h"
 #include "applicability/ui/TableUsedPartsForCarsPage.h"
@@ -374,6 +375,12 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        // A table of the additional data runs with its box on, as the window runs it: the page fills
+        // the options of the boxes that are on.
+        if (entry->switched)
+            for (const AdditionalPageRow& row : additionalPageRows())
+                if (row.entry().stem == entry->stem)
+                    (p11.*(row.box))->setChecked(true);
         // The pages copy the run's country and language into their options.
         options.exportCountryId = country;
         options.exportLanguageId = language;
