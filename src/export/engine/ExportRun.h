@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/engine/IdRangeLoader.h"
 #include "export/engine/TableKey.h"
+#include "run/IdRangeLoader.h"
 
 #include <QString>
 
