@@ -1,5 +1,6 @@
 #include "applicability/TableUsedPartsForCars.h"
 
+#include "applicability/ArticleColumns.h"
 #include "applicability/CataloguePrices.h"
 #include "applicability/NormaliseCode.h"
 #include "applicability/UsedPartsForCarsState.h"
@@ -30,14 +31,7 @@ QByteArray usedPartsForCarsHeader(const UsedPartsForCarsOptions& o) {
     QByteArray h = "QVR_TYP_ID;CAR_BRAND;CAR_MODEL;CAR_TYP;CAR_BODY;CAR_OF_YEAR;CAR_TO_YEAR;CAR_KW;CAR_PM;CAR_CC;";
     if (o.carInfo)
         h += "CAR_INFO;";
-    h += "QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;";
-    if (o.prices)
-        h += "PRICE;";
-    h += "ART_NAME;ART_EAN;";
-    if (o.imageName)
-        h += "ART_NAME_IMAGE;";
-    if (o.criteria)
-        h += "PARTS_INFO;";
+    h += articleHeaderColumns(o.prices ? PriceColumn::BeforeName : PriceColumn::None, o.imageName, o.criteria);
     if (o.termsOfUse)
         h += "TERMS_OF_USE;";
     if (o.crossCell())

@@ -3,6 +3,7 @@
 #include "applicability/UsedPartsForCarsCells.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/SearchGroupJoins.h"
 #include "catalogue/WindowRows.h"
 
 #include <algorithm>
@@ -153,8 +154,7 @@ QStringList partsSource(const UsedPartsFilters& f, const QString& vehicles, cons
     l << QStringLiteral("JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)")
       << QStringLiteral("JOIN TOF_GENERIC_ARTICLES ON (TOF_GENERIC_ARTICLES.GA_ID=TOF_LINK_LA_TYP.LAT_GA_ID)");
     if (!f.groups.isEmpty())
-        l << QStringLiteral("JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_LA_TYP.LAT_GA_ID)")
-          << QStringLiteral("JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+        l << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_LA_TYP.LAT_GA_ID"), QString());
     if (!f.genericArticles.isEmpty())
         l << QStringLiteral("JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
     l << QStringLiteral("WHERE ") + typeCondition;

@@ -1,5 +1,7 @@
 #include "export/tables/MainTableParts.h"
 
+#include "catalogue/SearchGroupJoins.h"
+
 // The query texts of the parts table: its windows, their article numbers, prices and criteria.
 
 PartsFilters partsFilters(const PartsOptions& o) {
@@ -90,8 +92,7 @@ QString partsWindowTail(const PartsFilters& f, int c, qint64 lo, qint64 hi) {
     QString sql = QStringLiteral("FROM TOF_ARTICLES");
     if (f.groups.applies)
         sql += CR + QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)") + CR +
-               QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)") + CR +
-               QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+               CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_ART.LA_GA_ID")).join(CR);
     if (f.genericArticles.applies)
         sql += CR + QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
     sql += CR + QStringLiteral("WHERE (TOF_ARTICLES.ART_ID>=") + num(lo) +
