@@ -4,8 +4,8 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/SearchGroupJoins.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/IdFilter.h"
+#include "run/ExportError.h"
+#include "run/IdFilter.h"
 
 #include <QStringList>
 

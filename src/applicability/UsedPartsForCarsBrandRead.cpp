@@ -11,10 +11,10 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CursorJobs.h"
-#include "export/CellLook.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportText.h"
+#include "run/CellLook.h"
+#include "run/ExportText.h"
 
 #include <algorithm>
 #include <atomic>

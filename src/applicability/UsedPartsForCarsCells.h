@@ -7,10 +7,10 @@
 #include "applicability/TableUsedPartsForCars.h"
 #include "applicability/VehicleInfo.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/CellLook.h"
 #include "export/TextCell.h"
-#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
+#include "run/CellLook.h"
+#include "run/ExportText.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -8,12 +8,12 @@
 #include "export/TextCell.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/RunControl.h"
 #include "export/engine/TableExport.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
+#include "run/RunControl.h"
 
 #include <algorithm>
 #include <exception>

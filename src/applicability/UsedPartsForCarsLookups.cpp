@@ -6,13 +6,13 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CursorJobs.h"
 #include "common/TextHelpers.h"
-#include "export/CellLook.h"
 #include "export/TextCell.h"
 #include "export/VehicleTypeTechInfo.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
+#include "run/CellLook.h"
+#include "run/Clock.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
 
 #include <algorithm>
 #include <array>

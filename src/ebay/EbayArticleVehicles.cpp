@@ -3,7 +3,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "ebay/EbayArticleRecordParts.h"
 #include "ebay/EbayCatalogue.h"
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 #include "site/SiteFiles.h"
 
 // The vehicles of a record: the template's rows of an article's vehicles, a vehicle's own cells

@@ -8,7 +8,7 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 
 #include <QHash>
 #include <QSet>

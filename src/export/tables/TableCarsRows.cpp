@@ -2,10 +2,10 @@
 
 #include "catalogue/CatalogueRow.h"
 #include "export/CellBytes.h"
-#include "export/CellLook.h"
 #include "export/TextCell.h"
-#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
+#include "run/CellLook.h"
+#include "run/ExportText.h"
 
 #include <algorithm>
 #include <any>
