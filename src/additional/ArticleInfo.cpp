@@ -2,6 +2,7 @@
 
 #include "additional/AdditionalRows.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/SearchGroupJoins.h"
 #include "export/engine/ExportContext.h"
 #include "run/ExportError.h"
 #include "run/IdFilter.h"
@@ -23,8 +24,7 @@ QString articleInfoQuery(const ArticleInfoOptions& o, qint64 supId) {
             "     JOIN TOF_TEXT_MODULE_TEXTS ON (TOF_TEXT_MODULE_TEXTS.TMT_ID = TOF_TEXT_MODULES.TMO_TMT_ID) "),
     };
     if (groups.applies)
-        q << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_ARTICLE_INFO.AIN_GA_ID)")
-          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+        q << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_ARTICLE_INFO.AIN_GA_ID"));
     q << QStringLiteral("WHERE ") + CountryTest(QStringLiteral("TOF_ARTICLE_INFO.AIN_CTM"), o.country)
       << QStringLiteral("      AND ") + CountryTest(QStringLiteral("TOF_ARTICLES.ART_CTM"), o.country)
       << QStringLiteral("      AND (TOF_ARTICLES.ART_SUP_ID = %1)").arg(supId)

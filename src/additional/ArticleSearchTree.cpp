@@ -1,6 +1,7 @@
 #include "additional/ArticleSearchTree.h"
 
 #include "additional/AdditionalRows.h"
+#include "catalogue/SearchGroupJoins.h"
 
 #include <QStringList>
 
@@ -15,9 +16,8 @@ QString articleSearchTreeQuery(const ArticleSearchTreeOptions& o, qint64 lower, 
         QStringLiteral("  TOF_LINK_ART.LA_ART_ID AS QVR_ART_ID, "),
         QStringLiteral("  TOF_SEARCH_TREE.STR_ID AS QVR_STR_ID "),
         QStringLiteral("FROM  TOF_LINK_ART"),
-        QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)"),
-        QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)"),
     };
+    q << SearchGroupJoins(QStringLiteral("TOF_LINK_ART.LA_GA_ID"));
     if (brands.applies || partsGroups.applies) {
         q << QStringLiteral("      JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)");
         if (brands.applies)

@@ -1,13 +1,13 @@
 #include "additional/BrandListTables.h"
 
 #include "additional/AdditionalRows.h"
+#include "catalogue/SearchGroupJoins.h"
 
 QStringList articleListJoins(const BrandListOptions& o) {
     QStringList q;
     if (CatalogueSql::SelectedIds(o.groups, o.onlyGroups).applies)
         q << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)")
-          << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
-          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+          << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_ART.LA_GA_ID"));
     if (CatalogueSql::SelectedIds(o.partsGroups, o.onlyPartsGroups).applies)
         q << QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
     return q;

@@ -4,8 +4,10 @@
 #include "additional/DownloadDocument.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/SearchGroupJoins.h"
 #include "common/TextHelpers.h"
 #include "export/ImageFiles.h"
+#include "export/PictureQuery.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFileRun.h"
 #include "export/engine/ExportPrompts.h"
@@ -39,28 +41,15 @@ QString documentsQuery(const DocumentsOptions& o, qint64 supId) {
                   QStringLiteral("    TOF_DOC_TYPES.DOC_EXTENSION  AS  EXT, "),
                   QStringLiteral("    TOF_ARTICLES.ART_ARTICLE_NR  AS  KODZAP, "),
                   QStringLiteral("    TOF_ARTICLES.ART_ID  AS  ART_ID,  "),
-                  QStringLiteral("    TOF_GRAPHICS.GRA_SUPPLIER_NR  AS  SUP_ID "),
-                  QStringLiteral("FROM  TOF_GRAPHICS  JOIN  TOF_LINK_GRA_ART  ON "
-                                 "(TOF_GRAPHICS.GRA_ID=TOF_LINK_GRA_ART.LGA_GRA_ID)"),
-                  QStringLiteral("      JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_GRA_ART.LGA_ART_ID)"),
-                  QStringLiteral("      JOIN TOF_DOC_TYPES ON (TOF_DOC_TYPES.DOC_TYPE=TOF_GRAPHICS.GRA_DOC_TYPE)")};
-    if (str.applies)
-        q << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)")
-          << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
-          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
-    if (ga.applies)
-        q << QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
+                  QStringLiteral("    TOF_GRAPHICS.GRA_SUPPLIER_NR  AS  SUP_ID ")};
+    q << PictureQuery::sources() << PictureQuery::groupJoins(str, ga);
     q << QStringLiteral("WHERE (TOF_LINK_GRA_ART.LGA_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)")
       << QStringLiteral("      AND (UPPER(TOF_DOC_TYPES.DOC_EXTENSION)='PDF')")
       << QStringLiteral("      AND ((TOF_GRAPHICS.GRA_LNG_ID=") + l +
              QStringLiteral(") OR (TOF_GRAPHICS.GRA_LNG_ID=255))")
       << QStringLiteral("      AND (TOF_ARTICLES.ART_SUP_ID=") + QString::number(supId) + QLatin1Char(')')
-      << QStringLiteral("      AND (TOF_ARTICLES.ART_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)");
-    if (str.applies)
-        q << QStringLiteral(" AND (TOF_LINK_ART.LA_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)")
-          << QStringLiteral(" AND (TOF_SEARCH_TREE.STR_ID  IN (") + str.ids + QStringLiteral("))");
-    if (ga.applies)
-        q << QStringLiteral(" AND (TOF_LINK_ART_GA.LAG_GA_ID IN (") + ga.ids + QStringLiteral("))");
+      << QStringLiteral("      AND (TOF_ARTICLES.ART_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)")
+      << PictureQuery::groupConditions(str, ga, c);
     q << QStringLiteral("ORDER BY TOF_ARTICLES.ART_ARTICLE_NR, TOF_ARTICLES.ART_ID, TOF_GRAPHICS.GRA_ID");
     return q.join(QLatin1Char('\r'));
 }

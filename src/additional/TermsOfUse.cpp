@@ -6,6 +6,7 @@
 #include "applicability/NormaliseCode.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/SearchGroupJoins.h"
 #include "common/TextHelpers.h"
 #include "export/TextCell.h"
 #include "export/VehicleTypeTechInfo.h"
@@ -94,8 +95,7 @@ QString termsArticlesQuery(const TermsOfUseOptions& o, qint64 supId) {
                   QStringLiteral("  TOF_ARTICLES.ART_ARTICLE_NR AS CODEPART "), QStringLiteral("FROM TOF_ARTICLES")};
     if (nodes.applies)
         q << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)")
-          << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
-          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+          << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_ART.LA_GA_ID"));
     if (generics.applies)
         q << QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
     q << QStringLiteral("WHERE (TOF_ARTICLES.ART_SUP_ID = %1) AND ").arg(supId) +

@@ -3,6 +3,7 @@
 #include "additional/AdditionalExports.h"
 #include "additional/AdditionalSteps.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/SearchGroupJoins.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
 #include "platform/ProgramFolder.h"
@@ -39,8 +40,7 @@ QString typArtArticlesQuery(const TypArtOptions& o, qint64 typId) {
              "FROM  TOF_LINK_LA_TYP  JOIN  TOF_LINK_ART   ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) ")
       << QStringLiteral("      JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)");
     if (nodes.applies)
-        q << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_LA_TYP.LAT_GA_ID)")
-          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+        q << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_LA_TYP.LAT_GA_ID"));
     if (generics.applies)
         q << QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
     q << QStringLiteral("WHERE (TOF_LINK_LA_TYP.LAT_TYP_ID=%1)").arg(typId);

@@ -1,6 +1,7 @@
 #include "applicability/CarsForPartsOptions.h"
 
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/SearchGroupJoins.h"
 #include "export/ArticleTexts.h"
 #include "export/engine/ExportContext.h"
 #include "platform/AnsiCodec.h"
@@ -154,8 +155,7 @@ QString partsQuery(PartsShape shape, const CarsForPartsFilters& f, qint64 supId,
           << lookupNumber(22, "2", c, QStringLiteral("USERNUMBER "), true) << QStringLiteral("FROM TOF_ARTICLES");
     if (f.groups.applies)
         lines << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)")
-              << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
-              << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+              << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_ART.LA_GA_ID"));
     if (f.genericArticles.applies)
         lines << QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
     lines << QStringLiteral("WHERE (TOF_ARTICLES.ART_SUP_ID = ") + QString::number(supId) + QStringLiteral(") AND ") +

@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
+#include "export/ShopColumns.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
 #include "platform/AnsiCodec.h"
@@ -157,25 +158,8 @@ QString shopModelText(const QString& brand, const QString& number, const QString
 QByteArray shopFileHeader(ShopFile file, const ShopFilesOptions& o) {
     if (file == ShopFile::Update)
         return "MODEL;QUANTITY;PRICE";
-    QByteArray h;
-    if (o.sku)
-        h += "SKU;";
-    h += "MANUFACTURER;MODEL;NAME;";
-    if (o.image)
-        h += "IMAGE;";
-    h += "DESCRIPTION;";
-    if (o.ean)
-        h += "UPC;";
-    if (o.status)
-        h += "STATUS;";
-    h += "META_KEYWORD;PRODUCT_TAGS;DATA_AVAILABLE;QUANTITY;PRICE";
-    if (o.stockStatus)
-        h += ";STOCK_STATUS";
-    if (o.subtract)
-        h += ";SUBTRACT";
-    if (o.taxClass)
-        h += ";TAX_CLASS";
-    return h + ";LOCATION";
+    return shopProductColumns(o.sku, o.image, o.ean, o.status) +
+           shopStockColumns(o.stockStatus, o.subtract, o.taxClass);
 }
 
 QString shopFileName(ShopFile file, const QString& priceListPath) {
@@ -367,7 +351,7 @@ void ShopFilesRun::run(ShopFile file, const ShopFilesOptions& o) {
     m_ctx.progress.setLabel(Progress::Label16, QStringLiteral("-"));
     m_ctx.progress.setLabel(Progress::Label13, QStringLiteral("-"));
     GetLengthTable_ART_ID({m_ctx.log, m_ctx.clock, m_ctx.run, m_ctx.ids}, m_s.exportCountryId, m_s.rangeQuery);
-    for (const QString& path : o.priceLists) {
+    for (const QString& path : o.priceListPaths) {
         if (!QFileInfo(path).isFile())
             continue;
         if (priceList(file, o, path) != Walk::Next)

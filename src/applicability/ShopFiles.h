@@ -23,7 +23,7 @@ struct ExportContext;
 // name). Plain ";" text in the ANSI code page, CR LF, whatever the price list's extension.
 
 struct ShopFilesOptions {
-    QStringList priceLists;            // ListBox16
+    QStringList priceListPaths;        // ListBox16
     PriceListColumnNames columns;      // Edit89 to Edit103
     bool sku = true;                   // CheckBox128
     bool image = false;                // CheckBox130

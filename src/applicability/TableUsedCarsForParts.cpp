@@ -1,5 +1,6 @@
 #include "applicability/TableUsedCarsForParts.h"
 
+#include "applicability/ArticleColumns.h"
 #include "applicability/CarsForPartsLookups.h"
 #include "applicability/TableUsedCarsForPartsCrm.h"
 #include "applicability/TableUsedCarsForPartsCrm2.h"
@@ -55,13 +56,7 @@ ExportTableFile::Table carsForPartsTable(const CarsForPartsOptions& o) {
 } // namespace
 
 QByteArray carsForPartsHeader(const CarsForPartsOptions& o) {
-    QByteArray h = "QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;ART_NAME;ART_EAN;";
-    if (o.prices)
-        h += "PRICE;";
-    if (o.imageName)
-        h += "ART_NAME_IMAGE;";
-    if (o.criteria)
-        h += "PARTS_INFO;";
+    QByteArray h = articleHeaderColumns(o.prices ? PriceColumn::AfterEan : PriceColumn::None, o.imageName, o.criteria);
     if (o.terms)
         h += "TERMS_OF_USE;";
     if (o.crossWanted() && o.crossInOneCell)

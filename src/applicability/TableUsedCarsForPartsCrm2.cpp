@@ -1,5 +1,6 @@
 #include "applicability/TableUsedCarsForPartsCrm2.h"
 
+#include "applicability/ArticleColumns.h"
 #include "applicability/CarsForPartsLookups.h"
 #include "applicability/TableUsedCarsForParts.h"
 #include "common/TextHelpers.h"
@@ -32,14 +33,8 @@ ExportTableFile::Table kTypeColumnsTable(const CarsForPartsOptions& o) {
 } // namespace
 
 QByteArray kTypeColumnsHeader(const CarsForPartsOptions& o) {
-    QByteArray h = "QVR_ART_ID;ART_BRAND;ART_CODE_1;ART_CODE_2;CODE_PARTS_USERNUMBER;";
-    if (o.prices)
-        h += "PRICE;";
-    h += "ART_NAME;ART_EAN;";
-    if (o.imageName)
-        h += "ART_NAME_IMAGE;";
-    if (o.criteria)
-        h += "PARTS_INFO;";
+    QByteArray h =
+        articleHeaderColumns(o.prices ? PriceColumn::BeforeName : PriceColumn::None, o.imageName, o.criteria);
     if (o.crossWanted())
         h += "ART_CROSS;";
     for (int n = 1; n <= TypeColumns; ++n)

@@ -9,7 +9,9 @@
 #include "applicability/VehicleInfo.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/SearchGroupJoins.h"
 #include "common/TextHelpers.h"
+#include "export/ShopColumns.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportRun.h"
@@ -78,30 +80,11 @@ QString quoted(const QString& text) {
 } // namespace
 
 QByteArray openCartHeader(const OpenCartOptions& o) {
-    QByteArray h = "QVR_TYP_ID;CATEGORY;";
-    if (o.sku)
-        h += "SKU;";
-    h += "MANUFACTURER;MODEL;NAME;";
-    if (o.image)
-        h += "IMAGE;";
-    h += "DESCRIPTION;";
-    if (o.ean)
-        h += "UPC;";
-    if (o.status)
-        h += "STATUS;";
-    h += "META_KEYWORD;PRODUCT_TAGS;DATA_AVAILABLE";
+    QByteArray h = "QVR_TYP_ID;CATEGORY;" + shopProductColumns(o.sku, o.image, o.ean, o.status);
     if (o.cataloguePrice)
         h += ";PRICE";
-    if (o.priceLists) {
-        h += ";QUANTITY;PRICE";
-        if (o.stockStatus)
-            h += ";STOCK_STATUS";
-        if (o.subtract)
-            h += ";SUBTRACT";
-        if (o.taxClass)
-            h += ";TAX_CLASS";
-        h += ";LOCATION";
-    }
+    if (o.priceLists)
+        h += shopStockColumns(o.stockStatus, o.subtract, o.taxClass);
     return h;
 }
 
@@ -325,8 +308,7 @@ QString openCartPartsQuery(const OpenCartOptions& o, qint64 typId, int language,
         QStringLiteral("      JOIN TOF_GENERIC_ARTICLES ON (TOF_GENERIC_ARTICLES.GA_ID=TOF_LINK_LA_TYP.LAT_GA_ID)"),
     };
     if (groups.applies)
-        q << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_LA_TYP.LAT_GA_ID)")
-          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+        q << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_LA_TYP.LAT_GA_ID"));
     if (generic.applies)
         q << QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
     q << QStringLiteral("WHERE (TOF_LINK_LA_TYP.LAT_TYP_ID=") + QString::number(typId) + u')';

@@ -2,6 +2,7 @@
 
 #include "applicability/PriceListTable.h"
 #include "applicability/ShopCells.h"
+#include "applicability/ShopFiles.h"
 #include "catalogue/CatalogueSql.h"
 #include "export/engine/ExportRun.h"
 
@@ -25,7 +26,9 @@ struct OpenCartBrand {
     bool ticked = false;
 };
 
-struct OpenCartOptions {
+// The shop's product options (picture, description, status, stock columns, the price lists) are
+// those of the shop files, read from the same controls.
+struct OpenCartOptions : ShopFilesOptions {
     bool byCar = true;                                  // RadioButton7
     bool shop = false;                                  // CheckBox126
     QString rowsPerPart = QStringLiteral("1000000");    // Edit11
@@ -38,35 +41,12 @@ struct OpenCartOptions {
     QList<CatalogueSql::SelectionItem> genericArticles; // TntCheckListBox19
     bool onlyGenericArticles = false;                   // CheckBox70
     bool carInfo = false;                               // CheckBox12
-    bool criteria = false;                              // CheckBox13
     bool terms = false;                                 // CheckBox50
-    bool cross = false;                                 // CheckBox14
-    bool tradeNumbers = false;                          // CheckBox15
-    bool originalNumbers = false;                       // CheckBox16
-    bool otherNumbers = false;                          // CheckBox17
     bool cataloguePrice = false;                        // CheckBox175
-    bool sku = true;                                    // CheckBox128
     QString separator = QStringLiteral("\\");           // Edit70
     bool assemblyGroup = true;                          // CheckBox168
-    bool nameWithCode = true;                           // CheckBox144
-    bool image = false;                                 // CheckBox130
-    ShopCells::PictureOptions picture;                  // Edit71, CheckBox129, RadioButton39/40/44, Edit75
-    bool html = true;                                   // CheckBox141
-    QString criteriaHeading;                            // Edit81
     QString termsHeading;                               // Edit82
-    QString crossHeading;                               // Edit83
-    bool ean = true;                                    // CheckBox145
-    bool status = true;                                 // CheckBox139
-    QString statusValue;                                // Edit84
     bool priceLists = false;                            // CheckBox127
-    bool stockStatus = true;                            // CheckBox146
-    QString stockStatusValue;                           // Edit85
-    bool subtract = true;                               // CheckBox150
-    QString subtractValue;                              // Edit86
-    bool taxClass = true;                               // CheckBox152
-    QString taxClassValue;                              // Edit88
-    QStringList priceListPaths;                         // ListBox16
-    PriceListColumnNames columns;                       // Edit89 to Edit103
 };
 
 QByteArray openCartHeader(const OpenCartOptions& o);

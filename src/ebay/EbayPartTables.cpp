@@ -3,8 +3,12 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "catalogue/SearchGroupJoins.h"
+#include "ebay/EbayArticleRecords.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
+#include "ebay/EbayTableFile.h"
+#include "run/ExportText.h"
 
 #include <QHash>
 #include <QSet>
@@ -83,8 +87,7 @@ QString brandQuery(const QStringList& head, const EbayPartSelection& sel, const 
     q << QStringLiteral("FROM TOF_ARTICLES");
     if (!trade.isEmpty())
         q << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART.LA_ART_ID)")
-          << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
-          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+          << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_ART.LA_GA_ID"));
     if (!parts.isEmpty())
         q << QStringLiteral("      JOIN TOF_LINK_ART_GA ON (TOF_ARTICLES.ART_ID=TOF_LINK_ART_GA.LAG_ART_ID)");
     q << QStringLiteral("WHERE (TOF_ARTICLES.ART_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)")
@@ -123,6 +126,40 @@ QList<QPair<QString, QString>> extraColumns(bool on, const QList<QPair<QString, 
         out.append({name, first});
     }
     return out;
+}
+
+QString pictureHeaders(bool local, const QString& sep) {
+    if (local)
+        return sep + QStringLiteral("Item.ExportedImages");
+    return sep + QStringLiteral("PicURL") + sep + QStringLiteral("PhotoOneURL");
+}
+
+QString priceHeaders(const QString& start, const QString& reserve, const QString& buyItNow, const QString& quantity,
+                     const QString& sep) {
+    return sep + start + sep + reserve + sep + buyItNow + sep + quantity;
+}
+
+QString priceCells(const DataArticle& d, int separatorIndex, const QString& sep) {
+    return sep + priceText(d.StartPrice, separatorIndex) + sep + priceText(d.ReservePrice, separatorIndex) + sep +
+           priceText(d.BuyItNowPrice, separatorIndex) + sep + QString::number(d.Quantity);
+}
+
+QString extraHeaders(bool on, const QList<QPair<QString, QString>>& grid, const QString& sep) {
+    QString h;
+    for (const auto& column : extraColumns(on, grid))
+        h += sep + column.first;
+    return h;
+}
+
+QString extraCells(bool on, const QList<QPair<QString, QString>>& grid, const QString& sep) {
+    QString cells;
+    for (const auto& column : extraColumns(on, grid))
+        cells += sep + EbayTableFile::textCell(column.second);
+    return cells;
+}
+
+int vehicleCap(const QString& edit90) {
+    return parseInteger(edit90).value_or(100);
 }
 
 } // namespace EbayPartTables

@@ -11,6 +11,8 @@
 // What every per-part table takes from the selection lists and the ArtID filter, and the steps
 // they share: the log lines of empty selections, the article filter, the brand's article query
 // and the price cells.
+struct DataArticle;
+
 struct EbayPartSelection {
     int country = 0;             // Tag of ComboBox2
     QList<EbayBrand> brands;     // the brands the run walks: the ticked ones, every one when none is
@@ -45,5 +47,20 @@ QString priceText(double value, int separatorIndex);
 // The extra grid's columns that go into the file, when the option is on: names not blank, each
 // with the value of the first row of its name.
 QList<QPair<QString, QString>> extraColumns(bool on, const QList<QPair<QString, QString>>& grid);
+
+// The column groups the tables share, each column after a separator (sep):
+// the picture columns: the exported images' column for local pictures, else the address list and
+// the first picture;
+QString pictureHeaders(bool local, const QString& sep);
+// the four price columns, named by the table's options, and their cells of an article's price row;
+QString priceHeaders(const QString& start, const QString& reserve, const QString& buyItNow, const QString& quantity,
+                     const QString& sep);
+QString priceCells(const DataArticle& d, int separatorIndex, const QString& sep);
+// the extra grid's columns (see extraColumns()) and their values, quoted.
+QString extraHeaders(bool on, const QList<QPair<QString, QString>>& grid, const QString& sep);
+QString extraCells(bool on, const QList<QPair<QString, QString>>& grid, const QString& sep);
+
+// The most vehicles an article lists: Edit90, 100 when it is no integer.
+int vehicleCap(const QString& edit90);
 
 } // namespace EbayPartTables

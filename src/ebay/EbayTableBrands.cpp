@@ -4,36 +4,14 @@
 #include "catalogue/CatalogueRow.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayTableFile.h"
+#include "export/SupplierAddressFields.h"
 
 #include <QStringList>
 
 using EbayTableFile::textCell;
 
 namespace {
-
-struct AddressField {
-    const char* column;
-    const char* name;
-};
-
-// clang-format off
-const AddressField Fields[] = {
-    {"SAD_NAME1", "Surname"},
-    {"SAD_NAME2", "Additional name"},
-    {"SAD_STREET1", "Street1"},
-    {"SAD_STREET2", "Street2"},
-    {"SAD_POB", "P.O.Box"},
-    {"SAD_POSTAL_CODE_PLACE", "Post code(City)"},
-    {"SAD_POSTAL_CODE_POB", "Zip code(P.O.Box)"},
-    {"SAD_CITY1", "City1"},
-    {"SAD_CITY2", "City2"},
-    {"SAD_TEL", "Contact phone"},
-    {"SAD_FAX", "Fax"},
-    {"SAD_EMAIL", "Email"},
-    {"SAD_WEB", "WEB page"},
-};
-// clang-format on
-
+const auto& Fields = SupplierAddressFields;
 } // namespace
 
 namespace EbayTableBrands {
@@ -86,7 +64,7 @@ void row(const EbayBrandsOptions& o, const CatalogueRow& r, EbayTableLines& line
             const QString value = a.text(i);
             if (value.trimmed().isEmpty())
                 continue;
-            lines.write(start + sep + u'"' + QString::fromLatin1(Fields[i].name) + u'"' + sep + textCell(value));
+            lines.write(start + sep + u'"' + QString::fromLatin1(Fields[i].english) + u'"' + sep + textCell(value));
         }
         return;
     }
@@ -95,7 +73,7 @@ void row(const EbayBrandsOptions& o, const CatalogueRow& r, EbayTableLines& line
     for (int i = 1; i < int(std::size(Fields)); ++i) {
         const QString value = a.text(i);
         if (!value.trimmed().isEmpty())
-            cell += lineSeparator + QString::fromLatin1(Fields[i].name) + o.nameValueSeparator + value;
+            cell += lineSeparator + QString::fromLatin1(Fields[i].english) + o.nameValueSeparator + value;
     }
     lines.write(start + sep + textCell(cell));
 }

@@ -210,10 +210,6 @@ QString pictureCells(const EbayGroupOptions& o, qint64 supId, qint64 artId, Ebay
 
 namespace EbayTableGroupData {
 
-int vehicleCap(const QString& edit90) {
-    return parseInteger(edit90).value_or(100);
-}
-
 QString header(const EbayGroupOptions& o, const QString& sep) {
     QString h = o.skuHeader;
     auto add = [&](bool on, const QString& name) {
@@ -229,18 +225,13 @@ QString header(const EbayGroupOptions& o, const QString& sep) {
     add(true, o.titleHeader);
     add(o.description, o.descriptionHeader);
     add(o.specifics, o.specificsHeader);
-    if (o.pictures && o.images.local)
-        add(true, QStringLiteral("Item.ExportedImages"));
-    else if (o.pictures)
-        h += sep + QStringLiteral("PicURL") + sep + QStringLiteral("PhotoOneURL");
+    if (o.pictures)
+        h += EbayPartTables::pictureHeaders(o.images.local, sep);
     add(o.cars, o.fitmentsHeader);
-    add(o.prices, o.startPriceHeader);
-    add(o.prices, o.reservePriceHeader);
-    add(o.prices, o.buyItNowHeader);
-    add(o.prices, o.quantityHeader);
-    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
-        add(true, column.first);
-    return h;
+    if (o.prices)
+        h += EbayPartTables::priceHeaders(o.startPriceHeader, o.reservePriceHeader, o.buyItNowHeader, o.quantityHeader,
+                                          sep);
+    return h + EbayPartTables::extraHeaders(o.additionalColumns, o.extraColumns, sep);
 }
 
 QString query(const EbayGroupOptions& o, const EbayBrand& brand) {
@@ -315,12 +306,9 @@ EbayAfterRow row(const EbayGroupOptions& o, EbayVehicleWindow& vehicles, const C
     text(p.afterTitle, o.specifics, d.ItemSpecifics);
     if (o.pictures)
         p.afterTitle += sep + pictureCells(o, supId, artId, s, sep);
-    bare(p.tail, o.prices, EbayPartTables::priceText(d.StartPrice, o.priceSeparatorIndex));
-    bare(p.tail, o.prices, EbayPartTables::priceText(d.ReservePrice, o.priceSeparatorIndex));
-    bare(p.tail, o.prices, EbayPartTables::priceText(d.BuyItNowPrice, o.priceSeparatorIndex));
-    bare(p.tail, o.prices, QString::number(d.Quantity));
-    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
-        text(p.tail, true, column.second);
+    if (o.prices)
+        p.tail += EbayPartTables::priceCells(d, o.priceSeparatorIndex, sep);
+    p.tail += EbayPartTables::extraCells(o.additionalColumns, o.extraColumns, sep);
 
     if (!o.cars) {
         writeRow(o, p, p.title, {}, lines);
@@ -331,7 +319,7 @@ EbayAfterRow row(const EbayGroupOptions& o, EbayVehicleWindow& vehicles, const C
     QList<EbayVehicleLink> links;
     QStringList kTypes;
     {
-        const int cap = vehicleCap(o.cap);
+        const int cap = EbayPartTables::vehicleCap(o.cap);
         for (const EbayVehicleLink& link : vehicles.links(artId)) {
             if (s.filters.kType.high() > 0 && !s.filters.kType.passes(link.typId))
                 continue;

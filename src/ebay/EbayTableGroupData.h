@@ -90,7 +90,6 @@ namespace EbayTableGroupData {
 inline constexpr char Stem[] = "TableDataGroupForEBAY[TurboLister]";
 
 // The vehicle maximum: Edit90, 100 when it is no integer.
-int vehicleCap(const QString& edit90);
 QString header(const EbayGroupOptions& o, const QString& separator);
 QString query(const EbayGroupOptions& o, const EbayBrand& brand);
 // The model query of an article's listed vehicles (a row per vehicle model).

@@ -216,11 +216,7 @@ QString header(const EbayImagesOptions& o, const QString& sep) {
     add(a.imagesBrand, o.brandHeader);
     add(a.imagesTradeNumber, o.tradeNumberHeader);
     add(a.imagesEan, o.eanHeader);
-    if (o.local)
-        add(true, QStringLiteral("Item.ExportedImages"));
-    else
-        h += sep + QStringLiteral("PicURL") + sep + QStringLiteral("PhotoOneURL");
-    return h;
+    return h + EbayPartTables::pictureHeaders(o.local, sep);
 }
 
 QString query(const EbayImagesOptions& o, const EbayBrand& brand) {

@@ -78,13 +78,10 @@ QString header(const EbayPartsOptions& o, const QString& sep) {
     add(true, o.titleHeader);
     add(a.description, o.descriptionHeader);
     add(a.itemSpecifics, o.specificsHeader);
-    add(o.prices, o.startPriceHeader);
-    add(o.prices, o.reservePriceHeader);
-    add(o.prices, o.buyItNowHeader);
-    add(o.prices, o.quantityHeader);
-    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
-        add(true, column.first);
-    return h;
+    if (o.prices)
+        h += EbayPartTables::priceHeaders(o.startPriceHeader, o.reservePriceHeader, o.buyItNowHeader, o.quantityHeader,
+                                          sep);
+    return h + EbayPartTables::extraHeaders(o.additionalColumns, o.extraColumns, sep);
 }
 
 QString query(const EbayPartsOptions& o, const EbayBrand& brand) {
@@ -127,13 +124,9 @@ QString line(const EbayPartsOptions& o, const DataArticle& d, qint64 itemId, con
     text(true, EbayTitle::compose(o.title, d));
     text(a.description, d.Description);
     text(a.itemSpecifics, d.ItemSpecifics);
-    bare(o.prices, EbayPartTables::priceText(d.StartPrice, o.priceSeparatorIndex));
-    bare(o.prices, EbayPartTables::priceText(d.ReservePrice, o.priceSeparatorIndex));
-    bare(o.prices, EbayPartTables::priceText(d.BuyItNowPrice, o.priceSeparatorIndex));
-    bare(o.prices, QString::number(d.Quantity));
-    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
-        text(true, column.second);
-    return l;
+    if (o.prices)
+        l += EbayPartTables::priceCells(d, o.priceSeparatorIndex, sep);
+    return l + EbayPartTables::extraCells(o.additionalColumns, o.extraColumns, sep);
 }
 
 EbayAfterRow row(const EbayPartsOptions& o, const CatalogueRow& r, EbayTableLines& lines) {

@@ -122,7 +122,7 @@ QString partsBlock(const EbayUsedPartsOptions& o, const DataArticle& d, const QS
 QList<EbayVehicleLink> vehicleList(const EbayUsedPartsOptions& o, const RunState& state, qint64 artId,
                         const EbayIdFilter& kTypes) {
     QList<EbayVehicleLink> list;
-    const int cap = EbayTableUsedParts::carCap(o.carCap);
+    const int cap = EbayPartTables::vehicleCap(o.carCap);
     for (const EbayVehicleLink& link : state.vehicles.links(artId)) {
         if (kTypes.high() > 0 && !kTypes.passes(link.typId))
             continue;
@@ -328,13 +328,9 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
     auto finish = [&](QString line, qint64 titleType) {
         if (o.prices) {
             s.records.CopyEbayPriceRow(artId);
-            const DataArticle& p = s.records.dataArticle();
-            line += sep + EbayPartTables::priceText(p.StartPrice, o.priceSeparatorIndex) + sep +
-                    EbayPartTables::priceText(p.ReservePrice, o.priceSeparatorIndex) + sep +
-                    EbayPartTables::priceText(p.BuyItNowPrice, o.priceSeparatorIndex) + sep + n(p.Quantity);
+            line += EbayPartTables::priceCells(s.records.dataArticle(), o.priceSeparatorIndex, sep);
         }
-        for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
-            line += sep + textCell(column.second);
+        line += EbayPartTables::extraCells(o.additionalColumns, o.extraColumns, sep);
         if (o.titleColumn() && o.titleModel && titleType != 0) {
             const DataCars& c = l.car(titleType);
             const QString quoted = QuoteTableText(title);
@@ -434,24 +430,14 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
 
 namespace EbayTableUsedParts {
 
-int carCap(const QString& edit90) {
-    return parseInteger(edit90).value_or(100);
-}
-
 QString header(const EbayUsedPartsOptions& o, const QString& sep) {
     QString h = o.skuHeader;
     auto add = [&](bool on, const QString& name) {
         if (on)
             h += sep + name;
     };
-    if (o.pictures) {
-        if (o.images.local) {
-            add(true, lat("Item.ExportedImages"));
-        } else {
-            add(true, lat("PicURL"));
-            add(true, lat("PhotoOneURL"));
-        }
-    }
+    if (o.pictures)
+        h += EbayPartTables::pictureHeaders(o.images.local, sep);
     add(o.itemId, o.itemIdHeader);
     add(o.brandId, o.brandIdHeader);
     add(o.article.usedPartsBrand, o.brandHeader);
@@ -481,12 +467,10 @@ QString header(const EbayUsedPartsOptions& o, const QString& sep) {
         add(true, o.fitmentsHeader);
         break;
     }
-    add(o.prices, o.startPriceHeader);
-    add(o.prices, o.reservePriceHeader);
-    add(o.prices, o.buyItNowHeader);
-    add(o.prices, o.quantityHeader);
-    for (const auto& column : EbayPartTables::extraColumns(o.additionalColumns, o.extraColumns))
-        add(true, column.first);
+    if (o.prices)
+        h += EbayPartTables::priceHeaders(o.startPriceHeader, o.reservePriceHeader, o.buyItNowHeader, o.quantityHeader,
+                                          sep);
+    h += EbayPartTables::extraHeaders(o.additionalColumns, o.extraColumns, sep);
     if (o.partsColumns) {
         const EbayArticleOptions& a = o.article;
         const EbayPartsOptions& p = o.parts;

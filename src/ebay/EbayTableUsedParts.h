@@ -104,8 +104,6 @@ struct EbayUsedPartsOptions {
 
 namespace EbayTableUsedParts {
 
-// The vehicle cap: Edit90, 100 when it is no integer.
-int carCap(const QString& edit90);
 QString header(const EbayUsedPartsOptions& o, const QString& separator);
 QString query(const EbayUsedPartsOptions& o, const EbayBrand& brand);
 // Runs the table (SpeedButton24).

@@ -326,7 +326,7 @@ void TestShopFiles::wholeRun() {
     ShopRunFixture f;
     writeBytes(f.path(QStringLiteral("stock.csv")), StockList);
     ShopFilesOptions o = pageDefaults();
-    o.priceLists = {f.path(QStringLiteral("missing.csv")), f.path(QStringLiteral("stock.csv"))};
+    o.priceListPaths = {f.path(QStringLiteral("missing.csv")), f.path(QStringLiteral("stock.csv"))};
     o.criteria = o.cross = true;
     o.originalNumbers = o.otherNumbers = true;
     o.html = false;
@@ -374,8 +374,8 @@ void TestShopFiles::stopInFirstList() {
     writeBytes(f.path(QStringLiteral("b.csv")), StockList);
     writeBytes(f.path(QStringLiteral("no-ids.csv")), "BRAND;NUMBER_PART;PRICE\r\nX;N;1\r\n");
     ShopFilesOptions o = pageDefaults();
-    o.priceLists = {f.path(QStringLiteral("no-ids.csv")), f.path(QStringLiteral("a.csv")),
-                    f.path(QStringLiteral("b.csv"))};
+    o.priceListPaths = {f.path(QStringLiteral("no-ids.csv")), f.path(QStringLiteral("a.csv")),
+                        f.path(QStringLiteral("b.csv"))};
     int rows = 0;
     f.t.run.onEvents = [&](FakeRunControl&) {
         if (f.t.progress.label(Progress::Label11) == QStringLiteral("3") && ++rows == 1)
@@ -401,7 +401,7 @@ void TestShopFiles::unreadableListEndsTheRun() {
     writeBytes(f.path(QStringLiteral("broken.xlsx")), QByteArray("PK\x03\x04", 4) + " not a zip");
     writeBytes(f.path(QStringLiteral("b.csv")), StockList);
     ShopFilesOptions o = pageDefaults();
-    o.priceLists = {f.path(QStringLiteral("broken.xlsx")), f.path(QStringLiteral("b.csv"))};
+    o.priceListPaths = {f.path(QStringLiteral("broken.xlsx")), f.path(QStringLiteral("b.csv"))};
     bool thrown = false;
     try {
         f.run(ShopFile::Update, o);
@@ -443,7 +443,7 @@ void TestShopFiles::matchedListFeedsTheShopFiles() {
     QVERIFY2(QFile::exists(matched), qPrintable(builderLog.join('\n')));
 
     ShopFilesOptions o = pageDefaults();
-    o.priceLists = {matched};
+    o.priceListPaths = {matched};
     f.run(ShopFile::Update, o);
     QCOMPARE(readBytes(b.outputFolder + QStringLiteral("updatepriceandquantyti_") + QFileInfo(matched).fileName()),
              QByteArray("MODEL;QUANTITY;PRICE\r\n\"VAG 1K0698151(w1)\";2;15,5\r\n"));
@@ -465,7 +465,7 @@ void TestShopFiles::realWorkbooks() {
     f.catalogue.exec("INSERT INTO TOF_ARTICLES VALUES (1003, '00123', 9102, NULL, 770001, ?)",
                      {DemoCatalogueFixture::Everywhere});
     ShopFilesOptions o = pageDefaults();
-    o.priceLists = {f.path(name)};
+    o.priceListPaths = {f.path(name)};
     f.run(ShopFile::Update, o);
     QCOMPARE(
         readBytes(f.path(QStringLiteral("updatepriceandquantyti_") + name)),

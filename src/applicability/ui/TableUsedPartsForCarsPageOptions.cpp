@@ -39,7 +39,7 @@ CarsForPartsOptions readCarsForPartsOptions(const TableUsedPartsForCarsPage& p) 
 ShopFilesOptions readShopFilesOptions(const TableUsedPartsForCarsPage& p) {
     ShopFilesOptions o;
     for (int i = 0; i < p.ListBox16->count(); ++i)
-        o.priceLists << p.ListBox16->item(i)->text();
+        o.priceListPaths << p.ListBox16->item(i)->text();
     o.columns.artId = p.Edit89->text();
     o.columns.quantity = p.Edit90->text();
     o.columns.price = p.Edit91->text();
@@ -107,6 +107,7 @@ UsedPartsForCarsOptions readUsedPartsForCarsOptions(const TableUsedPartsForCarsP
 
 OpenCartOptions readOpenCartOptions(const TableUsedPartsForCarsPage& p) {
     OpenCartOptions o;
+    static_cast<ShopFilesOptions&>(o) = readShopFilesOptions(p);
     o.byCar = p.RadioButton7->isChecked();
     o.shop = p.CheckBox126->isChecked();
     o.rowsPerPart = p.Edit11->text();
@@ -122,48 +123,12 @@ OpenCartOptions readOpenCartOptions(const TableUsedPartsForCarsPage& p) {
     o.genericArticles = SelectionList::selectionItems(p.TntCheckListBox19);
     o.onlyGenericArticles = p.CheckBox70->isChecked();
     o.carInfo = p.CheckBox12->isChecked();
-    o.criteria = p.CheckBox13->isChecked();
     o.terms = p.CheckBox50->isChecked();
-    o.cross = p.CheckBox14->isChecked();
-    o.tradeNumbers = p.CheckBox15->isChecked();
-    o.originalNumbers = p.CheckBox16->isChecked();
-    o.otherNumbers = p.CheckBox17->isChecked();
     o.cataloguePrice = p.CheckBox175->isChecked();
-    o.sku = p.CheckBox128->isChecked();
     o.separator = p.Edit70->text();
     o.assemblyGroup = p.CheckBox168->isChecked();
-    o.nameWithCode = p.CheckBox144->isChecked();
-    o.image = p.CheckBox130->isChecked();
-    o.picture.root = p.Edit71->text();
-    o.picture.brandFolder = p.CheckBox129->isChecked();
-    o.picture.name = p.RadioButton40->isChecked()   ? ShopCells::PictureName::Hex
-                     : p.RadioButton39->isChecked() ? ShopCells::PictureName::Number
-                     : p.RadioButton44->isChecked() ? ShopCells::PictureName::ArtId
-                                                    : ShopCells::PictureName::None;
-    o.picture.extension = p.Edit75->text();
-    o.html = p.CheckBox141->isChecked();
-    o.criteriaHeading = p.Edit81->text();
     o.termsHeading = p.Edit82->text();
-    o.crossHeading = p.Edit83->text();
-    o.ean = p.CheckBox145->isChecked();
-    o.status = p.CheckBox139->isChecked();
-    o.statusValue = p.Edit84->text();
     o.priceLists = p.CheckBox127->isChecked();
-    o.stockStatus = p.CheckBox146->isChecked();
-    o.stockStatusValue = p.Edit85->text();
-    o.subtract = p.CheckBox150->isChecked();
-    o.subtractValue = p.Edit86->text();
-    o.taxClass = p.CheckBox152->isChecked();
-    o.taxClassValue = p.Edit88->text();
-    for (int i = 0; i < p.ListBox16->count(); ++i)
-        o.priceListPaths << p.ListBox16->item(i)->text();
-    o.columns.artId = p.Edit89->text();
-    o.columns.quantity = p.Edit90->text();
-    o.columns.price = p.Edit91->text();
-    o.columns.relatedArtId = p.Edit94->text();
-    o.columns.brand = p.Edit93->text();
-    o.columns.numberPart = p.Edit95->text();
-    o.columns.location = p.Edit103->text();
     return o;
 }
 

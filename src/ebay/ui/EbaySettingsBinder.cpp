@@ -1,5 +1,6 @@
 #include "ebay/ui/EbaySettingsBinder.h"
 
+#include "common/ui/ControlText.h"
 #include "common/ui/RadioSet.h"
 #include "ebay/EbayReferenceData.h"
 #include "ebay/ui/EbayControls.h"
@@ -20,29 +21,18 @@ QString s(const char* text) {
     return QString::fromLatin1(text);
 }
 
+const char* const Binder = "eBay settings";
+
 void setText(QWidget* w, const QString& value) {
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(value);
-    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
-        c->setEditText(value);
-    else
-        qWarning("eBay settings: %s holds no text", qPrintable(w->objectName()));
+    ControlText::set(w, value, Binder);
 }
 
 QString textOf(const QWidget* w) {
-    if (auto* e = qobject_cast<const QLineEdit*>(w))
-        return e->text();
-    if (auto* c = qobject_cast<const QComboBox*>(w))
-        return c->currentText();
-    qWarning("eBay settings: %s holds no text", qPrintable(w->objectName()));
-    return {};
+    return ControlText::of(w, Binder);
 }
 
 template <class T> T* as(QWidget* w, const char* name) {
-    T* t = qobject_cast<T*>(w);
-    if (w && !t)
-        qWarning("eBay settings: %s is not of the expected kind", name);
-    return t;
+    return ControlText::as<T>(w, name, Binder);
 }
 
 QString item(const Key& k, int i) {

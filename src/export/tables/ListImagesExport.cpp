@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
+#include "export/PictureQuery.h"
 #include "export/PictureSaver.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFileRun.h"
@@ -33,19 +34,10 @@ QString listImagesBrandQuery(int country, qint64 artId) {
 
 QString listImagesQuery(const ListImagesOptions& o, int country, qint64 artId) {
     const QString c = QString::number(country);
-    QStringList q{QStringLiteral("SELECT  DISTINCT "),
-                  QStringLiteral("    TOF_GRAPHICS.GRA_TAB_NR  AS  NUMBERTABLE, "),
-                  QStringLiteral("    TOF_GRAPHICS.GRA_GRD_ID  AS  GRD_ID, "),
-                  QStringLiteral("    TOF_DOC_TYPES.DOC_EXTENSION  AS  EXT, "),
-                  QStringLiteral("    TOF_ARTICLES.ART_ARTICLE_NR  AS  KODZAP, "),
-                  QStringLiteral("    TOF_ARTICLES.ART_ID  AS  ART_ID  "),
-                  QStringLiteral("FROM  TOF_GRAPHICS  JOIN  TOF_LINK_GRA_ART  ON "
-                                 "(TOF_GRAPHICS.GRA_ID=TOF_LINK_GRA_ART.LGA_GRA_ID)"),
-                  QStringLiteral("      JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_LINK_GRA_ART.LGA_ART_ID)"),
-                  QStringLiteral("      JOIN TOF_DOC_TYPES ON (TOF_DOC_TYPES.DOC_TYPE=TOF_GRAPHICS.GRA_DOC_TYPE)"),
-                  QStringLiteral("WHERE (TOF_LINK_GRA_ART.LGA_CTM SUBRANGE(") + c +
-                      QStringLiteral(" CAST INTEGER) =1)"),
-                  QStringLiteral("   AND (UPPER(TOF_DOC_TYPES.DOC_EXTENSION)<>'PDF')")};
+    QStringList q{QStringLiteral("SELECT  DISTINCT ")};
+    q << PictureQuery::pictureColumns() << PictureQuery::sources()
+      << QStringLiteral("WHERE (TOF_LINK_GRA_ART.LGA_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)")
+      << QStringLiteral("   AND (UPPER(TOF_DOC_TYPES.DOC_EXTENSION)<>'PDF')");
     if (o.countryOnly)
         q << QStringLiteral("      AND (TOF_ARTICLES.ART_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1)");
     q << QStringLiteral("      AND (TOF_LINK_GRA_ART.LGA_ART_ID=") + QString::number(artId) + QLatin1Char(')')

@@ -2,6 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "export/ImageFiles.h"
+#include "export/ShopColumns.h"
 #include "export/TextCell.h"
 #include "export/tables/MainTableParts.h"
 #include "platform/AnsiCodec.h"
@@ -52,18 +53,7 @@ QByteArray plainLines(const QByteArray& text) {
 } // namespace
 
 QByteArray shopPartsHeader(const ShopPartsOptions& o) {
-    QByteArray h;
-    if (o.withSku)
-        h += "SKU;";
-    h += "MANUFACTURER;MODEL;NAME;";
-    if (o.withImage)
-        h += "IMAGE;";
-    h += "DESCRIPTION;";
-    if (o.withUpc)
-        h += "UPC;";
-    if (o.withStatus)
-        h += "STATUS;";
-    return h + "META_KEYWORD;PRODUCT_TAGS;DATA_AVAILABLE";
+    return shopProductColumns(o.withSku, o.withImage, o.withUpc, o.withStatus);
 }
 
 QByteArray shopPictureUrl(const ShopPartsOptions& o, const PartsArticle& a) {

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueRow.h"
 #include "export/LabelledValueText.h"
+#include "export/SupplierAddressFields.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/TableExport.h"
@@ -10,30 +11,6 @@
 #include "run/ExportError.h"
 
 namespace {
-
-struct SupplierField {
-    const char* alias;
-    const char* english;
-    const char* russian; // UTF-8
-};
-
-// clang-format off
-const SupplierField SupplierFields[] = {
-    {"_SAD_NAME1",             "Surname[=>]",             "Расширеное название[=>]"},
-    {"_SAD_NAME2",             "Additional name[=>]",     "Дополнительное название[=>]"},
-    {"_SAD_STREET1",           "Street1[=>]",             "Адресс1[=>]"},
-    {"_SAD_STREET2",           "Street2[=>]",             "Адресс2[=>]"},
-    {"_SAD_POB",               "P.O.Box[=>]",             "Почтовый ящик[=>]"},
-    {"_SAD_POSTAL_CODE_PLACE", "Post code(City)[=>]",     "Индекс(город)[=>]"},
-    {"_SAD_POSTAL_CODE_POB",   "Zip code(P.O.Box)[=>]",   "Индекс(почтовый ящик)[=>]"},
-    {"_SAD_CITY1",             "City1[=>]",               "Город1[=>]"},
-    {"_SAD_CITY2",             "City2[=>]",               "Город2[=>]"},
-    {"_SAD_TEL",               "Contact phone[=>]",       "Контактный телефонн[=>]"},
-    {"_SAD_FAX",               "Fax[=>]",                 "Fax[=>]"},
-    {"_SAD_EMAIL",             "Email[=>]",               "Email[=>]"},
-    {"_SAD_WEB",               "WEB page[=>]",            "WEB страница[=>]"},
-};
-// clang-format on
 
 // An integer field: NULL reads as 0, other text that is no integer fails the row.
 qint64 integerField(const CatalogueRow& row, QByteArrayView name) {
@@ -91,10 +68,11 @@ QString supplierDataText(WindowLanguage language, const std::function<QString(co
                          const std::function<void(const std::exception&)>& onFailure) {
     LabelledValueText text;
     try {
-        for (const SupplierField& f : SupplierFields) {
+        for (const SupplierAddressField& f : SupplierAddressFields) {
             const QString label =
                 language == WindowLanguage::English ? QString::fromLatin1(f.english) : QString::fromUtf8(f.russian);
-            text.addUnlessBlank(label, readField(QString::fromLatin1(f.alias)));
+            // The query names each column "_" + its name.
+            text.addUnlessBlank(label + QStringLiteral("[=>]"), readField(u'_' + QString::fromLatin1(f.column)));
         }
     } catch (const std::exception& e) {
         onFailure(e);

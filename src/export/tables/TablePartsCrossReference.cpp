@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/SearchGroupJoins.h"
 #include "export/CellBytes.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/TableExport.h"
@@ -111,8 +112,7 @@ QString crossReferenceQuery(const CrossReferenceOptions& o, int country, int lan
         if (!o.partName)
             q << QStringLiteral("    LEFT  JOIN TOF_ARTICLES ON (TOF_ART_LOOKUP.ARL_ART_ID=TOF_ARTICLES.ART_ID)");
         q << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_LINK_ART.LA_ART_ID=TOF_ART_LOOKUP.ARL_ART_ID)")
-          << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
-          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+          << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_ART.LA_GA_ID"));
         if (partsGroups.applies)
             q << linkArtGa;
     } else if (brands.applies) {

@@ -1,6 +1,7 @@
 #include "export/tables/TableSpecificationsParts.h"
 
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/SearchGroupJoins.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/TableExport.h"
@@ -73,8 +74,7 @@ QString specificationsQuery(const SpecificationsOptions& o, int country, qint64 
     if (groups.applies) {
         q << QStringLiteral("    LEFT  JOIN TOF_ARTICLES ON (TOF_ARTICLES.ART_ID=TOF_ARTICLE_LISTS.ALI_ART_ID)")
           << QStringLiteral("      JOIN TOF_LINK_ART ON (TOF_LINK_ART.LA_ART_ID=TOF_ARTICLE_LISTS.ALI_ART_ID)")
-          << QStringLiteral("      JOIN TOF_LINK_GA_STR ON (TOF_LINK_GA_STR.LGS_GA_ID=TOF_LINK_ART.LA_GA_ID)")
-          << QStringLiteral("      JOIN TOF_SEARCH_TREE ON (TOF_SEARCH_TREE.STR_ID=TOF_LINK_GA_STR.LGS_STR_ID)");
+          << CatalogueSql::SearchGroupJoins(QStringLiteral("TOF_LINK_ART.LA_GA_ID"));
         if (partsGroups.applies)
             q << linkArtGa;
     } else if (brands.applies) {

@@ -21,6 +21,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/SaveFile.h"
+#include "platform/WorkingSet.h"
 #include "run/ExportLog.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
@@ -45,24 +46,6 @@ QString dataAccessVersion(CatalogueSession& catalogue) {
     } catch (...) {
         return QStringLiteral("undefined version");
     }
-}
-
-// The working set of this process in KB (VmRSS), nothing when the counters cannot be read.
-std::optional<qint64> workingSetKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (!line.startsWith("VmRSS:"))
-            continue;
-        const QList<QByteArray> parts = line.mid(6).simplified().split(' ');
-        bool ok = false;
-        const qint64 kb = parts.value(0).toLongLong(&ok);
-        if (ok && parts.value(1) == "kB")
-            return kb;
-        return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 QString startFolderOf(const QString& path) {

@@ -4,6 +4,7 @@
 
 #include "catalogue/CatalogueSession.h"
 #include "common/SettingsKeys.h"
+#include "common/ui/ControlText.h"
 #include "common/ui/RadioSet.h"
 #include "platform/IniFile.h"
 
@@ -25,37 +26,20 @@ QString s(const char* text) {
     return QString::fromLatin1(text);
 }
 
+const char* const Binder = "settings";
+
 void setText(QWidget* w, const QString& value) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setText(value);
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        const int i = c->findText(value);
-        if (i >= 0)
-            c->setCurrentIndex(i);
-        if (c->isEditable())
-            c->setEditText(value);
-    } else {
-        qWarning("settings: %s holds no text", qPrintable(w->objectName()));
-    }
+    ControlText::set(w, value, Binder);
 }
 
 QString textOf(const QWidget* w) {
-    if (auto* e = qobject_cast<const QLineEdit*>(w))
-        return e->text();
-    if (auto* c = qobject_cast<const QComboBox*>(w))
-        return c->currentText();
-    qWarning("settings: %s holds no text", qPrintable(w->objectName()));
-    return {};
+    return ControlText::of(w, Binder);
 }
 
 using Find = std::function<QWidget*(const char*)>;
 
 template <class T> T* as(const Find& find, const char* name) {
-    QWidget* w = find(name);
-    T* t = qobject_cast<T*>(w);
-    if (w && !t)
-        qWarning("settings: %s is not of the expected kind", name);
-    return t;
+    return ControlText::as<T>(find(name), name, Binder);
 }
 
 // Couplings the start applies right after reading the key named.

@@ -8,6 +8,7 @@
 #include "platform/RunGuard.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
+#include "platform/WorkingSet.h"
 #include "run/Clock.h"
 #include "run/ExportLog.h"
 #include "run/FileOps.h"
@@ -60,22 +61,6 @@ SitePageKindOptions kindOf(const QLineEdit* name, const QListWidget* css, const 
     k.keywordsOwnText = own->isChecked();
     k.keywordsText = text->text();
     return k;
-}
-
-// The working set of this process in KB (VmRSS); nothing when the counters cannot be read.
-std::optional<qint64> workingSetKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (!line.startsWith("VmRSS:"))
-            continue;
-        const QList<QByteArray> parts = line.mid(6).simplified().split(' ');
-        bool ok = false;
-        const qint64 kb = parts.value(0).toLongLong(&ok);
-        return ok ? std::optional<qint64>(kb) : std::nullopt;
-    }
-    return std::nullopt;
 }
 
 // The run window and the main window as the build sees them.
