@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.20)
 # 2. No file outside a ui/ folder includes a header from one, even one free of widgets: window code
 #    stays on its side. (A core file that includes a widget header does not compile, and one that
 #    calls window code does not link: the libraries are built that way.)
-set(order platform common catalogue selection export sqltools applicability additional site ebay main app)
+set(order platform common catalogue selection run export sqltools applicability additional site ebay main app)
 
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 set(failures "")

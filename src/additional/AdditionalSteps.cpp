@@ -5,9 +5,9 @@
 #include "catalogue/CatalogueSql.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/RunControl.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
+#include "run/RunControl.h"
 
 namespace {
 const QString CR = QStringLiteral("\r");

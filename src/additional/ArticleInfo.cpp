@@ -3,8 +3,8 @@
 #include "additional/AdditionalRows.h"
 #include "catalogue/CatalogueRow.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/IdFilter.h"
+#include "run/ExportError.h"
+#include "run/IdFilter.h"
 
 #include <QStringList>
 

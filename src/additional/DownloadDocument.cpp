@@ -1,13 +1,13 @@
 #include "additional/DownloadDocument.h"
 
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/RunControl.h"
 #include "platform/HttpFetch.h"
 #include "platform/PartFiles.h"
 #include "platform/Prompter.h"
+#include "run/Clock.h"
+#include "run/ExportLog.h"
+#include "run/FileOps.h"
+#include "run/RunControl.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -5,16 +5,16 @@
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
 #include "export/ImageFiles.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
 #include "export/engine/ExportFileRun.h"
-#include "export/engine/ExportLog.h"
 #include "export/engine/ExportPrompts.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
 #include "platform/Prompter.h"
+#include "run/Clock.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #include <QDir>
 #include <QFileInfo>

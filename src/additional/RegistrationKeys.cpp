@@ -5,13 +5,13 @@
 #include "additional/AdditionalSteps.h"
 #include "catalogue/CatalogueRow.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 namespace {
 QString keyTag(RegistrationKey key) {

@@ -1,7 +1,7 @@
 #include "additional/SupersededArticles.h"
 
 #include "catalogue/CatalogueRow.h"
-#include "export/engine/IdFilter.h"
+#include "run/IdFilter.h"
 
 QString supersededQuery(const BrandListOptions& o, qint64 supId) {
     const QString country = QString::number(o.country);

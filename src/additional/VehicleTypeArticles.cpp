@@ -5,13 +5,13 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
 #include "platform/ProgramFolder.h"
+#include "run/ExportError.h"
+#include "run/ExportText.h"
+#include "run/FileOps.h"
+#include "run/IdFilter.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #include <QFile>
 

@@ -5,8 +5,8 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/IdFilter.h"
 #include "platform/AnsiCodec.h"
+#include "run/IdFilter.h"
 
 QByteArray typSrtHeader(bool withTexts) {
     return withTexts

@@ -7,11 +7,12 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
-#include "export/engine/OutputFile.h"
-#include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Prompter.h"
 #include "platform/SaveFile.h"
+#include "run/OutputFile.h"
+#include "run/RunControl.h"
+#include "run/StopQuestion.h"
 
 #include <QFileInfo>
 
@@ -230,16 +231,8 @@ ArticleIdListBuilder::Match ArticleIdListBuilder::search(int row, const QString&
 }
 
 bool ArticleIdListBuilder::askStop() {
-    if (!m_s.run.stopRequested())
-        return false;
-    const QString question = m_s.language == WindowLanguage::Russian
-                                 ? QStringLiteral("Остановить процесс создания файлов (все преждеимпортированные "
-                                                  "данные будут сохранены) ?")
-                                 : QStringLiteral("Stop the create files (all first exported data will be saved) ?");
-    if (m_s.prompter.askYesNo(question))
-        return true;
-    m_s.run.setStopRequested(false);
-    return false;
+    return AskStopRun(m_s.prompter, StopAsker::ArticleIdList, m_s.language, m_s.run.stopRequested(),
+                      [this] { m_s.run.setStopRequested(false); });
 }
 
 void ArticleIdListBuilder::create(CatalogueConnection& connection) {

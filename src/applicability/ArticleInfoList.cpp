@@ -4,9 +4,9 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
+#include "run/ExportError.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
 
 #include <QStringList>
 

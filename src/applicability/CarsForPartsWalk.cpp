@@ -4,12 +4,12 @@
 #include "applicability/CarsForPartsLookups.h"
 #include "applicability/NormaliseCode.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/RunControl.h"
+#include "run/Clock.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
+#include "run/RunControl.h"
 
 namespace {
 const QString Dashes = QStringLiteral("--------------------------------------");

@@ -1,9 +1,9 @@
 #include "applicability/PriceListTable.h"
 
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/RunControl.h"
 #include "platform/Prompter.h"
+#include "run/ExportLog.h"
+#include "run/RunControl.h"
 
 void PriceListTable::merge(const PriceListRow& row) {
     const int a = row.ArtId, r = row.RelatedArtId;

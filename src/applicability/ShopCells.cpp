@@ -3,8 +3,8 @@
 #include "common/TextHelpers.h"
 #include "export/ImageFiles.h"
 #include "export/TextCell.h"
-#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
+#include "run/ExportText.h"
 
 namespace ShopCells {
 

@@ -7,18 +7,18 @@
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
 #include "export/TextCell.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
 #include "platform/AnsiCodec.h"
 #include "platform/PartFiles.h"
 #include "platform/Prompter.h"
+#include "run/Clock.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/FileOps.h"
+#include "run/IdFilter.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #include <QFileInfo>
 
@@ -366,7 +366,7 @@ void ShopFilesRun::run(ShopFile file, const ShopFilesOptions& o) {
     m_cursor = shopCursor(m_ctx);
     m_ctx.progress.setLabel(Progress::Label16, QStringLiteral("-"));
     m_ctx.progress.setLabel(Progress::Label13, QStringLiteral("-"));
-    GetLengthTable_ART_ID(m_ctx, m_s.exportCountryId, m_s.rangeQuery);
+    GetLengthTable_ART_ID({m_ctx.log, m_ctx.clock, m_ctx.run, m_ctx.ids}, m_s.exportCountryId, m_s.rangeQuery);
     for (const QString& path : o.priceLists) {
         if (!QFileInfo(path).isFile())
             continue;

@@ -2,7 +2,7 @@
 
 #include "applicability/PriceListColumns.h"
 #include "applicability/ShopCells.h"
-#include "export/engine/IdRangeLoader.h"
+#include "run/IdRangeLoader.h"
 
 #include <QByteArray>
 #include <QDate>

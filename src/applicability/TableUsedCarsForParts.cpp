@@ -5,14 +5,14 @@
 #include "applicability/TableUsedCarsForPartsCrm2.h"
 #include "common/TextHelpers.h"
 #include "export/ArticleTexts.h"
-#include "export/CellLook.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
 #include "export/engine/ExportRun.h"
-#include "export/engine/ExportText.h"
 #include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
+#include "run/CellLook.h"
+#include "run/ExportError.h"
+#include "run/ExportText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "export/ArticleTexts.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "applicability/TableUsedCarsForParts.h"
 #include "common/TextHelpers.h"
 #include "export/ArticleTexts.h"
-#include "export/CellLook.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportText.h"
+#include "run/CellLook.h"
+#include "run/ExportText.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "export/VehicleTypeTechInfo.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayPrices.h"
 #include "ebay/EbayReferenceWorkbooks.h"
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 #include "site/SiteFiles.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 
 #include <QHash>
 

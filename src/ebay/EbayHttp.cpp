@@ -1,8 +1,8 @@
 #include "ebay/EbayHttp.h"
 
-#include "export/engine/FileOps.h"
-#include "export/engine/OutputFile.h"
 #include "platform/HttpFetch.h"
+#include "run/FileOps.h"
+#include "run/OutputFile.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

@@ -3,12 +3,8 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "ebay/EbayLog.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportText.h"
-#include "platform/AnsiCodec.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "run/ExportText.h"
+#include "run/IdListFile.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,8 +24,7 @@ void EbayIdFilter::load(const Kind& kind, bool use, const QString& path, Catalog
     clear();
     if (!use)
         return;
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
+    if (!IdListFile::exists(path)) {
         log.append(
             EbayLog::stamped(clock, QString::fromLatin1(kind.logSubject) + path + QStringLiteral("] not found !")));
         return;
@@ -45,24 +40,12 @@ void EbayIdFilter::load(const Kind& kind, bool use, const QString& path, Catalog
     if (m_high == 0)
         return;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ExportError(QStringLiteral("EInOutError"),
-                          QStringLiteral("Cannot open file \"") + path + QStringLiteral("\". ") + file.errorString());
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const std::optional<qint64> id = parseInteger64(fromAnsi(line));
-        if (!id || *id < 0 || *id > m_high)
-            continue;
-        m_listed.push_back(*id);
-    }
-    if (file.error() != QFileDevice::NoError)
-        throw ExportError(QStringLiteral("EInOutError"),
-                          QStringLiteral("Cannot read file \"") + path + QStringLiteral("\". ") + file.errorString());
+    IdListFile::read(path, [this](qint64 id) {
+        if (id < 0 || id > m_high)
+            return false;
+        m_listed.push_back(id);
+        return true;
+    });
     std::sort(m_listed.begin(), m_listed.end());
     m_listed.erase(std::unique(m_listed.begin(), m_listed.end()), m_listed.end());
     if (m_listed.empty()) {

@@ -6,8 +6,8 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTablePartImages.h"
-#include "export/engine/FileOps.h"
 #include "platform/ProgramFolder.h"
+#include "run/FileOps.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 #include "ebay/EbayLog.h"
 
-#include "export/engine/Clock.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SaveFile.h"
+#include "run/Clock.h"
 
 
 QString EbayLog::stamped(const Clock& clock, const QString& message) {

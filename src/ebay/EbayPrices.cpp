@@ -7,7 +7,7 @@
 #include "common/TextHelpers.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -2,8 +2,8 @@
 
 #include "applicability/PriceListWorkbook.h"
 #include "ebay/EbayLog.h"
-#include "export/engine/Clock.h"
-#include "export/engine/ExportText.h"
+#include "run/Clock.h"
+#include "run/ExportText.h"
 
 #include <QFileInfo>
 

@@ -4,8 +4,8 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
-#include "export/engine/Clock.h"
-#include "export/engine/ExportText.h"
+#include "run/Clock.h"
+#include "run/ExportText.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "ebay/EbayTableFile.h"
 
-#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
+#include "run/ExportText.h"
 
 namespace EbayTableFile {
 

@@ -7,7 +7,7 @@
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
 #include "ebay/EbayVehicleWindow.h"
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 #include "site/SiteFiles.h"
 
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 #include "ebay/EbayLog.h"
 #include "ebay/EbayPrices.h"
 #include "ebay/EbayTableFile.h"
-#include "export/engine/ExportText.h"
 #include "platform/ProgramFolder.h"
+#include "run/ExportText.h"
 
 #include <QDateTime>
 #include <QDir>

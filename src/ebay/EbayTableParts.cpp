@@ -4,7 +4,7 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 
 using EbayTableFile::textCell;
 

@@ -6,12 +6,13 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/OutputFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
+#include "run/ExportError.h"
+#include "run/FileOps.h"
+#include "run/OutputFile.h"
+#include "run/StopQuestion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -356,12 +357,8 @@ private:
 namespace EbayTableRun {
 
 bool AskStopTableRun(EbayRunServices& s) {
-    if (!s.display.stopRequested())
-        return false;
-    if (s.prompter.askYesNo(QStringLiteral("Stop the create files (all first imported data will be saved) ?")))
-        return true;
-    s.display.setStopRequested(false);
-    return false;
+    return AskStopRun(s.prompter, StopAsker::EbayTables, WindowLanguage::English, s.display.stopRequested(),
+                      [&s] { s.display.setStopRequested(false); });
 }
 
 EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRunServices& s) {

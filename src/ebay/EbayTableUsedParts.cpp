@@ -8,8 +8,8 @@
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
 #include "ebay/EbayVehicleWindow.h"
-#include "export/engine/ExportText.h"
 #include "platform/ProgramFolder.h"
+#include "run/ExportText.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -1,10 +1,10 @@
 #include "export/ImageFiles.h"
 
 #include "common/TextHelpers.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/FileOps.h"
 #include "platform/AnsiCodec.h"
 #include "platform/PartFiles.h"
+#include "run/ExportText.h"
+#include "run/FileOps.h"
 
 #include <QDir>
 #include <QFile>

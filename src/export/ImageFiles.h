@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/engine/OutputFile.h"
 #include "platform/WindowLanguage.h"
+#include "run/OutputFile.h"
 
 #include <QByteArray>
 #include <QString>

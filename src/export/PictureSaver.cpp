@@ -2,13 +2,13 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
 #include "export/engine/ExportFileRun.h"
-#include "export/engine/ExportLog.h"
 #include "export/engine/ExportPrompts.h"
-#include "export/engine/ExportText.h"
+#include "run/Clock.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
 
 #include <optional>
 

@@ -4,8 +4,8 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "export/TextCell.h"
-#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
+#include "run/ExportText.h"
 
 #include <QSet>
 

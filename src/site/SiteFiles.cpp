@@ -1,10 +1,10 @@
 #include "site/SiteFiles.h"
 
-#include "export/engine/Clock.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/OutputFile.h"
 #include "platform/PartFiles.h"
 #include "platform/Prompter.h"
+#include "run/Clock.h"
+#include "run/FileOps.h"
+#include "run/OutputFile.h"
 #include "site/SiteContext.h"
 #include "site/SiteLog.h"
 

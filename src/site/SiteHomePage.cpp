@@ -1,9 +1,9 @@
 #include "site/SiteHomePage.h"
 
-#include "export/engine/ExportText.h"
-#include "export/engine/OutputFile.h"
 #include "platform/Opener.h"
 #include "platform/Prompter.h"
+#include "run/ExportText.h"
+#include "run/OutputFile.h"
 #include "site/SiteContext.h"
 #include "site/SiteFiles.h"
 #include "site/SiteLog.h"

@@ -1,9 +1,11 @@
 #include "site/SiteRun.h"
 
-#include "export/engine/Clock.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
 #include "platform/Prompter.h"
+#include "run/Clock.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
+#include "run/IdListFile.h"
+#include "run/StopQuestion.h"
 #include "site/SiteBrandBuild.h"
 #include "site/SiteHomePage.h"
 #include "site/SiteLog.h"
@@ -30,38 +32,7 @@ bool anyTicked(const QList<SiteListItem>& items) {
 } // namespace
 
 bool loadSiteIdList(SiteContext& ctx, const QString& path, IdFilter& filter) {
-    const QString tag = QStringLiteral("[error:Error initializing the initial data] File [") + path;
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.exists() || !info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        ctx.log.append(tag + QStringLiteral("] not found"));
-        filter.reset();
-        return false;
-    }
-    filter.prepare(filter.max);
-    int lines = 0, valid = 0;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        ++lines;
-        const std::optional<int> id = parseInteger(QString::fromLatin1(line));
-        if (!id || *id < filter.min || *id > filter.max)
-            continue;
-        filter.mark(*id);
-        ++valid;
-    }
-    if (valid == 0) {
-        ctx.log.append(tag + QStringLiteral("] is malformed data"));
-        filter.reset();
-        return false;
-    }
-    ctx.log.append(QStringLiteral("[Initializing the initial data] File [") + path +
-                   QStringLiteral("] is successfully connected. The number of correct values [") +
-                   QString::number(valid) + QStringLiteral(" out of ") + QString::number(lines) + QLatin1Char(']'));
-    return true;
+    return IdListFile::load(path, filter, {[&ctx](const QString& line) { ctx.log.append(line); }, QString(), true});
 }
 
 SiteRun::SiteRun(SiteContext& ctx, SiteOptions options) : m_ctx(ctx), m_o(std::move(options)) {}
@@ -191,15 +162,9 @@ bool SiteRun::CheckSiteRunStep() {
     if (m_ctx.log.count() > m_rotateAbove)
         rotateLog();
     m_ctx.host.showWorkingSet();
-    if (m_ctx.host.stopFlag() == 1)
-        return false;
-    if (m_ctx.prompter.askYesNo(say(m_ctx,
-                                    "Остановить процесс создания файлов для интернет-магазина (все прежде "
-                                    "импортированные данные будут сохранены)  ?",
-                                    "Stop the create files for webshop (all first imported data will be saved) ?")))
-        return true;
-    m_ctx.host.setStopFlag(1);
-    return false;
+    // The flag holds 1 while the build runs without a stop request.
+    return AskStopRun(m_ctx.prompter, StopAsker::SiteBuild, m_ctx.language, m_ctx.host.stopFlag() != 1,
+                      [this] { m_ctx.host.setStopFlag(1); });
 }
 
 void SiteRun::rotateLog() {

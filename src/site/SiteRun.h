@@ -9,8 +9,8 @@
 class IdFilter;
 class SiteBrandBuild;
 
-// The site's own id-list loading: a list file of TYP_IDs or ART_IDs into the filter, its lines
-// in the run log. False (filter reset) when the file is missing or holds no valid id.
+// A list file of TYP_IDs or ART_IDs into the filter, its lines in the run log, unindented. False
+// (filter reset) when the file is missing, cannot be read or holds no valid id.
 bool loadSiteIdList(SiteContext& ctx, const QString& path, IdFilter& filter);
 
 // One site build, GenerateSite: the checks, the folder tree, the head and assets, then for every

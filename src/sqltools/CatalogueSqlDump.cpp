@@ -2,9 +2,9 @@
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
-#include "export/engine/Clock.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SaveFile.h"
+#include "run/Clock.h"
 
 #include <QDateTime>
 #include <QDir>

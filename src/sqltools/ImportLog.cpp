@@ -1,7 +1,7 @@
 #include "sqltools/ImportLog.h"
 
-#include "export/engine/Clock.h"
 #include "platform/AnsiCodec.h"
+#include "run/Clock.h"
 
 #include <QFile>
 

@@ -10,7 +10,6 @@
 #include "additional/AdditionalExports.h"
 #include "additional/ui/ExportAdditionalPage.h"
 #include "catalogue/CatalogueSession.h"
-#include "export/engine/RunState.h"
 #include "export/ui/DataForExportPage.h"
 #include "export/ui/ExportRunController.h"
 #include "export/ui/ExportRunPage.h"
@@ -18,6 +17,7 @@
 #include "main/ui/TForm7.h"
 #include "platform/FileChooser.h"
 #include "platform/Services.h"
+#include "run/RunState.h"
 
 #include <QDir>
 #include <QTemporaryDir>

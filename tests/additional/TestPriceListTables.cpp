@@ -8,7 +8,7 @@
 #include "additional/SupersededArticles.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
-#include "export/engine/IdFilter.h"
+#include "run/IdFilter.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 
 #include "additional/RegistrationKeys.h"
 #include "catalogue/CatalogueError.h"
-#include "export/engine/Clock.h"
+#include "run/Clock.h"
 
 #include <QtTest>
 

@@ -6,7 +6,7 @@
 #include "additional/AdditionalSteps.h"
 #include "additional/TermsOfUse.h"
 #include "catalogue/CatalogueError.h"
-#include "export/CellLook.h"
+#include "run/CellLook.h"
 
 #include <QtTest>
 

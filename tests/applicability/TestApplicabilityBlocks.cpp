@@ -14,7 +14,7 @@
 #include "applicability/VehicleInfo.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
-#include "export/engine/IdFilter.h"
+#include "run/IdFilter.h"
 
 #include <QtTest>
 

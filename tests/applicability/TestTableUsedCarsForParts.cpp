@@ -10,10 +10,10 @@
 #include "applicability/TableUsedCarsForPartsCrm.h"
 #include "applicability/TableUsedCarsForPartsCrm2.h"
 #include "common/TextHelpers.h"
-#include "export/CellLook.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportRun.h"
-#include "export/engine/ExportText.h"
+#include "run/CellLook.h"
+#include "run/Clock.h"
+#include "run/ExportText.h"
 
 #include "applicability/TableUsedPartsForCars.h"
 #include "applicability/TableUsedPartsForCarsOpenCart.h"

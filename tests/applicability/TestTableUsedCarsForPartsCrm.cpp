@@ -8,8 +8,8 @@
 #include "applicability/TableUsedCarsForPartsCrm.h"
 #include "applicability/TableUsedCarsForPartsCrm2.h"
 #include "common/TextHelpers.h"
-#include "export/CellLook.h"
-#include "export/engine/Clock.h"
+#include "run/CellLook.h"
+#include "run/Clock.h"
 
 #include <QtTest>
 

@@ -7,9 +7,9 @@
 
 #include "common/ui/MainWindowFrame.h"
 #include "ebay/ui/EbayPage.h"
-#include "export/engine/RunState.h"
 #include "platform/FileChooser.h"
 #include "platform/Services.h"
+#include "run/RunState.h"
 
 #include <QFile>
 #include <QVBoxLayout>

@@ -6,13 +6,13 @@
 #include "catalogue/CatalogueSession.h"
 #include "ebay/EbayArticleRecords.h"
 #include "ebay/EbayCatalogue.h"
-#include "ebay/EbayPrices.h"
-#include "ebay/EbayReferenceData.h"
 #include "ebay/EbayIdFilter.h"
 #include "ebay/EbayLog.h"
+#include "ebay/EbayPrices.h"
+#include "ebay/EbayReferenceData.h"
 #include "ebay/EbayTableRun.h"
-#include "export/engine/Clock.h"
-#include "export/engine/OutputFile.h"
+#include "run/Clock.h"
+#include "run/OutputFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

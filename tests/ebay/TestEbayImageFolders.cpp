@@ -5,7 +5,7 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayImageFolders.h"
 #include "ebay/EbayLog.h"
-#include "export/engine/FileOps.h"
+#include "run/FileOps.h"
 
 #include <QTest>
 

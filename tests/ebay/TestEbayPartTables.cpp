@@ -3,11 +3,11 @@
 #include "TestSupport.h"
 #include "EbayRunFixture.h"
 
+#include "ebay/EbayLog.h"
 #include "ebay/EbayTablePartImages.h"
 #include "ebay/EbayTableParts.h"
-#include "ebay/EbayLog.h"
-#include "export/engine/Clock.h"
 #include "platform/AnsiCodec.h"
+#include "run/Clock.h"
 
 #include <QDir>
 #include <QTest>

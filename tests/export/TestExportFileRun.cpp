@@ -4,9 +4,9 @@
 #include "TestMain.h"
 #include "TestSupport.h"
 
-#include "export/engine/ExportError.h"
 #include "export/engine/ExportFileRun.h"
 #include "export/engine/TableExport.h"
+#include "run/ExportError.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,12 +10,12 @@
 #include "catalogue/CatalogueQuery.h"
 #include "export/ImageFiles.h"
 #include "export/engine/ExportRun.h"
-#include "export/engine/IdFilter.h"
 #include "export/tables/ExportImages.h"
 #include "export/tables/MainTableParts.h"
 #include "export/tables/MainTablePartsShop.h"
 #include "main/ExportTables.h"
 #include "platform/AnsiCodec.h"
+#include "run/IdFilter.h"
 
 #include <QDir>
 #include <QFile>

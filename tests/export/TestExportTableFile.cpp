@@ -3,7 +3,7 @@
 #include "TestMain.h"
 
 #include "export/engine/ExportTableFile.h"
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 
 #include <QFile>
 #include <QLocale>

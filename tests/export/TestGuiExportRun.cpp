@@ -12,8 +12,6 @@
 #include "catalogue/CatalogueSession.h"
 #include "common/ProgramVersion.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunState.h"
 #include "export/ui/AdditionalFilterPage.h"
 #include "export/ui/DataForExportPage.h"
 #include "export/ui/ExportRunController.h"
@@ -24,6 +22,8 @@
 #include "platform/RunGuard.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
+#include "run/Progress.h"
+#include "run/RunState.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -8,7 +8,6 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueSession.h"
-#include "export/engine/RunState.h"
 #include "export/ui/ExportImagesPage.h"
 #include "export/ui/ExportRunPage.h"
 #include "main/ui/TForm7.h"
@@ -17,6 +16,7 @@
 #include "platform/RunGuard.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
+#include "run/RunState.h"
 
 #include <QDir>
 #include <QTemporaryDir>

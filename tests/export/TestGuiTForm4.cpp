@@ -2,9 +2,9 @@
 
 #include "TestMain.h"
 
-#include "export/CellLook.h"
 #include "export/ui/DataForExportPage.h"
 #include "export/ui/TForm4.h"
+#include "run/CellLook.h"
 
 #include <QtTest>
 

@@ -6,8 +6,8 @@
 #include "RegistryRow.h"
 #include "catalogue/IdWindowWalk.h"
 
-#include "export/engine/IdFilter.h"
 #include "export/tables/LinkedTables.h"
+#include "run/IdFilter.h"
 
 #include <QtTest>
 

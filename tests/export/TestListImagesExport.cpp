@@ -6,9 +6,9 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueQuery.h"
-#include "export/engine/Clock.h"
 #include "export/tables/ListImagesExport.h"
 #include "platform/RunGuard.h"
+#include "run/Clock.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "ValuesRow.h"
 
 #include "catalogue/IdWindowWalk.h"
-#include "export/CellLook.h"
 #include "export/tables/MainTableParts.h"
+#include "run/CellLook.h"
 
 #include <QtTest>
 

@@ -6,10 +6,10 @@
 #include "DemoCatalogue.h"
 #include "TestMain.h"
 #include "catalogue/CatalogueDataSet.h"
-#include "export/CellLook.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportRun.h"
 #include "export/tables/TableBrands.h"
+#include "run/CellLook.h"
+#include "run/Clock.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

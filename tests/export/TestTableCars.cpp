@@ -11,13 +11,13 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/CellLook.h"
 #include "export/VehicleTypeTechInfo.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportRun.h"
 #include "export/engine/TableExport.h"
 #include "export/tables/TableCars.h"
 #include "export/tables/TableTreeProductGroup.h"
+#include "run/CellLook.h"
+#include "run/Clock.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -4,10 +4,10 @@
 #include "TestMain.h"
 
 #include "catalogue/CatalogueRow.h"
-#include "export/engine/ExportError.h"
 #include "export/engine/ExportRun.h"
-#include "export/engine/ExportText.h"
 #include "export/engine/TableExport.h"
+#include "run/ExportError.h"
+#include "run/ExportText.h"
 
 #include <QtTest>
 

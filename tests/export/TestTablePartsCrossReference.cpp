@@ -5,10 +5,10 @@
 #include "ValuesRow.h"
 
 #include "catalogue/CatalogueConnection.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/Progress.h"
 #include "export/tables/TablePartsCrossReference.h"
+#include "run/ExportLog.h"
+#include "run/IdFilter.h"
+#include "run/Progress.h"
 
 #include <QtTest>
 

@@ -4,8 +4,8 @@
 #include "TestMain.h"
 #include "ValuesRow.h"
 
-#include "export/engine/IdFilter.h"
 #include "export/tables/TableSpecificationsParts.h"
+#include "run/IdFilter.h"
 
 #include <QtTest>
 

@@ -5,8 +5,8 @@
 #include "applicability/ShopCells.h"
 #include "export/LabelledValueText.h"
 #include "export/TextCell.h"
-#include "export/engine/ExportText.h"
 #include "platform/AnsiCodec.h"
+#include "run/ExportText.h"
 
 #include <QtTest>
 

@@ -8,7 +8,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "ebay/EbayIdFilter.h"
 #include "ebay/EbayLog.h"
-#include "export/engine/Clock.h"
+#include "run/Clock.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,9 +3,9 @@
 // correction changes nothing but the "=" of ;=" in a line.
 #include "FuzzSupport.h"
 
-#include "export/engine/ExportLog.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/IdListFile.h"
+#include "run/ExportLog.h"
+#include "run/IdFilter.h"
+#include "run/IdListFile.h"
 #include "sqltools/CsvCorrection.h"
 
 #include <QFile>

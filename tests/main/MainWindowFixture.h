@@ -8,11 +8,11 @@
 #include "additional/ui/ExportAdditionalPage.h"
 #include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "ebay/ui/EbayPage.h"
-#include "export/engine/RunState.h"
 #include "export/ui/AdditionalFilterPage.h"
 #include "main/ui/TForm7.h"
 #include "platform/FileChooser.h"
 #include "platform/Services.h"
+#include "run/RunState.h"
 #include "site/ui/SiteCreatorPage.h"
 #include "sqltools/ui/CsvImportPage.h"
 

@@ -7,7 +7,7 @@
 #include "TestCatalogue.h"
 
 #include "catalogue/CatalogueCursor.h"
-#include "export/engine/IdFilter.h"
+#include "run/IdFilter.h"
 #include "site/SiteContext.h"
 #include "site/SiteLog.h"
 

@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "TestSupport.h"
 
-#include "export/engine/OutputFile.h"
+#include "run/OutputFile.h"
 #include "site/SiteFiles.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "export/engine/Clock.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
+#include "run/Clock.h"
+#include "run/ExportLog.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #include <QMap>
 #include <QStringList>

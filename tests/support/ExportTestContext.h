@@ -6,9 +6,9 @@
 #include "TestCatalogue.h"
 #include "TestSupport.h"
 
-#include "export/CellLook.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/IdFilter.h"
+#include "run/CellLook.h"
+#include "run/IdFilter.h"
 
 #include <QDir>
 #include <QMap>

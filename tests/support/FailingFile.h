@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/engine/FileOps.h"
-#include "export/engine/OutputFile.h"
+#include "run/FileOps.h"
+#include "run/OutputFile.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
 
-#include "export/engine/ExportText.h"
 #include "export/engine/TableExport.h"
+#include "run/ExportText.h"
 
 #include <QtTest>
 

@@ -13,8 +13,8 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/IdWindowReader.h"
 #include "export/CellBytes.h"
-#include "export/engine/OutputFile.h"
 #include "platform/AnsiCodec.h"
+#include "run/OutputFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

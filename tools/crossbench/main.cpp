@@ -9,10 +9,10 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueSql.h"
 #include "catalogue/IdWindowWalk.h"
-#include "export/engine/IdFilter.h"
 #include "export/tables/LinkedTables.h"
 #include "export/tables/TablePartsCrossReference.h"
 #include "platform/AnsiCodec.h"
+#include "run/IdFilter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

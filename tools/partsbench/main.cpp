@@ -9,8 +9,8 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/IdWindowWalk.h"
-#include "export/CellLook.h"
 #include "export/tables/MainTableParts.h"
+#include "run/CellLook.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -17,8 +17,8 @@
 #include "ebay/EbayPrices.h"
 #include "ebay/EbayReferenceData.h"
 #include "ebay/EbayTableRun.h"
-#include "export/engine/Clock.h"
 #include "platform/Prompter.h"
+#include "run/Clock.h"
 
 #include <QDir>
 #include <QFile>

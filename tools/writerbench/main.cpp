@@ -4,16 +4,16 @@
 // --unbuffered writes every row with its own system call, as the writer did before its buffer.
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueRow.h"
-#include "export/CellLook.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
 #include "export/engine/TableExport.h"
 #include "platform/Prompter.h"
+#include "run/CellLook.h"
+#include "run/Clock.h"
+#include "run/ExportLog.h"
+#include "run/FileOps.h"
+#include "run/IdFilter.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,8 +8,6 @@
 #include "common/ui/ListLogView.h"
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/WidgetEvents.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/RunControl.h"
 #include "export/ui/AdditionalFilterPage.h"
 #include "export/ui/ExportRunPage.h"
 #include "platform/AnsiCodec.h"
@@ -19,6 +17,8 @@
 #include "platform/ProgramFolderLock.h"
 #include "platform/Prompter.h"
 #include "platform/SaveFile.h"
+#include "run/ExportError.h"
+#include "run/RunControl.h"
 
 #include <QCoreApplication>
 #include <QDir>

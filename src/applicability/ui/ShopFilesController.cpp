@@ -5,13 +5,8 @@
 #include "catalogue/CatalogueSession.h"
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/WidgetEvents.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
 #include "export/engine/ExportRun.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/RunControl.h"
-#include "export/engine/RunState.h"
 #include "export/ui/AdditionalFilterPage.h"
 #include "export/ui/DataForExportPage.h"
 #include "export/ui/ExportPageViews.h"
@@ -22,6 +17,11 @@
 #include "platform/RunGuard.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
+#include "run/Clock.h"
+#include "run/ExportError.h"
+#include "run/FileOps.h"
+#include "run/RunControl.h"
+#include "run/RunState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "applicability/ShopFiles.h"
-#include "export/engine/IdRangeLoader.h"
+#include "run/IdRangeLoader.h"
 
 #include <QObject>
 

@@ -7,8 +7,6 @@
 #include "ebay/ui/EbayListsController.h"
 #include "ebay/ui/EbayPartImagesPage.h"
 #include "ebay/ui/TForm5.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/FileOps.h"
 #include "platform/FileChooser.h"
 #include "platform/Opener.h"
 #include "platform/ProgramFolder.h"
@@ -16,6 +14,8 @@
 #include "platform/RunGuard.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
+#include "run/ExportError.h"
+#include "run/FileOps.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

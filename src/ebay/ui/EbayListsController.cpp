@@ -6,13 +6,13 @@
 #include "ebay/ui/EbaySelectionPanel.h"
 #include "ebay/ui/EbayTablePartsPage.h"
 #include "ebay/ui/TForm5.h"
-#include "export/engine/ExportError.h"
 #include "platform/FileChooser.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
+#include "run/ExportError.h"
 
 #include <QListWidget>
 

@@ -9,9 +9,9 @@
 #include "ebay/ui/EbayTablePartsPage.h"
 #include "ebay/ui/EbayUsedPartsPage.h"
 #include "ebay/ui/TForm5.h"
-#include "export/engine/ExportError.h"
 #include "platform/Prompter.h"
 #include "platform/Services.h"
+#include "run/ExportError.h"
 
 #include <QListWidget>
 

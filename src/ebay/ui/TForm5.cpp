@@ -2,10 +2,10 @@
 
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueSession.h"
+#include "common/HelpLinks.h"
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/PageLayoutExtras.h"
 #include "ebay/EbayCatalogueLists.h"
-#include "common/HelpLinks.h"
 #include "ebay/EbayReferenceWorkbooks.h"
 #include "ebay/EbaySettingsKeys.h"
 #include "ebay/ui/EbayCommonOptionsPanel.h"
@@ -26,18 +26,18 @@
 #include "ebay/ui/EbayTableCarsPage.h"
 #include "ebay/ui/EbayTablePartsPage.h"
 #include "ebay/ui/EbayTablesController.h"
-#include "ebay/ui/EbayUsedPartsController.h"
 #include "ebay/ui/EbayTitleController.h"
+#include "ebay/ui/EbayUsedPartsController.h"
 #include "ebay/ui/EbayUsedPartsPage.h"
 #include "ebay/ui/LabelClicks.h"
 #include "ebay/ui/TForm8.h"
-#include "export/engine/ExportError.h"
 #include "platform/FileChooser.h"
 #include "platform/IniFile.h"
 #include "platform/Opener.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/Services.h"
+#include "run/ExportError.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -7,9 +7,9 @@
 #include "ebay/EbayPrices.h"
 #include "ebay/EbayReferenceData.h"
 #include "ebay/EbayTableRun.h"
-#include "export/engine/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/Services.h"
+#include "run/Clock.h"
 
 #include <QTabWidget>
 #include <QWidget>

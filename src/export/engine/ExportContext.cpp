@@ -6,3 +6,7 @@ ExportContext ExportContext::withCatalogue(CatalogueSession& other) const {
     c.catalogueReaders = catalogueReaders;
     return c;
 }
+
+QByteArray TextCellOpener(const ExportContext& ctx) {
+    return ctx.equalsOpener && ctx.equalsOpener() ? QByteArrayLiteral(";=\"") : QByteArrayLiteral(";\"");
+}

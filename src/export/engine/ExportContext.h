@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueSession.h"
 #include "platform/WindowLanguage.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -45,3 +46,7 @@ struct ExportContext {
 
     WindowLanguage windowLanguage() const { return language ? language() : WindowLanguage::English; }
 };
+
+// The opener of a text cell after another cell: ";=\"" when CheckBox106 is ticked, else ";\"".
+// Read anew for every row.
+QByteArray TextCellOpener(const ExportContext& ctx);

@@ -1,18 +1,18 @@
 #include "export/engine/ExportFileRun.h"
 
 #include "export/ImageFiles.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
 #include "export/engine/ExportPrompts.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
 #include "export/engine/TableExport.h"
 #include "platform/Prompter.h"
 #include "platform/WindowLanguage.h"
+#include "run/Clock.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #include <QDir>
 
@@ -87,12 +87,7 @@ void ExportFileRun::brandStarts(int index, const QString& label) {
 }
 
 bool ExportFileRun::stopConfirmed() {
-    if (!m_ctx.run.stopRequested())
-        return false;
-    if (AskStopExport(m_ctx))
-        return true;
-    m_ctx.run.setStopRequested(false);
-    return false;
+    return AskStopExport(m_ctx);
 }
 
 bool ExportFileRun::itemDone(int index) {

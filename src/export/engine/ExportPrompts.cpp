@@ -2,6 +2,8 @@
 
 #include "export/engine/ExportContext.h"
 #include "platform/Prompter.h"
+#include "run/RunControl.h"
+#include "run/StopQuestion.h"
 
 bool AskContinueAfterMoveError(ExportContext& ctx) {
     return ctx.prompter.askYesNo(pickText(
@@ -22,10 +24,8 @@ bool AskContinueOnDiskFull(ExportContext& ctx, const WriteResult& failure) {
 }
 
 bool AskStopExport(ExportContext& ctx) {
-    return ctx.prompter.askYesNo(pickText(
-        ctx.windowLanguage(),
-        QStringLiteral("Остановить процесс импорта данных (все прежде импортированные данные будут сохранены)  ?"),
-        QStringLiteral("Stop the import of data (all first imported data will be saved) ?")));
+    return AskStopRun(ctx.prompter, StopAsker::ExportRun, ctx.windowLanguage(), ctx.run.stopRequested(),
+                      [&ctx] { ctx.run.setStopRequested(false); });
 }
 
 void TellMissingExportFolder(ExportContext& ctx, const QString& folder) {

@@ -1,16 +1,16 @@
 #include "export/engine/ExportRun.h"
 
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/IdListFile.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/Prompter.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/FileOps.h"
+#include "run/IdFilter.h"
+#include "run/IdListFile.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #include <memory>
 
@@ -105,9 +105,9 @@ ExportRun::Result ExportRun::run(ExportRunOptions& options) {
     QString tag = QStringLiteral("SpeedButton3Click");
     try {
         if (needsTypRange(options))
-            GetLengthTable_TYP_ID(m_ctx, options.exportCountryId, m_rangeQuery);
+            GetLengthTable_TYP_ID({m_ctx.log, m_ctx.clock, m_ctx.run, m_ctx.ids}, options.exportCountryId, m_rangeQuery);
         if (needsArtRange(options))
-            GetLengthTable_ART_ID(m_ctx, options.exportCountryId, m_rangeQuery);
+            GetLengthTable_ART_ID({m_ctx.log, m_ctx.clock, m_ctx.run, m_ctx.ids}, options.exportCountryId, m_rangeQuery);
         m_ctx.ids.resetTables();
 
         tag = QStringLiteral("Error initializing the initial data");

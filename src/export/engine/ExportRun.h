@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/engine/IdRangeLoader.h"
+#include "run/IdRangeLoader.h"
 
 #include <QString>
 

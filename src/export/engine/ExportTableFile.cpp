@@ -1,15 +1,15 @@
 #include "export/engine/ExportTableFile.h"
 
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
 #include "export/engine/ExportPrompts.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
 #include "platform/ProgramFolder.h"
+#include "run/Clock.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/FileOps.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/engine/OutputFile.h"
+#include "run/OutputFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,9 +6,9 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportPrompts.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
+#include "run/IdFilter.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -453,12 +453,7 @@ bool TableRunBase::stopPressed() const {
 }
 
 bool TableRunBase::askStop() {
-    if (!m_ctx.run.stopRequested())
-        return false;
-    if (AskStopExport(m_ctx))
-        return true; // the flag stays set: the run starts no further table
-    m_ctx.run.setStopRequested(false);
-    return false;
+    return AskStopExport(m_ctx);
 }
 
 TableRunBase::Walk TableRunBase::failedRow(const std::exception& e, const ExportTableFile::Key& key, bool gaugeStep) {

@@ -3,9 +3,9 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "export/CellBytes.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/IdFilter.h"
 #include "export/engine/TableExport.h"
+#include "run/ExportError.h"
+#include "run/IdFilter.h"
 
 ExportTableFile::Table linkedCarsTable() {
     ExportTableFile::Table t;

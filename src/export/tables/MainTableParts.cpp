@@ -3,17 +3,17 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
-#include "export/CellLook.h"
 #include "export/TextCell.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
 #include "export/engine/TableExport.h"
 #include "export/tables/MainTablePartsShop.h"
 #include "platform/AnsiCodec.h"
+#include "run/CellLook.h"
+#include "run/Clock.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
 
 #include <algorithm>
 #include <mutex>

@@ -2,9 +2,9 @@
 
 #include "catalogue/CatalogueSql.h"
 #include "export/ArticleTexts.h"
-#include "export/engine/ExportError.h"
 #include "export/engine/ExportTableFile.h"
 #include "export/engine/TableExport.h"
+#include "run/ExportError.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,13 +1,13 @@
 #include "export/tables/TableBrands.h"
 
 #include "catalogue/CatalogueRow.h"
-#include "export/CellLook.h"
 #include "export/LabelledValueText.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
 #include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
+#include "run/CellLook.h"
+#include "run/ExportError.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "catalogue/CatalogueSql.h"
 #include "export/VehicleTypeTechInfo.h"
-#include "export/engine/ExportError.h"
 #include "export/engine/TableExport.h"
+#include "run/ExportError.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -4,9 +4,9 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/CellBytes.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/IdFilter.h"
 #include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
+#include "run/IdFilter.h"
 
 using CatalogueSql::CountryTest;
 

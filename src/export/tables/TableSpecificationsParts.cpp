@@ -3,11 +3,11 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/IdFilter.h"
 #include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
+#include "run/ExportError.h"
+#include "run/ExportText.h"
+#include "run/IdFilter.h"
 
 using CatalogueSql::CountryTest;
 

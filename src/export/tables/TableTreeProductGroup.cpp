@@ -4,11 +4,11 @@
 #include "catalogue/CatalogueSql.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportText.h"
-#include "export/engine/RunControl.h"
 #include "export/engine/TableExport.h"
 #include "platform/AnsiCodec.h"
+#include "run/ExportError.h"
+#include "run/ExportText.h"
+#include "run/RunControl.h"
 
 ExportTableFile::Table treeProductGroupTable() {
     ExportTableFile::Table t;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/engine/Progress.h"
 #include "export/ui/ExportRunPage.h"
+#include "run/Progress.h"
 
 #include <QProgressBar>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "export/engine/ExportError.h"
 #include "export/engine/ExportRun.h"
 #include "export/engine/TableExport.h"
+#include "run/ExportError.h"
 #include "selection/ui/SelectionList.h"
 
 #include <QWidget>

@@ -10,13 +10,7 @@
 #include "common/HelpLinks.h"
 #include "common/ProgramVersion.h"
 #include "common/ui/MainWindowFrame.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
-#include "export/engine/RunState.h"
 #include "export/ui/AdditionalFilterPage.h"
 #include "export/ui/DataForExportPage.h"
 #include "export/ui/ExportRunPage.h"
@@ -27,6 +21,12 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/SaveFile.h"
+#include "run/Clock.h"
+#include "run/ExportLog.h"
+#include "run/FileOps.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
+#include "run/RunState.h"
 
 #include <QDir>
 #include <QFile>

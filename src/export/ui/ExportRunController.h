@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/engine/ExportRun.h"
-#include "export/engine/IdRangeLoader.h"
+#include "run/IdRangeLoader.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/engine/ExportLog.h"
+#include "run/ExportLog.h"
 
 #include <QListWidget>
 

@@ -2,12 +2,7 @@
 
 #include "catalogue/CatalogueSession.h"
 #include "common/ui/MainWindowFrame.h"
-#include "export/engine/Clock.h"
 #include "export/engine/ExportContext.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
-#include "export/engine/RunState.h"
 #include "export/tables/ListImagesExport.h"
 #include "export/ui/ExportImagesPage.h"
 #include "export/ui/ExportRunPage.h"
@@ -17,6 +12,11 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/Tag.h"
+#include "run/Clock.h"
+#include "run/FileOps.h"
+#include "run/Progress.h"
+#include "run/RunControl.h"
+#include "run/RunState.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/CellLook.h"
+#include "run/CellLook.h"
 
 #include <QLabel>
 #include <QLineEdit>

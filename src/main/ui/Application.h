@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/engine/RunState.h"
 #include "platform/Services.h"
+#include "run/RunState.h"
 
 #include <memory>
 

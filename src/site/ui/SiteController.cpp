@@ -2,22 +2,18 @@
 
 #include "catalogue/CatalogueSession.h"
 #include "common/ui/MainWindowFrame.h"
-#include "export/CellLook.h"
-#include "export/engine/Clock.h"
-#include "export/engine/ExportContext.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/FileOps.h"
-#include "export/engine/IdRangeLoader.h"
-#include "export/engine/Progress.h"
-#include "export/engine/RunControl.h"
-#include "export/engine/RunState.h"
 #include "platform/FileChooser.h"
 #include "platform/Opener.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
+#include "run/Clock.h"
+#include "run/ExportLog.h"
+#include "run/FileOps.h"
+#include "run/IdRangeLoader.h"
+#include "run/RunControl.h"
+#include "run/RunState.h"
 #include "selection/ui/SelectionList.h"
 #include "site/SiteContext.h"
 #include "site/SiteHomePage.h"
@@ -138,15 +134,6 @@ private:
     QListWidget* m_list;
 };
 
-class NoProgress : public Progress {
-public:
-    void setLabel(Label, const QString&) override {}
-    QString label(Label) const override { return {}; }
-    void setGaugeMaximum(int) override {}
-    void setGaugePosition(int) override {}
-    int gaugePosition() const override { return 0; }
-};
-
 class HostRunControl : public RunControl {
 public:
     explicit HostRunControl(SiteRunHost& host) : m_host(host) {}
@@ -165,21 +152,9 @@ private:
 void WindowSiteHost::loadIdRanges(IdFilters& ids) {
     const QList<QListWidget*> logs = m_frame.frameWidget().findChildren<QListWidget*>(QStringLiteral("ListBox1"));
     ExportListLog log(logs.isEmpty() ? nullptr : logs.first());
-    NoProgress progress;
     HostRunControl control(*this);
     SystemClock clock;
-    SystemFileOps files;
-    ExportContext ctx{m_frame.services().prompter,
-                      log,
-                      progress,
-                      control,
-                      clock,
-                      files,
-                      ids,
-                      m_frame.runState().look,
-                      m_frame.catalogue(),
-                      ProgramFolder::path(),
-                      QString()};
+    const IdRangeRun ctx{log, clock, control, ids};
     const FirstFieldQuery query = firstFieldQuery(m_frame.catalogue());
     const int country = m_frame.catalogue().exportCountryId();
     GetLengthTable_TYP_ID(ctx, country, query);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/CellLook.h"
-#include "export/engine/IdFilter.h"
+#include "run/CellLook.h"
+#include "run/IdFilter.h"
 
 // What outlives a single run: the look of multi-value cells, which the look dialog edits while
 // the exporters read it for every cell, and the id filters, whose ranges stay between runs. The

@@ -5,7 +5,7 @@
 #include "TestMain.h"
 
 #include "export/engine/ExportTableFile.h"
-#include "export/engine/OutputFile.h"
+#include "run/OutputFile.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "export/engine/Clock.h"
+#include "run/Clock.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "export/engine/FileOps.h"
+#include "run/FileOps.h"
 
 #include "TestMain.h"
 #include "TestSupport.h"

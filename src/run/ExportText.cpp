@@ -1,6 +1,5 @@
-#include "export/engine/ExportText.h"
+#include "run/ExportText.h"
 
-#include "export/engine/ExportContext.h"
 #include "platform/ProgramFolder.h"
 
 #include <limits>
@@ -55,8 +54,4 @@ std::optional<int> rowsPerPartFrom(const QString& edit) {
     if (!n)
         return std::nullopt;
     return *n <= 300 ? 300 : *n;
-}
-
-QByteArray TextCellOpener(const ExportContext& ctx) {
-    return ctx.equalsOpener && ctx.equalsOpener() ? QByteArrayLiteral(";=\"") : QByteArrayLiteral(";\"");
 }

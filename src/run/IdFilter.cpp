@@ -1,4 +1,4 @@
-#include "export/engine/IdFilter.h"
+#include "run/IdFilter.h"
 
 void IdFilter::reset() {
     m_table.assign(1, false);

@@ -1,13 +1,12 @@
-#include "export/engine/IdRangeLoader.h"
+#include "run/IdRangeLoader.h"
 
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSession.h"
-#include "export/engine/Clock.h"
-#include "export/engine/ExportContext.h"
-#include "export/engine/ExportError.h"
-#include "export/engine/ExportLog.h"
-#include "export/engine/IdFilter.h"
-#include "export/engine/RunControl.h"
+#include "run/Clock.h"
+#include "run/ExportError.h"
+#include "run/ExportLog.h"
+#include "run/IdFilter.h"
+#include "run/RunControl.h"
 
 #include <limits>
 
@@ -46,7 +45,7 @@ FirstFieldQuery firstFieldQuery(CatalogueSession& catalogue) {
 
 namespace {
 
-void loadRange(ExportContext& ctx, IdFilter& range, int country, const FirstFieldQuery& query, const RangeKind& k) {
+void loadRange(const IdRangeRun& ctx, IdFilter& range, int country, const FirstFieldQuery& query, const RangeKind& k) {
     const QString id = QLatin1String(k.idName);
     ctx.log.append(QStringLiteral("   "));
     ctx.log.append(QStringLiteral("--------------------------------------"));
@@ -83,12 +82,12 @@ QString rangeQueryART_ID(const QString& aggregate, int exportCountryId) {
            QString::number(exportCountryId) + QStringLiteral(" CAST INTEGER) =1) AND (ART_ARTICLE_NR IS NOT NULL)");
 }
 
-void GetLengthTable_TYP_ID(ExportContext& ctx, int exportCountryId, const FirstFieldQuery& query) {
+void GetLengthTable_TYP_ID(const IdRangeRun& ctx, int exportCountryId, const FirstFieldQuery& query) {
     loadRange(ctx, ctx.ids.typ, exportCountryId, query,
               {"TYP_ID", "TOF_TYPES", "GetLengthTable_TYP_ID", rangeQueryTYP_ID});
 }
 
-void GetLengthTable_ART_ID(ExportContext& ctx, int exportCountryId, const FirstFieldQuery& query) {
+void GetLengthTable_ART_ID(const IdRangeRun& ctx, int exportCountryId, const FirstFieldQuery& query) {
     loadRange(ctx, ctx.ids.art, exportCountryId, query,
               {"ART_ID", "TOF_ARTICLES", "GetLengthTable_ART_ID", rangeQueryART_ID});
 }

@@ -1,7 +1,7 @@
-#include "export/CellLook.h"
 #include "export/LabelledValueText.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "run/CellLook.h"
 
 #include "TestMain.h"
 #include "TestSupport.h"

@@ -1,4 +1,4 @@
-#include "export/engine/ExportError.h"
+#include "run/ExportError.h"
 
 #include "catalogue/CatalogueCredentials.h"
 

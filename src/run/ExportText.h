@@ -5,8 +5,6 @@
 
 #include <optional>
 
-struct ExportContext;
-
 // A text read as a 32-bit integer the way the program always did: leading blanks, an optional
 // sign, decimal digits, nothing after them.
 std::optional<int> parseInteger(const QString& text);
@@ -22,7 +20,3 @@ QString exportFolderFrom(const QString& edit1);
 
 // Rows per part from a table's edit: 300 or less gives 300; nothing when the text is no integer.
 std::optional<int> rowsPerPartFrom(const QString& edit);
-
-// The opener of a text cell after another cell: ";=\"" when CheckBox106 is ticked, else ";\"".
-// Read anew for every row.
-QByteArray TextCellOpener(const ExportContext& ctx);

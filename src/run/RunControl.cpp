@@ -1,4 +1,4 @@
-#include "export/engine/RunControl.h"
+#include "run/RunControl.h"
 
 #include "platform/Tag.h"
 

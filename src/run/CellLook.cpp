@@ -1,4 +1,4 @@
-#include "export/CellLook.h"
+#include "run/CellLook.h"
 
 #include "common/TextHelpers.h"
 #include "platform/AnsiCodec.h"

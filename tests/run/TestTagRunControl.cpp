@@ -1,6 +1,6 @@
-#include "export/engine/RunControl.h"
 #include "TestMain.h"
 #include "platform/Tag.h"
+#include "run/RunControl.h"
 
 #include <QCoreApplication>
 #include <QTimer>

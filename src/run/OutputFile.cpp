@@ -1,4 +1,4 @@
-#include "export/engine/OutputFile.h"
+#include "run/OutputFile.h"
 
 #include <QFile>
 
