@@ -83,5 +83,5 @@ const TableExport<ArticleInfoOptions>& articleInfoTable() {
 }
 
 ExportRunEntry articleInfoExport() {
-    return additionalTable<ArticleInfoOptions>(articleInfoTable());
+    return additionalTable(ArticleInfoKey, articleInfoTable());
 }

@@ -31,3 +31,4 @@ QString articleInfoQuery(const ArticleInfoOptions& o, qint64 supId);
 QByteArray articleInfoRow(const CatalogueRow& r);
 
 const TableExport<ArticleInfoOptions>& articleInfoTable();
+inline constexpr TableKey<ArticleInfoOptions> ArticleInfoKey{"ExportAddition_ARTINFO"};

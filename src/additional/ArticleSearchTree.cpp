@@ -70,5 +70,5 @@ const TableExport<ArticleSearchTreeOptions>& articleSearchTreeTable() {
 }
 
 ExportRunEntry articleSearchTreeExport() {
-    return additionalTable<ArticleSearchTreeOptions>(articleSearchTreeTable());
+    return additionalTable(ArticleSearchTreeKey, articleSearchTreeTable());
 }

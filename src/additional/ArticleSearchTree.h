@@ -25,3 +25,4 @@ constexpr int ArticleSearchTreeWindowWidth = 200;
 
 QString articleSearchTreeQuery(const ArticleSearchTreeOptions& o, qint64 lower, qint64 upper);
 const TableExport<ArticleSearchTreeOptions>& articleSearchTreeTable();
+inline constexpr TableKey<ArticleSearchTreeOptions> ArticleSearchTreeKey{"ExportAddition_ARTID_SRTID"};

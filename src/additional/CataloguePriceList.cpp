@@ -58,5 +58,5 @@ const TableExport<BrandListOptions>& priceListTable() {
 }
 
 ExportRunEntry priceListExport() {
-    return additionalTable<BrandListOptions>(priceListTable());
+    return additionalTable(PriceListKey, priceListTable());
 }

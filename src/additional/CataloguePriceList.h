@@ -5,3 +5,4 @@
 
 QString priceListQuery(const BrandListOptions& o, qint64 supId);
 const TableExport<BrandListOptions>& priceListTable();
+inline constexpr TableKey<BrandListOptions> PriceListKey{"ExportAddition_PRICELIST"};

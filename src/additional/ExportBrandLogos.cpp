@@ -23,7 +23,7 @@
 #include <optional>
 
 ExportRunEntry brandLogosExport() {
-    return additionalExporter<LogosOptions>(BrandLogosStem, QStringLiteral("ExportImages"), ExportBrandLogos);
+    return additionalExporter(BrandLogosKey, QStringLiteral("ExportImages"), ExportBrandLogos);
 }
 
 QString brandsLogoQuery() {

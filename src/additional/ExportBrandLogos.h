@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/engine/TableKey.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,3 +25,5 @@ QString logoQuery(qint64 brandId, int language, int country);
 // Saves the logo of every catalogue brand as "<name>.BMP" under "logos" of the export folder and,
 // with the conversion, writes "ConvertImages_ImLogos.bat" beside them (not started here).
 void ExportBrandLogos(const LogosOptions& o, ExportContext& ctx);
+// Its options' key; it writes files rather than a table.
+inline constexpr TableKey<LogosOptions> BrandLogosKey{"BrandLogos"};

@@ -24,7 +24,7 @@
 #include <QPointer>
 
 ExportRunEntry articleDocumentsExport() {
-    return additionalExporter<DocumentsOptions>(ArticleDocumentsStem, QStringLiteral("ExportPDF"), ExportPDF);
+    return additionalExporter(ArticleDocumentsKey, QStringLiteral("ExportPDF"), ExportPDF);
 }
 
 QString documentsQuery(const DocumentsOptions& o, qint64 supId) {

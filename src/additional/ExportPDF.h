@@ -37,3 +37,5 @@ QString languagePart(qint64 language);
 
 // Downloads the documents of the ticked brands into "pdf" under the export folder.
 void ExportPDF(const DocumentsOptions& o, ExportContext& ctx);
+// Its options' key; it writes files rather than a table.
+inline constexpr TableKey<DocumentsOptions> ArticleDocumentsKey{"ArticleDocuments"};

@@ -51,5 +51,5 @@ const TableExport<GenericArticleOptions>& genericArticlesTable() {
 }
 
 ExportRunEntry genericArticlesExport() {
-    return additionalTable<GenericArticleOptions>(genericArticlesTable());
+    return additionalTable(GenericArticlesKey, genericArticlesTable());
 }

@@ -19,3 +19,4 @@ QString genericArticlesQuery(int language);
 QByteArray genericArticleRow(const CatalogueRow& r);
 
 const TableExport<GenericArticleOptions>& genericArticlesTable();
+inline constexpr TableKey<GenericArticleOptions> GenericArticlesKey{"ExportAddition_GAINFO"};

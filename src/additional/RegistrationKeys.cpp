@@ -204,13 +204,13 @@ void ExportAddition_NPLATE(const RegistrationKeyOptions& o, ExportContext& ctx) 
 }
 
 ExportRunEntry kbaExport() {
-    return additionalTable(typeNumbersExport(RegistrationKey::Kba));
+    return additionalTable(KbaTableKey, typeNumbersExport(RegistrationKey::Kba));
 }
 
 ExportRunEntry mimeExport() {
-    return additionalTable(typeNumbersExport(RegistrationKey::Mime));
+    return additionalTable(MimeTableKey, typeNumbersExport(RegistrationKey::Mime));
 }
 
 ExportRunEntry numberPlateExport() {
-    return additionalTable(numberPlatesExport());
+    return additionalTable(NumberPlateTableKey, numberPlatesExport());
 }

@@ -33,6 +33,10 @@ const TableExport<RegistrationKeyOptions>& typeNumbersExport(RegistrationKey key
 // The plate table: passes by the plates' first character, per ticked maker or (every maker
 // ticked) once for all; a stop is asked for between the passes.
 const TableExport<RegistrationKeyOptions>& numberPlatesExport();
+// One options type for the three tables, each under a key of its own.
+inline constexpr TableKey<RegistrationKeyOptions> KbaTableKey{"ExportAddition_KBA"};
+inline constexpr TableKey<RegistrationKeyOptions> MimeTableKey{"ExportAddition_MIME"};
+inline constexpr TableKey<RegistrationKeyOptions> NumberPlateTableKey{"ExportAddition_NPLATE"};
 
 void ExportAddition_KBA(const RegistrationKeyOptions& o, ExportContext& ctx);
 void ExportAddition_MIME(const RegistrationKeyOptions& o, ExportContext& ctx);

@@ -56,5 +56,5 @@ const TableExport<BrandListOptions>& supersededTable() {
 }
 
 ExportRunEntry newOldArticlesExport() {
-    return additionalTable<BrandListOptions>(supersededTable());
+    return additionalTable(SupersededArticlesKey, supersededTable());
 }

@@ -11,3 +11,4 @@ QString supersededQuery(const BrandListOptions& o, qint64 supId);
 // lets the pair through; the list is never read beyond its highest id.
 bool supersededRefused(const CatalogueRow& r, const IdFilter& filter);
 const TableExport<BrandListOptions>& supersededTable();
+inline constexpr TableKey<BrandListOptions> SupersededArticlesKey{"ExportAddition_NEWOLDART"};

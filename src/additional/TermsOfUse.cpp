@@ -259,7 +259,7 @@ void ExportAddition_ARTIDTYPID_TERMSOFUSE(const TermsOfUseOptions& o, ExportCont
 }
 
 ExportRunEntry termsOfUseExport() {
-    return additionalExporter<TermsOfUseOptions>(Stem, Tag, [](const TermsOfUseOptions& o, ExportContext& ctx) {
+    return additionalExporter(TermsOfUseKey, Tag, [](const TermsOfUseOptions& o, ExportContext& ctx) {
         // A cursor of its own: the terms are read while the linkages of an article are walked.
         const std::unique_ptr<CatalogueCursor> terms = additionalCursor(ctx);
         ExportAddition_ARTIDTYPID_TERMSOFUSE(o, ctx, catalogueLinkageTerms(*terms, o.language, o.country));

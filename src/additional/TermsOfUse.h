@@ -59,4 +59,5 @@ QList<QByteArray> termsColumnRows(const QByteArray& articleCells, const QString&
 // The ticked part brands, their articles, the vehicle types of each article's linkages, with the
 // terms read through the function.
 TableExport<TermsOfUseOptions> linkageTermsExport(LinkageTerms terms);
+inline constexpr TableKey<TermsOfUseOptions> TermsOfUseKey{"ExportAddition_TERMSOFUSE"};
 void ExportAddition_ARTIDTYPID_TERMSOFUSE(const TermsOfUseOptions& o, ExportContext& ctx, const LinkageTerms& terms);

@@ -159,5 +159,5 @@ void ExportAddition_TYPID_ARTID(const TypArtOptions& o, ExportContext& ctx) {
 }
 
 ExportRunEntry typeArticlesExport() {
-    return additionalTable(typArtExport());
+    return additionalTable(TypeArticlesKey, typArtExport());
 }

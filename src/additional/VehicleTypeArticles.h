@@ -56,4 +56,5 @@ void writeUsedArticles(const UsedArticles& used, const QString& folder, FileOps&
 // The ticked makers, their vehicle types, the articles of each type; the list of the articles
 // used goes beside the table when it ends.
 const TableExport<TypArtOptions>& typArtExport();
+inline constexpr TableKey<TypArtOptions> TypeArticlesKey{"ExportAddition_TYPID_ARTID"};
 void ExportAddition_TYPID_ARTID(const TypArtOptions& o, ExportContext& ctx);

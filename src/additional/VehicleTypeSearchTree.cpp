@@ -151,5 +151,5 @@ void ExportAddition_TYPID_SRTID(const TypSrtOptions& o, ExportContext& ctx) {
 }
 
 ExportRunEntry typeSearchTreeExport() {
-    return additionalTable(typSrtExport());
+    return additionalTable(TypeSearchTreeKey, typSrtExport());
 }

@@ -37,4 +37,5 @@ std::optional<QByteArray> typSrtRow(const TypSrtOptions& o, const CatalogueRow& 
 // One query per TYP_ID of the country's range, the vehicle-type list filtering the rows; a full
 // part is copied right after its last row and before each TYP_ID.
 const TableExport<TypSrtOptions>& typSrtExport();
+inline constexpr TableKey<TypSrtOptions> TypeSearchTreeKey{"ExportAddition_TYPID_SRTID"};
 void ExportAddition_TYPID_SRTID(const TypSrtOptions& o, ExportContext& ctx);

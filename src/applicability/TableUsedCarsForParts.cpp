@@ -275,13 +275,12 @@ void ExportTableUsePartsForCars_ART_ID(const CarsForPartsOptions& o, ExportConte
 }
 
 ExportMode carsForPartsMode() {
-    static const QString Key = QStringLiteral("TableUsedCarsForParts");
     return {CarsForPartsTag,
             [](const ExportRunOptions& options) {
-                return options.tableOptions<CarsForPartsOptions>(Key).perPart; // RadioButton8
+                return options.tableOptions(TableUsedCarsForPartsKey).perPart; // RadioButton8
             },
             [](const ExportRunOptions& options, ExportContext& ctx) {
-                const CarsForPartsOptions& o = options.tableOptions<CarsForPartsOptions>(Key);
+                const CarsForPartsOptions& o = options.tableOptions(TableUsedCarsForPartsKey);
                 const std::unique_ptr<CarsForPartsLookups> lookups =
                     catalogueCarsForPartsLookups(ctx, options.exportLanguageId, options.exportCountryId);
                 ExportTableUsePartsForCars_ART_ID(o, ctx, *lookups, options.exportLanguageId, options.exportCountryId);

@@ -50,3 +50,4 @@ void ExportTableUsePartsForCars_ART_ID(const CarsForPartsOptions& o, ExportConte
                                        int language, int country);
 // Item 8 with RadioButton8.
 ExportMode carsForPartsMode();
+inline constexpr TableKey<CarsForPartsOptions> TableUsedCarsForPartsKey{"TableUsedCarsForParts"};

@@ -2147,11 +2147,11 @@ void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportC
 ExportMode usedPartsForCarsMode() {
     return {Tag,
             [](const ExportRunOptions& options) {
-                const auto& o = options.tableOptions<UsedPartsForCarsOptions>(Stem);
+                const auto& o = options.tableOptions(TableUsedPartsForCarsKey);
                 return o.byCar && !o.shop;
             },
             [](const ExportRunOptions& options, ExportContext& ctx) {
-                ExportTableUsePartsForCars_TYP_ID(options.tableOptions<UsedPartsForCarsOptions>(Stem), ctx,
+                ExportTableUsePartsForCars_TYP_ID(options.tableOptions(TableUsedPartsForCarsKey), ctx,
                                                   options.exportLanguageId, options.exportCountryId);
             }};
 }

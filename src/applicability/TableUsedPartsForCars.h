@@ -153,3 +153,4 @@ void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportC
 
 // Item 8 in the vehicle mode without the shop table.
 ExportMode usedPartsForCarsMode();
+inline constexpr TableKey<UsedPartsForCarsOptions> TableUsedPartsForCarsKey{"TableUsedPartsForCars"};

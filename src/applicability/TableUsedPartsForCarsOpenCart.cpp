@@ -619,11 +619,11 @@ void ExportTableUsePartsForCars_TYP_ID_OPENCART(const OpenCartOptions& o, Export
 ExportMode openCartMode() {
     return {Tag,
             [](const ExportRunOptions& options) {
-                const OpenCartOptions& o = options.tableOptions<OpenCartOptions>(Stem);
+                const OpenCartOptions& o = options.tableOptions(TableUsedPartsForCarsOpenCartKey);
                 return o.byCar && o.shop;
             },
             [](const ExportRunOptions& options, ExportContext& ctx) {
-                ExportTableUsePartsForCars_TYP_ID_OPENCART(options.tableOptions<OpenCartOptions>(Stem), ctx,
+                ExportTableUsePartsForCars_TYP_ID_OPENCART(options.tableOptions(TableUsedPartsForCarsOpenCartKey), ctx,
                                                            options.exportLanguageId, options.exportCountryId);
             }};
 }

@@ -119,3 +119,4 @@ void ExportTableUsePartsForCars_TYP_ID_OPENCART(const OpenCartOptions& o, Export
 
 // Item 8 in the vehicle mode with CheckBox126.
 ExportMode openCartMode();
+inline constexpr TableKey<OpenCartOptions> TableUsedPartsForCarsOpenCartKey{"TableUsedPartsForCarsOPENCART"};

@@ -5,6 +5,6 @@
 #include "applicability/TableUsedPartsForCarsOpenCart.h"
 
 ExportRunEntry usedPartsItemEntry() {
-    return modeExporter({ItemTableUsedPartsForCars}, QStringLiteral("TableUsedPartsForCars"),
+    return modeExporter({ItemTableUsedPartsForCars}, TableUsedPartsForCarsKey.text(),
                         {usedPartsForCarsMode(), openCartMode(), carsForPartsMode()});
 }

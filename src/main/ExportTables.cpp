@@ -14,16 +14,16 @@
 std::vector<ExportRunEntry> exportTables() {
     // clang-format off
     return {
-        tableExporter<BrandsOptions>({ItemTableBrands}, brandsTable()),
+        tableExporter({ItemTableBrands}, TableBrandsKey, brandsTable()),
         tableCarsEntry(),
         mainTablePartsEntry(),
-        tableExporter<CrossReferenceOptions>({ItemTablePartsCrossReference}, crossReferenceExport()),
+        tableExporter({ItemTablePartsCrossReference}, TablePartsCrossReferenceKey, crossReferenceExport()),
         treeProductGroupEntry(),
-        tableExporter<LinkedPartsOptions>({ItemLinkedTableParts}, linkedPartsExport()),
-        tableExporter<LinkedCarsOptions>({ItemLinkedTableCars}, linkedCarsExport()),
+        tableExporter({ItemLinkedTableParts}, LinkedTablePartsKey, linkedPartsExport()),
+        tableExporter({ItemLinkedTableCars}, LinkedTableCarsKey, linkedCarsExport()),
         usedPartsItemEntry(),
         exportImagesEntry(),
-        tableExporter<SpecificationsOptions>({ItemTableSpecificationsParts}, specificationsExport()),
+        tableExporter({ItemTableSpecificationsParts}, TableSpecificationsPartsKey, specificationsExport()),
         // Item 11: the tables of the additional-data page, each behind its own box.
         brandLogosExport(),
         articleInfoExport(),

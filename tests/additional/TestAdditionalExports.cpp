@@ -4,6 +4,7 @@
 
 #include "additional/AdditionalExports.h"
 #include "additional/ArticleInfo.h"
+#include "additional/ExportBrandLogos.h"
 #include "additional/GenericArticleInfo.h"
 #include "export/engine/ExportRun.h"
 #include "main/ExportTables.h"
@@ -82,9 +83,10 @@ class TestAdditionalExports : public QObject {
         QCOMPARE(r.run(o), ExportRun::Result::Done);
     }
 
-    template <class O> static void switchOn(ExportRunOptions& o, const ExportRunEntry& e, O options) {
-        o.setSwitch(e.stem, true);
-        o.setTable(e.stem, std::move(options));
+    template <class O>
+    static void switchOn(ExportRunOptions& o, const TableKey<O>& key, std::type_identity_t<O> options) {
+        o.setSwitch(key.text(), true);
+        o.setTable(key, std::move(options));
     }
 
 private slots:
@@ -121,7 +123,7 @@ private slots:
         QCOMPARE(int(entries.size()), Boxes.size());
         for (const ExportRunEntry& e : entries)
             QVERIFY2(e.switched && e.exporter, qPrintable(e.stem));
-        QCOMPARE(entries.front().stem, BrandLogosStem);
+        QCOMPARE(entries.front().stem, BrandLogosKey.text());
         QCOMPARE(entries.back().stem, QStringLiteral("ExportAddition_GAINFO"));
         QCOMPARE(entries.back().tag, QStringLiteral("ExportTableGAINFO"));
         // Nothing of item 11 runs with its box off.
@@ -192,8 +194,8 @@ private slots:
         ArticleInfoOptions info;
         info.rowsPerPart = QStringLiteral("1e6");
         info.brands = {{31, "A", true}};
-        switchOn(o, articleInfoExport(), info);
-        switchOn(o, genericArticlesExport(), GenericArticleOptions{QStringLiteral("1000000"), 4});
+        switchOn(o, ArticleInfoKey, info);
+        switchOn(o, GenericArticlesKey, GenericArticleOptions{QStringLiteral("1000000"), 4});
         run(additionalEntries(), o);
         QVERIFY(t->log.lines.contains(
             "   [error:ExportAddition_ARTINFO] maxRowCountFileCsv=0, The maximum number of lines in the file is zero "
@@ -222,8 +224,8 @@ private slots:
         ArticleInfoOptions info;
         info.rowsPerPart = QStringLiteral("1000000");
         info.brands = {{31, "A", true}};
-        switchOn(o, articleInfoExport(), info);
-        switchOn(o, genericArticlesExport(), GenericArticleOptions{QStringLiteral("1000000"), 4});
+        switchOn(o, ArticleInfoKey, info);
+        switchOn(o, GenericArticlesKey, GenericArticleOptions{QStringLiteral("1000000"), 4});
         run(additionalEntries(), o);
         QCOMPARE(t->outputFiles(), QStringList{"ExportAddition_ARTINFO_1.csv"});
         QCOMPARE(readBytes(t->out(QStringLiteral("ExportAddition_ARTINFO_1.csv"))),
@@ -234,7 +236,7 @@ private slots:
     }
 
     // A registry row of item 11 runs with its box on and the options its page filled under its
-    // stem; item 11 ticked without the box (or the page never read) runs nothing.
+    // key; item 11 ticked without the box (or the page never read) runs nothing.
     void throughTheRegistryRow() {
         FakeCatalogue c;
         c.serve({ValuesRow{{"GA_ID", "7"}, {"T1", "x"}, {"T2", "y"}, {"T3", "z"}, {"T4", "w"}}});
@@ -242,7 +244,7 @@ private slots:
         const ExportRunEntry entry = genericArticlesExport();
         ExportRunOptions o = tickedSteps({});
         QVERIFY(!entry.serves(o));
-        switchOn(o, entry, GenericArticleOptions{QStringLiteral("10"), 4});
+        switchOn(o, GenericArticlesKey, GenericArticleOptions{QStringLiteral("10"), 4});
         QVERIFY(entry.serves(o));
         entry.exporter(o, t->ctx);
         QCOMPARE(t->outputFiles(), QStringList{"ExportAddition_GAINFO_1.csv"});

@@ -35,6 +35,21 @@ private slots:
                                      "CheckBox151"}));
     }
 
+    // Every box on: each row fills the options its registry row reads, under that row's stem (a
+    // row filling another table's key would leave its own table without options).
+    void everyRowFillsWhatItsTableReads() {
+        QWidget window;
+        auto* page = new ExportAdditionalPage(&window);
+        new ExportImagesPage(&window);
+        for (const AdditionalPageRow& row : additionalPageRows())
+            (page->*(row.box))->setChecked(true);
+        ExportRunOptions o;
+        page->readOptions(o);
+        for (const AdditionalPageRow& row : additionalPageRows())
+            QVERIFY2(o.hasTable(row.entry().stem), qPrintable(row.entry().stem));
+        QCOMPARE(o.tableCount(), additionalPageRows().size());
+    }
+
     void tabsInPageOrder() {
         ExportAdditionalPage page;
         QStringList captions;
@@ -69,14 +84,13 @@ private slots:
         for (const AdditionalPageRow& row : additionalPageRows())
             if (o.isSwitchedOn(row.entry().stem))
                 on << row.entry().stem;
-        QCOMPARE(on, QStringList({BrandLogosStem, QStringLiteral("ExportAddition_GAINFO")}));
-        QCOMPARE(o.tables.size(), size_t(2)); // the options of the ticked tables only
-        const GenericArticleOptions& ga =
-            o.tableOptions<GenericArticleOptions>(QStringLiteral("ExportAddition_GAINFO"));
+        QCOMPARE(on, QStringList({BrandLogosKey.text(), QStringLiteral("ExportAddition_GAINFO")}));
+        QCOMPARE(o.tableCount(), size_t(2)); // the options of the ticked tables only
+        const GenericArticleOptions& ga = o.tableOptions(GenericArticlesKey);
         QCOMPARE(ga.rowsPerPart, QStringLiteral("500"));
         QCOMPARE(ga.language, 16);
         // The logos take the converter from the images page of the same window.
-        const LogosOptions& logos = o.tableOptions<LogosOptions>(BrandLogosStem);
+        const LogosOptions& logos = o.tableOptions(BrandLogosKey);
         QCOMPARE(logos.converterPath, QStringLiteral("/opt/i_view.exe"));
         QCOMPARE(logos.language, 16);
     }

@@ -284,7 +284,7 @@ void TestTableUsedCarsForParts::catalogueLookups() {
     o.imageName = o.withoutVehicles = false;
     ExportRunOptions options;
     options.exportCountryId = ApplicabilityCatalogue::Country;
-    options.tables[QStringLiteral("TableUsedCarsForParts")] = o;
+    options.setTable(TableUsedCarsForPartsKey, o);
     options.exportLanguageId = ApplicabilityCatalogue::Language;
     QVERIFY(carsForPartsMode().chosen(options));
     carsForPartsMode().run(options, t.ctx);
@@ -599,25 +599,24 @@ void TestTableUsedCarsForParts::failedRowAndTerms() {
 void TestTableUsedCarsForParts::entryServesRadioButton8() {
     const ExportRunEntry e = usedPartsItemEntry();
     QCOMPARE(e.items, std::vector<int>{ItemTableUsedPartsForCars});
-    const QString stem = QStringLiteral("TableUsedCarsForParts");
     ExportRunOptions options;
     // The vehicle mode of the other tables is off too: nothing of item 8 runs.
     UsedPartsForCarsOptions parts;
     parts.byCar = false;
-    options.setTable(QStringLiteral("TableUsedPartsForCars"), parts);
+    options.setTable(TableUsedPartsForCarsKey, parts);
     OpenCartOptions shop;
     shop.byCar = false;
-    options.setTable(QStringLiteral("TableUsedPartsForCarsOPENCART"), shop);
+    options.setTable(TableUsedPartsForCarsOpenCartKey, shop);
     ExportTestContext t;
     CountedCatalogue cat;
     cat.install(t.ctx);
     CarsForPartsOptions o = carsForPartsOptions({{1, QStringLiteral("AA"), true}});
     o.perPart = false;
-    options.setTable(stem, o);
+    options.setTable(TableUsedCarsForPartsKey, o);
     e.exporter(options, t.ctx);
     QVERIFY(t.log.lines.isEmpty());
     o.perPart = true;
-    options.setTable(stem, o);
+    options.setTable(TableUsedCarsForPartsKey, o);
     QCOMPARE(e.tagOf(options), CarsForPartsTag);
     e.exporter(options, t.ctx);
     QVERIFY(t.log.lines.contains(QStringLiteral("[0]= amount of data to exported")));

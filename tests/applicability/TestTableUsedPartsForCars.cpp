@@ -188,7 +188,7 @@ private slots:
             o.byCar = mode != 1;
             o.shop = mode == 2;
             ExportRunOptions options;
-            options.setTable(QStringLiteral("TableUsedPartsForCars"), o);
+            options.setTable(TableUsedPartsForCarsKey, o);
             QCOMPARE(m.chosen(options), mode == 0);
             ExportTestContext t;
             FakeCatalogue c;

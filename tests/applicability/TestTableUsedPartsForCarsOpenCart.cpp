@@ -335,15 +335,14 @@ void TestTableUsedPartsForCarsOpenCart::registryRow() {
                       [](const ExportRunEntry& e) { return e.items == std::vector<int>{ItemTableUsedPartsForCars}; }),
         1);
 
-    const QString stem = QStringLiteral("TableUsedPartsForCarsOPENCART");
     ExportRunOptions run;
     UsedPartsForCarsOptions parts;
     OpenCartOptions o;
     for (const bool shop : {false, true}) {
         ExportTestContext t;
         o.shop = parts.shop = shop;
-        run.setTable(stem, o);
-        run.setTable(QStringLiteral("TableUsedPartsForCars"), parts);
+        run.setTable(TableUsedPartsForCarsOpenCartKey, o);
+        run.setTable(TableUsedPartsForCarsKey, parts);
         QCOMPARE(openCartMode().chosen(run), shop);
         if (shop) {
             QCOMPARE(it->tagOf(run), QStringLiteral("ExportTableUsePartsForCars_TYP_ID_OPENCART"));
@@ -353,7 +352,7 @@ void TestTableUsedPartsForCarsOpenCart::registryRow() {
         QVERIFY(t.prompter.verify());
     }
     o.byCar = false;
-    run.setTable(stem, o);
+    run.setTable(TableUsedPartsForCarsOpenCartKey, o);
     QVERIFY(!openCartMode().chosen(run));
 }
 

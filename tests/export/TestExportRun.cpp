@@ -192,7 +192,8 @@ private slots:
         QFETCH(int, expected);
         ranges.values[QStringLiteral("MAX(ART_ID)")] = value;
         t->ids.art.max = 99;
-        GetLengthTable_ART_ID({t->log, t->clock, t->run, t->ids}, 1, [this](const QString& sql) { return ranges(sql); });
+        GetLengthTable_ART_ID({t->log, t->clock, t->run, t->ids}, 1,
+                              [this](const QString& sql) { return ranges(sql); });
         QCOMPARE(t->ids.art.max, expected);
         QVERIFY(!t->run.stop);
     }

@@ -103,7 +103,7 @@ private slots:
         t.ids.typ.prepare(900002);
         t.ids.typ.mark(900001);
         ExportRunOptions options;
-        options.tables[QStringLiteral("LinkedTableCars")] = LinkedCarsOptions{QStringLiteral("1000000"), Germany};
+        options.setTable(LinkedTableCarsKey, LinkedCarsOptions{QStringLiteral("1000000"), Germany});
         registryRow(QStringLiteral("LinkedTableCars")).exporter(options, t.ctx);
         QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("LinkedTableCars_1.csv")});
         QList<QByteArray> lines = readBytes(t.out(QStringLiteral("LinkedTableCars_1.csv"))).split('\n');

@@ -358,7 +358,7 @@ private slots:
         PartsOptions parts;
         parts.rowsPerPart = QStringLiteral("10");
         parts.withCriteria = false;
-        o.tables[QStringLiteral("MainTableParts")] = parts;
+        o.setTable(MainTablePartsKey, parts);
         QCOMPARE(run.run(o), ExportRun::Result::Done);
         QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("MainTableParts_1.csv")});
         QVERIFY(t.log.lines.contains(QStringLiteral("[3]= amount of data to exported")));

@@ -347,7 +347,7 @@ void TestTableBrands::runByTheExportRun() {
     ExportRunOptions o;
     o.connected = true;
     o.ticked[ItemTableBrands] = true;
-    o.tables[QStringLiteral("TableBrands")] = BrandsOptions{QStringLiteral("1000000"), false};
+    o.setTable(TableBrandsKey, BrandsOptions{QStringLiteral("1000000"), false});
     QCOMPARE(run.run(o), ExportRun::Result::Done);
     QCOMPARE(rangeQueries, 0); // the brands table needs no id range
     QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableBrands_1.csv")});

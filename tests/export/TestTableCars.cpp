@@ -904,10 +904,10 @@ void TestTableCars::engineListFailureStaysInTheTechnicalInformation() {
     o.exportCountryId = DemoCatalogue::Ids::Germany;
     o.exportLanguageId = DemoCatalogue::Ids::English;
     o.ticked[ItemTableCars] = true;
-    o.tables[QStringLiteral("TableCars")] = r.o;
+    o.setTable(TableCarsKey, r.o);
     o.ticked[ItemTableTreeProductGroup] = true;
-    o.tables[QStringLiteral("TableTreeProductGroup")] =
-        TreeProductGroupOptions{QStringLiteral("1000000"), QStringLiteral("1000000"), DemoCatalogue::Ids::English};
+    o.setTable(TableTreeProductGroupKey, TreeProductGroupOptions{QStringLiteral("1000000"), QStringLiteral("1000000"),
+                                                                 DemoCatalogue::Ids::English});
     QCOMPARE(run.run(o), ExportRun::Result::Done);
 
     QCOMPARE(r.file("TableCarsPassenger_1.csv"), MainHeader + ";TECHNICAL_INFORMATION\r\n" + PassengerRow + ";\"\"\r\n");
@@ -942,7 +942,7 @@ void TestTableCars::runByTheExportRun() {
     o.exportCountryId = DemoCatalogue::Ids::Germany;
     o.exportLanguageId = DemoCatalogue::Ids::English;
     o.ticked[ItemTableCars] = true;
-    o.tables[QStringLiteral("TableCars")] = r.o;
+    o.setTable(TableCarsKey, r.o);
     QCOMPARE(run.run(o), ExportRun::Result::Done);
     QCOMPARE(rangeQueries.size(), 2); // the TYP_ID range only
     QCOMPARE(r.t.outputFiles().size(), 4);

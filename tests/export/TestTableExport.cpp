@@ -62,6 +62,29 @@ QByteArray miniLines(int first, int last) {
 }
 const QByteArray Header = "ID;NAME\r\n";
 
+// Its options' key, as a table's header declares it.
+constexpr TableKey<MiniOptions> MiniKey{"TableMini"};
+
+// What a page may put into the run's options: only the key's own options type.
+template <class K, class O>
+concept Fills = requires(ExportRunOptions& run, const K& key, O o) {
+    run.setTable(key, std::move(o));
+};
+// A registry row joins a key and a declaration of one options type.
+template <class K, class D>
+concept Joins = requires(const K& key, D d) {
+    tableExporter(std::vector<int>{}, key, std::move(d));
+};
+
+struct OtherOptions {
+    int country = 0;
+};
+static_assert(Fills<TableKey<MiniOptions>, MiniOptions>);
+static_assert(!Fills<TableKey<MiniOptions>, OtherOptions>);
+static_assert(!Fills<TableKey<OtherOptions>, MiniOptions>);
+static_assert(Joins<TableKey<MiniOptions>, TableExport<MiniOptions>>);
+static_assert(!Joins<TableKey<OtherOptions>, TableExport<MiniOptions>>);
+
 QString failedRowLine(int id) {
     return QStringLiteral(
                "   [error:ExportTableMini] ID:[%1] Error in the assignment of variable data for writing in a file .")
@@ -353,9 +376,9 @@ private slots:
     }
 
     // A table that no shared file knows: its registry row runs it with the options its page
-    // filled under its stem.
+    // filled under its key.
     void registryRow() {
-        const ExportRunEntry entry = tableExporter<MiniOptions>({ItemTableBrands}, miniTable());
+        const ExportRunEntry entry = tableExporter({ItemTableBrands}, MiniKey, miniTable());
         QCOMPARE(entry.stem, QStringLiteral("TableMini"));
         QCOMPARE(entry.tag, QStringLiteral("ExportTableMini"));
 
@@ -367,10 +390,45 @@ private slots:
         ExportRunOptions o;
         o.connected = true;
         o.ticked[ItemTableBrands] = true;
-        o.setTable(entry.stem, MiniOptions{QStringLiteral("301")});
+        o.setTable(MiniKey, MiniOptions{QStringLiteral("301")});
         QCOMPARE(run.run(o), ExportRun::Result::Done);
         QCOMPARE(readBytes(t.out("TableMini_1.csv")), Header + miniLines(1, 301)); // 301 from the options
         QCOMPARE(readBytes(t.out("TableMini_2.csv")), Header + miniLines(302, 302));
+    }
+
+    // Options the page did not fill under the table's key are no reason to write the table on its
+    // defaults (a misspelt stem did that once): the run says so in its log and ends.
+    void optionsNotFilledUnderTheKey_data() {
+        QTest::addColumn<std::function<void(ExportRunOptions&)>>("fill");
+        QTest::addColumn<QString>("failure");
+        const QString none = QStringLiteral("std::logic_error : no options were filled for the table TableMini");
+        QTest::addRow("none filled") << std::function<void(ExportRunOptions&)>([](ExportRunOptions&) {}) << none;
+        QTest::addRow("under a misspelt stem") << std::function<void(ExportRunOptions&)>([](ExportRunOptions& o) {
+            o.setTable(TableKey<MiniOptions>{"TableMin"}, MiniOptions{QStringLiteral("301")});
+        }) << none;
+        QTest::addRow("another type under its stem") << std::function<void(ExportRunOptions&)>([](ExportRunOptions& o) {
+            o.setTable(TableKey<OtherOptions>{"TableMini"}, OtherOptions{7});
+        }) << QStringLiteral("std::logic_error : the options filled for the table TableMini are of another type");
+    }
+    void optionsNotFilledUnderTheKey() {
+        QFETCH(std::function<void(ExportRunOptions&)>, fill);
+        QFETCH(QString, failure);
+        ExportTestContext t;
+        FakeCatalogue c;
+        c.serve(minis(1, 3));
+        c.install(t.ctx);
+        ExportRun run(t.ctx, [](const QString&) { return QVariant(); },
+                      {tableExporter({ItemTableBrands}, MiniKey, miniTable())});
+        ExportRunOptions o;
+        o.connected = true;
+        o.ticked[ItemTableBrands] = true;
+        fill(o);
+        QCOMPARE(run.run(o), ExportRun::Result::Done);
+        QCOMPARE(t.outputFiles(), QStringList());
+        QCOMPARE(t.log.lines,
+                 (QStringList{failure, QStringLiteral("   [error:ExportTableMini] Unknown error. The exit of "
+                                                      "the export process.")}));
+        QVERIFY(c.queries.isEmpty());
     }
 
     void contractOnTheMiniTable() { checkTableContract(miniTable(), MiniOptions{}, mini(1)); }

@@ -164,7 +164,7 @@ private slots:
         o.country = Germany;
         o.userNumbers = true;
         ExportRunOptions options;
-        options.tables[QStringLiteral("TableSpecificationsParts")] = o;
+        options.setTable(TableSpecificationsPartsKey, o);
         registryRow(QStringLiteral("TableSpecificationsParts")).exporter(options, t.ctx);
         QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableSpecificationsParts_1.csv")});
         QCOMPARE(readBytes(t.out(QStringLiteral("TableSpecificationsParts_1.csv"))),

@@ -67,7 +67,8 @@ private slots:
     }
 };
 
+TARVELO_TEST_GUILESS_MAIN(TestStopQuestion)
+
 } // namespace stop_question
 
-TARVELO_TEST_GUILESS_MAIN(stop_question::TestStopQuestion)
 #include "TestStopQuestion.moc"

@@ -19,7 +19,9 @@
 #include "../support/DsnValue.h"
 #include "../support/SqliteShell.h"
 #include "additional/ui/ExportAdditionalPage.h"
+#include "additional/ui/ExportAdditionalPageOptions.h"
 #include "applicability/CarsForPartsOptions.h"
+#include "applicability/TableUsedCarsForParts.h"
 #include "applicability/TableUsedPartsForCars.h"
 #include "applicability/ui/TableUsedPartsForCarsPage.h"
 #include "catalogue/CatalogueConnectionString.h"
@@ -39,6 +41,7 @@
 #include "export/ui/MainTablePartsPage.h"
 #include "export/ui/TableBrandsPage.h"
 #include "export/ui/TableCarsPage.h"
+#include "export/ui/TableLinkGroupsCarsAndPartsPage.h"
 #include "export/ui/TablePartsCrossReferencePage.h"
 #include "export/ui/TableSpecificationsPartsPage.h"
 #include "export/ui/TableTreeProductGroupPage.h"
@@ -345,14 +348,17 @@ int main(int argc, char** argv) {
         TableCarsPage p1;
         MainTablePartsPage p2;
         TablePartsCrossReferencePage p3;
-        TableTreeProductGroupPage p4;
+        // The tree page takes the group links' rows per part from the links page of its window.
+        QWidget treeWindow;
+        TableTreeProductGroupPage& p4 = *new TableTreeProductGroupPage(&treeWindow);
+        TableLinkGroupsCarsAndPartsPage& p5 = *new TableLinkGroupsCarsAndPartsPage(&treeWindow);
         LinkedTablePartsPage p6;
         LinkedTableCarsPage p7;
         TableUsedPartsForCarsPage p8;
         ExportImagesPage p9;
         TableSpecificationsPartsPage p10;
         ExportAdditionalPage p11;
-        const std::initializer_list<QWidget*> pages{&p0, &p1, &p2, &p3, &p4, &p6, &p7, &p8, &p9, &p10, &p11};
+        const std::initializer_list<QWidget*> pages{&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10, &p11};
         // The values a first start without a settings file gives the controls.
         for (QWidget* page : pages) {
             for (const SettingsKeys::Key& k : SettingsKeys::previousSettings()) {
@@ -374,11 +380,18 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        // A table of the additional data runs with its box on, as the window runs it: the page fills
+        // the options of the boxes that are on.
+        if (entry->switched)
+            for (const AdditionalPageRow& row : additionalPageRows())
+                if (row.entry().stem == entry->stem)
+                    (p11.*(row.box))->setChecked(true);
         // The pages copy the run's country and language into their options.
         options.exportCountryId = country;
         options.exportLanguageId = language;
         for (QWidget* page : pages)
-            dynamic_cast<const ExportOptionsPage*>(page)->readOptions(options);
+            if (const auto* optionsPage = dynamic_cast<const ExportOptionsPage*>(page))
+                optionsPage->readOptions(options);
     }
     options.connected = true;
     options.exportCountryId = country;
@@ -393,14 +406,13 @@ int main(int argc, char** argv) {
     const bool item8 =
         std::find(entry->items.begin(), entry->items.end(), int(ItemTableUsedPartsForCars)) != entry->items.end();
     QList<qint64> types;
-    UsedPartsForCarsOptions used =
-        options.tableOptions<UsedPartsForCarsOptions>(QStringLiteral("TableUsedPartsForCars"));
+    UsedPartsForCarsOptions used = options.tableOptions(TableUsedPartsForCarsKey);
     if (item8) {
         try {
             CatalogueQuery q(cs);
             used.byCar = !carsForParts;
             used.shop = false;
-            options.setTable(QStringLiteral("TableUsedPartsForCars"), used);
+            options.setTable(TableUsedPartsForCarsKey, used);
             if (!carsForParts) {
                 used.groups = {{1, true}};
                 used.partBrands = {{1, true}};
@@ -418,10 +430,9 @@ int main(int argc, char** argv) {
                         types << q.row().integer(0);
                 }
                 q.close();
-                options.setTable(QStringLiteral("TableUsedPartsForCars"), used);
+                options.setTable(TableUsedPartsForCarsKey, used);
             } else {
-                CarsForPartsOptions c =
-                    options.tableOptions<CarsForPartsOptions>(QStringLiteral("TableUsedCarsForParts"));
+                CarsForPartsOptions c = options.tableOptions(TableUsedCarsForPartsKey);
                 c.perPart = true;
                 c.groups = {{1, true}};
                 if (everyOption) {
@@ -435,7 +446,7 @@ int main(int argc, char** argv) {
                 for (; !q.eof() && c.brands.size() < brands; q.next())
                     c.brands.append({q.row().integer(0), q.text(1), true});
                 q.close();
-                options.setTable(QStringLiteral("TableUsedCarsForParts"), c);
+                options.setTable(TableUsedCarsForPartsKey, c);
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "exportbench: %s\n", e.what());
@@ -502,8 +513,7 @@ int main(int argc, char** argv) {
         // Parts reads its windows' ids only and the texts beside them: the shell runs the table's
         // texts query over the same windows.
         if (entry->stem == QLatin1String("MainTableParts")) {
-            const PartsFilters filters =
-                partsFilters(options.tableOptions<PartsOptions>(QStringLiteral("MainTableParts")));
+            const PartsFilters filters = partsFilters(options.tableOptions(MainTablePartsKey));
             static const QRegularExpression bounds(QStringLiteral(R"(ART_ID>=(\d+)\) and \(TOF_ARTICLES\.ART_ID<=(\d+))"));
             for (QString& text : mainTexts) {
                 const QRegularExpressionMatch m = bounds.match(text);

@@ -187,19 +187,19 @@ const ExportImagesPage* imagesPageOf(const P& p) {
 const std::vector<AdditionalPageRow>& additionalPageRows() {
     // clang-format off
     static const std::vector<AdditionalPageRow> rows = {
-        {&P::CheckBox33,  brandLogosExport,        [](const P& p, const R& r) -> std::any { return readLogosOptions(p, imagesPageOf(p), r); }},
-        {&P::CheckBox58,  articleInfoExport,       [](const P& p, const R& r) -> std::any { return readArticleInfoOptions(p, r); }},
-        {&P::CheckBox63,  articleDocumentsExport,  [](const P& p, const R& r) -> std::any { return readDocumentsOptions(p, r); }},
-        {&P::CheckBox53,  kbaExport,               [](const P& p, const R& r) -> std::any { return readRegistrationKeyOptions(p, r); }},
-        {&P::CheckBox54,  mimeExport,              [](const P& p, const R& r) -> std::any { return readRegistrationKeyOptions(p, r); }},
-        {&P::CheckBox55,  numberPlateExport,       [](const P& p, const R& r) -> std::any { return readRegistrationKeyOptions(p, r); }},
-        {&P::CheckBox35,  articleSearchTreeExport, [](const P& p, const R& r) -> std::any { return readArticleSearchTreeOptions(p, r); }},
-        {&P::CheckBox36,  typeSearchTreeExport,    [](const P& p, const R& r) -> std::any { return readTypSrtOptions(p, r); }},
-        {&P::CheckBox42,  typeArticlesExport,      [](const P& p, const R& r) -> std::any { return readTypArtOptions(p, r); }},
-        {&P::CheckBox52,  termsOfUseExport,        [](const P& p, const R& r) -> std::any { return readTermsOfUseOptions(p, r); }},
-        {&P::CheckBox94,  newOldArticlesExport,    [](const P& p, const R& r) -> std::any { return readSupersededOptions(p, r); }},
-        {&P::CheckBox96,  priceListExport,         [](const P& p, const R& r) -> std::any { return readPriceListOptions(p, r); }},
-        {&P::CheckBox151, genericArticlesExport,   [](const P& p, const R& r) -> std::any { return readGenericArticleOptions(p, r); }},
+        {&P::CheckBox33,  brandLogosExport,        [](const P& p, R& r) { r.setTable(BrandLogosKey, readLogosOptions(p, imagesPageOf(p), r)); }},
+        {&P::CheckBox58,  articleInfoExport,       [](const P& p, R& r) { r.setTable(ArticleInfoKey, readArticleInfoOptions(p, r)); }},
+        {&P::CheckBox63,  articleDocumentsExport,  [](const P& p, R& r) { r.setTable(ArticleDocumentsKey, readDocumentsOptions(p, r)); }},
+        {&P::CheckBox53,  kbaExport,               [](const P& p, R& r) { r.setTable(KbaTableKey, readRegistrationKeyOptions(p, r)); }},
+        {&P::CheckBox54,  mimeExport,              [](const P& p, R& r) { r.setTable(MimeTableKey, readRegistrationKeyOptions(p, r)); }},
+        {&P::CheckBox55,  numberPlateExport,       [](const P& p, R& r) { r.setTable(NumberPlateTableKey, readRegistrationKeyOptions(p, r)); }},
+        {&P::CheckBox35,  articleSearchTreeExport, [](const P& p, R& r) { r.setTable(ArticleSearchTreeKey, readArticleSearchTreeOptions(p, r)); }},
+        {&P::CheckBox36,  typeSearchTreeExport,    [](const P& p, R& r) { r.setTable(TypeSearchTreeKey, readTypSrtOptions(p, r)); }},
+        {&P::CheckBox42,  typeArticlesExport,      [](const P& p, R& r) { r.setTable(TypeArticlesKey, readTypArtOptions(p, r)); }},
+        {&P::CheckBox52,  termsOfUseExport,        [](const P& p, R& r) { r.setTable(TermsOfUseKey, readTermsOfUseOptions(p, r)); }},
+        {&P::CheckBox94,  newOldArticlesExport,    [](const P& p, R& r) { r.setTable(SupersededArticlesKey, readSupersededOptions(p, r)); }},
+        {&P::CheckBox96,  priceListExport,         [](const P& p, R& r) { r.setTable(PriceListKey, readPriceListOptions(p, r)); }},
+        {&P::CheckBox151, genericArticlesExport,   [](const P& p, R& r) { r.setTable(GenericArticlesKey, readGenericArticleOptions(p, r)); }},
     };
     // clang-format on
     return rows;
@@ -211,6 +211,6 @@ void ExportAdditionalPage::readOptions(ExportRunOptions& o) const {
         const bool on = (this->*(row.box))->isChecked();
         o.setSwitch(stem, on);
         if (on)
-            o.tables[stem] = row.read(*this, o);
+            row.fill(*this, o);
     }
 }

@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 
-#include <any>
 #include <functional>
 #include <vector>
 
@@ -36,10 +35,11 @@ TermsOfUseOptions readTermsOfUseOptions(const ExportAdditionalPage& page, const 
 TypArtOptions readTypArtOptions(const ExportAdditionalPage& page, const ExportRunOptions& run);
 TypSrtOptions readTypSrtOptions(const ExportAdditionalPage& page, const ExportRunOptions& run);
 
-// A row of the page: the box that switches a table on, the table's registry row and its reader.
+// A row of the page: the box that switches a table on, the table's registry row and what fills its
+// options under its key (the row's stem).
 struct AdditionalPageRow {
     QCheckBox* ExportAdditionalPage::*box;
     ExportRunEntry (*entry)();
-    std::function<std::any(const ExportAdditionalPage&, const ExportRunOptions&)> read;
+    std::function<void(const ExportAdditionalPage&, ExportRunOptions&)> fill;
 };
 const std::vector<AdditionalPageRow>& additionalPageRows();

@@ -5,21 +5,19 @@
 #include "catalogue/CatalogueSession.h"
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/WidgetEvents.h"
-#include "export/engine/ExportContext.h"
 #include "export/engine/ExportRun.h"
 #include "export/ui/AdditionalFilterPage.h"
 #include "export/ui/DataForExportPage.h"
 #include "export/ui/ExportPageViews.h"
 #include "export/ui/ExportRunPage.h"
 #include "export/ui/ListBoxLog.h"
+#include "export/ui/WindowExportContext.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
-#include "run/Clock.h"
 #include "run/ExportError.h"
-#include "run/FileOps.h"
 #include "run/RunControl.h"
 #include "run/RunState.h"
 
@@ -148,21 +146,9 @@ void ShopFilesController::runFiles(ShopFile file) {
     ListBoxLog log(page.ListBox1);
     ExportPageProgress progress(page);
     TagRunControl control(page.SpeedButton3, page.SpeedButton2);
-    SystemClock clock;
-    SystemFileOps files;
-    ExportContext ctx{prompter,
-                      log,
-                      progress,
-                      control,
-                      clock,
-                      files,
-                      m_state.ids,
-                      m_state.look,
-                      m_w.catalogue(),
-                      QString(),
-                      QString(),
-                      [this] { return m_w.windowLanguage(); },
-                      [&page] { return page.CheckBox106->isChecked(); }};
+    WindowExportContext ctx(m_w, m_state,
+                            {log, progress, control, QString(), QString(),
+                             [&page] { return page.CheckBox106->isChecked(); }});
     ShopFilesRun::Services s;
     s.stopRequested = [&p] { return tagOf(p.SpeedButton342) == -1; };
     s.clearStop = [&p] { setTag(p.SpeedButton342, 0); };
@@ -171,7 +157,7 @@ void ShopFilesController::runFiles(ShopFile file) {
     s.exportLanguageId = m_w.catalogue().exportLanguageId();
     QString failure;
     try {
-        ShopFilesRun(ctx, s).run(file, options);
+        ShopFilesRun(*ctx, s).run(file, options);
     } catch (const std::exception& e) {
         failure = failureMessage(e);
     }

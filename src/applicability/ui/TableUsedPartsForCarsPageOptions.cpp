@@ -168,7 +168,7 @@ OpenCartOptions readOpenCartOptions(const TableUsedPartsForCarsPage& p) {
 }
 
 void TableUsedPartsForCarsPage::readOptions(ExportRunOptions& o) const {
-    o.setTable(QStringLiteral("TableUsedPartsForCars"), readUsedPartsForCarsOptions(*this));
-    o.setTable(QStringLiteral("TableUsedPartsForCarsOPENCART"), readOpenCartOptions(*this));
-    o.setTable(QStringLiteral("TableUsedCarsForParts"), readCarsForPartsOptions(*this));
+    o.setTable(TableUsedPartsForCarsKey, readUsedPartsForCarsOptions(*this));
+    o.setTable(TableUsedPartsForCarsOpenCartKey, readOpenCartOptions(*this));
+    o.setTable(TableUsedCarsForPartsKey, readCarsForPartsOptions(*this));
 }

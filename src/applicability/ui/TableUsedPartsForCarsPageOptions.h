@@ -2,6 +2,7 @@
 
 #include "applicability/CarsForPartsOptions.h"
 #include "applicability/ShopFiles.h"
+#include "applicability/TableUsedCarsForParts.h"
 #include "applicability/TableUsedPartsForCars.h"
 #include "applicability/TableUsedPartsForCarsOpenCart.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/engine/TableKey.h"
 #include "run/IdRangeLoader.h"
 
 #include <QString>
@@ -8,6 +9,9 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 struct ExportContext;
@@ -32,7 +36,7 @@ enum ExportItem {
 QString exportItemText(int item);
 
 // What the run reads from the window once, at its start (those controls are locked meanwhile).
-// Each table's own options are filled by its option page, kept here under the table's stem.
+// Each table's own options are filled by its option page, kept here under the table's key.
 struct ExportRunOptions {
     std::array<bool, ExportItemCount> ticked{}; // CheckListBox1
     bool connected = false;                     // the catalogue connection is up
@@ -42,28 +46,41 @@ struct ExportRunOptions {
     QString carListPath;                // Edit79
     bool onlyListedParts = false;       // CheckBox138
     QString partListPath;               // Edit80
-    std::map<QString, std::any> tables; // each table's options, by stem
     std::map<QString, bool> switches;   // the boxes of the tables an item holds several of, by stem
 
     bool isTicked(int item) const { return item >= 0 && item < ExportItemCount && ticked[size_t(item)]; }
-    template <class O> void setTable(const QString& stem, O o) { tables[stem] = std::move(o); }
-    // The options filled for that stem; defaults when none were.
-    template <class O> const O& tableOptions(const QString& stem) const {
-        static const O defaults{};
-        const auto it = tables.find(stem);
-        const O* o = it == tables.end() ? nullptr : std::any_cast<O>(&it->second);
-        return o ? *o : defaults;
+    // Only of the key's own type: a reader giving another table's options does not compile.
+    template <class O> void setTable(const TableKey<O>& key, std::type_identity_t<O> o) {
+        m_tables[key.text()] = std::move(o);
     }
+    // The options filled under that key. None filled, or another type under the same stem, is a
+    // fault of the program that a table run on its defaults would hide: it throws, and the run
+    // logs it and ends.
+    template <class O> const O& tableOptions(const TableKey<O>& key) const {
+        const auto it = m_tables.find(key.text());
+        if (it == m_tables.end())
+            throw std::logic_error("no options were filled for the table " + std::string(key.stem));
+        const O* o = std::any_cast<O>(&it->second);
+        if (!o)
+            throw std::logic_error("the options filled for the table " + std::string(key.stem) +
+                                   " are of another type");
+        return *o;
+    }
+    bool hasTable(const QString& stem) const { return m_tables.count(stem) != 0; }
+    size_t tableCount() const { return m_tables.size(); }
     void setSwitch(const QString& stem, bool on) { switches[stem] = on; }
     bool isSwitchedOn(const QString& stem) const {
         const auto it = switches.find(stem);
         return it != switches.end() && it->second;
     }
+
+private:
+    std::map<QString, std::any> m_tables; // each table's options, by its key's stem
 };
 
-// One line of the run's table: the items it serves (4 and 5 share one call), its stem, the tag
-// its escaped failures are logged with and the exporter. A table of an item that holds several
-// (the additional data) runs only when its own box is on as well.
+// One line of the run's table: the items it serves (4 and 5 share one call), its stem (the stem of
+// its options' key), the tag its escaped failures are logged with and the exporter. A table of an
+// item that holds several (the additional data) runs only when its own box is on as well.
 struct ExportRunEntry {
     std::vector<int> items;
     QString stem;

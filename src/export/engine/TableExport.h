@@ -14,11 +14,15 @@
 //       return d;
 //   }
 //
-// plus the line `tableExporter<CarsOptions>({ItemTableCars}, carsTable()),` in the run order of the
-// registry (main/ExportTables.cpp), and on the window's side the page fills the options
-// (`o.setTable(stem, readCarsOptions(*this))`). The driver owns every common step (start and end
-// lines, rows per part, folder, temporary file, progress, stop question, failed rows, full disk,
-// part copies); tables/TableBrands.cpp is a whole example.
+// plus its options' key beside the declaration
+//
+//   inline constexpr TableKey<CarsOptions> TableCarsKey{"TableCars"};
+//
+// the line `tableExporter({ItemTableCars}, TableCarsKey, carsTable()),` in the run order of the
+// registry (main/ExportTables.cpp), and on the window's side the page fills the options under the
+// key (`o.setTable(TableCarsKey, readCarsOptions(*this))`). The driver owns every common step
+// (start and end lines, rows per part, folder, temporary file, progress, stop question, failed
+// rows, full disk, part copies); tables/TableBrands.cpp is a whole example.
 //
 // Shapes of the rows: one query; windows over an id range; a series, one query per list item; a
 // nested walk (the items of a list, then per item the rows of a query, then per row those of a
@@ -473,15 +477,15 @@ template <class O> bool runTable(const TableExport<O>& d, const O& o, ExportCont
     return runTableJob(bindTable(d, o), ctx);
 }
 
-// The registry row of a declared table: its items, stem and tag and the run; its options are the
-// ones its page filled.
-template <class O> ExportRunEntry tableExporter(std::vector<int> items, TableExport<O> d) {
+// The registry row of a declared table: its items, its options' key (the row's stem), its tag and
+// the run; its options are the ones its page filled under the key.
+template <class O> ExportRunEntry tableExporter(std::vector<int> items, const TableKey<O>& key, TableExport<O> d) {
     ExportRunEntry e;
     e.items = std::move(items);
-    e.stem = d.table.stem;
+    e.stem = key.text();
     e.tag = d.table.tag;
-    e.exporter = [d = std::move(d)](const ExportRunOptions& options, ExportContext& ctx) {
-        runTable(d, options.tableOptions<O>(d.table.stem), ctx);
+    e.exporter = [key, d = std::move(d)](const ExportRunOptions& options, ExportContext& ctx) {
+        runTable(d, options.tableOptions(key), ctx);
     };
     return e;
 }

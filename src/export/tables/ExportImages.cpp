@@ -198,10 +198,10 @@ void ExportImages(const ImagesOptions& o, ExportContext& ctx, int country) {
 ExportRunEntry exportImagesEntry() {
     ExportRunEntry e;
     e.items = {ItemExportImages};
-    e.stem = QStringLiteral("ExportImages");
+    e.stem = ExportImagesKey.text();
     e.tag = QStringLiteral("ExportImages");
     e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        ExportImages(options.tableOptions<ImagesOptions>(QStringLiteral("ExportImages")), ctx, options.exportCountryId);
+        ExportImages(options.tableOptions(ExportImagesKey), ctx, options.exportCountryId);
     };
     return e;
 }

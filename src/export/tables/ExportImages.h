@@ -36,3 +36,4 @@ QString imagesQuery(const ImagesOptions& o, int country, qint64 supId);
 void ExportImages(const ImagesOptions& o, ExportContext& ctx, int country);
 
 ExportRunEntry exportImagesEntry();
+inline constexpr TableKey<ImagesOptions> ExportImagesKey{"ExportImages"};

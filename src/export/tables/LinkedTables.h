@@ -47,3 +47,6 @@ bool rawIdRowPasses(const CatalogueRow& r, const IdFilter& filter);
 // field, parts cut only between windows.
 const TableExport<LinkedCarsOptions>& linkedCarsExport();
 const TableExport<LinkedPartsOptions>& linkedPartsExport();
+inline constexpr TableKey<LinkedCarsOptions> LinkedTableCarsKey{"LinkedTableCars"};
+// The key stays when CheckBox167 changes the files' stem.
+inline constexpr TableKey<LinkedPartsOptions> LinkedTablePartsKey{"LinkedTableParts"};

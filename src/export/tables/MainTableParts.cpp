@@ -952,11 +952,11 @@ void ExportMainTableParts(const PartsOptions& o, int language, int country, Expo
 ExportRunEntry mainTablePartsEntry() {
     ExportRunEntry e;
     e.items = {ItemMainTableParts};
-    e.stem = QStringLiteral("MainTableParts");
+    e.stem = MainTablePartsKey.text();
     e.tag = PartsTag;
     e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        ExportMainTableParts(options.tableOptions<PartsOptions>(QStringLiteral("MainTableParts")),
-                             options.exportLanguageId, options.exportCountryId, ctx);
+        ExportMainTableParts(options.tableOptions(MainTablePartsKey), options.exportLanguageId, options.exportCountryId,
+                             ctx);
     };
     return e;
 }

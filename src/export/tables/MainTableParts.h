@@ -314,3 +314,5 @@ TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run);
 void ExportMainTableParts(const PartsOptions& o, int language, int country, ExportContext& ctx);
 // The run's entry for item 2.
 ExportRunEntry mainTablePartsEntry();
+// Its options' key, whichever stem the shop form gives the files.
+inline constexpr TableKey<PartsOptions> MainTablePartsKey{"MainTableParts"};

@@ -35,4 +35,5 @@ QByteArray brandsRow(const BrandsOptions& options, const CatalogueRow& row, Tabl
 
 // The "TableBrands" series: every brand of the catalogue, read through the data set (route 1).
 const TableExport<BrandsOptions>& brandsTable();
+inline constexpr TableKey<BrandsOptions> TableBrandsKey{"TableBrands"};
 void ExportTableBrands(const BrandsOptions& options, ExportContext& ctx);

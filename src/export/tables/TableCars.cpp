@@ -1127,11 +1127,10 @@ void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int lan
 ExportRunEntry tableCarsEntry() {
     ExportRunEntry e;
     e.items = {ItemTableCars};
-    e.stem = QStringLiteral("TableCars");
+    e.stem = TableCarsKey.text();
     e.tag = QStringLiteral("ExportDataTableCars");
     e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        ExportDataTableCars(options.tableOptions<CarsOptions>(QStringLiteral("TableCars")), ctx,
-                            options.exportLanguageId, options.exportCountryId);
+        ExportDataTableCars(options.tableOptions(TableCarsKey), ctx, options.exportLanguageId, options.exportCountryId);
     };
     return e;
 }

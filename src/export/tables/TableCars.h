@@ -222,3 +222,4 @@ struct ExportRunEntry;
 void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int language, int country);
 // The run's entry for item 1.
 ExportRunEntry tableCarsEntry();
+inline constexpr TableKey<CarsOptions> TableCarsKey{"TableCars"};

@@ -116,4 +116,5 @@ private:
 // rows counted; one table, or the split form's three series, each row routed to its kind's. The
 // look-ups of non-original numbers run on a query of their own beside the windows' result.
 const TableExport<CrossReferenceOptions>& crossReferenceExport();
+inline constexpr TableKey<CrossReferenceOptions> TablePartsCrossReferenceKey{"TablePartsCrossReference"};
 void ExportTablePartsCrossReference(const CrossReferenceOptions& o, ExportContext& ctx);

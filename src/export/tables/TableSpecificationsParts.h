@@ -47,3 +47,4 @@ bool specificationsRowPasses(const CatalogueRow& r, const IdFilter& filter);
 // The table on the driver: windows over ART_ID, the article list tested on both ids of a line,
 // only written rows counted.
 const TableExport<SpecificationsOptions>& specificationsExport();
+inline constexpr TableKey<SpecificationsOptions> TableSpecificationsPartsKey{"TableSpecificationsParts"};

@@ -102,13 +102,12 @@ void ExportTableTreeProductGroup(const TreeProductGroupOptions& o, ExportContext
 }
 
 ExportRunEntry treeProductGroupEntry() {
-    static const QString Key = QStringLiteral("TableTreeProductGroup");
     ExportRunEntry e;
     e.items = {ItemTableTreeProductGroup, ItemTableLinkGroupsCarsAndParts};
-    e.stem = Key;
+    e.stem = TableTreeProductGroupKey.text();
     e.tag = QStringLiteral("ExportTableTreeProductGroup");
     e.exporter = [](const ExportRunOptions& options, ExportContext& ctx) {
-        ExportTableTreeProductGroup(options.tableOptions<TreeProductGroupOptions>(Key), ctx);
+        ExportTableTreeProductGroup(options.tableOptions(TableTreeProductGroupKey), ctx);
     };
     return e;
 }

@@ -36,3 +36,4 @@ const TableExport<TreeProductGroupOptions>& linkGroupsExport();
 void ExportTableTreeProductGroup(const TreeProductGroupOptions& o, ExportContext& ctx);
 // One registry row for items 4 and 5.
 ExportRunEntry treeProductGroupEntry();
+inline constexpr TableKey<TreeProductGroupOptions> TableTreeProductGroupKey{"TableTreeProductGroup"};

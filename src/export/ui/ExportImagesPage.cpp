@@ -120,5 +120,5 @@ ListImagesOptions readListImagesOptions(const ExportImagesPage& p) {
 }
 
 void ExportImagesPage::readOptions(ExportRunOptions& o) const {
-    o.setTable(QStringLiteral("ExportImages"), readImagesOptions(*this));
+    o.setTable(ExportImagesKey, readImagesOptions(*this));
 }

@@ -10,20 +10,18 @@
 #include "common/HelpLinks.h"
 #include "common/ProgramVersion.h"
 #include "common/ui/MainWindowFrame.h"
-#include "export/engine/ExportContext.h"
 #include "export/ui/AdditionalFilterPage.h"
 #include "export/ui/DataForExportPage.h"
 #include "export/ui/ExportRunPage.h"
 #include "export/ui/ListBoxLog.h"
+#include "export/ui/WindowExportContext.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileChooser.h"
 #include "platform/Opener.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/SaveFile.h"
-#include "run/Clock.h"
 #include "run/ExportLog.h"
-#include "run/FileOps.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
 #include "run/RunState.h"
@@ -125,25 +123,13 @@ void ExportRunController::SpeedButton3Click() {
     ExportPageProgress progress(page);
     TagRunControl control(page.SpeedButton3, page.SpeedButton2,
                           {page.SpeedButton4, page.Edit1, data.Notebook1, data.CheckListBox1});
-    SystemClock clock;
-    SystemFileOps files;
-    ExportContext ctx{m_w.services().prompter,
-                      log,
-                      progress,
-                      control,
-                      clock,
-                      files,
-                      m_state.ids,
-                      m_state.look,
-                      m_w.catalogue(),
-                      ProgramFolder::path(),
-                      page.Edit1->text(),
-                      [this] { return m_w.windowLanguage(); },
-                      [&page] { return page.CheckBox106->isChecked(); }};
+    WindowExportContext ctx(m_w, m_state,
+                            {log, progress, control, ProgramFolder::path(), page.Edit1->text(),
+                             [&page] { return page.CheckBox106->isChecked(); }});
     const FirstFieldQuery rangeQuery = m_rangeQuery ? m_rangeQuery : firstFieldQuery(m_w.catalogue());
-    ctx.catalogueReaders = m_w.catalogue().readers();
+    ctx->catalogueReaders = m_w.catalogue().readers();
 
-    ExportRun run(ctx, rangeQuery, m_entries);
+    ExportRun run(*ctx, rangeQuery, m_entries);
     // Lists that did not load untick their boxes, and item 12 when neither stays.
     run.selectionChanged = [this, &data](const ExportRunOptions& o) {
         AdditionalFilterPage& filter = m_w.page<AdditionalFilterPage>();

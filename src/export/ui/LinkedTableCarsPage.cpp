@@ -18,5 +18,5 @@ LinkedCarsOptions readLinkedCarsOptions(const LinkedTableCarsPage& page, const E
 }
 
 void LinkedTableCarsPage::readOptions(ExportRunOptions& o) const {
-    o.setTable(QStringLiteral("LinkedTableCars"), readLinkedCarsOptions(*this, o));
+    o.setTable(LinkedTableCarsKey, readLinkedCarsOptions(*this, o));
 }

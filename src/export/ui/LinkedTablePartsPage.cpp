@@ -20,5 +20,5 @@ LinkedPartsOptions readLinkedPartsOptions(const LinkedTablePartsPage& page, cons
 }
 
 void LinkedTablePartsPage::readOptions(ExportRunOptions& o) const {
-    o.setTable(QStringLiteral("LinkedTableParts"), readLinkedPartsOptions(*this, o));
+    o.setTable(LinkedTablePartsKey, readLinkedPartsOptions(*this, o));
 }

@@ -2,18 +2,16 @@
 
 #include "catalogue/CatalogueSession.h"
 #include "common/ui/MainWindowFrame.h"
-#include "export/engine/ExportContext.h"
 #include "export/tables/ListImagesExport.h"
 #include "export/ui/ExportImagesPage.h"
 #include "export/ui/ExportRunPage.h"
 #include "export/ui/ListBoxLog.h"
+#include "export/ui/WindowExportContext.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileChooser.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/Tag.h"
-#include "run/Clock.h"
-#include "run/FileOps.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
 #include "run/RunState.h"
@@ -110,22 +108,10 @@ void ListImagesController::SpeedButton215Click() {
     const ListImagesOptions options = readListImagesOptions(page);
     ListBoxLog log(m_w.page<ExportRunPage>().ListBox1);
     NoProgress progress;
-    SystemClock clock;
-    SystemFileOps files;
-    ExportContext ctx{m_w.services().prompter,
-                      log,
-                      progress,
-                      control,
-                      clock,
-                      files,
-                      m_state.ids,
-                      m_state.look,
-                      m_w.catalogue(),
-                      ProgramFolder::path(),
-                      m_w.page<ExportRunPage>().Edit1->text(),
-                      [this] { return m_w.windowLanguage(); }};
+    WindowExportContext ctx(m_w, m_state,
+                            {log, progress, control, ProgramFolder::path(), m_w.page<ExportRunPage>().Edit1->text()});
     const ListImagesResult result =
-        ExportListImages(options, ctx, m_w.catalogue().connected(), m_w.catalogue().exportCountryId(),
+        ExportListImages(options, *ctx, m_w.catalogue().connected(), m_w.catalogue().exportCountryId(),
                          [&page](int i) { page.ListBox10->setCurrentRow(i); });
     if (result == ListImagesResult::NotConnected)
         m_w.showPage(2);

@@ -109,5 +109,5 @@ PartsOptions readPartsOptions(const MainTablePartsPage& p) {
 }
 
 void MainTablePartsPage::readOptions(ExportRunOptions& o) const {
-    o.setTable(QStringLiteral("MainTableParts"), readPartsOptions(*this));
+    o.setTable(MainTablePartsKey, readPartsOptions(*this));
 }

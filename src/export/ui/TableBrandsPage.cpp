@@ -18,5 +18,5 @@ BrandsOptions readBrandsOptions(const TableBrandsPage& page) {
 }
 
 void TableBrandsPage::readOptions(ExportRunOptions& o) const {
-    o.setTable(QStringLiteral("TableBrands"), readBrandsOptions(*this));
+    o.setTable(TableBrandsKey, readBrandsOptions(*this));
 }

@@ -45,5 +45,5 @@ CarsOptions readCarsOptions(const TableCarsPage& page) {
 }
 
 void TableCarsPage::readOptions(ExportRunOptions& o) const {
-    o.setTable(QStringLiteral("TableCars"), readCarsOptions(*this));
+    o.setTable(TableCarsKey, readCarsOptions(*this));
 }

@@ -63,5 +63,5 @@ CrossReferenceOptions readCrossReferenceOptions(const TablePartsCrossReferencePa
 }
 
 void TablePartsCrossReferencePage::readOptions(ExportRunOptions& o) const {
-    o.setTable(QStringLiteral("TablePartsCrossReference"), readCrossReferenceOptions(*this, o));
+    o.setTable(TablePartsCrossReferenceKey, readCrossReferenceOptions(*this, o));
 }

@@ -49,5 +49,5 @@ SpecificationsOptions readSpecificationsOptions(const TableSpecificationsPartsPa
 }
 
 void TableSpecificationsPartsPage::readOptions(ExportRunOptions& o) const {
-    o.setTable(QStringLiteral("TableSpecificationsParts"), readSpecificationsOptions(*this, o));
+    o.setTable(TableSpecificationsPartsKey, readSpecificationsOptions(*this, o));
 }

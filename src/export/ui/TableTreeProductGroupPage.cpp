@@ -23,5 +23,5 @@ TreeProductGroupOptions readTreeProductGroupOptions(const TableTreeProductGroupP
 void TableTreeProductGroupPage::readOptions(ExportRunOptions& o) const {
     const auto* links = window() ? window()->findChild<const TableLinkGroupsCarsAndPartsPage*>() : nullptr;
     if (links)
-        o.setTable(QStringLiteral("TableTreeProductGroup"), readTreeProductGroupOptions(*this, *links, o));
+        o.setTable(TableTreeProductGroupKey, readTreeProductGroupOptions(*this, *links, o));
 }
