@@ -290,11 +290,7 @@ TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run) {
 }
 
 void ExportMainTableParts(const PartsOptions& o, int language, int country, ExportContext& ctx) {
-    PartsRun run;
-    run.options = o;
-    run.filters = partsFilters(o);
-    run.language = language;
-    run.country = country;
+    PartsRun run = partsRun(o, language, country);
     TableExport<PartsOptions> d = mainTablePartsExport(run);
     // The price columns belong to the header, so the currencies are read before the temporary file;
     // a table that will not start (bad rows per part, no folder) asks nothing.

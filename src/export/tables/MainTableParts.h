@@ -263,8 +263,10 @@ struct PartsRun {
     std::shared_ptr<PartsTextCache> texts = std::make_shared<PartsTextCache>();
 };
 
-// The run's inputs from the options: filters, and the currency columns when prices are asked for
-// (the currency query throws CatalogueError).
+// The run's inputs from the options alone: filters, language and country.
+PartsRun partsRun(const PartsOptions& o, int language, int country);
+// The same with the currency columns when prices are asked for (the currency query throws
+// CatalogueError).
 PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueCursor& q);
 
 // Loads what the window's rows need with q; a failure of one look-up is kept in the window.

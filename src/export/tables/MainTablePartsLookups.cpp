@@ -214,12 +214,17 @@ PartsArticle partsArticle(const CatalogueRow& row, const PartsWindow& w, PartsTe
     return a;
 }
 
-PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueCursor& q) {
+PartsRun partsRun(const PartsOptions& o, int language, int country) {
     PartsRun run;
     run.options = o;
     run.filters = partsFilters(o);
     run.language = language;
     run.country = country;
+    return run;
+}
+
+PartsRun preparePartsRun(const PartsOptions& o, int language, int country, CatalogueCursor& q) {
+    PartsRun run = partsRun(o, language, country);
     if (o.withPrices)
         run.currencies = CurrencyColumns::load(q, country);
     return run;
