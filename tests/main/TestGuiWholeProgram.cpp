@@ -241,8 +241,12 @@ void TestGuiWholeProgram::closingTheMainWindowEndsTheProgram() {
     main.show();
     bool closed = false;
     QTimer::singleShot(0, qApp, [&] { closed = main.close(); });
-    // Should the close not end the program, the test ends it.
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    // Should the close not end the program, the test ends it. The guard dies with the test: left
+    // pending, it would fire in a later test and end whatever loop runs there, a box's one too.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(closed);
     QVERIFY(QFile::exists(p.folder.file(QStringLiteral("SetAdminDorventa.ini"))));
@@ -303,6 +307,7 @@ void TestGuiWholeProgram::boxOfAWindowOutOfSightGoesToTheWindowInFront() {
         inFront->close();
         settle();
     }));
+    QVERIFY(!p.answerer.boxes.isEmpty());
     QCOMPARE(p.answerer.boxes.last().text, QStringLiteral("asked by the main window"));
     QVERIFY(p.answerer.boxes.last().owner == inFront);
     QVERIFY(main.isVisible() && main.isEnabled());
