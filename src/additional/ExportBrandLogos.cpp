@@ -80,7 +80,7 @@ public:
             file.logUnknownError(e);
             return;
         }
-        ctx.progress.setLabel(Progress::Label9, QString::number(brands.size()));
+        ctx.progress.setText(Progress::Total, QString::number(brands.size()));
         m_data = openCursor(ctx);
         for (int i = 0; i < brands.size(); ++i) {
             if (!brand(i, brands[i]))

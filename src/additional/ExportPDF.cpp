@@ -103,7 +103,7 @@ public:
         }
         PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
         m_folder += QDir::separator();
-        ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
+        ctx.progress.setText(Progress::Total, QString::number(o.brands.size()));
         if (!serverSettings())
             return;
         for (int i = 0; i < o.brands.size(); ++i) {
@@ -178,7 +178,7 @@ private:
             file.logListFailure(e);
             return false;
         }
-        ctx.progress.setLabel(Progress::Label16, QString::number(documents.size()));
+        ctx.progress.setText(Progress::StepRows, QString::number(documents.size()));
         for (int r = 0; r < documents.size(); ++r) {
             const Document& d = documents[r];
             if (file.artRefused(d.artId))

@@ -178,10 +178,10 @@ const TableExport<RegistrationKeyOptions>& numberPlatesExport() {
                         return;
                     t.kept<QString>() = *ids;
                 }
-                t.ctx.progress.setLabel(Progress::Label28, QStringLiteral("Wait, Brand[") + t.window.text +
-                                                               QStringLiteral("] and NumberPlate begins[") + c +
-                                                               QStringLiteral("....]"));
-                t.ctx.progress.setLabel(Progress::Label16, QString::number(c.unicode()));
+                t.ctx.progress.setText(Progress::Waiting, QStringLiteral("Wait, Brand[") + t.window.text +
+                                                              QStringLiteral("] and NumberPlate begins[") + c +
+                                                              QStringLiteral("....]"));
+                t.ctx.progress.setText(Progress::StepRows, QString::number(c.unicode()));
             });
         d.prepare = [](const O&, TableRow& t) { t.state = std::make_shared<QString>(); };
         d.stopAsked = StopQuestion::PerStep;

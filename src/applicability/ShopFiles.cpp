@@ -342,14 +342,14 @@ ShopFilesRun::ShopFilesRun(ExportContext& ctx, Services services) : m_ctx(ctx), 
 ShopFilesRun::~ShopFilesRun() = default;
 
 void ShopFilesRun::run(ShopFile file, const ShopFilesOptions& o) {
-    // The labels go back to their idle look however the run ends.
+    // The progress goes back to its idle look however the run ends.
     struct Idle {
         Progress& p;
         ~Idle() { p.reset(); }
     } idle{m_ctx.progress};
     m_cursor = shopCursor(m_ctx);
-    m_ctx.progress.setLabel(Progress::Label16, QStringLiteral("-"));
-    m_ctx.progress.setLabel(Progress::Label13, QStringLiteral("-"));
+    m_ctx.progress.setText(Progress::StepRows, QStringLiteral("-"));
+    m_ctx.progress.setText(Progress::Row, QStringLiteral("-"));
     GetLengthTable_ART_ID({m_ctx.log, m_ctx.clock, m_ctx.run, m_ctx.ids}, m_s.exportCountryId, m_s.rangeQuery);
     for (const QString& path : o.priceListPaths) {
         if (!QFileInfo(path).isFile())
@@ -362,7 +362,7 @@ void ShopFilesRun::run(ShopFile file, const ShopFilesOptions& o) {
 
 ShopFilesRun::Walk ShopFilesRun::priceList(ShopFile file, const ShopFilesOptions& o, const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    m_ctx.progress.setLabel(Progress::Label7, name);
+    m_ctx.progress.setText(Progress::Table, name);
     ShopOutput out(m_ctx.files, shopFileName(file, path));
     out.write(shopFileHeader(file, o));
     ReadWorkbookRange book;
@@ -384,7 +384,7 @@ ShopFilesRun::Walk ShopFilesRun::rows(ShopFile file, const ShopFilesOptions& o, 
     const QString name = QFileInfo(path).fileName();
     book.open(path);
     const int lastRow = book.rowCount();
-    m_ctx.progress.setLabel(Progress::Label9, QString::number(lastRow - 1));
+    m_ctx.progress.setText(Progress::Total, QString::number(lastRow - 1));
     const PriceListColumns columns = FindPriceListColumns(book.read(1), o.columns);
     if (!columns.hasIdColumn()) {
         book.close();
@@ -397,7 +397,7 @@ ShopFilesRun::Walk ShopFilesRun::rows(ShopFile file, const ShopFilesOptions& o, 
     const WorkbookRange values = book.read(lastRow);
     const WindowLanguage language = m_ctx.windowLanguage();
     for (int r = 2; r <= lastRow; ++r) {
-        m_ctx.progress.setLabel(Progress::Label11, QString::number(r));
+        m_ctx.progress.setText(Progress::Step, QString::number(r));
         m_ctx.run.processEvents();
         if (m_s.stopRequested()) {
             if (m_ctx.prompter.askYesNo(pickText(language, CreateStopRussian, CreateStopEnglish)))

@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(c.queries.size(), 2);
         QVERIFY(c.queries[0].contains("ART_SUP_ID = 32)"));
         QVERIFY(c.queries[1].contains("ART_SUP_ID = 30)"));
-        QCOMPARE(t.progress.label(Progress::Label9), QStringLiteral("3"));
+        QCOMPARE(t.progress.text(Progress::Total), QStringLiteral("3"));
 
         ExportTestContext none;
         FakeCatalogue c2;

@@ -117,7 +117,7 @@ private slots:
             seen << m.captured(1) + '-' + m.captured(2);
         }
         QCOMPARE(seen, bounds);
-        QCOMPARE(t.progress.label(Progress::Label9), QString::number(bounds.size()));
+        QCOMPARE(t.progress.text(Progress::Total), QString::number(bounds.size()));
     }
 
     void contract() {

@@ -142,8 +142,8 @@ private slots:
         t.catalogue.use(m_db->connectionString());
         ExportAddition_NPLATE(makers({{1, true}, {2, betaTicked}}), t.ctx);
         QCOMPARE(readBytes(t.out(QStringLiteral("ExportAddition_NPLATE_1.csv"))), expected);
-        QCOMPARE(t.progress.label(Progress::Label28), QString()); // hidden again
-        QCOMPARE(t.progress.label(Progress::Label16), QStringLiteral("90"));
+        QCOMPARE(t.progress.text(Progress::Waiting), QString()); // hidden again
+        QCOMPARE(t.progress.text(Progress::StepRows), QStringLiteral("90"));
     }
 
     // The plate table asks to stop only between passes: No goes on with the next character, Yes

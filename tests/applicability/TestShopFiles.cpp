@@ -378,7 +378,7 @@ void TestShopFiles::stopInFirstList() {
                         f.path(QStringLiteral("b.csv"))};
     int rows = 0;
     f.t.run.onEvents = [&](FakeRunControl&) {
-        if (f.t.progress.label(Progress::Label11) == QStringLiteral("3") && ++rows == 1)
+        if (f.t.progress.text(Progress::Step) == QStringLiteral("3") && ++rows == 1)
             f.stopRequest = true;
     };
     f.t.prompter.expect(QStringLiteral("Stop the create files"), Prompter::Answer::Yes);
@@ -391,7 +391,7 @@ void TestShopFiles::stopInFirstList() {
              QByteArray("MODEL;QUANTITY;PRICE\r\n\"BO`SCH|X 0 986\";5;12,5\r\n"));
     QVERIFY(!QFile::exists(f.path(QStringLiteral("updatepriceandquantyti_b.csv"))));
     QVERIFY(f.t.prompter.verify());
-    QCOMPARE(f.t.progress.label(Progress::Label7), QStringLiteral("-----"));
+    QCOMPARE(f.t.progress.text(Progress::Table), QStringLiteral("-----"));
 }
 
 // A listed file that is no workbook ends the run with its failure; the file under way keeps its

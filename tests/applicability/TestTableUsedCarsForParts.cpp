@@ -437,7 +437,7 @@ void TestTableUsedCarsForParts::stopInBrand() {
     cat.install(t.ctx);
     int rows = 0;
     t.run.onEvents = [&](FakeRunControl& r) {
-        if (t.progress.label(Progress::Label13).size() == 8 && rows++ == 0) // right after the 7th row
+        if (t.progress.text(Progress::Row).size() == 8 && rows++ == 0) // right after the 7th row
             r.stop = true;
     };
     FakeCarsForPartsLookups l;

@@ -136,7 +136,7 @@ private slots:
         ExportFileRun file(t.ctx, imagesTexts());
         QCOMPARE(file.itemDone(4), c.stops);
         QCOMPARE(t.run.stop, c.flagAfter);
-        QCOMPARE(t.progress.label(Progress::Label13), QStringLiteral("4")); // also on the item that stops
+        QCOMPARE(t.progress.text(Progress::Row), QStringLiteral("4")); // also on the item that stops
         QVERIFY(t.prompter.verify());
     }
 

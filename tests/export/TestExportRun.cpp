@@ -92,8 +92,8 @@ class TestExportRun : public QObject {
         QVERIFY(!t->run.isRunning);
         QVERIFY(!t->run.locked);
         QVERIFY(!RunGuard::anyRunning());
-        for (auto l : {Progress::Label7, Progress::Label9, Progress::Label11, Progress::Label13, Progress::Label16})
-            QCOMPARE(t->progress.label(l), QStringLiteral("-----"));
+        for (auto l : {Progress::Table, Progress::Total, Progress::Step, Progress::Row, Progress::StepRows})
+            QCOMPARE(t->progress.text(l), QStringLiteral("-----"));
         QCOMPARE(t->progress.gauge, 0);
     }
 
@@ -329,7 +329,7 @@ private slots:
 
     void escapedFailureEndsTheRunInOrder() {
         duringExporter = [](int item, ExportContext& ctx) {
-            ctx.progress.setLabel(Progress::Label7, QStringLiteral("MainTableParts"));
+            ctx.progress.setText(Progress::Table, QStringLiteral("MainTableParts"));
             ctx.progress.setGaugePosition(17);
             if (item == ItemMainTableParts)
                 throw DriverError("cannot open the connection");

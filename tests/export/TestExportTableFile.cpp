@@ -147,7 +147,7 @@ private slots:
         verifyParts(t, parts);
         QCOMPARE(t.log.lines, startLines() + endLines(rows));
         QCOMPARE(readBytes(t.program(QStringLiteral("TempFile.txt"))), partBytes(temp.first, temp.second));
-        QCOMPARE(t.progress.label(Progress::Label7), QStringLiteral("TableTest"));
+        QCOMPARE(t.progress.text(Progress::Table), QStringLiteral("TableTest"));
         QCOMPARE(t.progress.gauge, rows);
         QVERIFY2(t.prompter.verify(), "no prompt expected");
     }
@@ -273,7 +273,7 @@ private slots:
     }
 
     // A criteria series beside the main one: its own temporary file and parts, the main stem
-    // stays in Label7, and each series cuts by its own count.
+    // stays the table shown in the progress, and each series cuts by its own count.
     void companionSeries() {
         ExportTestContext t;
         FakeCatalogue c;
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTest_1.csv"))), partBytes(1, 200));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTestCRI_1.csv"))), partBytes(1, 300));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTestCRI_2.csv"))), partBytes(301, 400));
-        QCOMPARE(t.progress.label(Progress::Label7), QStringLiteral("TableTest"));
+        QCOMPARE(t.progress.text(Progress::Table), QStringLiteral("TableTest"));
         QCOMPARE(t.log.lines, startLines() + endLines(200));
     }
 

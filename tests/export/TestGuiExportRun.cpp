@@ -14,6 +14,7 @@
 #include "export/engine/ExportContext.h"
 #include "export/ui/AdditionalFilterPage.h"
 #include "export/ui/DataForExportPage.h"
+#include "export/ui/ExportPageViews.h"
 #include "export/ui/ExportRunController.h"
 #include "export/ui/ExportRunPage.h"
 #include "main/ui/TForm7.h"
@@ -409,10 +410,47 @@ private slots:
         verifyIdle();
     }
 
+    // Each text a run reports lands in its own label of the tab and nowhere else; the wait shows
+    // only while it holds a text, and the idle look leaves it alone.
+    void progressTextsGoToTheirLabels_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("label");
+        QTest::addRow("table") << int(Progress::Table) << "Label7";
+        QTest::addRow("total") << int(Progress::Total) << "Label9";
+        QTest::addRow("step") << int(Progress::Step) << "Label11";
+        QTest::addRow("row") << int(Progress::Row) << "Label13";
+        QTest::addRow("step rows") << int(Progress::StepRows) << "Label16";
+        QTest::addRow("waiting") << int(Progress::Waiting) << "Label28";
+    }
+    void progressTextsGoToTheirLabels() {
+        QFETCH(int, item);
+        QFETCH(QString, label);
+        const auto which = Progress::Item(item);
+        const QList<QLabel*> all{page().Label7,  page().Label9,  page().Label11,
+                                 page().Label13, page().Label16, page().Label28};
+        QMap<QString, QString> before;
+        for (QLabel* l : all)
+            before[l->objectName()] = l->text();
+
+        ExportPageProgress progress(page());
+        progress.setText(which, QStringLiteral("Wait, 12"));
+        for (QLabel* l : all)
+            QCOMPARE(l->text(), l->objectName() == label ? QStringLiteral("Wait, 12") : before[l->objectName()]);
+        QCOMPARE(progress.text(which), QStringLiteral("Wait, 12"));
+        QCOMPARE(page().Label28->isVisibleTo(&page()), which == Progress::Waiting);
+
+        progress.reset();
+        for (QLabel* l : all.first(5))
+            QCOMPARE(l->text(), QStringLiteral("-----"));
+        QCOMPARE(page().Label28->text(), which == Progress::Waiting ? QStringLiteral("Wait, 12") : before["Label28"]);
+        progress.setText(Progress::Waiting, QString());
+        QVERIFY(!page().Label28->isVisibleTo(&page()));
+    }
+
     void throwingExporterEndsTheRunCleanly() {
         m_ctl->setEntries({probeEntry(ItemTableBrands,
                                       [](const ExportRunOptions&, ExportContext& ctx) {
-                                          ctx.progress.setLabel(Progress::Label7, QStringLiteral("TableBrands"));
+                                          ctx.progress.setText(Progress::Table, QStringLiteral("TableBrands"));
                                           ctx.progress.setGaugeMaximum(10);
                                           ctx.progress.setGaugePosition(4);
                                           throw std::runtime_error("connection refused");

@@ -250,10 +250,10 @@ void TestTableBrands::partsOf300() {
                               "\"Z0299\";\"\";0;1299\r\n\"Z0300\";\"\";0;1300\r\n");
     QVERIFY(t.log.lines.contains(QStringLiteral("[305]= amount of data to exported")));
     QCOMPARE(t.progress.gaugeMaximum, 305);
-    QCOMPARE(t.progress.label(Progress::Label7), QStringLiteral("TableBrands"));
-    QCOMPARE(t.progress.label(Progress::Label9), QStringLiteral("305"));
-    QCOMPARE(t.progress.label(Progress::Label11), QStringLiteral("305"));
-    QCOMPARE(t.progress.label(Progress::Label16), QStringLiteral("1"));
+    QCOMPARE(t.progress.text(Progress::Table), QStringLiteral("TableBrands"));
+    QCOMPARE(t.progress.text(Progress::Total), QStringLiteral("305"));
+    QCOMPARE(t.progress.text(Progress::Step), QStringLiteral("305"));
+    QCOMPARE(t.progress.text(Progress::StepRows), QStringLiteral("1"));
 }
 
 void TestTableBrands::logLines() {
@@ -352,7 +352,7 @@ void TestTableBrands::runByTheExportRun() {
     QCOMPARE(rangeQueries, 0); // the brands table needs no id range
     QCOMPARE(t.outputFiles(), QStringList{QStringLiteral("TableBrands_1.csv")});
     QCOMPARE(t.log.lines.value(4), QStringLiteral("[5]= amount of data to exported"));
-    QCOMPARE(t.progress.label(Progress::Label7), QStringLiteral("-----"));
+    QCOMPARE(t.progress.text(Progress::Table), QStringLiteral("-----"));
 
     // A second run on the same session writes the same.
     QVERIFY(QFile::remove(t.out(QStringLiteral("TableBrands_1.csv"))));

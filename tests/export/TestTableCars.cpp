@@ -837,7 +837,7 @@ void TestTableCars::brandModeRun() {
     };
     r.run();
     QCOMPARE(r.file("TableCarsPassenger_1.csv"), MainHeader + ";ENGINES\r\n" + PassengerRow + ";=\"\"\r\n");
-    QCOMPARE(r.t.progress.label(Progress::Label9), QStringLiteral("3"));
+    QCOMPARE(r.t.progress.text(Progress::Total), QStringLiteral("3"));
     QCOMPARE(opened, 3); // engine list, the table's cursor, the technical rows
 }
 

@@ -114,8 +114,8 @@ private slots:
         QCOMPARE(t.log.lines, (QStringList{"   ", dashes, when + " START EXPORT TABLE DATA MINI ...", "   ",
                                            "[301]= amount of data to exported", "   ",
                                            when + " END EXPORT TABLE DATA MINI ...", dashes}));
-        QCOMPARE(t.progress.label(Progress::Label7), QStringLiteral("TableMini"));
-        QCOMPARE(t.progress.label(Progress::Label9), QStringLiteral("301"));
+        QCOMPARE(t.progress.text(Progress::Table), QStringLiteral("TableMini"));
+        QCOMPARE(t.progress.text(Progress::Total), QStringLiteral("301"));
         QCOMPARE(t.progress.gauge, 301);
         QCOMPARE(c.openResults, 0);
     }
@@ -288,8 +288,8 @@ private slots:
         QCOMPARE(readBytes(t.out("TableMini_1.csv")),
                  Header + miniLines(150, 150) + miniLines(251, 401) + "150;\"n150\"\r\n");
         QCOMPARE(t.outputFiles().size(), 1); // a part holds the rows of whole windows
-        QCOMPARE(t.progress.label(Progress::Label9), QStringLiteral("3"));
-        QCOMPARE(t.progress.label(Progress::Label11), QStringLiteral("2"));
+        QCOMPARE(t.progress.text(Progress::Total), QStringLiteral("3"));
+        QCOMPARE(t.progress.text(Progress::Step), QStringLiteral("2"));
         QVERIFY(t.log.lines.contains(QStringLiteral("[153]= amount of data to exported")));
     }
 
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(c.queries, (QStringList{"7", "9"}));
         QCOMPARE(hooks, QStringList{"A"});
         QCOMPARE(readBytes(t.out("TableMini_1.csv")), Header + "1;\"looked up A\"\r\n2;\"looked up A\"\r\n");
-        QCOMPARE(t.progress.label(Progress::Label9), QStringLiteral("3"));
+        QCOMPARE(t.progress.text(Progress::Total), QStringLiteral("3"));
     }
 
     // Criteria lines beside the main rows: the main table's rows per part, each part closed right
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(first.size(), 1 + 300 + 1);
         QCOMPARE(first.at(300), QByteArray("150;2\r"));
         QVERIFY(readBytes(t.out("TableMiniCRI_2.csv")).startsWith("ID;LINE\r\n151;1\r\n"));
-        QCOMPARE(t.progress.label(Progress::Label7), QStringLiteral("TableMini"));
+        QCOMPARE(t.progress.text(Progress::Table), QStringLiteral("TableMini"));
     }
 
     // A table that no shared file knows: its registry row runs it with the options its page
@@ -441,7 +441,7 @@ private slots:
         c.install(t.ctx);
         runTable(miniTable(), MiniOptions{}, t.ctx);
         QCOMPARE(readBytes(t.out("TableMini_1.csv")), Header + miniLines(1, 3));
-        QCOMPARE(t.progress.label(Progress::Label9), QStringLiteral("0"));
+        QCOMPARE(t.progress.text(Progress::Total), QStringLiteral("0"));
     }
 };
 

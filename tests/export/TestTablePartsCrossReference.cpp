@@ -376,8 +376,8 @@ private slots:
         QVERIFY(t.log.lines.contains(QStringLiteral("[300]= amount of data to exported")));
         QCOMPARE(t.log.lines.filter(QStringLiteral("QVR_ART_ID:[1] Error in the assignment")).size(), 1);
         QCOMPARE(t.progress.gaugeMaximum, 2);
-        QCOMPARE(t.progress.label(Progress::Label16), QStringLiteral("2"));
-        QCOMPARE(t.progress.label(Progress::Label13), QStringLiteral("1"));
+        QCOMPARE(t.progress.text(Progress::StepRows), QStringLiteral("2"));
+        QCOMPARE(t.progress.text(Progress::Row), QStringLiteral("1"));
         QCOMPARE(t.progress.gauge, 2);
     }
 

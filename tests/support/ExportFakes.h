@@ -31,11 +31,11 @@ public:
 
 class FakeProgress : public Progress {
 public:
-    QMap<Label, QString> labels;
+    QMap<Item, QString> texts;
     int gaugeMaximum = 0;
     int gauge = 0;
-    void setLabel(Label which, const QString& text) override { labels[which] = text; }
-    QString label(Label which) const override { return labels.value(which); }
+    void setText(Item which, const QString& text) override { texts[which] = text; }
+    QString text(Item which) const override { return texts.value(which); }
     void setGaugeMaximum(int maximum) override { gaugeMaximum = maximum; }
     void setGaugePosition(int position) override { gauge = position; }
     int gaugePosition() const override { return gauge; }

@@ -110,8 +110,8 @@ public:
 };
 class NoProgress : public Progress {
 public:
-    void setLabel(Label, const QString&) override {}
-    QString label(Label) const override { return {}; }
+    void setText(Item, const QString&) override {}
+    QString text(Item) const override { return {}; }
     void setGaugeMaximum(int) override {}
     void setGaugePosition(int) override {}
     int gaugePosition() const override { return 0; }

@@ -49,8 +49,8 @@ public:
 };
 class PlainProgress : public Progress {
 public:
-    void setLabel(Label, const QString&) override {}
-    QString label(Label) const override { return {}; }
+    void setText(Item, const QString&) override {}
+    QString text(Item) const override { return {}; }
     void setGaugeMaximum(int) override {}
     void setGaugePosition(int p) override { m_pos = p; }
     int gaugePosition() const override { return m_pos; }

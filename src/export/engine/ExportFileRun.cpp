@@ -82,8 +82,8 @@ QString ExportFileRun::brandFolder(const QString& parent, const QString& name, c
 }
 
 void ExportFileRun::brandStarts(int index, const QString& label) {
-    m_ctx.progress.setLabel(Progress::Label11, QString::number(index));
-    m_ctx.progress.setLabel(Progress::Label7, label);
+    m_ctx.progress.setText(Progress::Step, QString::number(index));
+    m_ctx.progress.setText(Progress::Table, label);
 }
 
 bool ExportFileRun::stopConfirmed() {
@@ -92,7 +92,7 @@ bool ExportFileRun::stopConfirmed() {
 
 bool ExportFileRun::itemDone(int index) {
     const bool stop = stopConfirmed();
-    m_ctx.progress.setLabel(Progress::Label13, QString::number(index));
+    m_ctx.progress.setText(Progress::Row, QString::number(index));
     if (!stop)
         m_ctx.run.processEvents();
     return stop;

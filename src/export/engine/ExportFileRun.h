@@ -41,12 +41,13 @@ public:
     // "for <kind> BRAND [<label>]" and parent is used.
     QString brandFolder(const QString& parent, const QString& name, const QString& kind, const QString& label);
 
-    // Progress of the brand under way: Label11 its index, Label7 its label.
+    // Progress of the brand under way: its index as the step, its label as the table.
     void brandStarts(int index, const QString& label);
     // The stop question when a stop was asked for: true when the operator confirmed it (the flag
     // stays set); No clears the flag.
     bool stopConfirmed();
-    // After an item of a brand: the stop question, then Label13; true when the stop was confirmed.
+    // After an item of a brand: the stop question, then the item's index as the row; true when the
+    // stop was confirmed.
     bool itemDone(int index);
     // True when the run's ART_ID list passes this article over; an id that is no integer passes.
     bool artRefused(const QString& artId);

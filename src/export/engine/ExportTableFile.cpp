@@ -100,7 +100,7 @@ bool ExportTableFile::open() {
     if (!openTemp())
         return false;
     if (m_table.showsStem)
-        m_ctx.progress.setLabel(Progress::Label7, m_table.stem);
+        m_ctx.progress.setText(Progress::Table, m_table.stem);
     return true;
 }
 

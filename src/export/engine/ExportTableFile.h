@@ -36,7 +36,7 @@ public:
         QString endText;   // " END EXPORT TABLE DATA BRANDS ..."
         QString tempFileName = QStringLiteral("TempFile.txt");
         Cut cut = Cut::BeforeRow;
-        bool showsStem = true;         // a companion series leaves Label7 to its main series
+        bool showsStem = true;         // a companion series leaves the table's progress text to its main series
         QString unknownName = {};      // table name of the "Unknown error" line; empty: the name in upper case
         bool datedFailures = false;    // row and unknown-error lines start with the date and time
         QString queryFailureText = {}; // the failed query's line after the tag; empty: built from the name

@@ -163,10 +163,10 @@ TableRunBase::~TableRunBase() = default;
 
 bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& rowsPerPart) {
     // Whatever the table waited for is over when it ends, whichever way.
-    struct WaitLabel {
+    struct WaitText {
         Progress& progress;
-        ~WaitLabel() { progress.setLabel(Progress::Label28, QString()); }
-    } waitLabel{m_ctx.progress};
+        ~WaitText() { progress.setText(Progress::Waiting, QString()); }
+    } waitText{m_ctx.progress};
     m_file = std::make_unique<ExportTableFile>(m_ctx, table);
     try {
         if (!starts())
@@ -364,9 +364,9 @@ const IdFilter* TableRunBase::idFilter(IdKind kind) const {
 
 namespace {
 // "|" per step, starting again after 25 characters.
-void tick(Progress& progress, Progress::Label label) {
-    const QString text = progress.label(label);
-    progress.setLabel(label, text.size() > 25 ? QStringLiteral("|") : text + QLatin1Char('|'));
+void tick(Progress& progress, Progress::Item item) {
+    const QString text = progress.text(item);
+    progress.setText(item, text.size() > 25 ? QStringLiteral("|") : text + QLatin1Char('|'));
 }
 
 // The row's id in the field (empty name: the first); an id that is no integer lets the row through.
@@ -401,21 +401,21 @@ TableRunBase::Filtered TableRunBase::levelFilter(IdKind kind, const QByteArray& 
 }
 
 void TableRunBase::showTotal(int count, bool gauge) {
-    m_ctx.progress.setLabel(Progress::Label9, QString::number(count));
+    m_ctx.progress.setText(Progress::Total, QString::number(count));
     if (gauge) {
         m_ctx.progress.setGaugeMaximum(count);
         m_ctx.progress.setGaugePosition(0);
     }
     if (m_rules.labels == RowLabels::Ticks) {
-        m_ctx.progress.setLabel(Progress::Label16, QStringLiteral("|"));
-        m_ctx.progress.setLabel(Progress::Label13, QStringLiteral("|"));
+        m_ctx.progress.setText(Progress::StepRows, QStringLiteral("|"));
+        m_ctx.progress.setText(Progress::Row, QStringLiteral("|"));
     }
 }
 
 void TableRunBase::stepStarts(int index, int rows) {
     m_ctx.progress.setGaugeMaximum(rows);
     m_ctx.progress.setGaugePosition(0);
-    m_ctx.progress.setLabel(Progress::Label11, QString::number(index));
+    m_ctx.progress.setText(Progress::Step, QString::number(index));
     m_ctx.run.processEvents();
 }
 
@@ -426,21 +426,21 @@ void TableRunBase::unitDone() {
 
 void TableRunBase::parentTick() {
     if (m_rules.labels == RowLabels::Ticks)
-        tick(m_ctx.progress, Progress::Label16);
+        tick(m_ctx.progress, Progress::StepRows);
 }
 
 void TableRunBase::rowLabels(int count, int index, bool record) {
     if (record) {
         const QString text = QString::number(index + 1);
-        m_ctx.progress.setLabel(Progress::Label11, text);
-        m_ctx.progress.setLabel(Progress::Label13, text);
-        m_ctx.progress.setLabel(Progress::Label16, QStringLiteral("1"));
+        m_ctx.progress.setText(Progress::Step, text);
+        m_ctx.progress.setText(Progress::Row, text);
+        m_ctx.progress.setText(Progress::StepRows, QStringLiteral("1"));
         return;
     }
     if (m_rules.labels != RowLabels::Counters)
         return;
-    m_ctx.progress.setLabel(Progress::Label16, QString::number(count));
-    m_ctx.progress.setLabel(Progress::Label13, QString::number(index));
+    m_ctx.progress.setText(Progress::StepRows, QString::number(count));
+    m_ctx.progress.setText(Progress::Row, QString::number(index));
 }
 
 void TableRunBase::startRow() {
@@ -482,7 +482,7 @@ TableRunBase::Walk TableRunBase::afterRow(bool gaugeStep) {
     if (m_rules.stopAsked == StopQuestion::PerRow && askStop())
         return Walk::Stopped;
     if (m_rules.labels == RowLabels::Ticks)
-        tick(m_ctx.progress, Progress::Label13);
+        tick(m_ctx.progress, Progress::Row);
     if (gaugeStep)
         m_ctx.progress.stepGauge();
     m_ctx.run.processEvents();

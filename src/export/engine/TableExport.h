@@ -53,7 +53,7 @@ struct ExportContext;
 
 // One step of a row source: an id window, or an item of a list.
 struct IdWindow {
-    int index = 0;    // from 0 (Label11)
+    int index = 0;    // from 0 (the step shown in the progress)
     qint64 lower = 0; // inclusive bounds of an id window
     qint64 upper = 0;
     qint64 id = 0; // the item's id in a series or a nested walk
@@ -85,9 +85,9 @@ enum class FailedRows {
     NotCounted
 };
 
-// What the row labels show: Label16 the rows of the query and Label13 the row under way, or "|"
-// ticks (Label13 one per row, Label16 one per row of the level above, both restarting after 25),
-// or nothing (the table's hooks keep them).
+// What the row texts of the progress show: the rows of the query and the row under way, or "|"
+// ticks (the row one per row, the query's rows one per row of the level above, both restarting
+// after 25), or nothing (the table's hooks keep them).
 enum class RowLabels { Counters, Ticks, Quiet };
 
 // A query of the walk that cannot be read: after its lines are logged the table ends, or the walk

@@ -82,13 +82,13 @@ protected:
                      const CatalogueRow& r) const;
     const IdFilter* idFilter(IdKind kind) const;
 
-    // Label9 (with the gauge for one query, whose rows it counts); for ticks both row labels start.
+    // The total (with the gauge for one query, whose rows it counts); for ticks both row texts start.
     void showTotal(int count, bool gauge);
-    // A step begins: the gauge over its rows, Label11, the window's messages.
+    // A step begins: the gauge over its rows, the step's number, the window's messages.
     void stepStarts(int index, int rows);
     // A row of a nested walk's first level is done: the gauge and the window's messages.
     void unitDone();
-    // Label16's tick for the rows below a row of a nested walk.
+    // The query rows' tick for the rows below a row of a nested walk.
     void parentTick();
     void rowLabels(int count, int index, bool record);
     void startRow();

@@ -70,7 +70,7 @@ public:
             return;
         }
         PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
-        ctx.progress.setLabel(Progress::Label9, QString::number(o.brands.size()));
+        ctx.progress.setText(Progress::Total, QString::number(o.brands.size()));
         try {
             auto parameters = openImageCursor(ctx);
             parameters->open(QStringLiteral("SELECT  PAR_NAME,\tPAR_VALUE  FROM  TOF_PARAMETERS\rWHERE "
@@ -137,7 +137,7 @@ private:
             file.logListFailure(e);
             return false;
         }
-        ctx.progress.setLabel(Progress::Label16, QString::number(pictures.size()));
+        ctx.progress.setText(Progress::StepRows, QString::number(pictures.size()));
         // Further pictures follow their article within one brand only.
         m_saver->newArticle();
         for (int j = 0; j < pictures.size(); ++j) {

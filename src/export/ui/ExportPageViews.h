@@ -11,12 +11,12 @@
 class ExportPageProgress : public Progress {
 public:
     explicit ExportPageProgress(ExportRunPage& page) : m_page(page) {}
-    void setLabel(Label which, const QString& text) override {
+    void setText(Item which, const QString& text) override {
         labelOf(which)->setText(text);
-        if (which == Label28)
+        if (which == Waiting)
             m_page.Label28->setVisible(!text.isEmpty());
     }
-    QString label(Label which) const override { return labelOf(which)->text(); }
+    QString text(Item which) const override { return labelOf(which)->text(); }
     void setGaugeMaximum(int maximum) override {
         m_page.Gauge1->setMaximum(qMax(1, maximum));
         show();
@@ -28,19 +28,20 @@ public:
     int gaugePosition() const override { return m_position; }
 
 private:
-    QLabel* labelOf(Label which) const {
+    // Where the tab shows each text.
+    QLabel* labelOf(Item which) const {
         switch (which) {
-        case Label7:
+        case Table:
             return m_page.Label7;
-        case Label9:
+        case Total:
             return m_page.Label9;
-        case Label11:
+        case Step:
             return m_page.Label11;
-        case Label13:
+        case Row:
             return m_page.Label13;
-        case Label16:
+        case StepRows:
             return m_page.Label16;
-        case Label28:
+        case Waiting:
             return m_page.Label28;
         }
         return m_page.Label7;

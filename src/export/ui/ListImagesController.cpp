@@ -24,8 +24,8 @@ namespace {
 // The list export shows no progress on the Export tab.
 class NoProgress : public Progress {
 public:
-    void setLabel(Label, const QString&) override {}
-    QString label(Label) const override { return {}; }
+    void setText(Item, const QString&) override {}
+    QString text(Item) const override { return {}; }
     void setGaugeMaximum(int) override {}
     void setGaugePosition(int) override {}
     int gaugePosition() const override { return 0; }

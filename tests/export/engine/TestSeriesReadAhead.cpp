@@ -107,7 +107,7 @@ struct Outcome {
     QMap<QString, QByteArray> files;
     QStringList log;
     QStringList texts;
-    QString label11, label13, label16;
+    QString step, row, stepRows;
 };
 
 } // namespace
@@ -137,9 +137,9 @@ private:
             qWarning("the stop question did not come");
         out.files = t.outputBytes();
         out.log = t.log.lines;
-        out.label11 = t.progress.label(Progress::Label11);
-        out.label13 = t.progress.label(Progress::Label13);
-        out.label16 = t.progress.label(Progress::Label16);
+        out.step = t.progress.text(Progress::Step);
+        out.row = t.progress.text(Progress::Row);
+        out.stepRows = t.progress.text(Progress::StepRows);
         return out;
     }
 
@@ -167,9 +167,9 @@ private slots:
         QCOMPARE(ahead.files.keys(), plain.files.keys());
         QCOMPARE(ahead.files, plain.files);
         QCOMPARE(ahead.log, plain.log);
-        QCOMPARE(ahead.label11, plain.label11);
-        QCOMPARE(ahead.label13, plain.label13);
-        QCOMPARE(ahead.label16, plain.label16);
+        QCOMPARE(ahead.step, plain.step);
+        QCOMPARE(ahead.row, plain.row);
+        QCOMPARE(ahead.stepRows, plain.stepRows);
         // Each later ticked item's query was asked for once ahead, then for its own step.
         QVERIFY2(ahead.texts.size() > plain.texts.size(), qPrintable(ahead.texts.join(',')));
         QCOMPARE(ahead.texts.mid(0, 3), (QStringList{"1", "2", "2"}));
@@ -205,9 +205,9 @@ private slots:
         const Outcome ahead = run(2, true, o);
         QCOMPARE(ahead.files, plain.files);
         QCOMPARE(ahead.log, plain.log);
-        QCOMPARE(ahead.label11, plain.label11);
-        QCOMPARE(ahead.label13, plain.label13);
-        QCOMPARE(ahead.label16, plain.label16);
+        QCOMPARE(ahead.step, plain.step);
+        QCOMPARE(ahead.row, plain.row);
+        QCOMPARE(ahead.stepRows, plain.stepRows);
         // Every ticked step but the failing one: 22 items, 3 unticked.
         QCOMPARE(reads.load(), failingItem > 0 ? 18 : 19);
         // Without a connection to spare the reader is not asked.

@@ -138,7 +138,7 @@ TableExport<Options> builtTable(bool ahead) {
 struct Outcome {
     QMap<QString, QByteArray> files;
     QStringList log;
-    QStringList labels; // Label11, 13 and 16 and the gauge at every event
+    QStringList labels; // the step, row and query-rows texts and the gauge at every event
     int onReaders = 0;
 };
 
@@ -159,8 +159,8 @@ private:
         Outcome out;
         t.run.onEvents = [&](FakeRunControl& r) {
             out.labels << QStringLiteral("%1|%2|%3|%4")
-                              .arg(t.progress.label(Progress::Label11), t.progress.label(Progress::Label13),
-                                   t.progress.label(Progress::Label16))
+                              .arg(t.progress.text(Progress::Step), t.progress.text(Progress::Row),
+                                   t.progress.text(Progress::StepRows))
                               .arg(t.progress.gauge);
             if (stopAtEvent > 0 && r.events == stopAtEvent)
                 r.stop = true;
