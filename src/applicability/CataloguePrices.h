@@ -1,10 +1,11 @@
 #pragma once
 
+#include "run/ExportLog.h"
+
 #include <QHash>
 #include <QString>
 
 class CatalogueCursor;
-class ExportLog;
 
 // The euro prices of the export country, in hundredths, by ART_ID. Held as integers in a sparse
 // map: the catalogue prices only a part of its articles, and ids can run high. An exporter loads

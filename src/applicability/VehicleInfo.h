@@ -2,6 +2,7 @@
 
 #include "export/VehicleTypeTechInfo.h"
 #include "platform/WindowLanguage.h"
+#include "run/ExportLog.h"
 
 #include <QHash>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <array>
 
 class CatalogueCursor;
-class ExportLog;
 
 // The technical text of a vehicle type for the CAR_INFO cell: "<label>[=>]<value>\n" per present
 // value, labels in the window language. This form is the applicability tables' own; the vehicle

@@ -64,7 +64,7 @@ std::optional<QString> readTemplate(const EbayTemplateOptions& o, YourTemplate& 
 }
 
 void testDefaultPicture(const EbayTemplateOptions& o, YourTemplate& t,
-                        const std::function<bool(const QString&)>& urlExists, EbayLog& log, const Clock& clock) {
+                        const std::function<bool(const QString&)>& urlExists, RunLog& log, const Clock& clock) {
     t.DefaultPhotoUrl.clear();
     if (!o.photo)
         return;

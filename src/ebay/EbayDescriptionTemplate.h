@@ -7,7 +7,7 @@
 #include <optional>
 
 class Clock;
-class EbayLog;
+class RunLog;
 struct EbayTemplateValues;
 
 // The operator's description template of the group table: a text or HTML file whose
@@ -71,7 +71,7 @@ std::optional<QString> readTemplate(const EbayTemplateOptions& o, YourTemplate& 
 // With the picture box on: the default picture is kept only when it answers (urlExists), else
 // the window log says so.
 void testDefaultPicture(const EbayTemplateOptions& o, YourTemplate& t,
-                        const std::function<bool(const QString&)>& urlExists, EbayLog& log, const Clock& clock);
+                        const std::function<bool(const QString&)>& urlExists, RunLog& log, const Clock& clock);
 
 // The maker's banner put into every filled description.
 QString banner(const EbayTemplateOptions& o);

@@ -19,7 +19,7 @@ const EbayIdFilter::Kind EbayIdFilter::KType = {"SELECT max(TYP_ID) as MaxTypID 
 const EbayIdFilter::Kind EbayIdFilter::ArtId = {"SELECT max(ART_ID) as MaxAtrID FROM TOF_ARTICLES", "MaxAtrID",
                                                 "File-filter for spare parts ["};
 
-void EbayIdFilter::load(const Kind& kind, bool use, const QString& path, CatalogueCursor& rs, EbayLog& log,
+void EbayIdFilter::load(const Kind& kind, bool use, const QString& path, CatalogueCursor& rs, RunLog& log,
                         const Clock& clock) {
     clear();
     if (!use)

@@ -6,7 +6,7 @@
 
 class CatalogueCursor;
 class Clock;
-class EbayLog;
+class RunLog;
 
 // A filter of listed ids (EbayKTypeFilter by TYP_ID, EbayArtIdFilter by ART_ID), independent of
 // the export run's. On exactly while high() is above 0; a record passes when the filter is off or
@@ -33,7 +33,7 @@ public:
     // catalogue on rs; then one decimal id a line from the file. A missing file or one without a
     // usable line logs its line and leaves the filter off. A file that exists but cannot be read
     // throws ExportError (the table run ends); so does a failed query (CatalogueError).
-    void load(const Kind& kind, bool use, const QString& path, CatalogueCursor& rs, EbayLog& log, const Clock& clock);
+    void load(const Kind& kind, bool use, const QString& path, CatalogueCursor& rs, RunLog& log, const Clock& clock);
 
 private:
     // Catalogue ids run past 32 bits; the listed ids are kept sorted rather than as a flag per id

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/RunLog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,12 +9,12 @@ class Clock;
 
 // The eBay window's own log (EbayLog): loader errors and the start lines of table runs, one
 // entry per event. It lives from the window's opening to its closing and starts empty.
-class EbayLog {
+class EbayLog : public RunLog {
 public:
     static constexpr const char* FileName = "LogPageEbay.txt";
 
-    void append(const QString& line) { m_lines.append(line); }
-    void clear() { m_lines.clear(); }
+    void append(const QString& line) final { m_lines.append(line); }
+    void clear() final { m_lines.clear(); }
     bool isEmpty() const { return m_lines.isEmpty(); }
     const QStringList& lines() const { return m_lines; }
 

@@ -113,7 +113,7 @@ QString priceText(double v) {
 } // namespace
 
 void EbayPrices::LoadPriceList(const QList<EbayPriceListFile>& files, const EbayPriceColumns& names,
-                               EbayCatalogue& catalogue, EbayArticleFinder& finder, EbayLog& log, const Clock& clock,
+                               EbayCatalogue& catalogue, EbayArticleFinder& finder, RunLog& log, const Clock& clock,
                                const std::function<void(bool)>& waiting) {
     clear();
     CatalogueCursor& rs = catalogue.recordset(1);

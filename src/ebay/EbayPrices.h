@@ -11,7 +11,7 @@
 
 class Clock;
 class EbayCatalogue;
-class EbayLog;
+class RunLog;
 
 // The eBay data of one article from the operator's price lists. A zero field stands for no value.
 struct EbayPriceRow {
@@ -76,7 +76,7 @@ public:
     // waiting(true) before a workbook is read, waiting(false) after it, whatever happened.
     // Catalogue failures throw CatalogueError.
     void LoadPriceList(const QList<EbayPriceListFile>& files, const EbayPriceColumns& columns, EbayCatalogue& catalogue,
-                       EbayArticleFinder& finder, EbayLog& log, const Clock& clock,
+                       EbayArticleFinder& finder, RunLog& log, const Clock& clock,
                        const std::function<void(bool)>& waiting = {});
 
     // Tests and the benchmark set rows directly.

@@ -116,7 +116,7 @@ private:
         close();
         m_path = path;
         m_linesInFile = 0;
-        m_file = m_s.newFile ? m_s.newFile() : std::make_unique<SystemOutputFile>(0);
+        m_file = m_s.files.newOutputFile();
         WriteResult r = m_whole.create(path);
         if (r.ok)
             r = m_file->open(m_whole.path());
@@ -357,8 +357,7 @@ private:
 namespace EbayTableRun {
 
 bool AskStopTableRun(EbayRunServices& s) {
-    return AskStopRun(s.prompter, StopAsker::EbayTables, WindowLanguage::English, s.display.stopRequested(),
-                      [&s] { s.display.setStopRequested(false); });
+    return AskStopRun(s, StopAsker::EbayTables, WindowLanguage::English);
 }
 
 EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRunServices& s) {

@@ -33,6 +33,9 @@
 // follows; it reads further catalogue data on EbayRecordset2 to 4 (services().catalogue).
 
 #include "ebay/EbayIdFilter.h"
+#include "ebay/EbayLog.h"
+#include "run/RunContext.h"
+#include "run/RunStop.h"
 
 #include <QByteArray>
 #include <QList>
@@ -48,8 +51,8 @@ class CatalogueRow;
 class Clock;
 class EbayArticleRecords;
 class EbayCatalogue;
-class EbayLog;
 class EbayPrices;
+class FileOps;
 struct EbayReferenceData;
 class OutputFile;
 class Prompter;
@@ -66,17 +69,12 @@ private:
 };
 
 // What the window shows of a run and the controls that drive it; the window side implements it.
-class EbayRunDisplay {
+// The stop request is kept in the Tag of the table's stop button.
+class EbayRunDisplay : public RunStop {
 public:
-    virtual ~EbayRunDisplay() = default;
     // The table's counter label: shown with the count, hidden at the end.
     virtual void showProgress(int count) = 0;
     virtual void hideProgress() = 0;
-    // Lets the window process pending messages (the stop button, the log).
-    virtual void processEvents() = 0;
-    // The stop request, kept in the Tag of the table's stop button.
-    virtual bool stopRequested() const = 0;
-    virtual void setStopRequested(bool stop) = 0;
     // The running mark in the Tag of the start button; the controls that reload what a run walks
     // (language, region, the selection lists and their loaders) are disabled while it is set.
     virtual void setRunning(bool running) = 0;
@@ -84,17 +82,20 @@ public:
     virtual void tickAllPartBrands() {}
 };
 
-// What a run works with besides its options.
-struct EbayRunServices {
+// What a run works with besides its options. The table files come from files.newOutputFile(): the
+// window's hand every write to the system at once, as the run gathers its lines itself (lineBuffer).
+struct EbayRunServices : RunContext {
+    EbayRunServices(EbayCatalogue& catalogue, EbayLog& log, EbayExportRunning& running, EbayFilters& filters,
+                    Prompter& prompter, const Clock& clock, EbayRunDisplay& display, FileOps& files,
+                    EbayReferenceData& reference, EbayPrices& prices, EbayArticleRecords& records,
+                    std::function<bool(const QString&)> urlExists = {})
+        : RunContext{prompter, log, display, clock, files}, catalogue(catalogue), running(running), filters(filters),
+          display(display), reference(reference), prices(prices), records(records), urlExists(std::move(urlExists)) {}
+
     EbayCatalogue& catalogue;
-    EbayLog& log;
     EbayExportRunning& running;
     EbayFilters& filters;
-    Prompter& prompter;
-    const Clock& clock;
-    EbayRunDisplay& display;
-    // A new table file; by default one that hands every write to the system at once.
-    std::function<std::unique_ptr<OutputFile>()> newFile;
+    EbayRunDisplay& display; // the stop of RunContext, with the window's counter and marks
     // The window's reference workbooks, price lists and article and vehicle records.
     EbayReferenceData& reference;
     EbayPrices& prices;

@@ -1,12 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "run/RunLog.h"
 
 // The export log of the Export tab (ListBox1): one text line per event. Exporters only append;
 // the run clears it when it starts.
-class ExportLog {
-public:
-    virtual ~ExportLog() = default;
-    virtual void append(const QString& line) = 0;
-    virtual void clear() = 0;
-};
+using ExportLog = RunLog;

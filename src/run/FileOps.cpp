@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 std::unique_ptr<OutputFile> SystemFileOps::newOutputFile() {
-    return std::make_unique<SystemOutputFile>();
+    return std::make_unique<SystemOutputFile>(m_fileBuffer);
 }
 
 namespace {

@@ -62,6 +62,9 @@ private:
 
 class SystemFileOps : public FileOps {
 public:
+    // Bytes each new output file gathers before it hands them to the system; 0 hands every write
+    // over at once, for a writer that gathers its lines itself.
+    explicit SystemFileOps(qsizetype fileBuffer = SystemOutputFile::DefaultCapacity) : m_fileBuffer(fileBuffer) {}
     std::unique_ptr<OutputFile> newOutputFile() override;
     WriteResult copyFile(const QString& from, const QString& to) override;
     // A second name where the source is a regular file of this process's own with no other name,
@@ -69,4 +72,7 @@ public:
     // would. Otherwise a copy.
     WriteResult placeCopy(const QString& from, const QString& to) override;
     WriteResult renameFile(const QString& from, const QString& to) override;
+
+private:
+    qsizetype m_fileBuffer;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "run/ExportLog.h"
+
 #include <QString>
 
 #include <functional>
 
-class ExportLog;
 class IdFilter;
 
 // A list of ids, one decimal id per line (vehicle types or articles), as the operator makes it from

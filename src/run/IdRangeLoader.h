@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/ExportLog.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -7,7 +9,6 @@
 
 class CatalogueSession;
 class Clock;
-class ExportLog;
 class RunControl;
 struct IdFilters;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/RunStop.h"
+
 #include <QElapsedTimer>
 #include <QList>
 
@@ -7,18 +9,13 @@ class QObject;
 
 // The flags of the export run and the window's message loop. The stop flag is the Tag of the
 // stop button SpeedButton2, the running flag the Tag of the start button SpeedButton3 (-1 set).
-class RunControl {
+class RunControl : public RunStop {
 public:
-    virtual ~RunControl() = default;
-    virtual bool stopRequested() const = 0;
-    virtual void setStopRequested(bool stop) = 0;
     virtual bool running() const = 0;
     virtual void setRunning(bool running) = 0;
     // Disables (true) or enables again the controls that hold the run's choices: the folder
     // button, Edit1, Notebook1 and CheckListBox1.
     virtual void lockChoices(bool locked) = 0;
-    // Lets the window process pending messages; the only way the stop button is seen.
-    virtual void processEvents() = 0;
 };
 
 // The flags kept in the Tags of the two buttons, where other windows test them. The window gets

@@ -1,6 +1,8 @@
 #include "run/StopQuestion.h"
 
 #include "platform/Prompter.h"
+#include "run/RunContext.h"
+#include "run/RunStop.h"
 
 QString stopQuestionText(StopAsker asker, WindowLanguage language) {
     switch (asker) {
@@ -34,4 +36,9 @@ bool AskStopRun(Prompter& prompter, StopAsker asker, WindowLanguage language, bo
     if (goOn)
         goOn();
     return false;
+}
+
+bool AskStopRun(RunContext& ctx, StopAsker asker, WindowLanguage language) {
+    return AskStopRun(ctx.prompter, asker, language, ctx.stop.stopRequested(),
+                      [&ctx] { ctx.stop.setStopRequested(false); });
 }

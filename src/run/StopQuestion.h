@@ -7,6 +7,7 @@
 #include <functional>
 
 class Prompter;
+struct RunContext;
 
 // Whose stop button was pressed: each run asks in its own words.
 enum class StopAsker {
@@ -23,3 +24,5 @@ QString stopQuestionText(StopAsker asker, WindowLanguage language);
 // starts nothing further; No takes it back (goOn) and gives false.
 bool AskStopRun(Prompter& prompter, StopAsker asker, WindowLanguage language, bool requested,
                 const std::function<void()>& goOn);
+// The same on a run's own stop button.
+bool AskStopRun(RunContext& ctx, StopAsker asker, WindowLanguage language);

@@ -336,8 +336,8 @@ void SiteBrandBuild::build(const SiteListItem& brand) {
 
 void SiteBrandBuild::pageStep(const char* title, void (SiteBrandBuild::*step)()) {
     const QString text = QLatin1String(title);
-    SiteLogLine line(m_ctx.log, text + QStringLiteral(" ..."));
-    m_ctx.log.selectLast();
+    SiteLogLine line(m_ctx.siteLog, text + QStringLiteral(" ..."));
+    m_ctx.siteLog.selectLast();
     m_ctx.host.processEvents();
     m_run.check();
     if (step)
@@ -357,7 +357,7 @@ void SiteBrandBuild::reset(qint64 mfaId) {
     m_storedParts = 0;
     for (qint64& c : m_capacity)
         c = 1;
-    SiteLog& log = m_ctx.log;
+    SiteLog& log = m_ctx.siteLog;
     static const char* const tables[] = {"Table brand of cars", "Table model of cars", "Table type of cars"};
     static const char* const lines[] = {"         the number of selected brands : ",
                                         "         the number of selected models : ",
@@ -411,7 +411,7 @@ void SiteBrandBuild::reset(qint64 mfaId) {
 }
 
 void SiteBrandBuild::brandStep(const SiteListItem& item) {
-    SiteLogLine line(m_ctx.log, QStringLiteral("     start the process of creating a table of choice brand of cars : [0]"));
+    SiteLogLine line(m_ctx.siteLog, QStringLiteral("     start the process of creating a table of choice brand of cars : [0]"));
     int k = 0;
     read(brandQuery(item.id), "Table brand of cars", [&](const CatalogueRow& r) {
         if (m_brands.size() >= m_capacity[0])
@@ -438,7 +438,7 @@ void SiteBrandBuild::modelsStep() {
         });
         m_ctx.log.append(QStringLiteral("     the number of selected models for brand ") + b.brand + QStringLiteral(" : ") +
                          QString::number(rows.size()));
-        SiteLogLine line(m_ctx.log, QStringLiteral("     start the process of creating a table of choice models of cars for brand ") +
+        SiteLogLine line(m_ctx.siteLog, QStringLiteral("     start the process of creating a table of choice models of cars for brand ") +
                                         b.brand + QStringLiteral(" : [0]"));
         int k = 0;
         for (const M& m : rows) {
@@ -495,7 +495,7 @@ void SiteBrandBuild::typesStep() {
         const QString name = brandRaw + QLatin1Char(' ') + modelRaw;
         m_ctx.log.append(QStringLiteral("     the number of selected types for model ") + name + QStringLiteral(" : ") +
                          QString::number(rows.size()));
-        SiteLogLine line(m_ctx.log, QStringLiteral("     start the process of creating a table of choice types of cars for model ") +
+        SiteLogLine line(m_ctx.siteLog, QStringLiteral("     start the process of creating a table of choice types of cars for model ") +
                                         name + QStringLiteral(" : [0]"));
         for (int k = 0; k < rows.size(); ++k) {
             if (m_types.size() >= m_capacity[2]) {
@@ -571,7 +571,7 @@ void SiteBrandBuild::partsStep() {
 }
 
 void SiteBrandBuild::partsOfType(SiteType& type, CatalogueCursor& q) {
-    SiteLog& log = m_ctx.log;
+    SiteLog& log = m_ctx.siteLog;
     const int index = int(&type - m_types.data());
     const QString name = (m_brands.isEmpty() ? QString() : m_brands.first().brand) + QLatin1Char(' ') +
                          m_typeRaw.value(index).first + QLatin1Char(' ') + m_typeRaw.value(index).second;

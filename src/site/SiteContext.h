@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/WindowLanguage.h"
+#include "run/RunContext.h"
+#include "run/RunStop.h"
+#include "site/SiteLog.h"
 
 #include <QString>
 
@@ -11,19 +14,18 @@ class Clock;
 class FileOps;
 class Opener;
 class Prompter;
-class SiteLog;
 struct IdFilters;
 
 // What a site build needs of the run window and the main window, which the window side gives.
-class SiteRunHost {
+class SiteRunHost : public RunStop {
 public:
-    virtual ~SiteRunHost() = default;
-    // Lets the windows process pending messages: the only moment the stop button is seen.
-    virtual void processEvents() = 0;
     // The run flag in the Tag of the run window's stop button: 1 while the brand loop runs
     // without a stop request, 0 otherwise; pressing the button takes it from 1 to 0.
     virtual int stopFlag() const = 0;
     virtual void setStopFlag(int flag) = 0;
+    // A stop is asked for whenever the flag is not 1; taking it back sets 1 again.
+    bool stopRequested() const final { return stopFlag() != 1; }
+    void setStopRequested(bool stop) final { setStopFlag(stop ? 0 : 1); }
     virtual void showWorkingSet() = 0;                 // Label4
     virtual void showStep(const QString& text) = 0;    // Label2
     virtual void setProgressMaximum(int maximum) = 0;  // ProgressBar1
@@ -35,14 +37,17 @@ public:
 };
 
 // What every step of a site build works with, passed in.
-struct SiteContext {
-    Prompter& prompter;
-    SiteLog& log; // the run window's log
+struct SiteContext : RunContext {
+    SiteContext(Prompter& prompter, SiteLog& log, SiteRunHost& host, CatalogueSession& catalogue, Opener& opener,
+                FileOps& files, const Clock& clock, IdFilters& ids, WindowLanguage language = WindowLanguage::English,
+                QString logFolder = {})
+        : RunContext{prompter, log, host, clock, files}, siteLog(log), host(host), catalogue(catalogue), opener(opener),
+          ids(ids), language(language), logFolder(std::move(logFolder)) {}
+
+    SiteLog& siteLog; // the log of RunContext, the run window's, with its rows
     SiteRunHost& host;
     CatalogueSession& catalogue;
     Opener& opener;
-    FileOps& files;
-    Clock& clock;
     IdFilters& ids;
     WindowLanguage language = WindowLanguage::English;
     QString logFolder; // where saved log parts go; the working directory when empty

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "run/RunLog.h"
+
 #include <QString>
 #include <QStringList>
 
 // The run log of the site build (the run window's ListBox1): one entry per line, a current row
 // that the run moves to its last line when it opens a step, and the number of the log part
 // (ListBox1's Tag), which grows each time a full log is saved away.
-class SiteLog {
+class SiteLog : public RunLog {
 public:
-    virtual ~SiteLog() = default;
     virtual int count() const = 0;
     virtual QString line(int row) const = 0;
-    virtual void append(const QString& line) = 0;
     virtual void insert(int row, const QString& line) = 0;
     virtual void setLine(int row, const QString& line) = 0;
-    virtual void clear() = 0;
     virtual int currentRow() const = 0; // -1 when none
     virtual void setCurrentRow(int row) = 0;
     virtual int part() const = 0;

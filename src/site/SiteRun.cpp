@@ -60,7 +60,7 @@ SiteRun::End SiteRun::GenerateSite() {
 }
 
 bool SiteRun::prepare() {
-    SiteLog& log = m_ctx.log;
+    SiteLog& log = m_ctx.siteLog;
     log.setPart(1);
     log.clear();
     m_ctx.host.processEvents();
@@ -117,7 +117,7 @@ void SiteRun::openStep(const QString& brand, const QString& title, bool blankLin
     if (blankLine)
         m_ctx.log.append(QStringLiteral(" "));
     m_ctx.log.append(logDateTimeText(m_ctx.clock.now()) + QStringLiteral("   ") + title);
-    m_ctx.log.selectLast();
+    m_ctx.siteLog.selectLast();
     m_ctx.host.showStep(QLatin1Char('[') + brand + QStringLiteral("]: ") + title);
     m_ctx.host.processEvents();
     check();
@@ -144,7 +144,7 @@ void SiteRun::brandLoop() {
         m_brand->build(item);
     }
 
-    SiteLog& log = m_ctx.log;
+    SiteLog& log = m_ctx.siteLog;
     log.append(QStringLiteral("  "));
     log.append(logDateTimeText(m_ctx.clock.now()) + QStringLiteral("   CREATE AND OPEN HOME PAGE TO VIEW"));
     SiteHomePage::write(m_ctx, m_o);
@@ -159,16 +159,14 @@ void SiteRun::brandLoop() {
 }
 
 bool SiteRun::CheckSiteRunStep() {
-    if (m_ctx.log.count() > m_rotateAbove)
+    if (m_ctx.siteLog.count() > m_rotateAbove)
         rotateLog();
     m_ctx.host.showWorkingSet();
-    // The flag holds 1 while the build runs without a stop request.
-    return AskStopRun(m_ctx.prompter, StopAsker::SiteBuild, m_ctx.language, m_ctx.host.stopFlag() != 1,
-                      [this] { m_ctx.host.setStopFlag(1); });
+    return AskStopRun(m_ctx, StopAsker::SiteBuild, m_ctx.language);
 }
 
 void SiteRun::rotateLog() {
-    SiteLog& log = m_ctx.log;
+    SiteLog& log = m_ctx.siteLog;
     const int part = log.part();
     QStringList lines = log.lines();
     if (part != 1)

@@ -12,6 +12,7 @@
 #include "ebay/EbayReferenceData.h"
 #include "ebay/EbayTableRun.h"
 #include "run/Clock.h"
+#include "run/FileOps.h"
 #include "run/OutputFile.h"
 
 #include <QDir>
@@ -55,6 +56,17 @@ public:
     }
 };
 
+// The table files: newFile's when a test sets it, else the window's kind.
+class FixtureFileOps : public SystemFileOps {
+public:
+    explicit FixtureFileOps(const std::function<std::unique_ptr<OutputFile>()>& make) : SystemFileOps(0), m_make(make) {}
+    FixtureFileOps(const FixtureFileOps&) = delete; // it follows its owner's newFile
+    std::unique_ptr<OutputFile> newOutputFile() override { return m_make ? m_make() : SystemFileOps::newOutputFile(); }
+
+private:
+    const std::function<std::unique_ptr<OutputFile>()>& m_make;
+};
+
 // The shared objects of a run on a catalogue given by a session factory, writing into a folder
 // of its own.
 struct EbayRunFixture {
@@ -72,6 +84,7 @@ struct EbayRunFixture {
     RecordingDisplay display;
     QTemporaryDir out;
     std::function<std::unique_ptr<OutputFile>()> newFile;
+    FixtureFileOps fileOps{newFile};
 
     EbayReferenceData reference;
     EbayPrices prices;
@@ -79,7 +92,7 @@ struct EbayRunFixture {
     std::function<bool(const QString&)> urlExists;
 
     EbayRunServices services() {
-        return {catalogue, log, running, filters, prompter, clock, display, newFile, reference, prices, records,
+        return {catalogue, log, running, filters, prompter, clock, display, fileOps, reference, prices, records,
                 urlExists};
     }
     QString folder() const { return QDir(out.path()).absolutePath() + u'/'; }

@@ -19,6 +19,7 @@
 #include "ebay/EbayTableRun.h"
 #include "platform/Prompter.h"
 #include "run/Clock.h"
+#include "run/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,14 +150,15 @@ struct Run {
     EbayFilters filters;
     QuietPrompter prompter;
     SystemClock clock;
+    SystemFileOps files{0}; // as the window's: the run gathers its lines itself
     NoDisplay display;
     EbayReferenceData reference;
     EbayPrices prices;
     EbayArticleRecords records{catalogue, reference, prices};
 
     EbayRunServices services() {
-        return EbayRunServices{catalogue, log, running,   filters, prompter, clock,
-                               display,   {},  reference, prices,  records};
+        return EbayRunServices{catalogue, log,   running,   filters, prompter, clock,
+                               display,   files, reference, prices,  records};
     }
 };
 

@@ -152,7 +152,7 @@ void TForm5::setSiteAddress(const QString& address) {
 
 EbayRunServices TForm5::runServices(EbayRunDisplay& display) {
     EbayRunServices s{m_catalogue, m_log,       m_running, m_filters, m_services.prompter, *m_clock, display,
-                      {},          m_reference, m_prices,  m_records};
+                      m_files,     m_reference, m_prices,  m_records};
     s.waiting = [this](bool on) { showPriceListWait(on); };
     return s;
 }

@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "platform/Services.h"
 #include "run/Clock.h"
+#include "run/FileOps.h"
 
 #include <QTabWidget>
 #include <QWidget>
@@ -142,6 +143,7 @@ private:
     EbayArticleRecords m_records{m_catalogue, m_reference, m_prices};
     SystemClock m_systemClock;
     const Clock* m_clock = &m_systemClock;
+    SystemFileOps m_files{0}; // the table run gathers its lines itself
     EbayListsController* m_lists = nullptr;
     EbayTablesController* m_tables = nullptr;
     EbayReferenceController* m_referenceFiles = nullptr;

@@ -2,6 +2,8 @@
 
 #include "catalogue/CatalogueSession.h"
 #include "platform/WindowLanguage.h"
+#include "run/ExportLog.h"
+#include "run/RunContext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +14,6 @@
 class CatalogueSession;
 class CellLook;
 class Clock;
-class ExportLog;
 class FileOps;
 class Progress;
 class Prompter;
@@ -22,21 +23,23 @@ struct IdFilters;
 // What every exporter of a run works with, passed in. Options that the run locks are read once
 // into each exporter's options; what stays live during a run (the window language, CheckBox106)
 // is read through the functions here, row by row.
-struct ExportContext {
-    Prompter& prompter;
-    ExportLog& log;
+struct ExportContext : RunContext {
+    ExportContext(
+        Prompter& prompter, ExportLog& log, Progress& progress, RunControl& run, const Clock& clock, FileOps& files,
+        IdFilters& ids, const CellLook& look, CatalogueSession& catalogue, QString programFolder = {},
+        QString exportFolder = {}, std::function<WindowLanguage()> language = [] { return WindowLanguage::English; },
+        std::function<bool()> equalsOpener = [] { return false; });
+
     Progress& progress;
-    RunControl& run;
-    Clock& clock;
-    FileOps& files;
+    RunControl& run; // the stop of RunContext, with the run's own flags
     IdFilters& ids;
     // The look of criteria and cross-code cells, read for every cell (the look dialog stays open).
     const CellLook& look;
     CatalogueSession& catalogue; // the program's catalogue: data set, connection and cursors
     QString programFolder;       // with trailing separator; "TempFile.txt" and its siblings live here
     QString exportFolder;        // Edit1 as typed (the writer applies the folder rule)
-    std::function<WindowLanguage()> language = [] { return WindowLanguage::English; };
-    std::function<bool()> equalsOpener = [] { return false; }; // CheckBox106
+    std::function<WindowLanguage()> language;
+    std::function<bool()> equalsOpener; // CheckBox106
     // Readers of the id windows of the big tables, each on a connection of its own; 1 reads the
     // windows one after the other on the catalogue's connection.
     int catalogueReaders = 1;

@@ -24,8 +24,7 @@ bool AskContinueOnDiskFull(ExportContext& ctx, const WriteResult& failure) {
 }
 
 bool AskStopExport(ExportContext& ctx) {
-    return AskStopRun(ctx.prompter, StopAsker::ExportRun, ctx.windowLanguage(), ctx.run.stopRequested(),
-                      [&ctx] { ctx.run.setStopRequested(false); });
+    return AskStopRun(ctx, StopAsker::ExportRun, ctx.windowLanguage());
 }
 
 void TellMissingExportFolder(ExportContext& ctx, const QString& folder) {
