@@ -3,115 +3,156 @@
 #include "applicability/CarsForPartsOptions.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/IdWindowReader.h"
+#include "catalogue/WindowRows.h"
+
+#include <algorithm>
+#include <any>
+#include <exception>
+#include <stdexcept>
 
 namespace {
-// Articles read ahead of the table at most: bounds the rows held.
-constexpr qint64 Ahead = 256;
+
+// A reader's list holds the texts of this many queries at most (a vehicles query is some 3 KB):
+// the texts of a whole brand would hold a hundred MiB. The next list starts when the table is
+// this many queries from the end of the one it takes, those the readers may read ahead.
+constexpr size_t ChunkQueries = 256;
+constexpr int Backlog = 64;
+
+// The rows as the table reads them, flattened on the reader that read them.
+std::any flatRows(const IdWindowWalk::Window&, const WindowRows& rows, CatalogueCursor&) {
+    ArticleQueryPrefetch::Rows out;
+    out.reserve(rows.size());
+    WindowRows::Row r(rows);
+    for (int i = 0; i < rows.size(); ++i) {
+        r.moveTo(i);
+        QList<QByteArray> fields;
+        fields.reserve(r.fieldCount());
+        for (int k = 0; k < r.fieldCount(); ++k)
+            fields << flatRawField(r, k);
+        out << fields;
+    }
+    return out;
+}
+
 } // namespace
 
-ArticleQueryPrefetch::ArticleQueryPrefetch(std::vector<std::unique_ptr<CatalogueCursor>> cursors, Queries queries)
-    : m_cursors(std::move(cursors)), m_queries(std::move(queries)) {}
+// The queries of consecutive articles and the reader reading them.
+struct ArticleQueryPrefetch::Chunk {
+    qsizetype first = 0, end = 0;      // the articles, by place
+    std::vector<QString> texts;         // the queries in order
+    std::vector<size_t> firstText;      // per article of the chunk, and one past the last
+    std::unique_ptr<IdWindowReader> reader;
+    size_t taken = 0;                   // the queries handed over
+    bool failed = false;                // the table reads the rest itself
+};
 
-ArticleQueryPrefetch::~ArticleQueryPrefetch() {
-    stop();
-}
+ArticleQueryPrefetch::ArticleQueryPrefetch(CatalogueConnection& connection, int readers, Queries queries)
+    : m_connection(connection), m_readers(readers), m_queries(std::move(queries)) {}
 
-void ArticleQueryPrefetch::stop() {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
-    for (std::thread& t : m_threads)
-        t.join();
-    m_threads.clear();
-    m_stopping = false;
-    m_allRead = false;
+ArticleQueryPrefetch::~ArticleQueryPrefetch() = default;
+
+void ArticleQueryPrefetch::startBrand() {
+    m_next.reset();
+    m_chunk.reset();
     m_order.clear();
     m_indexOf.clear();
-    m_next = 0;
     m_current = -1;
-    m_slots.clear();
 }
 
-void ArticleQueryPrefetch::startBrand(const QString& partsSql) {
-    stop();
-    if (m_cursors.size() < 2)
+void ArticleQueryPrefetch::articleRead(qint64 artId) {
+    if (m_indexOf.contains(artId))
         return;
-    m_threads.emplace_back([this, partsSql] { readArticles(partsSql); });
-    for (size_t i = 1; i < m_cursors.size(); ++i)
-        m_threads.emplace_back([this, c = m_cursors[i].get()] { work(*c); });
+    m_indexOf.insert(artId, qsizetype(m_order.size()));
+    m_order.push_back(artId);
 }
 
-void ArticleQueryPrefetch::readArticles(const QString& partsSql) {
-    CatalogueCursor& q = *m_cursors[0];
-    try {
-        for (q.open(partsSql); !q.atEnd(); q.next()) {
-            bool ok = false;
-            const qint64 id = flatField(q.row(), 0).toLongLong(&ok);
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stopping)
-                break;
-            if (ok && !m_indexOf.contains(id)) {
-                m_indexOf.insert(id, qint64(m_order.size()));
-                m_order.push_back(id);
-                m_changed.notify_all();
-            }
-        }
-        q.close();
-    } catch (...) {
-        // The table reads what is missing itself.
-        try {
-            q.close();
-        } catch (...) {
-        }
-    }
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_allRead = true;
-    }
-    m_changed.notify_all();
-}
-
-void ArticleQueryPrefetch::work(CatalogueCursor& q) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [&] {
-            return m_stopping || (m_next < qint64(m_order.size()) && m_next <= m_current + Ahead) ||
-                   (m_allRead && m_next >= qint64(m_order.size()));
-        });
-        if (m_stopping || m_next >= qint64(m_order.size()))
-            return;
-        const qint64 index = m_next++;
-        const qint64 artId = m_order[size_t(index)];
-        lock.unlock();
+std::unique_ptr<ArticleQueryPrefetch::Chunk> ArticleQueryPrefetch::startChunk(qsizetype firstArticle) {
+    auto c = std::make_unique<Chunk>();
+    c->first = firstArticle;
+    qsizetype a = firstArticle;
+    for (; a < qsizetype(m_order.size()) && c->texts.size() < ChunkQueries; ++a) {
+        c->firstText.push_back(c->texts.size());
         QStringList texts;
         try {
-            texts = m_queries(artId);
+            texts = m_queries(m_order[size_t(a)]);
         } catch (...) {
             // The table sends them itself.
         }
-        lock.lock();
         for (const QString& sql : texts)
-            if (!m_slots.contains(sql))
-                m_slots.insert(sql, Slot{false, index, {}});
-        for (const QString& sql : texts) {
-            if (m_stopping)
-                return;
-            const auto it = m_slots.constFind(sql);
-            if (it == m_slots.constEnd() || it->index != index || it->done)
-                continue; // dropped meanwhile, or another article's
-            lock.unlock();
-            Rows rows = readQuietly(q, sql);
-            lock.lock();
-            const auto slot = m_slots.find(sql);
-            if (slot != m_slots.end() && slot->index == index) {
-                slot->rows = std::move(rows);
-                slot->done = true;
-            }
-            m_changed.notify_all();
-        }
+            c->texts.push_back(sql);
     }
+    c->firstText.push_back(c->texts.size());
+    c->end = a;
+    c->failed = true;
+    if (c->texts.size() < 2)
+        return c; // one query is read where it is asked for
+    try {
+        c->reader = std::make_unique<IdWindowReader>(m_connection, c->texts, m_readers, Backlog);
+        if (c->reader->setLookups(flatRows)) {
+            c->reader->startReading();
+            c->failed = false;
+        } else {
+            c->reader.reset();
+        }
+    } catch (...) {
+        c->reader.reset();
+    }
+    return c;
+}
+
+bool ArticleQueryPrefetch::moveTo(qsizetype article) {
+    if (article < 0 || article >= qsizetype(m_order.size()))
+        return false;
+    if (m_chunk && article >= m_chunk->first && article < m_chunk->end)
+        return true;
+    if (m_next && article >= m_next->first && article < m_next->end) {
+        m_chunk = std::move(m_next);
+        return true;
+    }
+    // The table passed over what was read: the reading starts again at its article.
+    m_next.reset();
+    m_chunk = startChunk(article);
+    return true;
+}
+
+void ArticleQueryPrefetch::article(qint64 artId) {
+    const auto it = m_indexOf.constFind(artId);
+    if (it == m_indexOf.constEnd() || *it <= m_current)
+        return;
+    m_current = *it;
+    moveTo(m_current);
+}
+
+std::optional<ArticleQueryPrefetch::Rows> ArticleQueryPrefetch::take(const QString& sql) {
+    if (!m_chunk || m_chunk->failed || m_current < m_chunk->first || m_current >= m_chunk->end)
+        return std::nullopt;
+    Chunk& c = *m_chunk;
+    const size_t k = size_t(m_current - c.first);
+    size_t j = std::max(c.taken, c.firstText[k]);
+    while (j < c.firstText[k + 1] && c.texts[j] != sql)
+        ++j;
+    if (j >= c.firstText[k + 1])
+        return std::nullopt; // not among the article's queries still to come
+    std::any rows;
+    try {
+        // Queries the table did not send are passed over.
+        for (; c.taken <= j; ++c.taken)
+            if (!c.reader->nextWindow())
+                throw std::runtime_error("the reading stopped");
+        rows = c.reader->takeLookups();
+    } catch (...) {
+        // A query that failed on a reader is read by the table, which meets its failure the way
+        // it always did; the readers' other queries are not waited for.
+        c.failed = true;
+        c.reader.reset();
+        return std::nullopt;
+    }
+    if (!m_next && c.end < qsizetype(m_order.size()) && c.texts.size() - c.taken <= size_t(Backlog))
+        m_next = startChunk(c.end);
+    if (!rows.has_value())
+        return Rows(); // a query without rows
+    return std::any_cast<Rows>(std::move(rows));
 }
 
 ArticleQueryPrefetch::Rows ArticleQueryPrefetch::readQuietly(CatalogueCursor& q, const QString& sql) {
@@ -132,38 +173,5 @@ ArticleQueryPrefetch::Rows ArticleQueryPrefetch::readQuietly(CatalogueCursor& q,
         }
         return {};
     }
-    return rows;
-}
-
-void ArticleQueryPrefetch::article(qint64 artId) {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_indexOf.constFind(artId);
-        if (it == m_indexOf.constEnd() || *it <= m_current)
-            return;
-        m_current = *it;
-        // What was read for articles the table passed over is dropped; those not yet started are
-        // read by the table itself.
-        for (auto s = m_slots.begin(); s != m_slots.end();)
-            s = s->index < m_current ? m_slots.erase(s) : std::next(s);
-        if (m_next <= m_current)
-            m_next = m_current + 1;
-    }
-    m_changed.notify_all();
-}
-
-std::optional<ArticleQueryPrefetch::Rows> ArticleQueryPrefetch::take(const QString& sql) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    auto it = m_slots.find(sql);
-    if (it == m_slots.end() || it->index != m_current)
-        return std::nullopt;
-    m_changed.wait(lock, [&] {
-        it = m_slots.find(sql);
-        return m_stopping || it == m_slots.end() || it->done;
-    });
-    if (m_stopping || it == m_slots.end())
-        return std::nullopt;
-    Rows rows = std::move(it->rows);
-    m_slots.erase(it);
     return rows;
 }

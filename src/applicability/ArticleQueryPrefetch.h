@@ -6,33 +6,35 @@
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
+class CatalogueConnection;
 class CatalogueCursor;
 
-// The look-up queries of a brand's articles read ahead on connections of their own, in the order
-// the brand's parts query gives the articles, so that the table finds an article's rows ready.
-// Each query is the very text the table would send, read as the table reads it, so its rows are
-// the same. What the table asks for and was not read ahead, it reads itself.
+// The look-up queries of a brand's articles read ahead by the catalogue's readers, in the order
+// the brand's parts query gave the articles, so that the table finds an article's rows ready.
+// Each query is the very text the table would send, and its rows are read as the table reads
+// them. What the table asks for and was not read ahead, it reads itself.
 class ArticleQueryPrefetch {
 public:
     using Rows = QList<QList<QByteArray>>;
     // The queries of an article, in the order the table sends them.
     using Queries = std::function<QStringList(qint64 artId)>;
 
-    // cursors[0] reads the brand's articles, the others their queries; at least two.
-    ArticleQueryPrefetch(std::vector<std::unique_ptr<CatalogueCursor>> cursors, Queries queries);
+    ArticleQueryPrefetch(CatalogueConnection& connection, int readers, Queries queries);
     ~ArticleQueryPrefetch();
+    ArticleQueryPrefetch(const ArticleQueryPrefetch&) = delete;
+    ArticleQueryPrefetch& operator=(const ArticleQueryPrefetch&) = delete;
 
-    // A brand's parts query (its first field the ART_ID): what was read for the brand before is dropped.
-    void startBrand(const QString& partsSql);
-    // The table is at this article: the ones before it are not read any more.
+    // A new brand: what was read for the one before is dropped.
+    void startBrand();
+    // An article of the brand's parts query, as the table reads them; the first place counts.
+    void articleRead(qint64 artId);
+    // The table is at this article: the ones before it are not read any more. The first call of
+    // a brand starts the reading.
     void article(qint64 artId);
     // The rows of a query of the article under way when it was read ahead (waiting for them).
     std::optional<Rows> take(const QString& sql);
@@ -41,25 +43,17 @@ public:
     static Rows readQuietly(CatalogueCursor& q, const QString& sql);
 
 private:
-    struct Slot {
-        bool done = false;
-        qint64 index = 0;
-        Rows rows;
-    };
-    void stop();
-    void readArticles(const QString& partsSql);
-    void work(CatalogueCursor& q);
+    struct Chunk;
+    std::unique_ptr<Chunk> startChunk(qsizetype firstArticle);
+    // The chunk that holds the article, made current; false when none can.
+    bool moveTo(qsizetype article);
 
-    std::vector<std::unique_ptr<CatalogueCursor>> m_cursors;
+    CatalogueConnection& m_connection;
+    int m_readers;
     Queries m_queries;
-    std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_stopping = false;
-    bool m_allRead = false;
-    std::vector<qint64> m_order;     // the brand's articles as they come
-    QHash<qint64, qint64> m_indexOf; // ART_ID -> its first place in m_order
-    qint64 m_next = 0;               // the next place to read
-    qint64 m_current = -1;           // where the table is
-    QHash<QString, Slot> m_slots;
+    std::vector<qint64> m_order;       // the brand's articles as they came
+    QHash<qint64, qsizetype> m_indexOf; // ART_ID -> its first place in m_order
+    qsizetype m_current = -1;          // where the table is
+    std::unique_ptr<Chunk> m_chunk;    // the articles being read and taken
+    std::unique_ptr<Chunk> m_next;     // the articles after them, read once the first are near done
 };

@@ -11,6 +11,8 @@
 #include "run/IdFilter.h"
 #include "run/RunControl.h"
 
+#include <algorithm>
+
 namespace {
 const QString Dashes = QStringLiteral("--------------------------------------");
 
@@ -85,37 +87,42 @@ void runArticleTable(const ArticleTable& a, const CarsForPartsOptions& o, Export
     const CarsForPartsFilters filters = carsForPartsFilters(o);
     const bool pricesFirst = a.pricesBeforeStart && o.prices;
 
-    // With readers the article queries are read ahead on connections of their own, as many as the
-    // readers (at least two) and one for the brand's articles.
+    // With readers the article queries are read ahead by the catalogue's readers, as many as the
+    // run has (at least two), each on a connection of its own.
     std::unique_ptr<ArticleQueryPrefetch> prefetch;
     if (a.articleQueries && ctx.catalogueReaders > 1) {
-        std::vector<std::unique_ptr<CatalogueCursor>> cursors;
-        for (int i = 0; i <= std::max(2, ctx.catalogueReaders); ++i) {
-            std::unique_ptr<CatalogueCursor> c = ctx.catalogue.readerCursor();
-            if (!c)
-                break;
-            cursors.push_back(std::move(c));
-        }
-        if (cursors.size() >= 2)
+        try {
             prefetch = std::make_unique<ArticleQueryPrefetch>(
-                std::move(cursors), [&a, &o](qint64 artId) { return a.articleQueries(o, artId); });
+                ctx.catalogue.connection(), std::max(2, ctx.catalogueReaders),
+                [&a, &o](qint64 artId) { return a.articleQueries(o, artId); });
+        } catch (const std::exception&) {
+            // no catalogue to read ahead from: the table reads each query itself
+        }
     }
     Level<O> articles{
         .query =
             [&](const O&, const TableRow& t) {
                 const QString sql = CarsForPartsSql::partsQuery(a.shape, filters, t.window.id, language, country);
                 if (prefetch)
-                    prefetch->startBrand(sql);
+                    prefetch->startBrand();
                 if (o.terms || o.vehicleInfo)
                     lookups.startPartBrand(t.window.id, o.terms, o.vehicleInfo);
                 return sql;
             },
         // A line of empty fields is no article.
         .keeps =
-            [](const CatalogueRow& r) {
-                for (int k = 0; k < r.fieldCount(); ++k)
-                    if (!flatField(r, k).isEmpty())
-                        return true;
+            [&](const CatalogueRow& r) {
+                for (int k = 0; k < r.fieldCount(); ++k) {
+                    if (flatField(r, k).isEmpty())
+                        continue;
+                    // The articles come here in the table's order as the brand is read: those the
+                    // run's id list refuses are not read ahead.
+                    bool ok = false;
+                    const qint64 id = flatField(r, 0).toLongLong(&ok);
+                    if (prefetch && ok && !(ctx.ids.art.loaded() && ctx.ids.art.refuses(id)))
+                        prefetch->articleRead(id);
+                    return true;
+                }
                 return false;
             },
         .filter = IdKind::Art,

@@ -28,41 +28,39 @@ struct ForeseenCase {
     QList<bool> hadRows;
 };
 
-// Passes everything on; a technical keys query fails when asked to.
-class FailingTechCursor : public WrappedCursor {
+// Passes everything on; the range of the engine list from the given type on fails to open, as
+// on a reader that could not have its connection.
+class FailingRangeCursor : public WrappedCursor {
 public:
-    FailingTechCursor(std::unique_ptr<CatalogueCursor> inner, bool failTech)
-        : WrappedCursor(std::move(inner)), m_failTech(failTech) {}
+    FailingRangeCursor(std::unique_ptr<CatalogueCursor> inner, QString range)
+        : WrappedCursor(std::move(inner)), m_range(std::move(range)) {}
     void open(const QString& sql) override {
-        if (m_failTech && sql.contains(QLatin1String("TOF_TYPES.TYP_KV_VOLTAGE_DES_ID")))
-            throw CatalogueError(QStringLiteral("no such column: TYP_KV_VOLTAGE_DES_ID"), sql);
+        if (!m_range.isEmpty() && sql.contains(m_range))
+            throw CatalogueError(QStringLiteral("unable to open database file"), sql);
         WrappedCursor::open(sql);
     }
 
 private:
-    bool m_failTech;
+    QString m_range;
 };
 
 // The test's catalogue on a real connection, the window lists and side cursors counted.
 class CountingCatalogue : public TestCatalogue {
 public:
     using TestCatalogue::TestCatalogue;
-    bool failTech = false;
+    QString failingRange;
     std::atomic<int> lists{0}, sideCursors{0};
 
-    std::unique_ptr<CatalogueCursor> cursor(CatalogueRoute route) override {
-        return std::make_unique<FailingTechCursor>(TestCatalogue::cursor(route), failTech);
-    }
     std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
         ++lists;
-        return TestCatalogue::listCursor(std::move(texts), readers);
+        return std::make_unique<FailingRangeCursor>(TestCatalogue::listCursor(std::move(texts), readers),
+                                                    failingRange);
     }
     std::unique_ptr<CatalogueCursor> readerCursor() override {
         std::unique_ptr<CatalogueCursor> c = TestCatalogue::readerCursor();
-        if (!c)
-            return c;
-        ++sideCursors;
-        return std::make_unique<FailingTechCursor>(std::move(c), failTech);
+        if (c)
+            ++sideCursors;
+        return c;
     }
 };
 
@@ -102,8 +100,8 @@ struct Outcome {
     QString failure; // what ended the call (it ends up in the run's log)
 };
 
-Outcome runCars(const GappedCatalogue& catalogue, const CarsOptions& o, int readers, bool failTech = false,
-                int equalsAtEvent = 0) {
+Outcome runCars(const GappedCatalogue& catalogue, const CarsOptions& o, int readers, int equalsAtEvent = 0,
+                const QString& failingRange = {}) {
     ExportTestContext t;
     if (equalsAtEvent > 0)
         t.run.onEvents = [&t, equalsAtEvent](FakeRunControl& r) {
@@ -111,7 +109,7 @@ Outcome runCars(const GappedCatalogue& catalogue, const CarsOptions& o, int read
                 t.equalsOpener = true;
         };
     CountingCatalogue session(catalogue.connectionString());
-    session.failTech = failTech;
+    session.failingRange = failingRange;
     ExportContext ctx = t.ctx.withCatalogue(session);
     ctx.catalogueReaders = readers;
     t.ids.typ.min = int(catalogue.first);
@@ -149,6 +147,7 @@ private slots:
     void readersGiveTheSameBytes();
     void failingLookupsKeepTheirLines();
     void engineListThatCannotBeRead();
+    void engineRangeReadAgainWhole();
     void firstWindowThatCannotBeRead();
     void openerTickedInTheWalk();
 };
@@ -201,8 +200,8 @@ void TestTableCarsReaders::readersGiveTheSameBytes_data() {
     });
 }
 
-// Both tables with the windows read ahead by three readers and their look-ups on a connection of
-// their own: the files and the log of one reader.
+// Both tables with the windows read ahead by three readers, their look-ups and lines on the reader
+// that read them: the files and the log of one reader.
 void TestTableCarsReaders::readersGiveTheSameBytes() {
     QFETCH(std::function<void(CarsOptions&)>, set);
     GappedCatalogue catalogue;
@@ -210,9 +209,9 @@ void TestTableCarsReaders::readersGiveTheSameBytes() {
     const Outcome one = runCars(catalogue, o, 1);
     const Outcome three = runCars(catalogue, o, 3);
     QCOMPARE(one.lists, 0);
-    QCOMPARE(three.lists, 2); // a list of windows per table
-    // The look-ups of each table, and the engine list read in a range of types per reader.
-    QCOMPARE(three.sideCursors, (o.techInfo ? 2 : 0) + (o.techInfo || o.engines ? 3 : 0));
+    // A list of windows per table, and the engine list read in a range of types per reader.
+    QCOMPARE(three.lists, 2 + (o.techInfo || o.engines ? 1 : 0));
+    QCOMPARE(three.sideCursors, 0); // every look-up on the readers' own connections
     QVERIFY(one.files.size() >= 2);
     QCOMPARE(three.files.keys(), one.files.keys());
     for (const QString& name : one.files.keys())
@@ -229,9 +228,11 @@ void TestTableCarsReaders::readersGiveTheSameBytes() {
 // with the failure's line and the row's own, and the rows are written; with readers as with one.
 void TestTableCarsReaders::failingLookupsKeepTheirLines() {
     GappedCatalogue catalogue;
+    // The technical keys query reads the column; the window query does not.
+    catalogue.exec("ALTER TABLE TOF_TYPES RENAME COLUMN TYP_KV_VOLTAGE_DES_ID TO TYP_KV_VOLTAGE_GONE");
     const CarsOptions o = carsOptions([](CarsOptions& o) { o.commercial = false; });
     for (int readers : {1, 3}) {
-        const Outcome out = runCars(catalogue, o, readers, true);
+        const Outcome out = runCars(catalogue, o, readers);
         const QByteArray rows = out.files.value(QStringLiteral("TableCarsPassenger_1.csv"));
         const int written = int(rows.count("\r\n")) - 1;
         QVERIFY(written > 3);
@@ -241,7 +242,9 @@ void TestTableCarsReaders::failingLookupsKeepTheirLines() {
             if (!out.log.at(i).endsWith(QLatin1String("] Incorrect data technical information.")))
                 continue;
             QVERIFY(out.log.at(i).startsWith(QLatin1String("   [error:ExportDataTableCars] QVR_TYP_ID:[")));
-            QVERIFY(out.log.at(i - 1).contains(QLatin1String("no such column: TYP_KV_VOLTAGE_DES_ID")));
+            QVERIFY2(out.log.at(i - 1).contains(QLatin1String("no such column")) &&
+                         out.log.at(i - 1).contains(QLatin1String("TYP_KV_VOLTAGE_DES_ID")),
+                     qPrintable(out.log.at(i - 1)));
             ++failed;
         }
         QCOMPARE(failed, written);
@@ -273,6 +276,20 @@ void TestTableCarsReaders::engineListThatCannotBeRead() {
     }
 }
 
+// A range of the engine list that a reader cannot read has the whole list read on the run's own
+// cursor: the bytes and the log of one reader, and no failure.
+void TestTableCarsReaders::engineRangeReadAgainWhole() {
+    GappedCatalogue catalogue;
+    const CarsOptions o = carsOptions([](CarsOptions& o) { o.techAsCriteria = false; });
+    const Outcome one = runCars(catalogue, o, 1);
+    const Outcome three = runCars(catalogue, o, 3, 0, QStringLiteral("LTE_TYP_ID >= "));
+    QVERIFY2(three.failure.isEmpty(), qPrintable(three.failure));
+    QCOMPARE(three.log, one.log);
+    QCOMPARE(three.files.keys(), one.files.keys());
+    for (const QString& name : one.files.keys())
+        QVERIFY2(three.files.value(name) == one.files.value(name), qPrintable(name));
+}
+
 // The walk foreseen while the engine list is read, and then a window query that cannot be read:
 // the call ends at the walk, after the table's start lines, as with one reader.
 void TestTableCarsReaders::firstWindowThatCannotBeRead() {
@@ -284,7 +301,7 @@ void TestTableCarsReaders::firstWindowThatCannotBeRead() {
     QCOMPARE(three.log, one.log);
     QVERIFY(three.files.isEmpty());
     QVERIFY(one.files.isEmpty());
-    QCOMPARE(three.lists, 1); // the truck table never starts
+    QCOMPARE(three.lists, 2); // the engine list and the walk; the truck table never starts
     QVERIFY(one.log.last().endsWith(QLatin1String("] Table Cars  not found or internal error driver . Skipping "
                                                   "process of exporting tables Cars.")));
 }
@@ -298,10 +315,10 @@ void TestTableCarsReaders::openerTickedInTheWalk() {
         o.commercial = false;
         o.rowsPerPart = QStringLiteral("300");
     });
-    const Outcome one = runCars(catalogue, o, 1, false, 4);
+    const Outcome one = runCars(catalogue, o, 1, 4);
     const QByteArray criteria = one.files.value(QStringLiteral("TableCarsPassengerCRI_1.csv"));
     QVERIFY(criteria.contains("\";\"") && criteria.contains("\";=\""));
-    const Outcome three = runCars(catalogue, o, 3, false, 4);
+    const Outcome three = runCars(catalogue, o, 3, 4);
     QCOMPARE(three.files.keys(), one.files.keys());
     for (const QString& name : one.files.keys())
         QVERIFY2(three.files.value(name) == one.files.value(name), qPrintable(name));

@@ -17,14 +17,12 @@
 #include "run/RunControl.h"
 
 #include <any>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -94,87 +92,26 @@ private:
     std::unique_ptr<CatalogueCursor> m_armedCursor;
 };
 
-// The look-ups of the walk's windows, read ahead in window order on a connection of their own
-// while the rows are written (the windows are known before the walk once their ids were read).
-class LookupsAhead {
-public:
-    LookupsAhead(std::unique_ptr<CatalogueCursor> cursor, CarsLookups lookups, const CarsOptions& o,
-                 QList<CarsStep> steps)
-        : m_cursor(std::move(cursor)), m_lookups(std::move(lookups)), m_options(o), m_steps(std::move(steps)),
-          m_done(size_t(m_steps.size())) {
-        m_thread = std::thread([this] { work(); });
-    }
-    ~LookupsAhead() {
-        {
-            const std::lock_guard<std::mutex> lock(m_lock);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    LookupsAhead(const LookupsAhead&) = delete;
-    LookupsAhead& operator=(const LookupsAhead&) = delete;
-
-    // The look-ups of the window, once read; nothing for a window other than the one foreseen.
-    std::optional<std::any> take(const IdWindow& w) {
-        if (w.index < 0 || w.index >= m_steps.size() || m_steps.at(w.index).lo != w.lower ||
-            m_steps.at(w.index).hi != w.upper)
-            return std::nullopt;
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_taken = qMax(m_taken, w.index);
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_stop || m_done[size_t(w.index)].has_value(); });
-        std::optional<std::any> out;
-        out.swap(m_done[size_t(w.index)]);
-        if (!out || !out->has_value())
-            return std::nullopt;
-        return out;
-    }
-
-private:
-    // At most this many windows ahead of the one the rows are at: a bound on the memory.
-    static constexpr int Backlog = 32;
-
-    void work() {
-        for (int k = 0; k < m_steps.size(); ++k) {
-            {
-                std::unique_lock<std::mutex> lock(m_lock);
-                m_changed.wait(lock, [&] { return m_stop || k <= m_taken + Backlog; });
-                if (m_stop)
-                    return;
-            }
-            const CarsStep& step = m_steps.at(k);
-            if (step.hi < step.lo)
-                continue; // no rows: not asked for
-            IdWindow w;
-            w.index = k;
-            w.lower = step.lo;
-            w.upper = step.hi;
-            std::any lookups;
-            try {
-                lookups = m_lookups(m_options, w, *m_cursor); // catches the catalogue's failures
-            } catch (...) {
-                // left empty: the window reads its look-ups itself
-            }
-            {
-                const std::lock_guard<std::mutex> lock(m_lock);
-                m_done[size_t(k)] = std::move(lookups);
-            }
-            m_changed.notify_all();
-        }
-    }
-
-    std::unique_ptr<CatalogueCursor> m_cursor;
-    const CarsLookups m_lookups;
-    const CarsOptions m_options;
-    const QList<CarsStep> m_steps;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<std::optional<std::any>> m_done;
-    int m_taken = 0;
-    bool m_stop = false;
-    std::thread m_thread;
+// The look-ups of a window its reader read before the lines could be built (the engine list was
+// still being read): the window thread builds the lines with them.
+struct CarsReadLookups {
+    qint64 lo = 0, hi = 0;
+    std::any lookups;
 };
+
+// The window of the walk a reader read, with its foreseen bounds; none for a window without rows.
+std::optional<IdWindow> foreseenWindow(const QList<CarsStep>& steps, int index) {
+    if (index < 0 || index >= steps.size())
+        return std::nullopt;
+    const CarsStep& step = steps.at(index);
+    if (step.hi < step.lo)
+        return std::nullopt;
+    IdWindow w;
+    w.index = index;
+    w.lower = step.lo;
+    w.upper = step.hi;
+    return w;
+}
 
 // What the lines of a row depend on besides the row and its look-ups: read live on the window
 // thread at every row, and taken by the readers as the window thread last saw them.
@@ -228,7 +165,6 @@ struct CarsTableState {
     std::unique_ptr<CatalogueCursor> tech;
     std::optional<CarsRows> rows;
     std::shared_ptr<TechTexts> texts;
-    std::unique_ptr<LookupsAhead> ahead;
     QList<CarsStep> steps;
 
     std::mutex lock; // of cells and builders
@@ -253,17 +189,12 @@ struct CarsTableState {
 std::any buildWindowAhead(CarsTableState& state, const CarsLookups& lookups, CarsKind kind, const CarsOptions& o,
                           const EngineCodesByType& engines, int language, int country, const IdWindow& reader,
                           const WindowRows& rows, CatalogueCursor& cursor) {
-    if (reader.index < 0 || reader.index >= state.steps.size())
+    const std::optional<IdWindow> foreseen = foreseenWindow(state.steps, reader.index);
+    if (!foreseen)
         return {};
-    const CarsStep step = state.steps.at(reader.index);
-    if (step.hi < step.lo)
-        return {};
-    IdWindow w;
-    w.index = reader.index;
-    w.lower = step.lo;
-    w.upper = step.hi;
-    std::optional<std::any> ahead = state.ahead ? state.ahead->take(w) : std::nullopt;
-    const std::any looked = ahead ? std::move(*ahead) : lookups(o, w, cursor);
+    const IdWindow& w = *foreseen;
+    const CarsStep step = state.steps.at(w.index);
+    const std::any looked = lookups(o, w, cursor);
     auto built = std::make_shared<CarsBuiltWindow>();
     built->lookups = std::any_cast<std::shared_ptr<const CarsWindowLookups>>(looked);
     built->cells = state.cellsNow();
@@ -314,6 +245,7 @@ struct WalkForecast {
     QList<CarsStep> steps;
     std::vector<QString> texts;
     std::unique_ptr<CatalogueCursor> cursor; // over the texts, reading already
+    std::shared_ptr<TechTexts> techTexts;    // those the readers' look-ups have read
 };
 
 // The walk's windows depend on which windows hold rows, so the ids of the rows are read first and
@@ -432,7 +364,9 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     criteria.unknownName = texts.unknownName;
     d.companion = criteria;
     CarsTableState* s = state.get(); // the reader belongs to the state
-    state->texts = std::make_shared<TechTexts>(language);
+    // The texts the readers' look-ups read while the engine list was read serve the table.
+    state->texts = early && early->kind == kind && early->techTexts ? early->techTexts
+                                                                     : std::make_shared<TechTexts>(language);
     state->rows.emplace(kind, o, engines, ctx.look, language, country,
                         [s](const QString& sql, const std::function<void(const CatalogueRow&)>& each) {
                             for (s->tech->open(sql); !s->tech->atEnd(); s->tech->next())
@@ -441,20 +375,14 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
                         });
     const CarsLookups lookups = carsWindowLookups(kind, country, brandMode, state->texts);
     if (!brandMode) {
-        // Right before the walk opens its cursor: the windows read ahead by the readers, their
-        // look-ups beside them on a connection of their own.
-        d.prepare = [kind, language, country, lookups, state, &ctx, &session, &early](const CarsOptions& o, TableRow&) {
+        // Right before the walk opens its cursor: the windows read ahead by the readers.
+        d.prepare = [kind, language, country, state, &ctx, &session, &early](const CarsOptions&, TableRow&) {
             state->steps = readWindowsAhead(kind, language, country, ctx, session, early);
-            if (state->steps.isEmpty())
-                return;
-            state->setCells(CarsCells::live(ctx));
-            if (!o.techInfo)
-                return;
-            if (std::unique_ptr<CatalogueCursor> cursor = ctx.catalogue.readerCursor())
-                state->ahead = std::make_unique<LookupsAhead>(std::move(cursor), lookups, o, state->steps);
+            if (!state->steps.isEmpty())
+                state->setCells(CarsCells::live(ctx));
         };
-        // The lines of each window are built on the reader that read it; the window thread writes
-        // them.
+        // The lines of each window, and its look-ups, are built on the reader that read it; the
+        // window thread writes them.
         d.windowRows = [state, lookups, kind, &engines, language, country](const CarsOptions& o, const IdWindow& w,
                                                                            const WindowRows& rows, CatalogueCursor& c) {
             return buildWindowAhead(*state, lookups, kind, o, engines, language, country, w, rows, c);
@@ -463,11 +391,16 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
     d.onWindow = [state, lookups, brandMode, &ctx](const CarsOptions& o, TableRow& t) {
         state->nextBuilt = 0;
         state->built.reset();
+        std::any read;
         if (const auto* built = std::any_cast<std::shared_ptr<const CarsBuiltWindow>>(&t.lookups)) {
             state->built = *built;
-            t.lookups = state->built->lookups;
-        } else if (std::optional<std::any> ahead = state->ahead ? state->ahead->take(t.window) : std::nullopt) {
-            t.lookups = std::move(*ahead);
+            read = state->built->lookups;
+        } else if (const auto* before = std::any_cast<CarsReadLookups>(&t.lookups)) {
+            if (before->lo == t.window.lower && before->hi == t.window.upper)
+                read = before->lookups;
+        }
+        if (read.has_value()) {
+            t.lookups = std::move(read);
         } else {
             // The look-ups' cursor is the run's own: a failed technical query fails the rows that
             // need it, never the call.
@@ -506,69 +439,87 @@ void readEngineList(CatalogueCursor& cursor, const QString& sql, EngineCodesByTy
     cursor.close();
 }
 
-// Reads the engine list; with `meanwhile`, in ranges of types on the readers' connections while
-// meanwhile runs here (when the run has no readers, meanwhile does not run). Gives the list's
-// failure (the first range's that failed).
+// The codes of an engine list's rows, read on the reader that read them.
+std::any engineCodesOf(const IdWindowWalk::Window&, const WindowRows& rows, CatalogueCursor&) {
+    auto found = std::make_shared<EngineCodesByType>();
+    WindowRows::Row r(rows);
+    for (int i = 0; i < rows.size(); ++i) {
+        r.moveTo(i);
+        try {
+            found->add(r);
+        } catch (const std::exception&) {
+            // a record that cannot be read is passed over
+        }
+    }
+    return found;
+}
+
+// Reads the engine list; with `meanwhile` and readers, in ranges of types read by the readers
+// while meanwhile runs here (without readers meanwhile does not run). Gives the list's failure.
 std::exception_ptr readEngineList(ExportContext& ctx, int country, EngineCodesByType& engines,
                                   const std::function<void()>& meanwhile) {
-    std::vector<std::unique_ptr<CatalogueCursor>> readers;
-    for (int k = 0; meanwhile && k < qMax(1, ctx.catalogueReaders); ++k) {
-        std::unique_ptr<CatalogueCursor> c = ctx.catalogue.readerCursor();
-        if (!c) {
-            readers.clear();
-            break;
-        }
-        readers.push_back(std::move(c));
-    }
-    if (readers.empty()) {
+    const auto readWhole = [&]() -> std::exception_ptr {
         try {
             readEngineList(*catalogueCursor(ctx), engineListQuery(country), engines);
         } catch (const std::exception&) {
             return std::current_exception();
         }
         return nullptr;
-    }
+    };
+    const int parts = ctx.catalogueReaders;
+    if (!meanwhile || parts <= 1)
+        return readWhole();
     // Ranges of equal width over the run's types; the first and last are open, for the codes the
-    // technical information takes of any type.
-    const size_t parts = readers.size();
+    // technical information takes of any type. A range too narrow to share: one text, all of it.
     const qint64 min = ctx.ids.typ.min, width = (ctx.ids.typ.max - min + 1) / qint64(parts);
-    std::vector<EngineCodesByType> found(parts);
-    std::vector<std::exception_ptr> failures(parts);
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < parts; ++k) {
+    std::vector<QString> texts;
+    for (int k = 0; k < parts && width > 0; ++k) {
         std::optional<qint64> from, below;
         if (k > 0)
             from = min + qint64(k) * width;
         if (k + 1 < parts)
             below = min + qint64(k + 1) * width;
-        const QString sql =
-            parts > 1 && width > 0 ? engineListQuery(country, from, below) : engineListQuery(country);
-        if (k > 0 && width <= 0)
-            break; // a range too narrow to share: one reader reads it all
-        threads.emplace_back([&, k, sql] {
-            try {
-                readEngineList(*readers[k], sql, found[k]);
-            } catch (...) {
-                failures[k] = std::current_exception();
-            }
-        });
+        texts.push_back(engineListQuery(country, from, below));
     }
-    const auto joinAll = [&] {
-        for (std::thread& t : threads)
-            t.join();
-    };
+    if (texts.empty())
+        texts.push_back(engineListQuery(country));
+    std::unique_ptr<CatalogueCursor> list;
     try {
-        meanwhile();
-    } catch (...) {
-        joinAll();
-        throw;
+        list = ctx.catalogue.listCursor(texts, parts);
+    } catch (const std::exception&) {
+        return readWhole(); // no readers to be had
     }
-    joinAll();
-    for (size_t k = 0; k < parts; ++k) {
-        if (failures[k])
-            return failures[k];
-        engines.merge(std::move(found[k]));
+    list->readWindowWork(engineCodesOf);
+    list->startReading();
+    meanwhile();
+    std::vector<std::shared_ptr<EngineCodesByType>> found;
+    try {
+        for (const QString& sql : texts) {
+            list->open(sql);
+            std::any codes = list->windowLookups();
+            if (!codes.has_value()) {
+                // read here: one reader, or a range without rows
+                auto here = std::make_shared<EngineCodesByType>();
+                for (; !list->atEnd(); list->next()) {
+                    try {
+                        here->add(list->row());
+                    } catch (const std::exception&) {
+                        // a record that cannot be read is passed over
+                    }
+                }
+                codes = here;
+            }
+            found.push_back(std::any_cast<std::shared_ptr<EngineCodesByType>>(codes));
+            list->close();
+        }
+    } catch (const std::exception&) {
+        // A range the readers could not read (a reader without a connection, too) has the list
+        // read whole on the run's cursor: its failure is the one a single reader meets.
+        list.reset();
+        return readWhole();
     }
+    for (const std::shared_ptr<EngineCodesByType>& codes : found)
+        engines.merge(std::move(*codes));
     return nullptr;
 }
 
@@ -606,11 +557,29 @@ void ExportDataTableCars(const CarsOptions& options, ExportContext& ctx, int lan
     if (readAhead && (options.passenger || options.commercial)) {
         const CarsKind first = options.passenger ? CarsKind::Passenger : CarsKind::Commercial;
         // The readers then start on the walk's windows while the list is still read.
-        forecast = [&early, first, language, country, &ctx] {
+        forecast = [&early, &options, first, language, country, &ctx] {
             early = forecastWalk(first, language, country, ctx);
             if (!early || ctx.run.stopRequested())
                 return;
             early->cursor = ctx.catalogue.listCursor(early->texts, ctx.catalogueReaders);
+            if (options.techInfo) {
+                // The look-ups of the windows read before their lines can be built (the engine
+                // codes are not read yet) are read on their readers all the same.
+                early->techTexts = std::make_shared<TechTexts>(language);
+                const CarsLookups lookups = carsWindowLookups(first, country, false, early->techTexts);
+                early->cursor->readWindowWork([lookups, options, steps = early->steps](
+                                                  const IdWindowWalk::Window& w, const WindowRows&,
+                                                  CatalogueCursor& c) -> std::any {
+                    const std::optional<IdWindow> foreseen = foreseenWindow(steps, w.index);
+                    if (!foreseen)
+                        return {};
+                    try {
+                        return CarsReadLookups{foreseen->lower, foreseen->upper, lookups(options, *foreseen, c)};
+                    } catch (...) {
+                        return {}; // the window thread reads them itself
+                    }
+                });
+            }
             early->cursor->startReading();
         };
     }
