@@ -8,15 +8,15 @@
 
 #include <algorithm>
 #include <any>
+#include <deque>
 #include <exception>
-#include <stdexcept>
 
 namespace {
 
 // A reader's list holds the texts of this many queries at most (a vehicles query is some 3 KB):
 // the texts of a whole brand would hold a hundred MiB. The next list starts when the table is
 // this many queries from the end of the one it takes, those the readers may read ahead.
-constexpr size_t ChunkQueries = 256;
+constexpr size_t ChunkQueries = 1024;
 constexpr int Backlog = 64;
 
 // The rows as the table reads them, flattened on the reader that read them.
@@ -43,8 +43,40 @@ struct ArticleQueryPrefetch::Chunk {
     std::vector<QString> texts;         // the queries in order
     std::vector<size_t> firstText;      // per article of the chunk, and one past the last
     std::unique_ptr<IdWindowReader> reader;
+    // The rows of the queries from `taken` on, taken from the reader before it closed.
+    std::deque<Rows> drained;
     size_t taken = 0;                   // the queries handed over
     bool failed = false;                // the table reads the rest itself
+
+    // The rows of the next query; none when it failed or was not read.
+    std::optional<Rows> next() {
+        if (!reader) {
+            if (drained.empty())
+                return std::nullopt;
+            Rows rows = std::move(drained.front());
+            drained.pop_front();
+            return rows;
+        }
+        try {
+            if (!reader->nextWindow())
+                return std::nullopt;
+            std::any rows = reader->takeLookups();
+            return rows.has_value() ? std::any_cast<Rows>(std::move(rows)) : Rows();
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    // Takes what is left to read and closes the reader, its connections with it; a failure ends
+    // what is kept there.
+    void drain() {
+        while (reader && taken + drained.size() < texts.size()) {
+            std::optional<Rows> rows = next();
+            if (!rows)
+                break;
+            drained.push_back(std::move(*rows));
+        }
+        reader.reset();
+    }
 };
 
 ArticleQueryPrefetch::ArticleQueryPrefetch(CatalogueConnection& connection, int readers, Queries queries)
@@ -134,25 +166,26 @@ std::optional<ArticleQueryPrefetch::Rows> ArticleQueryPrefetch::take(const QStri
         ++j;
     if (j >= c.firstText[k + 1])
         return std::nullopt; // not among the article's queries still to come
-    std::any rows;
-    try {
-        // Queries the table did not send are passed over.
-        for (; c.taken <= j; ++c.taken)
-            if (!c.reader->nextWindow())
-                throw std::runtime_error("the reading stopped");
-        rows = c.reader->takeLookups();
-    } catch (...) {
-        // A query that failed on a reader is read by the table, which meets its failure the way
-        // it always did; the readers' other queries are not waited for.
-        c.failed = true;
-        c.reader.reset();
-        return std::nullopt;
+    // Queries the table did not send are passed over.
+    std::optional<Rows> rows;
+    for (; c.taken <= j; ++c.taken) {
+        rows = c.next();
+        if (!rows) {
+            // A query that failed on a reader is read by the table, which meets its failure the
+            // way it always did; the readers' other queries are not waited for.
+            c.failed = true;
+            c.reader.reset();
+            c.drained.clear();
+            return std::nullopt;
+        }
     }
-    if (!m_next && c.end < qsizetype(m_order.size()) && c.texts.size() - c.taken <= size_t(Backlog))
+    // Near the end of the list the rest is taken and the reader closed before the next list's
+    // readers open their connections: never two sets of them at once.
+    if (!m_next && c.end < qsizetype(m_order.size()) && c.texts.size() - c.taken <= size_t(Backlog)) {
+        c.drain();
         m_next = startChunk(c.end);
-    if (!rows.has_value())
-        return Rows(); // a query without rows
-    return std::any_cast<Rows>(std::move(rows));
+    }
+    return rows;
 }
 
 ArticleQueryPrefetch::Rows ArticleQueryPrefetch::readQuietly(CatalogueCursor& q, const QString& sql) {

@@ -46,20 +46,23 @@ class TestArticleQueryPrefetch : public QObject {
     Q_OBJECT
 
 private slots:
+    // The readers take lists of 1024 queries: 512 articles of two.
     void sameRowsAsTheTable_data() {
         QTest::addColumn<WalkCase>("c");
-        QTest::addRow("two readers, several lists") << WalkCase{2, 300, 2, {}, {}, -1, 0};
-        QTest::addRow("three readers, a list ending inside an article") << WalkCase{3, 200, 3, {}, {}, -1, 0};
-        // From article 10 on to 150, past the first list.
+        QTest::addRow("two readers, several lists") << WalkCase{2, 1300, 2, {}, {}, -1, 0};
+        QTest::addRow("three readers, a list ending inside an article") << WalkCase{3, 500, 3, {}, {}, -1, 0};
+        // From article 10 on to 600, past the first list.
         std::set<int> passed;
-        for (int k = 10; k < 150; ++k)
+        for (int k = 10; k < 600; ++k)
             passed.insert(k);
-        passed.insert(170);
-        passed.insert(171);
-        QTest::addRow("articles passed over") << WalkCase{3, 300, 2, passed, {}, -1, 0};
-        QTest::addRow("queries not sent") << WalkCase{2, 300, 2, {}, {1, 2, 3, 127, 128, 200}, -1, 0};
+        passed.insert(650);
+        passed.insert(651);
+        QTest::addRow("articles passed over") << WalkCase{3, 700, 2, passed, {}, -1, 0};
+        QTest::addRow("queries not sent") << WalkCase{2, 700, 2, {}, {1, 2, 3, 511, 512, 600}, -1, 0};
         // The rest of the failed query's list is read by the table; the next list is read ahead.
-        QTest::addRow("a failing query") << WalkCase{2, 300, 2, {}, {}, 50, (128 - 50) * 2};
+        QTest::addRow("a failing query") << WalkCase{2, 700, 2, {}, {}, 50, (512 - 50) * 2};
+        // Among the queries taken before the next list starts: those after it are read by the table.
+        QTest::addRow("a failing query near the end of a list") << WalkCase{3, 700, 2, {}, {}, 500, (512 - 500) * 2};
     }
     void sameRowsAsTheTable() {
         QFETCH(WalkCase, c);
