@@ -59,18 +59,21 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -147,8 +150,34 @@ private:
 };
 
 // The texts a cursor opened.
-struct Opened {
-    QStringList texts;
+// The texts a cursor opened, kept in a file: look-up cursors open tens of thousands of texts,
+// which held in memory would count in the program's peak.
+class Opened {
+public:
+    void add(const QString& sql) {
+        if (!m_file.isOpen() && !m_file.open())
+            throw std::runtime_error("exportbench: no temporary file for the texts sent");
+        QDataStream out(&m_file);
+        out << sql;
+    }
+    QStringList texts() {
+        QStringList l;
+        if (!m_file.isOpen())
+            return l;
+        m_file.flush();
+        m_file.seek(0);
+        QDataStream in(&m_file);
+        while (!in.atEnd()) {
+            QString s;
+            in >> s;
+            l << s;
+        }
+        m_file.seek(m_file.size());
+        return l;
+    }
+
+private:
+    QTemporaryFile m_file;
 };
 
 class RecordingCursor : public WrappedCursor {
@@ -156,7 +185,7 @@ public:
     RecordingCursor(std::unique_ptr<CatalogueCursor> inner, std::shared_ptr<Opened> opened)
         : WrappedCursor(std::move(inner)), m_opened(std::move(opened)) {}
     void open(const QString& sql) override {
-        m_opened->texts << sql;
+        m_opened->add(sql);
         WrappedCursor::open(sql);
     }
 
@@ -193,7 +222,7 @@ public:
         QStringList l;
         for (const auto& c : cursors)
             if (main.count(c.get()))
-                l << c->texts;
+                l << c->texts();
         return l;
     }
 
@@ -504,7 +533,7 @@ int main(int argc, char** argv) {
                 for (const auto& c : session.cursors)
                     all.write(
                         QStringLiteral("-- cursor%1\n").arg(session.main.count(c.get()) ? " (main)" : "").toUtf8() +
-                        sqliteScript(c->texts).toUtf8());
+                        sqliteScript(c->texts()).toUtf8());
         }
         const QString script = dir.filePath(QStringLiteral("main.sql"));
         QFile f(script);
