@@ -117,10 +117,10 @@ private:
 
 } // namespace
 
-CatalogueCursor::StepWork CatalogueCursor::onWindowRows(WindowWork f) {
-    return [f = std::move(f)](ReaderStep& step) -> std::any {
+CatalogueCursor::StepWork CatalogueCursor::onWindowRows(WindowWork f, bool mayBeLeft) {
+    return [f = std::move(f), mayBeLeft](ReaderStep& step) -> std::any {
         const WindowRows& rows = step.rows();
-        if (rows.size() == 0)
+        if (rows.size() == 0 || (mayBeLeft && step.callerWaits()))
             return {};
         return f(step.window(), rows, step.cursor());
     };

@@ -46,17 +46,19 @@ public:
     // A cursor whose steps are read by readers on other threads runs f for every step it takes and
     // hands the result over with the rows (windowLookups()); set before the first open(). False
     // where the cursor cannot: the caller does the work itself. A cursor wrapping another passes
-    // the call on (WrappedCursor). Work that may be left undone is given up for a step the caller
-    // already waits for when its rows are read: the caller gets no result (an empty std::any) and
-    // does that step's work itself, so that it takes its share.
+    // the call on (WrappedCursor). Work that may be left undone gives nothing for a step the
+    // caller already waits for (ReaderStep::callerWaits()): the caller gets an empty std::any and
+    // does that step's work itself, so that it takes its share; such work may be set late.
     virtual bool readStepWork(StepWork f, bool mayBeLeft = false) {
         (void)f;
         (void)mayBeLeft;
         return false;
     }
     // The same for windows with rows only, the rows read from the window's text.
-    bool readWindowWork(WindowWork f, bool mayBeLeft = false) { return readStepWork(onWindowRows(std::move(f)), mayBeLeft); }
-    static StepWork onWindowRows(WindowWork f);
+    bool readWindowWork(WindowWork f, bool mayBeLeft = false) {
+        return readStepWork(onWindowRows(std::move(f), mayBeLeft), mayBeLeft);
+    }
+    static StepWork onWindowRows(WindowWork f, bool mayBeLeft);
     bool readWindowLookups(WindowLookups f) {
         return readWindowWork([f = std::move(f)](const IdWindowWalk::Window& w, const WindowRows&, CatalogueCursor& c) {
             return f(w, c);

@@ -35,7 +35,6 @@ struct IdWindowReader::Shared {
     bool stopping = false;
     // The work of the windows read from now on (set late, while the readers read).
     std::shared_ptr<const CatalogueCursor::StepWork> work;
-    bool workMayBeLeft = false;
     std::vector<std::thread> threads;
 };
 
@@ -104,12 +103,15 @@ qint64 IdWindowReader::backlogBytes() const {
 void IdWindowReader::startThreads() {
     if (!m_shared || !m_shared->threads.empty())
         return;
-    for (int i = 0; i < m_readers; ++i)
+    // No more readers than steps may be read at once: one more would only hold a connection
+    // and its page cache.
+    const size_t readers = qMin(size_t(m_readers), m_shared->backlog);
+    for (size_t i = 0; i < readers; ++i)
         m_shared->threads.emplace_back([this] { work(); });
 }
 
 bool IdWindowReader::setLookups(CatalogueCursor::WindowWork f, bool mayBeLeft) {
-    return setStepWork(CatalogueCursor::onWindowRows(std::move(f)), mayBeLeft);
+    return setStepWork(CatalogueCursor::onWindowRows(std::move(f), mayBeLeft), mayBeLeft);
 }
 
 bool IdWindowReader::setStepWork(CatalogueCursor::StepWork f, bool mayBeLeft) {
@@ -119,7 +121,6 @@ bool IdWindowReader::setStepWork(CatalogueCursor::StepWork f, bool mayBeLeft) {
         return false;
     const std::lock_guard<std::mutex> lock(m_shared->mutex);
     m_shared->work = std::make_shared<const CatalogueCursor::StepWork>(std::move(f));
-    m_shared->workMayBeLeft = mayBeLeft;
     return true;
 }
 
@@ -152,11 +153,6 @@ void IdWindowReader::stop() {
     m_shared->changed.notify_all();
 }
 
-namespace {
-// Thrown past a step's work when the caller already waits for the rows it read.
-struct StepLeft {};
-} // namespace
-
 // One reader thread: its own connection, then step after step until none is left.
 void IdWindowReader::work() {
     Shared& s = *m_shared;
@@ -180,7 +176,6 @@ void IdWindowReader::work() {
     for (;;) {
         size_t k = 0;
         std::shared_ptr<const CatalogueCursor::StepWork> work;
-        bool mayBeLeft = false;
         {
             std::unique_lock<std::mutex> lock(s.mutex);
             // The step the caller waits for is taken whatever the rows held; the others wait
@@ -194,7 +189,6 @@ void IdWindowReader::work() {
                 return;
             k = s.nextToTake++;
             work = s.work;
-            mayBeLeft = s.workMayBeLeft;
         }
         // Measured: a reader whose connection held no statement but the windows' prepared one
         // began every window with its page cache filled anew (four times the page faults on the
@@ -220,20 +214,13 @@ void IdWindowReader::work() {
                     }
                 },
                 [&] {
-                    // The step the caller takes next is left to it: it does that step's work while
-                    // the readers go on, so that neither waits for the other where the work is a
-                    // big share.
-                    if (!mayBeLeft)
-                        return;
                     const std::lock_guard<std::mutex> lock(s.mutex);
-                    if (k <= s.handedOver)
-                        throw StepLeft();
+                    return k <= s.handedOver;
                 },
                 cursor);
             if (work) {
                 try {
                     r.lookups = (*work)(step);
-                } catch (const StepLeft&) {
                 } catch (...) {
                     r.lookupsError = std::current_exception();
                 }
@@ -243,8 +230,8 @@ void IdWindowReader::work() {
             if (!step.hasRows() && !step.readError()) {
                 try {
                     step.rows();
-                } catch (const StepLeft&) {
                 } catch (...) {
+                    // the step's own failure, below
                 }
             }
             if (step.readError()) {

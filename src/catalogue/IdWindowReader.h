@@ -54,9 +54,9 @@ public:
     bool setLookups(CatalogueCursor::WindowWork f, bool mayBeLeft = false);
     // With several readers, each runs f on the step it took, before or after reading its rows (the
     // work may read them another way, ReaderStep::setRows), and hands the result over with them;
-    // set before the first nextWindow(). False with one reader. Work that mayBeLeft is given up
-    // when the rows it asks for were read after the caller already waited for them (it gets no
-    // result and does the step's work itself); it may also be set after startReading().
+    // set before the first nextWindow(). False with one reader. Work that mayBeLeft undone (it
+    // gives nothing where ReaderStep::callerWaits()) may also be set after startReading(), for
+    // the steps taken from then on.
     bool setStepWork(CatalogueCursor::StepWork f, bool mayBeLeft = false);
     // Rows held read ahead beyond the step handed over, at most about that many bytes (the step
     // the caller waits for is read whatever its size).

@@ -5,8 +5,8 @@
 #include <utility>
 
 ReaderStep::ReaderStep(const IdWindowWalk::Window& window, const QString& text, ReadRows read,
-                       std::function<void()> afterRead, MakeCursor cursor)
-    : m_window(window), m_text(text), m_read(std::move(read)), m_afterRead(std::move(afterRead)),
+                       std::function<bool()> callerWaits, MakeCursor cursor)
+    : m_window(window), m_text(text), m_read(std::move(read)), m_callerWaits(std::move(callerWaits)),
       m_cursor(std::move(cursor)) {}
 
 ReaderStep::~ReaderStep() = default;
@@ -23,8 +23,6 @@ const WindowRows& ReaderStep::rows() {
             throw;
         }
         m_rows = std::move(rows);
-        if (m_afterRead)
-            m_afterRead();
     }
     return *m_rows;
 }

@@ -18,8 +18,7 @@ class ReaderStep {
 public:
     using ReadRows = std::function<void(WindowRows&)>;
     using MakeCursor = std::function<CatalogueCursor&()>;
-    // afterRead runs once the text's rows are read (it may throw to give the step up).
-    ReaderStep(const IdWindowWalk::Window& window, const QString& text, ReadRows read, std::function<void()> afterRead,
+    ReaderStep(const IdWindowWalk::Window& window, const QString& text, ReadRows read, std::function<bool()> callerWaits,
                MakeCursor cursor);
     ~ReaderStep();
     ReaderStep(const ReaderStep&) = delete;
@@ -32,6 +31,9 @@ public:
     // Rows the work read another way (on cursor()), standing for those of the text.
     void setRows(WindowRows&& rows);
     CatalogueCursor& cursor() { return m_cursor(); }
+    // The caller already waits for this step: work it may as well do itself is better left to it
+    // (the work then gives nothing), so that neither waits for the other.
+    bool callerWaits() const { return m_callerWaits(); }
 
     // The reader's side.
     bool hasRows() const { return m_rows != nullptr; }
@@ -42,7 +44,7 @@ private:
     IdWindowWalk::Window m_window;
     const QString& m_text;
     ReadRows m_read;
-    std::function<void()> m_afterRead;
+    std::function<bool()> m_callerWaits;
     MakeCursor m_cursor;
     std::unique_ptr<WindowRows> m_rows;
     std::exception_ptr m_readError;

@@ -42,6 +42,7 @@ struct Walked {
     QStringList lines;
     std::set<int> stepsWorked; // the steps whose work came with them
     int workedOffThread = 0;   // work run on a reader's thread
+    std::set<const QThread*> readers;
 };
 
 } // namespace
@@ -242,6 +243,7 @@ private slots:
                 }
                 const std::lock_guard<std::mutex> lock(mutex);
                 out.workedOffThread += QThread::currentThread() != caller;
+                out.readers.insert(QThread::currentThread());
                 return std::make_pair(k, step.rows().size());
             });
             if (work && n > 1 && !worked)
@@ -271,6 +273,8 @@ private slots:
         } else {
             QCOMPARE(int(worked.stepsWorked.size()), 40);
             QCOMPARE(worked.workedOffThread, 40);
+            // Two steps ahead at most: no third reader holds a connection of its own.
+            QVERIFY(int(worked.readers.size()) <= qMin(readers, 2));
         }
     }
 

@@ -196,7 +196,10 @@ TableExport<StepOptions> stepTable(Work work, Work windowThread) {
         };
     if (work == Work::Lines)
         d.stepWork = [](const StepOptions& o, const IdWindow& w, ReaderStep& step) -> std::any {
+            // A window the window thread already waits for is left to it.
             const WindowRows& rows = step.rows();
+            if (step.callerWaits())
+                return {};
             BuiltWindow b;
             WindowRows::Row r(rows);
             for (int i = 0; i < rows.size(); ++i) {
@@ -466,7 +469,8 @@ private slots:
             for (const auto& [lower, times] : looked.lowers)
                 QVERIFY2(times == 1, qPrintable(QStringLiteral("window %1 looked up %2 times").arg(lower).arg(times)));
             QCOMPARE(looked.lowers.size(), hereLooked.lowers.size());
-            QCOMPARE(looked.elsewhere > 0, readers > 1);
+            // On the readers when there are several.
+            QCOMPARE(looked.elsewhere, readers > 1 ? int(looked.lowers.size()) : 0);
         }
         if (work == Work::Lines)
             QCOMPARE(onReaders > 0, readers > 1);

@@ -293,9 +293,9 @@ template <class O> struct TableExport {
     // several readers, over id windows or a series whose step query hangs on its item alone, no
     // onStep), given the step's rows (step.rows(), or read another way and handed to
     // step.setRows()) and a cursor of that reader's own connection; what it gives is handed to
-    // TableRow::lookups before the step's first row. Where no reader ran it (one reader, a step the
-    // window thread already waited for, a cursor that cannot) TableRow::lookups comes empty and
-    // onWindow does the step's work itself. Runs on another thread: it must not touch the run's
+    // TableRow::lookups before the step's first row. Where no reader ran it (one reader, a cursor
+    // that cannot, or work that gave a step the window thread already waited for back to it:
+    // step.callerWaits()) TableRow::lookups comes empty and onWindow does the step's work itself. Runs on another thread: it must not touch the run's
     // context, progress or files.
     std::function<std::any(const O&, const IdWindow&, ReaderStep& step)> stepWork = {};
     // Rows whose line of the id list is false are passed over without a trace.

@@ -458,8 +458,9 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
         // them.
         d.stepWork = [state, lookups, kind, &engines, language, country](const CarsOptions& o, const IdWindow& w,
                                                                          ReaderStep& step) -> std::any {
+            // A window this thread already waits for is built here as its rows come.
             const WindowRows& rows = step.rows();
-            if (rows.size() == 0)
+            if (rows.size() == 0 || step.callerWaits())
                 return {};
             return buildWindowAhead(*state, lookups, kind, o, engines, language, country, w, rows, step.cursor());
         };
