@@ -6,6 +6,7 @@
 #include "applicability/UsedPartsForCarsState.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 #include "common/TextHelpers.h"
 #include "export/TextCell.h"
@@ -87,18 +88,25 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
         [state](const UsedPartsForCarsOptions&, const IdWindow& w) {
             return usedPartsBrandIdsQuery(state->o, state->filters, w.id, state->country);
         });
-    // The next brand's ids are read while the rows of the brand under way are built.
-    d.source.readAhead = true;
-    d.source.readStep = [state](const UsedPartsForCarsOptions&, const IdWindow& w, CatalogueCursor& q,
-                                WindowRows& rows) {
-        if (!scansLinkages(q, w.id, state->country))
-            return false;
-        std::vector<UsedPartsIds> ids;
-        if (!readUsedPartsBrandIds(q, usedPartsBrandIdsScanQuery(state->o, state->filters, w.id, state->country), rows,
-                                   &ids))
-            return false;
-        state->keepIds(w.id, std::move(ids));
-        return true;
+    // The next brand's ids are read while the rows of the brand under way are built: in one pass
+    // over the linkages where that costs less, kept for the brand's lines built ahead; else the
+    // brand's query is read as it stands, so that it fails as it always did.
+    d.stepWork = [state](const UsedPartsForCarsOptions&, const IdWindow& w, ReaderStep& step) -> std::any {
+        CatalogueCursor& q = step.cursor();
+        try {
+            if (!scansLinkages(q, w.id, state->country))
+                return {};
+            WindowRows rows;
+            std::vector<UsedPartsIds> ids;
+            if (!readUsedPartsBrandIds(q, usedPartsBrandIdsScanQuery(state->o, state->filters, w.id, state->country),
+                                       rows, &ids))
+                return {};
+            step.setRows(std::move(rows));
+            state->keepIds(w.id, std::move(ids));
+        } catch (...) {
+            closeQuietly(q);
+        }
+        return {};
     };
     if (o.perBrand)
         d.itemPartCode = [](const QString& text) { return NormaliseCode(text); };

@@ -3,6 +3,8 @@
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/ReaderStep.h"
+#include "catalogue/WindowRows.h"
 
 #include <limits>
 #include <vector>
@@ -114,6 +116,15 @@ private:
 };
 
 } // namespace
+
+CatalogueCursor::StepWork CatalogueCursor::onWindowRows(WindowWork f, bool mayBeLeft) {
+    return [f = std::move(f), mayBeLeft](ReaderStep& step) -> std::any {
+        const WindowRows& rows = step.rows();
+        if (rows.size() == 0 || (mayBeLeft && step.callerWaits()))
+            return {};
+        return f(step.window(), rows, step.cursor());
+    };
+}
 
 std::unique_ptr<CatalogueCursor> queryCursor(CatalogueQuery& query) {
     return std::make_unique<QueryCursor>(query);

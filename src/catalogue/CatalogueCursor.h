@@ -12,6 +12,7 @@ class CatalogueConnection;
 class CatalogueDataSet;
 class CatalogueQuery;
 class CatalogueRow;
+class ReaderStep;
 class WindowRows;
 
 // Route 1 is the data module's data set (the whole result, its count known); route 2 streams.
@@ -39,17 +40,25 @@ public:
     using WindowLookups = std::function<std::any(const IdWindowWalk::Window&, CatalogueCursor&)>;
     // The same with the window's rows at hand: work on them done by the reader that read them.
     using WindowWork = std::function<std::any(const IdWindowWalk::Window&, const WindowRows&, CatalogueCursor&)>;
-    // A cursor whose windows are read by readers on other threads runs f for every window with rows
-    // right after reading them, and hands the result over with them (windowLookups()); set before
-    // the first open(). False where the cursor cannot: the caller runs its look-ups itself. A
-    // cursor wrapping another passes the call on (WrappedCursor). Work that may be left undone
-    // is not done for a window the caller takes next when it is read: the caller gets no result
-    // (an empty std::any) and does that window's work itself, so that it takes its share.
-    virtual bool readWindowWork(WindowWork f, bool mayBeLeft = false) {
+    // The work of a step on the reader that took it: its rows (ReaderStep::rows(), or read another
+    // way) and its look-ups on the reader's own connection.
+    using StepWork = std::function<std::any(ReaderStep&)>;
+    // A cursor whose steps are read by readers on other threads runs f for every step it takes and
+    // hands the result over with the rows (windowLookups()); set before the first open(). False
+    // where the cursor cannot: the caller does the work itself. A cursor wrapping another passes
+    // the call on (WrappedCursor). Work that may be left undone gives nothing for a step the
+    // caller already waits for (ReaderStep::callerWaits()): the caller gets an empty std::any and
+    // does that step's work itself, so that it takes its share; such work may be set late.
+    virtual bool readStepWork(StepWork f, bool mayBeLeft = false) {
         (void)f;
         (void)mayBeLeft;
         return false;
     }
+    // The same for windows with rows only, the rows read from the window's text.
+    bool readWindowWork(WindowWork f, bool mayBeLeft = false) {
+        return readStepWork(onWindowRows(std::move(f), mayBeLeft), mayBeLeft);
+    }
+    static StepWork onWindowRows(WindowWork f, bool mayBeLeft);
     bool readWindowLookups(WindowLookups f) {
         return readWindowWork([f = std::move(f)](const IdWindowWalk::Window& w, const WindowRows&, CatalogueCursor& c) {
             return f(w, c);
@@ -73,8 +82,8 @@ public:
     const CatalogueRow& row() const override { return m_inner->row(); }
     void close() override { m_inner->close(); }
     int count() const override { return m_inner->count(); }
-    bool readWindowWork(WindowWork f, bool mayBeLeft = false) override {
-        return m_inner->readWindowWork(std::move(f), mayBeLeft);
+    bool readStepWork(StepWork f, bool mayBeLeft = false) override {
+        return m_inner->readStepWork(std::move(f), mayBeLeft);
     }
     std::any windowLookups() override { return m_inner->windowLookups(); }
     void startReading() override { m_inner->startReading(); }

@@ -39,6 +39,10 @@ std::unique_ptr<CatalogueCursor> CatalogueSession::listCursor(std::vector<QStrin
     return queryListCursor(connection(), std::move(texts), readers);
 }
 
+std::unique_ptr<CatalogueCursor> CatalogueSession::seriesCursor(std::vector<QString> texts, int readers, int backlog) {
+    return ::seriesCursor(connection(), std::move(texts), readers, backlog);
+}
+
 std::unique_ptr<CatalogueCursor> CatalogueSession::readerCursor() {
     try {
         CatalogueConnection& c = connection();

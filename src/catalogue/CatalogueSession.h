@@ -65,6 +65,9 @@ public:
                                                           const IdWindowReader::QueryText& text, int readers);
     // A list of query texts read ahead the same way; each open() runs the next text of the list.
     virtual std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers);
+    // The items of a series read ahead by the readers, at most `backlog` items ahead, each text
+    // run as given.
+    virtual std::unique_ptr<CatalogueCursor> seriesCursor(std::vector<QString> texts, int readers, int backlog);
     // A streaming cursor on a connection of its own (with the page cache of the readers), made
     // here and then used by one other thread at a time; null when the catalogue cannot give one,
     // and the work then runs on cursor().

@@ -17,13 +17,15 @@ class CatalogueCursor;
 class CatalogueQuery;
 class CatalogueReader;
 
-// The rows of a walk over id windows, one query per window, handed over window by window in the
-// walk's order. With one reader the windows are read one after the other on the given connection
-// when they are asked for, as they always were. With more, each reader has a connection of its
-// own and a thread, and takes the next window nobody has taken, at most `backlog` windows ahead
-// of the one being handed over; the rows still come out in window order, so the output never
+// The one ordered step reader: the steps of a walk (id windows, a list of query texts, or the
+// items of a series) read one query each and handed over step by step in the walk's order. With
+// one reader the steps are read one after the other on the given connection when they are asked
+// for, as they always were. With more, each reader has a connection of its own and a thread, and
+// takes the next step nobody has taken, at most `backlog` steps and about backlogBytes() of rows
+// ahead of the one being handed over; the rows still come out in step order, so the output never
 // depends on the number of readers. The calling thread keeps everything else: progress, the stop
-// question and the writing. A window's look-ups may run on the reader that read its rows.
+// question and the writing. A step's work (look-ups, lines built) may run on the reader that read
+// its rows, and is handed over with them.
 class IdWindowReader {
 public:
     // The exporter's text of a window; the catalogue's dialect rewrite is applied here.
@@ -33,6 +35,12 @@ public:
                    int backlog = 0);
     // The same over a list of query texts given whole: window k is text k (lower = upper = k).
     IdWindowReader(CatalogueConnection& connection, std::vector<QString> texts, int readers = 1, int backlog = 0);
+    // The items of a series to be read, in their order: step k is text k, run as it is written
+    // (each item's text is its own query, not one statement with other numbers).
+    struct Series {
+        std::vector<QString> texts;
+    };
+    IdWindowReader(CatalogueConnection& connection, Series series, int readers = 1, int backlog = 0);
     ~IdWindowReader(); // stops the readers and waits for them
     IdWindowReader(const IdWindowReader&) = delete;
     IdWindowReader& operator=(const IdWindowReader&) = delete;
@@ -44,6 +52,16 @@ public:
     // that mayBeLeft is not done for a window the caller takes next (it gets no result); it may
     // also be set after startReading(), for the windows read from then on.
     bool setLookups(CatalogueCursor::WindowWork f, bool mayBeLeft = false);
+    // With several readers, each runs f on the step it took, before or after reading its rows (the
+    // work may read them another way, ReaderStep::setRows), and hands the result over with them;
+    // set before the first nextWindow(). False with one reader. Work that mayBeLeft undone (it
+    // gives nothing where ReaderStep::callerWaits()) may also be set after startReading(), for
+    // the steps taken from then on.
+    bool setStepWork(CatalogueCursor::StepWork f, bool mayBeLeft = false);
+    // Rows held read ahead beyond the step handed over, at most about that many bytes (the step
+    // the caller waits for is read whatever its size).
+    void setBacklogBytes(qint64 bytes);
+    qint64 backlogBytes() const;
     // The readers start now rather than at the first nextWindow().
     void startReading();
     // The look-ups of the current window (none for a window without rows); throws what they threw.
@@ -83,6 +101,7 @@ private:
     // A reader's use of the bound statement: not prepared yet, prepared, or not to be used.
     enum class Bound { NotPrepared, Prepared, Off };
     void readWindow(size_t k, CatalogueReader& reader, Bound& bound, bool mayBind, WindowRows& rows);
+    class Step;
     bool runBound(size_t k, CatalogueReader& reader, Bound& bound);
     void start(int backlog);
     void startThreads();
@@ -92,6 +111,8 @@ private:
     std::vector<IdWindowWalk::Window> m_windows;
     std::vector<QString> m_sql;
     int m_readers = 1;
+    qint64 m_backlogBytes = DefaultBacklogBytes;
+    static constexpr qint64 DefaultBacklogBytes = 64LL << 20;
     size_t m_current = 0;
     size_t m_next = 0; // the window nextWindow() hands over next
     int m_rowIndex = -1;
@@ -116,3 +137,7 @@ std::unique_ptr<CatalogueCursor> idWindowCursor(std::unique_ptr<CatalogueConnect
 // which must be the one given for it.
 std::unique_ptr<CatalogueCursor> queryListCursor(CatalogueConnection& connection, std::vector<QString> texts,
                                                  int readers);
+// A cursor over the items of a series, each open() the next item's text as given, read at most
+// `backlog` items ahead.
+std::unique_ptr<CatalogueCursor> seriesCursor(CatalogueConnection& connection, std::vector<QString> texts, int readers,
+                                              int backlog);

@@ -15,6 +15,8 @@ public:
     // Appends the reader's current row (its field names are taken from the first row).
     void append(const CatalogueRow& row);
     int size() const { return int(m_rows); }
+    // The memory the rows hold, about.
+    qint64 byteSize() const { return qint64(m_bytes.size()) + qint64(m_fields.size() * sizeof(Field)); }
     // Room for that many rows of that many fields, for a caller that knows them.
     void reserve(int rows, int fields) { m_fields.reserve(size_t(rows) * size_t(fields)); }
 

@@ -1,3 +1,6 @@
+// The one ordered step reader: id windows, lists of texts and series items handed over in their
+// order with their work, whatever the number of readers; a failure at its own step; stop; the
+// backlog bounded in steps and in bytes.
 #include "DemoCatalogueFixture.h"
 
 #include "TestMain.h"
@@ -6,12 +9,43 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/IdWindowReader.h"
+#include "catalogue/ReaderStep.h"
+#include "catalogue/WindowRows.h"
 
 #include <QTest>
+#include <QThread>
 
 #include <any>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <stdexcept>
 
 namespace id_window_reader {
+
+namespace {
+
+// Step k: the articles 10k..10k+29 tagged with k (the steps overlap; those past the catalogue's
+// articles have no rows), or a text the catalogue refuses.
+QString itemText(int k, bool fails = false, const char* order = "ART_ID") {
+    return QStringLiteral("SELECT %1 AS K, ART_ID, ART_ARTICLE_NR FROM TOF_ARTICLES WHERE ART_ID BETWEEN %2 AND %3%4 "
+                          "ORDER BY %5")
+        .arg(k)
+        .arg(10 * k)
+        .arg(10 * k + 29)
+        .arg(fails ? QStringLiteral(" AND NO_SUCH_COLUMN = 1") : QString())
+        .arg(QLatin1String(order));
+}
+
+// What a walk over the steps handed over: per step its rows, and whose work came with them.
+struct Walked {
+    QStringList lines;
+    std::set<int> stepsWorked; // the steps whose work came with them
+    int workedOffThread = 0;   // work run on a reader's thread
+    std::set<const QThread*> readers;
+};
+
+} // namespace
 
 // A list of query texts read ahead by several readers comes out in the list's order, whatever
 // the number of readers and however long each text takes.
@@ -165,6 +199,203 @@ private slots:
         const QStringList one = rowsOf(1);
         QVERIFY(one.size() > 30);
         QCOMPARE(rowsOf(3), one);
+    }
+
+    // Steps of every kind come out in their order with their own rows and their own work's
+    // result, whatever the number of readers; the work runs on the readers, and may read a
+    // step's rows another way.
+    void stepsInOrderWithTheirWork_data() {
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<bool>("readOwnWay"); // every third step read in the opposite order, turned back
+        for (int readers = 1; readers <= 4; ++readers) {
+            QTest::addRow("%d readers", readers) << readers << false;
+            QTest::addRow("%d readers, some steps read their own way", readers) << readers << true;
+        }
+    }
+    void stepsInOrderWithTheirWork() {
+        QFETCH(int, readers);
+        QFETCH(bool, readOwnWay);
+        DemoCatalogueFixture f;
+        CatalogueConnection connection(f.connectionString());
+        std::vector<QString> texts;
+        for (int k = 0; k < 40; ++k)
+            texts.push_back(itemText(k));
+        const auto walk = [&](int n, bool work) {
+            IdWindowReader reader(connection, IdWindowReader::Series{texts}, n, 2);
+            std::mutex mutex;
+            Walked out;
+            const QThread* caller = QThread::currentThread();
+            const bool worked = work && reader.setStepWork([&](ReaderStep& step) -> std::any {
+                const int k = step.window().index;
+                if (readOwnWay && k % 3 == 0) {
+                    CatalogueCursor& q = step.cursor();
+                    WindowRows read;
+                    for (q.open(itemText(k, false, "ART_ID DESC")); !q.atEnd(); q.next())
+                        read.append(q.row());
+                    q.close();
+                    WindowRows rows;
+                    WindowRows::Row r(read);
+                    for (int i = read.size() - 1; i >= 0; --i) {
+                        r.moveTo(i);
+                        rows.append(r);
+                    }
+                    step.setRows(std::move(rows));
+                }
+                const std::lock_guard<std::mutex> lock(mutex);
+                out.workedOffThread += QThread::currentThread() != caller;
+                out.readers.insert(QThread::currentThread());
+                return std::make_pair(k, step.rows().size());
+            });
+            if (work && n > 1 && !worked)
+                out.lines << QStringLiteral("work refused");
+            while (reader.nextWindow()) {
+                const int k = reader.window().index;
+                out.lines << QStringLiteral("step %1: %2").arg(k).arg(reader.queryText() == texts[size_t(k)]);
+                const std::any result = reader.takeLookups();
+                if (const auto* r = std::any_cast<std::pair<int, int>>(&result)) {
+                    if (r->first != k || r->second != reader.rowsInWindow())
+                        out.lines << QStringLiteral("work of another step");
+                    out.stepsWorked.insert(k);
+                }
+                while (reader.nextRow())
+                    out.lines << reader.row().text(0) + ';' + reader.row().text(1) + ';' + reader.row().text(2);
+            }
+            return out;
+        };
+        const Walked plain = walk(1, false);
+        QVERIFY(plain.lines.size() > 100);
+        QVERIFY(plain.lines.contains(QStringLiteral("step 39: 1")));
+        const Walked worked = walk(readers, true);
+        QCOMPARE(worked.lines, plain.lines);
+        if (readers == 1) {
+            // One reader is the calling thread: the caller does the work itself.
+            QVERIFY(worked.stepsWorked.empty());
+        } else {
+            QCOMPARE(int(worked.stepsWorked.size()), 40);
+            QCOMPARE(worked.workedOffThread, 40);
+            // Two steps ahead at most: no third reader holds a connection of its own.
+            QVERIFY(int(worked.readers.size()) <= qMin(readers, 2));
+        }
+    }
+
+    // A failure surfaces at its own step: a text the catalogue refuses when that step is asked
+    // for (the steps before it whole), a failing work when that step's result is taken (its rows
+    // still there, the steps after it unharmed).
+    void failureAtItsOwnStep_data() {
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<bool>("workFails"); // else the text fails
+        for (int readers : {1, 2, 4}) {
+            QTest::addRow("%d readers, a failing text", readers) << readers << false;
+            if (readers > 1)
+                QTest::addRow("%d readers, a failing work", readers) << readers << true;
+        }
+    }
+    void failureAtItsOwnStep() {
+        QFETCH(int, readers);
+        QFETCH(bool, workFails);
+        DemoCatalogueFixture f;
+        CatalogueConnection connection(f.connectionString());
+        std::vector<QString> texts;
+        for (int k = 0; k < 20; ++k)
+            texts.push_back(itemText(k, !workFails && k == 7));
+        IdWindowReader reader(connection, IdWindowReader::Series{texts}, readers);
+        reader.setStepWork([](ReaderStep& step) -> std::any {
+            if (step.window().index == 7)
+                throw std::runtime_error("work of step 7");
+            return step.rows().size();
+        });
+        for (int k = 0; k < 20; ++k) {
+            if (k == 7 && !workFails) {
+                QVERIFY_THROWS_EXCEPTION(CatalogueError, reader.nextWindow());
+                return;
+            }
+            QVERIFY(reader.nextWindow());
+            QCOMPARE(reader.window().index, k);
+            QVERIFY(reader.rowsInWindow() > 0);
+            if (k == 7)
+                QVERIFY_THROWS_EXCEPTION(std::runtime_error, reader.takeLookups());
+            else if (readers > 1)
+                QCOMPARE(std::any_cast<int>(reader.takeLookups()), reader.rowsInWindow());
+        }
+        QVERIFY(!reader.nextWindow());
+        QVERIFY(workFails);
+    }
+
+    // Stopped while the readers are busy ahead: no step is handed over after it, and the readers
+    // end without reading the rest.
+    void stopWhileReadingAhead_data() {
+        QTest::addColumn<int>("readers");
+        for (int readers = 1; readers <= 4; ++readers)
+            QTest::addRow("%d readers", readers) << readers;
+    }
+    void stopWhileReadingAhead() {
+        QFETCH(int, readers);
+        DemoCatalogueFixture f;
+        CatalogueConnection connection(f.connectionString());
+        std::vector<QString> texts;
+        for (int k = 0; k < 200; ++k)
+            texts.push_back(itemText(k % 30));
+        std::atomic<int> worked = 0;
+        {
+            IdWindowReader reader(connection, IdWindowReader::Series{texts}, readers, 4);
+            reader.setStepWork([&worked](ReaderStep& step) -> std::any {
+                QThread::msleep(2);
+                ++worked;
+                return step.rows().size();
+            });
+            for (int k = 0; k < 5; ++k)
+                QVERIFY(reader.nextWindow());
+            reader.stop();
+            QVERIFY(!reader.nextWindow());
+            QVERIFY(!reader.nextRow());
+        }
+        // Five handed over, at most the backlog and a step per reader beyond them.
+        QVERIFY2(worked <= 5 + 4 + readers, qPrintable(QString::number(worked)));
+    }
+
+    // The rows read ahead are bounded in bytes as well as in steps: with room for no row held, a
+    // reader takes a step only while nothing read waits to be handed over, however many steps
+    // the backlog allows; with room enough they run far ahead of a slow caller.
+    void backlogBoundedInBytes_data() {
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("farAhead");
+        for (int readers : {2, 4}) {
+            QTest::addRow("%d readers, no room", readers) << readers << qint64(1) << false;
+            QTest::addRow("%d readers, room enough", readers) << readers << qint64(64) * 1024 * 1024 << true;
+        }
+    }
+    void backlogBoundedInBytes() {
+        QFETCH(int, readers);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, farAhead);
+        DemoCatalogueFixture f;
+        CatalogueConnection connection(f.connectionString());
+        std::vector<QString> texts;
+        for (int k = 0; k < 60; ++k)
+            texts.push_back(itemText(k % 20));
+        IdWindowReader reader(connection, IdWindowReader::Series{texts}, readers, 100);
+        reader.setBacklogBytes(bytes);
+        QCOMPARE(reader.backlogBytes(), bytes);
+        std::atomic<int> handed = 0, mostAhead = 0;
+        reader.setStepWork([&](ReaderStep& step) -> std::any {
+            const int ahead = step.window().index - handed;
+            for (int seen = mostAhead; ahead > seen && !mostAhead.compare_exchange_weak(seen, ahead);)
+                ;
+            return {};
+        });
+        int steps = 0;
+        while (reader.nextWindow()) {
+            QCOMPARE(reader.window().index, steps++);
+            QVERIFY(reader.rowsInWindow() > 0);
+            QThread::msleep(3);
+            ++handed;
+        }
+        QCOMPARE(steps, 60);
+        if (farAhead)
+            QVERIFY2(mostAhead > readers + 1, qPrintable(QString::number(mostAhead)));
+        else
+            QVERIFY2(mostAhead <= readers, qPrintable(QString::number(mostAhead)));
     }
 };
 

@@ -43,6 +43,10 @@ public:
     std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
         return cursors ? cursors(CatalogueRoute::Query) : CatalogueSession::listCursor(std::move(texts), readers);
     }
+    std::unique_ptr<CatalogueCursor> seriesCursor(std::vector<QString> texts, int readers, int backlog) override {
+        return cursors ? cursors(CatalogueRoute::Query)
+                       : CatalogueSession::seriesCursor(std::move(texts), readers, backlog);
+    }
     // Scripted cursors answer in the order the queries come, so work meant for other threads
     // runs on them one query after the other.
     std::unique_ptr<CatalogueCursor> readerCursor() override {

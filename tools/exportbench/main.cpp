@@ -211,6 +211,9 @@ public:
     std::unique_ptr<CatalogueCursor> listCursor(std::vector<QString> texts, int readers) override {
         return record(CatalogueSession::listCursor(std::move(texts), readers));
     }
+    std::unique_ptr<CatalogueCursor> seriesCursor(std::vector<QString> texts, int readers, int backlog) override {
+        return record(CatalogueSession::seriesCursor(std::move(texts), readers, backlog));
+    }
     void fileCreated() {
         if (!cursors.empty())
             main.insert(cursors.back().get());

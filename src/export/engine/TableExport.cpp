@@ -14,144 +14,7 @@
 #include <malloc.h>
 #endif
 
-#include <thread>
 #include <utility>
-
-// A series' cursor that reads the query of a later step on a connection of its own, on a thread
-// of its own, while the rows of the step under way stream in on the cursor it wraps. A step whose
-// text was read ahead is handed over from memory; any other text, and one whose reading failed,
-// opens on the wrapped cursor, so that a failing query fails there as it always did.
-class StepReadAhead final : public WrappedCursor {
-public:
-    explicit StepReadAhead(std::unique_ptr<CatalogueCursor> inner) : StepReadAhead(std::move(inner), inner.get()) {}
-    ~StepReadAhead() override { wait(); }
-
-    // Its connection is made with the first step read ahead; a series of one step needs none.
-    bool hasSide() const { return m_side != nullptr; }
-    void setSide(std::unique_ptr<CatalogueCursor> side) { m_side = std::move(side); }
-
-    using Reader = std::function<bool(CatalogueCursor&, WindowRows&)>;
-
-    void readAhead(const QString& sql, Reader read) {
-        // Asked again after an unticked step: the step being read ahead is the same one.
-        if (m_ahead && m_aheadSql == sql)
-            return;
-        wait();
-        if (!m_side)
-            return;
-        m_aheadSql = sql;
-        m_ahead = std::make_unique<WindowRows>();
-        m_aheadRead = false;
-        m_thread =
-            std::thread([this, sql, read = std::move(read)] { m_aheadRead = readWhole(*m_side, sql, read, *m_ahead); });
-    }
-
-    // The step is read whole now by its reader on the wrapped cursor; open(sql) hands it over.
-    void readNow(const QString& sql, const Reader& read) {
-        wait();
-        if (m_ahead && m_aheadRead && m_aheadSql == sql)
-            return; // read ahead already
-        close();    // the step before is over
-        auto rows = std::make_unique<WindowRows>();
-        if (!readStep(*m_inner, read, *rows))
-            return;
-        m_aheadSql = sql;
-        m_ahead = std::move(rows);
-        m_aheadRead = true;
-    }
-
-    void open(const QString& sql) override {
-        close();
-        wait();
-        std::unique_ptr<WindowRows> rows = std::exchange(m_ahead, nullptr);
-        const bool ahead = rows && m_aheadRead && sql == m_aheadSql;
-        m_aheadSql.clear();
-        if (!ahead) {
-            WrappedCursor::open(sql);
-            return;
-        }
-        m_rows = std::move(rows);
-        m_row = std::make_unique<WindowRows::Row>(*m_rows);
-        m_index = 0;
-    }
-    bool atEnd() const override { return m_rows ? m_index >= m_rows->size() : WrappedCursor::atEnd(); }
-    void next() override {
-        if (!m_rows)
-            return WrappedCursor::next();
-        if (m_index < m_rows->size())
-            ++m_index;
-    }
-    const CatalogueRow& row() const override {
-        if (!m_rows)
-            return WrappedCursor::row();
-        if (atEnd())
-            throw CatalogueError(QStringLiteral("No current row to read (end of the result)"));
-        m_row->moveTo(m_index);
-        return *m_row;
-    }
-    void close() override {
-        if (!m_rows)
-            return WrappedCursor::close();
-        m_row.reset();
-        m_rows.reset();
-    }
-    // As the streaming cursor it stands for: not known while the rows come in.
-    int count() const override { return m_rows ? -1 : WrappedCursor::count(); }
-
-private:
-    // Binding the reference moves nothing: the pointer is read from the cursor still held.
-    StepReadAhead(std::unique_ptr<CatalogueCursor>&& inner, CatalogueCursor* raw)
-        : WrappedCursor(std::move(inner)), m_inner(raw) {}
-
-    void wait() {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    static bool readStep(CatalogueCursor& c, const Reader& read, WindowRows& rows) {
-        try {
-            if (read(c, rows))
-                return true;
-        } catch (...) {
-        }
-        try {
-            c.close();
-        } catch (...) {
-        }
-        rows = WindowRows();
-        return false;
-    }
-
-    // The step by its reader, or else its query as it stands; false when neither could be read.
-    static bool readWhole(CatalogueCursor& c, const QString& sql, const Reader& read, WindowRows& rows) {
-        if (read && readStep(c, read, rows))
-            return true;
-        try {
-            for (c.open(sql); !c.atEnd(); c.next())
-                rows.append(c.row());
-            c.close();
-            return true;
-        } catch (...) {
-            try {
-                c.close();
-            } catch (...) {
-            }
-        }
-        return false;
-    }
-
-    CatalogueCursor* m_inner;
-    std::unique_ptr<CatalogueCursor> m_side;
-    std::thread m_thread;
-    // The text being read ahead and its rows; m_aheadRead once they are whole.
-    QString m_aheadSql;
-    std::unique_ptr<WindowRows> m_ahead;
-    bool m_aheadRead = false;
-    // The step handed over from memory.
-    std::unique_ptr<WindowRows> m_rows;
-    std::unique_ptr<WindowRows::Row> m_row;
-    int m_index = 0;
-};
 
 bool runTableJob(const TableJob& job, ExportContext& ctx) {
     return TableRun(job, ctx).run();
@@ -199,7 +62,6 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
 }
 
 void TableRunBase::openCursor(CatalogueRoute route) {
-    m_stepsAhead = nullptr;
     m_cursor = m_ctx.catalogue.cursor(route);
 }
 
@@ -210,32 +72,9 @@ void TableRunBase::openWindowCursor(qint64 min, qint64 max, qint64 width,
         [&text](const IdWindowWalk::Window& w) { return text(w.index, w.lower, w.upper); }, m_ctx.catalogueReaders);
 }
 
-void TableRunBase::readStepsAhead(CatalogueRoute route) {
-    // Route 1 counts its rows; a step handed over from memory would not say the same.
-    if (route != CatalogueRoute::Query || readers() <= 1 || !m_cursor)
-        return;
-    auto ahead = std::make_unique<StepReadAhead>(std::move(m_cursor));
-    m_stepsAhead = ahead.get();
-    m_cursor = std::move(ahead);
-}
-
-void TableRunBase::readStepNow(const QString& sql, const StepReader& read) {
-    if (m_stepsAhead && read)
-        m_stepsAhead->readNow(sql, read);
-}
-
-void TableRunBase::readStepAhead(const QString& sql, StepReader read) {
-    if (!m_stepsAhead)
-        return;
-    if (!m_stepsAhead->hasSide()) {
-        std::unique_ptr<CatalogueCursor> side = m_ctx.catalogue.readerCursor();
-        if (!side) {
-            m_stepsAhead = nullptr; // no connection to spare: every step reads when it comes
-            return;
-        }
-        m_stepsAhead->setSide(std::move(side));
-    }
-    m_stepsAhead->readAhead(sql, std::move(read));
+void TableRunBase::openSeriesCursor(std::vector<QString> texts) {
+    // One item ahead: the item under way and the next one are read, no further.
+    m_cursor = m_ctx.catalogue.seriesCursor(std::move(texts), m_ctx.catalogueReaders, 1);
 }
 
 int TableRunBase::readers() const {
@@ -562,7 +401,6 @@ CatalogueCursor& TableRunBase::lookupCursor() {
 void TableRunBase::closeCursors() {
     if (m_cursor)
         m_cursor->close();
-    m_stepsAhead = nullptr;
     m_cursor.reset();
     m_lookupCursor.reset();
 }

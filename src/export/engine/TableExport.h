@@ -47,7 +47,7 @@
 
 class CatalogueRow;
 class IdFilter;
-class WindowRows;
+class ReaderStep;
 class TableRunBase;
 struct ExportContext;
 
@@ -109,8 +109,8 @@ public:
 
     ExportContext& ctx;
     IdWindow window;
-    // Look-ups of the step or of the row above, set by the hooks (onStep, windowLookups, windowRows,
-    // onWindow, Level::onRow) and read by the rows below; emptied before each step and each Level::onRow.
+    // Look-ups of the step or of the row above, set by the hooks (onStep, stepWork, onWindow,
+    // Level::onRow) and read by the rows below; emptied before each step and each Level::onRow.
     std::any lookups;
     template <class T> T& lookup() { return std::any_cast<T&>(lookups); }
     template <class T> const T& lookup() const { return std::any_cast<const T&>(lookups); }
@@ -198,14 +198,6 @@ template <class O> struct RowSource {
     // step into TableRow::lookups; may end the table.
     std::function<void(const O&, TableRow&)> onStep = {};
     std::vector<Level<O>> levels; // a nested walk, outermost first
-    // A series whose step query hangs on its item alone (no onStep): with several readers the
-    // query of the next ticked item is read whole on a connection of its own while the rows of
-    // the step under way are handled.
-    bool readAhead = false;
-    // A step of such a series may be read whole another way: its rows as the step query gives
-    // them, appended to the WindowRows on the cursor given. False (or a throw): the step query
-    // is read as it stands, so that it fails as it always did.
-    std::function<bool(const O&, const IdWindow&, CatalogueCursor&, WindowRows&)> readStep = {};
 };
 
 namespace TableSource {
@@ -297,20 +289,15 @@ template <class O> struct TableExport {
     std::function<std::optional<QByteArray>(const O&, const CatalogueRow&, TableRow&)> row = {};
     // Loads the look-ups of a window (into TableRow::lookups) once, before its first row is built.
     std::function<void(const O&, TableRow&)> onWindow = {};
-    // Look-ups of a window read on the reader thread that reads the window's rows, on a cursor of
-    // that reader's own connection; handed to TableRow::lookups before the window's first row.
-    // Runs on another thread: it must not touch the run's context, progress or files.
-    std::function<std::any(const O&, const IdWindow&, CatalogueCursor&)> windowLookups = {};
-    // The work of a window's rows done on the reader thread that read them (their lines built
-    // ahead), with a cursor of that reader's own connection for their look-ups; what it gives is
-    // handed to TableRow::lookups before the window's first row, in place of windowLookups'.
-    // Runs only where several readers read the windows (the driver's, or a list of the windows'
-    // queries that the table's session gave, whose windows know only their index), and not for
-    // a window the window thread takes next once it is read: there TableRow::lookups comes empty
-    // (then windowLookups runs on the window thread) and the rows are built as they come. It is
-    // given every row of the window, those the id list refuses too. Runs on another thread: it
-    // must not touch the run's context, progress or files.
-    std::function<std::any(const O&, const IdWindow&, const WindowRows&, CatalogueCursor&)> windowRows = {};
+    // Work on a step's rows off the window thread: run on the reader that read the step (with
+    // several readers, over id windows or a series whose step query hangs on its item alone, no
+    // onStep), given the step's rows (step.rows(), or read another way and handed to
+    // step.setRows()) and a cursor of that reader's own connection; what it gives is handed to
+    // TableRow::lookups before the step's first row. Where no reader ran it (one reader, a cursor
+    // that cannot, or work that gave a step the window thread already waited for back to it:
+    // step.callerWaits()) TableRow::lookups comes empty and onWindow does the step's work itself. Runs on another thread: it must not touch the run's
+    // context, progress or files.
+    std::function<std::any(const O&, const IdWindow&, ReaderStep& step)> stepWork = {};
     // Rows whose line of the id list is false are passed over without a trace.
     IdKind filter = IdKind::None;
     QByteArray filterField = {}; // the field holding the id (empty: the first field)
@@ -382,12 +369,9 @@ struct TableJob {
     std::function<QString(const TableRow&)> stepQuery;
     std::function<void(TableRow&)> onStep;
     std::vector<Level> levels;
-    bool readAhead = false;
-    std::function<bool(const IdWindow&, CatalogueCursor&, WindowRows&)> readStep;
     std::function<std::optional<QByteArray>(const CatalogueRow&, TableRow&)> row;
     std::function<void(TableRow&)> onWindow;
-    std::function<std::any(const IdWindow&, CatalogueCursor&)> windowLookups;
-    std::function<std::any(const IdWindow&, const WindowRows&, CatalogueCursor&)> windowRows;
+    std::function<std::any(const IdWindow&, ReaderStep&)> stepWork;
     IdKind filter = IdKind::None;
     QByteArray filterField;
     std::function<bool(const CatalogueRow&, const IdFilter&)> filterPasses;
@@ -442,12 +426,9 @@ template <class O> TableJob bindTable(const TableExport<O>& d, const O& o) {
     for (const Level<O>& l : d.source.levels)
         j.levels.push_back({bound(l.query, o), l.keeps, l.filter, l.filterField, l.filterAsks, bound(l.onRow, o),
                             l.onFailure, l.logFailure});
-    j.readAhead = d.source.readAhead;
-    j.readStep = bound(d.source.readStep, o);
     j.row = bound(d.row, o);
     j.onWindow = bound(d.onWindow, o);
-    j.windowLookups = bound(d.windowLookups, o);
-    j.windowRows = bound(d.windowRows, o);
+    j.stepWork = bound(d.stepWork, o);
     j.filter = d.filter;
     j.filterField = d.filterField;
     j.filterPasses = d.filterPasses;

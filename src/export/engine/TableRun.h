@@ -4,13 +4,12 @@
 // their tests see only TableExport.h. TableRunBase holds the common steps; TableRun walks the
 // bound declaration's shape.
 
+#include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 #include "export/engine/TableExport.h"
 
 #include <memory>
 #include <vector>
-
-class StepReadAhead;
 
 class TableRunBase {
 public:
@@ -41,16 +40,8 @@ protected:
     virtual void finished() {}
 
     void openCursor(CatalogueRoute route);
-    // The series' cursor reads each next step's query ahead on a connection of its own, where the
-    // run has several readers and the catalogue a connection to spare; else it stays as it is.
-    void readStepsAhead(CatalogueRoute route);
-    // The query of a later step starts being read ahead (nothing without a read-ahead cursor);
-    // with a reader of its own the step is read that way.
-    using StepReader = std::function<bool(CatalogueCursor&, WindowRows&)>;
-    void readStepAhead(const QString& sql, StepReader read = {});
-    // A step read whole by its reader on the walk's own cursor, before the step query opens on it.
-    void readStepNow(const QString& sql, const StepReader& read);
-    bool stepsReadAhead() const { return m_stepsAhead != nullptr; }
+    // A series' cursor whose items (their texts in order) are read ahead by the readers.
+    void openSeriesCursor(std::vector<QString> texts);
     void openWindowCursor(qint64 min, qint64 max, qint64 width,
                           const std::function<QString(int index, qint64 lower, qint64 upper)>& text);
     int readers() const;
@@ -118,7 +109,6 @@ protected:
     std::vector<std::unique_ptr<ExportTableFile>> m_routes;
     std::unique_ptr<CatalogueCursor> m_cursor;
     std::unique_ptr<CatalogueCursor> m_lookupCursor;
-    StepReadAhead* m_stepsAhead = nullptr; // m_cursor, when it reads the steps ahead
     TableRow m_row;
     std::vector<std::unique_ptr<WindowRows>> m_levels;
     std::vector<std::unique_ptr<WindowRows::Row>> m_levelViews;
@@ -219,25 +209,32 @@ private:
             idRange(m_d.ids, min, max);
             count = int((max - min) / width + 1);
         }
-        m_readersLookUp = false;
+        // The steps handed out by the cursor's readers, by their index there: the windows, or the
+        // ticked items of a series.
+        std::vector<IdWindow> readerSteps;
         if (windows && readers() > 1 && m_d.widthAfterEmpty == 0 && m_d.route == CatalogueRoute::Query) {
             openWindowReaders(min, max, width);
-            if (m_d.windowLookups && !m_d.windowRows)
-                m_readersLookUp = m_cursor->readWindowLookups(
-                    [&d = m_d](const IdWindowWalk::Window& w, CatalogueCursor& c) {
-                        return d.windowLookups(readerWindow(w), c);
-                    });
+        } else if (!windows && m_d.stepWork && !m_d.onStep && readers() > 1 && m_d.route == CatalogueRoute::Query) {
+            std::vector<QString> texts;
+            for (int k = 0; k < count; ++k) {
+                if (!items.at(k).ticked)
+                    continue;
+                TableRow step(m_ctx, *this);
+                step.window = IdWindow{k, 0, 0, items.at(k).id, items.at(k).text};
+                texts.push_back(m_d.stepQuery(step));
+                readerSteps.push_back(step.window);
+            }
+            openSeriesCursor(std::move(texts));
         } else {
             openCursor(m_d.route);
-            if (!windows && m_d.readAhead && !m_d.onStep)
-                readStepsAhead(m_d.route);
         }
-        if (windows && m_d.windowRows)
-            m_readersLookUp = m_cursor->readWindowWork(
-                [&d = m_d](const IdWindowWalk::Window& w, const WindowRows& rows, CatalogueCursor& c) {
-                    return d.windowRows(readerWindow(w), rows, c);
-                },
-                true);
+        m_readersWork = m_d.stepWork &&
+                        m_cursor->readStepWork(
+                            [&d = m_d, windows, readerSteps](ReaderStep& step) {
+                                const IdWindowWalk::Window& w = step.window();
+                                return d.stepWork(windows ? readerWindow(w) : readerSteps.at(size_t(w.index)), step);
+                            },
+                            true);
         if (!open())
             return Walk::Ended;
         showTotal(count, false);
@@ -269,13 +266,9 @@ private:
             Read read = Read::NoRows;
             if (ticked) {
                 const QString sql = m_d.stepQuery(m_row);
-                if (!windows && m_d.readStep)
-                    readStepNow(sql, stepReader(w));
                 if ((read = openStepQuery(sql)) == Read::End)
                     return Walk::Ended;
             }
-            if (!windows)
-                readNextItem(items, k);
             if (read == Read::NoRows)
                 m_cursor->close();
             stepStarts(k, qMax(0, m_cursor->count()));
@@ -292,29 +285,6 @@ private:
             lower = w.upper + 1;
         }
         return Walk::Done;
-    }
-
-    // The query of the ticked item after item k is read while the rows of k are handled.
-    void readNextItem(const QList<SeriesItem>& items, int k) {
-        if (!stepsReadAhead())
-            return;
-        for (int j = k + 1; j < int(items.size()); ++j) {
-            if (!items.at(j).ticked)
-                continue;
-            TableRow step(m_ctx, *this);
-            step.window.index = j;
-            step.window.id = items.at(j).id;
-            step.window.text = items.at(j).text;
-            readStepAhead(m_d.stepQuery(step), stepReader(step.window));
-            return;
-        }
-    }
-
-    StepReader stepReader(const IdWindow& w) const {
-        if (!m_d.readStep)
-            return {};
-        return
-            [&d = m_d, w](CatalogueCursor& c, WindowRows& rows) { return d.readStep(w, c, rows); };
     }
 
     // The rows of the step's query as they stream in.
@@ -343,13 +313,10 @@ private:
             last = i;
             if ((i & 255) == 0)
                 showLast();
-            if ((m_d.windowLookups || m_d.windowRows || m_d.onWindow) && !hooked) {
+            if ((m_d.stepWork || m_d.onWindow) && !hooked) {
                 hooked = true;
-                if (m_readersLookUp)
+                if (m_readersWork)
                     m_row.lookups = m_cursor->windowLookups();
-                // A window whose rows the readers left to this thread: its look-ups here.
-                if (!m_row.lookups.has_value() && m_d.windowLookups)
-                    m_row.lookups = m_d.windowLookups(m_row.window, lookupCursor());
                 if (m_d.onWindow)
                     m_d.onWindow(m_row);
                 if (m_ended)
@@ -512,5 +479,5 @@ private:
     }
 
     const TableJob& m_d;
-    bool m_readersLookUp = false; // the window cursor's readers run windowLookups or windowRows
+    bool m_readersWork = false; // the cursor's readers run stepWork
 };

@@ -2,6 +2,8 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/ReaderStep.h"
+#include "catalogue/WindowRows.h"
 #include "common/TextHelpers.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
@@ -250,15 +252,23 @@ TableExport<PartsOptions> mainTablePartsExport(const PartsRun& run) {
             return run.idsWindows ? partsIdsWindowQuery(run.filters, run.country, w.lower, w.upper)
                                   : partsWindowQuery(run.filters, run.language, run.country, w.lower, w.upper);
         });
-    d.windowLookups = [&run](const PartsOptions&, const IdWindow& window, CatalogueCursor& q) -> std::any {
+    const auto lookUp = [&run](const IdWindow& window, CatalogueCursor& q) {
         PartsWindow w;
         w.lo = window.lower;
         w.hi = window.upper;
         loadPartsWindow(run, q, w);
         return w;
     };
+    d.stepWork = [lookUp](const PartsOptions&, const IdWindow& window, ReaderStep& step) -> std::any {
+        if (step.rows().size() == 0)
+            return {};
+        return lookUp(window, step.cursor());
+    };
     // The article look-ups failed as their window's query would have: the table ends.
-    d.onWindow = [](const PartsOptions&, TableRow& t) {
+    d.onWindow = [lookUp](const PartsOptions&, TableRow& t) {
+        // A window no reader looked up (one reader, or one this thread already waited for).
+        if (!t.lookups.has_value())
+            t.lookups = lookUp(t.window, t.lookupCursor());
         if (const auto& failure = t.lookup<PartsWindow>().numbersFailure) {
             t.logQueryFailure(*failure);
             t.end();

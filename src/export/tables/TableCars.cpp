@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 #include "export/CellBytes.h"
 #include "export/TextCell.h"
@@ -383,9 +384,13 @@ TableExport<CarsOptions> carsTable(CarsKind kind, const CarsOptions& o, const En
         };
         // The lines of each window, and its look-ups, are built on the reader that read it; the
         // window thread writes them.
-        d.windowRows = [state, lookups, kind, &engines, language, country](const CarsOptions& o, const IdWindow& w,
-                                                                           const WindowRows& rows, CatalogueCursor& c) {
-            return buildWindowAhead(*state, lookups, kind, o, engines, language, country, w, rows, c);
+        d.stepWork = [state, lookups, kind, &engines, language, country](const CarsOptions& o, const IdWindow& w,
+                                                                         ReaderStep& step) -> std::any {
+            // A window this thread already waits for is built here as its rows come.
+            const WindowRows& rows = step.rows();
+            if (rows.size() == 0 || step.callerWaits())
+                return {};
+            return buildWindowAhead(*state, lookups, kind, o, engines, language, country, w, rows, step.cursor());
         };
     }
     d.onWindow = [state, lookups, brandMode, &ctx](const CarsOptions& o, TableRow& t) {
