@@ -73,7 +73,9 @@ IdWindowReader::IdWindowReader(CatalogueConnection& connection, Series series, i
 }
 
 void IdWindowReader::start(int backlog) {
-    if (m_readers == 1 || m_windows.size() < 2) {
+    // A single step is read on a reader too: its work (a brand read in one pass, lines built
+    // there) is what makes it cheaper, not the reading ahead.
+    if (m_readers == 1 || m_windows.empty()) {
         m_readers = 1;
         return;
     }

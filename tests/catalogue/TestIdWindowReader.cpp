@@ -207,18 +207,23 @@ private slots:
     void stepsInOrderWithTheirWork_data() {
         QTest::addColumn<int>("readers");
         QTest::addColumn<bool>("readOwnWay"); // every third step read in the opposite order, turned back
+        QTest::addColumn<int>("steps");
         for (int readers = 1; readers <= 4; ++readers) {
-            QTest::addRow("%d readers", readers) << readers << false;
-            QTest::addRow("%d readers, some steps read their own way", readers) << readers << true;
+            QTest::addRow("%d readers", readers) << readers << false << 40;
+            QTest::addRow("%d readers, some steps read their own way", readers) << readers << true << 40;
         }
+        // A series of one item still has its work done (a brand read its own way).
+        QTest::addRow("2 readers, a single step") << 2 << true << 1;
+        QTest::addRow("4 readers, a single step") << 4 << false << 1;
     }
     void stepsInOrderWithTheirWork() {
         QFETCH(int, readers);
         QFETCH(bool, readOwnWay);
+        QFETCH(int, steps);
         DemoCatalogueFixture f;
         CatalogueConnection connection(f.connectionString());
         std::vector<QString> texts;
-        for (int k = 0; k < 40; ++k)
+        for (int k = 0; k < steps; ++k)
             texts.push_back(itemText(k));
         const auto walk = [&](int n, bool work) {
             IdWindowReader reader(connection, IdWindowReader::Series{texts}, n, 2);
@@ -263,16 +268,16 @@ private slots:
             return out;
         };
         const Walked plain = walk(1, false);
-        QVERIFY(plain.lines.size() > 100);
-        QVERIFY(plain.lines.contains(QStringLiteral("step 39: 1")));
+        QVERIFY(plain.lines.size() > (steps > 1 ? 100 : 2));
+        QVERIFY(plain.lines.contains(QStringLiteral("step %1: 1").arg(steps - 1)));
         const Walked worked = walk(readers, true);
         QCOMPARE(worked.lines, plain.lines);
         if (readers == 1) {
             // One reader is the calling thread: the caller does the work itself.
             QVERIFY(worked.stepsWorked.empty());
         } else {
-            QCOMPARE(int(worked.stepsWorked.size()), 40);
-            QCOMPARE(worked.workedOffThread, 40);
+            QCOMPARE(int(worked.stepsWorked.size()), steps);
+            QCOMPARE(worked.workedOffThread, steps);
             // Two steps ahead at most: no third reader holds a connection of its own.
             QVERIFY(int(worked.readers.size()) <= qMin(readers, 2));
         }
