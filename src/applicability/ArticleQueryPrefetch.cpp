@@ -19,6 +19,15 @@ namespace {
 constexpr size_t ChunkQueries = 1024;
 constexpr int Backlog = 64;
 
+// A row as the table reads it: its fields flat and raw.
+QList<QByteArray> flatFields(const CatalogueRow& r) {
+    QList<QByteArray> fields;
+    fields.reserve(r.fieldCount());
+    for (int k = 0; k < r.fieldCount(); ++k)
+        fields << flatRawField(r, k);
+    return fields;
+}
+
 // The rows as the table reads them, flattened on the reader that read them.
 std::any flatRows(const IdWindowWalk::Window&, const WindowRows& rows, CatalogueCursor&) {
     ArticleQueryPrefetch::Rows out;
@@ -26,11 +35,7 @@ std::any flatRows(const IdWindowWalk::Window&, const WindowRows& rows, Catalogue
     WindowRows::Row r(rows);
     for (int i = 0; i < rows.size(); ++i) {
         r.moveTo(i);
-        QList<QByteArray> fields;
-        fields.reserve(r.fieldCount());
-        for (int k = 0; k < r.fieldCount(); ++k)
-            fields << flatRawField(r, k);
-        out << fields;
+        out << flatFields(r);
     }
     return out;
 }
@@ -191,13 +196,8 @@ std::optional<ArticleQueryPrefetch::Rows> ArticleQueryPrefetch::take(const QStri
 ArticleQueryPrefetch::Rows ArticleQueryPrefetch::readQuietly(CatalogueCursor& q, const QString& sql) {
     Rows rows;
     try {
-        for (q.open(sql); !q.atEnd(); q.next()) {
-            const CatalogueRow& r = q.row();
-            QList<QByteArray> fields;
-            for (int k = 0; k < r.fieldCount(); ++k)
-                fields << flatRawField(r, k);
-            rows << fields;
-        }
+        for (q.open(sql); !q.atEnd(); q.next())
+            rows << flatFields(q.row());
         q.close();
     } catch (...) {
         try {
