@@ -298,9 +298,9 @@ void IdWindowReader::work(size_t index) {
                 } catch (...) {
                     r.lookupsError = std::current_exception();
                 }
-                if (m_cut)
-                    m_cut->cursors[index]->close();
-                else if (lookupCursor)
+                // A cut's cursors stay as the work left them: closing them after each window gave
+                // the readers' page cache up (measured on the use-for-cars table, a fifth more CPU).
+                if (lookupCursor)
                     lookupCursor->close();
             }
             if (!step.hasRows() && !step.readError()) {

@@ -46,7 +46,7 @@ public:
     // rowsPerStep rows of `rows`, which stands on the first row not cut yet, so how many steps
     // there are is known only at its end. Each reader takes the next window from it, one reader
     // at a time, and then does the step's work on its cursor in `cursors` (one per reader, the
-    // caller's, closed after each step's work and not used after the reader). With one cursor or
+    // caller's, left open between steps and not used after the reader). With one cursor or
     // none the caller cuts a window when it asks for it. A failure to read the rows is the failure
     // of the step being cut, and no step follows it.
     struct Cut {
