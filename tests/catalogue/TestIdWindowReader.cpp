@@ -4,6 +4,7 @@
 #include "DemoCatalogueFixture.h"
 
 #include "TestMain.h"
+#include "ValuesRow.h"
 
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
@@ -544,6 +545,66 @@ private slots:
             QVERIFY2(mostAhead > readers + 1, qPrintable(QString::number(mostAhead)));
         else
             QVERIFY2(mostAhead <= readers, qPrintable(QString::number(mostAhead)));
+    }
+
+    // A step's rows come back as they were appended however their buffers came about: fresh, kept
+    // from a bigger step let go of (none of its bytes may show), or moved to another holder (the
+    // one moved from is empty and takes rows anew).
+    void stepRowsAsAppended_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("fresh") << QStringLiteral("fresh");
+        QTest::addRow("after a bigger step let go of") << QStringLiteral("after");
+        QTest::addRow("moved") << QStringLiteral("moved");
+        QTest::addRow("move-assigned over rows") << QStringLiteral("assigned");
+    }
+    void stepRowsAsAppended() {
+        QFETCH(QString, how);
+        const auto row = [](int i) {
+            return ValuesRow{{"ID", QByteArray::number(i)},
+                             {"NR", i % 3 == 0 ? std::nullopt : std::optional<QByteArray>("N" + QByteArray::number(i))},
+                             {"TEXT", QByteArray(i % 5, 'x')}};
+        };
+        const auto lines = [](const WindowRows& rows) {
+            QStringList out;
+            WindowRows::Row r(rows);
+            for (int i = 0; i < rows.size(); ++i) {
+                r.moveTo(i);
+                out << QStringLiteral("%1|%2|%3|%4")
+                           .arg(r.text(0), r.isNull(1) ? "NULL" : r.text(1), r.text(2),
+                                QString::fromLatin1(r.fieldName(2)));
+            }
+            return out;
+        };
+        const QStringList expected{"0|NULL||TEXT",   "1|N1|x|TEXT", "2|N2|xx|TEXT", "3|NULL|xxx|TEXT",
+                                   "4|N4|xxxx|TEXT", "5|N5||TEXT",  "6|NULL|x|TEXT"};
+        if (how == QLatin1String("after")) {
+            auto big = std::make_unique<WindowRows>();
+            for (int i = 0; i < 500; ++i)
+                big->append(ValuesRow{{"OTHER", QByteArray(40, 'y')}, {"B", "b"}, {"C", std::nullopt}, {"D", "d"}});
+            big.reset();
+        }
+        auto built = std::make_unique<WindowRows>();
+        for (int i = 0; i < 7; ++i)
+            built->append(row(i));
+        if (how == QLatin1String("fresh") || how == QLatin1String("after")) {
+            QCOMPARE(lines(*built), expected);
+            return;
+        }
+        std::unique_ptr<WindowRows> holder;
+        if (how == QLatin1String("moved")) {
+            holder = std::make_unique<WindowRows>(std::move(*built));
+        } else {
+            holder = std::make_unique<WindowRows>();
+            for (int i = 0; i < 3; ++i)
+                holder->append(ValuesRow{{"OLD", "old"}});
+            *holder = std::move(*built);
+        }
+        QCOMPARE(lines(*holder), expected);
+        QCOMPARE(built->size(), 0);
+        built->append(row(1));
+        QCOMPARE(lines(*built), expected.mid(1, 1));
+        built.reset(); // its buffers kept: the holder's rows stay as they were
+        QCOMPARE(lines(*holder), expected);
     }
 };
 
