@@ -68,8 +68,10 @@ QString EbayVehicleWindow::linksQuery(const EbayVehicleRequest& r, const QString
                   lat("WHERE ") + country("TOF_LINK_LA_TYP.LAT_CTM", c),
                   lat(" AND ") + country("TOF_LINK_ART.LA_CTM", c),
                   lat(" AND (TOF_LINK_ART.LA_ART_ID IN (") + artIds + lat("))")};
+    // The unary plus keeps the planner from walking every linkage of the makers' types for each
+    // list of articles (SQLite did, a second a list on a large catalogue): the articles lead.
     if (!r.makers.isEmpty())
-        q << lat(" AND (TOF_LINK_LA_TYP.LAT_TYP_ID  IN (SELECT TYP_ID FROM TOF_TYPES WHERE (TYP_MOD_ID IN (SELECT "
+        q << lat(" AND (+TOF_LINK_LA_TYP.LAT_TYP_ID  IN (SELECT TYP_ID FROM TOF_TYPES WHERE (TYP_MOD_ID IN (SELECT "
                  "MOD_ID "
                  "FROM TOF_MODELS WHERE (MOD_MFA_ID IN (") +
                  r.makers + lat(")) GROUP BY MOD_ID)) GROUP BY TYP_ID))");

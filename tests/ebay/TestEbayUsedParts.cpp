@@ -1,13 +1,16 @@
+#include "DemoCatalogueFixture.h"
 #include "EbayFixture.h"
 #include "EbayRunFixture.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueDataSet.h"
+#include "catalogue/CatalogueDialect.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueSession.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableUsedParts.h"
+#include "ebay/EbayVehicleWindow.h"
 #include "platform/AnsiCodec.h"
 
 #include <QDir>
@@ -238,6 +241,28 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("used-parts"));
     }
     void cleanup() { AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage); }
+
+    // With car brands ticked, a list of articles finds its vehicles from the articles: led by the
+    // brands' types, SQLite walked every linkage of those types for each list (a second a list on
+    // the large catalogue, the table twenty times slower than without brands).
+    void vehicleLinksLedByTheArticles() {
+        EbayVehicleRequest r;
+        r.country = 1;
+        r.makers = QStringLiteral("1,2");
+        QStringList ids; // a whole list, as a window asks: the planner weighs its length
+        for (int i = 0; i < EbayVehicleWindow::IdsPerQuery; ++i)
+            ids << QString::number(101 + i);
+        const QString sql = CatalogueDialect::toSqliteDialect(EbayVehicleWindow::linksQuery(r, ids.join(u',')));
+        // The generated catalogue, with its indexes.
+        DemoCatalogueFixture demo;
+        QSqlQuery q(demo.database());
+        QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        QVERIFY(!plan.isEmpty());
+        QVERIFY2(plan.first().startsWith(QStringLiteral("SEARCH TOF_LINK_ART")), qPrintable(plan.join(u'\n')));
+    }
 
     void shapes_data() {
         QTest::addColumn<ShapeCase>("c");

@@ -58,6 +58,8 @@ public:
     }
 
     QString connectionString() const { return m_cs; }
+    // Qt's SQLite connection to the file, for what ODBC does not show (query plans).
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name); }
     // The folder the catalogue is written in, and its database file.
     QString folder() const { return m_dir.path(); }
     QString databasePath() const { return QDir(m_dir.path()).filePath(QStringLiteral("demo.sqlite")); }
