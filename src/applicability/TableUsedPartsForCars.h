@@ -137,7 +137,7 @@ QString usedPartsGenericArticleTextsQuery(int language);
 struct UsedPartsCounters {
     int types = 0;
     int lookupQueries = 0;
-    int rowsBuiltAhead = 0; // rows whose lines were built on threads of their own
+    int rowsBuiltOnReaders = 0; // rows whose lines the reader of their brand built
 };
 
 // The table's declaration with its run state (look-ups, caches); language and country as the run

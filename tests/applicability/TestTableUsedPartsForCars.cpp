@@ -267,8 +267,8 @@ private slots:
     void sideConnections();
     void readFormsAgree_data();
     void readFormsAgree();
-    void linesBuiltAhead_data();
-    void linesBuiltAhead();
+    void linesBuiltOnReaders_data();
+    void linesBuiltOnReaders();
 
 private:
     void fill(DemoCatalogueFixture& f);
@@ -397,14 +397,18 @@ void TestTableUsedPartsForCars::onCatalogue() {
 
 void TestTableUsedPartsForCars::sideConnections_data() {
     QTest::addColumn<bool>("failing");
-    QTest::addRow("every query answers") << false;
-    QTest::addRow("the article texts fail") << true;
+    QTest::addColumn<int>("readers");
+    QTest::addRow("every query answers") << false << 2;
+    QTest::addRow("the article texts fail") << true << 2;
+    QTest::addRow("every query answers, 4 readers") << false << 4;
+    QTest::addRow("the article texts fail, 4 readers") << true << 4;
 }
 
-// With two readers a brand's look-ups run on lists of its ids spread over connections of their
-// own: the same files, and the same log when a look-up fails, as one query after the other.
+// With several readers a brand's look-ups run on lists of the ids of its rows, on the reader that
+// read them: the same files, and the same log when a look-up fails, as one query after the other.
 void TestTableUsedPartsForCars::sideConnections() {
     QFETCH(bool, failing);
+    QFETCH(int, readers);
     DemoCatalogueFixture f;
     fill(f);
     if (failing)
@@ -424,7 +428,7 @@ void TestTableUsedPartsForCars::sideConnections() {
     };
     QStringList sequential, side;
     const QMap<QString, QByteArray> one = run(1, sequential);
-    const QMap<QString, QByteArray> two = run(2, side);
+    const QMap<QString, QByteArray> two = run(readers, side);
     QCOMPARE(two.keys(), one.keys());
     QCOMPARE(two, one);
     QCOMPARE(side, sequential);
@@ -594,7 +598,7 @@ void TestTableUsedPartsForCars::readFormsAgree() {
                             .arg(criteriaLines)));
 }
 
-void TestTableUsedPartsForCars::linesBuiltAhead_data() {
+void TestTableUsedPartsForCars::linesBuiltOnReaders_data() {
     QTest::addColumn<int>("readers");
     QTest::addColumn<QString>("rowsPerPart");
     QTest::addColumn<bool>("perBrand");
@@ -606,9 +610,9 @@ void TestTableUsedPartsForCars::linesBuiltAhead_data() {
     QTest::addRow("4 readers, stopped in a brand") << 4 << QStringLiteral("1000000") << false << false << 100;
 }
 
-// With several readers the lines of a brand read in one pass are built ahead on threads of their
-// own: the same files and log as the rows built one after the other with one reader.
-void TestTableUsedPartsForCars::linesBuiltAhead() {
+// With several readers each brand's lines are built on the reader that read its rows: the same
+// files and log as the rows built one after the other with one reader.
+void TestTableUsedPartsForCars::linesBuiltOnReaders() {
     QFETCH(int, readers);
     QFETCH(QString, rowsPerPart);
     QFETCH(bool, perBrand);
@@ -634,7 +638,7 @@ void TestTableUsedPartsForCars::linesBuiltAhead() {
             o.partBrands.append({q->row().integer(0), true});
         q->close();
     }
-    const auto run = [&](int n, QStringList& log, int& ahead) {
+    const auto run = [&](int n, QStringList& log, int& onReaders) {
         ExportTestContext t;
         t.catalogue.use(f.connectionString());
         t.ctx.catalogueReaders = n;
@@ -656,20 +660,20 @@ void TestTableUsedPartsForCars::linesBuiltAhead() {
         auto counters = std::make_shared<UsedPartsCounters>();
         ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany, counters);
         log = t.log.lines;
-        ahead = counters->rowsBuiltAhead;
+        onReaders = counters->rowsBuiltOnReaders;
         if (!t.prompter.verify())
             log << QStringLiteral("the stop question was not asked");
         return t.outputBytes();
     };
     QStringList oneLog, severalLog;
-    int none = 0, ahead = 0;
+    int none = 0, onReaders = 0;
     const QMap<QString, QByteArray> one = run(1, oneLog, none);
-    const QMap<QString, QByteArray> several = run(readers, severalLog, ahead);
+    const QMap<QString, QByteArray> several = run(readers, severalLog, onReaders);
     QCOMPARE(several.keys(), one.keys());
     QCOMPARE(several, one);
     QCOMPARE(severalLog, oneLog);
     QCOMPARE(none, 0);
-    QVERIFY(ahead > 0);
+    QVERIFY(onReaders > 0);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableUsedPartsForCars)
