@@ -17,6 +17,7 @@
 #include "run/ExportText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -266,15 +267,16 @@ std::exception_ptr UsedPartsState::toldAs(std::exception_ptr e, const QString& l
 
 
 void UsedPartsState::readBrand(BrandLookups& into, CatalogueCursor& q, const std::vector<UsedPartsIds>* ids) {
-    for (LookupStep& step : lookupSteps(into, Vehicles))
-        step(q);
     if (!ids) {
-        for (LookupStep& step : lookupSteps(into, AllSteps & ~Vehicles))
+        for (LookupStep& step : lookupSteps(into))
             step(q);
         joinArticles(into, into.entries.whole());
         readGenericArticles(into, q);
         return;
     }
+    std::vector<CursorJob> jobs;
+    for (LookupStep& step : lookupSteps(into, Vehicles))
+        jobs.push_back(std::move(step));
     // The articles and linkages of the brand's rows, as lists.
     std::vector<qint64> las, arts;
     las.reserve(ids->size());
@@ -308,16 +310,14 @@ void UsedPartsState::readBrand(BrandLookups& into, CatalogueCursor& q, const std
     const QStringList artLists = idsError ? QStringList() : idLists(arts, IdsPerList);
     const QStringList laLists = idsError ? QStringList() : idLists(las, IdsPerList);
     // The articles' entries in parts as the lists part them; each part's entries are joined as
-    // soon as its look-ups are read, so that its raw cells go early.
+    // soon as its last look-up is read, so that its raw cells go early.
     into.entries.parts.resize(size_t(artLists.size()));
     for (size_t i = 0, at = 0; i < size_t(artLists.size()); ++i, at += IdsPerList)
         into.entries.first.push_back(arts[at]);
-    // The first failure of a kind is the one told, with the query it failed in.
-    std::exception_ptr textsError = idsError, termsError, pricesError;
-    QString textsListSql = idsError ? SuppliersQuery : QString(), termsListSql;
-    const size_t parts = size_t(std::max(artLists.size(), laLists.size()));
-    for (size_t i = 0; i < parts; ++i) {
-        BrandLookups part;
+    std::vector<BrandLookups> parts(size_t(std::max(artLists.size(), laLists.size())));
+    std::vector<std::vector<LookupStep>> partSteps(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        BrandLookups& part = parts[i];
         part.mfaId = into.mfaId;
         part.suppliers = suppliers;
         part.crossBrands = crossBrands;
@@ -327,10 +327,37 @@ void UsedPartsState::readBrand(BrandLookups& into, CatalogueCursor& q, const std
             const QStringList& lists = kind == Terms ? laLists : artLists;
             if (qsizetype(i) < lists.size())
                 for (LookupStep& step : lookupSteps(part, kind, lists[qsizetype(i)]))
-                    step(q);
+                    partSteps[i].push_back(std::move(step));
         }
-        if (i < into.entries.parts.size())
-            joinArticles(part, into.entries.parts[i]);
+    }
+    auto left = std::make_unique<std::atomic<int>[]>(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+        left[i] = int(partSteps[i].size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        for (LookupStep& step : partSteps[i]) {
+            jobs.push_back([&, i, step = std::move(step)](CatalogueCursor& c) {
+                struct LastJoins {
+                    BrandLookups& part;
+                    std::atomic<int>& left;
+                    QHash<qint64, ArticleEntry>* entries;
+                    ~LastJoins() {
+                        if (left.fetch_sub(1, std::memory_order_acq_rel) == 1 && entries)
+                            joinArticles(part, *entries);
+                    }
+                } after{parts[i], left[i], i < into.entries.parts.size() ? &into.entries.parts[i] : nullptr};
+                step(c);
+            });
+        }
+    }
+    // The look-ups spread over the reader's cursor and the run's further ones.
+    std::vector<CatalogueCursor*> cursors{&q};
+    for (const std::unique_ptr<CatalogueCursor>& c : lookupCursors)
+        cursors.push_back(c.get());
+    runCursorJobs(jobs, cursors);
+    // The first failure of a kind is the one told, with the query it failed in.
+    std::exception_ptr textsError = idsError, termsError, pricesError;
+    QString textsListSql = idsError ? SuppliersQuery : QString(), termsListSql;
+    for (BrandLookups& part : parts) {
         if (!textsError && part.textsError) {
             textsError = part.textsError;
             textsListSql = part.textsSql;
@@ -342,6 +369,7 @@ void UsedPartsState::readBrand(BrandLookups& into, CatalogueCursor& q, const std
         pricesError = pricesError ? pricesError : part.pricesError;
         into.terms.insert(part.terms);
         into.prices.merge(part.prices);
+        part = BrandLookups();
     }
     if (textsError && !into.textsError) {
         into.textsSql = articleTextsSql(into.mfaId);

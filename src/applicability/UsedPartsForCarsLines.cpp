@@ -72,28 +72,52 @@ bool idsOf(const WindowRows& rows, std::vector<UsedPartsIds>& ids) {
     return true;
 }
 
-// A row of the brand with the cells of its line after its own fields.
+// A row of the brand with the index of its line after its own fields.
 class LinedRow final : public CatalogueRow {
 public:
-    LinedRow(const CatalogueRow& r, const QByteArray* line) : m_r(r), m_line(line) {}
+    LinedRow(const CatalogueRow& r, std::optional<qint64> line) : m_r(r), m_line(line) {}
     int fieldCount() const override { return m_r.fieldCount() + 1; }
     QByteArray fieldName(int index) const override {
         return index < m_r.fieldCount() ? m_r.fieldName(index) : QByteArrayLiteral("QVR_LINE");
     }
     bool isNull(int index) const override { return index < m_r.fieldCount() ? m_r.isNull(index) : !m_line; }
     QByteArrayView utf8(int index) const override {
-        return index < m_r.fieldCount() ? m_r.utf8(index) : m_line ? QByteArrayView(*m_line) : QByteArrayView();
+        if (index < m_r.fieldCount())
+            return m_r.utf8(index);
+        m_text = m_line ? QByteArray::number(*m_line) : QByteArray();
+        return m_text;
     }
     bool heldInteger(int index, qint64& value) const override {
-        return index < m_r.fieldCount() && m_r.heldInteger(index, value);
+        if (index < m_r.fieldCount())
+            return m_r.heldInteger(index, value);
+        if (m_line)
+            value = *m_line;
+        return m_line.has_value();
     }
 
 private:
     const CatalogueRow& m_r;
-    const QByteArray* m_line;
+    std::optional<qint64> m_line;
+    mutable QByteArray m_text;
 };
 
 } // namespace
+
+qint64 BrandLines::add(QByteArrayView cells) {
+    if (m_blocks.empty() || m_blocks.back().size() + cells.size() > m_blocks.back().capacity()) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(std::max(BlockBytes, cells.size()));
+    }
+    QByteArray& block = m_blocks.back();
+    m_refs.push_back({quint32(m_blocks.size() - 1), quint32(block.size()), quint32(cells.size())});
+    block.append(cells);
+    return qint64(m_refs.size()) - 1;
+}
+
+QByteArrayView BrandLines::at(qint64 index) const {
+    const Ref& r = m_refs.at(size_t(index));
+    return QByteArrayView(m_blocks[r.block]).sliced(r.offset, r.size);
+}
 
 void UsedPartsState::prepare(const ExportContext& ctx) {
     opener = TextCellOpener(ctx);
@@ -103,6 +127,12 @@ void UsedPartsState::prepare(const ExportContext& ctx) {
         sqliteOrders = ctx.catalogueReaders > 1 && ctx.catalogue.connection().isSqlite();
     } catch (const std::exception&) {
         // A catalogue that cannot say is read in the orders it gives.
+    }
+    while (int(lookupCursors.size()) + 1 < ctx.catalogueReaders) {
+        std::unique_ptr<CatalogueCursor> c = ctx.catalogue.readerCursor();
+        if (!c)
+            break;
+        lookupCursors.push_back(std::move(c));
     }
     noArticle = articleCells(opener, o.imageName, {}, {}, {}, {}, {}, {});
     noCross = crossCells(o, look, QString());
@@ -137,14 +167,16 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
     // A failed brand writes nothing: its rows go through without lines.
     const bool failed = b.textsError || b.termsError;
     WindowRows lined;
+    lined.reserve(rows.size(), 5);
     WindowRows::Row r(rows);
     RowKey last;
     QByteArray line;
+    QHash<int, QByteArray> prices;
     for (int k = 0; k < rows.size(); ++k) {
         r.moveTo(k);
         line.clear();
-        const bool written = !failed && articleLine(b, r, last, line);
-        lined.append(LinedRow(r, written ? &line : nullptr));
+        const bool written = !failed && articleLine(b, r, last, line, prices);
+        lined.append(LinedRow(r, written ? std::optional<qint64>(out->lines.add(line)) : std::nullopt));
     }
     step.setRows(std::move(lined));
     // The window thread needs only the brand's vehicles and failures from now on.
@@ -158,6 +190,8 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
 void UsedPartsState::dropBrand() {
     const bool held = linesBuilt || !brand.entries.parts.empty();
     brand = {};
+    lines = {};
+    priceCells = {};
     vehicleCells = {};
     lastKey = {};
     linesBuilt = false;
@@ -175,6 +209,7 @@ void UsedPartsState::startBrand(qint64 mfaId, TableRow& t) {
     bool built = false;
     if (auto* step = std::any_cast<std::shared_ptr<BrandStep>>(&t.lookups); step && *step) {
         b = std::move((*step)->lookups);
+        lines = std::move((*step)->lines);
         t.lookups.reset();
         built = true;
     } else {
@@ -261,7 +296,7 @@ std::optional<QByteArray> UsedPartsState::row(const CatalogueRow& r, TableRow& t
         const int last = r.fieldCount() - 1;
         if (r.isNull(last))
             return std::nullopt;
-        const QByteArrayView cells = r.utf8(last);
+        const QByteArrayView cells = lines.at(r.integer(last));
         line.reserve(vehicleCells.size() + cells.size());
         line += vehicleCells;
         line += cells;
@@ -270,12 +305,13 @@ std::optional<QByteArray> UsedPartsState::row(const CatalogueRow& r, TableRow& t
     }
     line.reserve(1024);
     line += vehicleCells;
-    if (!articleLine(brand, r, lastKey, line))
+    if (!articleLine(brand, r, lastKey, line, priceCells))
         return std::nullopt;
     return line;
 }
 
-bool UsedPartsState::articleLine(const BrandLookups& b, const CatalogueRow& r, RowKey& last, QByteArray& line) const {
+bool UsedPartsState::articleLine(const BrandLookups& b, const CatalogueRow& r, RowKey& last, QByteArray& line,
+                                 QHash<int, QByteArray>& prices) const {
     RowKey key;
     key.typ = intField(r, 0, nullptr);
     if (!key.typ)
@@ -296,12 +332,22 @@ bool UsedPartsState::articleLine(const BrandLookups& b, const CatalogueRow& r, R
     line += ';';
     line += art;
     line += texts ? e->codesCell() : QByteArrayView(noArticle.codes);
-    if (o.prices)
-        line += quoted(!artId                           ? QString()
-                       : !pricesPerBrand                ? PriceText(*prices, *artId)
-                       : *artId > prices->MaxPRI_ART_ID ? QString()
-                       : e                              ? priceText(e->price)
-                                                        : priceText(b.prices.price(*artId)));
+    if (o.prices) {
+        const auto price = [&]() {
+            return quoted(!pricesPerBrand                          ? PriceText(*this->prices, *artId)
+                          : *artId > this->prices->MaxPRI_ART_ID ? QString()
+                          : e                                     ? priceText(e->price)
+                                                                  : priceText(b.prices.price(*artId)));
+        };
+        if (!artId) {
+            line += quoted(QString());
+        } else {
+            auto it = prices.constFind(*artId);
+            if (it == prices.constEnd())
+                it = prices.insert(*artId, price());
+            line += *it;
+        }
+    }
     line += texts ? e->namesCell() : QByteArrayView(noArticle.names);
     if (o.criteria)
         line += e && e->hasCriteria ? e->criteriaCell() : QByteArrayView(noLines);

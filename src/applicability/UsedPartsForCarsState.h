@@ -18,15 +18,31 @@ namespace UsedPartsDetail {
 
 using LookupStep = std::function<void(CatalogueCursor&)>;
 
-// What a brand's step hands to the window thread: the look-ups its rows still need (vehicles and
-// their technical texts, failures), the article ones left behind once the lines are built.
-struct BrandStep {
-    BrandLookups lookups;
+// The cells of a brand's lines after their vehicles', one after the other in blocks that are never
+// moved as they grow: a big brand's lines are tens of megabytes.
+class BrandLines {
+public:
+    // The index of the cells added.
+    qint64 add(QByteArrayView cells);
+    QByteArrayView at(qint64 index) const;
+
+private:
+    static constexpr qsizetype BlockBytes = 4 << 20;
+    struct Ref {
+        quint32 block = 0, offset = 0, size = 0;
+    };
+    std::vector<QByteArray> m_blocks;
+    std::vector<Ref> m_refs;
 };
 
-// The field of a brand's rows that holds the cells of the row's line after its vehicle's, built
-// by the reader (NULL: the row writes no line).
-constexpr int LineField = 4;
+// What a brand's step hands to the window thread: the look-ups its rows still need (vehicles and
+// their technical texts, failures) and its lines; the article look-ups are left behind once the
+// lines are built. Each row of the step carries, after its own fields, the index of its line there
+// (NULL: the row writes no line).
+struct BrandStep {
+    BrandLookups lookups;
+    BrandLines lines;
+};
 
 // The ids of a row as its line is built from them: plain integers where the row has them.
 struct RowIds {
@@ -52,6 +68,9 @@ struct UsedPartsState {
     // Taken from the run before the first step (prepare): the readers must not touch it.
     QByteArray opener;
     CellLook look;
+    // Connections of their own beside the reader's, for a brand's look-ups on lists: one fewer than
+    // the readers, made on the window thread; only the step under way uses them.
+    std::vector<std::unique_ptr<CatalogueCursor>> lookupCursors;
     // The catalogue is SQLite, whose scan and sort orders the look-ups on lists can rely on.
     bool sqliteOrders = false;
     // The cells of an id without a text.
@@ -70,7 +89,8 @@ struct UsedPartsState {
 
     // Of the brand under way, on the window thread.
     BrandLookups brand;
-    bool linesBuilt = false; // its rows carry their lines
+    bool linesBuilt = false; // its rows carry the index of their lines
+    BrandLines lines;
     bool brandFailed = false;
     bool pricesFailureTold = false;
     qint64 typId = -1;
@@ -132,7 +152,10 @@ struct UsedPartsState {
     // article to its type under one generic article, or a type that is no integer). The one
     // builder of the lines, wherever they are built; reads only the brand's look-ups and what the
     // run set before its first step.
-    bool articleLine(const BrandLookups& b, const CatalogueRow& r, RowKey& last, QByteArray& line) const;
+    // `prices` keeps the price cell of each article met.
+    bool articleLine(const BrandLookups& b, const CatalogueRow& r, RowKey& last, QByteArray& line,
+                     QHash<int, QByteArray>& priceCells) const;
+    QHash<int, QByteArray> priceCells; // of the brand under way, where no reader built its lines
 };
 
 } // namespace UsedPartsDetail
