@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/CursorJobs.h"
 #include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 #include "export/TextCell.h"
@@ -72,6 +73,28 @@ bool idsOf(const WindowRows& rows, std::vector<UsedPartsIds>& ids) {
     return true;
 }
 
+// A row of the brand's ids as the ids query gives it.
+class IdsRow final : public CatalogueRow {
+public:
+    IdsRow(const QByteArrayList& names, const UsedPartsIds& ids) : m_names(names), m_ids(ids) {}
+    int fieldCount() const override { return int(m_ids.size()); }
+    QByteArray fieldName(int index) const override { return m_names.value(index); }
+    bool isNull(int) const override { return false; }
+    QByteArrayView utf8(int index) const override {
+        m_text = QByteArray::number(m_ids.at(size_t(index)));
+        return m_text;
+    }
+    bool heldInteger(int index, qint64& value) const override {
+        value = m_ids.at(size_t(index));
+        return true;
+    }
+
+private:
+    const QByteArrayList& m_names;
+    const UsedPartsIds& m_ids;
+    mutable QByteArray m_text;
+};
+
 // A row of the brand with the index of its line after its own fields.
 class LinedRow final : public CatalogueRow {
 public:
@@ -114,6 +137,12 @@ qint64 BrandLines::add(QByteArrayView cells) {
     return qint64(m_refs.size()) - 1;
 }
 
+void BrandLines::releaseBefore(qint64 index) {
+    const quint32 block = m_refs.at(size_t(index)).block;
+    for (quint32 k = block; k > 0 && !m_blocks[k - 1].isNull(); --k)
+        m_blocks[k - 1] = QByteArray();
+}
+
 QByteArrayView BrandLines::at(qint64 index) const {
     const Ref& r = m_refs.at(size_t(index));
     return QByteArrayView(m_blocks[r.block]).sliced(r.offset, r.size);
@@ -140,44 +169,96 @@ void UsedPartsState::prepare(const ExportContext& ctx) {
     noGenericArticle = quoted({}) + quoted({}) + quoted({}) + quoted({});
 }
 
-std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
-    CatalogueCursor& q = step.cursor();
-    std::vector<UsedPartsIds> ids;
-    bool known = false;
+std::vector<UsedPartsIds> UsedPartsState::scanBrand(qint64 mfaId, CatalogueCursor& q, QByteArrayList& names,
+                                                    bool& read) {
+    read = false;
     try {
-        WindowRows scanned;
-        if (scansLinkages(q, mfaId, country) &&
-            readUsedPartsBrandIds(q, usedPartsBrandIdsScanQuery(o, filters, mfaId, country), scanned, &ids)) {
-            step.setRows(std::move(scanned));
-            known = true;
+        if (!scansLinkages(q, mfaId, country))
+            return {};
+        // On SQLite the pass is parted by the linkage table's rows, read side by side.
+        const QString whole = usedPartsBrandIdsScanQuery(o, filters, mfaId, country);
+        QStringList sqls;
+        if (sqliteOrders && !lookupCursors.empty())
+            for (const QString& range : linkageRowRanges(q, int(lookupCursors.size() + 1) * 2))
+                sqls << whole + range;
+        if (sqls.isEmpty())
+            sqls << whole;
+        std::vector<std::vector<UsedPartsIds>> parts(size_t(sqls.size()));
+        std::vector<QByteArrayList> partNames(parts.size());
+        std::vector<char> plain(parts.size(), 0);
+        std::vector<CursorJob> jobs;
+        for (size_t i = 0; i < parts.size(); ++i)
+            jobs.push_back([&, i](CatalogueCursor& c) {
+                try {
+                    plain[i] = readUsedPartsBrandIds(c, sqls[qsizetype(i)], parts[i], partNames[i]);
+                } catch (...) {
+                    closeQuietly(c);
+                    throw;
+                }
+            });
+        std::vector<CatalogueCursor*> cursors{&q};
+        for (const std::unique_ptr<CatalogueCursor>& c : lookupCursors)
+            cursors.push_back(c.get());
+        for (const std::exception_ptr& e : runCursorJobs(jobs, cursors))
+            if (e)
+                return {};
+        std::vector<UsedPartsIds> ids;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (!plain[i])
+                return {};
+            if (names.isEmpty())
+                names = partNames[i];
+            ids.insert(ids.end(), parts[i].begin(), parts[i].end());
+            parts[i] = {};
         }
+        if (parts.size() > 1) {
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        }
+        read = true;
+        return ids;
     } catch (...) {
         // The rows are read as the step's text gives them, so that it fails as it always did.
         closeQuietly(q);
-        ids.clear();
+        return {};
     }
-    const WindowRows& rows = step.rows();
-    if (!known)
-        known = idsOf(rows, ids);
+}
+
+std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
+    CatalogueCursor& q = step.cursor();
+    QByteArrayList names;
+    bool scanned = false;
+    std::vector<UsedPartsIds> ids = scanBrand(mfaId, q, names, scanned);
+    const WindowRows* textRows = scanned ? nullptr : &step.rows();
+    const bool known = scanned || idsOf(*textRows, ids);
     auto out = std::make_shared<BrandStep>();
     BrandLookups& b = out->lookups;
     b.mfaId = mfaId;
     readBrand(b, q, known ? &ids : nullptr);
-    ids = {};
     // A failed brand writes nothing: its rows go through without lines.
     const bool failed = b.textsError || b.termsError;
     WindowRows lined;
-    lined.reserve(rows.size(), 5);
-    WindowRows::Row r(rows);
     RowKey last;
     QByteArray line;
     QHash<int, QByteArray> prices;
-    for (int k = 0; k < rows.size(); ++k) {
-        r.moveTo(k);
+    const auto add = [&](const CatalogueRow& r) {
         line.clear();
         const bool written = !failed && articleLine(b, r, last, line, prices);
         lined.append(LinedRow(r, written ? std::optional<qint64>(out->lines.add(line)) : std::nullopt));
+    };
+    if (scanned) {
+        lined.reserve(int(ids.size()), int(std::tuple_size_v<UsedPartsIds>) + 1);
+        for (const UsedPartsIds& i : ids)
+            add(IdsRow(names, i));
+    } else {
+        lined.reserve(textRows->size(), 5);
+        WindowRows::Row r(*textRows);
+        for (int k = 0; k < textRows->size(); ++k) {
+            r.moveTo(k);
+            add(r);
+        }
     }
+    ids = {};
     step.setRows(std::move(lined));
     // The window thread needs only the brand's vehicles and failures from now on.
     b.entries = {};
@@ -296,10 +377,12 @@ std::optional<QByteArray> UsedPartsState::row(const CatalogueRow& r, TableRow& t
         const int last = r.fieldCount() - 1;
         if (r.isNull(last))
             return std::nullopt;
-        const QByteArrayView cells = lines.at(r.integer(last));
+        const qint64 index = r.integer(last);
+        const QByteArrayView cells = lines.at(index);
         line.reserve(vehicleCells.size() + cells.size());
         line += vehicleCells;
         line += cells;
+        lines.releaseBefore(index);
         ++counters->rowsBuiltOnReaders;
         return line;
     }

@@ -25,6 +25,8 @@ public:
     // The index of the cells added.
     qint64 add(QByteArrayView cells);
     QByteArrayView at(qint64 index) const;
+    // The blocks wholly before the line of that index go: the lines are written in their order.
+    void releaseBefore(qint64 index);
 
 private:
     static constexpr qsizetype BlockBytes = 4 << 20;
@@ -132,6 +134,10 @@ struct UsedPartsState {
     // reads once (generic articles), should no brand have read it yet.
     void readBrand(BrandLookups& into, CatalogueCursor& q, const std::vector<UsedPartsIds>* ids);
     void readGenericArticles(BrandLookups& into, CatalogueCursor& q);
+
+    // The brand's ids read in one pass over the linkages, sorted, each once, where that costs less
+    // than the step's text (`read`); with the names of their fields.
+    std::vector<UsedPartsIds> scanBrand(qint64 mfaId, CatalogueCursor& q, QByteArrayList& names, bool& read);
 
     // The step of a brand on the reader that took it: its rows read once (in one pass over the
     // linkages where that costs less), its look-ups, and each row's line built into the rows.
