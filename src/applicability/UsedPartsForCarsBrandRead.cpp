@@ -277,13 +277,15 @@ void UsedPartsState::readBrand(BrandLookups& into, CatalogueCursor& q, const std
     std::vector<CursorJob> jobs;
     for (LookupStep& step : lookupSteps(into, Vehicles))
         jobs.push_back(std::move(step));
-    // The articles and linkages of the brand's rows, as lists.
+    // The articles of the brand's rows, and the linkages of those that write a line (the first of
+    // an article's linkages to a type under one generic article), as lists.
     std::vector<qint64> las, arts;
-    las.reserve(ids->size());
     arts.reserve(ids->size());
-    for (const UsedPartsIds& r : *ids) {
+    for (size_t i = 0; i < ids->size(); ++i) {
+        const UsedPartsIds& r = (*ids)[i];
         arts.push_back(r[2]);
-        las.push_back(r[3]);
+        if (i == 0 || !std::equal(r.begin(), r.begin() + 3, (*ids)[i - 1].begin()))
+            las.push_back(r[3]);
     }
     for (std::vector<qint64>* v : {&las, &arts}) {
         std::sort(v->begin(), v->end());

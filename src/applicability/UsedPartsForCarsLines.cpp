@@ -399,16 +399,22 @@ bool UsedPartsState::articleLine(const BrandLookups& b, const CatalogueRow& r, R
     key.typ = intField(r, 0, nullptr);
     if (!key.typ)
         return false;
-    const std::optional<int> gaId = intField(r, 1, &key.ga);
-    const std::optional<int> artId = intField(r, 2, &key.art);
+    key.set = true;
+    key.plain = plainInteger(r, 1, key.ga) && plainInteger(r, 2, key.art);
+    if (!key.plain) {
+        intField(r, 1, &key.gaText);
+        intField(r, 2, &key.artText);
+    }
     // Further linkages of the article to the type under one generic article: the first one only
     // (rows of one type, generic article and article come together).
-    key.set = true;
-    if (last.set && last.typ == key.typ && last.ga == key.ga && last.art == key.art)
+    if (key == last)
         return false;
     last = std::move(key);
-    const QByteArray& art = last.art;
-    const QByteArray& ga = last.ga;
+    QByteArray gaText, artText;
+    const std::optional<int> gaId = intField(r, 1, &gaText);
+    const std::optional<int> artId = intField(r, 2, &artText);
+    const QByteArray& art = artText;
+    const QByteArray& ga = gaText;
     const std::optional<int> la = o.termsOfUse ? intField(r, 3, nullptr) : std::nullopt;
     const ArticleEntry* e = artId ? b.entries.find(*artId) : nullptr;
     const bool texts = e && e->texts;

@@ -46,17 +46,23 @@ struct BrandStep {
     BrandLines lines;
 };
 
-// The ids of a row as its line is built from them: plain integers where the row has them.
-struct RowIds {
-    std::optional<int> typ, ga, art, la;
-    QByteArray gaText, artText; // as the row writes them
-};
-
-// What tells a row's linkages under one generic article apart from the next ones'.
+// What tells a row's linkages under one generic article apart from the next ones': its type, and
+// its generic article and article as the row writes them (plain integers compared as such).
 struct RowKey {
     std::optional<int> typ;
-    QByteArray ga, art;
+    bool plain = false;
+    qint64 ga = 0, art = 0;
+    QByteArray gaText, artText; // where not plain
     bool set = false;
+    bool operator==(const RowKey& k) const {
+        if (!set || !k.set || typ != k.typ)
+            return false;
+        if (plain && k.plain)
+            return ga == k.ga && art == k.art;
+        return gaOf() == k.gaOf() && artOf() == k.artOf();
+    }
+    QByteArray gaOf() const { return plain ? QByteArray::number(ga) : gaText; }
+    QByteArray artOf() const { return plain ? QByteArray::number(art) : artText; }
 };
 
 // What the rows of one run share.
