@@ -27,6 +27,7 @@
 #include "run/RunState.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -240,6 +241,8 @@ private slots:
                                         page().SpeedButton4, page().Edit1, m_w->dataPage().Notebook1, tableList(),
                                         page().SpeedButton2, page().SpeedButton3, m_w->PageControl1})
                                    seen << c->objectName() + (c->isEnabled() ? "+" : "-");
+                               // The gauge follows at the window's pace.
+                               QTest::qWait(GaugeThrottle::IntervalMs * 2);
                                seen << page().Label7->text() << QString::number(page().Gauge1->value());
                                // A second press during the run does nothing.
                                page().SpeedButton3->click();
@@ -445,6 +448,40 @@ private slots:
         QCOMPARE(page().Label28->text(), which == Progress::Waiting ? QStringLiteral("Wait, 12") : before["Label28"]);
         progress.setText(Progress::Waiting, QString());
         QVERIFY(!page().Label28->isVisibleTo(&page()));
+    }
+
+    // A table of short queries steps the gauge per row; the tab repainted it per row, in the
+    // bar's setValue, and a run of a million rows spent most of its time painting.
+    void gaugeRepaintsAtAPaceNotPerRow() {
+        m_w->PageControl1->setCurrentWidget(&page());
+        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        int paints = 0;
+        struct Counter : QObject {
+            int& n;
+            explicit Counter(int& c) : n(c) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter(paints);
+        page().Gauge1->installEventFilter(&counter);
+        QElapsedTimer took;
+        took.start();
+        {
+            ExportPageProgress progress(page());
+            for (int step = 0; step < 40; ++step) {
+                progress.setGaugeMaximum(156);
+                progress.setGaugePosition(0);
+                for (int row = 0; row < 156; ++row)
+                    progress.stepGauge();
+            }
+            const qint64 ms = took.elapsed();
+            QVERIFY2(paints <= 2 + 2 * (ms / 50), qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints).arg(ms)));
+            QTRY_COMPARE(page().Gauge1->value(), 156);
+            progress.setGaugePosition(0);
+        }
+        QCOMPARE(page().Gauge1->value(), 0);
+        page().Gauge1->removeEventFilter(&counter);
     }
 
     void throwingExporterEndsTheRunCleanly() {

@@ -293,6 +293,29 @@ private slots:
         QVERIFY(t.log.lines.contains(QStringLiteral("[153]= amount of data to exported")));
     }
 
+    // The row label moves within a window of a hundred or so rows: it used to show the window's
+    // first row until the window ended.
+    void rowLabelMovesWithinAWindow() {
+        ExportTestContext t;
+        t.ids.typ.min = 1;
+        t.ids.typ.max = 150;
+        FakeCatalogue c;
+        c.answer = [](const QString&) { return minis(1, 150); };
+        c.install(t.ctx);
+        QStringList seen;
+        t.run.onEvents = [&](FakeRunControl&) {
+            const QString row = t.progress.text(Progress::Row);
+            if (!row.isEmpty() && (seen.isEmpty() || seen.last() != row))
+                seen << row;
+        };
+        TableExport<MiniOptions> d = miniTable(typWindows<MiniOptions>(
+            1000, [](const MiniOptions&, const IdWindow& w) { return QStringLiteral("%1-%2").arg(w.lower).arg(w.upper); },
+            1000));
+        runTable(d, MiniOptions{}, t.ctx);
+        QCOMPARE(readBytes(t.out("TableMini_1.csv")), Header + miniLines(1, 150));
+        QCOMPARE(seen.join(u','), QStringLiteral("0,64,128,149"));
+    }
+
     void windowQueryFailureKeepsThePartUnderWay() {
         ExportTestContext t;
         t.ids.art.max = 450;

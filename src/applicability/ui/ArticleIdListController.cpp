@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueSession.h"
+#include "common/ui/GaugeThrottle.h"
 #include "common/ui/ListLogView.h"
 #include "common/ui/MainWindowFrame.h"
 #include "common/ui/WidgetEvents.h"
@@ -272,14 +273,15 @@ void ArticleIdListController::SpeedButton336Click() {
 
     ListLogView logList(m_page.ListBox14);
     logList.clear();
+    GaugeThrottle gauge(m_page.ProgressBar4);
     ArticleIdListServices services{prompter, control,
                                    [&logList](const QString& line) {
                                        logList.append(line);
                                        logList.setCurrentRow(logList.count() - 1);
                                    },
-                                   [this](int maximum, int value, const QString& t) {
-                                       m_page.ProgressBar4->setMaximum(std::max(maximum, 1));
-                                       m_page.ProgressBar4->setValue(value);
+                                   [this, &gauge](int maximum, int value, const QString& t) {
+                                       gauge.setMaximum(std::max(maximum, 1));
+                                       gauge.setValue(value);
                                        if (!t.isNull())
                                            m_page.Label189->setText(t);
                                    },
@@ -294,7 +296,8 @@ void ArticleIdListController::SpeedButton336Click() {
     logList.flush(); // the log is saved from the list below
     control.setRunning(false);
     control.setStopRequested(false);
-    m_page.ProgressBar4->setValue(0);
+    gauge.setValue(0);
+    gauge.flush();
     m_page.Label189->setText(QStringLiteral("0"));
     SpeedButton335Click();
     if (failure) {

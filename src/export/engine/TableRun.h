@@ -293,8 +293,9 @@ private:
         m_seen = 0;
         m_skipRest = false;
         const int count = m_cursor->count();
-        // The labels follow every 256th row and the last one: drawing them per row cost more
-        // than the rows of the small tables.
+        // The labels follow every 64th row and the last one: drawing them per row cost more
+        // than the rows of the small tables, and a coarser pace left a window of a hundred rows
+        // showing its first row throughout.
         int last = -1, shown = -1;
         const auto showLast = [&] {
             if (last > shown)
@@ -311,7 +312,7 @@ private:
             if (filteredOut(m_d.filter, m_d.filterField, m_d.filterPasses, r))
                 continue;
             last = i;
-            if ((i & 255) == 0)
+            if ((i & 63) == 0)
                 showLast();
             if ((m_d.stepWork || m_d.onWindow) && !hooked) {
                 hooked = true;

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "export/ui/ExportRunPage.h"
+#include "common/ui/GaugeThrottle.h"
 #include "run/Progress.h"
 
 #include <QProgressBar>
 
 // The labels and Gauge1 of the Export tab, for the export run and the runs that report there
 // (the shop files). The gauge keeps a maximum of at least 1: a progress bar with an empty range
-// turns into a busy indicator.
+// turns into a busy indicator. Runs step the gauge per row: it is repainted at a pace the eye can
+// follow, not per row.
 class ExportPageProgress : public Progress {
 public:
-    explicit ExportPageProgress(ExportRunPage& page) : m_page(page) {}
+    explicit ExportPageProgress(ExportRunPage& page) : m_page(page), m_gauge(page.Gauge1) {}
     void setText(Item which, const QString& text) override {
         labelOf(which)->setText(text);
         if (which == Waiting)
@@ -18,7 +20,7 @@ public:
     }
     QString text(Item which) const override { return labelOf(which)->text(); }
     void setGaugeMaximum(int maximum) override {
-        m_page.Gauge1->setMaximum(qMax(1, maximum));
+        m_gauge.setMaximum(qMax(1, maximum));
         show();
     }
     void setGaugePosition(int position) override {
@@ -46,8 +48,9 @@ private:
         }
         return m_page.Label7;
     }
-    void show() { m_page.Gauge1->setValue(qBound(0, m_position, m_page.Gauge1->maximum())); }
+    void show() { m_gauge.setValue(qBound(0, m_position, m_gauge.maximum())); }
 
     ExportRunPage& m_page;
+    GaugeThrottle m_gauge;
     int m_position = 0;
 };

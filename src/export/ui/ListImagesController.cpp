@@ -1,6 +1,7 @@
 #include "export/ui/ListImagesController.h"
 
 #include "catalogue/CatalogueSession.h"
+#include "common/ui/GaugeThrottle.h"
 #include "common/ui/MainWindowFrame.h"
 #include "export/tables/ListImagesExport.h"
 #include "export/ui/ExportImagesPage.h"
@@ -72,22 +73,24 @@ void ListImagesController::SpeedButton173Click() {
         return;
     m_w.frameWidget().setEnabled(false);
     page.ProgressBar3->setValue(0);
+    GaugeThrottle gauge(page.ProgressBar3);
     if (const std::optional<QStringList> lines = readLines(path)) {
         QStringList items;
         for (int i = 0; i < page.ListBox10->count(); ++i)
             items << page.ListBox10->item(i)->text();
         items << *lines;
-        page.ProgressBar3->setMaximum(qMax(1, int(items.size())));
+        gauge.setMaximum(qMax(1, int(items.size())));
         int walked = 0;
         const QStringList cleaned = cleanedArticleList(items, [&](int) {
-            page.ProgressBar3->setValue(++walked);
+            gauge.setValue(++walked);
             QCoreApplication::processEvents();
         });
         page.ListBox10->clear();
         page.ListBox10->addItems(cleaned);
     }
     m_w.frameWidget().setEnabled(true);
-    page.ProgressBar3->setValue(0);
+    gauge.setValue(0);
+    gauge.flush();
 }
 
 void ListImagesController::SpeedButton214Click() {

@@ -1,6 +1,7 @@
 #include "site/ui/SiteController.h"
 
 #include "catalogue/CatalogueSession.h"
+#include "common/ui/GaugeThrottle.h"
 #include "common/ui/MainWindowFrame.h"
 #include "platform/FileChooser.h"
 #include "platform/Opener.h"
@@ -67,7 +68,7 @@ SitePageKindOptions kindOf(const QLineEdit* name, const QListWidget* css, const 
 class WindowSiteHost : public SiteRunHost {
 public:
     WindowSiteHost(MainWindowFrame& frame, SiteCreatorPage& page, TForm3& form3)
-        : m_frame(frame), m_page(page), m_form3(form3) {}
+        : m_frame(frame), m_page(page), m_form3(form3), m_gauge(form3.ProgressBar1) {}
 
     void processEvents() override {
         // A poll per row would cost more than the row; the window gets its messages every few ms.
@@ -87,8 +88,8 @@ public:
             m_form3.Label4->setText(QString::number(*kb) + QLatin1Char('K'));
     }
     void showStep(const QString& text) override { m_form3.Label2->setText(text); }
-    void setProgressMaximum(int maximum) override { m_form3.ProgressBar1->setMaximum(qMax(1, maximum)); }
-    void setProgress(int position) override { m_form3.ProgressBar1->setValue(position); }
+    void setProgressMaximum(int maximum) override { m_gauge.setMaximum(qMax(1, maximum)); }
+    void setProgress(int position) override { m_gauge.setValue(position); }
     void untickIdList(bool cars) override { (cars ? m_page.CheckBox131 : m_page.CheckBox132)->setChecked(false); }
     void loadIdRanges(IdFilters& ids) override;
 
@@ -96,6 +97,7 @@ private:
     MainWindowFrame& m_frame;
     SiteCreatorPage& m_page;
     TForm3& m_form3;
+    GaugeThrottle m_gauge;
     QElapsedTimer m_events;
     QElapsedTimer m_memory;
 };

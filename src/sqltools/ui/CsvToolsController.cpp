@@ -1,5 +1,6 @@
 #include "sqltools/ui/CsvToolsController.h"
 
+#include "common/ui/GaugeThrottle.h"
 #include "common/ui/MainWindowFrame.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileChooser.h"
@@ -99,13 +100,13 @@ TickedRunMember CsvToolsController::correctionMember() {
         m_run->text("Остановить процесс редактирования данных (все прежде импортированные данные будут сохранены)  ?",
                     "Stop the editing of data (all first imported data will be saved) ?");
     m.work = [this, m, question](const QString& input, const QString& outputFolder, const QString& name) {
-        QProgressBar* gauge = m_page.Gauge2;
-        gauge->setValue(0);
+        m_page.Gauge2->setValue(0);
+        GaugeThrottle gauge(m_page.Gauge2);
         m_page.Label52->setText(name);
         m_page.Label53->setText(QStringLiteral("0"));
-        gauge->setMaximum(static_cast<int>(std::clamp<qint64>(QFileInfo(input).size() / 128, 1, INT_MAX)));
+        gauge.setMaximum(static_cast<int>(std::clamp<qint64>(QFileInfo(input).size() / 128, 1, INT_MAX)));
         const bool complete = correctCsvFile(input, outputFolder + name, [&](qint64 lines) {
-            gauge->setValue(static_cast<int>(std::min<qint64>(lines, gauge->maximum())));
+            gauge.setValue(static_cast<int>(std::min<qint64>(lines, gauge.maximum())));
             m_page.Label53->setText(QString::number(lines));
             TickedFileRun::processEvents();
             return m_run->stopConfirmed(m, question);
@@ -180,17 +181,20 @@ TickedRunMember CsvToolsController::sqlMember() {
         m_run->text("Остановить процесс импорта данных (все прежде импортированные данные будут сохранены)  ?",
                     "Stop the import of data (all first imported data will be saved) ?");
     m.work = [this, m, question](const QString& input, const QString& outputFolder, const QString& name) {
-        QProgressBar* bar = m_page.ProgressBar1;
-        bar->setValue(0);
+        m_page.ProgressBar1->setValue(0);
+        GaugeThrottle bar(m_page.ProgressBar1);
         struct ResetBar {
-            QProgressBar* bar;
-            ~ResetBar() { bar->setValue(0); }
+            GaugeThrottle& bar;
+            ~ResetBar() {
+                bar.setValue(0);
+                bar.flush();
+            }
         } reset{bar};
         CsvToSqlHooks hooks;
-        hooks.progress = [bar](qint64 done, qint64 total) {
+        hooks.progress = [&bar](qint64 done, qint64 total) {
             // Rows are not known before the end of a streamed file: the bar follows the bytes read.
-            bar->setMaximum(static_cast<int>(std::clamp<qint64>(total / 1024, 1, INT_MAX)));
-            bar->setValue(static_cast<int>(std::min<qint64>(done / 1024, bar->maximum())));
+            bar.setMaximum(static_cast<int>(std::clamp<qint64>(total / 1024, 1, INT_MAX)));
+            bar.setValue(static_cast<int>(std::min<qint64>(done / 1024, bar.maximum())));
             TickedFileRun::processEvents();
         };
         hooks.stopConfirmed = [this, m, question] { return m_run->stopConfirmed(m, question); };

@@ -1,6 +1,7 @@
 #include "sqltools/ui/SqlImportController.h"
 
 #include "common/SettingsKeys.h"
+#include "common/ui/GaugeThrottle.h"
 #include "common/ui/MainWindowFrame.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -198,11 +199,8 @@ void SqlImportController::SpeedButton58Click() {
         setTag(m_page.SpeedButton58, -1);
 }
 
-void SqlImportController::stepProgressBar() {
-    QProgressBar* bar = m_page.ProgressBar2;
-    if (bar->value() >= 20)
-        bar->setValue(0);
-    bar->setValue(bar->value() + 1);
+void SqlImportController::stepProgressBar(GaugeThrottle& bar) {
+    bar.setValue(bar.value() >= 20 || bar.value() < 0 ? 1 : bar.value() + 1);
     processEventsSometimes();
 }
 
@@ -285,6 +283,7 @@ void SqlImportController::SpeedButton56Click() {
     const QList<QWidget*> walked{p.SpeedButton55, p.SpeedButton54, list};
     for (QWidget* w : walked)
         w->setEnabled(false);
+    GaugeThrottle statements(p.ProgressBar2);
     const QString folder = withTrailingSeparator(p.Edit26->text().trimmed());
     m_skipList.clear();
 
@@ -308,7 +307,7 @@ void SqlImportController::SpeedButton56Click() {
             ImportLog::WriteImportLog(ImportLog::fileStartEntry(sqlForm, QDateTime::currentDateTime(), folder + name));
         }
         SqlRestoreCallbacks callbacks;
-        callbacks.progress = [this] { stepProgressBar(); };
+        callbacks.progress = [this, &statements] { stepProgressBar(statements); };
         callbacks.error = [this, logOn, sqlForm](const SqlStatementFailure& f) {
             return SqlErrorAction(onStatementError(f, logOn, sqlForm));
         };
@@ -380,7 +379,8 @@ void SqlImportController::SpeedButton56Click() {
     p.Gauge2->setValue(0);
     setTag(p.SpeedButton56, 0);
     setTag(p.SpeedButton58, 0);
-    p.ProgressBar2->setValue(0);
+    statements.setValue(0);
+    statements.flush();
     m_skipList.clear();
     QString summary =
         text("Процесс импорта sql скриптов окончен !", "The process of importing sql-scripts is finished !");

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CsvImportPage;
+class GaugeThrottle;
 class MainWindowFrame;
 class TIMPORT_DATA_TO_DATABASE;
 struct SqlStatementFailure;
@@ -36,7 +37,7 @@ public:
 private:
     QString text(const char* russian, const char* english) const;
     int onStatementError(const SqlStatementFailure& failure, bool logOn, bool sqlForm);
-    void stepProgressBar();
+    void stepProgressBar(GaugeThrottle& bar);
     QString failureText(const QString& file, const SqlRestoreResult& r) const;
 
     MainWindowFrame& m_w;
