@@ -240,10 +240,9 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
     WindowRows lined;
     RowKey last;
     QByteArray line;
-    QHash<int, QByteArray> prices;
     const auto add = [&](const CatalogueRow& r) {
         line.clear();
-        const bool written = !failed && articleLine(b, r, last, line, prices);
+        const bool written = !failed && articleLine(b, r, last, line);
         lined.append(LinedRow(r, written ? std::optional<qint64>(out->lines.add(line)) : std::nullopt));
     };
     if (scanned) {
@@ -272,7 +271,6 @@ void UsedPartsState::dropBrand() {
     const bool held = linesBuilt || !brand.entries.parts.empty();
     brand = {};
     lines = {};
-    priceCells = {};
     vehicleCells = {};
     lastKey = {};
     linesBuilt = false;
@@ -388,13 +386,12 @@ std::optional<QByteArray> UsedPartsState::row(const CatalogueRow& r, TableRow& t
     }
     line.reserve(1024);
     line += vehicleCells;
-    if (!articleLine(brand, r, lastKey, line, priceCells))
+    if (!articleLine(brand, r, lastKey, line))
         return std::nullopt;
     return line;
 }
 
-bool UsedPartsState::articleLine(const BrandLookups& b, const CatalogueRow& r, RowKey& last, QByteArray& line,
-                                 QHash<int, QByteArray>& prices) const {
+bool UsedPartsState::articleLine(const BrandLookups& b, const CatalogueRow& r, RowKey& last, QByteArray& line) const {
     RowKey key;
     key.typ = intField(r, 0, nullptr);
     if (!key.typ)
@@ -421,22 +418,12 @@ bool UsedPartsState::articleLine(const BrandLookups& b, const CatalogueRow& r, R
     line += ';';
     line += art;
     line += texts ? e->codesCell() : QByteArrayView(noArticle.codes);
-    if (o.prices) {
-        const auto price = [&]() {
-            return quoted(!pricesPerBrand                          ? PriceText(*this->prices, *artId)
-                          : *artId > this->prices->MaxPRI_ART_ID ? QString()
-                          : e                                     ? priceText(e->price)
-                                                                  : priceText(b.prices.price(*artId)));
-        };
-        if (!artId) {
-            line += quoted(QString());
-        } else {
-            auto it = prices.constFind(*artId);
-            if (it == prices.constEnd())
-                it = prices.insert(*artId, price());
-            line += *it;
-        }
-    }
+    if (o.prices)
+        line += quoted(!artId                                 ? QString()
+                       : !pricesPerBrand                      ? PriceText(*prices, *artId)
+                       : *artId > prices->MaxPRI_ART_ID       ? QString()
+                       : e                                    ? priceText(e->price)
+                                                              : priceText(b.prices.price(*artId)));
     line += texts ? e->namesCell() : QByteArrayView(noArticle.names);
     if (o.criteria)
         line += e && e->hasCriteria ? e->criteriaCell() : QByteArrayView(noLines);

@@ -164,10 +164,7 @@ struct UsedPartsState {
     // article to its type under one generic article, or a type that is no integer). The one
     // builder of the lines, wherever they are built; reads only the brand's look-ups and what the
     // run set before its first step.
-    // `prices` keeps the price cell of each article met.
-    bool articleLine(const BrandLookups& b, const CatalogueRow& r, RowKey& last, QByteArray& line,
-                     QHash<int, QByteArray>& priceCells) const;
-    QHash<int, QByteArray> priceCells; // of the brand under way, where no reader built its lines
+    bool articleLine(const BrandLookups& b, const CatalogueRow& r, RowKey& last, QByteArray& line) const;
 };
 
 } // namespace UsedPartsDetail
