@@ -143,6 +143,16 @@ void BrandLines::releaseBefore(qint64 index) {
         m_blocks[k - 1] = QByteArray();
 }
 
+void BrandLines::append(BrandLines&& other) {
+    const quint32 shift = quint32(m_blocks.size());
+    for (QByteArray& block : other.m_blocks)
+        m_blocks.push_back(std::move(block));
+    m_refs.reserve(m_refs.size() + other.m_refs.size());
+    for (const Ref& r : other.m_refs)
+        m_refs.push_back({r.block + shift, r.offset, r.size});
+    other = BrandLines();
+}
+
 QByteArrayView BrandLines::at(qint64 index) const {
     const Ref& r = m_refs.at(size_t(index));
     return QByteArrayView(m_blocks[r.block]).sliced(r.offset, r.size);
@@ -237,13 +247,61 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
     readBrand(b, q, known ? &ids : nullptr);
     // A failed brand writes nothing: its rows go through without lines.
     const bool failed = b.textsError || b.termsError;
+    // Each row's line, -1 where it writes none. Rows of plain ids are built in ranges side by side
+    // on the threads of the reader's connections, each range starting from its row before's key.
+    std::vector<qint64> lineOf;
+    if (known && !failed) {
+        const size_t n = ids.size();
+        std::vector<CatalogueCursor*> cursors = readerCursors(q);
+        const size_t ranges = std::max<size_t>(1, std::min(cursors.size(), n / 16));
+        std::vector<BrandLines> parts(ranges);
+        lineOf.assign(n, -1);
+        std::vector<CursorJob> jobs;
+        for (size_t j = 0; j < ranges; ++j) {
+            const size_t from = n * j / ranges, to = n * (j + 1) / ranges;
+            jobs.push_back([&, j, from, to](CatalogueCursor&) {
+                RowKey last;
+                QByteArray line;
+                for (size_t k = from; k > 0; --k) {
+                    if (intField(IdsRow(names, ids[k - 1]), 0, nullptr)) {
+                        articleLine(b, IdsRow(names, ids[k - 1]), last, line);
+                        break;
+                    }
+                }
+                for (size_t k = from; k < to; ++k) {
+                    line.clear();
+                    if (articleLine(b, IdsRow(names, ids[k]), last, line))
+                        lineOf[k] = parts[j].add(line);
+                }
+            });
+        }
+        for (const std::exception_ptr& e : runCursorJobs(jobs, cursors))
+            if (e)
+                std::rethrow_exception(e);
+        for (size_t j = 0; j < ranges; ++j) {
+            const qint64 shift = out->lines.size();
+            for (size_t k = n * j / ranges, to = n * (j + 1) / ranges; k < to; ++k)
+                if (lineOf[k] >= 0)
+                    lineOf[k] += shift;
+            out->lines.append(std::move(parts[j]));
+        }
+    }
     WindowRows lined;
     RowKey last;
     QByteArray line;
+    size_t row = 0;
     const auto add = [&](const CatalogueRow& r) {
-        line.clear();
-        const bool written = !failed && articleLine(b, r, last, line);
-        lined.append(LinedRow(r, written ? std::optional<qint64>(out->lines.add(line)) : std::nullopt));
+        std::optional<qint64> index;
+        if (!lineOf.empty()) {
+            if (lineOf[row] >= 0)
+                index = lineOf[row];
+        } else if (!failed) {
+            line.clear();
+            if (articleLine(b, r, last, line))
+                index = out->lines.add(line);
+        }
+        ++row;
+        lined.append(LinedRow(r, index));
     };
     if (scanned) {
         lined.reserve(int(ids.size()), int(std::tuple_size_v<UsedPartsIds>) + 1);

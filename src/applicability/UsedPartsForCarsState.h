@@ -25,6 +25,9 @@ public:
     // The index of the cells added.
     qint64 add(QByteArrayView cells);
     QByteArrayView at(qint64 index) const;
+    qint64 size() const { return qint64(m_refs.size()); }
+    // The lines of `other` after these, their indexes moved by size().
+    void append(BrandLines&& other);
     // The blocks wholly before the line of that index go: the lines are written in their order.
     void releaseBefore(qint64 index);
 
@@ -79,6 +82,13 @@ struct UsedPartsState {
     // Connections of their own beside the reader's, for a brand's look-ups on lists: one fewer than
     // the readers, made on the window thread; only the step under way uses them.
     std::vector<std::unique_ptr<CatalogueCursor>> lookupCursors;
+    // The reader's cursor and those beside it.
+    std::vector<CatalogueCursor*> readerCursors(CatalogueCursor& q) const {
+        std::vector<CatalogueCursor*> cursors{&q};
+        for (const std::unique_ptr<CatalogueCursor>& c : lookupCursors)
+            cursors.push_back(c.get());
+        return cursors;
+    }
     // The catalogue is SQLite, whose scan and sort orders the look-ups on lists can rely on.
     bool sqliteOrders = false;
     // The cells of an id without a text.

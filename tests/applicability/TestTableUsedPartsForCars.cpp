@@ -604,10 +604,17 @@ void TestTableUsedPartsForCars::linesBuiltOnReaders_data() {
     QTest::addColumn<bool>("perBrand");
     QTest::addColumn<bool>("lists");
     QTest::addColumn<int>("stopAt");
-    QTest::addRow("2 readers, a file per brand") << 2 << QStringLiteral("1000000") << true << false << 0;
-    QTest::addRow("4 readers, parts cut in a brand") << 4 << QStringLiteral("97") << false << false << 100;
-    QTest::addRow("2 readers, article and vehicle lists") << 2 << QStringLiteral("500") << true << true << 0;
-    QTest::addRow("4 readers, stopped in a brand") << 4 << QStringLiteral("1000000") << false << false << 100;
+    QTest::addColumn<int>("linkages"); // further linkages of one article to one type under one generic article
+    QTest::addRow("2 readers, a file per brand") << 2 << QStringLiteral("1000000") << true << false << 0 << 0;
+    QTest::addRow("4 readers, parts cut in a brand") << 4 << QStringLiteral("97") << false << false << 100 << 0;
+    QTest::addRow("2 readers, article and vehicle lists") << 2 << QStringLiteral("500") << true << true << 0 << 0;
+    QTest::addRow("4 readers, stopped in a brand") << 4 << QStringLiteral("1000000") << false << false << 100 << 0;
+    // A brand's lines are built in ranges of its rows side by side: the linkages after the first
+    // write nothing, wherever a range begins among them.
+    QTest::addRow("2 readers, one article's linkages across ranges")
+        << 2 << QStringLiteral("1000000") << true << false << 0 << 60;
+    QTest::addRow("4 readers, one article's linkages across ranges")
+        << 4 << QStringLiteral("1000000") << false << false << 0 << 60;
 }
 
 // With several readers each brand's lines are built on the reader that read its rows: the same
@@ -618,8 +625,13 @@ void TestTableUsedPartsForCars::linesBuiltOnReaders() {
     QFETCH(bool, perBrand);
     QFETCH(bool, lists);
     QFETCH(int, stopAt);
+    QFETCH(int, linkages);
     DemoCatalogueFixture f;
     fill(f);
+    for (int la = 901000; la < 901000 + linkages; ++la) {
+        f.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (?, 900201, 9201, ?)"), {la, Everywhere});
+        f.exec(QStringLiteral("INSERT INTO TOF_LINK_LA_TYP VALUES (900101, ?, 9201, 9301, ?)"), {la, Everywhere});
+    }
     UsedPartsForCarsOptions o = baseOptions();
     o.partBrands.clear();
     o.rowsPerPart = rowsPerPart;
