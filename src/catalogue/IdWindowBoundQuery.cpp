@@ -60,7 +60,7 @@ void IdWindowReader::findBoundQuery(const QueryText& query) {
     if (bound->upper.empty())
         return;
     // The catalogue's rewrite must keep the marks as they were, outside literals, in their order.
-    const QString rewritten = m_connection.sqlFor(probe);
+    const QString rewritten = m_connection->sqlFor(probe);
     QString sql;
     size_t marks = 0;
     for (qsizetype from = 0;;) {
@@ -186,7 +186,7 @@ void IdWindowReader::findListBoundQuery() {
             if (t.numbers[i].size() > 18 || (t.numbers[i].size() > 1 && t.numbers[i][0] == QLatin1Char('0')))
                 return;
     // The catalogue's rewrite must keep each mark once, outside literals.
-    const QString rewritten = m_connection.sqlFor(probe);
+    const QString rewritten = m_connection->sqlFor(probe);
     auto bound = std::make_unique<BoundQuery>();
     std::vector<size_t> order; // the varying number of each parameter
     std::vector<char> seen(varying.size(), 0);
@@ -264,7 +264,7 @@ void IdWindowReader::readWindow(size_t k, CatalogueReader& reader, Bound& bound,
     if (!mayBind || !runBound(k, reader, bound)) {
         if (bound == Bound::Prepared)
             bound = Bound::NotPrepared; // the text takes the reader's statement
-        reader.exec(m_connection.sqlFor(m_sql[k]));
+        reader.exec(m_connection->sqlFor(m_sql[k]));
     }
     while (reader.next())
         rows.append(reader.row());

@@ -25,8 +25,13 @@ struct IdWindowReader::Shared {
     };
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<Result> results; // by window
+    std::vector<Result> results; // by window (a cut's grow as its windows are taken)
     std::vector<char> done;
+    // A cut: held by the reader taking a window until its rows are cut, so that the windows are
+    // cut from the one result in the order they are taken.
+    std::mutex cutting;
+    bool cutEnded = false;
+    size_t cutSteps = 0; // the cut's windows, once it ended
     size_t nextToTake = 0;
     size_t handedOver = 0;
     size_t backlog = 1;
@@ -45,7 +50,7 @@ int IdWindowReader::defaultReaders() {
 
 IdWindowReader::IdWindowReader(CatalogueConnection& connection, IdWindowWalk walk, const QueryText& query, int readers,
                                int backlog)
-    : m_connection(connection), m_readers(qBound(1, readers, 8)) {
+    : m_connection(&connection), m_readers(qBound(1, readers, 8)) {
     while (walk.hasNext())
         m_windows.push_back(walk.next());
     // The texts are made here, on the caller's thread: the exporter's function need not be
@@ -65,17 +70,23 @@ IdWindowReader::IdWindowReader(CatalogueConnection& connection, std::vector<QStr
 }
 
 IdWindowReader::IdWindowReader(CatalogueConnection& connection, Series series, int readers, int backlog)
-    : m_connection(connection), m_sql(std::move(series.texts)), m_readers(qBound(1, readers, 8)) {
+    : m_connection(&connection), m_sql(std::move(series.texts)), m_readers(qBound(1, readers, 8)) {
     m_windows.reserve(m_sql.size());
     for (size_t k = 0; k < m_sql.size(); ++k)
         m_windows.push_back({int(k), qint64(k), qint64(k)});
     start(backlog);
 }
 
+IdWindowReader::IdWindowReader(Cut cut, int backlog)
+    : m_cut(std::make_unique<Cut>(std::move(cut))), m_readers(qBound(1, int(m_cut->cursors.size()), 8)) {
+    m_cut->rowsPerStep = qMax(1, m_cut->rowsPerStep);
+    start(backlog);
+}
+
 void IdWindowReader::start(int backlog) {
     // A single step is read on a reader too: its work (a brand read in one pass, lines built
     // there) is what makes it cheaper, not the reading ahead.
-    if (m_readers == 1 || m_windows.empty()) {
+    if (m_readers == 1 || (!m_cut && m_windows.empty())) {
         m_readers = 1;
         return;
     }
@@ -109,7 +120,7 @@ void IdWindowReader::startThreads() {
     // and its page cache.
     const size_t readers = qMin(size_t(m_readers), m_shared->backlog);
     for (size_t i = 0; i < readers; ++i)
-        m_shared->threads.emplace_back([this] { work(); });
+        m_shared->threads.emplace_back([this, i] { work(i); });
 }
 
 bool IdWindowReader::setLookups(CatalogueCursor::WindowWork f, bool mayBeLeft) {
@@ -155,15 +166,34 @@ void IdWindowReader::stop() {
     m_shared->changed.notify_all();
 }
 
-// One reader thread: its own connection, then step after step until none is left.
-void IdWindowReader::work() {
+// Whether every step is taken (under the lock).
+bool IdWindowReader::allTaken() const {
+    const Shared& s = *m_shared;
+    return m_cut ? s.cutEnded : s.nextToTake >= m_windows.size();
+}
+
+namespace {
+
+// The next window of a cut: at most n rows, the cursor left on the first row after them.
+void cutWindow(CatalogueCursor& rows, int n, WindowRows& into) {
+    for (int i = 0; i < n && !rows.atEnd(); ++i, rows.next())
+        into.append(rows.row());
+}
+
+} // namespace
+
+// One reader thread: its own connection (a cut's reader: its cursor), then step after step until
+// none is left.
+void IdWindowReader::work(size_t index) {
     Shared& s = *m_shared;
     std::unique_ptr<OdbcConnection> connection;
     std::exception_ptr connectionError;
-    try {
-        connection = m_connection.openReaderConnection();
-    } catch (...) {
-        connectionError = std::current_exception();
+    if (!m_cut) {
+        try {
+            connection = m_connection->openReaderConnection();
+        } catch (...) {
+            connectionError = std::current_exception();
+        }
     }
     std::unique_ptr<CatalogueReader> reader;
     std::unique_ptr<CatalogueCursor> lookupCursor; // the look-up queries, beside the steps' reader
@@ -171,26 +201,60 @@ void IdWindowReader::work() {
     if (connection)
         reader = std::make_unique<CatalogueReader>(*connection);
     const auto cursor = [&]() -> CatalogueCursor& {
+        if (m_cut)
+            return *m_cut->cursors[index];
         if (!lookupCursor)
-            lookupCursor = readerCursor(*connection, [this](const QString& sql) { return m_connection.sqlFor(sql); });
+            lookupCursor = readerCursor(*connection, [this](const QString& sql) { return m_connection->sqlFor(sql); });
         return *lookupCursor;
     };
     for (;;) {
         size_t k = 0;
         std::shared_ptr<const CatalogueCursor::StepWork> work;
+        std::unique_lock<std::mutex> cutting;
+        if (m_cut)
+            cutting = std::unique_lock<std::mutex>(s.cutting);
         {
             std::unique_lock<std::mutex> lock(s.mutex);
             // The step the caller waits for is taken whatever the rows held; the others wait
             // while the rows read ahead hold more than their share of memory.
             s.changed.wait(lock, [&] {
-                return s.stopping || s.nextToTake >= m_windows.size() ||
+                return s.stopping || allTaken() ||
                        (s.nextToTake < s.handedOver + s.backlog &&
                         (s.nextToTake <= s.handedOver || s.heldBytes < s.backlogBytes));
             });
-            if (s.stopping || s.nextToTake >= m_windows.size())
+            if (s.stopping || allTaken())
                 return;
             k = s.nextToTake++;
+            if (m_cut && s.results.size() <= k) {
+                s.results.resize(k + 1);
+                s.done.resize(k + 1, 0);
+            }
             work = s.work;
+        }
+        WindowRows cut;
+        std::exception_ptr cutError;
+        if (m_cut) {
+            bool none = false, end = true;
+            try {
+                none = m_cut->rows.atEnd();
+                if (!none) {
+                    cutWindow(m_cut->rows, m_cut->rowsPerStep, cut);
+                    end = m_cut->rows.atEnd();
+                }
+            } catch (...) {
+                cutError = std::current_exception();
+            }
+            if (end) {
+                {
+                    const std::lock_guard<std::mutex> lock(s.mutex);
+                    s.cutEnded = true;
+                    s.cutSteps = none ? k : k + 1;
+                }
+                s.changed.notify_all();
+            }
+            cutting.unlock();
+            if (none)
+                return;
         }
         // Measured: a reader whose connection held no statement but the windows' prepared one
         // began every window with its page cache filled anew (four times the page faults on the
@@ -203,9 +267,16 @@ void IdWindowReader::work() {
             r.error = connectionError;
         } else {
             const bool mayBind = work != nullptr;
+            const IdWindowWalk::Window window = m_cut ? IdWindowWalk::Window{int(k), qint64(k), qint64(k)} : m_windows[k];
             ReaderStep step(
-                m_windows[k], m_sql[k],
+                window, m_cut ? m_cutText : m_sql[k],
                 [&](WindowRows& rows) {
+                    if (m_cut) {
+                        if (cutError)
+                            std::rethrow_exception(cutError);
+                        rows = std::move(cut);
+                        return;
+                    }
                     try {
                         readWindow(k, *reader, bound, mayBind, rows);
                     } catch (...) {
@@ -219,13 +290,16 @@ void IdWindowReader::work() {
                     const std::lock_guard<std::mutex> lock(s.mutex);
                     return k <= s.handedOver;
                 },
-                cursor);
-            if (work) {
+                cursor, int(index));
+            // A window whose rows could not be cut has no work done.
+            if (work && !cutError) {
                 try {
                     r.lookups = (*work)(step);
                 } catch (...) {
                     r.lookupsError = std::current_exception();
                 }
+                // A cut's cursors stay as the work left them: closing them after each window gave
+                // the readers' page cache up (measured on the use-for-cars table, a fifth more CPU).
                 if (lookupCursor)
                     lookupCursor->close();
             }
@@ -265,17 +339,29 @@ bool IdWindowReader::nextWindow() {
     m_rows.reset();
     m_currentLookups.reset();
     m_lookupsError = nullptr;
-    if (m_stopped || m_next >= m_windows.size())
+    if (m_stopped || (!m_cut && m_next >= m_windows.size()))
         return false;
     m_current = m_next++;
+    m_window = m_cut ? IdWindowWalk::Window{int(m_current), qint64(m_current), qint64(m_current)} : m_windows[m_current];
     if (!m_shared) {
-        if (!m_query)
-            m_query = std::make_unique<CatalogueQuery>(m_connection);
         auto rows = std::make_unique<WindowRows>();
-        m_query->open(m_sql[m_current]);
-        while (!m_query->eof()) {
-            rows->append(m_query->row());
-            m_query->next();
+        if (m_cut) {
+            if (m_cut->rows.atEnd())
+                return false;
+            try {
+                cutWindow(m_cut->rows, m_cut->rowsPerStep, *rows);
+            } catch (...) {
+                m_stopped = true; // no window after rows that failed
+                throw;
+            }
+        } else {
+            if (!m_query)
+                m_query = std::make_unique<CatalogueQuery>(*m_connection);
+            m_query->open(m_sql[m_current]);
+            while (!m_query->eof()) {
+                rows->append(m_query->row());
+                m_query->next();
+            }
         }
         m_rows = std::move(rows);
     } else {
@@ -284,7 +370,10 @@ bool IdWindowReader::nextWindow() {
         Shared::Result r;
         {
             std::unique_lock<std::mutex> lock(s.mutex);
-            s.changed.wait(lock, [&] { return s.done[m_current] != 0; });
+            const auto ready = [&] { return m_current < s.done.size() && s.done[m_current] != 0; };
+            s.changed.wait(lock, [&] { return ready() || (s.cutEnded && m_current >= s.cutSteps); });
+            if (!ready())
+                return false;
             r = std::move(s.results[m_current]);
             s.handedOver = m_current + 1;
             s.heldBytes -= r.bytes;
@@ -308,3 +397,7 @@ bool IdWindowReader::nextRow() {
     return true;
 }
 
+const WindowRows& IdWindowReader::windowRows() const {
+    static const WindowRows none;
+    return m_rows ? *m_rows : none;
+}

@@ -17,8 +17,9 @@ class CatalogueCursor;
 class CatalogueQuery;
 class CatalogueReader;
 
-// The one ordered step reader: the steps of a walk (id windows, a list of query texts, or the
-// items of a series) read one query each and handed over step by step in the walk's order. With
+// The one ordered step reader: the steps of a walk (id windows, a list of query texts, the items
+// of a series, or windows cut from one streaming result) read one query each (a cut window: the
+// next rows of the one result) and handed over step by step in the walk's order. With
 // one reader the steps are read one after the other on the given connection when they are asked
 // for, as they always were. With more, each reader has a connection of its own and a thread, and
 // takes the next step nobody has taken, at most `backlog` steps and about backlogBytes() of rows
@@ -41,11 +42,25 @@ public:
         std::vector<QString> texts;
     };
     IdWindowReader(CatalogueConnection& connection, Series series, int readers = 1, int backlog = 0);
+    // Windows cut in turn from one streaming result (a brand's rows): step k is the next
+    // rowsPerStep rows of `rows`, which stands on the first row not cut yet, so how many steps
+    // there are is known only at its end. Each reader takes the next window from it, one reader
+    // at a time, and then does the step's work on its cursor in `cursors` (one per reader, the
+    // caller's, left open between steps and not used after the reader). With one cursor or
+    // none the caller cuts a window when it asks for it. A failure to read the rows is the failure
+    // of the step being cut, and no step follows it.
+    struct Cut {
+        CatalogueCursor& rows;
+        int rowsPerStep = 500;
+        std::vector<CatalogueCursor*> cursors = {};
+    };
+    explicit IdWindowReader(Cut cut, int backlog = 0);
     ~IdWindowReader(); // stops the readers and waits for them
     IdWindowReader(const IdWindowReader&) = delete;
     IdWindowReader& operator=(const IdWindowReader&) = delete;
 
-    int windowCount() const { return int(m_windows.size()); }
+    // The steps of the walk; -1 for windows cut from a streaming result (not known before its end).
+    int windowCount() const { return m_cut ? -1 : int(m_windows.size()); }
     // With several readers, each runs f on the window's rows and a cursor of its own connection
     // right after reading a window that has rows, and hands the result over with them; set before
     // the first nextWindow(). False with one reader: the caller runs its look-ups itself. Work
@@ -71,10 +86,13 @@ public:
     // Moves to the next window; false when the walk is over or stop() was called. Throws the
     // CatalogueError of that window's query (or of its reader's connection).
     bool nextWindow();
-    const IdWindowWalk::Window& window() const { return m_windows.at(m_current); }
-    // The query text of the current window, as the exporter gave it.
-    const QString& queryText() const { return m_sql.at(m_current); }
+    // A window cut from a streaming result is {k, k, k}, as a series item is.
+    const IdWindowWalk::Window& window() const { return m_window; }
+    // The query text of the current window, as the exporter gave it (none for a cut window).
+    const QString& queryText() const { return m_cut ? m_cutText : m_sql.at(m_current); }
     int rowsInWindow() const { return m_rows ? m_rows->size() : 0; }
+    // The rows of the current window, for a caller that goes over them more than once.
+    const WindowRows& windowRows() const;
     // Moves to the next row of the current window; false at its end.
     bool nextRow();
     const CatalogueRow& row() const { return *m_row; }
@@ -105,9 +123,13 @@ private:
     bool runBound(size_t k, CatalogueReader& reader, Bound& bound);
     void start(int backlog);
     void startThreads();
-    void work();
+    void work(size_t reader);
+    bool allTaken() const;
 
-    CatalogueConnection& m_connection;
+    CatalogueConnection* m_connection = nullptr; // none for a cut
+    std::unique_ptr<Cut> m_cut;
+    const QString m_cutText;
+    IdWindowWalk::Window m_window;
     std::vector<IdWindowWalk::Window> m_windows;
     std::vector<QString> m_sql;
     int m_readers = 1;

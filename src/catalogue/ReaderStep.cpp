@@ -5,9 +5,9 @@
 #include <utility>
 
 ReaderStep::ReaderStep(const IdWindowWalk::Window& window, const QString& text, ReadRows read,
-                       std::function<bool()> callerWaits, MakeCursor cursor)
+                       std::function<bool()> callerWaits, MakeCursor cursor, int reader)
     : m_window(window), m_text(text), m_read(std::move(read)), m_callerWaits(std::move(callerWaits)),
-      m_cursor(std::move(cursor)) {}
+      m_cursor(std::move(cursor)), m_reader(reader) {}
 
 ReaderStep::~ReaderStep() = default;
 

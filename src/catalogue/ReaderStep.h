@@ -19,7 +19,7 @@ public:
     using ReadRows = std::function<void(WindowRows&)>;
     using MakeCursor = std::function<CatalogueCursor&()>;
     ReaderStep(const IdWindowWalk::Window& window, const QString& text, ReadRows read, std::function<bool()> callerWaits,
-               MakeCursor cursor);
+               MakeCursor cursor, int reader = 0);
     ~ReaderStep();
     ReaderStep(const ReaderStep&) = delete;
     ReaderStep& operator=(const ReaderStep&) = delete;
@@ -34,6 +34,8 @@ public:
     // The caller already waits for this step: work it may as well do itself is better left to it
     // (the work then gives nothing), so that neither waits for the other.
     bool callerWaits() const { return m_callerWaits(); }
+    // Which reader took the step, from 0: for what each reader keeps of its own across its steps.
+    int reader() const { return m_reader; }
 
     // The reader's side.
     bool hasRows() const { return m_rows != nullptr; }
@@ -46,6 +48,7 @@ private:
     ReadRows m_read;
     std::function<bool()> m_callerWaits;
     MakeCursor m_cursor;
+    int m_reader = 0;
     std::unique_ptr<WindowRows> m_rows;
     std::exception_ptr m_readError;
 };

@@ -3,12 +3,89 @@
 #include "catalogue/CatalogueError.h"
 
 #include <charconv>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+// The buffers of windows let go of, for the windows to come. Only a few, and none bigger than a
+// window of the big tables, so that what is kept stays small beside the rows read ahead.
+struct SpareBuffers {
+    static constexpr size_t MaxKept = 8;
+    static constexpr size_t MaxBytes = size_t(1) << 20;
+
+    std::mutex lock;
+    std::vector<std::pair<std::string, std::vector<WindowRows::Field>>> kept;
+
+    static SpareBuffers& instance() {
+        static SpareBuffers spare;
+        return spare;
+    }
+};
+
+} // namespace
+
+WindowRows::~WindowRows() {
+    giveBack();
+}
+
+WindowRows::WindowRows(WindowRows&& other) noexcept
+    : m_names(std::move(other.m_names)), m_bytes(std::move(other.m_bytes)), m_fields(std::move(other.m_fields)),
+      m_rows(std::exchange(other.m_rows, 0)) {
+    other.m_bytes.clear();
+    other.m_fields.clear();
+}
+
+WindowRows& WindowRows::operator=(WindowRows&& other) noexcept {
+    if (this != &other) {
+        giveBack();
+        m_names = std::move(other.m_names);
+        m_bytes = std::move(other.m_bytes);
+        m_fields = std::move(other.m_fields);
+        m_rows = std::exchange(other.m_rows, 0);
+        other.m_bytes.clear();
+        other.m_fields.clear();
+    }
+    return *this;
+}
+
+void WindowRows::takeSpare() {
+    SpareBuffers& spare = SpareBuffers::instance();
+    const std::lock_guard<std::mutex> guard(spare.lock);
+    if (spare.kept.empty())
+        return;
+    m_bytes = std::move(spare.kept.back().first);
+    m_fields = std::move(spare.kept.back().second);
+    spare.kept.pop_back();
+}
+
+void WindowRows::giveBack() {
+    const size_t fieldBytes = m_fields.capacity() * sizeof(Field);
+    if (fieldBytes == 0 || m_bytes.capacity() > SpareBuffers::MaxBytes || fieldBytes > SpareBuffers::MaxBytes)
+        return;
+    m_bytes.clear(); // both keep their capacity
+    m_fields.clear();
+    SpareBuffers& spare = SpareBuffers::instance();
+    const std::lock_guard<std::mutex> guard(spare.lock);
+    if (spare.kept.size() < SpareBuffers::MaxKept)
+        spare.kept.emplace_back(std::move(m_bytes), std::move(m_fields));
+}
+
+void WindowRows::reserve(int rows, int fields) {
+    if (m_fields.capacity() == 0)
+        takeSpare();
+    m_fields.reserve(size_t(rows) * size_t(fields));
+}
 
 void WindowRows::append(const CatalogueRow& row) {
     const int n = row.fieldCount();
-    if (m_names.isEmpty() && n > 0) {
-        for (int i = 0; i < n; ++i)
-            m_names << row.fieldName(i);
+    if (m_rows == 0) {
+        if (m_fields.capacity() == 0)
+            takeSpare();
+        if (m_names.isEmpty() && n > 0) {
+            for (int i = 0; i < n; ++i)
+                m_names << row.fieldName(i);
+        }
     }
     for (int i = 0; i < n; ++i) {
         Field f;
@@ -17,14 +94,14 @@ void WindowRows::append(const CatalogueRow& row) {
             // The text QByteArray::number gives, written straight into the arena.
             char digits[24];
             const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
-            f.offset = m_bytes.size();
+            f.offset = qsizetype(m_bytes.size());
             f.size = end.ptr - digits;
-            m_bytes.append(digits, f.size);
+            m_bytes.append(digits, size_t(f.size));
         } else if (!row.isNull(i)) {
             const QByteArrayView v = row.utf8(i);
-            f.offset = m_bytes.size();
+            f.offset = qsizetype(m_bytes.size());
             f.size = v.size();
-            m_bytes.append(v);
+            m_bytes.append(v.data(), size_t(v.size()));
         }
         m_fields.push_back(f);
     }
@@ -54,5 +131,5 @@ QByteArrayView WindowRows::Row::utf8(int index) const {
     const Field& f = field(index);
     if (f.size < 0)
         return QByteArrayView("");
-    return QByteArrayView(m_rows.m_bytes.constData() + f.offset, f.size);
+    return QByteArrayView(m_rows.m_bytes.data() + f.offset, f.size);
 }

@@ -6,19 +6,32 @@
 #include <QByteArrayList>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // The rows of one id window, copied out of a reader so that another thread can hand them on
 // later: field names once, every field's UTF-8 bytes in one arena, NULLs and integers kept.
+//
+// A window's buffers are made on a reader and let go of on the thread that wrote its rows; a run
+// goes through thousands of windows of much the same size. The buffers of a window let go of are
+// kept for the next one (a few, none of them big), so that a window is neither grown from nothing
+// nor given back to the system across threads.
 class WindowRows {
 public:
+    WindowRows() = default;
+    ~WindowRows();
+    WindowRows(WindowRows&& other) noexcept;
+    WindowRows& operator=(WindowRows&& other) noexcept;
+    WindowRows(const WindowRows&) = delete;
+    WindowRows& operator=(const WindowRows&) = delete;
+
     // Appends the reader's current row (its field names are taken from the first row).
     void append(const CatalogueRow& row);
     int size() const { return int(m_rows); }
     // The memory the rows hold, about.
     qint64 byteSize() const { return qint64(m_bytes.size()) + qint64(m_fields.size() * sizeof(Field)); }
     // Room for that many rows of that many fields, for a caller that knows them.
-    void reserve(int rows, int fields) { m_fields.reserve(size_t(rows) * size_t(fields)); }
+    void reserve(int rows, int fields);
 
     struct Field {
         qsizetype offset = 0;
@@ -42,8 +55,13 @@ public:
     };
 
 private:
+    // Takes buffers kept from a window let go of, when there are any.
+    void takeSpare();
+    // Keeps the buffers for a window to come, or frees them.
+    void giveBack();
+
     QByteArrayList m_names;
-    QByteArray m_bytes;
+    std::string m_bytes;
     std::vector<Field> m_fields; // row-major
     qsizetype m_rows = 0;
 };

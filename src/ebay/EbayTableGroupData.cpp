@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/ReaderStep.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayHttp.h"
 #include "ebay/EbayLog.h"
@@ -108,14 +109,14 @@ EbayVehicleRequest vehicleRequest(const EbayGroupOptions& o) {
     return r;
 }
 
-// The window's records and, with compatibility, its vehicles: read ahead on a reading thread or
-// now on the window's own connection.
-void install(const EbayGroupOptions& o, EbayVehicleWindow& vehicles, const QList<qint64>& ids, std::any& read,
-             EbayRunServices& s) {
+// The window's records and, with compatibility, its vehicles: as a reader read them, or read now
+// on the window's own connection.
+void load(const EbayGroupOptions& o, EbayVehicleWindow& vehicles, const QList<qint64>& ids, std::any& work,
+          EbayRunServices& s) {
     s.records.prefetch(ids, 4);
     if (!o.cars)
         return;
-    EbayVehicleWindow::Read* ahead = std::any_cast<EbayVehicleWindow::Read>(&read);
+    EbayVehicleWindow::Read* ahead = std::any_cast<EbayVehicleWindow::Read>(&work);
     vehicles.install(ahead ? std::move(*ahead)
                            : EbayVehicleWindow::read(vehicleRequest(o), ids, s.catalogue.recordset(2),
                                                      s.catalogue.recordset(4),
@@ -391,19 +392,15 @@ EbayRunOutcome run(const EbayGroupOptions& o, const EbayCommonOptions& common, E
         .query = query,
         .filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")},
         .prefetch = {QByteArrayLiteral("ARTID"), EbayVehicleWindow::IdsPerQuery,
-                     [&vehicles](const EbayGroupOptions& opt, const QList<qint64>& ids, EbayRunServices& rs) {
-                         std::any none;
-                         install(opt, vehicles, ids, none, rs);
-                     },
+                     [&vehicles](const EbayGroupOptions& opt, const QList<qint64>& ids, std::any& work,
+                                 EbayRunServices& rs) { load(opt, vehicles, ids, work, rs); },
                      [types = vehicles.typesAsked()](const EbayGroupOptions& opt, const QList<qint64>& ids,
-                                                     CatalogueCursor& cursor, int reader) -> std::any {
+                                                     ReaderStep& step) -> std::any {
                          if (!opt.cars)
                              return {};
-                         return EbayVehicleWindow::read(vehicleRequest(opt), ids, cursor, cursor,
-                                                        EbayVehicleWindow::slot(*types, reader));
-                     },
-                     [&vehicles](const EbayGroupOptions& opt, const QList<qint64>& ids, std::any& read,
-                                 EbayRunServices& rs) { install(opt, vehicles, ids, read, rs); }},
+                         return EbayVehicleWindow::read(vehicleRequest(opt), ids, step.cursor(), step.cursor(),
+                                                        EbayVehicleWindow::slot(*types, step.reader()));
+                     }},
         .row = [&vehicles](const EbayGroupOptions& opt, const CatalogueRow& r,
                            EbayTableLines& lines) { return row(opt, vehicles, r, lines); }};
     return runBrandTable(t, o, common, s);

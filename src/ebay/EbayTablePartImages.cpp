@@ -70,7 +70,7 @@ bool gate(const EbayImagesOptions& o, const CatalogueRow& r, EbayTableLines& lin
     return false;
 }
 
-void prefetch(const EbayImagesOptions&, const QList<qint64>& ids, EbayRunServices& s) {
+void prefetch(const EbayImagesOptions&, const QList<qint64>& ids, std::any&, EbayRunServices& s) {
     s.records.prefetch(ids, 2);
 }
 

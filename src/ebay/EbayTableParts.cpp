@@ -34,7 +34,7 @@ void onStart(EbayPartsOptions& o, EbayRunServices& s) {
     s.records.start(a);
 }
 
-void prefetch(const EbayPartsOptions&, const QList<qint64>& ids, EbayRunServices& s) {
+void prefetch(const EbayPartsOptions&, const QList<qint64>& ids, std::any&, EbayRunServices& s) {
     s.records.prefetch(ids, 1);
 }
 

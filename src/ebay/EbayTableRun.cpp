@@ -2,6 +2,8 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/IdWindowReader.h"
+#include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
@@ -18,12 +20,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <condition_variable>
 #include <future>
-#include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -242,115 +240,22 @@ void finish(EbayRunOutcome& out, EbayRunServices& s, const QString& files, const
         s.prompter.message(error, Prompter::Kind::Error);
 }
 
-// A brand's windows read ahead: each reading thread takes the next window of the brand's rows
-// (one thread at a time on the rows' cursor), then reads the window's look-ups on a connection of
-// its own; the window thread takes the windows in order. A failure, of the rows or of a window's
-// look-ups, comes out where that window would have come.
-class WindowPipeline {
-public:
-    struct Window {
-        WindowRows rows;
-        QList<qint64> ids;
-        std::any read;
-        std::exception_ptr failure;
-    };
-    using ReadRows = std::function<void(CatalogueCursor&, Window&)>;
-    using ReadLookups = std::function<std::any(const QList<qint64>&, CatalogueCursor&, int)>;
-
-    WindowPipeline(CatalogueCursor& rows, const std::vector<CatalogueCursor*>& readers, ReadRows readRows,
-                   ReadLookups readLookups)
-        : m_rows(rows), m_readRows(std::move(readRows)), m_readLookups(std::move(readLookups)),
-          m_ahead(2 * int(readers.size())) {
-        for (size_t i = 0; i < readers.size(); ++i)
-            m_threads.emplace_back([this, c = readers[i], i] { work(*c, int(i)); });
-    }
-    ~WindowPipeline() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
-        }
-        m_changed.notify_all();
-        for (std::thread& t : m_threads)
-            t.join();
-    }
-    WindowPipeline(const WindowPipeline&) = delete;
-    WindowPipeline& operator=(const WindowPipeline&) = delete;
-
-    // The next window in order; none after the last.
-    std::optional<Window> next() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_done.count(m_taken) || (m_rowsEnd && m_taken >= m_end); });
-        const auto it = m_done.find(m_taken);
-        if (it == m_done.end())
-            return std::nullopt;
-        Window w = std::move(it->second);
-        m_done.erase(it);
-        ++m_taken;
-        lock.unlock();
-        m_changed.notify_all();
-        if (w.failure)
-            std::rethrow_exception(w.failure);
-        return w;
-    }
-
-private:
-    void work(CatalogueCursor& cursor, int reader) {
-        for (;;) {
-            Window w;
-            int index = 0;
-            {
-                std::lock_guard<std::mutex> rows(m_rowsMutex);
-                {
-                    std::unique_lock<std::mutex> lock(m_mutex);
-                    m_changed.wait(lock, [this] { return m_stopping || m_rowsEnd || m_read - m_taken < m_ahead; });
-                    if (m_stopping || m_rowsEnd)
-                        return;
-                    index = m_read++;
-                }
-                bool end = false;
-                try {
-                    m_readRows(m_rows, w);
-                    end = m_rows.atEnd();
-                } catch (...) {
-                    w.failure = std::current_exception();
-                    end = true;
-                }
-                if (end) {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_rowsEnd = true;
-                    m_end = index + 1;
-                }
-            }
-            if (!w.failure) {
-                try {
-                    w.read = m_readLookups(w.ids, cursor, reader);
-                } catch (...) {
-                    w.failure = std::current_exception();
-                }
-            }
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_done.emplace(index, std::move(w));
-            }
-            m_changed.notify_all();
+// The ids (of the field) of a window's rows that pass the filter.
+QList<qint64> windowIds(const WindowRows& rows, const EbayRowFilter& filter, const QByteArray& idField,
+                        EbayRunServices& s) {
+    QList<qint64> ids;
+    WindowRows::Row row(rows);
+    int field = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        row.moveTo(i);
+        if (passes(filter, row, s)) {
+            if (field < 0)
+                field = row.column(idField);
+            ids.append(row.integer(field));
         }
     }
-
-    CatalogueCursor& m_rows;
-    ReadRows m_readRows;
-    ReadLookups m_readLookups;
-    const int m_ahead; // windows begun and not yet taken, at most
-    std::mutex m_rowsMutex;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_stopping = false;
-    bool m_rowsEnd = false;
-    int m_end = 0;   // windows in all, once the rows ended
-    int m_read = 0;  // windows begun
-    int m_taken = 0; // windows handed over
-    std::map<int, Window> m_done;
-    std::vector<std::thread> m_threads;
-};
+    return ids;
+}
 
 } // namespace
 
@@ -454,12 +359,12 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
     files.setStem(job.stem);
     files.setLimit(limit);
     std::unique_ptr<CatalogueCursor> rs;
-    // With look-ups read ahead, the brands' rows come from a connection of their own and each
-    // reading thread has one more; none when they do not all open (then all is read in turn).
+    // With a step work, the brands' rows come from a connection of their own and each reader has
+    // one more; none when they do not all open (then all is read in turn).
     std::vector<std::unique_ptr<CatalogueCursor>> ahead;
     bool aheadTried = false;
     auto rowsAhead = [&]() -> CatalogueCursor* {
-        if (!job.prefetch || !job.prefetchRead || !job.prefetchInstall)
+        if (!job.prefetch || !job.stepWork)
             return nullptr;
         if (!aheadTried) {
             aheadTried = true;
@@ -525,48 +430,27 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
                 for (; !rs->atEnd() && step == Step::Next; rs->next())
                     step = handle(rs->row());
             } else {
-                // A window of the brand's rows at a time, its articles read before its first row.
-                using Window = WindowPipeline::Window;
-                auto read = [&](CatalogueCursor& c, Window& w) {
-                    int field = -1;
-                    for (int k = 0; k < job.prefetchWindow && !c.atEnd(); ++k, c.next()) {
-                        const CatalogueRow& row = c.row();
-                        w.rows.append(row);
-                        if (passes(job.filter, row, s)) {
-                            if (field < 0)
-                                field = row.column(job.prefetchField);
-                            w.ids.append(row.integer(field));
-                        }
-                    }
-                };
-                auto handleWindow = [&](const Window& w) {
-                    WindowRows::Row view(w.rows);
-                    for (int i = 0; i < w.rows.size() && step == Step::Next; ++i) {
+                // A window of the brand's rows at a time, its articles read before its first row: the
+                // step reader cuts the windows, and its readers read their look-ups where there are
+                // any. Left with the brand: the readers end after their windows.
+                CatalogueCursor* own = rowsAhead();
+                std::vector<CatalogueCursor*> readers;
+                for (size_t i = 1; own && i < ahead.size(); ++i)
+                    readers.push_back(ahead[i].get());
+                IdWindowReader windows(IdWindowReader::Cut{own ? *own : *rs, job.prefetchWindow, readers},
+                                       2 * int(readers.size()));
+                const bool readersWork =
+                    job.stepWork && windows.setStepWork([&job, &s](ReaderStep& taken) {
+                        return job.stepWork(windowIds(taken.rows(), job.filter, job.prefetchField, s), taken);
+                    });
+                while (step == Step::Next && windows.nextWindow()) {
+                    const WindowRows& rows = windows.windowRows();
+                    std::any work = readersWork ? windows.takeLookups() : std::any();
+                    job.prefetch(windowIds(rows, job.filter, job.prefetchField, s), work, s);
+                    WindowRows::Row view(rows);
+                    for (int i = 0; i < rows.size() && step == Step::Next; ++i) {
                         view.moveTo(i);
                         step = handle(view);
-                    }
-                };
-                if (CatalogueCursor* rows = rowsAhead()) {
-                    if (!rows->atEnd()) {
-                        std::vector<CatalogueCursor*> readers;
-                        for (size_t i = 1; i < ahead.size(); ++i)
-                            readers.push_back(ahead[i].get());
-                        // Left with the brand: the reading threads end after their windows.
-                        WindowPipeline pipeline(*rows, readers, read, job.prefetchRead);
-                        while (step == Step::Next) {
-                            std::optional<Window> w = pipeline.next();
-                            if (!w)
-                                break;
-                            job.prefetchInstall(w->ids, w->read, s);
-                            handleWindow(*w);
-                        }
-                    }
-                } else {
-                    while (!rs->atEnd() && step == Step::Next) {
-                        Window w;
-                        read(*rs, w);
-                        job.prefetch(w.ids, s);
-                        handleWindow(w);
                     }
                 }
             }

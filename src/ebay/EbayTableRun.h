@@ -56,6 +56,7 @@ class FileOps;
 struct EbayReferenceData;
 class OutputFile;
 class Prompter;
+class ReaderStep;
 
 // EbayExportRunning: a table run is writing; one table run at a time.
 class EbayExportRunning {
@@ -175,6 +176,23 @@ enum class EbayAfterRow {
     GoOn,    // no question (rows written in groups that must not be cut off)
 };
 
+// Rows that read more of the catalogue: the driver cuts a brand's rows into windows and hands
+// over the ids (of the field) of a window's rows that pass the filter before the first of them is
+// written. Each hook is declared once here: a table's hooks take its options first
+// (EbayStepWork<O>), the driver's have them bound in (EbayStepWork<>).
+//
+// The work of a window on the step reader that cut it, off the window thread, when there are
+// several readers: its look-ups on step.cursor(), a connection of that reader's own
+// (step.reader() tells the readers apart, from 0). It touches nothing of the run but what is its
+// own; what it gives goes to the window's EbayWindowLoad, a throw fails the run at that window.
+template <class... O>
+using EbayStepWork = std::function<std::any(const O&..., const QList<qint64>& ids, ReaderStep& step)>;
+// The window's look-ups on the window thread, before its first row: given what EbayStepWork gave,
+// or nothing where no reader ran it (one reader, no further connection, no step work), and then
+// it reads them itself.
+template <class... O>
+using EbayWindowLoad = std::function<void(const O&..., const QList<qint64>& ids, std::any& work, EbayRunServices&)>;
+
 // A table written per part brand.
 template <class O> struct EbayBrandTable {
     QString stem;        // "TableDataParts": files "<stem>_<word>_<n>.csv" or "<stem>_<n>.csv"
@@ -200,20 +218,14 @@ template <class O> struct EbayBrandTable {
     // Before the filter test of a row: false leaves the brand (its file stays as it is).
     std::function<bool(const O&, const CatalogueRow&, EbayTableLines&)> gate = {};
     EbayRowFilter filter = {};
-    // Rows that read more of the catalogue: the driver reads the brand's rows a window at a time
-    // and hands over the ids (of the field) of the window's rows that pass the filter before the
-    // first of them is written.
+    // Rows read a window at a time (window rows each). With a step work and further catalogue
+    // connections, the brand's rows are read on one of them and cut into windows by the step
+    // reader, a few windows ahead of the one being written.
     struct Prefetch {
         QByteArray field;
         int window = 500;
-        std::function<void(const O&, const QList<qint64>& ids, EbayRunServices&)> load;
-        // When both are set and further catalogue connections open, the brand's rows are read on
-        // one of them by other threads, a few windows ahead of the window being written, and each
-        // window's look-ups by read on a cursor of another (reader: which of them, from 0; read
-        // touches nothing of the run but what is its own); install then takes what read gave on
-        // the window thread in place of load, before the window's first row.
-        std::function<std::any(const O&, const QList<qint64>& ids, CatalogueCursor& cursor, int reader)> read = {};
-        std::function<void(const O&, const QList<qint64>& ids, std::any& read, EbayRunServices&)> install = {};
+        EbayWindowLoad<O> load;
+        EbayStepWork<O> stepWork = {};
     };
     Prefetch prefetch = {};
     std::function<EbayAfterRow(const O&, const CatalogueRow&, EbayTableLines&)> row;
@@ -252,9 +264,8 @@ struct BrandJob {
     EbayRowFilter filter;
     QByteArray prefetchField;
     int prefetchWindow = 0;
-    std::function<void(const QList<qint64>&, EbayRunServices&)> prefetch;
-    std::function<std::any(const QList<qint64>&, CatalogueCursor&, int)> prefetchRead;
-    std::function<void(const QList<qint64>&, std::any&, EbayRunServices&)> prefetchInstall;
+    EbayWindowLoad<> prefetch;
+    EbayStepWork<> stepWork;
     std::function<EbayAfterRow(const CatalogueRow&, EbayTableLines&)> row;
 };
 EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRunServices& s);
@@ -306,15 +317,11 @@ EbayRunOutcome runBrandTable(const EbayBrandTable<O>& t, const O& options, const
     if (t.prefetch.load) {
         job.prefetchField = t.prefetch.field;
         job.prefetchWindow = t.prefetch.window;
-        job.prefetch = [&](const QList<qint64>& ids, EbayRunServices& rs) { t.prefetch.load(o, ids, rs); };
-        if (t.prefetch.read && t.prefetch.install) {
-            job.prefetchRead = [&](const QList<qint64>& ids, CatalogueCursor& c, int reader) {
-                return t.prefetch.read(o, ids, c, reader);
-            };
-            job.prefetchInstall = [&](const QList<qint64>& ids, std::any& read, EbayRunServices& rs) {
-                t.prefetch.install(o, ids, read, rs);
-            };
-        }
+        job.prefetch = [&](const QList<qint64>& ids, std::any& work, EbayRunServices& rs) {
+            t.prefetch.load(o, ids, work, rs);
+        };
+        if (t.prefetch.stepWork)
+            job.stepWork = [&](const QList<qint64>& ids, ReaderStep& step) { return t.prefetch.stepWork(o, ids, step); };
     }
     job.row = [&](const CatalogueRow& r, EbayTableLines& l) { return t.row(o, r, l); };
     return EbayTableRun::run(job, common, s);

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/ReaderStep.h"
 #include "common/TextHelpers.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayHttp.h"
@@ -255,29 +256,24 @@ EbayVehicleRequest vehicleRequest(const EbayUsedPartsOptions& o) {
     return r;
 }
 
-// The window's data, read ahead on a reading thread or now.
-void install(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, std::any& read,
-             EbayRunServices& s) {
+// The window's data: its vehicles as a reader read them, or read now on the window's own
+// connection.
+void load(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, std::any& work,
+          EbayRunServices& s) {
     if (recordNeeded(o))
         s.records.prefetch(ids, o.titleColumn() ? 4 : 3);
-    EbayVehicleWindow::Read* ahead = std::any_cast<EbayVehicleWindow::Read>(&read);
+    EbayVehicleWindow::Read* ahead = std::any_cast<EbayVehicleWindow::Read>(&work);
     state.vehicles.install(ahead ? std::move(*ahead)
                                  : EbayVehicleWindow::read(vehicleRequest(o), ids, s.catalogue.recordset(2),
                                                            s.catalogue.recordset(4),
                                                            EbayVehicleWindow::slot(*state.vehicles.typesAsked(), -1)));
 }
 
-// A window read on a reading thread, on its cursor.
-std::any readAhead(const EbayUsedPartsOptions& o, const std::shared_ptr<EbayVehicleWindow::TypesAsked>& typesAsked,
-                   const QList<qint64>& ids, CatalogueCursor& cursor, int reader) {
-    return EbayVehicleWindow::read(vehicleRequest(o), ids, cursor, cursor,
-                                   EbayVehicleWindow::slot(*typesAsked, reader));
-}
-
-// A window read in turn, on the window's own connection.
-void prefetch(const EbayUsedPartsOptions& o, RunState& state, const QList<qint64>& ids, EbayRunServices& s) {
-    std::any none;
-    install(o, state, ids, none, s);
+// A window's vehicles read on the reader that cut it, on its cursor.
+std::any stepWork(const EbayUsedPartsOptions& o, const std::shared_ptr<EbayVehicleWindow::TypesAsked>& typesAsked,
+                  const QList<qint64>& ids, ReaderStep& step) {
+    return EbayVehicleWindow::read(vehicleRequest(o), ids, step.cursor(), step.cursor(),
+                                   EbayVehicleWindow::slot(*typesAsked, step.reader()));
 }
 
 EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const CatalogueRow& r, EbayTableLines& lines) {
@@ -520,14 +516,10 @@ EbayRunOutcome run(const EbayUsedPartsOptions& o, const EbayCommonOptions& commo
         .query = query,
         .filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")},
         .prefetch = {QByteArrayLiteral("ARTID"), EbayVehicleWindow::IdsPerQuery,
-                     [&state](const EbayUsedPartsOptions& opt, const QList<qint64>& ids, EbayRunServices& rs) {
-                         prefetch(opt, state, ids, rs);
-                     },
+                     [&state](const EbayUsedPartsOptions& opt, const QList<qint64>& ids, std::any& work,
+                              EbayRunServices& rs) { load(opt, state, ids, work, rs); },
                      [types = state.vehicles.typesAsked()](const EbayUsedPartsOptions& opt, const QList<qint64>& ids,
-                                                CatalogueCursor& cursor,
-                                                int reader) { return readAhead(opt, types, ids, cursor, reader); },
-                     [&state](const EbayUsedPartsOptions& opt, const QList<qint64>& ids, std::any& read,
-                              EbayRunServices& rs) { install(opt, state, ids, read, rs); }},
+                                                           ReaderStep& step) { return stepWork(opt, types, ids, step); }},
         .row = [&state](const EbayUsedPartsOptions& opt, const CatalogueRow& r,
                         EbayTableLines& lines) { return row(opt, state, r, lines); }};
     return runBrandTable(t, o, common, s);

@@ -72,9 +72,18 @@ void appendOpenerCell(QByteArray& row, QByteArrayView opener, QByteArrayView utf
     row.append('"');
 }
 
+namespace {
+
+// Tested byte by byte: every field of every row goes through it.
+bool startsWithBom(QByteArrayView v) {
+    return v.size() >= 3 && uchar(v[0]) == 0xef && uchar(v[1]) == 0xbb && uchar(v[2]) == 0xbf;
+}
+
+} // namespace
+
 QByteArrayView trimmedField(QByteArrayView utf8, QByteArray& scratch) {
     static constexpr QByteArrayView Bom("\xef\xbb\xbf");
-    if (utf8.startsWith(Bom))
+    if (startsWithBom(utf8))
         utf8 = utf8.sliced(Bom.size());
     qsizetype b = 0, e = utf8.size();
     while (b < e && uchar(utf8[b]) <= ' ')
@@ -82,7 +91,7 @@ QByteArrayView trimmedField(QByteArrayView utf8, QByteArray& scratch) {
     while (e > b && uchar(utf8[e - 1]) <= ' ')
         --e;
     const QByteArrayView t = utf8.sliced(b, e - b);
-    if (!t.startsWith(Bom))
+    if (!startsWithBom(t))
         return t;
     scratch = Bom.toByteArray() + t.toByteArray();
     return scratch;

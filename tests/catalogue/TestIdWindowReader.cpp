@@ -1,14 +1,18 @@
-// The one ordered step reader: id windows, lists of texts and series items handed over in their
-// order with their work, whatever the number of readers; a failure at its own step; stop; the
-// backlog bounded in steps and in bytes.
+// The one ordered step reader: id windows, lists of texts, series items and windows cut from one
+// result handed over in their order with their work, whatever the number of readers; a failure at
+// its own step; stop; the backlog bounded in steps and in bytes.
 #include "DemoCatalogueFixture.h"
 
 #include "TestMain.h"
+#include "ValuesRow.h"
 
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/CatalogueReader.h"
 #include "catalogue/IdWindowReader.h"
+#include "catalogue/OdbcConnection.h"
 #include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 
@@ -17,7 +21,9 @@
 
 #include <any>
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -35,6 +41,57 @@ QString itemText(int k, bool fails = false, const char* order = "ART_ID") {
         .arg(10 * k + 29)
         .arg(fails ? QStringLiteral(" AND NO_SUCH_COLUMN = 1") : QString())
         .arg(QLatin1String(order));
+}
+
+// Windows cut from one streaming result: the articles in id order (or none of them) on a
+// connection of its own, which fails on its row failAt when given, and a cursor per reader.
+class CutSource {
+public:
+    static QString text(bool empty = false) {
+        return QStringLiteral("SELECT ART_ID / 10 AS K, ART_ID, ART_ARTICLE_NR FROM TOF_ARTICLES%1 ORDER BY ART_ID")
+            .arg(empty ? QStringLiteral(" WHERE ART_ID < 0") : QString());
+    }
+    CutSource(CatalogueConnection& connection, int readers, bool empty = false, int failAt = 0) {
+        auto cursor = [&connection] {
+            return readerCursor(connection.openReaderConnection(),
+                                [&connection](const QString& sql) { return connection.sqlFor(sql); });
+        };
+        m_rows = std::make_unique<FailingRows>(cursor(), failAt);
+        m_rows->open(text(empty));
+        for (int i = 0; i < readers; ++i) {
+            m_own.push_back(cursor());
+            cursors.push_back(m_own.back().get());
+        }
+    }
+    IdWindowReader::Cut cut(int rowsPerStep) { return {*m_rows, rowsPerStep, cursors}; }
+    std::vector<CatalogueCursor*> cursors;
+
+private:
+    class FailingRows : public WrappedCursor {
+    public:
+        FailingRows(std::unique_ptr<CatalogueCursor> inner, int failAt)
+            : WrappedCursor(std::move(inner)), m_failAt(failAt) {}
+        void next() override {
+            if (++m_row == m_failAt)
+                throw CatalogueError(QStringLiteral("disk I/O error"));
+            WrappedCursor::next();
+        }
+
+    private:
+        int m_failAt = 0;
+        int m_row = 0;
+    };
+    std::unique_ptr<CatalogueCursor> m_rows;
+    std::vector<std::unique_ptr<CatalogueCursor>> m_own;
+};
+
+// The rows of a query on the connection.
+int rowCount(CatalogueConnection& connection, const QString& sql) {
+    CatalogueQuery q(connection);
+    int n = 0;
+    for (q.open(sql); !q.eof(); q.next())
+        ++n;
+    return n;
 }
 
 // What a walk over the steps handed over: per step its rows, and whose work came with them.
@@ -208,30 +265,74 @@ private slots:
         QTest::addColumn<int>("readers");
         QTest::addColumn<bool>("readOwnWay"); // every third step read in the opposite order, turned back
         QTest::addColumn<int>("steps");
+        // Else the steps are the items of a series: windows of that many rows cut from one result
+        // (-1: from an empty one), their work a look-up of the ids between the window's first and
+        // last on the reader's cursor.
+        QTest::addColumn<int>("cut");
         for (int readers = 1; readers <= 4; ++readers) {
-            QTest::addRow("%d readers", readers) << readers << false << 40;
-            QTest::addRow("%d readers, some steps read their own way", readers) << readers << true << 40;
+            QTest::addRow("%d readers", readers) << readers << false << 40 << 0;
+            QTest::addRow("%d readers, some steps read their own way", readers) << readers << true << 40 << 0;
+            QTest::addRow("%d readers, windows of 7 rows cut from one result", readers) << readers << false << 0 << 7;
         }
         // A series of one item still has its work done (a brand read its own way).
-        QTest::addRow("2 readers, a single step") << 2 << true << 1;
-        QTest::addRow("4 readers, a single step") << 4 << false << 1;
+        QTest::addRow("2 readers, a single step") << 2 << true << 1 << 0;
+        QTest::addRow("4 readers, a single step") << 4 << false << 1 << 0;
+        QTest::addRow("3 readers, one window cut from the whole result") << 3 << false << 0 << 100000;
+        QTest::addRow("2 readers, windows of one row") << 2 << false << 0 << 1;
+        QTest::addRow("3 readers, nothing to cut") << 3 << false << 0 << -1;
     }
     void stepsInOrderWithTheirWork() {
         QFETCH(int, readers);
         QFETCH(bool, readOwnWay);
         QFETCH(int, steps);
+        QFETCH(int, cut);
         DemoCatalogueFixture f;
         CatalogueConnection connection(f.connectionString());
         std::vector<QString> texts;
         for (int k = 0; k < steps; ++k)
             texts.push_back(itemText(k));
+        if (cut != 0) {
+            const int rows = rowCount(connection, CutSource::text(cut < 0));
+            steps = cut < 0 ? 0 : (rows + cut - 1) / cut;
+            QCOMPARE(rows, cut < 0 ? 0 : 300);
+        }
         const auto walk = [&](int n, bool work) {
-            IdWindowReader reader(connection, IdWindowReader::Series{texts}, n, 2);
+            std::optional<CutSource> source;
+            if (cut != 0)
+                source.emplace(connection, n, cut < 0);
+            std::unique_ptr<IdWindowReader> made =
+                source ? std::make_unique<IdWindowReader>(source->cut(qMax(1, cut)), 2)
+                       : std::make_unique<IdWindowReader>(connection, IdWindowReader::Series{texts}, n, 2);
+            IdWindowReader& reader = *made;
             std::mutex mutex;
             Walked out;
             const QThread* caller = QThread::currentThread();
+            std::map<const QThread*, int> readerOf;
             const bool worked = work && reader.setStepWork([&](ReaderStep& step) -> std::any {
                 const int k = step.window().index;
+                if (cut != 0) {
+                    // A look-up on the reader's own cursor: the ids between the window's first and last.
+                    const WindowRows& rows = step.rows();
+                    WindowRows::Row r(rows);
+                    const qint64 first = r.integer(1);
+                    r.moveTo(rows.size() - 1);
+                    CatalogueCursor& q = step.cursor();
+                    q.open(QStringLiteral("SELECT COUNT(*) FROM TOF_ARTICLES WHERE ART_ID BETWEEN %1 AND %2")
+                               .arg(first)
+                               .arg(r.integer(1)));
+                    const int between = int(q.row().integer(0));
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    // Each reader keeps to its own number and cursor.
+                    const auto [it, isNew] = readerOf.emplace(QThread::currentThread(), step.reader());
+                    if (it->second != step.reader() || &q != source->cursors.at(size_t(step.reader())))
+                        out.lines << QStringLiteral("step %1 on another reader's cursor").arg(k);
+                    for (const auto& [thread, number] : readerOf)
+                        if (thread != QThread::currentThread() && number == step.reader())
+                            out.lines << QStringLiteral("two readers numbered %1").arg(number);
+                    out.workedOffThread += QThread::currentThread() != caller;
+                    out.readers.insert(QThread::currentThread());
+                    return std::make_pair(k, between);
+                }
                 if (readOwnWay && k % 3 == 0) {
                     CatalogueCursor& q = step.cursor();
                     WindowRows read;
@@ -255,21 +356,33 @@ private slots:
                 out.lines << QStringLiteral("work refused");
             while (reader.nextWindow()) {
                 const int k = reader.window().index;
-                out.lines << QStringLiteral("step %1: %2").arg(k).arg(reader.queryText() == texts[size_t(k)]);
+                out.lines << QStringLiteral("step %1: %2")
+                                 .arg(k)
+                                 .arg(reader.queryText() == (cut != 0 ? QString() : texts[size_t(k)]));
                 const std::any result = reader.takeLookups();
                 if (const auto* r = std::any_cast<std::pair<int, int>>(&result)) {
                     if (r->first != k || r->second != reader.rowsInWindow())
                         out.lines << QStringLiteral("work of another step");
                     out.stepsWorked.insert(k);
                 }
+                if (reader.windowRows().size() != reader.rowsInWindow())
+                    out.lines << QStringLiteral("window rows of another step");
                 while (reader.nextRow())
                     out.lines << reader.row().text(0) + ';' + reader.row().text(1) + ';' + reader.row().text(2);
             }
+            // The walk stays over.
+            if (reader.nextWindow())
+                out.lines << QStringLiteral("a step after the last");
             return out;
         };
         const Walked plain = walk(1, false);
-        QVERIFY(plain.lines.size() > (steps > 1 ? 100 : 2));
-        QVERIFY(plain.lines.contains(QStringLiteral("step %1: 1").arg(steps - 1)));
+        if (steps > 0) {
+            QVERIFY(plain.lines.size() > (steps > 1 ? 100 : 2));
+            QVERIFY(plain.lines.contains(QStringLiteral("step %1: 1").arg(steps - 1)));
+            QVERIFY(!plain.lines.contains(QStringLiteral("step %1: 1").arg(steps)));
+        } else {
+            QCOMPARE(plain.lines, QStringList());
+        }
         const Walked worked = walk(readers, true);
         QCOMPARE(worked.lines, plain.lines);
         if (readers == 1) {
@@ -288,30 +401,46 @@ private slots:
     // still there, the steps after it unharmed).
     void failureAtItsOwnStep_data() {
         QTest::addColumn<int>("readers");
-        QTest::addColumn<bool>("workFails"); // else the text fails
+        QTest::addColumn<bool>("workFails"); // else the text fails (a cut: its rows, in window 7)
+        QTest::addColumn<bool>("cut");       // windows of 10 rows cut from one result, else a series
         for (int readers : {1, 2, 4}) {
-            QTest::addRow("%d readers, a failing text", readers) << readers << false;
-            if (readers > 1)
-                QTest::addRow("%d readers, a failing work", readers) << readers << true;
+            QTest::addRow("%d readers, a failing text", readers) << readers << false << false;
+            QTest::addRow("%d readers, the rows of a cut failing", readers) << readers << false << true;
+            if (readers > 1) {
+                QTest::addRow("%d readers, a failing work", readers) << readers << true << false;
+                QTest::addRow("%d readers, a failing work on a cut", readers) << readers << true << true;
+            }
         }
     }
     void failureAtItsOwnStep() {
         QFETCH(int, readers);
         QFETCH(bool, workFails);
+        QFETCH(bool, cut);
         DemoCatalogueFixture f;
         CatalogueConnection connection(f.connectionString());
         std::vector<QString> texts;
         for (int k = 0; k < 20; ++k)
             texts.push_back(itemText(k, !workFails && k == 7));
-        IdWindowReader reader(connection, IdWindowReader::Series{texts}, readers);
+        // The rows of a cut fail moving on from row 75, in window 7.
+        std::optional<CutSource> source;
+        if (cut)
+            source.emplace(connection, readers, false, workFails ? 0 : 75);
+        std::unique_ptr<IdWindowReader> made =
+            source ? std::make_unique<IdWindowReader>(source->cut(10))
+                   : std::make_unique<IdWindowReader>(connection, IdWindowReader::Series{texts}, readers);
+        IdWindowReader& reader = *made;
+        const int steps = cut ? 30 : 20;
         reader.setStepWork([](ReaderStep& step) -> std::any {
             if (step.window().index == 7)
                 throw std::runtime_error("work of step 7");
             return step.rows().size();
         });
-        for (int k = 0; k < 20; ++k) {
+        for (int k = 0; k < steps; ++k) {
             if (k == 7 && !workFails) {
                 QVERIFY_THROWS_EXCEPTION(CatalogueError, reader.nextWindow());
+                // No window is cut after rows that failed.
+                if (cut)
+                    QVERIFY(!reader.nextWindow());
                 return;
             }
             QVERIFY(reader.nextWindow());
@@ -321,6 +450,11 @@ private slots:
                 QVERIFY_THROWS_EXCEPTION(std::runtime_error, reader.takeLookups());
             else if (readers > 1)
                 QCOMPARE(std::any_cast<int>(reader.takeLookups()), reader.rowsInWindow());
+            if (cut) {
+                QCOMPARE(reader.rowsInWindow(), 10);
+                QVERIFY(reader.nextRow());
+                QCOMPARE(reader.row().integer(1), qint64(10 * k + 1));
+            }
         }
         QVERIFY(!reader.nextWindow());
         QVERIFY(workFails);
@@ -330,19 +464,29 @@ private slots:
     // end without reading the rest.
     void stopWhileReadingAhead_data() {
         QTest::addColumn<int>("readers");
-        for (int readers = 1; readers <= 4; ++readers)
-            QTest::addRow("%d readers", readers) << readers;
+        QTest::addColumn<bool>("cut"); // windows of one row cut from one result, else a series
+        for (int readers = 1; readers <= 4; ++readers) {
+            QTest::addRow("%d readers", readers) << readers << false;
+            QTest::addRow("%d readers, windows cut from one result", readers) << readers << true;
+        }
     }
     void stopWhileReadingAhead() {
         QFETCH(int, readers);
+        QFETCH(bool, cut);
         DemoCatalogueFixture f;
         CatalogueConnection connection(f.connectionString());
         std::vector<QString> texts;
         for (int k = 0; k < 200; ++k)
             texts.push_back(itemText(k % 30));
+        std::optional<CutSource> source;
+        if (cut)
+            source.emplace(connection, readers);
         std::atomic<int> worked = 0;
         {
-            IdWindowReader reader(connection, IdWindowReader::Series{texts}, readers, 4);
+            std::unique_ptr<IdWindowReader> made =
+                source ? std::make_unique<IdWindowReader>(source->cut(1), 4)
+                       : std::make_unique<IdWindowReader>(connection, IdWindowReader::Series{texts}, readers, 4);
+            IdWindowReader& reader = *made;
             reader.setStepWork([&worked](ReaderStep& step) -> std::any {
                 QThread::msleep(2);
                 ++worked;
@@ -401,6 +545,66 @@ private slots:
             QVERIFY2(mostAhead > readers + 1, qPrintable(QString::number(mostAhead)));
         else
             QVERIFY2(mostAhead <= readers, qPrintable(QString::number(mostAhead)));
+    }
+
+    // A step's rows come back as they were appended however their buffers came about: fresh, kept
+    // from a bigger step let go of (none of its bytes may show), or moved to another holder (the
+    // one moved from is empty and takes rows anew).
+    void stepRowsAsAppended_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("fresh") << QStringLiteral("fresh");
+        QTest::addRow("after a bigger step let go of") << QStringLiteral("after");
+        QTest::addRow("moved") << QStringLiteral("moved");
+        QTest::addRow("move-assigned over rows") << QStringLiteral("assigned");
+    }
+    void stepRowsAsAppended() {
+        QFETCH(QString, how);
+        const auto row = [](int i) {
+            return ValuesRow{{"ID", QByteArray::number(i)},
+                             {"NR", i % 3 == 0 ? std::nullopt : std::optional<QByteArray>("N" + QByteArray::number(i))},
+                             {"TEXT", QByteArray(i % 5, 'x')}};
+        };
+        const auto lines = [](const WindowRows& rows) {
+            QStringList out;
+            WindowRows::Row r(rows);
+            for (int i = 0; i < rows.size(); ++i) {
+                r.moveTo(i);
+                out << QStringLiteral("%1|%2|%3|%4")
+                           .arg(r.text(0), r.isNull(1) ? "NULL" : r.text(1), r.text(2),
+                                QString::fromLatin1(r.fieldName(2)));
+            }
+            return out;
+        };
+        const QStringList expected{"0|NULL||TEXT",   "1|N1|x|TEXT", "2|N2|xx|TEXT", "3|NULL|xxx|TEXT",
+                                   "4|N4|xxxx|TEXT", "5|N5||TEXT",  "6|NULL|x|TEXT"};
+        if (how == QLatin1String("after")) {
+            auto big = std::make_unique<WindowRows>();
+            for (int i = 0; i < 500; ++i)
+                big->append(ValuesRow{{"OTHER", QByteArray(40, 'y')}, {"B", "b"}, {"C", std::nullopt}, {"D", "d"}});
+            big.reset();
+        }
+        auto built = std::make_unique<WindowRows>();
+        for (int i = 0; i < 7; ++i)
+            built->append(row(i));
+        if (how == QLatin1String("fresh") || how == QLatin1String("after")) {
+            QCOMPARE(lines(*built), expected);
+            return;
+        }
+        std::unique_ptr<WindowRows> holder;
+        if (how == QLatin1String("moved")) {
+            holder = std::make_unique<WindowRows>(std::move(*built));
+        } else {
+            holder = std::make_unique<WindowRows>();
+            for (int i = 0; i < 3; ++i)
+                holder->append(ValuesRow{{"OLD", "old"}});
+            *holder = std::move(*built);
+        }
+        QCOMPARE(lines(*holder), expected);
+        QCOMPARE(built->size(), 0);
+        built->append(row(1));
+        QCOMPARE(lines(*built), expected.mid(1, 1));
+        built.reset(); // its buffers kept: the holder's rows stay as they were
+        QCOMPARE(lines(*holder), expected);
     }
 };
 

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace ebay_group_data {
 
@@ -96,6 +97,7 @@ struct GroupCase {
     std::function<void(EbayGroupOptions&, EbayRunFixture&)> set;
     QStringList files;
     QList<QByteArray> bytes;
+    int readers = 0; // the catalogue's readers; 0: the program's default
 };
 
 struct SessionData {
@@ -193,7 +195,7 @@ private slots:
              "SKU;ItemID;UPC;Category 1;BrandID;Part Manufacturer;Part Manufacturer "
              "Number;Title;Condition;Format\r\n103;0;\"\";6755;12;\"Say \"\"Hi\"\"; Ltd\";\"2101-1012005\";\"Oil "
              "filter\";\"New\";\"Fixed \"\"P\"\"\"\r\n"}};
-        QTest::addRow("k-type entries with their notes, at most the maximum plus one") << GroupCase{
+        const GroupCase kTypes{
             [](EbayGroupOptions& o, EbayRunFixture&) {
                 o.cars = true;
                 o.cap = QStringLiteral("1");
@@ -211,6 +213,7 @@ private slots:
              "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1004]]></Value></"
              "NameValueList><CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility></"
              "ItemCompatibilityList>\"\r\n"}};
+        QTest::addRow("k-type entries with their notes, at most the maximum plus one") << kTypes;
         QTest::addRow("k-type entries without notes or maximum") << GroupCase{
             [](EbayGroupOptions& o, EbayRunFixture&) {
                 o.cars = true;
@@ -230,7 +233,7 @@ private slots:
              "Type><Compatibility><NameValueList><Name>KType</Name><Value><![CDATA[1004]]></Value></"
              "NameValueList><CompatibilityNotes><![CDATA[]]></CompatibilityNotes></Compatibility></"
              "ItemCompatibilityList>\"\r\n"}};
-        QTest::addRow("car-data entries, one vehicle brand") << GroupCase{
+        const GroupCase carData{
             [](EbayGroupOptions& o, EbayRunFixture&) {
                 o.cars = true;
                 o.kTypeEntries = false;
@@ -258,6 +261,16 @@ private slots:
              "position |  Front axle, Thread |  "
              "M8]]]]><![CDATA[>]]></CompatibilityNotes></Compatibility></ItemCompatibilityList>\"\r\n101;\"Brake hose "
              "\"\"front\"\"\";\"\"\r\n"}};
+        QTest::addRow("car-data entries, one vehicle brand") << carData;
+        // The vehicles read by the step reader's readers: the same bytes with one reader and with four.
+        for (int readers : {1, 4}) {
+            for (const auto& [name, c] : {std::pair<const char*, GroupCase>{"k-type entries with their notes", kTypes},
+                                          std::pair<const char*, GroupCase>{"car-data entries", carData}}) {
+                GroupCase withReaders = c;
+                withReaders.readers = readers;
+                QTest::addRow("%s, %d readers", name, readers) << withReaders;
+            }
+        }
         QTest::addRow("a row per model with the model before the title") << GroupCase{
             [](EbayGroupOptions& o, EbayRunFixture&) {
                 o.cars = o.ungroup = o.modelInTitle = true;
@@ -348,7 +361,11 @@ private slots:
     }
     void groupTable() {
         QFETCH(GroupCase, c);
-        EbayRunFixture f = fixture();
+        EbayRunFixture f = c.readers > 0 ? EbayRunFixture(EbayCatalogue::ownSession([readers = c.readers] {
+                                                              return EbayCatalogue::ReaderSettings{readers, 0};
+                                                          }),
+                                                          m_catalogue.connectionString())
+                                         : fixture();
         f.urlExists = [](const QString& url) {
             return url.endsWith(QStringLiteral("/100.jpg")) || url.endsWith(QStringLiteral("/100.2.jpg"));
         };

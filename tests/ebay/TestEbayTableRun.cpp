@@ -595,7 +595,7 @@ private slots:
             QStringList written;
             if (window > 0)
                 t.prefetch = {QByteArrayLiteral("ARTID"), window,
-                              [&](const BrandOptions&, const QList<qint64>& ids, EbayRunServices&) {
+                              [&](const BrandOptions&, const QList<qint64>& ids, std::any&, EbayRunServices&) {
                                   windows << ids;
                                   written << QStringLiteral("window");
                               }};

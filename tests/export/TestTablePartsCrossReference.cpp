@@ -279,11 +279,21 @@ private slots:
     }
 
     // One run through the driver: windows over the article range, the look-up on its own query,
-    // parts cut between windows, only written rows counted, in one table or in the split series.
+    // parts cut between windows, only written rows counted, in one table or in the split series;
+    // the same bytes whether one reader reads the windows in turn or four read them ahead.
+    void runThroughTheDriver_data() {
+        QTest::addColumn<int>("readers");
+        QTest::addRow("one reader") << 1;
+        QTest::addRow("same bytes with 4 readers") << 4;
+    }
     void runThroughTheDriver() {
+        QFETCH(int, readers);
+        // Windows without rows before the one that holds the articles, for the readers to share.
+        const int first = Main - 5 * (CrossReferenceWindowWidth + 1);
         ExportTestContext t;
         t.catalogue.use(m_db->connectionString());
-        t.ids.art.min = Main;
+        t.ctx.catalogueReaders = readers;
+        t.ids.art.min = first;
         t.ids.art.max = Target;
         CrossReferenceOptions o;
         o.rowsPerPart = QStringLiteral("1000000");
@@ -308,7 +318,8 @@ private slots:
 
         ExportTestContext onlyOe;
         onlyOe.catalogue.use(m_db->connectionString());
-        onlyOe.ids.art.min = Main;
+        onlyOe.ctx.catalogueReaders = readers;
+        onlyOe.ids.art.min = first;
         onlyOe.ids.art.max = Target;
         CrossReferenceOptions oe = split(false, true, false);
         oe.rowsPerPart = QStringLiteral("1000000");
@@ -322,7 +333,8 @@ private slots:
 
         ExportTestContext all;
         all.catalogue.use(m_db->connectionString());
-        all.ids.art.min = Main;
+        all.ctx.catalogueReaders = readers;
+        all.ids.art.min = first;
         all.ids.art.max = Target;
         CrossReferenceOptions three = split(true, true, true);
         three.rowsPerPart = QStringLiteral("1000000");
