@@ -88,26 +88,13 @@ TableExport<UsedPartsForCarsOptions> usedPartsTableOf(const UsedPartsForCarsOpti
         [state](const UsedPartsForCarsOptions&, const IdWindow& w) {
             return usedPartsBrandIdsQuery(state->o, state->filters, w.id, state->country);
         });
-    // The next brand's ids are read while the rows of the brand under way are built: in one pass
-    // over the linkages where that costs less, kept for the brand's lines built ahead; else the
-    // brand's query is read as it stands, so that it fails as it always did.
+    // A brand's rows are read once, in one pass over the linkages where that costs less, and their
+    // lines are built on the reader that read them; with one reader onWindow reads the brand's
+    // look-ups and row() builds each line as it comes.
     d.stepWork = [state](const UsedPartsForCarsOptions&, const IdWindow& w, ReaderStep& step) -> std::any {
-        CatalogueCursor& q = step.cursor();
-        try {
-            if (!scansLinkages(q, w.id, state->country))
-                return {};
-            WindowRows rows;
-            std::vector<UsedPartsIds> ids;
-            if (!readUsedPartsBrandIds(q, usedPartsBrandIdsScanQuery(state->o, state->filters, w.id, state->country),
-                                       rows, &ids))
-                return {};
-            step.setRows(std::move(rows));
-            state->keepIds(w.id, std::move(ids));
-        } catch (...) {
-            closeQuietly(q);
-        }
-        return {};
+        return state->readStep(w.id, step);
     };
+    d.prepare = [state](const UsedPartsForCarsOptions&, TableRow& t) { state->prepare(t.ctx); };
     if (o.perBrand)
         d.itemPartCode = [](const QString& text) { return NormaliseCode(text); };
     d.filter = IdKind::Art;
@@ -147,11 +134,8 @@ void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportC
     // Loaded afresh for this table and dropped with it.
     auto prices = std::make_shared<CataloguePrices>();
     const std::shared_ptr<UsedPartsState> state = usedPartsState(o, language, country, counters, prices);
-    // The first brand's look-ups run while the prices load and its rows are read.
-    const qint64 first = state->firstBrand();
-    state->pricesPerBrand = o.prices && first != 0 && state->haveSideCursors(UsedPartsState::aheadCursors(ctx), ctx);
-    if (first != 0)
-        state->readAhead(first, ctx);
+    // With several readers each brand's prices are read with its look-ups.
+    state->pricesPerBrand = o.prices && ctx.catalogueReaders > 1;
     if (o.prices) {
         ctx.log.append(QStringLiteral("   "));
         ctx.log.append(QStringLiteral("--------------------------------------"));

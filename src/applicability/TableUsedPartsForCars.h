@@ -98,6 +98,9 @@ QStringList linkageRowRanges(CatalogueCursor& q, int parts);
 using UsedPartsIds = std::array<qint64, 4>; // TYP_ID, GA_ID, ART_ID, LA_ID
 bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRows& rows,
                            std::vector<UsedPartsIds>* kept = nullptr);
+// The same rows as integers only, with the names of their fields.
+bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, std::vector<UsedPartsIds>& ids,
+                           QByteArrayList& names);
 // ART_ID, brand, first search code, article number, name, EAN, user number of the articles of an
 // SQL list or sub-select.
 QString usedPartsArticleTextsQuery(const QString& articles, int language, int country);
@@ -137,7 +140,7 @@ QString usedPartsGenericArticleTextsQuery(int language);
 struct UsedPartsCounters {
     int types = 0;
     int lookupQueries = 0;
-    int rowsBuiltAhead = 0; // rows whose lines were built on threads of their own
+    int rowsBuiltOnReaders = 0; // rows whose lines the reader of their brand built
 };
 
 // The table's declaration with its run state (look-ups, caches); language and country as the run

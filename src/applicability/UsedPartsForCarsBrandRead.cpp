@@ -22,10 +22,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
-// A brand's look-ups: one query each for all its types, or on lists of its ids side by side.
+// A brand's look-ups: one query each for all its types, or on lists of the ids of its rows.
 
 namespace UsedPartsDetail {
 
@@ -33,12 +32,6 @@ QString UsedPartsState::brandTypes(qint64 mfaId) const {
     return QStringLiteral("SELECT TOF_TYPES.TYP_ID FROM TOF_TYPES JOIN TOF_MODELS ON "
                           "(TOF_TYPES.TYP_MOD_ID=TOF_MODELS.MOD_ID) WHERE (TOF_MODELS.MOD_MFA_ID=") +
            QString::number(mfaId) + QLatin1Char(')');
-}
-
-QString UsedPartsState::brandRowTypes(qint64 mfaId) const {
-    QStringList l{QStringLiteral("SELECT TOF_TYPES.TYP_ID")};
-    l << vehicleSource(o, mfaId, country);
-    return l.join(CR);
 }
 
 QString UsedPartsState::brandArticles(qint64 mfaId) const {
@@ -53,8 +46,10 @@ QString UsedPartsState::articleTextsSql(qint64 mfaId) const {
     return usedPartsArticleTextsQuery(brandArticles(mfaId), language, country);
 }
 
-std::vector<LookupStep> UsedPartsState::lookupSteps(BrandLookups& into, const CellLook& look, const QByteArray& opener,
-                                                    unsigned kinds, const QString& articleList) const {
+std::vector<LookupStep> UsedPartsState::lookupSteps(BrandLookups& into, unsigned kinds, const QString& articleList) {
+    // Copied into the steps, which may outlive neither.
+    const CellLook& look = this->look;
+    const QByteArray& opener = this->opener;
     const QString types = brandTypes(into.mfaId);
     // The lines of each article joined into its cell. The queries give an article's lines one
     // after the other, so its cell is built when the next article starts and the texts of a
@@ -258,29 +253,6 @@ std::vector<LookupStep> UsedPartsState::lookupSteps(BrandLookups& into, const Ce
     return steps;
 }
 
-bool UsedPartsState::haveSideCursors(size_t n, ExportContext& ctx) {
-    if (ctx.catalogueReaders <= 1)
-        return false;
-    while (!noSideCursors && sideCursors.size() < n) {
-        std::unique_ptr<CatalogueCursor> c = ctx.catalogue.readerCursor();
-        if (!c)
-            noSideCursors = true;
-        else
-            sideCursors.push_back(std::move(c));
-    }
-    if (!noSideCursors)
-        sqliteOrders = ctx.catalogue.connection().isSqlite();
-    return !noSideCursors;
-}
-
-QString UsedPartsState::brandLinks(const QString& types, bool scanned) const {
-    return QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID, TOF_LINK_ART.LA_ART_ID FROM TOF_LINK_LA_TYP JOIN "
-                          "TOF_LINK_ART ON (TOF_LINK_LA_TYP.LAT_LA_ID=TOF_LINK_ART.LA_ID) WHERE (") +
-           (scanned ? QStringLiteral("+") : QString()) + QStringLiteral("TOF_LINK_LA_TYP.LAT_TYP_ID IN (") + types +
-           QStringLiteral(")) AND ") + CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_LA_TYP.LAT_CTM"), country) +
-           QStringLiteral(" AND ") + CatalogueSql::CountryTest(QStringLiteral("TOF_LINK_ART.LA_CTM"), country);
-}
-
 std::exception_ptr UsedPartsState::toldAs(std::exception_ptr e, const QString& listSql, const QString& sql) {
     try {
         std::rethrow_exception(e);
@@ -293,135 +265,76 @@ std::exception_ptr UsedPartsState::toldAs(std::exception_ptr e, const QString& l
     }
 }
 
-void UsedPartsState::readBrand(BrandLookups& into, const CellLook& look, const QByteArray& opener,
-                               const std::vector<CatalogueCursor*>& cursors) const {
-    std::vector<std::thread> side;
-    {
-        std::vector<LookupStep> steps = lookupSteps(into, look, opener, Vehicles);
-        for (LookupStep& step : steps)
-            side.emplace_back([step = std::move(step), c = cursors[1]] { step(*c); });
+
+void UsedPartsState::readBrand(BrandLookups& into, CatalogueCursor& q, const std::vector<UsedPartsIds>* ids) {
+    if (!ids) {
+        for (LookupStep& step : lookupSteps(into))
+            step(q);
+        joinArticles(into, into.entries.whole());
+        readGenericArticles(into, q);
+        return;
     }
-    std::vector<CatalogueCursor*> pool{cursors[0]};
-    pool.insert(pool.end(), cursors.begin() + 2, cursors.end());
-    // The brand's types, then their linkages in groups of types side by side.
-    std::vector<qint64> types, las, arts;
+    std::vector<CursorJob> jobs;
+    for (LookupStep& step : lookupSteps(into, Vehicles))
+        jobs.push_back(std::move(step));
+    // The articles of the brand's rows, and the linkages of those that write a line (the first of
+    // an article's linkages to a type under one generic article), as lists.
+    std::vector<qint64> las, arts;
+    arts.reserve(ids->size());
+    for (size_t i = 0; i < ids->size(); ++i) {
+        const UsedPartsIds& r = (*ids)[i];
+        arts.push_back(r[2]);
+        if (i == 0 || !std::equal(r.begin(), r.begin() + 3, (*ids)[i - 1].begin()))
+            las.push_back(r[3]);
+    }
+    for (std::vector<qint64>* v : {&las, &arts}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
     std::exception_ptr idsError;
-    QString idsSql;
-    {
-        CatalogueCursor& q = *cursors[0];
-        try {
-            for (q.open(brandRowTypes(into.mfaId)); !q.atEnd(); q.next()) {
-                bool ok = false;
-                const qint64 typ = q.row().integer(0, &ok);
-                if (ok)
-                    types.push_back(typ);
-            }
-            q.close();
-        } catch (...) {
-            idsError = std::current_exception();
-            idsSql = brandRowTypes(into.mfaId);
-            closeQuietly(q);
-        }
-    }
-    std::sort(types.begin(), types.end());
-    types.erase(std::unique(types.begin(), types.end()), types.end());
-    into.noTypes = !idsError && types.empty();
-    // A big brand's linkages in one pass over the table; a small one's in groups of types side
-    // by side.
-    const bool scanned = !idsError && !types.empty() && scansLinkages(*cursors[0], into.mfaId, country);
-    if (!idsError && !types.empty()) {
-        const int groups = int(pool.size()) * 4;
-        QStringList sqls;
-        if (scanned) {
-            // On SQLite the pass is parted by the table's rows, read side by side.
-            const QString whole = brandLinks(brandRowTypes(into.mfaId), true);
-            if (sqliteOrders)
-                for (const QString& range : linkageRowRanges(*cursors[0], int(pool.size()) * 2))
-                    sqls << whole + range;
-            if (sqls.isEmpty())
-                sqls << whole;
-        } else {
-            for (const QString& list : idLists(types, int((types.size() + size_t(groups) - 1) / size_t(groups))))
-                sqls << brandLinks(list, false);
-        }
-        std::vector<std::vector<qint64>> groupLas(size_t(sqls.size())), groupArts(size_t(sqls.size()));
-        std::vector<CursorJob> jobs;
-        for (qsizetype i = 0; i < sqls.size(); ++i) {
-            jobs.push_back([sql = sqls[i], l = &groupLas[size_t(i)], a = &groupArts[size_t(i)]](CatalogueCursor& q) {
-                try {
-                    for (q.open(sql); !q.atEnd(); q.next()) {
-                        bool laOk = false, artOk = false;
-                        const qint64 la = q.row().integer(0, &laOk);
-                        const qint64 art = q.row().integer(1, &artOk);
-                        if (laOk)
-                            l->push_back(la);
-                        if (artOk)
-                            a->push_back(art);
-                    }
-                    q.close();
-                } catch (...) {
-                    closeQuietly(q);
-                    throw;
-                }
-            });
-        }
-        const std::vector<std::exception_ptr> failures = runCursorJobs(jobs, pool);
-        for (size_t i = 0; i < failures.size() && !idsError; ++i) {
-            idsError = failures[i];
-            idsSql = sqls[qsizetype(i)];
-        }
-        for (size_t i = 0; i < groupLas.size(); ++i) {
-            las.insert(las.end(), groupLas[i].begin(), groupLas[i].end());
-            arts.insert(arts.end(), groupArts[i].begin(), groupArts[i].end());
-        }
-    }
-    for (std::vector<qint64>* ids : {&las, &arts}) {
-        std::sort(ids->begin(), ids->end());
-        ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
-    }
     std::shared_ptr<const QHash<qint64, QString>> suppliers;
-    if (!idsError) {
-        try {
-            suppliers = std::make_shared<const QHash<qint64, QString>>(suppliersOf(*cursors[0]));
-        } catch (...) {
-            idsError = std::current_exception();
-            idsSql = SuppliersQuery;
-        }
+    try {
+        suppliers = std::make_shared<const QHash<qint64, QString>>(suppliersOf(q));
+    } catch (...) {
+        idsError = std::current_exception();
     }
-    if (!idsError && !crossBrands && sqliteOrders && o.cross && o.anyCrossKind()) {
-        try {
-            crossBrands = std::make_shared<const QHash<qint64, QByteArray>>(usedPartsCrossBrands(*cursors[0]));
-        } catch (...) {
-            // The cross numbers are read by their own query.
+    if (!idsError && sqliteOrders && o.cross && o.anyCrossKind()) {
+        const std::lock_guard<std::mutex> lock(runMutex);
+        if (!crossBrandsTried) {
+            crossBrandsTried = true;
+            try {
+                crossBrands = std::make_shared<const QHash<qint64, QByteArray>>(usedPartsCrossBrands(q));
+            } catch (...) {
+                // The cross numbers are read by their own query.
+            }
         }
     }
     const QStringList artLists = idsError ? QStringList() : idLists(arts, IdsPerList);
     const QStringList laLists = idsError ? QStringList() : idLists(las, IdsPerList);
-    std::vector<BrandLookups> parts(size_t(std::max(artLists.size(), laLists.size())));
-    for (qsizetype i = 0; i < laLists.size(); ++i)
-        parts[size_t(i)].linkages = laLists[i];
-    // The articles' entries in parts as the lists part them; each part's entries are joined
-    // as soon as its last look-up is read, so that its raw cells go early.
+    // The articles' entries in parts as the lists part them; each part's entries are joined as
+    // soon as its last look-up is read, so that its raw cells go early.
     into.entries.parts.resize(size_t(artLists.size()));
     for (size_t i = 0, at = 0; i < size_t(artLists.size()); ++i, at += IdsPerList)
         into.entries.first.push_back(arts[at]);
+    std::vector<BrandLookups> parts(size_t(std::max(artLists.size(), laLists.size())));
     std::vector<std::vector<LookupStep>> partSteps(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         BrandLookups& part = parts[i];
         part.mfaId = into.mfaId;
         part.suppliers = suppliers;
         part.crossBrands = crossBrands;
+        if (qsizetype(i) < laLists.size())
+            part.linkages = laLists[qsizetype(i)];
         for (const unsigned kind : {Texts, Criteria, Cross, Terms, Prices}) {
             const QStringList& lists = kind == Terms ? laLists : artLists;
             if (qsizetype(i) < lists.size())
-                for (LookupStep& step : lookupSteps(part, look, opener, kind, lists[qsizetype(i)]))
+                for (LookupStep& step : lookupSteps(part, kind, lists[qsizetype(i)]))
                     partSteps[i].push_back(std::move(step));
         }
     }
     auto left = std::make_unique<std::atomic<int>[]>(parts.size());
     for (size_t i = 0; i < parts.size(); ++i)
         left[i] = int(partSteps[i].size());
-    std::vector<CursorJob> jobs;
     for (size_t i = 0; i < parts.size(); ++i) {
         for (LookupStep& step : partSteps[i]) {
             jobs.push_back([&, i, step = std::move(step)](CatalogueCursor& c) {
@@ -438,82 +351,68 @@ void UsedPartsState::readBrand(BrandLookups& into, const CellLook& look, const Q
             });
         }
     }
-    // The vehicles are read by then: their cursor takes look-ups too.
-    for (std::thread& t : side)
-        t.join();
-    pool.push_back(cursors[1]);
-    runCursorJobs(jobs, pool);
+    // The look-ups spread over the reader's cursor and the run's further ones.
+    std::vector<CatalogueCursor*> cursors{&q};
+    for (const std::unique_ptr<CatalogueCursor>& c : lookupCursors)
+        cursors.push_back(c.get());
+    runCursorJobs(jobs, cursors);
     // The first failure of a kind is the one told, with the query it failed in.
     std::exception_ptr textsError = idsError, termsError, pricesError;
-    QString textsListSql = idsError ? idsSql : QString(), termsListSql;
-    qsizetype terms = 0;
-    for (const BrandLookups& p : parts) {
-        terms += p.terms.size();
-        if (!textsError && p.textsError) {
-            textsError = p.textsError;
-            textsListSql = p.textsSql;
+    QString textsListSql = idsError ? SuppliersQuery : QString(), termsListSql;
+    for (BrandLookups& part : parts) {
+        if (!textsError && part.textsError) {
+            textsError = part.textsError;
+            textsListSql = part.textsSql;
         }
-        if (!termsError && p.termsError) {
-            termsError = p.termsError;
-            termsListSql = linkagesTermsQuery(p.linkages, language, country);
+        if (!termsError && part.termsError) {
+            termsError = part.termsError;
+            termsListSql = linkagesTermsQuery(part.linkages, language, country);
         }
-        pricesError = pricesError ? pricesError : p.pricesError;
-    }
-    into.terms.reserve(terms);
-    const auto take = [](auto& to, const auto& from) {
-        for (auto it = from.cbegin(); it != from.cend(); ++it)
-            to.insert(it.key(), it.value());
-    };
-    for (BrandLookups& p : parts) {
-        take(into.terms, p.terms);
-        into.prices.merge(p.prices);
-        p = BrandLookups();
+        pricesError = pricesError ? pricesError : part.pricesError;
+        into.terms.insert(part.terms);
+        into.prices.merge(part.prices);
+        part = BrandLookups();
     }
     if (textsError && !into.textsError) {
         into.textsSql = articleTextsSql(into.mfaId);
         into.textsError = toldAs(textsError, textsListSql, into.textsSql);
     }
+    // What the type's linkages would have read.
+    into.linkages = QStringLiteral("SELECT TOF_LINK_LA_TYP.LAT_LA_ID FROM TOF_LINK_LA_TYP WHERE "
+                                   "(TOF_LINK_LA_TYP.LAT_TYP_ID IN (") +
+                    brandTypes(into.mfaId) + QStringLiteral("))");
     if (termsError)
         into.termsError = toldAs(termsError, termsListSql, linkagesTermsQuery(into.linkages, language, country));
     into.pricesError = pricesError;
+    readGenericArticles(into, q);
 }
 
-void UsedPartsState::readAhead(qint64 mfaId, ExportContext& ctx) {
-    waitForAhead();
-    ahead.reset();
-    if (!haveSideCursors(aheadCursors(ctx), ctx))
-        return;
-    std::vector<CatalogueCursor*> cursors;
-    for (size_t i = 0; i < aheadCursors(ctx); ++i)
-        cursors.push_back(sideCursors[i].get());
-    ahead = std::make_unique<BrandLookups>();
-    ahead->mfaId = mfaId;
-    aheadThread = std::thread([this, into = ahead.get(), look = ctx.look, opener = TextCellOpener(ctx), cursors] {
-        readBrand(*into, look, opener, cursors);
-        // A brand without vehicle types has no rows: the next one is read in its place.
-        for (qint64 next = 0; into->noTypes && (next = brandAfter(into->mfaId)) != 0;) {
-            *into = BrandLookups();
-            into->mfaId = next;
-            readBrand(*into, look, opener, cursors);
+void UsedPartsState::readGenericArticles(BrandLookups& into, CatalogueCursor& q) {
+    const std::lock_guard<std::mutex> lock(runMutex);
+    if (!genericArticles) {
+        const QString sql = usedPartsGenericArticleTextsQuery(language);
+        QHash<qint64, QByteArray> texts;
+        try {
+            for (q.open(sql); !q.atEnd(); q.next()) {
+                const CatalogueRow& r = q.row();
+                bool ok = false;
+                const qint64 ga = r.integer(0, &ok);
+                if (ok && !texts.contains(ga))
+                    texts.insert(ga, quoted(trimmedField(r.text(1))) + quoted(trimmedField(r.text(2))) +
+                                         quoted(trimmedField(r.text(3))) + quoted(trimmedField(r.text(4))));
+            }
+            q.close();
+            genericArticles = std::make_shared<const QHash<qint64, QByteArray>>(std::move(texts));
+        } catch (...) {
+            // Read again with the next brand.
+            closeQuietly(q);
+            if (!into.textsError) {
+                into.textsError = std::current_exception();
+                into.textsSql = sql;
+            }
         }
-    });
-}
-
-qint64 UsedPartsState::brandAfter(qint64 mfaId) const {
-    bool found = false;
-    for (const BrandItem& b : o.brands) {
-        if (found && b.ticked)
-            return b.id;
-        found = found || b.id == mfaId;
     }
-    return 0;
-}
-
-qint64 UsedPartsState::firstBrand() const {
-    for (const BrandItem& b : o.brands)
-        if (b.ticked)
-            return b.id;
-    return 0;
+    into.genericArticles = genericArticles;
 }
 
 } // namespace UsedPartsDetail

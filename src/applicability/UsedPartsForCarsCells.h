@@ -159,7 +159,6 @@ struct ArticleEntries {
 // The look-ups of one vehicle brand.
 struct BrandLookups {
     qint64 mfaId = 0;
-    bool noTypes = false; // none of the vehicle types the rows can have
     QHash<qint64, VehicleFields> vehicles;
     QHash<qint64, ArticleCells> articles;
     // A failed vehicle or article query: the brand's rows are dropped.
@@ -179,6 +178,8 @@ struct BrandLookups {
     std::shared_ptr<const QHash<qint64, QString>> suppliers;
     // The cross numbers' brands, when the article texts of a list read its cross numbers too.
     std::shared_ptr<const QHash<qint64, QByteArray>> crossBrands;
+    // The cells of every generic article (the run's).
+    std::shared_ptr<const QHash<qint64, QByteArray>> genericArticles;
 };
 
 extern const QString SuppliersQuery;

@@ -2,9 +2,13 @@
 
 #include "applicability/CataloguePrices.h"
 #include "applicability/VehicleInfo.h"
+#include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/CursorJobs.h"
+#include "catalogue/ReaderStep.h"
+#include "catalogue/WindowRows.h"
 #include "export/TextCell.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
@@ -15,56 +19,340 @@
 #include "run/IdFilter.h"
 #include "run/RunControl.h"
 
-#include <algorithm>
+#include <charconv>
 #include <exception>
-#include <mutex>
+#include <limits>
 #include <optional>
 #include <vector>
 
-// The lines of the parts-for-cars table: a brand's start, and each row's line from its look-ups.
+// The lines of the parts-for-cars table: a brand's step on its reader, the brand's start, and each
+// row's line.
 
 namespace UsedPartsDetail {
 
+namespace {
+
+// The field as the row writes it and as an integer, where it is one: its plain digits without a
+// text made, else its trimmed text.
+std::optional<int> intField(const CatalogueRow& r, int index, QByteArray* text) {
+    qint64 v = 0;
+    if (plainInteger(r, index, v)) {
+        if (text) {
+            char digits[24];
+            const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, v);
+            *text = QByteArray(digits, end.ptr - digits);
+        }
+        if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+            return std::nullopt;
+        return int(v);
+    }
+    const QString s = trimmedField(r.text(index));
+    if (text)
+        *text = ansi(s);
+    return parseInteger(s);
+}
+
+// The ids of the rows, when every field of each is a plain integer.
+bool idsOf(const WindowRows& rows, std::vector<UsedPartsIds>& ids) {
+    ids.clear();
+    ids.reserve(size_t(rows.size()));
+    WindowRows::Row r(rows);
+    for (int k = 0; k < rows.size(); ++k) {
+        r.moveTo(k);
+        UsedPartsIds row;
+        if (r.fieldCount() != int(row.size()))
+            return false;
+        for (int i = 0; i < int(row.size()); ++i) {
+            if (!plainInteger(r, i, row[size_t(i)])) {
+                ids.clear();
+                return false;
+            }
+        }
+        ids.push_back(row);
+    }
+    return true;
+}
+
+// A row of the brand's ids as the ids query gives it.
+class IdsRow final : public CatalogueRow {
+public:
+    IdsRow(const QByteArrayList& names, const UsedPartsIds& ids) : m_names(names), m_ids(ids) {}
+    int fieldCount() const override { return int(m_ids.size()); }
+    QByteArray fieldName(int index) const override { return m_names.value(index); }
+    bool isNull(int) const override { return false; }
+    QByteArrayView utf8(int index) const override {
+        m_text = QByteArray::number(m_ids.at(size_t(index)));
+        return m_text;
+    }
+    bool heldInteger(int index, qint64& value) const override {
+        value = m_ids.at(size_t(index));
+        return true;
+    }
+
+private:
+    const QByteArrayList& m_names;
+    const UsedPartsIds& m_ids;
+    mutable QByteArray m_text;
+};
+
+// A row of the brand with the index of its line after its own fields.
+class LinedRow final : public CatalogueRow {
+public:
+    LinedRow(const CatalogueRow& r, std::optional<qint64> line) : m_r(r), m_line(line) {}
+    int fieldCount() const override { return m_r.fieldCount() + 1; }
+    QByteArray fieldName(int index) const override {
+        return index < m_r.fieldCount() ? m_r.fieldName(index) : QByteArrayLiteral("QVR_LINE");
+    }
+    bool isNull(int index) const override { return index < m_r.fieldCount() ? m_r.isNull(index) : !m_line; }
+    QByteArrayView utf8(int index) const override {
+        if (index < m_r.fieldCount())
+            return m_r.utf8(index);
+        m_text = m_line ? QByteArray::number(*m_line) : QByteArray();
+        return m_text;
+    }
+    bool heldInteger(int index, qint64& value) const override {
+        if (index < m_r.fieldCount())
+            return m_r.heldInteger(index, value);
+        if (m_line)
+            value = *m_line;
+        return m_line.has_value();
+    }
+
+private:
+    const CatalogueRow& m_r;
+    std::optional<qint64> m_line;
+    mutable QByteArray m_text;
+};
+
+} // namespace
+
+qint64 BrandLines::add(QByteArrayView cells) {
+    if (m_blocks.empty() || m_blocks.back().size() + cells.size() > m_blocks.back().capacity()) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(std::max(BlockBytes, cells.size()));
+    }
+    QByteArray& block = m_blocks.back();
+    m_refs.push_back({quint32(m_blocks.size() - 1), quint32(block.size()), quint32(cells.size())});
+    block.append(cells);
+    return qint64(m_refs.size()) - 1;
+}
+
+void BrandLines::releaseBefore(qint64 index) {
+    const quint32 block = m_refs.at(size_t(index)).block;
+    for (quint32 k = block; k > 0 && !m_blocks[k - 1].isNull(); --k)
+        m_blocks[k - 1] = QByteArray();
+}
+
+void BrandLines::append(BrandLines&& other) {
+    const quint32 shift = quint32(m_blocks.size());
+    for (QByteArray& block : other.m_blocks)
+        m_blocks.push_back(std::move(block));
+    m_refs.reserve(m_refs.size() + other.m_refs.size());
+    for (const Ref& r : other.m_refs)
+        m_refs.push_back({r.block + shift, r.offset, r.size});
+    other = BrandLines();
+}
+
+QByteArrayView BrandLines::at(qint64 index) const {
+    const Ref& r = m_refs.at(size_t(index));
+    return QByteArrayView(m_blocks[r.block]).sliced(r.offset, r.size);
+}
+
+void UsedPartsState::prepare(const ExportContext& ctx) {
+    opener = TextCellOpener(ctx);
+    look = ctx.look;
+    sqliteOrders = false;
+    try {
+        sqliteOrders = ctx.catalogueReaders > 1 && ctx.catalogue.connection().isSqlite();
+    } catch (const std::exception&) {
+        // A catalogue that cannot say is read in the orders it gives.
+    }
+    while (int(lookupCursors.size()) + 1 < ctx.catalogueReaders) {
+        std::unique_ptr<CatalogueCursor> c = ctx.catalogue.readerCursor();
+        if (!c)
+            break;
+        lookupCursors.push_back(std::move(c));
+    }
+    noArticle = articleCells(opener, o.imageName, {}, {}, {}, {}, {}, {});
+    noCross = crossCells(o, look, QString());
+    noLines = criteriaCell(look, QString());
+    noGenericArticle = quoted({}) + quoted({}) + quoted({}) + quoted({});
+}
+
+std::vector<UsedPartsIds> UsedPartsState::scanBrand(qint64 mfaId, CatalogueCursor& q, QByteArrayList& names,
+                                                    bool& read) {
+    read = false;
+    try {
+        if (!scansLinkages(q, mfaId, country))
+            return {};
+        // On SQLite the pass is parted by the linkage table's rows, read side by side.
+        const QString whole = usedPartsBrandIdsScanQuery(o, filters, mfaId, country);
+        QStringList sqls;
+        if (sqliteOrders && !lookupCursors.empty())
+            for (const QString& range : linkageRowRanges(q, int(lookupCursors.size() + 1) * 2))
+                sqls << whole + range;
+        if (sqls.isEmpty())
+            sqls << whole;
+        std::vector<std::vector<UsedPartsIds>> parts(size_t(sqls.size()));
+        std::vector<QByteArrayList> partNames(parts.size());
+        std::vector<char> plain(parts.size(), 0);
+        std::vector<CursorJob> jobs;
+        for (size_t i = 0; i < parts.size(); ++i)
+            jobs.push_back([&, i](CatalogueCursor& c) {
+                try {
+                    plain[i] = readUsedPartsBrandIds(c, sqls[qsizetype(i)], parts[i], partNames[i]);
+                } catch (...) {
+                    closeQuietly(c);
+                    throw;
+                }
+            });
+        std::vector<CatalogueCursor*> cursors{&q};
+        for (const std::unique_ptr<CatalogueCursor>& c : lookupCursors)
+            cursors.push_back(c.get());
+        for (const std::exception_ptr& e : runCursorJobs(jobs, cursors))
+            if (e)
+                return {};
+        std::vector<UsedPartsIds> ids;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (!plain[i])
+                return {};
+            if (names.isEmpty())
+                names = partNames[i];
+            ids.insert(ids.end(), parts[i].begin(), parts[i].end());
+            parts[i] = {};
+        }
+        if (parts.size() > 1) {
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        }
+        read = true;
+        return ids;
+    } catch (...) {
+        // The rows are read as the step's text gives them, so that it fails as it always did.
+        closeQuietly(q);
+        return {};
+    }
+}
+
+std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
+    CatalogueCursor& q = step.cursor();
+    QByteArrayList names;
+    bool scanned = false;
+    std::vector<UsedPartsIds> ids = scanBrand(mfaId, q, names, scanned);
+    const WindowRows* textRows = scanned ? nullptr : &step.rows();
+    const bool known = scanned || idsOf(*textRows, ids);
+    auto out = std::make_shared<BrandStep>();
+    BrandLookups& b = out->lookups;
+    b.mfaId = mfaId;
+    readBrand(b, q, known ? &ids : nullptr);
+    // A failed brand writes nothing: its rows go through without lines.
+    const bool failed = b.textsError || b.termsError;
+    // Each row's line, -1 where it writes none. Rows of plain ids are built in ranges side by side
+    // on the threads of the reader's connections, each range starting from its row before's key.
+    std::vector<qint64> lineOf;
+    if (known && !failed) {
+        const size_t n = ids.size();
+        std::vector<CatalogueCursor*> cursors = readerCursors(q);
+        const size_t ranges = std::max<size_t>(1, std::min(cursors.size(), n / 16));
+        std::vector<BrandLines> parts(ranges);
+        lineOf.assign(n, -1);
+        std::vector<CursorJob> jobs;
+        for (size_t j = 0; j < ranges; ++j) {
+            const size_t from = n * j / ranges, to = n * (j + 1) / ranges;
+            jobs.push_back([&, j, from, to](CatalogueCursor&) {
+                RowKey last;
+                QByteArray line;
+                for (size_t k = from; k > 0; --k) {
+                    if (intField(IdsRow(names, ids[k - 1]), 0, nullptr)) {
+                        articleLine(b, IdsRow(names, ids[k - 1]), last, line);
+                        break;
+                    }
+                }
+                for (size_t k = from; k < to; ++k) {
+                    line.clear();
+                    if (articleLine(b, IdsRow(names, ids[k]), last, line))
+                        lineOf[k] = parts[j].add(line);
+                }
+            });
+        }
+        for (const std::exception_ptr& e : runCursorJobs(jobs, cursors))
+            if (e)
+                std::rethrow_exception(e);
+        for (size_t j = 0; j < ranges; ++j) {
+            const qint64 shift = out->lines.size();
+            for (size_t k = n * j / ranges, to = n * (j + 1) / ranges; k < to; ++k)
+                if (lineOf[k] >= 0)
+                    lineOf[k] += shift;
+            out->lines.append(std::move(parts[j]));
+        }
+    }
+    WindowRows lined;
+    RowKey last;
+    QByteArray line;
+    size_t row = 0;
+    const auto add = [&](const CatalogueRow& r) {
+        std::optional<qint64> index;
+        if (!lineOf.empty()) {
+            if (lineOf[row] >= 0)
+                index = lineOf[row];
+        } else if (!failed) {
+            line.clear();
+            if (articleLine(b, r, last, line))
+                index = out->lines.add(line);
+        }
+        ++row;
+        lined.append(LinedRow(r, index));
+    };
+    if (scanned) {
+        lined.reserve(int(ids.size()), int(std::tuple_size_v<UsedPartsIds>) + 1);
+        for (const UsedPartsIds& i : ids)
+            add(IdsRow(names, i));
+    } else {
+        lined.reserve(textRows->size(), 5);
+        WindowRows::Row r(*textRows);
+        for (int k = 0; k < textRows->size(); ++k) {
+            r.moveTo(k);
+            add(r);
+        }
+    }
+    ids = {};
+    step.setRows(std::move(lined));
+    // The window thread needs only the brand's vehicles and failures from now on.
+    b.entries = {};
+    b.terms = {};
+    b.prices = {};
+    b.genericArticles.reset();
+    return out;
+}
+
 void UsedPartsState::dropBrand() {
-    // Its threads read what is dropped below.
-    dropAheadLines();
-    const bool held = !articles.parts.empty();
-    articles = {};
-    terms = {};
-    vehicles = {};
-    vehicleInfo = {};
-    brandPrices = {};
+    const bool held = linesBuilt || !brand.entries.parts.empty();
+    brand = {};
+    lines = {};
     vehicleCells = {};
     lastKey = {};
-    // Its cells were made on the look-up threads: their memory goes back now, not only when
-    // the same threads allocate again.
+    linesBuilt = false;
+    // Its cells were made on a reader: their memory goes back now, not only when the same
+    // thread allocates again.
     if (held)
         trimWorkingSet();
 }
 
 void UsedPartsState::startBrand(qint64 mfaId, TableRow& t) {
     typId = -1;
-    // The brand before is done: its look-ups go before the next brand's are waited for, so
-    // that two brands are never held whole at once.
+    // The brand before is done: its look-ups go before this one's are taken.
     dropBrand();
     BrandLookups b;
-    waitForAhead();
-    // The brand read ahead was one without rows (its step never started): this one is read
-    // on the side cursors all the same, not one query after the other here.
-    if (ahead && ahead->mfaId != mfaId) {
-        readAhead(mfaId, t.ctx);
-        waitForAhead();
-    }
-    if (ahead && ahead->mfaId == mfaId) {
-        b = std::move(*ahead);
+    bool built = false;
+    if (auto* step = std::any_cast<std::shared_ptr<BrandStep>>(&t.lookups); step && *step) {
+        b = std::move((*step)->lookups);
+        lines = std::move((*step)->lines);
+        t.lookups.reset();
+        built = true;
     } else {
         b.mfaId = mfaId;
-        std::vector<LookupStep> steps = lookupSteps(b, t.ctx.look, TextCellOpener(t.ctx));
-        for (const LookupStep& step : steps)
-            step(cursor(t.ctx));
-        joinArticles(b, b.entries.whole());
+        readBrand(b, cursor(t.ctx), nullptr);
     }
-    ahead.reset();
     if (o.cross && o.anyCrossKind())
         ++counters->lookupQueries;
     if (o.criteria)
@@ -75,132 +363,51 @@ void UsedPartsState::startBrand(qint64 mfaId, TableRow& t) {
     if (o.carInfo)
         counters->lookupQueries += 2;
     counters->lookupQueries += 2;
-    vehicles = std::move(b.vehicles);
-    articles = std::move(b.entries);
-    terms = std::move(b.terms);
-    vehicleInfo = std::move(b.vehicleInfo);
-    brandPrices = std::move(b.prices);
-    if (b.pricesError && !pricesFailureTold) {
+    brand = std::move(b);
+    linesBuilt = built;
+    if (brand.pricesError && !pricesFailureTold) {
         // Told once, as the load of all prices tells its failure.
         pricesFailureTold = true;
         try {
-            std::rethrow_exception(b.pricesError);
+            std::rethrow_exception(brand.pricesError);
         } catch (const std::exception& e) {
             t.ctx.log.append(failureLine(e));
         } catch (...) {
         }
     }
     brandFailed = false;
-    const QByteArray opener = TextCellOpener(t.ctx);
-    noArticle = articleCells(opener, o.imageName, {}, {}, {}, {}, {}, {});
-    noCross = crossCells(o, t.ctx.look, QString());
-    noLines = criteriaCell(t.ctx.look, QString());
-    noGenericArticle = quoted({}) + quoted({}) + quoted({}) + quoted({});
-    if (!genericArticlesRead) {
-        const QString sql = usedPartsGenericArticleTextsQuery(language);
-        CatalogueCursor& q = cursor(t.ctx);
+    if (brand.textsError) {
         try {
-            for (q.open(sql); !q.atEnd(); q.next()) {
-                const CatalogueRow& r = q.row();
-                bool ok = false;
-                const qint64 ga = r.integer(0, &ok);
-                if (ok && !genericArticles.contains(ga))
-                    genericArticles.insert(ga, quoted(trimmedField(r.text(1))) + quoted(trimmedField(r.text(2))) +
-                                                   quoted(trimmedField(r.text(3))) + quoted(trimmedField(r.text(4))));
-            }
-            q.close();
-            genericArticlesRead = true;
-        } catch (...) {
-            q.close();
-            genericArticles.clear();
-            if (!b.textsError) {
-                b.textsError = std::current_exception();
-                b.textsSql = sql;
-            }
-        }
-        ++counters->lookupQueries;
-    }
-    if (b.textsError) {
-        try {
-            std::rethrow_exception(b.textsError);
+            std::rethrow_exception(brand.textsError);
         } catch (const std::exception& e) {
             const auto* ce = dynamic_cast<const CatalogueError*>(&e);
-            logSqlFailure(t.ctx, e, ce ? ce->sql() : b.textsSql);
+            logSqlFailure(t.ctx, e, ce ? ce->sql() : brand.textsSql);
         } catch (...) {
         }
         brandFailed = true;
-    } else if (b.termsError) {
+    } else if (brand.termsError) {
         // The brand's lines are dropped, as a type's are when its query fails.
         try {
-            std::rethrow_exception(b.termsError);
+            std::rethrow_exception(brand.termsError);
         } catch (const std::exception& e) {
             const auto* ce = dynamic_cast<const CatalogueError*>(&e);
-            logSqlFailure(t.ctx, e, ce ? ce->sql() : b.linkages);
+            logSqlFailure(t.ctx, e, ce ? ce->sql() : brand.linkages);
         } catch (...) {
         }
         brandFailed = true;
     }
-    const qint64 next = brandAfter(mfaId);
-    buildAhead(mfaId, next, t.ctx);
-    if (next)
-        readAhead(next, t.ctx);
-}
-
-void UsedPartsState::dropAheadLines() {
-    aheadLines.reset();
-    aheadRow = 0;
-    aheadChunk = nullptr;
-    lastAheadLine.reset();
-}
-
-void UsedPartsState::keepIds(qint64 mfaId, std::vector<UsedPartsIds>&& ids) {
-    const std::lock_guard<std::mutex> lock(keptMutex);
-    keptIds.insert(mfaId, std::move(ids));
-}
-
-void UsedPartsState::buildAhead(qint64 mfaId, qint64 next, const ExportContext& ctx) {
-    std::vector<UsedPartsIds> ids;
-    {
-        const std::lock_guard<std::mutex> lock(keptMutex);
-        ids = keptIds.take(mfaId);
-        // A brand whose rows were all passed over never started: its ids go too.
-        for (auto it = keptIds.begin(); it != keptIds.end();)
-            it = it.key() == next ? std::next(it) : keptIds.erase(it);
-    }
-    if (brandFailed || ids.empty() || ctx.catalogueReaders <= 1)
-        return;
-    aheadLines = std::make_unique<AheadLines>(
-        std::move(ids), std::max(2, ctx.catalogueReaders),
-        [this](const std::vector<UsedPartsIds>& all, size_t first, size_t last, AheadLines::Chunk& c) {
-            c.ends.reserve(last - first);
-            c.lines.reserve(last - first);
-            for (size_t i = first; i < last; ++i) {
-                const UsedPartsIds& r = all[i];
-                // Further linkages of the article to the type under one generic article: the first
-                // one only (rows of one type, generic article and article come together).
-                const bool line = i == 0 || !std::equal(r.begin(), r.begin() + 3, all[i - 1].begin());
-                if (line) {
-                    const QString ga = QString::number(r[1]), art = QString::number(r[2]);
-                    appendArticleCells(c.bytes, art, ga, parseInteger(art), parseInteger(ga),
-                                       parseInteger(QString::number(r[3])));
-                }
-                c.ends.push_back(quint32(c.bytes.size()));
-                c.lines.push_back(line);
-            }
-        });
 }
 
 void UsedPartsState::startType(qint64 typ, TableRow& t) {
     typId = typ;
     vehicleCells.clear();
-    const auto found = vehicles.constFind(typ);
+    const auto found = brand.vehicles.constFind(typ);
     const IdFilter& listed = t.ctx.ids.typ;
-    typeSkipped = brandFailed || found == vehicles.constEnd() || (listed.loaded() && listed.refuses(typ));
+    typeSkipped = brandFailed || found == brand.vehicles.constEnd() || (listed.loaded() && listed.refuses(typ));
     if (typeSkipped)
         return;
     ++counters->types;
     const VehicleFields& v = *found;
-    const QByteArray opener = TextCellOpener(t.ctx);
     vehicleCells = ansi(v[0]);
     vehicleCells += quoted(v[1]);
     vehicleCells += TextCell(opener, v[2]);
@@ -209,115 +416,90 @@ void UsedPartsState::startType(qint64 typ, TableRow& t) {
     for (int i = 5; i <= 9; ++i)
         vehicleCells += bare(v[size_t(i)]);
     if (o.carInfo)
-        vehicleCells += criteriaCell(t.ctx.look, vehicleInfo.text(typ, {v[10], v[11], v[12], v[13], v[14]},
+        vehicleCells += criteriaCell(look, brand.vehicleInfo.text(typ, {v[10], v[11], v[12], v[13], v[14]},
                                                                   t.ctx.windowLanguage(), t.ctx.log, Tag));
 }
 
-QString UsedPartsState::rowKey(qint64 typ, const QString& ga, const QString& art) {
-    return QString::number(typ) + QLatin1Char('-') + ga + QLatin1Char('-') + art;
-}
-
-std::optional<std::optional<QByteArray>> UsedPartsState::aheadRowLine(const CatalogueRow& r, TableRow& t) {
-    UsedPartsIds held;
-    for (int i = 0; i < int(held.size()); ++i)
-        if (!plainInteger(r, i, held[size_t(i)]))
-            return std::nullopt;
-    // Rows the id list refuses never come here.
-    const std::vector<UsedPartsIds>& ids = aheadLines->ids();
-    while (aheadRow < ids.size() && ids[aheadRow] != held)
-        ++aheadRow;
-    if (aheadRow == ids.size())
-        return std::nullopt;
-    const size_t i = aheadRow++;
-    if (!aheadChunk || i / AheadLines::ChunkRows != aheadChunkIndex) {
-        aheadChunkIndex = i / AheadLines::ChunkRows;
-        aheadChunk = &aheadLines->chunkOf(i);
-    }
-    const AheadLines::Chunk& c = *aheadChunk;
-    if (c.failed)
-        return std::nullopt;
-    ++counters->rowsBuiltAhead;
-    const std::optional<int> typ = parseInteger(QString::number(held[0]));
-    if (!typ)
-        return std::optional<QByteArray>();
-    if (*typ != typId)
-        startType(*typ, t);
-    const size_t j = i % AheadLines::ChunkRows;
-    if (typeSkipped || !c.lines[j])
-        return std::optional<QByteArray>();
-    lastAheadLine = i;
-    const QByteArrayView cells = c.line(j);
-    QByteArray line;
-    line.reserve(vehicleCells.size() + cells.size());
-    line += vehicleCells;
-    line += cells;
-    // The brand's last row: its look-ups go now, not only when the next brand's rows are read.
-    if (aheadRow == ids.size())
-        dropBrand();
-    return std::optional<QByteArray>(std::move(line));
-}
-
 std::optional<QByteArray> UsedPartsState::row(const CatalogueRow& r, TableRow& t) {
-    if (aheadLines) {
-        if (std::optional<std::optional<QByteArray>> line = aheadRowLine(r, t))
-            return std::move(*line);
-        // A row the lines built ahead do not know: this brand's rows are built here from now on.
-        if (lastAheadLine) {
-            const UsedPartsIds& last = aheadLines->ids()[*lastAheadLine];
-            lastKey = rowKey(last[0], QString::number(last[1]), QString::number(last[2]));
-        }
-        dropAheadLines();
-    }
-    const std::optional<int> typ = parseInteger(trimmedField(r.text(0)));
+    const std::optional<int> typ = intField(r, 0, nullptr);
     if (!typ)
         return std::nullopt;
     if (*typ != typId)
         startType(*typ, t);
     if (typeSkipped)
         return std::nullopt;
-    const QString ga = trimmedField(r.text(1));
-    const QString art = trimmedField(r.text(2));
-    const QString key = rowKey(*typ, ga, art);
-    // Further linkages of the article to the type under one generic article: the first one only.
-    if (key == lastKey)
-        return std::nullopt;
     QByteArray line;
+    if (linesBuilt) {
+        const int last = r.fieldCount() - 1;
+        if (r.isNull(last))
+            return std::nullopt;
+        const qint64 index = r.integer(last);
+        const QByteArrayView cells = lines.at(index);
+        line.reserve(vehicleCells.size() + cells.size());
+        line += vehicleCells;
+        line += cells;
+        lines.releaseBefore(index);
+        ++counters->rowsBuiltOnReaders;
+        return line;
+    }
     line.reserve(1024);
     line += vehicleCells;
-    appendArticleCells(line, art, ga, parseInteger(art), parseInteger(ga),
-                       o.termsOfUse ? parseInteger(trimmedField(r.text(3))) : std::nullopt);
-    lastKey = key;
+    if (!articleLine(brand, r, lastKey, line))
+        return std::nullopt;
     return line;
 }
 
-void UsedPartsState::appendArticleCells(QByteArray& line, const QString& art, const QString& ga,
-                                        std::optional<int> artId, std::optional<int> gaId,
-                                        std::optional<int> la) const {
-    const ArticleEntry* e = artId ? articles.find(*artId) : nullptr;
+bool UsedPartsState::articleLine(const BrandLookups& b, const CatalogueRow& r, RowKey& last, QByteArray& line) const {
+    RowKey key;
+    key.typ = intField(r, 0, nullptr);
+    if (!key.typ)
+        return false;
+    key.set = true;
+    key.plain = plainInteger(r, 1, key.ga) && plainInteger(r, 2, key.art);
+    if (!key.plain) {
+        intField(r, 1, &key.gaText);
+        intField(r, 2, &key.artText);
+    }
+    // Further linkages of the article to the type under one generic article: the first one only
+    // (rows of one type, generic article and article come together).
+    if (key == last)
+        return false;
+    last = std::move(key);
+    QByteArray gaText, artText;
+    const std::optional<int> gaId = intField(r, 1, &gaText);
+    const std::optional<int> artId = intField(r, 2, &artText);
+    const QByteArray& art = artText;
+    const QByteArray& ga = gaText;
+    const std::optional<int> la = o.termsOfUse ? intField(r, 3, nullptr) : std::nullopt;
+    const ArticleEntry* e = artId ? b.entries.find(*artId) : nullptr;
     const bool texts = e && e->texts;
-    line += bare(art);
+    line += ';';
+    line += art;
     line += texts ? e->codesCell() : QByteArrayView(noArticle.codes);
     if (o.prices)
-        line += quoted(!artId                           ? QString()
-                       : !pricesPerBrand                ? PriceText(*prices, *artId)
-                       : *artId > prices->MaxPRI_ART_ID ? QString()
-                       : e                              ? priceText(e->price)
-                                                        : priceText(brandPrices.price(*artId)));
+        line += quoted(!artId                                 ? QString()
+                       : !pricesPerBrand                      ? PriceText(*prices, *artId)
+                       : *artId > prices->MaxPRI_ART_ID       ? QString()
+                       : e                                    ? priceText(e->price)
+                                                              : priceText(b.prices.price(*artId)));
     line += texts ? e->namesCell() : QByteArrayView(noArticle.names);
     if (o.criteria)
         line += e && e->hasCriteria ? e->criteriaCell() : QByteArrayView(noLines);
     if (o.termsOfUse) {
-        const auto it = la ? terms.constFind(*la) : terms.constEnd();
-        line += it == terms.constEnd() ? noLines : *it;
+        const auto it = la ? b.terms.constFind(*la) : b.terms.constEnd();
+        line += it == b.terms.constEnd() ? noLines : *it;
     }
     const QByteArrayView cross = o.cross && e && e->hasCross ? e->crossCell() : QByteArrayView(noCross);
     if (o.crossCell())
         line += cross;
-    line += bare(ga);
-    const auto foundGa = gaId ? genericArticles.constFind(*gaId) : genericArticles.constEnd();
-    line += foundGa == genericArticles.constEnd() ? noGenericArticle : *foundGa;
+    line += ';';
+    line += ga;
+    const QHash<qint64, QByteArray>* gas = b.genericArticles.get();
+    const auto foundGa = gas && gaId ? gas->constFind(*gaId) : QHash<qint64, QByteArray>::const_iterator();
+    line += gas && gaId && foundGa != gas->constEnd() ? *foundGa : noGenericArticle;
     if (o.crossAtEnd())
         line += cross;
+    return true;
 }
 
 } // namespace UsedPartsDetail

@@ -284,12 +284,11 @@ QStringList linkageRowRanges(CatalogueCursor& q, int parts) {
     return ranges;
 }
 
-bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRows& rows,
-                           std::vector<UsedPartsIds>* kept) {
+bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, std::vector<UsedPartsIds>& ids,
+                           QByteArrayList& names) {
     using Ids = UsedPartsIds;
     static_assert(std::tuple_size_v<Ids> == IdsRow::Fields);
-    std::vector<Ids> ids;
-    QByteArrayList names;
+    ids.clear();
     for (q.open(scanSql); !q.atEnd(); q.next()) {
         const CatalogueRow& r = q.row();
         if (names.isEmpty()) {
@@ -304,6 +303,7 @@ bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRow
         for (int i = 0; i < IdsRow::Fields; ++i) {
             if (!plainInteger(r, i, row[size_t(i)])) {
                 q.close();
+                ids.clear();
                 return false;
             }
         }
@@ -313,8 +313,17 @@ bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRow
     // Integers order alike in every catalogue: this is the ids query's DISTINCT and ORDER BY.
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return true;
+}
+
+bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRows& rows,
+                           std::vector<UsedPartsIds>* kept) {
+    std::vector<UsedPartsIds> ids;
+    QByteArrayList names;
+    if (!readUsedPartsBrandIds(q, scanSql, ids, names))
+        return false;
     rows.reserve(int(ids.size()), IdsRow::Fields);
-    for (const Ids& row : ids)
+    for (const UsedPartsIds& row : ids)
         rows.append(IdsRow(names, row));
     if (kept)
         *kept = std::move(ids);

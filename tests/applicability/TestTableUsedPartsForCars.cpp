@@ -267,8 +267,8 @@ private slots:
     void sideConnections();
     void readFormsAgree_data();
     void readFormsAgree();
-    void linesBuiltAhead_data();
-    void linesBuiltAhead();
+    void linesBuiltOnReaders_data();
+    void linesBuiltOnReaders();
 
 private:
     void fill(DemoCatalogueFixture& f);
@@ -397,14 +397,18 @@ void TestTableUsedPartsForCars::onCatalogue() {
 
 void TestTableUsedPartsForCars::sideConnections_data() {
     QTest::addColumn<bool>("failing");
-    QTest::addRow("every query answers") << false;
-    QTest::addRow("the article texts fail") << true;
+    QTest::addColumn<int>("readers");
+    QTest::addRow("every query answers") << false << 2;
+    QTest::addRow("the article texts fail") << true << 2;
+    QTest::addRow("every query answers, 4 readers") << false << 4;
+    QTest::addRow("the article texts fail, 4 readers") << true << 4;
 }
 
-// With two readers a brand's look-ups run on lists of its ids spread over connections of their
-// own: the same files, and the same log when a look-up fails, as one query after the other.
+// With several readers a brand's look-ups run on lists of the ids of its rows, on the reader that
+// read them: the same files, and the same log when a look-up fails, as one query after the other.
 void TestTableUsedPartsForCars::sideConnections() {
     QFETCH(bool, failing);
+    QFETCH(int, readers);
     DemoCatalogueFixture f;
     fill(f);
     if (failing)
@@ -424,7 +428,7 @@ void TestTableUsedPartsForCars::sideConnections() {
     };
     QStringList sequential, side;
     const QMap<QString, QByteArray> one = run(1, sequential);
-    const QMap<QString, QByteArray> two = run(2, side);
+    const QMap<QString, QByteArray> two = run(readers, side);
     QCOMPARE(two.keys(), one.keys());
     QCOMPARE(two, one);
     QCOMPARE(side, sequential);
@@ -594,28 +598,40 @@ void TestTableUsedPartsForCars::readFormsAgree() {
                             .arg(criteriaLines)));
 }
 
-void TestTableUsedPartsForCars::linesBuiltAhead_data() {
+void TestTableUsedPartsForCars::linesBuiltOnReaders_data() {
     QTest::addColumn<int>("readers");
     QTest::addColumn<QString>("rowsPerPart");
     QTest::addColumn<bool>("perBrand");
     QTest::addColumn<bool>("lists");
     QTest::addColumn<int>("stopAt");
-    QTest::addRow("2 readers, a file per brand") << 2 << QStringLiteral("1000000") << true << false << 0;
-    QTest::addRow("4 readers, parts cut in a brand") << 4 << QStringLiteral("97") << false << false << 100;
-    QTest::addRow("2 readers, article and vehicle lists") << 2 << QStringLiteral("500") << true << true << 0;
-    QTest::addRow("4 readers, stopped in a brand") << 4 << QStringLiteral("1000000") << false << false << 100;
+    QTest::addColumn<int>("linkages"); // further linkages of one article to one type under one generic article
+    QTest::addRow("2 readers, a file per brand") << 2 << QStringLiteral("1000000") << true << false << 0 << 0;
+    QTest::addRow("4 readers, parts cut in a brand") << 4 << QStringLiteral("97") << false << false << 100 << 0;
+    QTest::addRow("2 readers, article and vehicle lists") << 2 << QStringLiteral("500") << true << true << 0 << 0;
+    QTest::addRow("4 readers, stopped in a brand") << 4 << QStringLiteral("1000000") << false << false << 100 << 0;
+    // A brand's lines are built in ranges of its rows side by side: the linkages after the first
+    // write nothing, wherever a range begins among them.
+    QTest::addRow("2 readers, one article's linkages across ranges")
+        << 2 << QStringLiteral("1000000") << true << false << 0 << 60;
+    QTest::addRow("4 readers, one article's linkages across ranges")
+        << 4 << QStringLiteral("1000000") << false << false << 0 << 60;
 }
 
-// With several readers the lines of a brand read in one pass are built ahead on threads of their
-// own: the same files and log as the rows built one after the other with one reader.
-void TestTableUsedPartsForCars::linesBuiltAhead() {
+// With several readers each brand's lines are built on the reader that read its rows: the same
+// files and log as the rows built one after the other with one reader.
+void TestTableUsedPartsForCars::linesBuiltOnReaders() {
     QFETCH(int, readers);
     QFETCH(QString, rowsPerPart);
     QFETCH(bool, perBrand);
     QFETCH(bool, lists);
     QFETCH(int, stopAt);
+    QFETCH(int, linkages);
     DemoCatalogueFixture f;
     fill(f);
+    for (int la = 901000; la < 901000 + linkages; ++la) {
+        f.exec(QStringLiteral("INSERT INTO TOF_LINK_ART VALUES (?, 900201, 9201, ?)"), {la, Everywhere});
+        f.exec(QStringLiteral("INSERT INTO TOF_LINK_LA_TYP VALUES (900101, ?, 9201, 9301, ?)"), {la, Everywhere});
+    }
     UsedPartsForCarsOptions o = baseOptions();
     o.partBrands.clear();
     o.rowsPerPart = rowsPerPart;
@@ -634,7 +650,7 @@ void TestTableUsedPartsForCars::linesBuiltAhead() {
             o.partBrands.append({q->row().integer(0), true});
         q->close();
     }
-    const auto run = [&](int n, QStringList& log, int& ahead) {
+    const auto run = [&](int n, QStringList& log, int& onReaders) {
         ExportTestContext t;
         t.catalogue.use(f.connectionString());
         t.ctx.catalogueReaders = n;
@@ -656,20 +672,20 @@ void TestTableUsedPartsForCars::linesBuiltAhead() {
         auto counters = std::make_shared<UsedPartsCounters>();
         ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany, counters);
         log = t.log.lines;
-        ahead = counters->rowsBuiltAhead;
+        onReaders = counters->rowsBuiltOnReaders;
         if (!t.prompter.verify())
             log << QStringLiteral("the stop question was not asked");
         return t.outputBytes();
     };
     QStringList oneLog, severalLog;
-    int none = 0, ahead = 0;
+    int none = 0, onReaders = 0;
     const QMap<QString, QByteArray> one = run(1, oneLog, none);
-    const QMap<QString, QByteArray> several = run(readers, severalLog, ahead);
+    const QMap<QString, QByteArray> several = run(readers, severalLog, onReaders);
     QCOMPARE(several.keys(), one.keys());
     QCOMPARE(several, one);
     QCOMPARE(severalLog, oneLog);
     QCOMPARE(none, 0);
-    QVERIFY(ahead > 0);
+    QVERIFY(onReaders > 0);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableUsedPartsForCars)
