@@ -3,31 +3,9 @@
 #include "catalogue/CatalogueError.h"
 
 #include <charconv>
-#include <mutex>
 #include <utility>
 
-namespace {
-
-// The buffers of windows let go of, for the windows to come. Only a few, and none bigger than a
-// window of the big tables, so that what is kept stays small beside the rows read ahead.
-struct SpareBuffers {
-    static constexpr size_t MaxKept = 8;
-    static constexpr size_t MaxBytes = size_t(1) << 20;
-
-    std::mutex lock;
-    std::vector<std::pair<std::string, std::vector<WindowRows::Field>>> kept;
-
-    static SpareBuffers& instance() {
-        static SpareBuffers spare;
-        return spare;
-    }
-};
-
-} // namespace
-
-WindowRows::~WindowRows() {
-    giveBack();
-}
+WindowRows::~WindowRows() = default;
 
 WindowRows::WindowRows(WindowRows&& other) noexcept
     : m_names(std::move(other.m_names)), m_bytes(std::move(other.m_bytes)), m_fields(std::move(other.m_fields)),
@@ -38,7 +16,6 @@ WindowRows::WindowRows(WindowRows&& other) noexcept
 
 WindowRows& WindowRows::operator=(WindowRows&& other) noexcept {
     if (this != &other) {
-        giveBack();
         m_names = std::move(other.m_names);
         m_bytes = std::move(other.m_bytes);
         m_fields = std::move(other.m_fields);
@@ -49,39 +26,13 @@ WindowRows& WindowRows::operator=(WindowRows&& other) noexcept {
     return *this;
 }
 
-void WindowRows::takeSpare() {
-    SpareBuffers& spare = SpareBuffers::instance();
-    const std::lock_guard<std::mutex> guard(spare.lock);
-    if (spare.kept.empty())
-        return;
-    m_bytes = std::move(spare.kept.back().first);
-    m_fields = std::move(spare.kept.back().second);
-    spare.kept.pop_back();
-}
-
-void WindowRows::giveBack() {
-    const size_t fieldBytes = m_fields.capacity() * sizeof(Field);
-    if (fieldBytes == 0 || m_bytes.capacity() > SpareBuffers::MaxBytes || fieldBytes > SpareBuffers::MaxBytes)
-        return;
-    m_bytes.clear(); // both keep their capacity
-    m_fields.clear();
-    SpareBuffers& spare = SpareBuffers::instance();
-    const std::lock_guard<std::mutex> guard(spare.lock);
-    if (spare.kept.size() < SpareBuffers::MaxKept)
-        spare.kept.emplace_back(std::move(m_bytes), std::move(m_fields));
-}
-
 void WindowRows::reserve(int rows, int fields) {
-    if (m_fields.capacity() == 0)
-        takeSpare();
     m_fields.reserve(size_t(rows) * size_t(fields));
 }
 
 void WindowRows::append(const CatalogueRow& row) {
     const int n = row.fieldCount();
     if (m_rows == 0) {
-        if (m_fields.capacity() == 0)
-            takeSpare();
         if (m_names.isEmpty() && n > 0) {
             for (int i = 0; i < n; ++i)
                 m_names << row.fieldName(i);

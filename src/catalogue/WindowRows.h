@@ -11,11 +11,7 @@
 
 // The rows of one id window, copied out of a reader so that another thread can hand them on
 // later: field names once, every field's UTF-8 bytes in one arena, NULLs and integers kept.
-//
-// A window's buffers are made on a reader and let go of on the thread that wrote its rows; a run
-// goes through thousands of windows of much the same size. The buffers of a window let go of are
-// kept for the next one (a few, none of them big), so that a window is neither grown from nothing
-// nor given back to the system across threads.
+// A window moved from is left empty.
 class WindowRows {
 public:
     WindowRows() = default;
@@ -55,10 +51,6 @@ public:
     };
 
 private:
-    // Takes buffers kept from a window let go of, when there are any.
-    void takeSpare();
-    // Keeps the buffers for a window to come, or frees them.
-    void giveBack();
 
     QByteArrayList m_names;
     std::string m_bytes;

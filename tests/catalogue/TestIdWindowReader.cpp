@@ -547,9 +547,9 @@ private slots:
             QVERIFY2(mostAhead <= readers, qPrintable(QString::number(mostAhead)));
     }
 
-    // A step's rows come back as they were appended however their buffers came about: fresh, kept
-    // from a bigger step let go of (none of its bytes may show), or moved to another holder (the
-    // one moved from is empty and takes rows anew).
+    // A step's rows come back as they were appended however their buffers came about: fresh, after
+    // a bigger step let go of (none of its bytes may show), or moved to another holder (the one
+    // moved from is empty and takes rows anew).
     void stepRowsAsAppended_data() {
         QTest::addColumn<QString>("how");
         QTest::addRow("fresh") << QStringLiteral("fresh");
@@ -603,7 +603,7 @@ private slots:
         QCOMPARE(built->size(), 0);
         built->append(row(1));
         QCOMPARE(lines(*built), expected.mid(1, 1));
-        built.reset(); // its buffers kept: the holder's rows stay as they were
+        built.reset(); // the holder's rows stay as they were
         QCOMPARE(lines(*holder), expected);
     }
 };
