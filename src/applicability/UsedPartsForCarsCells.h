@@ -210,6 +210,35 @@ void criteriaTexts(CatalogueCursor& q, const QString& ids, int language, int cou
 void readArticleTexts(BrandLookups& b, CatalogueCursor& q, const QString& ids, int language, int country,
                       const QByteArray& opener, bool imageName, QString& sql, CrossRead* cross = nullptr);
 
+// A row of a brand's four ids (type, generic article, article, linkage) as the ids query gives it.
+class IdsRow final : public CatalogueRow {
+public:
+    IdsRow(const QByteArrayList& names, const UsedPartsIds& ids) : m_names(names), m_ids(ids) {}
+    int fieldCount() const override { return int(m_ids.size()); }
+    QByteArray fieldName(int index) const override { return m_names.value(index); }
+    bool isNull(int) const override { return false; }
+    QByteArrayView utf8(int index) const override {
+        QByteArray& text = m_texts.at(size_t(index));
+        text = QByteArray::number(m_ids.at(size_t(index)));
+        return text;
+    }
+    qint64 integer(int index, bool* ok) const override {
+        if (ok)
+            *ok = true;
+        return m_ids.at(size_t(index));
+    }
+    bool heldInteger(int index, qint64& value) const override {
+        value = m_ids.at(size_t(index));
+        return true;
+    }
+
+private:
+    const QByteArrayList& m_names;
+    const UsedPartsIds& m_ids;
+    // One text per field: a caller may hold the view of one field while it reads the next.
+    mutable std::array<QByteArray, std::tuple_size_v<UsedPartsIds>> m_texts;
+};
+
 // Moves the article texts, criteria and cross numbers of b into one entry per article, each with
 // its price in b; done where the look-ups were read, off the thread that builds the rows.
 void joinArticles(BrandLookups& b, QHash<qint64, ArticleEntry>& entries);

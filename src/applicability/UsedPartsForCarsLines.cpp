@@ -73,28 +73,6 @@ bool idsOf(const WindowRows& rows, std::vector<UsedPartsIds>& ids) {
     return true;
 }
 
-// A row of the brand's ids as the ids query gives it.
-class IdsRow final : public CatalogueRow {
-public:
-    IdsRow(const QByteArrayList& names, const UsedPartsIds& ids) : m_names(names), m_ids(ids) {}
-    int fieldCount() const override { return int(m_ids.size()); }
-    QByteArray fieldName(int index) const override { return m_names.value(index); }
-    bool isNull(int) const override { return false; }
-    QByteArrayView utf8(int index) const override {
-        m_text = QByteArray::number(m_ids.at(size_t(index)));
-        return m_text;
-    }
-    bool heldInteger(int index, qint64& value) const override {
-        value = m_ids.at(size_t(index));
-        return true;
-    }
-
-private:
-    const QByteArrayList& m_names;
-    const UsedPartsIds& m_ids;
-    mutable QByteArray m_text;
-};
-
 // A row of the brand with the index of its line after its own fields.
 class LinedRow final : public CatalogueRow {
 public:

@@ -210,39 +210,6 @@ QString usedPartsBrandIdsScanQuery(const UsedPartsForCarsOptions& o, const UsedP
     return l.join(CR);
 }
 
-namespace {
-
-// A row of four ids, as the ids query gives it.
-class IdsRow final : public CatalogueRow {
-public:
-    static constexpr int Fields = 4;
-    IdsRow(const QByteArrayList& names, const std::array<qint64, Fields>& ids) : m_names(names), m_ids(ids) {}
-    int fieldCount() const override { return Fields; }
-    QByteArray fieldName(int index) const override { return m_names.value(index); }
-    bool isNull(int) const override { return false; }
-    QByteArrayView utf8(int index) const override {
-        QByteArray& text = m_texts.at(size_t(index));
-        text = QByteArray::number(m_ids.at(size_t(index)));
-        return text;
-    }
-    qint64 integer(int index, bool* ok) const override {
-        if (ok)
-            *ok = true;
-        return m_ids.at(size_t(index));
-    }
-    bool heldInteger(int index, qint64& value) const override {
-        value = m_ids.at(size_t(index));
-        return true;
-    }
-
-private:
-    const QByteArrayList& m_names;
-    std::array<qint64, Fields> m_ids;
-    mutable std::array<QByteArray, Fields> m_texts;
-};
-
-} // namespace
-
 bool scansLinkages(CatalogueCursor& q, qint64 mfaId, int country) {
     qint64 all = 0, brand = 0;
     try {
@@ -287,20 +254,20 @@ QStringList linkageRowRanges(CatalogueCursor& q, int parts) {
 bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, std::vector<UsedPartsIds>& ids,
                            QByteArrayList& names) {
     using Ids = UsedPartsIds;
-    static_assert(std::tuple_size_v<Ids> == IdsRow::Fields);
+    constexpr int Fields = int(std::tuple_size_v<Ids>);
     ids.clear();
     for (q.open(scanSql); !q.atEnd(); q.next()) {
         const CatalogueRow& r = q.row();
         if (names.isEmpty()) {
-            if (r.fieldCount() != IdsRow::Fields) {
+            if (r.fieldCount() != Fields) {
                 q.close();
                 return false;
             }
-            for (int i = 0; i < IdsRow::Fields; ++i)
+            for (int i = 0; i < Fields; ++i)
                 names << r.fieldName(i);
         }
         Ids row;
-        for (int i = 0; i < IdsRow::Fields; ++i) {
+        for (int i = 0; i < Fields; ++i) {
             if (!plainInteger(r, i, row[size_t(i)])) {
                 q.close();
                 ids.clear();
@@ -322,7 +289,7 @@ bool readUsedPartsBrandIds(CatalogueCursor& q, const QString& scanSql, WindowRow
     QByteArrayList names;
     if (!readUsedPartsBrandIds(q, scanSql, ids, names))
         return false;
-    rows.reserve(int(ids.size()), IdsRow::Fields);
+    rows.reserve(int(ids.size()), int(std::tuple_size_v<UsedPartsIds>));
     for (const UsedPartsIds& row : ids)
         rows.append(IdsRow(names, row));
     if (kept)
