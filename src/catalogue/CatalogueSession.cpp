@@ -9,6 +9,8 @@
 
 #include <QtGlobal>
 
+#include <thread>
+
 CatalogueSession::CatalogueSession(CatalogueDataSet& dataSet) : m_dataSet(dataSet) {}
 
 CatalogueSession::~CatalogueSession() = default;
@@ -53,6 +55,35 @@ std::unique_ptr<CatalogueCursor> CatalogueSession::readerCursor() {
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+std::vector<std::unique_ptr<CatalogueCursor>> CatalogueSession::readerCursors(int count) {
+    if (count <= 0)
+        return {};
+    try {
+        // Made here, so that the threads below only read it.
+        connection();
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::vector<std::unique_ptr<CatalogueCursor>> cursors(static_cast<size_t>(count));
+    auto open = [this, &cursors](size_t i) {
+        try {
+            cursors[i] = readerCursor();
+        } catch (...) {
+            cursors[i].reset();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < cursors.size(); ++i)
+        threads.emplace_back(open, i);
+    open(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::unique_ptr<CatalogueCursor>& c : cursors)
+        if (!c)
+            return {};
+    return cursors;
 }
 
 int CatalogueSession::readers() const {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CatalogueConnection;
 class CatalogueDataSet;
@@ -72,6 +73,9 @@ public:
     // here and then used by one other thread at a time; null when the catalogue cannot give one,
     // and the work then runs on cursor().
     virtual std::unique_ptr<CatalogueCursor> readerCursor();
+    // count reader cursors opened side by side (each connection takes a while to set up): all of
+    // them, or none when one does not open.
+    std::vector<std::unique_ptr<CatalogueCursor>> readerCursors(int count);
 
 private:
     CatalogueDataSet& m_dataSet;

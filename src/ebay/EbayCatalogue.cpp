@@ -77,6 +77,10 @@ std::unique_ptr<CatalogueCursor> EbayCatalogue::readerCursor() {
     return m_session ? m_session->readerCursor() : nullptr;
 }
 
+std::vector<std::unique_ptr<CatalogueCursor>> EbayCatalogue::readerCursors(int count) {
+    return m_session ? m_session->readerCursors(count) : std::vector<std::unique_ptr<CatalogueCursor>>{};
+}
+
 int EbayCatalogue::readers() const {
     return m_session ? m_session->readers() : 1;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CatalogueQuery;
 class CatalogueConnection;
@@ -56,6 +57,8 @@ public:
     // A cursor on a connection of its own, for look-ups read beside the window's queries on
     // another thread; null when no further connection can be opened.
     std::unique_ptr<CatalogueCursor> readerCursor();
+    // count such cursors, opened side by side; none when one of them does not open.
+    std::vector<std::unique_ptr<CatalogueCursor>> readerCursors(int count);
     // How many connections may read at once (the window's own included).
     int readers() const;
     // A query with '?' marks run with their values on the window's connection, standing on its

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <future>
 #include <optional>
 
 namespace {
@@ -369,17 +368,8 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
         if (!aheadTried) {
             aheadTried = true;
             const int readers = s.catalogue.readers();
-            if (readers > 1) {
-                // Opened side by side: each takes a while to set up.
-                std::vector<std::future<std::unique_ptr<CatalogueCursor>>> opening;
-                for (int i = 0; i <= readers; ++i)
-                    opening.push_back(std::async(std::launch::async, [&s] { return s.catalogue.readerCursor(); }));
-                for (auto& f : opening)
-                    if (std::unique_ptr<CatalogueCursor> c = f.get())
-                        ahead.push_back(std::move(c));
-                if (int(ahead.size()) <= readers)
-                    ahead.clear();
-            }
+            if (readers > 1)
+                ahead = s.catalogue.readerCursors(readers + 1);
         }
         return ahead.empty() ? nullptr : ahead.front().get();
     };

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+#include <vector>
+
 namespace catalogue_session {
 
 class TestCatalogueSession : public QObject {
@@ -92,6 +96,46 @@ private slots:
         session.connection();
         QCOMPARE(cacheOf(c.odbc()), -4096);
         QCOMPARE(cacheOf(*c.openReaderConnection()), -4096);
+    }
+
+    void readerCursorsAllOrNone_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("failing"); // the call of readerCursor() that gives none; 0 for none
+        QTest::addColumn<int>("expected");
+        QTest::newRow("three open") << 3 << 0 << 3;
+        QTest::newRow("one") << 1 << 0 << 1;
+        QTest::newRow("none asked") << 0 << 0 << 0;
+        QTest::newRow("the last of four fails") << 4 << 4 << 0;
+        QTest::newRow("the first of two fails") << 2 << 1 << 0;
+    }
+    void readerCursorsAllOrNone() {
+        QFETCH(int, count);
+        QFETCH(int, failing);
+        QFETCH(int, expected);
+        QString error;
+        const QString dsn = DemoCatalogue::writeSmall(m_dir.path(), &error);
+        QVERIFY2(!dsn.isEmpty(), qPrintable(error));
+        CatalogueDataSet dataSet;
+        dataSet.setConnectionString(DemoCatalogue::connectionString(dsn));
+        struct Session : CatalogueSession {
+            using CatalogueSession::CatalogueSession;
+            std::atomic<int> calls{0};
+            int failing = 0;
+            std::unique_ptr<CatalogueCursor> readerCursor() override {
+                return ++calls == failing ? nullptr : CatalogueSession::readerCursor();
+            }
+        } session(dataSet);
+        session.failing = failing;
+        std::vector<std::unique_ptr<CatalogueCursor>> cursors = session.readerCursors(count);
+        QCOMPARE(int(cursors.size()), expected);
+        QCOMPARE(session.calls.load(), count);
+        // Each on a connection of its own, all open at once.
+        for (const std::unique_ptr<CatalogueCursor>& c : cursors)
+            c->open(QStringLiteral("SELECT COUNT(*) FROM TOF_ARTICLES"));
+        for (const std::unique_ptr<CatalogueCursor>& c : cursors) {
+            QVERIFY(!c->atEnd());
+            QVERIFY(c->row().integer(0) > 0);
+        }
     }
 };
 
