@@ -61,6 +61,16 @@ bool AnsiCodec::buildTables(const QByteArray& name) {
             high[b] = one.isEmpty() ? char16_t(0xFFFD) : one.at(0).unicode();
         }
     }
+    // The IBM PC code pages of the converter swap three controls (0x1A, 0x1C, 0x7F); Windows keeps
+    // every control of an ASCII-compatible code page at its own byte, and so do we.
+    bool printableAscii = true;
+    for (int b = 0x20; b < 0x7F; ++b)
+        printableAscii = printableAscii && high[b] == b;
+    const auto control = [](char16_t c) { return c < 0x20 || c == 0x7F; };
+    if (printableAscii)
+        for (int b = 0; b < 0x80; ++b)
+            if (control(char16_t(b)) && control(high[b]))
+                high[b] = char16_t(b);
     // A byte the code page leaves unassigned reads as the control character of its number, so
     // that every byte of an 8-bit file is written back as it was read.
     std::array<bool, 256> taken{};
@@ -73,6 +83,9 @@ bool AnsiCodec::buildTables(const QByteArray& name) {
             taken[b] = true;
         }
     m_toUnicode = high;
+    m_asciiSame = true;
+    for (int b = 0; b < 0x80; ++b)
+        m_asciiSame = m_asciiSame && high[b] == b;
     m_fromUnicode.assign(0x10000, 0);
     // Lower bytes first, so that of two bytes for one character the lower one is written.
     for (int b = 255; b >= 1; --b)
@@ -191,7 +204,8 @@ bool utf8ToSingleByte(const unsigned char* map, const unsigned char* s, qsizetyp
 } // namespace
 
 void AnsiCodec::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
-    if (m_table) {
+    // The straight way writes an ASCII byte as itself.
+    if (m_table && m_asciiSame) {
         // Never longer than its UTF-8: every character becomes one byte.
         const qsizetype at = out.size();
         out.resize(at + utf8.size());

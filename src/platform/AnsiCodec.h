@@ -36,6 +36,7 @@ private:
 
     QByteArray m_name;
     bool m_table = true;
+    bool m_asciiSame = true; // every byte below 0x80 is the character of its number
     std::array<char16_t, 256> m_toUnicode{};
     std::vector<unsigned char> m_fromUnicode; // 0x10000 entries; 0 = not mappable (NUL apart)
 };

@@ -80,6 +80,8 @@ private slots:
         QTest::addRow("windows-1253") << QByteArray("windows-1253");
         QTest::addRow("windows-1255") << QByteArray("windows-1255");
         QTest::addRow("iso-8859-7") << QByteArray("iso-8859-7");
+        QTest::addRow("ibm866") << QByteArray("ibm866");
+        QTest::addRow("EBCDIC") << QByteArray("ibm037");
     }
     void everyByteComesBack() {
         QFETCH(QByteArray, codePage);
@@ -104,6 +106,32 @@ private slots:
         QVERIFY(AnsiCodec::instance().setCodePage(codePage));
         QCOMPARE(toAnsi(QString(QChar(0xD800)) + QStringLiteral("AB")), QByteArray("?AB"));
         QCOMPARE(toAnsi(QStringLiteral("A") + QChar(0xDC00) + QChar(0xD83D)), QByteArray("A??"));
+        AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
+    }
+
+    // Every writer gives a text the same bytes, whether it holds the text as UTF-8 or as a QString;
+    // the controls stay at their own bytes, as Windows writes them, in the IBM PC code pages too.
+    void utf8WayWritesTheSameBytes_data() {
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addRow("windows-1251") << QByteArray("windows-1251") << QStringLiteral("A\x1a\x1c\x7f\u0416")
+                                      << QByteArray("A\x1a\x1c\x7f\xc6");
+        QTest::addRow("ibm866 controls") << QByteArray("ibm866") << QStringLiteral("A\x1a\x1c\x7f\u0416")
+                                         << QByteArray("A\x1a\x1c\x7f\x86");
+        QTest::addRow("ibm850 controls") << QByteArray("ibm850") << QStringLiteral("\x1a\u00e9") << QByteArray("\x1a\x82");
+        QTest::addRow("EBCDIC letters") << QByteArray("ibm037") << QStringLiteral("AB1") << QByteArray("\xc1\xc2\xf1");
+    }
+    void utf8WayWritesTheSameBytes() {
+        QFETCH(QByteArray, codePage);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QVERIFY(AnsiCodec::instance().setCodePage(codePage));
+        QCOMPARE(toAnsi(text), bytes);
+        QByteArray straight("x");
+        AnsiCodec::instance().appendFromUtf8(straight, text.toUtf8());
+        QCOMPARE(straight, "x" + bytes);
+        QCOMPARE(fromAnsi(bytes), text);
         AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
     }
 
