@@ -21,12 +21,15 @@ public:
     virtual void setGaugeMaximum(int maximum) = 0;
     virtual void setGaugePosition(int position) = 0;
     virtual int gaugePosition() const = 0;
+    // A window may show the texts and the gauge at a pace of its own; this shows them now.
+    virtual void showNow() {}
 
-    // Idle look: "-----" in every text but the wait, the gauge at 0.
+    // Idle look, shown at once: "-----" in every text but the wait, the gauge at 0.
     void reset() {
         for (Item i : {Table, Total, Step, StepRows, Row})
             setText(i, QStringLiteral("-----"));
         setGaugePosition(0);
+        showNow();
     }
     void stepGauge() { setGaugePosition(gaugePosition() + 1); }
 };

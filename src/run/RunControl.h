@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QList>
 
+#include <memory>
+
 class QObject;
 
 // The flags of the export run and the window's message loop. The stop flag is the Tag of the
@@ -30,9 +32,15 @@ public:
     void lockChoices(bool locked) override;
     void processEvents() override;
 
+    ~TagRunControl() override;
+
 private:
     QObject* m_start;
     QObject* m_stop;
     QList<QObject*> m_locked;
     QElapsedTimer m_sinceEvents;
+    // The stop button's Tag as it last changed: asked after every row, and a property looked up
+    // by its name walks the button's class tree each time.
+    class TagWatch;
+    std::unique_ptr<TagWatch> m_stopWatch;
 };

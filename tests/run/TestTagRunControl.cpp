@@ -37,6 +37,24 @@ private slots:
         run.processEvents();
         QVERIFY(run.stopRequested());
     }
+
+    // The stop flag is followed as the Tag changes: one set before the control was made counts,
+    // and a button gone reads as no stop.
+    void stopTagFollowedFromTheStart() {
+        QObject start;
+        auto* stop = new QObject;
+        setTag(stop, -1);
+        TagRunControl run(&start, stop);
+        QVERIFY(run.stopRequested());
+        stop->setProperty("Other", 5);
+        QVERIFY(run.stopRequested());
+        setTag(stop, 0);
+        QVERIFY(!run.stopRequested());
+        setTag(stop, -1);
+        QVERIFY(run.stopRequested());
+        delete stop;
+        QVERIFY(!run.stopRequested());
+    }
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestTagRunControl)

@@ -24,6 +24,9 @@ bool AskContinueOnDiskFull(ExportContext& ctx, const WriteResult& failure) {
 }
 
 bool AskStopExport(ExportContext& ctx) {
+    // Asked after every row: the window's language only when there is a question.
+    if (!ctx.stop.stopRequested())
+        return false;
     return AskStopRun(ctx, StopAsker::ExportRun, ctx.windowLanguage());
 }
 
