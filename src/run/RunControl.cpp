@@ -3,33 +3,6 @@
 #include "platform/Tag.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
-
-// Follows the Tag of one object: a dynamic property's change is sent to the object as an event,
-// whoever sets it.
-class TagRunControl::TagWatch : public QObject {
-public:
-    explicit TagWatch(QObject* watched) : m_watched(watched), m_tag(tagOf(watched)) {
-        if (watched)
-            watched->installEventFilter(this);
-    }
-    ~TagWatch() override {
-        if (m_watched)
-            m_watched->removeEventFilter(this);
-    }
-    int tag() const { return m_watched ? m_tag : 0; }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_watched && event->type() == QEvent::DynamicPropertyChange &&
-            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "Tag")
-            m_tag = tagOf(watched);
-        return false;
-    }
-
-private:
-    QPointer<QObject> m_watched;
-    int m_tag;
-};
 
 TagRunControl::TagRunControl(QObject* startButton, QObject* stopButton, QList<QObject*> lockedControls)
     : m_start(startButton), m_stop(stopButton), m_locked(std::move(lockedControls)),

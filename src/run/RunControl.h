@@ -8,6 +8,7 @@
 #include <memory>
 
 class QObject;
+class TagWatch;
 
 // The flags of the export run and the window's message loop. The stop flag is the Tag of the
 // stop button SpeedButton2, the running flag the Tag of the start button SpeedButton3 (-1 set).
@@ -39,8 +40,5 @@ private:
     QObject* m_stop;
     QList<QObject*> m_locked;
     QElapsedTimer m_sinceEvents;
-    // The stop button's Tag as it last changed: asked after every row, and a property looked up
-    // by its name walks the button's class tree each time.
-    class TagWatch;
-    std::unique_ptr<TagWatch> m_stopWatch;
+    std::unique_ptr<TagWatch> m_stopWatch; // the stop flag, asked after every row
 };

@@ -9,7 +9,7 @@
 
 EbayTableDisplay::EbayTableDisplay(QLabel* progress, QAbstractButton* start, QAbstractButton* stop,
                                    QList<QWidget*> locked)
-    : m_progress(progress), m_start(start), m_stop(stop) {
+    : m_progress(progress), m_start(start), m_stop(stop), m_stopTag(stop) {
     for (QWidget* w : locked)
         m_locked << w;
 }
@@ -17,11 +17,13 @@ EbayTableDisplay::EbayTableDisplay(QLabel* progress, QAbstractButton* start, QAb
 void EbayTableDisplay::showProgress(int count) {
     if (!m_progress)
         return;
-    m_progress->setText(QString::number(count));
-    m_progress->setVisible(true);
+    m_count.setText(m_progress, QString::number(count));
+    if (m_progress->isHidden())
+        m_progress->setVisible(true);
 }
 
 void EbayTableDisplay::hideProgress() {
+    m_count.flush();
     if (m_progress)
         m_progress->setVisible(false);
 }
@@ -36,7 +38,7 @@ void EbayTableDisplay::processEvents() {
 }
 
 bool EbayTableDisplay::stopRequested() const {
-    return m_stop && tagOf(m_stop) == -1;
+    return m_stopTag.tag() == -1;
 }
 
 void EbayTableDisplay::setStopRequested(bool stop) {
@@ -48,8 +50,10 @@ void EbayTableDisplay::setRunning(bool running) {
     for (const QPointer<QWidget>& w : m_locked)
         if (w)
             w->setEnabled(!running);
-    if (!running)
+    if (!running) {
         m_sinceEvents.invalidate();
+        m_count.flush();
+    }
 }
 
 void EbayTableDisplay::tickAllPartBrands() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/ui/TextThrottle.h"
 #include "ebay/EbayTableRun.h"
+#include "platform/Tag.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -34,4 +36,7 @@ private:
     QList<QPointer<QWidget>> m_locked;
     QPointer<QListWidget> m_partBrands;
     QElapsedTimer m_sinceEvents;
+    // Counted and asked after every line.
+    TextThrottle m_count;
+    TagWatch m_stopTag;
 };
