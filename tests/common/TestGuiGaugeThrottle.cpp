@@ -1,5 +1,6 @@
 #include "common/ui/GaugeThrottle.h"
 
+#include "PaintCounter.h"
 #include "TestMain.h"
 
 #include <QElapsedTimer>
@@ -10,20 +11,6 @@
 #include <memory>
 
 namespace gui_gauge_throttle {
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 class TestGuiGaugeThrottle : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "common/ui/TextThrottle.h"
 
+#include "PaintCounter.h"
 #include "TestMain.h"
 
 #include <QElapsedTimer>
@@ -12,20 +13,6 @@
 #include <memory>
 
 namespace gui_text_throttle {
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 class TestGuiTextThrottle : public QObject {
     Q_OBJECT
