@@ -166,6 +166,11 @@ void IdWindowReader::stop() {
     m_shared->changed.notify_all();
 }
 
+// A window cut from a streaming result is {k, k, k}, as a series item is.
+IdWindowWalk::Window IdWindowReader::windowAt(size_t k) const {
+    return m_cut ? IdWindowWalk::Window{int(k), qint64(k), qint64(k)} : m_windows[k];
+}
+
 // Whether every step is taken (under the lock).
 bool IdWindowReader::allTaken() const {
     const Shared& s = *m_shared;
@@ -267,9 +272,8 @@ void IdWindowReader::work(size_t index) {
             r.error = connectionError;
         } else {
             const bool mayBind = work != nullptr;
-            const IdWindowWalk::Window window = m_cut ? IdWindowWalk::Window{int(k), qint64(k), qint64(k)} : m_windows[k];
             ReaderStep step(
-                window, m_cut ? m_cutText : m_sql[k],
+                windowAt(k), m_cut ? m_cutText : m_sql[k],
                 [&](WindowRows& rows) {
                     if (m_cut) {
                         if (cutError)
@@ -342,7 +346,7 @@ bool IdWindowReader::nextWindow() {
     if (m_stopped || (!m_cut && m_next >= m_windows.size()))
         return false;
     m_current = m_next++;
-    m_window = m_cut ? IdWindowWalk::Window{int(m_current), qint64(m_current), qint64(m_current)} : m_windows[m_current];
+    m_window = windowAt(m_current);
     if (!m_shared) {
         auto rows = std::make_unique<WindowRows>();
         if (m_cut) {

@@ -125,6 +125,7 @@ private:
     void startThreads();
     void work(size_t reader);
     bool allTaken() const;
+    IdWindowWalk::Window windowAt(size_t k) const;
 
     CatalogueConnection* m_connection = nullptr; // none for a cut
     std::unique_ptr<Cut> m_cut;

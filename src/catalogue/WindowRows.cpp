@@ -32,11 +32,9 @@ void WindowRows::reserve(int rows, int fields) {
 
 void WindowRows::append(const CatalogueRow& row) {
     const int n = row.fieldCount();
-    if (m_rows == 0) {
-        if (m_names.isEmpty() && n > 0) {
-            for (int i = 0; i < n; ++i)
-                m_names << row.fieldName(i);
-        }
+    if (m_names.isEmpty() && n > 0) {
+        for (int i = 0; i < n; ++i)
+            m_names << row.fieldName(i);
     }
     for (int i = 0; i < n; ++i) {
         Field f;

@@ -51,7 +51,6 @@ public:
     };
 
 private:
-
     QByteArrayList m_names;
     std::string m_bytes;
     std::vector<Field> m_fields; // row-major

@@ -256,6 +256,13 @@ QList<qint64> windowIds(const WindowRows& rows, const EbayRowFilter& filter, con
     return ids;
 }
 
+// What a reader hands over with a window it cut: the ids it found in it, and what the table's
+// step work gave for them.
+struct WindowWork {
+    QList<qint64> ids;
+    std::any work;
+};
+
 } // namespace
 
 namespace EbayTableRun {
@@ -431,12 +438,17 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
                                        2 * int(readers.size()));
                 const bool readersWork =
                     job.stepWork && windows.setStepWork([&job, &s](ReaderStep& taken) {
-                        return job.stepWork(windowIds(taken.rows(), job.filter, job.prefetchField, s), taken);
+                        WindowWork w{windowIds(taken.rows(), job.filter, job.prefetchField, s), {}};
+                        w.work = job.stepWork(w.ids, taken);
+                        return std::any(std::move(w));
                     });
                 while (step == Step::Next && windows.nextWindow()) {
                     const WindowRows& rows = windows.windowRows();
-                    std::any work = readersWork ? windows.takeLookups() : std::any();
-                    job.prefetch(windowIds(rows, job.filter, job.prefetchField, s), work, s);
+                    std::any taken = readersWork ? windows.takeLookups() : std::any();
+                    WindowWork* w = std::any_cast<WindowWork>(&taken);
+                    if (!w) // no reader worked on it: its ids found here
+                        w = &taken.emplace<WindowWork>(WindowWork{windowIds(rows, job.filter, job.prefetchField, s), {}});
+                    job.prefetch(w->ids, w->work, s);
                     WindowRows::Row view(rows);
                     for (int i = 0; i < rows.size() && step == Step::Next; ++i) {
                         view.moveTo(i);
