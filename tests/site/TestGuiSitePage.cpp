@@ -1,4 +1,5 @@
 #include "../main/MainWindowFixture.h"
+#include "ControlCaption.h"
 
 #include "TestMain.h"
 
@@ -6,9 +7,8 @@
 #include "site/ui/TForm3.h"
 
 #include <QApplication>
-#include <QGroupBox>
-#include <QRegularExpression>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -299,31 +299,22 @@ private slots:
     // ".html", the same in both, keeps its letters. English again gives back each English text.
     void captionsFollowTheLanguage() {
         Window win;
-        const auto caption = [](const QWidget* w) {
-            if (auto* b = qobject_cast<const QAbstractButton*>(w))
-                return b->text();
-            if (auto* l = qobject_cast<const QLabel*>(w))
-                return l->text();
-            if (auto* g = qobject_cast<const QGroupBox*>(w))
-                return g->title();
-            return QString();
-        };
         const QList<QWidget*> controls = win.page.findChildren<QWidget*>();
         QHash<QWidget*, QString> english;
         for (QWidget* w : controls)
-            english.insert(w, caption(w));
+            english.insert(w, captionOf(w));
         win.w->SpeedButton156->click();
         const QRegularExpression word(QStringLiteral("[A-Za-z]{2}"));
         QStringList stayed;
         for (QWidget* w : controls)
-            if (const QString text = caption(w); text == english.value(w) && text.contains(word))
+            if (const QString text = captionOf(w); text == english.value(w) && text.contains(word))
                 stayed << w->objectName() + QStringLiteral(": ") + text;
         QCOMPARE(stayed, QStringList{QStringLiteral(": .html")});
         QCOMPARE(win.page.SpeedButton176->text(), QString::fromUtf8("Начальная страница"));
 
         win.w->SpeedButton157->click();
         for (QWidget* w : controls)
-            QCOMPARE(caption(w), english.value(w));
+            QCOMPARE(captionOf(w), english.value(w));
     }
 };
 
