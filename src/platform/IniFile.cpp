@@ -26,6 +26,15 @@ QByteArray trimBlanks(const QByteArray& b) {
     return b.mid(from, to - from);
 }
 
+// A value read back, encoded or plain, is cut alike; a cut never leaves half of a character
+// outside the BMP.
+QString cutValue(const QString& value) {
+    if (value.size() <= kMaxValueLength)
+        return value;
+    const qsizetype end = value.at(kMaxValueLength - 1).isHighSurrogate() ? kMaxValueLength - 1 : kMaxValueLength;
+    return value.left(end);
+}
+
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -197,8 +206,8 @@ QString IniFile::rawValue(const QString& section, const QString& key, bool* foun
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     if (value.startsWith(EncodedMark))
-        return QString::fromUtf8(QByteArray::fromPercentEncoding(value.mid(EncodedMark.size())));
-    return fromAnsi(value).left(kMaxValueLength);
+        return cutValue(QString::fromUtf8(QByteArray::fromPercentEncoding(value.mid(EncodedMark.size()))));
+    return cutValue(fromAnsi(value));
 }
 
 bool IniFile::hasSection(const QString& section) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/WindowLanguage.h"
+#include "run/ExportLog.h"
+#include "run/IdRangeLoader.h"
 #include "run/RunContext.h"
 #include "run/RunStop.h"
 #include "site/SiteLog.h"
@@ -32,23 +34,30 @@ public:
     virtual void setProgress(int position) = 0;
     // An id list that did not load is switched off on the main window (CheckBox131, CheckBox132).
     virtual void untickIdList(bool cars) = 0;
-    // The export country's id ranges, loaded with the export run's loaders into its log.
-    virtual void loadIdRanges(IdFilters& ids) = 0;
+};
+
+// The export country's id ranges, which a build loads at its start with the export run's loaders:
+// their lines go to the export log of the main window, not to the run log.
+struct SiteIdRanges {
+    ExportLog& log;
+    int exportCountryId = 0;
+    FirstFieldQuery query;
 };
 
 // What every step of a site build works with, passed in.
 struct SiteContext : RunContext {
     SiteContext(Prompter& prompter, SiteLog& log, SiteRunHost& host, CatalogueSession& catalogue, Opener& opener,
-                FileOps& files, const Clock& clock, IdFilters& ids, WindowLanguage language = WindowLanguage::English,
-                QString logFolder = {})
+                FileOps& files, const Clock& clock, IdFilters& ids, SiteIdRanges ranges,
+                WindowLanguage language = WindowLanguage::English, QString logFolder = {})
         : RunContext{prompter, log, host, clock, files}, siteLog(log), host(host), catalogue(catalogue), opener(opener),
-          ids(ids), language(language), logFolder(std::move(logFolder)) {}
+          ids(ids), ranges(std::move(ranges)), language(language), logFolder(std::move(logFolder)) {}
 
     SiteLog& siteLog; // the log of RunContext, the run window's, with its rows
     SiteRunHost& host;
     CatalogueSession& catalogue;
     Opener& opener;
     IdFilters& ids;
+    SiteIdRanges ranges;
     WindowLanguage language = WindowLanguage::English;
     QString logFolder; // where saved log parts go; the working directory when empty
     // The operator answered Yes to the full-disk question: the build asks it once and then logs

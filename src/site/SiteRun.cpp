@@ -5,6 +5,8 @@
 #include "run/ExportText.h"
 #include "run/IdFilter.h"
 #include "run/IdListFile.h"
+#include "run/IdRangeLoader.h"
+#include "run/RunControl.h"
 #include "run/StopQuestion.h"
 #include "site/SiteBrandBuild.h"
 #include "site/SiteHomePage.h"
@@ -27,6 +29,29 @@ bool anyTicked(const QList<SiteListItem>& items) {
         if (i.ticked)
             return true;
     return false;
+}
+
+// The range loaders as a build runs them: a failing load would ask the export run to stop, but the
+// build goes on with the ranges it has; their waits let the run window take its messages.
+class RangeRunControl : public RunControl {
+public:
+    explicit RangeRunControl(RunStop& stop) : m_stop(stop) {}
+    bool stopRequested() const override { return false; }
+    void setStopRequested(bool) override {}
+    bool running() const override { return true; }
+    void setRunning(bool) override {}
+    void lockChoices(bool) override {}
+    void processEvents() override { m_stop.processEvents(); }
+
+private:
+    RunStop& m_stop;
+};
+
+void loadIdRanges(SiteContext& ctx) {
+    RangeRunControl control(ctx.host);
+    const IdRangeRun run{ctx.ranges.log, ctx.clock, control, ctx.ids};
+    GetLengthTable_TYP_ID(run, ctx.ranges.exportCountryId, ctx.ranges.query);
+    GetLengthTable_ART_ID(run, ctx.ranges.exportCountryId, ctx.ranges.query);
 }
 
 } // namespace
@@ -66,7 +91,7 @@ bool SiteRun::prepare() {
     m_ctx.host.processEvents();
     m_tree.site = siteFolderOf(m_o.siteFolder);
 
-    m_ctx.host.loadIdRanges(m_ctx.ids);
+    loadIdRanges(m_ctx);
     m_ctx.ids.resetTables();
     const bool lists = m_o.onlyListedCars || m_o.onlyListedParts;
     if (m_o.onlyListedCars && !loadSiteIdList(m_ctx, m_o.carListPath, m_ctx.ids.typ)) {

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace gui_ebay_window {
 
@@ -179,6 +180,59 @@ private slots:
         QVERIFY(frame.window.isVisible() && frame.window.isEnabled());
         QVERIFY(!QFileInfo::exists(TForm5::settingsFilePath()));
         QVERIFY(frame.prompter.verify());
+    }
+
+    // Loader errors at an opening are offered once the window is on screen, in a box it owns, and
+    // only then does the main window go; once per opening, and not at all for an opening closed
+    // before it was on screen.
+    void bootErrorsAskedOverTheShownWindow() {
+        Opened o(false);
+        TForm5& w = *o.w;
+        // Without the category workbook its loader logs an error.
+        QVERIFY(QFile::remove(o.frame.programFolder.file(QStringLiteral("CategoriesEbay.xls"))));
+        const QString question =
+            QStringLiteral("At boot time, the initial settings were error, do you want to view them ?");
+        struct Seen {
+            QObject* owner = nullptr;
+            bool shown = false;
+            bool onScreen = false;
+            bool mainShown = false;
+        };
+        QList<Seen> seen;
+        o.frame.prompter.onAsk = [&](const QString&, QObject* owner) {
+            seen.append(
+                {owner, w.isVisible(), w.windowHandle() && w.windowHandle()->isExposed(), o.frame.window.isVisible()});
+        };
+        const QString log = o.frame.programFolder.file(QStringLiteral("LogPageEbay.txt"));
+
+        o.frame.prompter.expect(question, Prompter::Answer::No);
+        w.show();
+        QVERIFY(w.isVisible());
+        QVERIFY(seen.isEmpty());
+        QTRY_COMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].owner, &w);
+        QVERIFY(seen[0].shown && seen[0].onScreen && seen[0].mainShown);
+        QVERIFY(!o.frame.window.isVisible());
+        QVERIFY(!QFileInfo::exists(log));
+        QTest::qWait(50);
+        QCOMPARE(seen.size(), 1);
+
+        w.close();
+        w.show();
+        w.close(); // before the window was on screen: nothing is asked
+        QTest::qWait(50);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(o.frame.window.isVisible() && o.frame.window.isEnabled());
+
+        o.frame.prompter.expect(question, Prompter::Answer::Yes);
+        w.show();
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen[1].owner, &w);
+        QVERIFY(seen[1].shown && seen[1].onScreen);
+        QVERIFY(readBytes(log).contains("[LoadListCategoriesEbay]"));
+        QCOMPARE(o.frame.opener.opened.last(), QStringLiteral("file:") + log);
+        o.frame.prompter.onAsk = nullptr;
+        QVERIFY(o.frame.prompter.verify());
     }
 
     void openingReadsTheSettingsAndLoadsTheLists() {

@@ -8,9 +8,11 @@
 #include "TestMain.h"
 #include "TestSupport.h"
 
+#include "applicability/TableUsedPartsItem.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueSession.h"
 #include "common/ProgramVersion.h"
+#include "common/ui/TextThrottle.h"
 #include "export/engine/ExportContext.h"
 #include "export/ui/AdditionalFilterPage.h"
 #include "export/ui/DataForExportPage.h"
@@ -241,7 +243,8 @@ private slots:
                                         page().SpeedButton4, page().Edit1, m_w->dataPage().Notebook1, tableList(),
                                         page().SpeedButton2, page().SpeedButton3, m_w->PageControl1})
                                    seen << c->objectName() + (c->isEnabled() ? "+" : "-");
-                               // The gauge follows at the window's pace.
+                               // The next table starts from the idle look, and nothing the
+                               // throttles held back of the table before comes after it.
                                QTest::qWait(GaugeThrottle::IntervalMs * 2);
                                seen << page().Label7->text() << QString::number(page().Gauge1->value());
                                // A second press during the run does nothing.
@@ -256,7 +259,7 @@ private slots:
 
         QCOMPARE(m_calls, (QStringList{"ExportTableBrands", "ProbeExportImages"}));
         QCOMPARE(seen, (QStringList{"-1", "0", "SpeedButton4-", "Edit1-", "Notebook1-", "CheckListBox1-",
-                                    "SpeedButton2+", "SpeedButton3+", "PageControl1+", "TableBrands", "3", "2"}));
+                                    "SpeedButton2+", "SpeedButton3+", "PageControl1+", "-----", "0", "2"}));
         // The log was cleared at the start; the writer's lines, neither range loader (item 0 and
         // item 9 need none).
         const QStringList log = lines(page().ListBox1);
@@ -275,6 +278,28 @@ private slots:
         m_calls.clear();
         click(page().SpeedButton3);
         QCOMPARE(m_calls, (QStringList{"ExportTableBrands", "ProbeExportImages"}));
+        verifyIdle();
+    }
+
+    // A table that refuses its start (parts-for-cars without a brand list) asks over the tab's idle
+    // look, not over the last rows of the table before it; the run goes on to its end.
+    void refusedTableShowsTheIdleLook() {
+        m_ctl->setEntries({writerEntry(ItemTableBrands, QStringLiteral("TableBrands"), 3), usedPartsItemEntry()});
+        tick(ItemTableBrands);
+        tick(ItemTableUsedPartsForCars);
+        QStringList shown;
+        m_prompter.onAsk = [&](const QString&, QObject*) {
+            QTest::qWait(TextThrottle::IntervalMs * 2); // what the labels and gauge hold back is shown
+            for (QLabel* l : {page().Label7, page().Label9, page().Label11, page().Label13, page().Label16})
+                shown << l->text();
+            shown << QString::number(page().Gauge1->value());
+        };
+        m_prompter.expect(QStringLiteral("Empty list of brands cars."));
+        click(page().SpeedButton3);
+        m_prompter.onAsk = nullptr;
+        QCOMPARE(shown, QStringList(5, QStringLiteral("-----")) << QStringLiteral("0"));
+        QCOMPARE(m_calls, QStringList{QStringLiteral("ExportTableBrands")});
+        QCOMPARE(readBytes(out(QStringLiteral("TableBrands_1.csv"))).count('\n'), 4);
         verifyIdle();
     }
 

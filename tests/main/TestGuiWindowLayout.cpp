@@ -1,5 +1,6 @@
 // Every page of the main window at its designed size, in both window languages: no caption is
 // wider than its control, no control runs off its page, and no list hides part of an item.
+#include "ControlCaption.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
@@ -35,16 +36,6 @@ QString pathOf(const QWidget* w) {
         if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
             names.prepend(p->objectName());
     return names.join(QLatin1Char('/'));
-}
-
-QString captionOf(const QWidget* w) {
-    if (auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
-    if (auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
-    if (auto* g = qobject_cast<const QGroupBox*>(w))
-        return g->title();
-    return {};
 }
 
 // Pages inside a scroll area may run on downwards (the area scrolls), never sideways.

@@ -364,6 +364,14 @@ private slots:
             << QString::fromUtf8(" '/home/J\xc3\xbcrgen_ebay/ 100%' ") << QString::fromUtf8(" '/home/J\xc3\xbcrgen_ebay/ 100%' ");
         QTest::addRow("line break outside the code page") << QString::fromUtf8("\xc3\xbc\r\nx") << QString::fromUtf8("\xc3\xbc\r\nx");
         QTest::addRow("plain text starting like the encoded form") << "UTF-8''a%41" << "UTF-8''a%41";
+        // Encoded or plain, a value reads back cut at 2047 characters of its text.
+        const QChar ue(0xfc);
+        QTest::addRow("long plain value is cut") << QString(3000, u'x') << QString(2047, u'x');
+        QTest::addRow("long value outside the code page is cut") << QString(3000, ue) << QString(2047, ue);
+        QTest::addRow("long plain text starting like the encoded form is cut")
+            << "UTF-8''" + QString(3000, u'a') << "UTF-8''" + QString(2040, u'a');
+        QTest::addRow("character outside the BMP at the cut goes whole")
+            << QString(2046, ue) + QString::fromUtf8("\xf0\x9f\x98\x80") + ue << QString(2046, ue);
     }
     void roundTrip() {
         QFETCH(QString, written);

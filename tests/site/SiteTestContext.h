@@ -26,9 +26,7 @@ public:
     int progressMaximum = -1;
     QStringList steps;
     QList<bool> unticked; // true: the car list
-    int rangeLoads = 0;
     std::function<void(FakeSiteHost&)> onEvents;
-    std::function<void(IdFilters&)> ranges;
 
     void processEvents() override {
         ++events;
@@ -42,11 +40,6 @@ public:
     void setProgressMaximum(int m) override { progressMaximum = m; }
     void setProgress(int p) override { progress = p; }
     void untickIdList(bool cars) override { unticked << cars; }
-    void loadIdRanges(IdFilters& ids) override {
-        ++rangeLoads;
-        if (ranges)
-            ranges(ids);
-    }
 };
 
 // A catalogue whose every query gives no row; records the texts sent.
@@ -74,7 +67,25 @@ struct SiteTestContext {
     FaultyFileOps files;
     FakeClock clock;
     IdFilters ids;
-    SiteContext ctx{prompter, log, host, catalogue, opener, files, clock, ids, WindowLanguage::English, QString()};
+    RecordingLog exportLog; // the main window's, where the range loaders write
+    // The ranges' queries, answered by rangeAnswers (none: no row); the catalogue is not asked.
+    QStringList rangeQueries;
+    std::function<QVariant(const QString&)> rangeAnswers;
+    SiteContext ctx{prompter,
+                    log,
+                    host,
+                    catalogue,
+                    opener,
+                    files,
+                    clock,
+                    ids,
+                    {exportLog, 7,
+                     [this](const QString& sql) {
+                         rangeQueries << sql;
+                         return rangeAnswers ? rangeAnswers(sql) : QVariant();
+                     }},
+                    WindowLanguage::English,
+                    QString()};
 
     QStringList sent; // queries of the empty catalogue
 
@@ -83,4 +94,12 @@ struct SiteTestContext {
         catalogue.cursors = [this](CatalogueRoute) { return std::make_unique<EmptyCursor>(&sent); };
     }
     QString path(const QString& name = QString()) const { return dir.path() + QLatin1Char('/') + name; }
+    // The export country's ranges as the catalogue gives them.
+    void setRanges(int typMin, int typMax, int artMin = 0, int artMax = 0) {
+        rangeAnswers = [=](const QString& sql) -> QVariant {
+            const bool typ = sql.contains(QLatin1String("(TYP_ID)"));
+            const bool min = sql.contains(QLatin1String("MIN("));
+            return typ ? (min ? typMin : typMax) : (min ? artMin : artMax);
+        };
+    }
 };

@@ -1,4 +1,5 @@
 #include "../main/MainWindowFixture.h"
+#include "ControlCaption.h"
 
 #include "TestMain.h"
 
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -291,6 +293,28 @@ private slots:
 
         QTest::mouseClick(win.page.Image5, Qt::LeftButton);
         QCOMPARE(win.fx.opener.opened, QStringList{QStringLiteral("url:https://help.example/site-generator.html")});
+    }
+
+    // In Russian no caption of the page stays English, the home-page button's with the rest; only
+    // ".html", the same in both, keeps its letters. English again gives back each English text.
+    void captionsFollowTheLanguage() {
+        Window win;
+        const QList<QWidget*> controls = win.page.findChildren<QWidget*>();
+        QHash<QWidget*, QString> english;
+        for (QWidget* w : controls)
+            english.insert(w, captionOf(w));
+        win.w->SpeedButton156->click();
+        const QRegularExpression word(QStringLiteral("[A-Za-z]{2}"));
+        QStringList stayed;
+        for (QWidget* w : controls)
+            if (const QString text = captionOf(w); text == english.value(w) && text.contains(word))
+                stayed << w->objectName() + QStringLiteral(": ") + text;
+        QCOMPARE(stayed, QStringList{QStringLiteral(": .html")});
+        QCOMPARE(win.page.SpeedButton176->text(), QString::fromUtf8("Начальная страница"));
+
+        win.w->SpeedButton157->click();
+        for (QWidget* w : controls)
+            QCOMPARE(captionOf(w), english.value(w));
     }
 };
 

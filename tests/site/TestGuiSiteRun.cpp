@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "../site/SiteTestContext.h"
 
+#include "export/ui/ExportRunPage.h"
 #include "platform/RunGuard.h"
 #include "selection/ui/SelectionList.h"
 #include "site/ui/SiteController.h"
@@ -201,6 +202,12 @@ private slots:
         QVERIFY(form3.isVisible());
         QVERIFY(!form3.SpeedButton243->isVisible());
         QVERIFY(form3.log().lines().last().endsWith(QStringLiteral("-------------------------- END ------------------------")));
+        // The range loaders wrote to the export tab's log, as in an export run, and not to the build's.
+        const QListWidget* exportLog = w->exportPage().ListBox1;
+        for (const char* line :
+             {"Set Table_TYP_ID : MaxTYP_ID=0, MinTYP_ID=0", "Set Table_ART_ID : MaxART_ID=0, MinART_ID=0"})
+            QVERIFY2(!exportLog->findItems(QString::fromLatin1(line), Qt::MatchExactly).isEmpty(), line);
+        QVERIFY(!form3.log().lines().join(QLatin1Char('|')).contains(QLatin1String("LOAD VALUES")));
         if (!shots.isEmpty()) {
             form3.grab().save(shots + QStringLiteral("/run-window-en.png"));
             w->SpeedButton156->setChecked(true); // the main window is disabled: its button takes no click

@@ -314,7 +314,7 @@ private slots:
         FullDiskFileOps files;
         files.failCopiesFrom = 2;
         files.sysErrno = ENOSPC;
-        SiteContext full{t.prompter, t.log, t.host, t.catalogue, t.opener, files, t.clock, t.ids,
+        SiteContext full{t.prompter, t.log, t.host, t.catalogue, t.opener, files, t.clock, t.ids, t.ctx.ranges,
                          WindowLanguage::English, QString()};
         const SiteTree tree{t.path(QStringLiteral("site/"))};
         QVERIFY(QDir().mkpath(tree.site));

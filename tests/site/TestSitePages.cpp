@@ -457,12 +457,7 @@ private slots:
         o.groups = {{QStringLiteral("Brakes"), 10, c.group == 0 || c.group == 10},
                     {QStringLiteral("Engine"), 20, c.group == 0 || c.group == 20}};
         o.carKind = c.kind;
-        t.host.ranges = [](IdFilters& ids) {
-            ids.typ.min = 100;
-            ids.typ.max = 200;
-            ids.art.min = 1000;
-            ids.art.max = 3000;
-        };
+        t.setRanges(100, 200, 1000, 3000);
         QString list;
         if (!c.typList.isEmpty() || !c.artList.isEmpty()) {
             list = t.path(QStringLiteral("ids.txt"));

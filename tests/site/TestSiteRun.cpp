@@ -3,6 +3,8 @@
 #include "TestMain.h"
 #include "TestSupport.h"
 
+#include "run/ExportError.h"
+#include "run/IdRangeLoader.h"
 #include "site/SiteLog.h"
 #include "site/SiteRun.h"
 
@@ -75,7 +77,51 @@ private slots:
         QVERIFY(t.prompter.verify());
         // Nothing made before the checks pass.
         QVERIFY(!QFile::exists(t.path(QStringLiteral("build"))));
-        QCOMPARE(t.host.rangeLoads, 1);
+        QCOMPARE(t.rangeQueries.size(), 4); // the ranges load first
+    }
+
+    // The export country's ranges load at the start, stamped by the run's clock, into the export
+    // log given with the context; a failing load is logged there and the build goes on.
+    void idRanges_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::addRow("read") << false;
+        QTest::addRow("a query fails") << true;
+    }
+    void idRanges() {
+        QFETCH(bool, fails);
+        SiteTestContext t;
+        t.clock.when = QDateTime(QDate(2027, 3, 4), QTime(5, 6, 7));
+        t.setRanges(100, 200, 1000, 3000);
+        if (fails) {
+            const auto answers = t.rangeAnswers;
+            t.rangeAnswers = [answers](const QString& sql) {
+                if (sql.contains(QLatin1String("MAX(TYP_ID)")))
+                    throw ExportError(QStringLiteral("DriverError"), QStringLiteral("no such table"));
+                return answers(sql);
+            };
+            t.ids.typ.max = 77;
+        }
+        SiteRun run(t.ctx, plainOptions(t.path()));
+        QCOMPARE(run.GenerateSite(), SiteRun::End::Completed);
+        QVERIFY(t.prompter.verify());
+        QCOMPARE(t.rangeQueries,
+                 QStringList({rangeQueryTYP_ID(QStringLiteral("MIN"), 7), rangeQueryTYP_ID(QStringLiteral("MAX"), 7),
+                              rangeQueryART_ID(QStringLiteral("MIN"), 7), rangeQueryART_ID(QStringLiteral("MAX"), 7)}));
+        const QString when = logDateTimeText(t.clock.when);
+        const QString dashes(38, QLatin1Char('-'));
+        const QStringList typ =
+            fails ? QStringList{QStringLiteral("DriverError : no such table"),
+                                QStringLiteral("   [error:GetLengthTable_TYP_ID] Table TOF_TYPES  not found or "
+                                               "internal error driver . The exit of the export process.")}
+                  : QStringList{QStringLiteral("Set Table_TYP_ID : MaxTYP_ID=200, MinTYP_ID=100")};
+        QCOMPARE(t.exportLog.lines,
+                 QStringList({QStringLiteral("   "), dashes, when + QStringLiteral(" LOAD VALUES TYP_ID ...")}) + typ +
+                     QStringList({QStringLiteral("   "), dashes, when + QStringLiteral(" LOAD VALUES ART_ID ..."),
+                                  QStringLiteral("Set Table_ART_ID : MaxART_ID=3000, MinART_ID=1000")}));
+        QCOMPARE(t.ids.typ.min, 100);
+        QCOMPARE(t.ids.typ.max, fails ? 77 : 200);
+        QCOMPARE(t.ids.art.max, 3000);
+        QVERIFY(!t.log.rows.join(QLatin1Char('|')).contains(QLatin1String("LOAD VALUES")));
     }
 
     void idLists_data() {
@@ -103,10 +149,7 @@ private slots:
         const QString list = t.path(QStringLiteral("types.txt"));
         if (!content.isEmpty())
             QVERIFY(writeBytes(list, content));
-        t.host.ranges = [](IdFilters& ids) {
-            ids.typ.min = 1000;
-            ids.typ.max = 2000;
-        };
+        t.setRanges(1000, 2000);
         SiteOptions o = plainOptions(t.path());
         o.onlyListedCars = true;
         o.carListPath = list;
@@ -170,9 +213,10 @@ private slots:
         SiteTestContext t;
         t.ctx.language = russian ? WindowLanguage::Russian : WindowLanguage::English;
         int calls = 0;
-        // The stop button is pressed once, during the third step of the first brand.
+        // The stop button is pressed once, during the third step of the first brand (the two range
+        // loads see the first events).
         t.host.onEvents = [&calls](FakeSiteHost& h) {
-            if (++calls == 5 && h.flag == 1)
+            if (++calls == 7 && h.flag == 1)
                 h.flag = 0;
         };
         t.prompter.expect(russian ? QStringLiteral("Остановить процесс создания файлов для интернет-магазина (все прежде "

@@ -2,6 +2,8 @@
 
 Prompter::Answer ScriptedPrompter::ask(const QString& text, Buttons buttons, Kind, const QString&) {
     m_asked.append(text);
+    if (onAsk)
+        onAsk(text, m_owner);
     if (!m_queue.isEmpty() && text.startsWith(m_queue.first().prefix))
         return m_queue.takeFirst().answer;
     m_surprises.append(text);
@@ -17,4 +19,13 @@ bool ScriptedPrompter::verify(QString* why) const {
     if (why)
         *why = problems.join(QLatin1Char('\n'));
     return problems.isEmpty();
+}
+
+Prompter::Answer ScriptedPrompter::askFor(QObject* window, const QString& text, Buttons buttons, Kind kind,
+                                          const QString& title) {
+    const QPointer<QObject> outer = m_owner;
+    m_owner = window;
+    const Answer answer = ask(text, buttons, kind, title);
+    m_owner = outer;
+    return answer;
 }

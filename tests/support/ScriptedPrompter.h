@@ -3,7 +3,10 @@
 #include "platform/Prompter.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 // Answers prompts from a queue of expectations. A prompt whose text does not start with the
 // next expected prefix (or that comes when nothing is expected) answers No/Ok, is recorded as a
@@ -17,6 +20,11 @@ public:
 
     void expect(const QString& prefix, Answer answer = Answer::Ok) { m_queue.append({prefix, answer}); }
     Answer ask(const QString& text, Buttons buttons, Kind kind, const QString& title) override;
+    Answer askFor(QObject* window, const QString& text, Buttons buttons, Kind kind, const QString& title) override;
+
+    // Runs as each prompt comes, before it is answered, with the window that owns its box (none
+    // when the caller named none): what the operator sees at that moment.
+    std::function<void(const QString& text, QObject* owner)> onAsk;
 
     const QStringList& asked() const { return m_asked; }
     const QStringList& surprises() const { return m_surprises; }
@@ -33,4 +41,5 @@ private:
     QList<Expectation> m_queue;
     QStringList m_asked;
     QStringList m_surprises;
+    QPointer<QObject> m_owner;
 };

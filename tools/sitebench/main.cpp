@@ -81,12 +81,17 @@ public:
     void setProgressMaximum(int) override {}
     void setProgress(int) override {}
     void untickIdList(bool) override {}
-    void loadIdRanges(IdFilters&) override {}
 
 private:
     bool m_events;
     QElapsedTimer m_clock;
     int m_flag = 0;
+};
+// The main window's export log, where the range loaders write: not kept.
+class NoExportLog : public ExportLog {
+public:
+    void append(const QString&) override {}
+    void clear() override {}
 };
 // The run log: the error lines and the step titles are printed, with the time they came at; every
 // line goes on to the log the build writes (the run window's, or one kept short in memory).
@@ -258,7 +263,11 @@ int main(int argc, char** argv) {
     SystemFileOps files;
     SystemClock clock;
     IdFilters ids;
-    SiteContext ctx{prompter, log, host, session, opener, files, clock, ids, WindowLanguage::English, dir.path()};
+    NoExportLog exportLog;
+    // The ranges stay 0, as no id list is loaded: their queries are left out of the script.
+    const SiteIdRanges ranges{exportLog, country, [](const QString&) { return QVariant(); }};
+    SiteContext ctx{prompter, log, host, session, opener, files, clock, ids, ranges, WindowLanguage::English,
+                    dir.path()};
     std::printf("vehicle brand %s, %d part brands of %lld ticked, country %d, language %d, %d readers, "
                 "log %s\n",
                 allMakes ? "all" : qPrintable(QString::number(mfa) + QStringLiteral(" (") + o.carBrands[0].text + QLatin1Char(')')),

@@ -42,6 +42,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QSplitter>
+#include <QWindow>
 
 using namespace PageLayout;
 
@@ -194,12 +195,52 @@ void TForm5::setVisible(bool visible) {
         return;
     QWidget::setVisible(true);
     if (opening == Opening::Complete)
+        finishOpening();
+}
+
+// The question about the loaders' errors is owned by this window, so it waits until the window is
+// on screen: asked before, its box would belong to a window not mapped yet and come up in a corner
+// of the screen. The main window goes after the question, as the opening always had it.
+void TForm5::finishOpening() {
+    if (m_log.isEmpty()) {
         m_frame.frameWidget().hide();
+        return;
+    }
+    m_askOnExpose = true;
+    QWindow* window = windowHandle();
+    window->installEventFilter(this); // once, however often the window opens
+    if (window->isExposed())
+        askAboutBootErrorsLater();
+}
+
+bool TForm5::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && m_askOnExpose && windowHandle()->isExposed())
+        askAboutBootErrorsLater();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Asked from the event loop, not from inside the expose event, and only in the opening that
+// wanted it.
+void TForm5::askAboutBootErrorsLater() {
+    m_askOnExpose = false;
+    QMetaObject::invokeMethod(
+        this, [this, opening = m_openings] { askAboutBootErrors(opening); }, Qt::QueuedConnection);
+}
+
+void TForm5::askAboutBootErrors(int opening) {
+    if (opening != m_openings || !isVisible())
+        return;
+    if (m_services.prompter.askYesNo(
+            QStringLiteral("At boot time, the initial settings were error, do you want to view them ?")))
+        SpeedButton138Click();
+    m_frame.frameWidget().hide();
 }
 
 TForm5::Opening TForm5::FormShow() {
     Prompter& prompter = m_services.prompter;
     QWidget& main = m_frame.frameWidget();
+    ++m_openings;
+    m_askOnExpose = false;
     m_running.clear();
     m_settingsLoaded = false;
     main.setEnabled(false);
@@ -243,10 +284,6 @@ TForm5::Opening TForm5::FormShow() {
         prompter.message(failureMessage(e), Prompter::Kind::Error);
         return Opening::Partial;
     }
-
-    if (!m_log.isEmpty() &&
-        prompter.askYesNo(QStringLiteral("At boot time, the initial settings were error, do you want to view them ?")))
-        SpeedButton138Click();
     return Opening::Complete;
 }
 
@@ -290,6 +327,7 @@ void TForm5::FormCloseQuery() {
 
 void TForm5::FormClose() {
     QWidget& main = m_frame.frameWidget();
+    m_askOnExpose = false;
     main.show();
     main.setEnabled(true);
     m_log.clear();

@@ -121,10 +121,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Opening { Complete, Partial, NoConnection };
     Opening FormShow();
+    // The end of a complete opening, the window shown: the question about the loaders' errors once
+    // the window is on screen, then the main window hidden.
+    void finishOpening();
+    void askAboutBootErrorsLater();
+    void askAboutBootErrors(int opening);
     void FormCloseQuery();
     void FormClose();
     void buildPages();
@@ -153,4 +159,6 @@ private:
     LabelClicks* m_labelClicks = nullptr;
     bool m_opening = false;
     bool m_settingsLoaded = false;
+    int m_openings = 0;         // openings so far: a question waits for its own
+    bool m_askOnExpose = false; // the question waits for the window to be on screen
 };

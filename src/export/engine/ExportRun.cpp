@@ -116,6 +116,9 @@ ExportRun::Result ExportRun::run(ExportRunOptions& options) {
         for (const ExportRunEntry& entry : m_entries) {
             if (!entry.serves(options) || m_ctx.run.stopRequested())
                 continue;
+            // Each table starts from the idle look: one that refuses its start shows its message
+            // over that, not over the last rows of the table before it.
+            m_ctx.progress.reset();
             tag = entry.tagOf(options);
             entry.exporter(options, m_ctx);
         }

@@ -34,6 +34,14 @@ const AddedRow kRows[] = {
     // Style sheet and script tabs of the site pages
     {"TabSheetCss1 TabSheetCss2 TabSheetCss3 TabSheetCss4", Caption, "Стили", "Stylesheet"},
     {"TabSheetJs1 TabSheetJs2 TabSheetJs3 TabSheetJs4", Caption, "Скрипты", "Script"},
+    // Site page
+    {"SpeedButton176", Caption, "Начальная страница", "Home page"},
+    {"SpeedButton182 SpeedButton186 SpeedButton191 SpeedButton198 "
+     "SpeedButton202 SpeedButton206 SpeedButton209 SpeedButton213", Caption, "Открыть", "Open"},
+    {"SpeedButton315", Caption, "+ все ниже", "+ all below"},
+    {"SpeedButton314", Caption, "Очистить", "Clear"},
+    {"LabelPartsHeaders", Caption, "Названия заголовков таблицы", "Names of the table header"},
+    {"LabelUrlSeparators", Caption, "разделитель", "separator"},
 };
 // clang-format on
 

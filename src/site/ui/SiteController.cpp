@@ -3,6 +3,8 @@
 #include "catalogue/CatalogueSession.h"
 #include "common/ui/GaugeThrottle.h"
 #include "common/ui/MainWindowFrame.h"
+#include "export/ui/ExportRunPage.h"
+#include "export/ui/ListBoxLog.h"
 #include "platform/FileChooser.h"
 #include "platform/Opener.h"
 #include "platform/Prompter.h"
@@ -11,10 +13,7 @@
 #include "platform/Tag.h"
 #include "platform/WorkingSet.h"
 #include "run/Clock.h"
-#include "run/ExportLog.h"
 #include "run/FileOps.h"
-#include "run/IdRangeLoader.h"
-#include "run/RunControl.h"
 #include "run/RunState.h"
 #include "selection/ui/SelectionList.h"
 #include "site/SiteContext.h"
@@ -67,8 +66,7 @@ SitePageKindOptions kindOf(const QLineEdit* name, const QListWidget* css, const 
 // The run window and the main window as the build sees them.
 class WindowSiteHost : public SiteRunHost {
 public:
-    WindowSiteHost(MainWindowFrame& frame, SiteCreatorPage& page, TForm3& form3)
-        : m_frame(frame), m_page(page), m_form3(form3), m_gauge(form3.ProgressBar1) {}
+    WindowSiteHost(SiteCreatorPage& page, TForm3& form3) : m_page(page), m_form3(form3), m_gauge(form3.ProgressBar1) {}
 
     void processEvents() override {
         // A poll per row would cost more than the row; the window gets its messages every few ms.
@@ -91,10 +89,8 @@ public:
     void setProgressMaximum(int maximum) override { m_gauge.setMaximum(qMax(1, maximum)); }
     void setProgress(int position) override { m_gauge.setValue(position); }
     void untickIdList(bool cars) override { (cars ? m_page.CheckBox131 : m_page.CheckBox132)->setChecked(false); }
-    void loadIdRanges(IdFilters& ids) override;
 
 private:
-    MainWindowFrame& m_frame;
     SiteCreatorPage& m_page;
     TForm3& m_form3;
     GaugeThrottle m_gauge;
@@ -102,51 +98,34 @@ private:
     QElapsedTimer m_memory;
 };
 
-// The export log of the main window (its ListBox1) for the range loaders.
-class ExportListLog : public ExportLog {
+// A build's context as the windows give it: the run window's log and host, the main window's
+// catalogue and ids, one clock, and the export tab's log for the range loaders, as in an export run.
+class WindowSiteContext {
 public:
-    explicit ExportListLog(QListWidget* list) : m_list(list) {}
-    void append(const QString& line) override {
-        if (m_list) {
-            m_list->addItem(line);
-            m_list->scrollToBottom();
-        }
-    }
-    void clear() override {
-        if (m_list)
-            m_list->clear();
-    }
+    WindowSiteContext(MainWindowFrame& frame, SiteCreatorPage& page, TForm3& form3)
+        : m_host(page, form3), m_exportLog(frame.page<ExportRunPage>().ListBox1),
+          m_ctx{frame.services().prompter,
+                form3.log(),
+                m_host,
+                frame.catalogue(),
+                frame.services().opener,
+                m_files,
+                m_clock,
+                frame.runState().ids,
+                {m_exportLog, frame.catalogue().exportCountryId(), firstFieldQuery(frame.catalogue())},
+                frame.windowLanguage(),
+                QString()} {}
+
+    SiteContext& operator*() { return m_ctx; }
+    SiteContext* operator->() { return &m_ctx; }
 
 private:
-    QListWidget* m_list;
+    WindowSiteHost m_host;
+    SystemFileOps m_files;
+    SystemClock m_clock;
+    ListBoxLog m_exportLog;
+    SiteContext m_ctx;
 };
-
-class HostRunControl : public RunControl {
-public:
-    explicit HostRunControl(SiteRunHost& host) : m_host(host) {}
-    bool stopRequested() const override { return false; }
-    // A failing loader asks the export run to stop; the site build goes on with the ranges it has.
-    void setStopRequested(bool) override {}
-    bool running() const override { return true; }
-    void setRunning(bool) override {}
-    void lockChoices(bool) override {}
-    void processEvents() override { m_host.processEvents(); }
-
-private:
-    SiteRunHost& m_host;
-};
-
-void WindowSiteHost::loadIdRanges(IdFilters& ids) {
-    const QList<QListWidget*> logs = m_frame.frameWidget().findChildren<QListWidget*>(QStringLiteral("ListBox1"));
-    ExportListLog log(logs.isEmpty() ? nullptr : logs.first());
-    HostRunControl control(*this);
-    SystemClock clock;
-    const IdRangeRun ctx{log, clock, control, ids};
-    const FirstFieldQuery query = firstFieldQuery(m_frame.catalogue());
-    const int country = m_frame.catalogue().exportCountryId();
-    GetLengthTable_TYP_ID(ctx, country, query);
-    GetLengthTable_ART_ID(ctx, country, query);
-}
 
 QString startFolderOf(const QString& path) {
     const QFileInfo info(path.trimmed());
@@ -339,21 +318,9 @@ void SiteController::SpeedButton243Click() {
         return;
     }
     const SiteOptions options = readSiteOptions(m_page);
-    WindowSiteHost host(m_frame, m_page, m_form3);
-    SystemFileOps files;
-    SystemClock clock;
     m_form3.run = [&] {
-        SiteContext ctx{prompter,
-                        m_form3.log(),
-                        host,
-                        m_frame.catalogue(),
-                        m_frame.services().opener,
-                        files,
-                        clock,
-                        m_frame.runState().ids,
-                        m_frame.windowLanguage(),
-                        QString()};
-        SiteRun run(ctx, options);
+        WindowSiteContext ctx(m_frame, m_page, m_form3);
+        SiteRun run(*ctx, options);
         run.GenerateSite();
     };
     m_form3.showAndRun();
@@ -368,23 +335,11 @@ void SiteController::SpeedButton176Click() {
         refuseStart();
         return;
     }
-    WindowSiteHost host(m_frame, m_page, m_form3);
-    SystemFileOps files;
-    SystemClock clock;
-    SiteContext ctx{m_frame.services().prompter,
-                    m_form3.log(),
-                    host,
-                    m_frame.catalogue(),
-                    m_frame.services().opener,
-                    files,
-                    clock,
-                    m_frame.runState().ids,
-                    m_frame.windowLanguage(),
-                    QString()};
+    WindowSiteContext ctx(m_frame, m_page, m_form3);
     try {
-        SiteHomePage::write(ctx, readSiteOptions(m_page));
+        SiteHomePage::write(*ctx, readSiteOptions(m_page));
     } catch (const SiteError& e) {
-        ctx.prompter.message(e.message(), Prompter::Kind::Error);
+        ctx->prompter.message(e.message(), Prompter::Kind::Error);
     }
 }
 

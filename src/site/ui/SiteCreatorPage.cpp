@@ -180,7 +180,7 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : PageBase(parent) {
     for (QCheckBox* box : {CheckBox120, CheckBox121, CheckBox122, CheckBox137, CheckBox125})
         fields->addWidget(box, line++, 0);
     fields->setColumnStretch(2, 1);
-    auto* partsTable = contentOf(column({contentOf(fields), new QLabel(QStringLiteral("Names of the table header")),
+    auto* partsTable = contentOf(column({contentOf(fields), add<QLabel>("LabelPartsHeaders", QStringLiteral("Names of the table header")),
                                          labelled({{Label140, Edit62},
                                                    {Label141, Edit61},
                                                    {Label142, Edit60},
@@ -200,7 +200,7 @@ SiteCreatorPage::SiteCreatorPage(QWidget* parent) : PageBase(parent) {
         column({labelled({{Label130, contentOf(row({Edit57, SpeedButton179}))}, {Label131, Edit73}}), GroupBox7}));
 
     auto* pieces = new QGridLayout;
-    pieces->addWidget(new QLabel(QStringLiteral("separator")), 0, 2);
+    pieces->addWidget(add<QLabel>("LabelUrlSeparators", QStringLiteral("separator")), 0, 2);
     const std::tuple<QCheckBox*, QLabel*, QLineEdit*> urlPieces[] = {{CheckBox140, Label117, Edit72},
                                                                      {CheckBox142, Label176, Edit92},
                                                                      {CheckBox143, Label120, Edit69},
