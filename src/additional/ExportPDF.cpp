@@ -18,6 +18,7 @@
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
 #include "run/ExportText.h"
+#include "run/FileOps.h"
 #include "run/IdFilter.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
@@ -101,7 +102,8 @@ public:
                          QStringLiteral("Cannot create folder for pdf-files [") + m_folder + QStringLiteral("]."));
             return;
         }
-        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
+        // What a killed run left half-written.
+        logRemovedLeftovers(ctx.log, ctx.clock.now(), ctx.windowLanguage(), PartFiles::removeLeftovers(m_folder, true));
         m_folder += QDir::separator();
         ctx.progress.setText(Progress::Total, QString::number(o.brands.size()));
         if (!serverSettings())

@@ -6,7 +6,9 @@
 #include "catalogue/SearchGroupJoins.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
+#include "platform/PartFiles.h"
 #include "platform/ProgramFolder.h"
+#include "run/Clock.h"
 #include "run/ExportError.h"
 #include "run/ExportText.h"
 #include "run/FileOps.h"
@@ -148,6 +150,9 @@ const TableExport<TypArtOptions>& typArtExport() {
         .prepare = [](const O&, TableRow& t) { t.state = std::make_shared<UsedArticles>(t.ctx.ids.art.max); },
         .finished =
             [](const O&, TableRow& t) {
+                // What a killed copy of the list left.
+                logRemovedLeftovers(t.ctx.log, t.ctx.clock.now(), t.ctx.windowLanguage(),
+                                    PartFiles::removeLeftoversOf(t.folder() + QLatin1String(UsedArticlesFileName)));
                 writeUsedArticles(t.kept<UsedArticles>(), t.folder(), t.ctx.files, t.ctx.programFolder);
             },
     };

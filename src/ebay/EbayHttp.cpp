@@ -113,7 +113,9 @@ DownloadResult download(const QString& url, const QString& target, FileKind kind
     hooks.head = [&](QNetworkReply& reply) {
         if (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
             return false;
-        if (!file.create(target).ok)
+        const bool made = file.create(target).ok;
+        result.removedLeftovers = file.removedLeftovers();
+        if (!made)
             return false;
         out = std::make_unique<SystemOutputFile>();
         return out->open(file.path()).ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -35,6 +36,8 @@ struct DownloadResult {
     };
     End end = End::Failed;
     int status = 0; // the HTTP status of the last answer, 0 without one
+    // What killed downloads of the target left, removed before this one wrote.
+    QStringList removedLeftovers;
     bool saved() const { return end == End::Saved; }
 };
 

@@ -6,6 +6,7 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTablePartImages.h"
+#include "platform/PartFiles.h"
 #include "platform/ProgramFolder.h"
 #include "run/FileOps.h"
 
@@ -196,6 +197,7 @@ CopyOutcome copyPicturesToBrandFolders(const CopyOptions& o, EbayCatalogue& cata
 
     out.end = CopyOutcome::End::Finished;
     QSet<qint64> brandsWithFolder; // brands that received a picture in this run
+    QSet<qint64> brandsSwept;      // brand folders cleared of what killed copies left
     QDirIterator it(source, QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
@@ -218,6 +220,10 @@ CopyOutcome copyPicturesToBrandFolders(const CopyOptions& o, EbayCatalogue& cata
             logFailure(log, clock, QStringLiteral("Error creating folder [") + brandFolder + u']',
                        WriteResult::failure(errno).text);
             continue;
+        }
+        if (!brandsSwept.contains(brand)) {
+            brandsSwept.insert(brand);
+            EbayLog::logRemoved(log, clock, PartFiles::removeLeftovers(brandFolder, false));
         }
         const QString from = source + name;
         const QString to = brandFolder + u'/' + name;

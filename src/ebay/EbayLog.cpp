@@ -1,6 +1,7 @@
 #include "ebay/EbayLog.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/PartFiles.h"
 #include "platform/SaveFile.h"
 #include "run/Clock.h"
 
@@ -12,6 +13,11 @@ QString EbayLog::stamped(const Clock& clock, const QString& message) {
 QString EbayLog::startLine(const Clock& clock, const QString& fileName) {
     return logDateTimeText(clock.now()) + QStringLiteral("\r\r             >>>>> START EXPORT TABLE [") + fileName +
            QStringLiteral("]\r");
+}
+
+void EbayLog::logRemoved(RunLog& log, const Clock& clock, const QStringList& paths) {
+    for (const QString& path : paths)
+        log.append(stamped(clock, PartFiles::removedText(path, WindowLanguage::English)));
 }
 
 bool EbayLog::save(const QString& path, QString* error) const {

@@ -23,6 +23,8 @@ public:
     // The entry a table run starts with: the date and time, two CRs, thirteen blanks,
     // ">>>>> START EXPORT TABLE [<file>]" and a CR.
     static QString startLine(const Clock& clock, const QString& fileName);
+    // A stamped line for each leftover of a killed write that a clean-up removed.
+    static void logRemoved(RunLog& log, const Clock& clock, const QStringList& paths);
 
     // Writes every entry followed by CR LF, in the ANSI code page, replacing the file through a
     // temporary one. False with the reason when it cannot (an earlier file then stays whole).

@@ -8,6 +8,7 @@
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
+#include "platform/PartFiles.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
@@ -283,8 +284,9 @@ EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRu
     const std::optional<Start> start = startChecks(common, s, out, {}, {});
     if (!start)
         return out;
-    // What a killed run of this table left half-written.
-    removeCopyLeftovers(start->folder, QRegularExpression(QRegularExpression::escape(job.fileName)));
+    // What killed runs of this table left half-written; other tables' stay.
+    const QRegularExpression tableFile(QRegularExpression::escape(job.fileName));
+    EbayLog::logRemoved(s.log, s.clock, PartFiles::removeLeftovers(start->folder, false, tableFile));
     if (job.prepare)
         job.prepare(s);
     const QString header = job.header(start->separator);
@@ -352,9 +354,9 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
     const std::optional<Start> start = startChecks(common, s, out, job.checkBeforeFolder, job.checkAfterFolder);
     if (!start)
         return out;
-    // What a killed run of this table left half-written.
-    removeCopyLeftovers(start->folder,
-                        QRegularExpression(QRegularExpression::escape(job.stem) + QStringLiteral("_.*\\.csv")));
+    // What killed runs of this table left half-written; other tables' stay.
+    const QRegularExpression tableFiles(QRegularExpression::escape(job.stem) + QStringLiteral("_.*\\.csv"));
+    EbayLog::logRemoved(s.log, s.clock, PartFiles::removeLeftovers(start->folder, false, tableFiles));
     if (job.prepare)
         job.prepare(s);
     const int limit = EbayTableFile::lineLimit(job.lineLimit ? job.lineLimit() : QString());

@@ -285,7 +285,6 @@ SelfUpdate::Outcome SelfUpdate::run() {
     const QString target = newProgramFile();
     // A download that a kill cut short is gone at the next one; the name carries the program's mark.
     PartFiles::removeLeftovers(QFileInfo(target).absolutePath(), false);
-    PartFiles::removeHiddenOf(target);
     SaveFile temp(target);
     if (!temp.open(QIODevice::WriteOnly)) {
         tellCannotWrite(target, temp.errorString());

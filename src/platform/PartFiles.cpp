@@ -8,9 +8,38 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PartFiles {
+
+namespace {
+
+const QRegularExpression& markedName() {
+    static const QRegularExpression re(QStringLiteral("^\\.(.+)\\.tarvelo-(part|[A-Za-z0-9]{6})$"));
+    return re;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes the file only while nobody holds it, and only the file its name still gives: a writer
+// that took the name meanwhile keeps it. A lock the file system cannot give counts as held.
+bool removeUnheld(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat opened {}, named {};
+    const bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                      ::lstat(path.constData(), &named) == 0 && sameFile(opened, named) &&
+                      ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return gone;
+}
+
+} // namespace
 
 QString pathFor(const QString& target) {
     const QFileInfo info(target);
@@ -24,19 +53,34 @@ bool isPartName(const QString& fileName) {
            fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(Suffix));
 }
 
-int removeLeftovers(const QString& folder, bool subFolders) {
+QStringList removeLeftovers(const QString& folder, bool subFolders, const QRegularExpression& targets, Marks marks) {
     if (folder.trimmed().isEmpty())
-        return 0;
-    int removed = 0;
-    QDirIterator it(folder, {QLatin1Char('.') + QStringLiteral("*") + QLatin1String(Suffix)},
-                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+        return {};
+    const QRegularExpression whole =
+        targets.pattern().isEmpty()
+            ? QRegularExpression()
+            : QRegularExpression(QRegularExpression::anchoredPattern(targets.pattern()), targets.patternOptions());
+    QStringList removed;
+    QDirIterator it(folder, {QStringLiteral(".*.tarvelo-*")},
+                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::CaseSensitive,
                     subFolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (isPartName(it.fileName()) && QFile::remove(path))
-            ++removed;
+        const QRegularExpressionMatch m = markedName().match(it.fileName());
+        if (!m.hasMatch() || (marks == Marks::Locked && m.capturedView(2) == QLatin1String("part")))
+            continue;
+        if (!whole.pattern().isEmpty() && !whole.match(m.capturedView(1)).hasMatch())
+            continue;
+        if (removeUnheld(QFile::encodeName(path)))
+            removed << path;
     }
+    removed.sort();
     return removed;
+}
+
+QStringList removeLeftoversOf(const QString& target) {
+    const QFileInfo info(target);
+    return removeLeftovers(info.absolutePath(), false, QRegularExpression(QRegularExpression::escape(info.fileName())));
 }
 
 int createHidden(const QString& target, QByteArray* name, bool ownerOnly) {
@@ -48,24 +92,34 @@ int createHidden(const QString& target, QByteArray* name, bool ownerOnly) {
         for (int i = 0; i < 6; ++i)
             *name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST && errno != EINTR)
-            return -1;
+        if (fd < 0) {
+            if (errno != EEXIST && errno != EINTR)
+                return -1;
+            continue;
+        }
+        // A sweep may have taken the new file between its creation and the lock: then it is
+        // given up for a name of its own. A file system without locks writes unlocked.
+        struct stat opened {}, named {};
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno == EWOULDBLOCK) {
+            ::close(fd);
+            continue;
+        }
+        if (locked &&
+            (::fstat(fd, &opened) != 0 || ::lstat(name->constData(), &named) != 0 || !sameFile(opened, named))) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
     }
     errno = EEXIST;
     return -1;
 }
 
-int removeHiddenOf(const QString& target) {
-    const QFileInfo info(target);
-    const QString stem = QLatin1Char('.') + info.fileName() + QStringLiteral(".tarvelo-");
-    int removed = 0;
-    const QDir dir = info.absoluteDir();
-    for (const QString& name : dir.entryList({stem + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System))
-        if (name.size() == stem.size() + 6 && QFile::remove(dir.filePath(name)))
-            ++removed;
-    return removed;
+QString removedText(const QString& path, WindowLanguage lang) {
+    return pickText(lang, QStringLiteral("Удалён недописанный файл прерванной записи [%1]"),
+                    QStringLiteral("Removed the unfinished file of an interrupted write [%1]"))
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace PartFiles

@@ -1,5 +1,6 @@
 #include "platform/ProgramFolderLock.h"
 
+#include "platform/PartFiles.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
@@ -9,24 +10,50 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-ProgramFolderLock::ProgramFolderLock(const QString& folder) {
-    const QString dir = folder.trimmed().isEmpty() ? ProgramFolder::path() : withTrailingSeparator(folder);
-    const QByteArray path = QFile::encodeName(dir + QString::fromLatin1(FileName));
+namespace {
+
+QString folderOf(const QString& folder) {
+    return folder.trimmed().isEmpty() ? ProgramFolder::path() : withTrailingSeparator(folder);
+}
+
+// The descriptor of the lock file with the lock taken; -1 when it is held or cannot be opened
+// (errno EWOULDBLOCK when held).
+int takeLock(const QString& folder, int openFlags) {
+    const QByteArray path = QFile::encodeName(folderOf(folder) + QString::fromLatin1(ProgramFolderLock::FileName));
     int fd;
     do {
-        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        fd = ::open(path.constData(), openFlags | O_RDWR | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return;
+        return -1;
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        const int err = errno;
         ::close(fd);
-        return;
+        errno = err;
+        return -1;
     }
-    m_fd = fd;
+    return fd;
+}
+
+} // namespace
+
+ProgramFolderLock::ProgramFolderLock(const QString& folder) : m_fd(takeLock(folder, O_CREAT)) {}
+
+bool ProgramFolderLock::heldElsewhere(const QString& folder) {
+    const int fd = takeLock(folder, 0);
+    if (fd >= 0)
+        ::close(fd);
+    return fd < 0 && errno == EWOULDBLOCK;
+}
+
+QStringList removeProgramFolderLeftovers(const QString& folder) {
+    return PartFiles::removeLeftovers(folderOf(folder), false, {},
+                                      ProgramFolderLock::heldElsewhere(folder) ? PartFiles::Marks::Locked
+                                                                               : PartFiles::Marks::All);
 }
 
 ProgramFolderLock::~ProgramFolderLock() {

@@ -27,6 +27,7 @@ bool SaveFile::open(OpenMode mode) {
         return false;
     }
     m_direct = false;
+    m_removed = PartFiles::removeLeftoversOf(m_final);
     int fd = PartFiles::createHidden(m_final, &m_hidden, m_access == Access::OwnerOnly);
     if (fd < 0 && m_directFallback && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         const int err = errno;
@@ -42,6 +43,8 @@ bool SaveFile::open(OpenMode mode) {
         m_hidden.clear();
         return false;
     }
+    if (!m_direct)
+        m_holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (!QFile::open(fd, mode | WriteOnly | Truncate, AutoCloseHandle)) {
         ::close(fd);
         cancelWriting();
@@ -73,6 +76,7 @@ bool SaveFile::commit() {
     if (!ok && !m_hidden.isEmpty())
         ::unlink(m_hidden.constData());
     m_hidden.clear();
+    releaseLock();
     setFileName(m_target); // a file opened on its descriptor has no name
     if (!ok)
         setErrorString(why);
@@ -100,5 +104,12 @@ void SaveFile::cancelWriting() {
     if (!m_hidden.isEmpty())
         ::unlink(m_hidden.constData());
     m_hidden.clear();
+    releaseLock();
     setFileName(m_target);
+}
+
+void SaveFile::releaseLock() {
+    if (m_holder >= 0)
+        ::close(m_holder);
+    m_holder = -1;
 }

@@ -1,11 +1,12 @@
 #include "run/FileOps.h"
 
 #include "platform/PartFiles.h"
+#include "run/Clock.h"
+#include "run/RunLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,49 +41,6 @@ bool writeAll(int fd, const char* p, ssize_t left) {
     }
     return true;
 }
-
-// The copy is written under a hidden name with the program's mark beside its target
-// (PartFiles::createHidden, with the mode a new file gets): no operator writes such a name, so
-// the clean-up of a later run removes only what a killed copy left. The new file is locked while
-// the copy writes it, so that the clean-up can tell a leftover of a killed copy from a copy under
-// way.
-int createCopyTarget(const QString& to, QByteArray& name) {
-    const int fd = PartFiles::createHidden(to, &name);
-    if (fd >= 0)
-        ::flock(fd, LOCK_EX | LOCK_NB);
-    return fd;
-}
-} // namespace
-
-int removeCopyLeftovers(const QString& folder) {
-    static const QRegularExpression Parts(QStringLiteral(".+_[0-9]+\\.csv"));
-    return removeCopyLeftovers(folder, Parts);
-}
-
-int removeCopyLeftovers(const QString& folder, const QRegularExpression& target) {
-    if (folder.trimmed().isEmpty())
-        return 0;
-    static const QRegularExpression Marked(QStringLiteral("^\\.(.+)\\.tarvelo-[A-Za-z0-9]{6}$"));
-    const QRegularExpression whole(QRegularExpression::anchoredPattern(target.pattern()), target.patternOptions());
-    const QDir dir(folder);
-    int removed = 0;
-    for (const QString& entry : dir.entryList({QStringLiteral(".*.tarvelo-??????")}, QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch marked = Marked.match(entry);
-        if (!marked.hasMatch() || !whole.match(marked.captured(1)).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(entry));
-        Fd fd;
-        fd.fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        // A copy under way holds its lock; only a file nobody holds is a leftover.
-        if (fd.fd < 0 || ::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
-            continue;
-        if (::unlink(path.constData()) == 0)
-            ++removed;
-    }
-    return removed;
-}
-
-namespace {
 
 // Whether a second name of the source ends as the copy would: a regular file of one name (not a
 // symbolic link to one), on the target's file system, with the owner, group and mode the copy's
@@ -133,13 +91,13 @@ WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool mayL
 
     QByteArray tmpName;
     Fd out;
-    out.fd = createCopyTarget(toPath, tmpName);
+    out.fd = PartFiles::createHidden(toPath, &tmpName);
     if (out.fd < 0)
         return WriteResult::failure(errno);
     if (mayLink && linkEndsAsCopy(from, st, out.fd)) {
         if (linkInPlace(in, st, from, out, tmpName, to))
             return WriteResult::success();
-        out.fd = createCopyTarget(toPath, tmpName);
+        out.fd = PartFiles::createHidden(toPath, &tmpName);
         if (out.fd < 0)
             return WriteResult::failure(errno);
     }
@@ -175,6 +133,11 @@ WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool mayL
 
 } // namespace
 
+void logRemovedLeftovers(RunLog& log, const QDateTime& when, WindowLanguage lang, const QStringList& paths) {
+    for (const QString& path : paths)
+        log.append(logDateTimeText(when) + QStringLiteral("   ") + PartFiles::removedText(path, lang));
+}
+
 WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
     return copyOrLink(from, to, false);
 }
@@ -186,7 +149,8 @@ WriteResult SystemFileOps::placeCopy(const QString& from, const QString& to) {
 WriteResult WholeFile::create(const QString& target) {
     discard();
     m_target = QFile::encodeName(target);
-    m_fd = createCopyTarget(target, m_name);
+    m_removed = PartFiles::removeLeftoversOf(target);
+    m_fd = PartFiles::createHidden(target, &m_name);
     if (m_fd < 0)
         return WriteResult::failure(errno);
     return WriteResult::success();

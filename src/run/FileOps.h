@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/WindowLanguage.h"
 #include "run/OutputFile.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
-class QRegularExpression;
+class QDateTime;
+class RunLog;
 
 // File work of a run that tests may make fail: new output files, copies and renames.
 class FileOps {
@@ -15,7 +18,9 @@ public:
     virtual ~FileOps() = default;
     virtual std::unique_ptr<OutputFile> newOutputFile() = 0;
     // Copies a regular file over the target (overwriting). The target is written beside itself and
-    // renamed into place, so a failure leaves an earlier target whole.
+    // renamed into place, so a failure leaves an earlier target whole. Copies come by the thousand
+    // into one folder: the run that makes them removes the leftovers of killed copies from its
+    // folders once (PartFiles::removeLeftovers), not each copy.
     virtual WriteResult copyFile(const QString& from, const QString& to) = 0;
     // As copyFile, for a file the caller replaces rather than rewrites before it writes it again
     // (a part's temporary file): the target may become a second name of `from`, put in place by
@@ -25,19 +30,15 @@ public:
     virtual WriteResult renameFile(const QString& from, const QString& to) = 0;
 };
 
-// Removes the ".<stem>_<n>.csv.tarvelo-XXXXXX" files that part copies killed half-way left in an
-// export folder; copies under way and every name an operator may have given a file stay. Returns
-// how many went.
-int removeCopyLeftovers(const QString& folder);
-// The same for the files whose final name matches `target` (the whole name): a writer that
-// places files of other names cleans up after its own kills.
-int removeCopyLeftovers(const QString& folder, const QRegularExpression& target);
+// One line per leftover of a killed write that a clean-up removed, as the log's dated lines
+// read: the date and time, three blanks, the text.
+void logRemovedLeftovers(RunLog& log, const QDateTime& when, WindowLanguage lang, const QStringList& paths);
 
 // A file written whole beside its target, as the part copies are: under the hidden name with the
-// program's mark (".<name>.tarvelo-XXXXXX"), locked while it exists here so that the clean-up of
+// program's mark (PartFiles::createHidden), locked while it exists here so that the clean-up of
 // leftovers leaves it alone, and renamed over the target by place() alone. Dropped or discarded
 // unplaced, it goes, and an earlier target stays as it was; a killed writer leaves only the
-// hidden name, which the next clean-up removes.
+// hidden name, which the next write of the target (or its run's clean-up) removes.
 class WholeFile {
 public:
     WholeFile() = default;
@@ -45,8 +46,10 @@ public:
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
-    // Makes the hidden file (empty, the mode a new file gets) beside target.
+    // Makes the hidden file (empty, the mode a new file gets) beside target, once the target's
+    // leftovers are gone (removedLeftovers(), for the writer's log).
     WriteResult create(const QString& target);
+    const QStringList& removedLeftovers() const { return m_removed; }
     // The hidden name, for a writer that opens the file itself; empty when none was made.
     QString path() const;
     bool exists() const { return m_fd >= 0; }
@@ -58,6 +61,7 @@ private:
     int m_fd = -1; // holds the lock up to the rename
     QByteArray m_name;
     QByteArray m_target;
+    QStringList m_removed;
 };
 
 class SystemFileOps : public FileOps {

@@ -409,9 +409,8 @@ void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, 
     PlaceSitePage(ctx, tree, name);
 }
 
-void RemoveStagedSitePages(const SiteTree& tree) {
-    if (!tree.site.isEmpty())
-        PartFiles::removeLeftovers(tree.build(), false);
+QStringList RemoveStagedSitePages(const SiteTree& tree) {
+    return tree.site.isEmpty() ? QStringList() : PartFiles::removeLeftovers(tree.build(), true);
 }
 
 bool AskContinueSiteOnDiskFull(SiteContext& ctx, const WriteResult& failure) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 struct SiteContext;
 struct WriteResult;
@@ -103,8 +104,9 @@ void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, 
 void StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
                    const QString& text);
 void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name);
-// Removes the hidden files of pages that a stopped, failed or killed run left in build/.
-void RemoveStagedSitePages(const SiteTree& tree);
+// Removes the hidden files of pages that a stopped, failed or killed run left in build/, and those
+// of copies a killed run left in its folders; returns their paths.
+QStringList RemoveStagedSitePages(const SiteTree& tree);
 
 // After a failed copy: true (go on) unless the disk is full and the operator answers No. Asked once
 // per build: after Yes every later failure gives true without a question (the callers log each

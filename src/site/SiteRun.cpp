@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 #include "run/Clock.h"
 #include "run/ExportText.h"
+#include "run/FileOps.h"
 #include "run/IdFilter.h"
 #include "run/IdListFile.h"
 #include "run/IdRangeLoader.h"
@@ -129,7 +130,7 @@ bool SiteRun::prepare() {
     if (!MakeSiteFolders(m_ctx, m_tree))
         return false;
     // Pages a killed build left half-written or staged; nothing else of the folder is touched.
-    RemoveStagedSitePages(m_tree);
+    logRemovedLeftovers(log, m_ctx.clock.now(), m_ctx.language, RemoveStagedSitePages(m_tree));
     log.append(QStringLiteral(" "));
     m_ctx.host.processEvents();
     m_head = siteHeadBase(m_o.language, m_o.charset);

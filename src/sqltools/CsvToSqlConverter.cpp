@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace SqlTableTemplates;
@@ -154,8 +155,15 @@ public:
         : m_outputPath(outputPath), m_perPart(statementsPerPart), m_utf8(utf8) {}
     ~ScriptWriter() {
         closeCurrent(false);
-        for (const Part& p : std::as_const(m_parts))
+        for (const Part& p : std::as_const(m_parts)) {
             QFile::remove(p.temp);
+            ::close(p.holder);
+        }
+    }
+
+    // What killed conversions of this file left, in either form; other files' stay.
+    QStringList removeLeftovers() const {
+        return PartFiles::removeLeftovers(QFileInfo(m_outputPath).absolutePath(), false, ownNames());
     }
 
     void setHead(const QByteArray& block) { m_head = block; }
@@ -186,7 +194,8 @@ public:
             ::unlink(hidden.constData());
             failFile(target, file->errorString());
         }
-        m_parts.append({QFile::decodeName(hidden), target});
+        // The part stays locked past its close, up to commit(): no clean-up takes it meanwhile.
+        m_parts.append({QFile::decodeName(hidden), target, ::fcntl(fd, F_DUPFD_CLOEXEC, 0)});
         m_file = std::move(file);
         m_count = 0;
     }
@@ -203,17 +212,14 @@ public:
         if (m_file)
             finishPart();
         const QFileInfo out(m_outputPath);
-        const QString stem =
-            out.fileName().endsWith(QLatin1String(".SQL")) ? out.fileName().chopped(4) : out.fileName();
-        const QRegularExpression ownPart(QLatin1Char('^') + QRegularExpression::escape(stem) +
-                                         QStringLiteral("\\.[0-9]+\\.SQL$"));
+        const QRegularExpression own(QRegularExpression::anchoredPattern(ownNames().pattern()));
         QStringList targets;
         for (const Part& p : std::as_const(m_parts))
             targets << QFileInfo(p.target).absoluteFilePath();
         const QDir dir = out.absoluteDir();
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             const QString path = dir.absoluteFilePath(name);
-            const bool earlier = name == out.fileName() || ownPart.match(name).hasMatch();
+            const bool earlier = own.match(name).hasMatch();
             if (earlier && !targets.contains(path) && !QFile::remove(path))
                 failFile(path, QStringLiteral("cannot be removed"));
         }
@@ -221,6 +227,8 @@ public:
             if (::rename(QFile::encodeName(p.temp).constData(), QFile::encodeName(p.target).constData()) != 0)
                 failFile(p.target, qt_error_string(errno));
         }
+        for (const Part& p : std::as_const(m_parts))
+            ::close(p.holder);
         m_committed = int(m_parts.size());
         m_parts.clear();
     }
@@ -232,7 +240,16 @@ private:
     struct Part {
         QString temp;
         QString target;
+        int holder; // a second descriptor of the part, holding its lock
     };
+
+    // The script's name and its numbered parts' names.
+    QRegularExpression ownNames() const {
+        const QString name = QFileInfo(m_outputPath).fileName();
+        const QString stem = name.endsWith(QLatin1String(".SQL")) ? name.chopped(4) : name;
+        return QRegularExpression(QRegularExpression::escape(name) + u'|' + QRegularExpression::escape(stem) +
+                                  QStringLiteral("\\.[0-9]+\\.SQL"));
+    }
 
     static constexpr qsizetype Capacity = 1 << 20;
 
@@ -335,8 +352,9 @@ CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString
     auto readFailure = [&] { failFile(inputPath, reader.error()); };
 
     ScriptWriter script(outputPath, options.statementsPerScript(), options.utf8);
-    script.openPart();
     CsvToSqlResult result;
+    result.removedLeftovers = script.removeLeftovers();
+    script.openPart();
     if (options.valueQuote.isEmpty())
         throw CsvToolError(QStringLiteral("The text data quote is empty"));
     CsvRecord header;

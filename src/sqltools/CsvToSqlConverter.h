@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +39,7 @@ struct CsvToSqlResult {
     qint64 rowsWithExtraCells = 0; // rows holding something beyond the header's columns (left out)
     qint64 firstExtraCellsLine = 0;
     int columns = 0; // of the header
+    QStringList removedLeftovers; // what killed conversions of this file left, removed first
 };
 
 // Turns one table file into its script (or numbered script parts). outputPath is the script's

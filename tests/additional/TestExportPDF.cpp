@@ -359,7 +359,8 @@ void TestExportPDF::runOnCatalogue() {
     DocumentsOptions o = brandOptions();
     o.hexNames = hexNames;
     o.brandFolders = brandFolders;
-    // What a killed run left goes; the operator's own files stay, whatever their names.
+    // What a killed run left goes, each one logged; the operator's own files stay, whatever their
+    // names.
     const QString folder = exportFolder + QStringLiteral("/pdf/");
     QVERIFY(QDir().mkpath(folder + QStringLiteral("A and B")));
     const QStringList leftovers = {QStringLiteral(".9001.PDF.tarvelo-part"),
@@ -387,8 +388,10 @@ void TestExportPDF::runOnCatalogue() {
     }
     QCOMPARE(paths, (QStringList{"/docs/77/90001004.PDF", "/docs/77/90002255.PDF", "/docs/77/90003004.PDF",
                                  "/docs/77/90006004.PDF"}));
+    const QString removed = When + QStringLiteral("   Removed the unfinished file of an interrupted write [") + folder;
     QCOMPARE(t.log.lines,
-             (QStringList{"   ", "--------------------------------------", When + " START EXPORT PDF FILES ...", "   ",
+             (QStringList{"   ", "--------------------------------------", When + " START EXPORT PDF FILES ...",
+                          removed + leftovers.at(0) + u']', removed + leftovers.at(1) + u']', "   ",
                           "[4]= amount of data to exported", "   ", When + " END EXPORT PDF FILES ...",
                           "--------------------------------------"}));
     QVERIFY(!t.log.lines.join('\n').contains(QStringLiteral("demo-docs")));

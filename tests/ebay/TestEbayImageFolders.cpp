@@ -179,10 +179,16 @@ private slots:
                                                                        u("1006.jpg] in folder [") + dst +
                                                                        u("13]\rIs a directory"))));
 
-        // Again over the same source: the copies are replaced, the folders found in place.
+        // Again over the same source: the copies are replaced, the folders found in place, and
+        // what a killed copy left in a brand folder goes, logged.
         writeBytes(t.path(QStringLiteral("target/11/1003.Jpg")), "changed");
+        const QString killed = t.path(QStringLiteral("target/11/.1003.Jpg.tarvelo-Ab12Cd"));
+        writeBytes(killed, "c10");
         EbayLog again;
         QCOMPARE(copyPicturesToBrandFolders(o, c.catalogue(), files, c.run.clock, p, again).copied, 3);
+        QVERIFY(!QFile::exists(killed));
+        QVERIFY(again.lines().contains(EbayLog::stamped(
+            c.run.clock, u("Removed the unfinished file of an interrupted write [") + killed + u("]"))));
         QCOMPARE(readBytes(t.path(QStringLiteral("target/11/1003.Jpg"))), QByteArray("c1003"));
         QCOMPARE(t.snapshot(QStringLiteral("source")), source);
     }

@@ -477,12 +477,18 @@ private slots:
         if (!killed)
             return;
 
-        // The next start: a run that refuses nothing and finds no rows removes the kill's leftover.
+        // The next start: a run that refuses nothing and finds no rows removes the kill's leftover,
+        // and the window's log says so.
         cat.answer = [](const QString&) { return std::vector<ValuesRow>{}; };
         f.prompter.expect(QStringLiteral("Files ["));
         EbayRunServices s = f.services();
+        f.log.clear();
         runBrandTable(brandTable(), o, f.common(), s);
         QCOMPARE(snapshot(f.folder()), expected);
+        QCOMPARE(f.log.lines().value(0), EbayLog::stamped(f.clock, QStringLiteral("Removed the unfinished file of an "
+                                                                                  "interrupted write [") +
+                                                                       f.folder() + hidden.value(0) + u']'));
+        QCOMPARE(f.log.lines().value(1), EbayLog::startLine(f.clock, QStringLiteral("TableDataParts.csv")));
     }
 
     // One sequence over all brands: a new file only at the limit; rows that must stay with the

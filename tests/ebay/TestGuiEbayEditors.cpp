@@ -320,9 +320,18 @@ private slots:
         QCOMPARE(readBytes(path), before);
         QVERIFY(site.requests().isEmpty());
 
+        // What a killed download left goes with the next one, and the window's log says so.
+        const QString killed = o.frame.programFolder.file(QStringLiteral(".CategoriesEbay.xls.tarvelo-Ab12Cd"));
+        QVERIFY(writeBytes(killed, "half"));
         o.frame.prompter.expect(question, Prompter::Answer::Yes);
         w.categories->SpeedButton15->click();
         QCOMPARE(site.requests().size(), 1);
+        QVERIFY(!QFile::exists(killed));
+        const QStringList removed = w.ebayLog().lines().filter(QStringLiteral("Removed the unfinished file"));
+        QCOMPARE(removed.size(), 1);
+        QVERIFY2(removed.first().endsWith(QStringLiteral(" : Removed the unfinished file of an interrupted write [") +
+                                          killed + u']'),
+                 qPrintable(removed.first()));
         QCOMPARE(readBytes(path), book.seek(0) ? book.readAll() : QByteArray());
         QCOMPARE(w.categories->ValueListEditor2->rowCount(), 5);
         QCOMPARE(o.frame.opener.opened.last(), QStringLiteral("file:") + path);

@@ -6,6 +6,7 @@
 #include "export/engine/ExportRun.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/RunGuard.h"
+#include "run/Clock.h"
 #include "run/IdRangeLoader.h"
 
 #include <QLocale>
@@ -414,8 +415,8 @@ private slots:
         QCOMPARE(calls, QStringList{"E0"});
     }
 
-    // The half copy a killed export left goes; files the operator keeps beside the parts stay,
-    // however much their names look like a part's.
+    // The half copy a killed export left goes, and the export log says so; files the operator
+    // keeps beside the parts stay, however much their names look like a part's.
     void leftoversOfAKilledExportGoAtTheNextStart() {
         writeBytes(t->out(QStringLiteral(".TableBrands_2.csv.tarvelo-Ab12Cd")), "half a part");
         writeBytes(t->out(QStringLiteral("TableBrands_1.csv")), "a part");
@@ -425,6 +426,10 @@ private slots:
         QCOMPARE(runWith(o), ExportRun::Result::Done);
         QCOMPARE(t->outputFiles(), (QStringList{"MainTableParts_1.csv.backup", "TableBrands_1.csv", "prices_2.csv.x1y2z3"}));
         QCOMPARE(readBytes(t->out(QStringLiteral("MainTableParts_1.csv.backup"))), QByteArray("kept"));
+        QCOMPARE(t->log.lines.value(0),
+                 logDateTimeText(t->clock.when) +
+                     QStringLiteral("   Removed the unfinished file of an interrupted write [") +
+                     QDir::toNativeSeparators(t->out(QStringLiteral(".TableBrands_2.csv.tarvelo-Ab12Cd"))) + u']');
     }
 };
 

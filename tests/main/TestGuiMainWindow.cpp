@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "LockHolder.h"
 #include "TestMain.h"
 
 #include "catalogue/ui/SettingsPage.h"
@@ -39,6 +40,7 @@ class TestGuiMainWindow : public QObject {
 private slots:
     void firstStartGreetsShowsSettingsAndWritesEveryKey();
     void startDeletesStaleUpdateBatchFromCurrentFolderOnly();
+    void startRemovesWhatKilledWritesLeft();
     void settingsFileInCurrentFolderIsIgnored();
     void closeIsRefusedWhileARunGoes_data();
     void closeIsRefusedWhileARunGoes();
@@ -127,6 +129,34 @@ void TestGuiMainWindow::startDeletesStaleUpdateBatchFromCurrentFolderOnly() {
     QDir::setCurrent(old);
     QVERIFY(!QFile::exists(current.filePath(QStringLiteral("UpdProgrPirundel.bat"))));
     QVERIFY(QFile::exists(f.folder.file(QStringLiteral("UpdProgrPirundel.bat"))));
+}
+
+// Settings lost with a killed close and a download cut short leave hidden files in the program
+// folder: the next start removes them, before it reads the settings, and logs each on the export
+// tab; a file another copy of the program is writing stays.
+void TestGuiMainWindow::startRemovesWhatKilledWritesLeft() {
+    MainWindowFixture f;
+    QVERIFY(writeBytes(f.settingsPath(), "[PREVIOUS_SETTINGS]\r\nTableBrands_Edit1=5000\r\n"));
+    const QStringList left = {f.folder.file(QStringLiteral(".CategoriesEbay.xls.tarvelo-000000")),
+                              f.folder.file(QStringLiteral(".SetAdminDorventa.ini.tarvelo-Ab12Cd"))};
+    for (const QString& path : left)
+        QVERIFY(writeBytes(path, "[PREVIOUS_SETTINGS]\r\nTableBrands_Edit1=7"));
+    const QString writing = f.folder.file(QStringLiteral(".SetAdminDorventa.ini.tarvelo-Zz9Zz9"));
+    LockHolder otherCopy;
+    QVERIFY(otherCopy.start(writing));
+
+    TForm7 w(f.services(), f.state, f.catalogue);
+    QStringList lines;
+    for (int i = 0; i < w.exportPage().ListBox1->count(); ++i)
+        lines << w.exportPage().ListBox1->item(i)->text();
+    QCOMPARE(lines.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(lines.at(i).endsWith(QStringLiteral("   Removed the unfinished file of an interrupted write [") +
+                                      QDir::toNativeSeparators(left.at(i)) + u']'),
+                 qPrintable(lines.at(i)));
+    QVERIFY(!QFile::exists(left.at(0)) && !QFile::exists(left.at(1)));
+    QVERIFY(QFile::exists(writing));
+    QCOMPARE(w.brandsPage().Edit2->text(), QStringLiteral("5000"));
 }
 
 void TestGuiMainWindow::settingsFileInCurrentFolderIsIgnored() {

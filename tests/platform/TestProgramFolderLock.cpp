@@ -44,6 +44,39 @@ private slots:
         QVERIFY(!RunGuard::anyRunning());
         QVERIFY(ProgramFolderLock(folder.path()).held());
     }
+
+    // The start's clean-up: what killed writes left goes, a file another copy still writes stays,
+    // and so do the fixed names while another copy runs on the folder; no lock file is made.
+    void startRemovesTheFolderLeftovers() {
+        TempProgramFolder folder;
+        const QStringList names = {".SetAdminDorventa.ini.tarvelo-Ab12Cd", ".LogPageEbay.txt.tarvelo-part",
+                                   "SetAdminDorventa.ini"};
+        for (const QString& name : names)
+            QVERIFY(writeBytes(folder.file(name), "x"));
+        const QString writing = folder.file(QStringLiteral(".SetForEbay.ini.tarvelo-Zz9Zz9"));
+        LockHolder otherWriter;
+        QVERIFY(otherWriter.start(writing));
+        const QString lockFile = folder.file(QString::fromLatin1(ProgramFolderLock::FileName));
+
+        QVERIFY(!ProgramFolderLock::heldElsewhere(folder.path()));
+        QCOMPARE(removeProgramFolderLeftovers(), (QStringList{folder.file(names.at(1)), folder.file(names.at(0))}));
+        QVERIFY(!QFile::exists(lockFile));
+        QVERIFY(QFile::exists(writing));
+
+        QVERIFY(writeBytes(folder.file(names.at(0)), "x"));
+        QVERIFY(writeBytes(folder.file(names.at(1)), "x"));
+        LockHolder otherRun;
+        QVERIFY(otherRun.start(lockFile));
+        QVERIFY(ProgramFolderLock::heldElsewhere(folder.path()));
+        QCOMPARE(removeProgramFolderLeftovers(), QStringList{folder.file(names.at(0))});
+        QVERIFY(QFile::exists(folder.file(names.at(1))));
+        QVERIFY(QFile::exists(writing));
+
+        otherRun.kill();
+        otherWriter.kill();
+        QCOMPARE(removeProgramFolderLeftovers(folder.path()), (QStringList{folder.file(names.at(1)), writing}));
+        QCOMPARE(readBytes(folder.file(names.at(2))), QByteArray("x"));
+    }
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestProgramFolderLock)

@@ -1,5 +1,7 @@
+#include "platform/PartFiles.h"
 #include "platform/SaveFile.h"
 
+#include "LockHolder.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -12,7 +14,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace save_file {
@@ -190,6 +195,75 @@ private slots:
         file.write("new");
         QVERIFY(file.commit());
         QCOMPARE(readBytes(path), QByteArray("new"));
+    }
+
+    // A write killed before its commit (the settings of a close) leaves its hidden file; the next
+    // write of that file removes it, and says so, but not a file another copy is writing nor
+    // another file's.
+    void killedWriteIsRemovedByTheNext() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SetAdminDorventa.ini"));
+        QVERIFY(writeBytes(path, "old"));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            SaveFile file(path);
+            if (file.open(QIODevice::WriteOnly) && file.write("half") == 4 && file.flush())
+                ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        const QStringList left = namesIn(dir.path()).filter(QStringLiteral(".tarvelo-"));
+        QCOMPARE(left.size(), 1);
+        const QString killed = dir.filePath(left.first());
+
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral(".SetAdminDorventa.ini.tarvelo-part")), "half"));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral(".SetForEbay.ini.tarvelo-Ab12Cd")), "another file's"));
+        const QString held = dir.filePath(QStringLiteral(".SetAdminDorventa.ini.tarvelo-Zz9Zz9"));
+        LockHolder otherCopy;
+        QVERIFY(otherCopy.start(held));
+
+        SaveFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QStringList expected{killed, dir.filePath(QStringLiteral(".SetAdminDorventa.ini.tarvelo-part"))};
+        expected.sort();
+        QCOMPARE(file.removedLeftovers(), expected);
+        file.write("new");
+        QVERIFY(file.commit());
+        QCOMPARE(readBytes(path), QByteArray("new"));
+        QStringList names = namesIn(dir.path());
+        names.sort();
+        QCOMPARE(names, (QStringList{".SetAdminDorventa.ini.tarvelo-Zz9Zz9", ".SetForEbay.ini.tarvelo-Ab12Cd",
+                                     "SetAdminDorventa.ini"}));
+    }
+
+    // The hidden file stays held from its creation up to its rename, past the close before it: a
+    // clean-up meanwhile (another copy's start) leaves it alone.
+    void cleanUpLeavesAWriteUnderWay() {
+        class SweptAtClose : public SaveFile {
+        public:
+            using SaveFile::SaveFile;
+            std::optional<QStringList> swept;
+            void close() override {
+                SaveFile::close();
+                if (!swept)
+                    swept = PartFiles::removeLeftovers(QFileInfo(targetName()).path(), false);
+            }
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SetAdminDorventa.ini"));
+        SweptAtClose file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("new");
+        QVERIFY(file.flush());
+        QCOMPARE(PartFiles::removeLeftovers(dir.path(), false), QStringList());
+        QVERIFY2(file.commit(), qPrintable(file.errorString()));
+        QVERIFY(file.swept);
+        QCOMPARE(*file.swept, QStringList());
+        QCOMPARE(readBytes(path), QByteArray("new"));
+        QCOMPARE(namesIn(dir.path()), QStringList{"SetAdminDorventa.ini"});
     }
 };
 

@@ -1,4 +1,5 @@
 #include "run/FileOps.h"
+#include "platform/PartFiles.h"
 
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -152,36 +153,6 @@ private slots:
         QCOMPARE(inodeOf(part) == inodeOf(real), linked);
     }
 
-    // Only the hidden, marked names of the program's own part copies go: a file the operator put
-    // in the export folder stays, whatever it is called.
-    void leftoversOfKilledCopiesGo() {
-        // clang-format off
-        const QStringList leftovers = {".TableBrands_1.csv.tarvelo-aB3xY9", ".MainTableParts_CRM_12.csv.tarvelo-000000",
-                                       ".TableUsedPartsForCarsOPENCART_VW_3.csv.tarvelo-Q1w2E3"};
-        const QStringList kept = {"MainTableParts_1.csv.backup", "prices_2.csv.x1y2z3", "TableBrands_1.csv.aB3xY9",
-                                  "MainTableParts_CRM_12.csv.000000", ".TableBrands_1.csv.aB3xY9",
-                                  "TableBrands_1.csv.tarvelo-aB3xY9", ".TableBrands_1.csv.tarvelo-aB3xY",
-                                  ".TableBrands.csv.tarvelo-aB3xY9", ".notes_1.txt.tarvelo-aB3xY9",
-                                  ".TableBrands_2.csv.tarvelo-ab-xy9", "TableBrands_1.csv"};
-        // clang-format on
-        for (const QString& name : leftovers + kept)
-            QVERIFY(writeBytes(path(name), "x"));
-        // A copy under way holds a lock on its file: it stays.
-        const QString busy = path(QStringLiteral(".TableCars_3.csv.tarvelo-Zz0Zz0"));
-        QVERIFY(writeBytes(busy, "x"));
-        const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::flock(fd, LOCK_EX), 0);
-
-        QCOMPARE(removeCopyLeftovers(m_dir.path()), int(leftovers.size()));
-        ::close(fd);
-        QStringList expected = kept;
-        expected << QStringLiteral(".TableCars_3.csv.tarvelo-Zz0Zz0");
-        expected.sort();
-        QCOMPARE(entries(), expected);
-        QCOMPARE(removeCopyLeftovers(QString()), 0);
-    }
-
     // A copy killed before its rename leaves its file under the name the clean-up takes.
     void killedCopyIsCleanedUp() {
         QVERIFY(writeBytes(path(QStringLiteral("TempFile.txt")), "a;b\r\n"));
@@ -200,7 +171,7 @@ private slots:
         const QStringList left = entries();
         QCOMPARE(left.size(), 2);
         QVERIFY2(left.at(0).startsWith(QStringLiteral(".TableBrands_1.csv.tarvelo-")), qPrintable(left.join(' ')));
-        QCOMPARE(removeCopyLeftovers(m_dir.path()), 1);
+        QCOMPARE(PartFiles::removeLeftovers(m_dir.path(), false), QStringList{path(left.at(0))});
         QCOMPARE(entries(), QStringList{QStringLiteral("TempFile.txt")});
     }
 };

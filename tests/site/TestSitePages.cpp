@@ -530,8 +530,12 @@ private slots:
         QVERIFY(QDir().mkpath(assets + QStringLiteral("/img")));
         QVERIFY(writeBytes(assets + QStringLiteral("/parts.css"), "td{}"));
         QVERIFY(QDir().mkpath(t.path(QStringLiteral("site/build"))));
-        // A page half-written by a killed build.
-        QVERIFY(writeBytes(t.path(QStringLiteral("site/build/.parts_9.html.tarvelo-part")), "<html"));
+        // A page half-written by a killed build, and a style sheet whose copy it cut short.
+        const QStringList killed = {t.path(QStringLiteral("site/build/.parts_9.html.tarvelo-part")),
+                                    t.path(QStringLiteral("site/build/css/.parts.css.tarvelo-Ab12Cd"))};
+        QVERIFY(QDir().mkpath(t.path(QStringLiteral("site/build/css"))));
+        QVERIFY(writeBytes(killed.at(0), "<html"));
+        QVERIFY(writeBytes(killed.at(1), "td"));
         bool partsStaged = false;
         t.host.onEvents = [&t, &partsStaged](FakeSiteHost& h) {
             if (h.flag == 1 && !t.log.rows.isEmpty() &&
@@ -546,6 +550,12 @@ private slots:
         QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.surprises().join(QLatin1Char('\n'))));
         QVERIFY(partsStaged);
         QCOMPARE(QDir(t.path(QStringLiteral("site/build"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!QFile::exists(killed.at(1)));
+        const QStringList removed = t.log.rows.filter(QStringLiteral("   Removed the unfinished file"));
+        QCOMPARE(removed.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY2(removed.at(i).endsWith(QStringLiteral(" of an interrupted write [") + killed.at(i) + u']'),
+                     qPrintable(removed.at(i)));
     }
 
     void logoFileStem_data() {

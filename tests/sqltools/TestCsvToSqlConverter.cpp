@@ -1,8 +1,10 @@
+#include "LockHolder.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/PartFiles.h"
 #include "sqltools/CsvToSqlConverter.h"
 #include "sqltools/CsvToolError.h"
 #include "sqltools/SqlStatementSplitter.h"
@@ -14,7 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace csv_to_sql_converter {
 
@@ -522,6 +527,89 @@ private slots:
         QVERIFY(readBytes(path("Keep.csv.2.SQL")).contains("VALUES (3);"));
         convert(QStringLiteral("Keep.csv"), csv, {});
         QCOMPARE(present(), (QStringList{"Keep.csv.SQL", "Keep.csv.SQL.1.SQL", "Other.csv.1.SQL"}));
+    }
+
+    // A conversion killed half-way leaves its hidden parts; the next conversion of that file
+    // removes them and any other form's before it writes, and says so, with the same script as
+    // ever. Another file's leftovers stay, and so does a script another copy is writing.
+    void killedConversionIsRemovedByTheNext() {
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("TableBrands_1.csv"));
+        const QString script = dir.filePath(QStringLiteral("TableBrands_1.SQL"));
+        QByteArray rows = "KV\r\n";
+        for (int i = 0; i < 5; ++i)
+            rows += QByteArray::number(i) + "\r\n";
+        QVERIFY(writeBytes(csv, rows));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            CsvToSqlOptions split;
+            split.split = true;
+            split.statementsPerPart = QStringLiteral("2");
+            int statements = 0;
+            CsvToSqlHooks hooks;
+            hooks.stopConfirmed = [&] {
+                if (++statements == 3)
+                    ::raise(SIGKILL); // in the second part
+                return false;
+            };
+            ConvertCsvFileToSql(split, csv, script, QStringLiteral("TableBrands_1.csv"), hooks);
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QStringList killed =
+            QDir(dir.path()).entryList({QStringLiteral(".TableBrands_1.*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(killed.size(), 2);
+        QVERIFY(killed.at(0).startsWith(QLatin1String(".TableBrands_1.1.SQL.tarvelo-")));
+        QVERIFY(killed.at(1).startsWith(QLatin1String(".TableBrands_1.2.SQL.tarvelo-")));
+        killed << QStringLiteral(".TableBrands_1.SQL.tarvelo-Ab12Cd");
+        const QStringList kept = {".TableBrands_1.SQL.tarvelo-Zz9Zz9", ".TableBrands_1.csv.tarvelo-Ab12Cd",
+                                  ".TableBrands_10.SQL.tarvelo-Ab12Cd", "TableBrands_1.csv"};
+        QVERIFY(writeBytes(dir.filePath(killed.last()), "half"));
+        LockHolder otherCopy;
+        QVERIFY(otherCopy.start(dir.filePath(kept.at(0))));
+        QVERIFY(writeBytes(dir.filePath(kept.at(1)), "the table's own"));
+        QVERIFY(writeBytes(dir.filePath(kept.at(2)), "another file's"));
+
+        const CsvToSqlResult r = ConvertCsvFileToSql({}, csv, script, QStringLiteral("TableBrands_1.csv"));
+        QStringList removed;
+        for (const QString& name : std::as_const(killed))
+            removed << dir.filePath(name);
+        removed.sort();
+        QCOMPARE(r.removedLeftovers, removed);
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeOne(QStringLiteral("TableBrands_1.SQL"));
+        left.sort();
+        QCOMPARE(left, kept);
+        writeBytes(path("TableBrands_1.csv"), rows);
+        ConvertCsvFileToSql({}, path("TableBrands_1.csv"), path("Clean.SQL"), QStringLiteral("TableBrands_1.csv"));
+        QCOMPARE(readBytes(script), readBytes(path("Clean.SQL")));
+    }
+
+    // Parts already closed stay held up to the commit: a clean-up meanwhile (another copy's)
+    // takes none of them.
+    void cleanUpLeavesAConversionUnderWay() {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("Busy.csv")), "KV\r\n1\r\n2\r\n3\r\n"));
+        CsvToSqlOptions split;
+        split.split = true;
+        split.statementsPerPart = QStringLiteral("2");
+        QStringList swept{QStringLiteral("not asked")};
+        int statements = 0;
+        CsvToSqlHooks hooks;
+        hooks.stopConfirmed = [&] {
+            if (++statements == 3)
+                swept = PartFiles::removeLeftovers(dir.path(), false);
+            return false;
+        };
+        const CsvToSqlResult r =
+            ConvertCsvFileToSql(split, dir.filePath(QStringLiteral("Busy.csv")),
+                                dir.filePath(QStringLiteral("Busy.SQL")), QStringLiteral("Busy.csv"), hooks);
+        QCOMPARE(swept, QStringList());
+        QCOMPARE(r.parts, 2);
+        QVERIFY(readBytes(dir.filePath(QStringLiteral("Busy.1.SQL"))).contains("VALUES (2);"));
     }
 
     // Scripts end with the mode a new file gets under the umask, not a temporary file's private

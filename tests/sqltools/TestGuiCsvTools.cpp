@@ -188,6 +188,21 @@ private slots:
         QVERIFY(QFile::exists(out(QStringLiteral("TableBrands_1.csv.SQL"))));
     }
 
+    // What a killed conversion of the file left goes with the next one, and the summary says so.
+    void removedLeftoverIsTold() {
+        const QString leftover = out(QStringLiteral(".TableBrands_1.csv.SQL.tarvelo-Ab12Cd"));
+        writeBytes(in(QStringLiteral("TableBrands_1.csv")), "BRAND\r\n\"x\"\r\n");
+        writeBytes(leftover, "half");
+        listAndTick({QStringLiteral("TableBrands_1.csv")});
+        f->prompter.expect(QStringLiteral("To avoid errors create sql-script"));
+        f->prompter.expect(QStringLiteral("The process of creating sql-scripts is finished !\nRemoved the unfinished "
+                                          "file of an interrupted write [") +
+                           QDir::toNativeSeparators(leftover) + u']');
+        p->SpeedButton27->click();
+        QVERIFY(!QFile::exists(leftover));
+        QVERIFY(QFile::exists(out(QStringLiteral("TableBrands_1.csv.SQL"))));
+    }
+
     // The summary names each failed file and why, and what was left out of a file that was
     // converted.
     void summaryTellsWhy() {

@@ -2,6 +2,7 @@
 
 #include "common/ui/MainWindowFrame.h"
 #include "ebay/EbayHttp.h"
+#include "ebay/EbayLog.h"
 #include "ebay/EbayReferenceWorkbooks.h"
 #include "ebay/ui/EbayReferencePages.h"
 #include "ebay/ui/LabelClicks.h"
@@ -118,6 +119,7 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
     m_downloading = false;
     m_w.setEnabled(true);
     m_w.setWindowTitle(caption);
+    EbayLog::logRemoved(m_w.ebayLog(), m_w.clock(), r.removedLeftovers);
     Prompter& prompter = m_w.services().prompter;
     switch (r.end) {
     case EbayHttp::DownloadResult::End::Saved:

@@ -1,8 +1,10 @@
 #include "export/engine/ExportRun.h"
 
 #include "export/engine/ExportContext.h"
+#include "platform/PartFiles.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/Prompter.h"
+#include "run/Clock.h"
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
 #include "run/ExportText.h"
@@ -95,11 +97,13 @@ ExportRun::Result ExportRun::run(ExportRunOptions& options) {
         m_ctx.prompter.message(ExclusiveRun::refusedText(m_ctx.windowLanguage()), Prompter::Kind::Warning);
         return Result::Busy;
     }
-    removeCopyLeftovers(exportFolderFrom(m_ctx.exportFolder));
-
     m_ctx.run.setStopRequested(false);
     m_ctx.run.setRunning(true);
     m_ctx.log.clear();
+    // What killed copies of the table parts left in the export folder.
+    static const QRegularExpression Parts(QStringLiteral(".+_[0-9]+\\.csv"));
+    logRemovedLeftovers(m_ctx.log, m_ctx.clock.now(), m_ctx.windowLanguage(),
+                        PartFiles::removeLeftovers(exportFolderFrom(m_ctx.exportFolder), false, Parts));
     m_ctx.run.lockChoices(true);
 
     QString tag = QStringLiteral("SpeedButton3Click");

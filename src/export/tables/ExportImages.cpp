@@ -17,6 +17,7 @@
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
 #include "run/ExportText.h"
+#include "run/FileOps.h"
 #include "run/IdFilter.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
@@ -69,7 +70,8 @@ public:
             ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
             return;
         }
-        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
+        // What a killed run left half-written.
+        logRemovedLeftovers(ctx.log, ctx.clock.now(), ctx.windowLanguage(), PartFiles::removeLeftovers(m_folder, true));
         ctx.progress.setText(Progress::Total, QString::number(o.brands.size()));
         try {
             auto parameters = openImageCursor(ctx);

@@ -14,6 +14,7 @@
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
 #include "run/ExportText.h"
+#include "run/FileOps.h"
 #include "run/RunControl.h"
 
 #include <QDir>
@@ -103,7 +104,8 @@ public:
             ctx.prompter.message(ImageFiles::folderRefusal(m_folder, ctx.windowLanguage()));
             return Outcome::Ended;
         }
-        PartFiles::removeLeftovers(m_folder, true); // what a killed run left half-written
+        // What a killed run left half-written.
+        logRemovedLeftovers(ctx.log, ctx.clock.now(), ctx.windowLanguage(), PartFiles::removeLeftovers(m_folder, true));
         QStringList batch;
         if (o.convert)
             batch = ImageFiles::batchHeader(o.converterPath, nullptr);

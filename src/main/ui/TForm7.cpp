@@ -19,6 +19,7 @@
 #include "export/ui/ExportRunPage.h"
 #include "export/ui/LinkedTableCarsPage.h"
 #include "export/ui/LinkedTablePartsPage.h"
+#include "export/ui/ListBoxLog.h"
 #include "export/ui/ListImagesController.h"
 #include "export/ui/MainTablePartsPage.h"
 #include "export/ui/TableBrandsPage.h"
@@ -36,9 +37,11 @@
 #include "platform/FileChooser.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramFolderLock.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 #include "platform/Tag.h"
+#include "run/FileOps.h"
 #include "site/ui/SiteCreatorPage.h"
 #include "sqltools/ui/CatalogueSqlDumpAction.h"
 #include "sqltools/ui/CsvImportPage.h"
@@ -47,6 +50,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -327,6 +331,10 @@ void TForm7::FormCreate() {
     const QString updateScript = ProgramFolder::file(QString::fromLatin1(SelfUpdate::ScriptName));
     if (QFile::exists(updateScript))
         QFile::remove(updateScript);
+    // What killed writes left in the program folder (a settings file lost with its close, a
+    // download cut short), in the log the operator finds on the export tab.
+    ListBoxLog log(m_export->ListBox1);
+    logRemovedLeftovers(log, QDateTime::currentDateTime(), windowLanguage(), removeProgramFolderLeftovers());
 
     setWindowTitle(windowTitle() + QStringLiteral("   ver. ") + ProgramVersionText());
 

@@ -4,6 +4,7 @@
 #include "common/ui/MainWindowFrame.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileChooser.h"
+#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
@@ -201,6 +202,8 @@ TickedRunMember CsvToolsController::sqlMember() {
         TickedFileRun::processEvents(true);
         const CsvToSqlResult r = ConvertCsvFileToSql(readCsvToSqlOptions(m_page), input,
                                                      outputFolder + name + QStringLiteral(".SQL"), name, hooks);
+        for (const QString& path : r.removedLeftovers)
+            m_run->addNote(PartFiles::removedText(path, m_w.windowLanguage()));
         if (r.rowsWithExtraCells > 0)
             m_run->addNote(m_run
                                ->text("%1 : строк с ячейками за пределами %3 столбцов заголовка : %2 (первая в "
