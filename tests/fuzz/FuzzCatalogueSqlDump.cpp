@@ -5,6 +5,7 @@
 // written, each text the field as the 8-bit script holds it less quotes, backslashes and NULs, each
 // bare number and null from a number field. Read byte by byte, as a server in another character set
 // would, the line still holds the same values.
+#include "CatalogueDumpForms.h"
 #include "FuzzSupport.h"
 
 #include "platform/AnsiCodec.h"
@@ -21,24 +22,7 @@ namespace {
 
 const char* const CodePages[] = {"windows-1251", "GBK", "Shift_JIS"};
 
-enum class Form { Plain, Text, Number };
-
-QList<Form> blockForms(int block) {
-    using F = Form;
-    switch (block) {
-    case 1:
-    case 4:
-        return {F::Plain, F::Text};
-    case 2:
-        return {F::Plain, F::Plain, F::Text, F::Number, F::Number, F::Plain};
-    case 3:
-        return {F::Plain, F::Plain, F::Text, F::Number, F::Number, F::Text, F::Number, F::Number, F::Number, F::Text};
-    case 5:
-        return {F::Plain, F::Text, F::Text, F::Text};
-    default:
-        return {F::Plain, F::Number, F::Number};
-    }
-}
+using CatalogueDumpForms::Form;
 
 // A field from the input: UTF-8, or UTF-16 code units (lone surrogates too).
 QString field(fuzz::Input& in) {
@@ -67,9 +51,12 @@ QString bareNumber(const QString& v) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// The text a field gives: each character as the code page writes and reads it, unless its bytes
-// hold a quote, a backslash or a NUL.
-QString strippedAsWritten(const QString& v) {
+// The text a field gives: without its quotes, backslashes and NULs (so two halves of a surrogate
+// pair they parted meet again), each character as the code page writes and reads it, unless its
+// bytes hold a quote, a backslash or a NUL.
+QString strippedAsWritten(const QString& field) {
+    QString v = field;
+    v.removeIf([](QChar c) { return c == u'"' || c == u'\'' || c == u'`' || c == u'\\' || c.unicode() == 0; });
     QString out;
     for (qsizetype i = 0; i < v.size(); ++i) {
         const qsizetype n = v[i].isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate() ? 2 : 1;
@@ -102,8 +89,11 @@ void checkParsed(const QString& statement, bool backslashIsPlain, bool backquote
         from = parsed.ends[i];
         if (parsed.kinds[i] != expected[i].kind)
             fuzz::finding("a value is of another kind than its field gives");
-        if (value != expected[i].value)
+        if (value != expected[i].value) {
+            fprintf(stderr, "%s\nvalue %d: %s, expected %s\n", qPrintable(statement), int(i), value.toHex().constData(),
+                    expected[i].value.toHex().constData());
             fuzz::finding("a value differs from its field");
+        }
     }
 }
 
@@ -111,10 +101,10 @@ void checkParsed(const QString& statement, bool backslashIsPlain, bool backquote
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
-    // A multi-byte code page for one input in 64: building the tables of windows-1251 again takes
-    // longer than many runs.
+    // A multi-byte code page for two inputs in 256: building the tables of windows-1251 again
+    // takes as long as hundreds of runs.
     const uint8_t pageByte = in.byte();
-    const int page = pageByte < 0xFC ? 0 : 1 + pageByte % (int(std::size(CodePages)) - 1);
+    const int page = pageByte < 0xFE ? 0 : 1 + pageByte % (int(std::size(CodePages)) - 1);
     const int block = 1 + in.byte() % 6;
     const int rows = block == 6 ? 1 + in.byte() % 3 : 1;
 
@@ -122,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (codec.codePage() != QByteArray(CodePages[page]).toLower() && !codec.setCodePage(CodePages[page]))
         fuzz::finding("a code page of the list is not taken");
 
-    const QList<Form> forms = blockForms(block);
+    const QList<Form> forms = CatalogueDumpForms::ofBlock(block);
     QString line;
     QList<Expected> expected;
     bool literal = true; // a blank plain field is written as it is: no literal INSERT then

@@ -1,3 +1,4 @@
+#include "CatalogueDumpForms.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -27,6 +28,7 @@ private slots:
     void initTestCase();
     void valueForms_data();
     void valueForms();
+    void multiByteCodePage();
     void dumpImportsBackWithTheSameRows();
     void hostileCatalogueImportsWhole_data();
     void hostileCatalogueImportsWhole();
@@ -76,12 +78,12 @@ QString strippedAsWritten(const QString& v) {
 }
 
 bool isBareNumber(const QString& v) {
-    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?[0-9]+[ \\t]*$"));
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?[0-9]+[ \\t]*\\z"));
     return number.match(v).hasMatch();
 }
 
 // One row as the target should hold it: null as "<null>"; a number stands as the number's text.
-enum class Form { Plain, Text, Number };
+using CatalogueDumpForms::Form;
 QString expectedRow(const QStringList& fields, const QList<Form>& forms) {
     QStringList out;
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -94,24 +96,6 @@ QString expectedRow(const QStringList& fields, const QList<Form>& forms) {
             out << strippedAsWritten(v);
     }
     return out.join(u'|');
-}
-
-QList<Form> blockForms(int block) {
-    using F = Form;
-    switch (block) {
-    case 1:
-        return {F::Plain, F::Text};
-    case 2:
-        return {F::Plain, F::Plain, F::Text, F::Number, F::Number, F::Plain};
-    case 3:
-        return {F::Plain, F::Plain, F::Text, F::Number, F::Number, F::Text, F::Number, F::Number, F::Number, F::Text};
-    case 4:
-        return {F::Plain, F::Text};
-    case 5:
-        return {F::Plain, F::Text, F::Text, F::Text};
-    default:
-        return {F::Plain, F::Number, F::Number};
-    }
 }
 
 const char* const Columns[] = {"MFA_ID, MFA_BRAND",
@@ -184,6 +168,8 @@ void TestCatalogueSqlDump::writeHostileCatalogue() {
         set("UPDATE TOF_TYPES SET TYP_MOD_ID = ? WHERE TYP_ID = ?", {QStringLiteral("7 OR 1=1"), types[1][0]});
         set("UPDATE TOF_SUPPLIERS SET SUP_BRAND = ? WHERE SUP_ID = ?", {CyrillicQuotes, suppliers[0][0]});
         set("UPDATE TOF_SUPPLIERS SET SUP_BRAND = ? WHERE SUP_ID = ?", {DropKeep, suppliers[1][0]});
+        // The catalogue's SQLite driver hands this over cut at the NUL; the import test writes a
+        // row holding one itself.
         set("UPDATE TOF_SUPPLIERS SET SUP_BRAND = ? WHERE SUP_ID = ?",
             {QStringLiteral("NUL\u0000HERE\\"), suppliers[2][0]});
         set("UPDATE TOF_DES_TEXTS SET TEX_TEXT = ? WHERE TEX_TEXT = ?", {BackslashEnd, articles[0][1]});
@@ -296,6 +282,15 @@ void TestCatalogueSqlDump::valueForms() {
     QCOMPARE(plainValue(value), plain);
     QCOMPARE(numberOrNull(value), number);
     QCOMPARE(EmptyToNull(value), value.trimmed().isEmpty() ? QStringLiteral("null") : value);
+}
+
+// Shift_JIS writes "表" and "ソ" with a backslash as their second byte: a server reading the
+// script in another character set would take it as an escape.
+void TestCatalogueSqlDump::multiByteCodePage() {
+    QVERIFY(AnsiCodec::instance().setCodePage("Shift_JIS"));
+    const QString text = textValue(QStringLiteral("\u8868\u30BD\u30D5\u30C8"));
+    QVERIFY(AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage));
+    QCOMPARE(text, QStringLiteral("'\u30D5\u30C8'"));
 }
 
 void TestCatalogueSqlDump::dumpImportsBackWithTheSameRows() {
@@ -450,7 +445,7 @@ void TestCatalogueSqlDump::hostileCatalogueImportsWhole() {
         QStringList expected;
         catalogue.open(blockQuery(block, DemoCatalogue::Ids::Germany, DemoCatalogue::Ids::English));
         for (const QStringList& row : catalogue.readAll())
-            expected << expectedRow(row, blockForms(block));
+            expected << expectedRow(row, CatalogueDumpForms::ofBlock(block));
         QStringList got;
         QSqlQuery rows(db);
         QStringList select;
