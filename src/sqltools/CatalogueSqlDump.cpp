@@ -5,6 +5,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SaveFile.h"
 #include "run/Clock.h"
+#include "sqltools/SqlTableTemplates.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -61,8 +62,22 @@ QString nowText() {
     return logDateTimeText(QDateTime::currentDateTime());
 }
 
-QString textValue(const QString& v) {
-    return QLatin1Char('\'') + CatalogueSqlDump::StripQuotes(v) + QLatin1Char('\'');
+bool isUnsafeByte(char b) {
+    return b == '"' || b == '\'' || b == '`' || b == '\\' || b == '\0';
+}
+
+bool hasUnsafeByte(const QByteArray& bytes) {
+    for (char b : bytes)
+        if (isUnsafeByte(b))
+            return true;
+    return false;
+}
+
+bool isBlanks(const QString& v) {
+    for (QChar c : v)
+        if (c != u' ' && c != u'\t')
+            return false;
+    return true;
 }
 
 } // namespace
@@ -74,7 +89,38 @@ QString StripQuotes(const QString& text) {
     s.remove(QLatin1Char('"'));
     s.remove(QLatin1Char('\''));
     s.remove(QLatin1Char('`'));
+    s.remove(QLatin1Char('\\'));
+    s.remove(QChar(0));
     return s;
+}
+
+QString textValue(const QString& value) {
+    QString v = StripQuotes(value);
+    if (hasUnsafeByte(toAnsi(v))) {
+        // Characters the code page writes with such a byte: a best fit, or a trail byte of a
+        // multi-byte code page.
+        QString kept;
+        kept.reserve(v.size());
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            const qsizetype n = v[i].isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate() ? 2 : 1;
+            const QString c = v.mid(i, n);
+            if (!hasUnsafeByte(toAnsi(c)))
+                kept += c;
+            i += n - 1;
+        }
+        v = kept;
+    }
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+QString plainValue(const QString& value) {
+    return isBlanks(value) || SqlTableTemplates::isBareNumber(value) ? value : textValue(value);
+}
+
+QString numberOrNull(const QString& value) {
+    if (value.trimmed().isEmpty())
+        return EmptyToNull(value);
+    return SqlTableTemplates::isBareNumber(value) ? value : textValue(value);
 }
 
 QString EmptyToNull(const QString& text) {
@@ -204,44 +250,57 @@ QString blockQuery(int block, int countryId, int languageId) {
     return {};
 }
 
-namespace {
-
-QString rowStatement(int block, const CatalogueQuery& q) {
-    auto t = [&q](int i) { return q.text(i); };
+QString rowStatement(int block, const QStringList& fields) {
+    auto t = [&fields](int i) { return fields.value(i); };
     switch (block) {
     case 1:
-        return QStringLiteral("INSERT INTO `CARS_MANUFACTURER` (`MFA_ID`, `MFA_BRAND`) VALUES (") + t(0) +
-               QStringLiteral(", '") + StripQuotes(t(1)) + QStringLiteral("');");
+        return QStringLiteral("INSERT INTO `CARS_MANUFACTURER` (`MFA_ID`, `MFA_BRAND`) VALUES (") + plainValue(t(0)) +
+               QStringLiteral(", ") + textValue(t(1)) + QStringLiteral(");");
     case 2:
         return QStringLiteral("INSERT INTO `CARS_MODELS` (`MOD_ID`, `MOD_MFA_ID`, `MOD_MODEL`, `MOD_START`, "
                               "`MOD_END`, `MOD_TYPEBODY`) VALUES(") +
-               QStringList{t(0), t(1), textValue(t(2)), EmptyToNull(t(3)), EmptyToNull(t(4)), t(5)}.join(
-                   QStringLiteral(", ")) +
+               QStringList{plainValue(t(0)),   plainValue(t(1)),   textValue(t(2)),
+                           numberOrNull(t(3)), numberOrNull(t(4)), plainValue(t(5))}
+                   .join(QStringLiteral(", ")) +
                QStringLiteral(");");
     case 3:
         return QStringLiteral("INSERT INTO `CARS_TYPES` (`TYP_ID`, `TYP_MOD_ID`, `TYP_TYPE`, `TYP_START`, "
                               "`TYP_END`, `TYP_TYPENGINE`, `TYP_KW`, `TYP_CCM`, `TYP_PM`, `TYP_BODY`) VALUES(") +
-               QStringList{t(0),
-                           t(1),
-                           textValue(t(2)),
-                           EmptyToNull(t(3)),
-                           EmptyToNull(t(4)),
-                           textValue(t(5)),
-                           EmptyToNull(t(6)),
-                           EmptyToNull(t(7)),
-                           EmptyToNull(t(8)),
-                           textValue(t(9))}
+               QStringList{plainValue(t(0)),   plainValue(t(1)), textValue(t(2)),    numberOrNull(t(3)),
+                           numberOrNull(t(4)), textValue(t(5)),  numberOrNull(t(6)), numberOrNull(t(7)),
+                           numberOrNull(t(8)), textValue(t(9))}
                    .join(QStringLiteral(", ")) +
                QStringLiteral(");");
     case 4:
-        return QStringLiteral("INSERT INTO `SUPPLIERS` (`SUP_ID`, `SUP_BRAND`) VALUES(") + t(0) + QStringLiteral(", ") +
-               textValue(t(1)) + QStringLiteral(");");
+        return QStringLiteral("INSERT INTO `SUPPLIERS` (`SUP_ID`, `SUP_BRAND`) VALUES(") + plainValue(t(0)) +
+               QStringLiteral(", ") + textValue(t(1)) + QStringLiteral(");");
     case 5:
         return QStringLiteral("INSERT INTO `GAINFO` (`GA_ID`, `GA_NAME`, `GA_STANDARD`, `GA_ASSEMBLY`) VALUES(") +
-               QStringList{t(0), textValue(t(1)), textValue(t(2)), textValue(t(3))}.join(QStringLiteral(", ")) +
+               QStringList{plainValue(t(0)), textValue(t(1)), textValue(t(2)), textValue(t(3))}.join(
+                   QStringLiteral(", ")) +
                QStringLiteral(");");
     }
     return {};
+}
+
+QString linkRow(const QStringList& fields, bool first) {
+    const QString values = plainValue(fields.value(0)) + QStringLiteral(", ") + numberOrNull(fields.value(1)) +
+                           QStringLiteral(", ") + numberOrNull(fields.value(2));
+    if (first)
+        return QStringLiteral("INSERT INTO `LINKTYPIDTOGAID` (`LTG_TYP_ID`, `LTG_GA_ID`, `LTG_SUP_ID`) VALUES (") +
+               values + QLatin1Char(')');
+    return QStringLiteral(",(") + values + QLatin1Char(')');
+}
+
+namespace {
+
+// The fields of the current row, as many as the block's query gives.
+QStringList rowFields(const CatalogueQuery& q, int count) {
+    QStringList fields;
+    fields.reserve(count);
+    for (int i = 0; i < count; ++i)
+        fields << q.text(i);
+    return fields;
 }
 
 void runBlock(int block, CatalogueQuery& query, const QString& folder, int countryId, int languageId,
@@ -258,9 +317,10 @@ void runBlock(int block, CatalogueQuery& query, const QString& folder, int count
         return;
     }
     if (block != 6) {
+        static const int fieldCount[] = {2, 6, 10, 2, 4};
         qint64 written = 0;
         for (; !query.eof(); query.next()) {
-            file.writeLine(rowStatement(block, query));
+            file.writeLine(rowStatement(block, rowFields(query, fieldCount[block - 1])));
             ++written;
             sink.progress(QStringLiteral("Ждіть, експорт таблиці [") + table + QStringLiteral("] : ") +
                           QString::number(written));
@@ -273,14 +333,7 @@ void runBlock(int block, CatalogueQuery& query, const QString& folder, int count
     int inStatement = 0;
     qint64 handled = 0;
     for (; !query.eof(); query.next()) {
-        const QString values = query.text(0) + QStringLiteral(", ") + CatalogueSqlDump::EmptyToNull(query.text(1)) +
-                               QStringLiteral(", ") + CatalogueSqlDump::EmptyToNull(query.text(2));
-        if (inStatement == 0)
-            statement = QStringLiteral("INSERT INTO `LINKTYPIDTOGAID` (`LTG_TYP_ID`, `LTG_GA_ID`, `LTG_SUP_ID`) "
-                                       "VALUES (") +
-                        values + QLatin1Char(')');
-        else
-            statement += QStringLiteral(",(") + values + QLatin1Char(')');
+        statement += CatalogueSqlDump::linkRow(rowFields(query, 3), inStatement == 0);
         ++inStatement;
         ++handled;
         if (inStatement == linkRows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,10 +19,26 @@ struct Sink {
     std::function<void()> processEvents;
 };
 
-// Every double quote, apostrophe and backquote removed.
+// Every double quote, apostrophe, backquote and backslash removed: one script serves every
+// target, and MySQL reads a backslash as an escape of the quote after it. A NUL goes too: the
+// servers' interfaces end a statement there.
 QString StripQuotes(const QString& text);
 // The text unchanged when it holds anything besides blanks, else "null".
 QString EmptyToNull(const QString& text);
+
+// The value forms of the statements. A text goes in apostrophes, stripped as the script holds it:
+// a character whose bytes in the ANSI code page hold a quote, a backslash or a NUL (the best fit
+// of a fullwidth apostrophe is one) goes as well. A plain or number value stays as it is when it
+// is blanks (spaces, tabs) or a bare number; anything else goes as a text, so that no catalogue
+// value can leave its place, and the target's column decides what it makes of it.
+QString textValue(const QString& value);
+QString plainValue(const QString& value);
+QString numberOrNull(const QString& value);
+
+// The statement of a row of blocks 1 to 5 from its fields in query order.
+QString rowStatement(int block, const QStringList& fields);
+// A row of block 6 from its three fields: the statement's head and first row, or a further row.
+QString linkRow(const QStringList& fields, bool first);
 
 // The query of a block (1 to 6), lines joined by CR as the catalogue gets it.
 QString blockQuery(int block, int countryId, int languageId);

@@ -363,6 +363,11 @@ CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString
     bool hasRow = hasHeader && reader.next(row);
     if (reader.failed())
         readFailure();
+    // A NUL ends the statement where the servers' interfaces take it (SQLite, PostgreSQL,
+    // Firebird): it is left out of every cell, as it shows nowhere in the cell's text.
+    auto isNul = [](char c) { return c == '\0'; };
+    for (CsvCell& cell : header)
+        cell.text.removeIf(isNul);
     const Transcoder out(reader.utf8(), options.utf8);
     const QByteArray nameQuote = out.fromText(options.nameQuote);
     const QByteArray valueQuote = out.fromText(options.valueQuote);
@@ -395,7 +400,8 @@ CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString
             QByteArray text;
             for (qsizetype k = 0; k < used.size(); ++k) {
                 const qsizetype i = used[k];
-                const QByteArray cell = i < r.size() ? out(r[i].text) : QByteArray();
+                QByteArray cell = i < r.size() ? out(r[i].text) : QByteArray();
+                cell.removeIf(isNul);
                 if (k > 0)
                     text += ", ";
                 const ValueClass c = classes[k];

@@ -131,9 +131,10 @@ bool isBatchable(const QString& statement) {
 
 class Restorer {
 public:
-    Restorer(QSqlDatabase db, const QString& fileName, const SqlRestoreCallbacks& callbacks, SqlRestoreResult& result)
-        : m_runner(SqlScriptRunner::forConnection(db)), m_fileName(fileName), m_callbacks(callbacks), m_result(result) {
-    }
+    Restorer(QSqlDatabase db, const QString& fileName, SqlDialect dialect, const SqlRestoreCallbacks& callbacks,
+             SqlRestoreResult& result)
+        : m_runner(SqlScriptRunner::forConnection(db)), m_fileName(fileName), m_dialect(dialect),
+          m_callbacks(callbacks), m_result(result) {}
     ~Restorer() {
         if (m_inTransaction)
             m_runner->rollback();
@@ -141,6 +142,10 @@ public:
 
     // False when the file must end here (its outcome is in the result).
     bool statement(SqlStatement s) {
+        // MySQL's backquoted names (the catalogue dump's) reach the servers without them quoted
+        // as they quote names.
+        if (!m_runner->takesBackquotes())
+            s.text = doubleQuoteBackquotedNames(s.text, m_dialect, m_runner->backslashIsPlain());
         if (m_runner->maxGroupRows(1) > 0 && isBatchable(s.text)) {
             auto insert = std::make_unique<Literal>();
             insert->statement = std::move(s);
@@ -377,6 +382,7 @@ private:
 
     std::unique_ptr<SqlScriptRunner> m_runner;
     QString m_fileName;
+    SqlDialect m_dialect;
     const SqlRestoreCallbacks& m_callbacks;
     SqlRestoreResult& m_result;
     bool m_inTransaction = false;
@@ -403,7 +409,7 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
     QStringDecoder decoder(QStringConverter::Utf8);
 
     SqlStatementSplitter splitter(dialect);
-    Restorer restorer(db, QFileInfo(path).fileName(), callbacks, result);
+    Restorer restorer(db, QFileInfo(path).fileName(), dialect, callbacks, result);
     auto runReady = [&]() -> bool {
         while (splitter.hasStatement())
             if (!restorer.statement(splitter.take()))

@@ -53,6 +53,9 @@ public:
                failure.nativeCode == 1213;
     }
     bool rollsBackOnLoss() const override { return m_driver == QLatin1String("QIBASE"); }
+    bool takesBackquotes() const override {
+        return m_driver != QLatin1String("QPSQL") && m_driver != QLatin1String("QIBASE");
+    }
 
 private:
     Result failure(const QSqlError& e) {
@@ -314,6 +317,7 @@ public:
 
     int maxGroupRows(int columns) const override { return m_utf8 && columns >= 1 ? 50000 : 0; }
     bool backslashIsPlain() const override { return m_backslashIsPlain; }
+    bool takesBackquotes() const override { return false; }
 
     // Each group runs inside a savepoint, released together with the next command. A group
     // whose values COPY reads as the literals would be read streams its rows as they come, so

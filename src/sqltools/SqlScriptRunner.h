@@ -45,6 +45,8 @@ public:
     virtual int maxGroupRows(int /*columns*/) const { return 0; }
     virtual bool backslashIsPlain() const { return true; }
     virtual bool backquoteNames() const { return false; }
+    // False where the server takes no backquoted names: they go in double quotes.
+    virtual bool takesBackquotes() const { return true; }
     virtual bool groupAccepts(const SqlLiteralInsert& /*insert*/) { return true; }
     virtual void groupAdd(const SqlLiteralInsert& insert) { m_group << &insert; }
     virtual Result groupEnd() {

@@ -263,3 +263,81 @@ void SqlStatementSplitter::normal(QChar c) {
         append(c);
     }
 }
+
+QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, bool backslashIsPlain) {
+    if (!statement.contains(u'`'))
+        return statement;
+    const bool pg = dialect == SqlDialect::PostgreSql;
+    const qsizetype n = statement.size();
+    QString out;
+    out.reserve(n + 8);
+    qsizetype i = 0;
+    // Copies a quoted run from i (at its opening quote) through its closing quote.
+    auto copyQuoted = [&](QChar quote, bool backslashes) {
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (backslashes && statement[j] == u'\\') {
+                j += 2;
+            } else if (statement[j] == quote) {
+                if (j + 1 < n && statement[j + 1] == quote)
+                    j += 2;
+                else
+                    break;
+            } else {
+                ++j;
+            }
+        }
+        j = qMin(j + 1, n);
+        out += QStringView(statement).mid(i, j - i);
+        i = j;
+    };
+    while (i < n) {
+        const QChar c = statement[i];
+        const bool afterWord = i > 0 && isWordChar(statement[i - 1]);
+        if (c == u'\'') {
+            const bool escapeString = pg && afterWord && (statement[i - 1] == u'E' || statement[i - 1] == u'e') &&
+                                      !(i > 1 && isWordChar(statement[i - 2]));
+            copyQuoted(c, pg && (escapeString || !backslashIsPlain));
+        } else if (c == u'"') {
+            copyQuoted(c, false);
+        } else if (c == u'$' && pg && !afterWord) {
+            qsizetype j = i + 1;
+            while (j < n && isWordChar(statement[j]) && !(j == i + 1 && statement[j].isDigit()))
+                ++j;
+            if (j >= n || statement[j] != u'$') {
+                out += c;
+                ++i;
+                continue;
+            }
+            // A body not closed runs to the end, as the splitter took it.
+            const QStringView tag = QStringView(statement).mid(i, j + 1 - i);
+            const qsizetype close = statement.indexOf(tag, j + 1);
+            const qsizetype end = close < 0 ? n : close + tag.size();
+            out += QStringView(statement).mid(i, end - i);
+            i = end;
+        } else if (c == u'`') {
+            QString name;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (statement[j] == u'`') {
+                    if (j + 1 < n && statement[j + 1] == u'`')
+                        ++j;
+                    else
+                        break;
+                }
+                name += statement[j];
+            }
+            if (j >= n) { // not closed: left to the server to refuse
+                out += QStringView(statement).mid(i);
+                break;
+            }
+            name.replace(u'"', QStringLiteral("\"\""));
+            out += u'"' + name + u'"';
+            i = j + 1;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}

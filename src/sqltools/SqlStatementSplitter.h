@@ -58,3 +58,10 @@ private:
     bool m_lastCr = false;
     QList<SqlStatement> m_ready;
 };
+
+// The statement (as split, without comments) with every backquoted name outside literals in
+// double quotes, a double quote in it doubled, for servers that take no backquotes. Literals are
+// skipped as the server reads them: in PostgreSQL a backslash escapes inside E'...', and inside
+// every '...' when backslashIsPlain is false; $tag$ bodies too. A statement without backquotes
+// comes back as it is.
+QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, bool backslashIsPlain);

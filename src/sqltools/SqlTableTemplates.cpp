@@ -220,42 +220,62 @@ bool isBlankValue(const QByteArray& value) {
     return true;
 }
 
-bool isBareNumber(const QByteArray& value) {
+namespace {
+
+char16_t at(QByteArrayView v, qsizetype i) {
+    return static_cast<unsigned char>(v[i]);
+}
+char16_t at(QStringView v, qsizetype i) {
+    return v[i].unicode();
+}
+
+template <class View> bool bareNumber(View value) {
     // Only blanks and tabs may surround it: the cell is written as it is, and other white space
     // (a vertical tab, a form feed, a line break that may be replaced by text) is not white space
     // to every target.
     qsizetype from = 0;
     qsizetype to = value.size();
-    while (from < to && (value[from] == ' ' || value[from] == '\t'))
+    while (from < to && (at(value, from) == ' ' || at(value, from) == '\t'))
         ++from;
-    while (to > from && (value[to - 1] == ' ' || value[to - 1] == '\t'))
+    while (to > from && (at(value, to - 1) == ' ' || at(value, to - 1) == '\t'))
         --to;
-    const QByteArrayView v(value.constData() + from, to - from);
+    const View v = value.sliced(from, to - from);
     qsizetype i = 0;
     const qsizetype n = v.size();
-    if (i < n && (v[i] == '+' || v[i] == '-'))
+    auto digit = [&v](qsizetype k) { return at(v, k) >= '0' && at(v, k) <= '9'; };
+    if (i < n && (at(v, i) == '+' || at(v, i) == '-'))
         ++i;
     qsizetype digits = 0;
-    while (i < n && v[i] >= '0' && v[i] <= '9')
+    while (i < n && digit(i))
         ++i, ++digits;
-    if (i < n && v[i] == '.') {
+    if (i < n && at(v, i) == '.') {
         ++i;
-        while (i < n && v[i] >= '0' && v[i] <= '9')
+        while (i < n && digit(i))
             ++i, ++digits;
     }
     if (digits == 0)
         return false;
-    if (i < n && (v[i] == 'e' || v[i] == 'E')) {
+    if (i < n && (at(v, i) == 'e' || at(v, i) == 'E')) {
         ++i;
-        if (i < n && (v[i] == '+' || v[i] == '-'))
+        if (i < n && (at(v, i) == '+' || at(v, i) == '-'))
             ++i;
         qsizetype exp = 0;
-        while (i < n && v[i] >= '0' && v[i] <= '9')
+        while (i < n && digit(i))
             ++i, ++exp;
         if (exp == 0)
             return false;
     }
     return i == n;
+}
+
+} // namespace
+
+bool isBareNumber(const QByteArray& value) {
+    return bareNumber(QByteArrayView(value));
+}
+
+bool isBareNumber(QStringView value) {
+    return bareNumber(value);
 }
 
 QByteArray FormatSqlValue(const QByteArray& value, const QByteArray& columnName, const QByteArray& valueQuote) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // What the CSV to SQL converter knows of the tables the program exports: which table a file
 // fills, the commented table definition put at the head of its script and how each column's
@@ -25,6 +26,7 @@ bool isBlankValue(const QByteArray& value);
 
 // A number exactly as it may stand bare in a statement (surrounding blanks and tabs allowed).
 bool isBareNumber(const QByteArray& value);
+bool isBareNumber(QStringView value);
 
 // The value as it stands in a statement: texts in the value quote, numbers bare ("0" or "null"
 // when blank). The value comes already escaped for the quote. A number cell holding anything but

@@ -29,9 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const uint8_t shape = in.byte();
     QByteArray csv = in.rest();
-    // SQL text cannot hold a NUL byte; an ANSI table file has none.
-    if (csv.contains('\0'))
-        return 0;
 
     CsvToSqlOptions o;
     o.nameQuote = QStringLiteral("\"");
@@ -49,8 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CsvTableReader reader(buffer);
     QList<CsvRecord> records;
     CsvRecord r;
-    while (reader.next(r))
+    // A NUL ends a statement on most servers: the converter leaves it out of every cell.
+    while (reader.next(r)) {
+        for (CsvCell& cell : r)
+            cell.text.removeIf([](char c) { return c == '\0'; });
         records << r;
+    }
     if (reader.failed() || records.size() < 2)
         return 0;
     const CsvRecord header = records.takeFirst();

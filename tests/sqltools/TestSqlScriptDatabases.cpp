@@ -6,6 +6,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "sqltools/CsvToSqlConverter.h"
+#include "sqltools/SqlScriptRestore.h"
 #include "sqltools/SqlTableTemplates.h"
 
 #include <QDir>
@@ -200,6 +201,66 @@ private slots:
             QCOMPARE(query.value(0).toString().toLatin1(), value);
             query.finish();
             query.exec(QStringLiteral("DROP TABLE %1Breaks.csv%1").arg(q));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    // Cells that end a literal unless the MySql escaping is right, and a NUL, which the servers'
+    // interfaces take as the end of the statement: through the program's own import each value
+    // arrives whole (the NUL left out) and nothing else runs.
+    void hostileCellsThroughTheImport_data() {
+        QTest::addColumn<Target>("target");
+        for (const Target& t : scriptTargets())
+            QTest::addRow("%s", qPrintable(t.driver)) << t;
+    }
+    void hostileCellsThroughTheImport() {
+        QFETCH(Target, target);
+        const QList<QByteArray> cells = {
+            "AUDI\\", "); DROP TABLE KEEPME; -- ", "it\\'s", "\\'); DROP TABLE KEEPME; -- ", QByteArray("a\0b\\", 4),
+            "\\\\\\"};
+        QByteArray csv = "QVR_ART_ID;ARTINFO\r\n";
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            csv += QByteArray::number(i + 1) + ";" + csvCell(cells[i]) + "\r\n";
+        const QString csvPath = path(QStringLiteral("ExportAddition_ARTINFO_9.csv"));
+        QVERIFY(writeBytes(csvPath, csv));
+        const QString connection = QStringLiteral("hostile-") + target.driver;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, connection);
+            OPEN_TARGET_OR_SKIP(db, target, path(QStringLiteral("hostile.sqlite")));
+            const QString q = target.options.nameQuote;
+            const QString table = q + QStringLiteral("EXPORTADDITION_ARTINFO") + q;
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("DROP TABLE KEEPME"));
+            query.exec(QStringLiteral("DROP TABLE ") + table);
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE KEEPME (K INTEGER)")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO KEEPME (K) VALUES (7)")));
+            QVERIFY2(
+                query.exec(QStringLiteral("CREATE TABLE %1 (%2QVR_ART_ID%2 INTEGER, %2ARTINFO%2 TEXT)").arg(table, q)),
+                qPrintable(query.lastError().text()));
+            const QString script = csvPath + QStringLiteral(".SQL");
+            ConvertCsvFileToSql(target.options, csvPath, script, QFileInfo(csvPath).fileName());
+            QVERIFY2(!readBytes(script).contains('\0'), "a NUL reached the script");
+            QStringList refused;
+            SqlRestoreCallbacks callbacks;
+            callbacks.error = [&](const SqlStatementFailure& f) {
+                refused << f.message;
+                return SqlErrorAction::Continue;
+            };
+            const SqlRestoreResult r = restoreSqlScript(db, script, dialectOfDriver(target.driver), callbacks);
+            QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+            QCOMPARE(r.done, int(cells.size()));
+            QVERIFY(query.exec(QStringLiteral("SELECT %1ARTINFO%1 FROM %2 ORDER BY %1QVR_ART_ID%1").arg(q, table)));
+            for (QByteArray cell : cells) {
+                QVERIFY(query.next());
+                QCOMPARE(query.value(0).toString(), fromAnsi(cell.replace('\0', QByteArray())));
+            }
+            QVERIFY(!query.next());
+            QVERIFY(query.exec(QStringLiteral("SELECT K FROM KEEPME")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 7);
+            query.finish();
+            query.exec(QStringLiteral("DROP TABLE KEEPME"));
+            query.exec(QStringLiteral("DROP TABLE ") + table);
         }
         QSqlDatabase::removeDatabase(connection);
     }

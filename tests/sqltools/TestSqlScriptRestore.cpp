@@ -315,16 +315,25 @@ void TestSqlScriptRestore::importsIntoServers_data() {
     QTest::addColumn<QString>("provider");
     QTest::addColumn<QString>("quote");
     QTest::addColumn<int>("perStatement");
+    QTest::addColumn<QString>("scriptQuote");
     QTest::addRow("PostgreSQL") << "TARVELO_TEST_PSQL"
                                 << "PostgreSQL"
-                                << "\"" << 7;
+                                << "\"" << 7 << "\"";
     QTest::addRow("MariaDB") << "TARVELO_TEST_MYSQL"
                              << "MySQL"
-                             << "`" << 7;
+                             << "`" << 7 << "`";
     // Firebird knows no multi-row VALUES: one row per statement.
     QTest::addRow("Firebird") << "TARVELO_TEST_IBASE"
                               << "InterBase"
-                              << "\"" << 1;
+                              << "\"" << 1 << "\"";
+    // MySQL's backquoted names (the catalogue dump's) reach the servers that take none in
+    // double quotes, on the bound groups and on statements run on their own alike.
+    QTest::addRow("PostgreSQL, backquoted names") << "TARVELO_TEST_PSQL"
+                                                  << "PostgreSQL"
+                                                  << "\"" << 7 << "`";
+    QTest::addRow("Firebird, backquoted names") << "TARVELO_TEST_IBASE"
+                                                << "InterBase"
+                                                << "\"" << 1 << "`";
 }
 
 void TestSqlScriptRestore::importsIntoServers() {
@@ -332,6 +341,7 @@ void TestSqlScriptRestore::importsIntoServers() {
     QFETCH(QString, provider);
     QFETCH(QString, quote);
     QFETCH(int, perStatement);
+    QFETCH(QString, scriptQuote);
     const QString textType = QStringLiteral("VARCHAR(200)");
     const QStringList c = serverConfig(qPrintable(variable));
     if (c.size() < 5)
@@ -349,7 +359,7 @@ void TestSqlScriptRestore::importsIntoServers() {
              qPrintable(create.lastError().text()));
     create.finish();
 
-    QVERIFY(writeBytes(file(QStringLiteral("s.sql")), generatedScript(1000, quote, perStatement).toUtf8()));
+    QVERIFY(writeBytes(file(QStringLiteral("s.sql")), generatedScript(1000, scriptQuote, perStatement).toUtf8()));
     QList<SqlStatementFailure> failures;
     SqlRestoreCallbacks callbacks;
     callbacks.error = [&](const SqlStatementFailure& f) {

@@ -21,6 +21,8 @@ private slots:
     void split_data();
     void split();
     void chunkBoundariesDoNotMatter();
+    void backquotedNamesDoubleQuoted_data();
+    void backquotedNamesDoubleQuoted();
 };
 
 void TestSqlStatementSplitter::split_data() {
@@ -113,6 +115,44 @@ void TestSqlStatementSplitter::chunkBoundariesDoNotMatter() {
         }
         QVERIFY(!s.hasStatement());
     }
+}
+
+void TestSqlStatementSplitter::backquotedNamesDoubleQuoted_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("dialect");
+    QTest::addColumn<bool>("backslashIsPlain");
+    QTest::addColumn<QString>("sent");
+    const int std = int(SqlDialect::Standard);
+    const int pg = int(SqlDialect::PostgreSql);
+    QTest::addRow("the dump's INSERT")
+        << "INSERT INTO `CARS_MANUFACTURER` (`MFA_ID`, `MFA_BRAND`) VALUES (1, 'AUDI')" << pg << true
+        << "INSERT INTO \"CARS_MANUFACTURER\" (\"MFA_ID\", \"MFA_BRAND\") VALUES (1, 'AUDI')";
+    QTest::addRow("no backquote: as it is")
+        << "UPDATE \"T\" SET \"A\" = 'x'" << pg << true << "UPDATE \"T\" SET \"A\" = 'x'";
+    QTest::addRow("backquotes inside literals stay") << "INSERT INTO `T` VALUES ('`a`', 'it''s `b`')" << std << true
+                                                     << "INSERT INTO \"T\" VALUES ('`a`', 'it''s `b`')";
+    QTest::addRow("inside a double-quoted name")
+        << "SELECT \"a`b\" FROM `T`" << std << true << "SELECT \"a`b\" FROM \"T\"";
+    QTest::addRow("a double quote in the name doubled, a doubled backquote single")
+        << "SELECT `a\"b`, `c``d` FROM t" << std << true << "SELECT \"a\"\"b\", \"c`d\" FROM t";
+    QTest::addRow("standard: a backslash ends nothing") << "SELECT 'a\\', `b`" << std << true << "SELECT 'a\\', \"b\"";
+    QTest::addRow("postgresql: E'' takes backslash escapes")
+        << "SELECT E'a\\' `b`', `c`" << pg << true << "SELECT E'a\\' `b`', \"c\"";
+    QTest::addRow("postgresql: a word ending in E is no escape prefix")
+        << "SELECT 1 WHERE n LIKE'a\\' OR `b`" << pg << true << "SELECT 1 WHERE n LIKE'a\\' OR \"b\"";
+    QTest::addRow("postgresql: every '' takes escapes without standard strings")
+        << "SELECT 'a\\' `b`', `c`" << pg << false << "SELECT 'a\\' `b`', \"c\"";
+    QTest::addRow("postgresql: dollar-quoted body stays")
+        << "SELECT $f$ `a` $f$, `b`, $1" << pg << true << "SELECT $f$ `a` $f$, \"b\", $1";
+    QTest::addRow("unclosed backquote left to the server") << "SELECT `a, 'b'" << std << true << "SELECT `a, 'b'";
+}
+
+void TestSqlStatementSplitter::backquotedNamesDoubleQuoted() {
+    QFETCH(QString, statement);
+    QFETCH(int, dialect);
+    QFETCH(bool, backslashIsPlain);
+    QFETCH(QString, sent);
+    QCOMPARE(doubleQuoteBackquotedNames(statement, SqlDialect(dialect), backslashIsPlain), sent);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlStatementSplitter)
