@@ -47,6 +47,7 @@ struct Transfer {
     bool writeFailed = false;
     bool wrongType = false;
     bool tooLarge = false;
+    bool badHead = false;
     QByteArray contentType;
     WriteResult write;
 };
@@ -186,15 +187,16 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
         t.timedOut = got.timedOut;
         t.stopped = got.stopped;
         t.tooLarge = t.tooLarge || got.tooLarge;
+        t.badHead = got.badHead;
         if (redirectStatus(t.status))
             t.location = got.location;
         // A whole answer with no PDF header in it, however short.
         if (!t.wrongType && acceptedStatus(t.status) && !got.sinkFailed && !got.refused && !got.timedOut &&
-            !got.stopped && !got.tooLarge && !first.contains("%PDF-"))
+            !got.stopped && !got.tooLarge && !got.badHead && !first.contains("%PDF-"))
             t.wrongType = true;
 
-        if (t.timedOut || t.stopped || t.writeFailed || t.wrongType || t.tooLarge || !redirectStatus(t.status) ||
-            t.location.isEmpty())
+        if (t.timedOut || t.stopped || t.writeFailed || t.wrongType || t.tooLarge || t.badHead ||
+            !redirectStatus(t.status) || t.location.isEmpty())
             break;
         // The credentials go only where they belong: another origin is not followed.
         if (!sameOrigin(current, t.location) || hop + 1 > kMaxRedirects)
@@ -228,6 +230,13 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
         discard();
         logError(QStringLiteral("The file is larger than %1 KB, not saved : [").arg(m_sizeLimit / 1024) + shown +
                  QStringLiteral("]."));
+        return {};
+    }
+    if (t.badHead) {
+        discard();
+        logError(
+            QStringLiteral("The head of the server's answer cannot be read (too long or malformed), not saved : [") +
+            shown + QStringLiteral("]."));
         return {};
     }
     if (t.status == 0 && m_pause) {

@@ -15,11 +15,11 @@ struct ExportContext;
 //
 // The body goes to a marked file beside the target (PartFiles) and replaces the target only when
 // the server answered 200 or 202 with a type a PDF document can come as, the whole (decoded) body
-// arrived, and it stayed within the size limit, so a failed download keeps an earlier document
-// whole. The deadline is watched while the body streams in, not only when the server pauses.
-// Redirects are followed only within the same scheme, host and port, the credentials with them;
-// anywhere else the answer counts as the redirect's status. Failures are logged under
-// "[error:ExportPDF]"; the credentials never reach the log.
+// arrived, and it stayed within the size limit (counted as it is unpacked), so a failed download
+// keeps an earlier document whole. The deadline is watched while the body streams in, not only
+// when the server pauses. Redirects are followed only within the same scheme, host and port, the
+// credentials with them; anywhere else the answer counts as the redirect's status. Failures are
+// logged under "[error:ExportPDF]"; the credentials never reach the log.
 class DocumentFetcher {
 public:
     enum class Outcome { Saved, Failed, WriteFailed };

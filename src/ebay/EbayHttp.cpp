@@ -1,11 +1,13 @@
 #include "ebay/EbayHttp.h"
 
+#include "applicability/PriceListWorkbook.h"
 #include "platform/HttpFetch.h"
 #include "run/FileOps.h"
 #include "run/OutputFile.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -107,18 +109,20 @@ DownloadResult download(const QString& url, const QString& target, FileKind kind
     // The earlier file stays until the whole body is in and has been seen to be what it must be.
     WholeFile file;
     std::unique_ptr<OutputFile> out;
-    QByteArray first; // the bytes the kind is told by
+    WriteResult written; // the first failure of the copy beside the target
+    QByteArray first;    // the bytes the kind is told by
     bool wrongKind = false;
     HttpFetch::Hooks hooks;
     hooks.head = [&](QNetworkReply& reply) {
         if (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
             return false;
-        const bool made = file.create(target).ok;
+        written = file.create(target);
         result.removedLeftovers = file.removedLeftovers();
-        if (!made)
+        if (!written.ok)
             return false;
         out = std::make_unique<SystemOutputFile>();
-        return out->open(file.path()).ok;
+        written = out->open(file.path());
+        return written.ok;
     };
     hooks.sink = [&](const QByteArray& block) {
         if (first.size() < 8)
@@ -128,24 +132,48 @@ DownloadResult download(const QString& url, const QString& target, FileKind kind
             wrongKind = true;
             return false;
         }
-        return out && out->write(block).ok;
+        written = out->write(block);
+        return written.ok;
     };
     hooks.stop = stop;
     const HttpFetch::Result got =
         HttpFetch::fetch(*manager, request(address), QDeadlineTimer(deadline), sizeLimit, hooks);
     result.status = got.status;
-    const bool closed = out && out->close().ok;
-    const bool complete = got.whole() && got.status == 200 && closed;
+    if (out && out->isOpen()) {
+        const WriteResult closed = out->close();
+        if (written.ok)
+            written = closed;
+    }
+    const bool complete = got.whole() && got.status == 200 && written.ok;
     if (got.timedOut)
         result.end = DownloadResult::End::TooLong;
     else if (got.stopped)
         result.end = DownloadResult::End::Stopped;
     else if (got.tooLarge)
         result.end = DownloadResult::End::TooLarge;
-    else if (wrongKind || (complete && (first.isEmpty() || !looksLike(kind, first))))
+    else if (got.badHead)
+        result.end = DownloadResult::End::BadHead;
+    else if (!written.ok) {
+        result.end = DownloadResult::End::NotWritten;
+        result.why = written.text;
+    } else if (wrongKind || (complete && (first.isEmpty() || !looksLike(kind, first))))
         result.end = DownloadResult::End::WrongContent; // an empty answer or a few bytes are no file either
-    else if (complete && file.place().ok)
-        result.end = DownloadResult::End::Saved;
+    else if (complete) {
+        if (kind == FileKind::Workbook) {
+            // Its first bytes promise a workbook; the window's own reader decides whether it is one.
+            try {
+                ReadWorkbookRange book;
+                book.open(file.path(), QStringLiteral("downloaded workbook"));
+            } catch (const WorkbookError& e) {
+                result.end = DownloadResult::End::Unreadable;
+                result.why = e.message().replace(QFileInfo(file.path()).fileName(), QFileInfo(target).fileName());
+                return result;
+            }
+        }
+        written = file.place();
+        result.end = written.ok ? DownloadResult::End::Saved : DownloadResult::End::NotWritten;
+        result.why = written.text;
+    }
     return result;
 }
 
@@ -169,6 +197,21 @@ QString wrongContentText(FileKind kind, const QString& fileName) {
 QString tooLargeText(const QString& fileName, qint64 sizeLimit) {
     return QStringLiteral("The file is larger than %1 MB, the file [").arg(sizeLimit >> 20) + fileName +
            QStringLiteral("] is not replaced !");
+}
+
+QString badHeadText(const QString& fileName) {
+    return QStringLiteral("The head of the server's answer cannot be read (too long or malformed), the file [") +
+           fileName + QStringLiteral("] is not replaced !");
+}
+
+QString unreadableText(const QString& fileName, const QString& why) {
+    return QStringLiteral("The server sent an Excel workbook that cannot be read, the file [") + fileName +
+           QStringLiteral("] is not replaced !\r") + why;
+}
+
+QString notWrittenText(const QString& fileName, const QString& why) {
+    return QStringLiteral("The downloaded file could not be written (") + why + QStringLiteral("), the file [") +
+           fileName + QStringLiteral("] is not replaced !");
 }
 
 QString stoppedText(const QString& fileName) {

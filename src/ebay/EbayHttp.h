@@ -19,7 +19,8 @@ inline constexpr const char* AgentName = "QuenmarUpload";
 bool UrlExists(const QString& address, std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
 // What a downloaded file must be: an Excel workbook (a compound file or an .xlsx package, told by
-// its first bytes) or a text (no NUL byte in it).
+// its first bytes, whose first worksheet the program's workbook reader reads) or a text (no NUL
+// byte in it).
 enum class FileKind { Workbook, Text };
 
 // The largest sample file taken: a reference workbook of a few megabytes is a large one.
@@ -32,20 +33,24 @@ struct DownloadResult {
         TooLong,      // the deadline passed
         Stopped,      // the caller's stop
         WrongContent, // a whole answer, but not a file of the kind asked for (an error page)
-        TooLarge,     // a body past the size limit
+        TooLarge,     // a body past the size limit (unpacked, when the server packed it)
+        BadHead,      // a head whose header lines could not be read (too long, too many, malformed)
+        Unreadable,   // a workbook by its first bytes that the workbook reader cannot read (why)
+        NotWritten,   // the downloaded copy could not be written beside the target (why)
     };
     End end = End::Failed;
     int status = 0; // the HTTP status of the last answer, 0 without one
+    QString why;    // the reader's or the system's reason of Unreadable and NotWritten
     // What killed downloads of the target left, removed before this one wrote.
     QStringList removedLeftovers;
     bool saved() const { return end == End::Saved; }
 };
 
 // DownloadSampleFile's transfer: the body goes to a hidden file beside target and replaces target
-// only when the server answered 200, the whole body arrived within the size limit and its bytes
-// are a file of the kind asked for; otherwise target is left as it was. stop runs after every
-// block and while the server is silent (the window processes its messages there); true ends the
-// transfer.
+// only when the server answered 200, the whole body arrived within the size limit and the file is
+// one of the kind asked for (a workbook is read as the window reads it); otherwise target is left
+// as it was. stop runs after every block and while the server is silent (the window processes its
+// messages there); true ends the transfer.
 DownloadResult download(const QString& url, const QString& target, FileKind kind,
                         std::chrono::milliseconds deadline = std::chrono::seconds(300),
                         const std::function<bool()>& stop = {}, qint64 sizeLimit = SizeLimit);
@@ -58,6 +63,9 @@ QString downloadFailedText();
 QString downloadTooLongText();
 QString wrongContentText(FileKind kind, const QString& fileName);
 QString tooLargeText(const QString& fileName, qint64 sizeLimit = SizeLimit);
+QString badHeadText(const QString& fileName);
+QString unreadableText(const QString& fileName, const QString& why);
+QString notWrittenText(const QString& fileName, const QString& why);
 QString stoppedText(const QString& fileName);
 // The window's caption while a sample file downloads: how to end it.
 QString downloadingCaption(const QString& fileName);

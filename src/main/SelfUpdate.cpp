@@ -155,6 +155,17 @@ QByteArray SelfUpdate::shellQuote(const QByteArray& text) {
     return '\'' + quoted + '\'';
 }
 
+bool SelfUpdate::looksLikeProgram(const QByteArray& firstBytes) {
+#if defined(Q_OS_WIN)
+    return firstBytes.startsWith("MZ");
+#elif defined(Q_OS_LINUX)
+    return firstBytes.startsWith("\177ELF") || firstBytes.startsWith("#!");
+#else
+    Q_UNUSED(firstBytes);
+    return true;
+#endif
+}
+
 QByteArray SelfUpdate::unixSwapScript(qint64 pid, const QString& newFile, const QString& program,
                                       const QString& oldFile) {
     const QByteArray n = shellQuote(QFile::encodeName(newFile));
@@ -243,6 +254,7 @@ SelfUpdate::Fetch SelfUpdate::fetch(const QUrl& url, const QDeadlineTimer& deadl
     f.timedOut = got.timedOut;
     f.sinkFailed = got.sinkFailed;
     f.tooLarge = got.tooLarge;
+    f.badHead = got.badHead;
     f.contentType = got.contentType;
     f.error = got.error;
     f.status = got.status;
@@ -291,11 +303,14 @@ SelfUpdate::Outcome SelfUpdate::run() {
         return Outcome::Failed;
     }
     QCryptographicHash sha(QCryptographicHash::Sha256);
+    QByteArray first; // what tells a program
     const QDeadlineTimer deadline(m_deadline);
     const QUrl url(m_url);
     const Fetch got = fetch(
         url, deadline, m_sizeLimit,
         [&](const QByteArray& block) {
+            if (first.size() < 4)
+                first += block.left(4 - first.size());
             sha.addData(block);
             return temp.write(block) == block.size();
         },
@@ -315,6 +330,11 @@ SelfUpdate::Outcome SelfUpdate::run() {
     if (got.tooLarge) {
         tellDownloadFailed(QStringLiteral("Файл больше %1 МБ.").arg(m_sizeLimit >> 20),
                            QStringLiteral("The file is larger than %1 MB.").arg(m_sizeLimit >> 20));
+        return Outcome::Failed;
+    }
+    if (got.badHead) {
+        tellDownloadFailed(QStringLiteral("Заголовок ответа сервера не читается (слишком длинный или испорченный)."),
+                           QStringLiteral("The head of the server's answer cannot be read (too long or malformed)."));
         return Outcome::Failed;
     }
     if (got.status != 0 && got.status != 200) {
@@ -341,6 +361,12 @@ SelfUpdate::Outcome SelfUpdate::run() {
                            QStringLiteral("The server sent an empty file."));
         return Outcome::Failed;
     }
+    // The swap puts it in the program's place: a file the system cannot start would leave none.
+    if (!looksLikeProgram(first)) {
+        tellDownloadFailed(QStringLiteral("Сервер прислал файл, который не является программой."),
+                           QStringLiteral("The server sent a file that is no program."));
+        return Outcome::Failed;
+    }
 
     // Over plain HTTP the file counts only when it matches a checksum that itself came over HTTPS
     // end to end: one from the same unprotected server proves nothing, as whoever can swap the
@@ -362,8 +388,12 @@ SelfUpdate::Outcome SelfUpdate::run() {
                                     return sumFile.size() <= kChecksumFileLimit;
                                 },
                                 {});
+        // The program came, so the internet works: it is the checksum's address that is silent.
         if (sum.timedOut) {
-            tellTimeOver();
+            tell(QStringLiteral("Файл получен не по HTTPS, а адрес его контрольной суммы (") + sumUrl +
+                     QStringLiteral(") не ответил вовремя.\rПрограмма не заменена."),
+                 QStringLiteral("The file did not come over HTTPS, and the address of its checksum (") + sumUrl +
+                     QStringLiteral(") did not answer in time.\rThe program was not replaced."));
             return Outcome::Failed;
         }
         const bool sumOverTls = isHttps(sum.finalUrl);

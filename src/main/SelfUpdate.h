@@ -73,6 +73,9 @@ public:
     static QByteArray unixSwapScript(qint64 pid, const QString& newFile, const QString& program,
                                      const QString& oldFile);
     static QByteArray shellQuote(const QByteArray& text);
+    // Whether a file begins as a program this platform's loader starts does (any file where no
+    // such beginning is known).
+    static bool looksLikeProgram(const QByteArray& firstBytes);
 
     // Local names of this platform: the downloaded file and the kept old program.
     QString newProgramFile() const;
@@ -83,6 +86,7 @@ private:
         bool timedOut = false;
         bool sinkFailed = false;
         bool tooLarge = false;
+        bool badHead = false;
         QByteArray contentType;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         int status = 0;

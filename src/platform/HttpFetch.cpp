@@ -34,7 +34,12 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
         request.attribute(QNetworkRequest::RedirectPolicyAttribute, int(manager.redirectPolicy())).toInt() !=
         int(QNetworkRequest::ManualRedirectPolicy);
     Result f;
-    QNetworkReply* reply = manager.get(request);
+    QNetworkRequest unpacked = request;
+    // The size limit counts the unpacked bytes, so a packed bomb ends there. Qt's own check of the
+    // packing ratio would refuse a well-packed file within the limit, and ends the reply with an
+    // error that never comes to its finish.
+    unpacked.setDecompressedSafetyCheckThreshold(-1);
+    QNetworkReply* reply = manager.get(unpacked);
     // Qt would otherwise hold all a fast server sends until it is read.
     reply->setReadBufferSize(ReadBuffer);
     QEventLoop loop;
@@ -47,9 +52,16 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
     bool headSeen = false;
     bool wanted = true;
     auto onHead = [&] {
-        if (headSeen)
+        if (headSeen || !wanted)
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // Qt drops every header line when one of them is past its limits (about 100 KB, 100
+        // lines) or malformed, and says nothing of it: the answer then has no length and, on a
+        // connection kept alive, no end. An answer without a single header line is no server's.
+        if (status != 0 && reply->rawHeaderPairs().isEmpty()) {
+            wanted = false;
+            return end(f.badHead);
+        }
         // A redirect that Qt follows says nothing yet; the answer it leads to decides.
         if (status == 0 || (follows && isRedirect(status) && !reply->isFinished()))
             return;
@@ -61,7 +73,7 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
     };
     bool draining = false;
     auto drain = [&] {
-        if (draining || f.timedOut || f.stopped || f.sinkFailed || f.tooLarge || f.refused)
+        if (draining || f.timedOut || f.stopped || f.sinkFailed || f.tooLarge || f.badHead || f.refused)
             return;
         onHead();
         if (!headSeen || !wanted)
@@ -98,6 +110,8 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, onHead);
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Some errors (a packed body that does not unpack) never bring the reply to its finish.
+    QObject::connect(reply, &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] { end(f.timedOut); });

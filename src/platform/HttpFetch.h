@@ -16,8 +16,9 @@ class QNetworkRequest;
 // documents, the self-update): the body is handed on in blocks as it comes, never held whole; Qt's
 // own read buffer is bounded, so a fast server is read no faster than the blocks are taken; the
 // deadline holds while the body streams, not only while the server is silent; a body past the
-// size limit is cut off; and the caller may stop it at any moment (polled while the server says
-// nothing too).
+// size limit is cut off, counted as it is unpacked when the server packed it; an answer whose
+// header lines Qt could not read is refused as soon as its status comes; and the caller may stop
+// it at any moment (polled while the server says nothing too).
 namespace HttpFetch {
 
 // The system's proxy settings, but never a proxy for this machine itself.
@@ -54,11 +55,12 @@ struct Result {
     bool stopped = false;
     bool sinkFailed = false;
     bool tooLarge = false;
+    bool badHead = false; // a status line without the header lines (too long, too many or malformed)
     bool refused = false;
     // The answer came to its end as announced, nothing cut it short.
     bool whole() const {
-        return !timedOut && !stopped && !sinkFailed && !tooLarge && !refused && error == QNetworkReply::NoError &&
-               (announced < 0 || encoded || received == announced);
+        return !timedOut && !stopped && !sinkFailed && !tooLarge && !badHead && !refused &&
+               error == QNetworkReply::NoError && (announced < 0 || encoded || received == announced);
     }
 };
 

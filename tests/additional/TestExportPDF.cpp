@@ -203,6 +203,17 @@ void TestExportPDF::failureKeepsEarlierDocument_data() {
     QTest::addRow("endless body past the size limit")
         << FailureCase{Route{200, pdf("endless"), Mode::Endless, false},
                        QStringLiteral("The file is larger than 4096 KB, not saved : [%1]."), 0, 4 << 20};
+    // A packed bomb unpacks as far as the size limit, not to the deadline.
+    QTest::addRow("packed bomb past the size limit")
+        << FailureCase{LocalHttpServer::packedZeros(qint64(32) << 20, pdf("bomb")),
+                       QStringLiteral("The file is larger than 4096 KB, not saved : [%1]."), 5000, 4 << 20, 4000};
+    // Qt drops a head with an overlong line; the answer has no length then, nor an end on a
+    // connection kept alive.
+    QTest::addRow("a header line past Qt's limit")
+        << FailureCase{Route{200, pdf("head"), Mode::KeepOpen, true, {}, {"X-Filler: " + QByteArray(160 << 10, 'a')}},
+                       QStringLiteral("The head of the server's answer cannot be read (too long or malformed), not "
+                                      "saved : [%1]."),
+                       5000, 0, 4000};
     QTest::addRow("announced length past the size limit")
         << FailureCase{Route{200, pdf(QByteArray(5000, 'x').constData())},
                        QStringLiteral("The file is larger than 4 KB, not saved : [%1]."), 0, 4096};

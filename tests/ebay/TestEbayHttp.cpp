@@ -1,6 +1,8 @@
 #include "LocalHttpServer.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestSupport.h"
+#include "ZipBuilder.h"
 
 #include "ebay/EbayHttp.h"
 
@@ -17,7 +19,8 @@ using Mode = LocalHttpServer::Mode;
 
 // The sample download and the picture check against servers on this machine: the answer 200,
 // a missing file, a redirect to another host (127.0.0.1 to "localhost"), a body cut short, a
-// server that goes silent, error pages sent with 200 and a body without end.
+// server that goes silent, error pages sent with 200, a body without end, workbooks the reader
+// cannot read, a packed bomb, an overlong head and a full disk.
 class TestEbayHttp : public QObject {
     Q_OBJECT
 
@@ -35,11 +38,9 @@ private slots:
     void initTestCase() {
         QVERIFY(m_site.start());
         QVERIFY(m_other.start());
-        // A compound file's signature, then the zeros of its class id.
-        m_body = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(16, '\0');
-        for (int i = 0; i < 5000; ++i)
-            m_body += char('A' + i % 26);
-        m_xlsx = QByteArrayLiteral("PK\x03\x04") + m_body.mid(8, 100);
+        m_body = readBytes(QStringLiteral(TARVELO_TEST_DATA "/ebay/categories.xls"));
+        m_xlsx = readBytes(QStringLiteral(TARVELO_TEST_DATA "/ebay/columns.xlsx"));
+        QVERIFY(m_body.startsWith("\xD0\xCF\x11\xE0") && m_xlsx.startsWith("PK\x03\x04"));
         const QByteArray page = "<html><body><h1>Service unavailable</h1></body></html>";
         m_site.route(QStringLiteral("/download/CategoriesEbay.xls"), Route{200, m_body});
         m_site.route(QStringLiteral("/download/book.xlsx"), Route{200, m_xlsx});
@@ -55,6 +56,15 @@ private slots:
         m_site.route(QStringLiteral("/download/endless.xls"), Route{200, m_body, Mode::Endless, false});
         m_site.route(QStringLiteral("/download/template.html"), Route{.body = page, .contentType = "text/html"});
         m_site.route(QStringLiteral("/download/endless.html"), Route{.body = page, .mode = Mode::Endless, .sendLength = false, .contentType = {}});
+        m_site.route(QStringLiteral("/download/zip-signature.xls"), Route{200, "PK\x03\x04"});
+        m_site.route(QStringLiteral("/download/compound-signature.xls"),
+                     Route{200, QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")});
+        m_site.route(QStringLiteral("/download/no-sheet.xlsx"),
+                     Route{200, zipArchive({{QStringLiteral("[Content_Types].xml"), "<Types/>"}})});
+        m_site.route(QStringLiteral("/download/bomb.xls"),
+                     LocalHttpServer::packedZeros(qint64(32) << 20, m_body.left(8)));
+        m_site.route(QStringLiteral("/download/long-head.xls"),
+                     Route{200, m_body, Mode::KeepOpen, true, {}, {"X-Filler: " + QByteArray(160 << 10, 'a')}});
         m_site.route(QStringLiteral("/pics/10/100.jpg"), Route{200, m_body});
         m_other.route(QStringLiteral("/sample.xls"), Route{200, m_xlsx});
     }
@@ -90,6 +100,17 @@ private slots:
         QTest::addRow("a workbook is no template") << "download/CategoriesEbay.xls" << Kind::Text << End::WrongContent
                                                    << earlier;
         QTest::addRow("an endless template") << "download/endless.html" << Kind::Text << End::TooLarge << earlier;
+        // The first bytes of a workbook are not one: the reader must read its first worksheet.
+        QTest::addRow("a zip signature alone")
+            << "download/zip-signature.xls" << Kind::Workbook << End::Unreadable << earlier;
+        QTest::addRow("a compound file signature alone")
+            << "download/compound-signature.xls" << Kind::Workbook << End::Unreadable << earlier;
+        QTest::addRow("a package without a worksheet")
+            << "download/no-sheet.xlsx" << Kind::Workbook << End::Unreadable << earlier;
+        // Both are ended at once and by what they are, not by the deadline.
+        QTest::addRow("a packed bomb") << "download/bomb.xls" << Kind::Workbook << End::TooLarge << earlier;
+        QTest::addRow("a header line past Qt's limit, the connection kept")
+            << "download/long-head.xls" << Kind::Workbook << End::BadHead << earlier;
     }
     void download() {
         using End = EbayHttp::DownloadResult::End;
@@ -115,6 +136,9 @@ private slots:
             },
             limit);
         QCOMPARE(r.end, end);
+        if (end == End::Unreadable) // the reader's words, about the file the operator knows
+            QVERIFY2(r.why.startsWith(QStringLiteral("Cannot read the downloaded workbook [CategoriesEbay.xls]: ")),
+                     qPrintable(r.why));
         QCOMPARE(readBytes(target), file);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CategoriesEbay.xls"});
         QVERIFY(t.elapsed() < 5000);
@@ -144,6 +168,29 @@ private slots:
         QVERIFY(t.elapsed() < 5000);
         QCOMPARE(readBytes(target), QByteArray("earlier file"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CategoriesEbay.xls"});
+    }
+
+    // A full disk keeps the earlier file and says why, at once.
+    void fullDisk() {
+        SmallDisk disk;
+        if (!disk.available())
+            QSKIP("no right to mount a small file system");
+        const QString target = disk.path() + QStringLiteral("CategoriesEbay.xls");
+        QVERIFY(writeBytes(target, "earlier file"));
+        disk.fill();
+        QElapsedTimer t;
+        t.start();
+        const EbayHttp::DownloadResult r =
+            EbayHttp::download(m_site.url("download/CategoriesEbay.xls"), target, EbayHttp::FileKind::Workbook, 60s);
+        QVERIFY(t.elapsed() < 5000);
+        QCOMPARE(r.end, EbayHttp::DownloadResult::End::NotWritten);
+        QCOMPARE(r.why, qt_error_string(ENOSPC));
+        QCOMPARE(EbayHttp::notWrittenText(QStringLiteral("CategoriesEbay.xls"), r.why),
+                 QStringLiteral("The downloaded file could not be written (No space left on device), the file "
+                                "[CategoriesEbay.xls] is not replaced !"));
+        QCOMPARE(readBytes(target), QByteArray("earlier file"));
+        QCOMPARE(QDir(disk.path()).entryList({QStringLiteral("*CategoriesEbay*")}, QDir::Files | QDir::Hidden),
+                 QStringList{"CategoriesEbay.xls"});
     }
 
     void urlExists_data() {

@@ -339,9 +339,10 @@ private slots:
         QVERIFY(o.frame.prompter.verify());
     }
 
-    // A download that brings no workbook keeps the earlier one: an error page sent with 200 is
-    // told to the operator and nothing is opened; a silent server is ended by closing the window,
-    // which stays open, long before the deadline, and without a message.
+    // A download that brings no workbook keeps the earlier one and the list read from it: an error
+    // page sent with 200, or the first bytes of a workbook alone, is told to the operator and
+    // nothing is opened; a silent server is ended by closing the window, which stays open, long
+    // before the deadline, and without a message.
     void categoriesDownloadKeepsTheEarlierWorkbook_data() {
         QTest::addColumn<LocalHttpServer::Route>("route");
         QTest::addColumn<bool>("close");
@@ -352,6 +353,10 @@ private slots:
             << false
             << "The server sent no Excel workbook (perhaps a page of an error), the file [CategoriesEbay.xls] is not "
                "replaced !";
+        QTest::addRow("the first bytes of a workbook alone")
+            << LocalHttpServer::Route{200, "PK\x03\x04"} << false
+            << "The server sent an Excel workbook that cannot be read, the file [CategoriesEbay.xls] is not "
+               "replaced !\rCannot read the downloaded workbook [CategoriesEbay.xls]: ";
         QTest::addRow("a silent server, the window closed")
             << LocalHttpServer::Route{.mode = LocalHttpServer::Mode::Silent} << true
             << "The download was stopped, the file [CategoriesEbay.xls] is not replaced !";
@@ -370,6 +375,7 @@ private slots:
         const QString path = o.frame.programFolder.file(QStringLiteral("CategoriesEbay.xls"));
         const QByteArray before = readBytes(path);
         QVERIFY(!before.isEmpty());
+        const int rows = w.categories->ValueListEditor2->rowCount();
         o.frame.prompter.expect(QStringLiteral("In the folder ["), Prompter::Answer::Yes);
         if (!message.isEmpty())
             o.frame.prompter.expect(message);
@@ -386,6 +392,7 @@ private slots:
         w.categories->SpeedButton15->click();
         QVERIFY(t.elapsed() < 10000);
         QCOMPARE(readBytes(path), before);
+        QCOMPARE(w.categories->ValueListEditor2->rowCount(), rows);
         QCOMPARE(o.frame.opener.opened.size(), opened);
         QVERIFY(w.isVisible() && w.isEnabled());
         QCOMPARE(w.windowTitle(), caption);

@@ -1,10 +1,13 @@
 // A download of the eBay window's sample files from a server on this machine that answers with
 // any status, body, length, chunks and size limit, or with any bytes at all: the file is
 // replaced exactly when the server answered 200 with the whole body, within the limit and of the
-// kind asked for, and then holds that body; otherwise it stays as it was, and no hidden file is
-// left beside it.
+// kind asked for (a workbook the workbook reader reads), and then holds that body; otherwise it
+// stays as it was, and no hidden file is left beside it. Bodies are random bytes behind a
+// workbook's signature or a real .xlsx package with random bytes written over a part of it.
 #include "FuzzSupport.h"
+#include "ZipBuilder.h"
 
+#include "applicability/PriceListWorkbook.h"
 #include "ebay/EbayHttp.h"
 
 #include <QCoreApplication>
@@ -43,6 +46,30 @@ QByteArray readFile(const QString& path) {
 
 const QByteArray Old = "the earlier file";
 
+QByteArray package; // a workbook the reader reads
+
+// Whether the workbook reader reads the bytes; judged outside the download's folder.
+bool readable(const QByteArray& bytes) {
+    static QTemporaryDir judge;
+    const QString path = judge.filePath(QStringLiteral("judged.xls"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        fuzz::finding("no file to judge");
+    f.close();
+    try {
+        ReadWorkbookRange book;
+        book.open(path);
+        return true;
+    } catch (const WorkbookError&) {
+        return false;
+    }
+}
+
+bool ofKind(EbayHttp::FileKind kind, const QByteArray& bytes) {
+    return !bytes.isEmpty() && EbayHttp::looksLike(kind, bytes) &&
+           (kind == EbayHttp::FileKind::Text || readable(bytes));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -51,6 +78,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!server->listen(QHostAddress::LocalHost))
         fuzz::finding("no server on this machine");
     QObject::connect(server, &QTcpServer::newConnection, server, serve);
+    package = xlsxPackage("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>"
+                          "<row r=\"2\"><c r=\"A1\"><v>7</v></c></row>");
+    if (!readable(package))
+        fuzz::finding("the workbook of the seeds is not read");
     return 0;
 }
 
@@ -64,7 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int lengthOff = in.byte() % 7 - 3;
     const int limitChoice = in.byte() % 4;
     static const QByteArray Magic[] = {{}, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), "PK\x03\x04"};
-    const QByteArray body = Magic[in.byte() % 3] + in.slice(8192);
+    const int start = in.byte() % 4;
+    QByteArray body;
+    if (start < 3) {
+        body = Magic[start] + in.slice(8192);
+    } else {
+        // The package with random bytes over a part of it; none leave it whole.
+        body = package;
+        const qsizetype at = qMin<qsizetype>(in.byte() * 16, body.size());
+        const QByteArray patch = in.slice(64);
+        body.replace(at, qMin(patch.size(), body.size() - at), patch);
+    }
     const qint64 limit = limitChoice == 0   ? qint64(1) << 20
                          : limitChoice == 1 ? body.size()
                          : limitChoice == 2 ? qMax<qint64>(0, body.size() - 1)
@@ -112,12 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::finding("a hidden file is left beside the target");
     if (!r.saved() && now != Old)
         fuzz::finding("a download that failed changed the file");
-    if (r.saved() && (now.isEmpty() || !EbayHttp::looksLike(kind, now)))
+    if (r.saved() && !ofKind(kind, now))
         fuzz::finding("a file not of its kind replaced the earlier one");
     if (mode == 4)
         return 0;
-    const bool wanted = status == 200 && complete && !delivered.isEmpty() && delivered.size() <= limit &&
-                        EbayHttp::looksLike(kind, delivered);
+    const bool wanted = status == 200 && complete && delivered.size() <= limit && ofKind(kind, delivered);
     if (r.saved() != wanted) {
         fprintf(stderr, "status %d mode %d limit %lld body %lld: %s\n", status, mode, limit, qint64(body.size()),
                 r.saved() ? "saved" : "not saved");

@@ -174,9 +174,13 @@ void TestGuiHelpLinks::downloadButtonSwapsThroughTheWindow() {
     auto w = f.firstStart();
     QVERIFY(!QFile::exists(f.settingsPath()));
 
-    QByteArray body;
-    for (int i = 0; i < 3000; ++i)
-        body += char('a' + i % 26);
+#ifdef Q_OS_WIN
+    QByteArray body = "MZ"; // a program to the loader
+#else
+    QByteArray body = "\177ELF";
+#endif
+    while (body.size() < 3000)
+        body += char('a' + body.size() % 26);
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend");
     // The program over plain HTTP, its checksum over HTTPS.

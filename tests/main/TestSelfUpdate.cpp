@@ -32,10 +32,15 @@ const QString kDownloadError = QStringLiteral("Error downloading the file. If ne
 const QString kRefusal = QStringLiteral(
     "You can not to update the program, because the now running export/import process or converting data.");
 
+// A program to the platform's loader by its first bytes.
 QByteArray programBytes(int size) {
-    QByteArray b;
-    for (int i = 0; i < size; ++i)
-        b += char('A' + i % 26);
+#ifdef Q_OS_WIN
+    QByteArray b = "MZ";
+#else
+    QByteArray b = "\177ELF";
+#endif
+    while (b.size() < size)
+        b += char('A' + b.size() % 26);
     return b;
 }
 
@@ -87,6 +92,7 @@ struct FailureCase {
     int deadlineMs = 0;      // 0: the normal deadline
     qint64 sizeLimit = 0;    // 0: the normal limit
     int withinMs = 20000;    // how long the failure may take
+    LocalHttpServer::Mode checksumMode = LocalHttpServer::Mode::Whole;
 };
 } // namespace
 
@@ -254,16 +260,29 @@ void TestSelfUpdate::failuresReplaceNothing_data() {
     QTest::addRow("checksum of another file") << FailureCase{
         {200, body}, true, "another", false,
         "The downloaded file does not match its published checksum (%1)." + kNotReplaced};
+    // The program came, so it is not the internet that failed.
+    QTest::addRow("checksum address silent") << FailureCase{
+        {200, body}, true, {}, false,
+        "The file did not come over HTTPS, and the address of its checksum (%1) did not answer in time." +
+            kNotReplaced,
+        1000, 0, 20000, Mode::Silent};
     QTest::addRow("nobody listening") << FailureCase{{200, body}, true, {}, true, kDownloadError};
     QTest::addRow("web page with status 200") << FailureCase{
         {200, "<html>Session expired</html>", Mode::Whole, true, {}, {}, "text/html; charset=utf-8"}, true, {}, false,
         kDownloadError + "\rThe server sent no program but text/html; charset=utf-8." + kNotReplaced};
+    QTest::addRow("a package with status 200") << FailureCase{
+        {200, "PK\x03\x04" + body}, true, {}, false,
+        kDownloadError + "\rThe server sent a file that is no program." + kNotReplaced};
     QTest::addRow("plain text with status 200") << FailureCase{
         {200, "Not found", Mode::Whole, true, {}, {}, "text/plain"}, true, {}, false,
         kDownloadError + "\rThe server sent no program but text/plain." + kNotReplaced};
     QTest::addRow("endless body past the size limit") << FailureCase{
         {200, body, Mode::Endless, false}, true, {}, false,
         kDownloadError + "\rThe file is larger than 4 MB." + kNotReplaced, 0, 4 << 20};
+    QTest::addRow("a header line past Qt's limit, the connection kept") << FailureCase{
+        {200, body, Mode::KeepOpen, true, {}, {"X-Filler: " + QByteArray(160 << 10, 'a')}}, true, {}, false,
+        kDownloadError + "\rThe head of the server's answer cannot be read (too long or malformed)." + kNotReplaced,
+        5000, 0, 4000};
     QTest::addRow("endless body past the deadline") << FailureCase{
         {200, body, Mode::Endless, false}, true, {}, false,
         "Large time interval download file, perhaps :\r- no internet\r- incorrect internet connection settings",
@@ -278,7 +297,7 @@ void TestSelfUpdate::failuresReplaceNothing() {
     m_server->route(QStringLiteral("/download/dorventa"), c.program);
     if (c.withChecksum)
         m_tls->route(QStringLiteral("/download/dorventa.sha256"),
-                     {200, sha256Hex(c.checksumOf.isEmpty() ? c.program.body : c.checksumOf)});
+                     {200, sha256Hex(c.checksumOf.isEmpty() ? c.program.body : c.checksumOf), c.checksumMode});
     QString url = m_server->url(QStringLiteral("download/dorventa"));
     if (c.closedPort) {
         QTcpServer probe;

@@ -9,6 +9,12 @@
 
 #include <memory>
 
+LocalHttpServer::Route LocalHttpServer::packedZeros(qint64 unpacked, const QByteArray& start) {
+    // qCompress gives a zlib stream behind four length bytes: the "deflate" coding of HTTP.
+    const QByteArray body = start + QByteArray(unpacked - start.size(), '\0');
+    return Route{200, qCompress(body, 9).mid(4), Mode::Whole, true, {}, {"Content-Encoding: deflate"}};
+}
+
 LocalHttpServer::LocalHttpServer(QObject* parent) : QObject(parent) {}
 
 LocalHttpServer::~LocalHttpServer() {
@@ -90,7 +96,8 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
                       "\r\n";
     if (!r.contentType.isEmpty())
         head += "Content-Type: " + r.contentType + "\r\n";
-    head += "Connection: close\r\n";
+    if (r.mode != Mode::KeepOpen)
+        head += "Connection: close\r\n";
     if (!r.location.isEmpty())
         head += "Location: " + r.location + "\r\n";
     for (const QByteArray& h : r.headers)
@@ -111,6 +118,9 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
     case Mode::Stall:
         s->write(r.body.left(16));
         s->flush();
+        break;
+    case Mode::KeepOpen:
+        s->write(r.body);
         break;
     case Mode::Silent:
         break;

@@ -22,6 +22,7 @@ public:
         Stall,    // announces the whole length, sends a little, then says nothing more
         Silent,   // reads the request and never answers
         Endless,  // the body, then filler as fast as the client takes it (at most 2 GB), never ending
+        KeepOpen, // status line, headers, whole body, and the connection kept alive
     };
     struct Route {
         int status = 200;
@@ -37,6 +38,10 @@ public:
         QByteArray path;
         QHash<QByteArray, QByteArray> headers; // names lower case
     };
+
+    // An answer 200 sent packed ("deflate") that unpacks to start and then zeros up to unpacked
+    // bytes: a packed bomb, a few kilobytes on the wire.
+    static Route packedZeros(qint64 unpacked, const QByteArray& start = {});
 
     explicit LocalHttpServer(QObject* parent = nullptr);
     ~LocalHttpServer() override;

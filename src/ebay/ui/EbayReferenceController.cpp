@@ -139,6 +139,15 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
     case EbayHttp::DownloadResult::End::TooLarge:
         prompter.message(EbayHttp::tooLargeText(fileName), Prompter::Kind::Warning);
         return false;
+    case EbayHttp::DownloadResult::End::BadHead:
+        prompter.message(EbayHttp::badHeadText(fileName), Prompter::Kind::Warning);
+        return false;
+    case EbayHttp::DownloadResult::End::Unreadable:
+        prompter.message(EbayHttp::unreadableText(fileName, r.why), Prompter::Kind::Warning);
+        return false;
+    case EbayHttp::DownloadResult::End::NotWritten:
+        prompter.message(EbayHttp::notWrittenText(fileName, r.why), Prompter::Kind::Warning);
+        return false;
     case EbayHttp::DownloadResult::End::Failed:
         break;
     }
