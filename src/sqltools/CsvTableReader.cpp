@@ -5,14 +5,19 @@
 #include <cstring>
 
 namespace {
+// A big file is read a chunk at a time; a smaller file or buffer takes a buffer of its own size,
+// as it says what it holds. A stream is read at least a page at a time.
 constexpr qint64 ChunkSize = 1 << 20;
-}
+constexpr qint64 PageSize = 4096;
+} // namespace
 
 bool CsvTableReader::fill() {
     if (m_eof || m_failed)
         return false;
-    m_buffer.resize(ChunkSize);
-    const qint64 n = m_device.read(m_buffer.data(), ChunkSize);
+    const qint64 held = m_device.bytesAvailable();
+    const qint64 want = qMin(ChunkSize, m_device.isSequential() || held <= 0 ? qMax(held, PageSize) : held);
+    m_buffer.resize(want);
+    const qint64 n = m_device.read(m_buffer.data(), want);
     m_pos = 0;
     if (n <= 0) {
         m_buffer.clear();

@@ -115,6 +115,11 @@ private slots:
         f.load(EbayIdFilter::ArtId, true, list, rs(), m_run->log, m_run->clock);
         QCOMPARE(f.high(), 2599);
         QVERIFY(f.passes(1003) && !f.passes(100));
+        // A sign is part of the number, as in the export run's lists: "-0" is 0, "-7" no id.
+        QVERIFY(writeBytes(list, "+1003\r\n-0\r\n-7\r\n"));
+        f.load(EbayIdFilter::KType, true, list, rs(), m_run->log, m_run->clock);
+        QCOMPARE(f.high(), 1004);
+        QVERIFY(f.passes(1003) && f.passes(0) && !f.passes(7) && !f.passes(1002));
     }
 
     // Ids past 32 bits: the catalogue's highest id and the listed ones are read whole, and the

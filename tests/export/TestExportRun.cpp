@@ -233,6 +233,11 @@ private slots:
             << "   [Initializing the initial data] File [%1] is successfully connected. The number of correct values "
                "[3 out of 5]"
             << QList<int>{10, 15, 500};
+        QTest::addRow("a sign is part of the number")
+            << QByteArray("+15\n-0\n-12\n+0010\n")
+            << "   [Initializing the initial data] File [%1] is successfully connected. The number of correct values "
+               "[2 out of 4]"
+            << QList<int>{10, 15};
         QTest::addRow("only ids outside the range")
             << QByteArray("9\n501\n-3\n")
             << "   [error:Error initializing the initial data] File [%1] is malformed data" << QList<int>{};

@@ -54,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (reader.failed() || records.size() < 2)
         return 0;
+    // A cell in the script's UTF-8: after a byte-order mark the file's cells are UTF-8 already.
+    const bool utf8File = reader.utf8();
+    const auto inScript = [utf8File](const QByteArray& cell) { return utf8File ? cell : fromAnsi(cell).toUtf8(); };
     const CsvRecord header = records.takeFirst();
     QList<qsizetype> used;
     QByteArray columns;
@@ -61,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (SqlTableTemplates::isBlankValue(header[i].text))
             continue;
         used << i;
-        columns += (columns.isEmpty() ? "" : ", ") + quoted(fromAnsi(header[i].text).toUtf8());
+        columns += (columns.isEmpty() ? "" : ", ") + quoted(inScript(header[i].text));
     }
     if (used.isEmpty())
         return 0;
@@ -112,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (SqlTableTemplates::valueClass(header[i].text) != SqlTableTemplates::ValueClass::Text &&
                 SqlTableTemplates::valueClass(header[i].text) != SqlTableTemplates::ValueClass::Unknown)
                 continue; // numbers may be written bare: compared by the databases' own tests
-            const QByteArray want = fromAnsi(i < records[row].size() ? records[row][i].text : QByteArray()).toUtf8();
+            const QByteArray want = inScript(i < records[row].size() ? records[row][i].text : QByteArray());
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, int(k)));
             const QByteArray got(text ? text : "", sqlite3_column_bytes(select, int(k)));
             if (got != want)

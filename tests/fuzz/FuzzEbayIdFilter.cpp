@@ -2,6 +2,7 @@
 // id of the catalogue: an id passes exactly when a line of the file names it and it is at most the
 // highest; a file that names none leaves the filter off and says so in the log.
 #include "FuzzSupport.h"
+#include "IdListOracle.h"
 
 #include "ValuesRow.h"
 
@@ -10,7 +11,6 @@
 #include "ebay/EbayLog.h"
 #include "run/Clock.h"
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 #include <set>
@@ -36,26 +36,6 @@ class FixedClock : public Clock {
 public:
     QDateTime now() const override { return QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30)); }
 };
-
-// A line's id: blanks, an optional sign, decimal digits to the end, within 64 bits.
-std::optional<qint64> lineId(QByteArray line) {
-    qsizetype i = 0;
-    while (i < line.size() && line[i] == ' ')
-        ++i;
-    line = line.mid(i);
-    const bool negative = line.startsWith('-');
-    if (negative || line.startsWith('+'))
-        line.remove(0, 1);
-    if (line.isEmpty() || !std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    while (line.size() > 1 && line.startsWith('0'))
-        line.remove(0, 1);
-    const QByteArray max = QByteArray::number(std::numeric_limits<qint64>::max());
-    if (line.size() > max.size() || (line.size() == max.size() && line > max))
-        return std::nullopt;
-    const qint64 value = line.toLongLong();
-    return negative ? -value : value;
-}
 
 } // namespace
 
@@ -85,19 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EbayIdFilter filter;
     filter.load(kind, true, path, rs, log, FixedClock());
 
-    const std::optional<qint64> top = lineId(high);
+    const std::optional<qint64> top = fuzz::lineId(high);
+    const QList<QByteArray> lines = fuzz::idListLines(bytes);
     std::set<qint64> listed;
-    if (top && *top > 0) {
-        QList<QByteArray> lines = bytes.split('\n');
-        if (bytes.endsWith('\n'))
-            lines.removeLast();
-        for (QByteArray line : lines) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-            if (const std::optional<qint64> id = lineId(line); id && *id >= 0 && *id <= *top)
+    if (top && *top > 0)
+        for (const QByteArray& line : lines)
+            if (const std::optional<qint64> id = fuzz::lineId(line); id && *id >= 0 && *id <= *top)
                 listed.insert(*id);
-        }
-    }
     if ((filter.high() > 0) != !listed.empty())
         fuzz::finding("the filter is on without ids, or off with them");
     if (top && *top > 0 && listed.empty() && log.lines().size() != 1)
@@ -106,13 +80,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     if (filter.high() != *top)
         fuzz::finding("the filter's highest id is not the catalogue's");
-    for (const qint64 id : listed) {
+    for (const qint64 id : listed)
         if (!filter.passes(id))
             fuzz::finding("a listed id does not pass");
-        if (id > 0 && !listed.count(id - 1) && filter.passes(id - 1))
+    // The other way: no id passes that no line names. Every id when the range is small; else the
+    // neighbours of the listed ones and whatever numbers the lines hold in any reading.
+    const auto checkUnlisted = [&](qint64 id) {
+        if (id >= 0 && id <= *top && !listed.count(id) && filter.passes(id))
             fuzz::finding("an id not listed passes");
-        if (id < *top && !listed.count(id + 1) && filter.passes(id + 1))
-            fuzz::finding("an id not listed passes");
+    };
+    if (*top <= 4096) {
+        for (qint64 id = 0; id <= *top; ++id)
+            checkUnlisted(id);
+    } else {
+        for (const qint64 id : listed) {
+            checkUnlisted(id - 1);
+            if (id < *top)
+                checkUnlisted(id + 1);
+        }
+        for (const QByteArray& line : lines)
+            for (const qint64 n : fuzz::numbersIn(line))
+                for (const qint64 id : {n - 1, n, n + 1, -n})
+                    checkUnlisted(id);
     }
     if (filter.passes(-1) || filter.passes(*top == std::numeric_limits<qint64>::max() ? -2 : *top + 1))
         fuzz::finding("an id outside the range passes");

@@ -1,7 +1,8 @@
 // The line-by-line readers of the operator's text files on any bytes: an id list (TYP_ID or
-// ART_ID, one a line) marks exactly the ids of the range that its lines hold, and the table
-// correction changes nothing but the "=" of ;=" in a line.
+// ART_ID, one a line) marks exactly the ids of the range that its lines name and counts them, and
+// the table correction changes nothing but the "=" of ;=" in a line.
 #include "FuzzSupport.h"
+#include "IdListOracle.h"
 
 #include "run/ExportLog.h"
 #include "run/IdFilter.h"
@@ -11,13 +12,12 @@
 #include <QFile>
 #include <QSet>
 
-#include <algorithm>
-
 namespace {
-class NoLog : public ExportLog {
+class LastLine : public ExportLog {
 public:
-    void append(const QString&) override {}
+    void append(const QString& line) override { last = line; }
     void clear() override {}
+    QString last;
 };
 
 void idList(fuzz::Input& in) {
@@ -25,32 +25,28 @@ void idList(fuzz::Input& in) {
     filter.min = in.byte() % 8;
     filter.max = filter.min + 1 + in.byte() % 200;
     const QByteArray bytes = in.rest();
-    NoLog log;
+    LastLine log;
     const bool loaded = IdListFile::load(fuzz::file(QStringLiteral("ids.txt"), bytes), filter, log);
 
-    // The oracle: a line of decimal digits, blanks before them allowed, names an id.
+    // Each line that names an id of the range counts, duplicates each time; the filter marks
+    // exactly those ids.
+    const QList<QByteArray> lines = fuzz::idListLines(bytes);
     QSet<int> want;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        while (line.startsWith(' '))
-            line.remove(0, 1);
-        const bool digits =
-            !line.isEmpty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
-        bool ok = false;
-        const qlonglong id = line.toLongLong(&ok);
-        if (digits && ok && id >= filter.min && id <= filter.max)
-            want.insert(int(id));
-    }
-    if (loaded != (filter.high() > 0))
-        fuzz::finding("the answer and the filter disagree");
+    int taken = 0;
+    for (const QByteArray& line : lines)
+        if (const std::optional<qint64> id = fuzz::lineId(line); id && *id >= filter.min && *id <= filter.max) {
+            want.insert(int(*id));
+            ++taken;
+        }
+    if (loaded != (filter.high() > 0) || loaded != !want.isEmpty())
+        fuzz::finding("the list is on without ids, or off with them");
     if (!loaded)
         return;
-    for (int id = 0; id <= filter.max; ++id)
-        if (want.contains(id) && !filter.entry(id))
-            fuzz::finding("an id of the list is not marked");
-        else if (filter.entry(id) && (id < filter.min || id > filter.max))
-            fuzz::finding("an id outside the range is marked");
+    if (!log.last.endsWith(QStringLiteral("[%1 out of %2]").arg(taken).arg(lines.size())))
+        fuzz::finding("the log counts other lines");
+    for (int id = 0; id <= filter.max + 1; ++id)
+        if (want.contains(id) != filter.entry(id))
+            fuzz::finding(want.contains(id) ? "an id of the list is not marked" : "an id not listed is marked");
 }
 
 void correction(fuzz::Input& in) {

@@ -135,6 +135,10 @@ private slots:
             << QByteArray("1001\r\n  1002\r\nabc\r\n99999\r\n")
             << "[Initializing the initial data] File [%1] is successfully connected. The number of correct values [2 out of 4]"
             << true;
+        QTest::addRow("a sign is part of the number")
+            << QByteArray("-0\r\n+1002\r\n-1001\r\n")
+            << "[Initializing the initial data] File [%1] is successfully connected. The number of correct values [1 out of 3]"
+            << true;
         // Lines read in the code page as the other lists are: a byte-order mark or 8-bit text is no id.
         QTest::addRow("byte-order mark and 8-bit text")
             << QByteArray("\xEF\xBB\xBF" "1001\r\n\xC0\xE1\r\n1002\r\n")

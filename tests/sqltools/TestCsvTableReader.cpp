@@ -5,15 +5,35 @@
 #include <QBuffer>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
+
 namespace csv_table_reader {
 
 namespace {
+// A pipe: it does not say how much it holds and gives a few bytes a read.
+class Stream : public QIODevice {
+public:
+    explicit Stream(const QByteArray& bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 n = std::min<qint64>({max, 7, m_bytes.size() - m_at});
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_at = 0;
+};
+
 // Cells of each record joined by "|", quoted cells marked with a leading "^".
-QByteArrayList readAll(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CsvTableReader reader(buffer);
+QByteArrayList readAll(QIODevice& device) {
+    CsvTableReader reader(device);
     QByteArrayList out;
     CsvRecord record;
     while (reader.next(record)) {
@@ -23,6 +43,13 @@ QByteArrayList readAll(const QByteArray& bytes) {
         out << cells.join('|');
     }
     return out;
+}
+
+QByteArrayList readAll(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readAll(buffer);
 }
 } // namespace
 
@@ -52,6 +79,8 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(QByteArrayList, records);
         QCOMPARE(readAll(csv), records);
+        Stream stream(csv);
+        QCOMPARE(readAll(stream), records);
     }
 
     void byteOrderMarkTellsUtf8() {

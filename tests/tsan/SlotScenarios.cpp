@@ -1,0 +1,57 @@
+// Two runs that show what tests/tsan.supp lets through, built and run under ThreadSanitizer only
+// (tests/CMakeLists.txt):
+//   race-in-slot      a plain int written by a std::thread and by a member-function slot that a
+//                     connection calls: a race in our code, which must be reported.
+//   freed-by-qt       the slot object of a connection made on this thread, freed on another one
+//                     by Qt's own uninstrumented count: must pass silently.
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+class Counter : public QObject {
+public:
+    void bump() { ++count; }
+    int count = 0;
+};
+
+int raceInSlot() {
+    QObject sender;
+    Counter counter;
+    QObject::connect(&sender, &QObject::objectNameChanged, &counter, &Counter::bump);
+    std::thread other([&counter] { ++counter.count; });
+    sender.setObjectName(QStringLiteral("x"));
+    other.join();
+    return counter.count == 2 ? 0 : 1;
+}
+
+int freedByQt(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QThread thread;
+    auto* sender = new QObject;
+    sender->moveToThread(&thread);
+    thread.start();
+    Counter counter;
+    // Made here after the start, so nothing TSan sees orders it before the free on the thread.
+    QObject::connect(sender, &QObject::objectNameChanged, &counter, &Counter::bump);
+    // The sender goes on its own thread, and the connection with it.
+    sender->deleteLater();
+    thread.quit();
+    thread.wait();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "race-in-slot") == 0)
+        return raceInSlot();
+    if (argc > 1 && std::strcmp(argv[1], "freed-by-qt") == 0)
+        return freedByQt(argc, argv);
+    std::fprintf(stderr, "usage: %s race-in-slot|freed-by-qt\n", argv[0]);
+    return 2;
+}
