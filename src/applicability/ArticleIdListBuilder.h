@@ -112,7 +112,6 @@ private:
     std::unique_ptr<CatalogueQuery> m_bySearchNumber;
     std::unique_ptr<CatalogueQuery> m_byTradeNumber;
     std::unique_ptr<CatalogueQuery> m_byCrossNumber;
-    bool m_stopped = false;
 };
 
 // The unknown-brand scan: the brands of the price lists that neither the catalogue's brand list

@@ -151,8 +151,8 @@ const QByteArray CrLf("\r\n");
 // once, so an exact multiple ends with a part of the block and a count of 0.
 class ScriptWriter {
 public:
-    ScriptWriter(const QString& outputPath, int statementsPerPart, bool utf8)
-        : m_outputPath(outputPath), m_perPart(statementsPerPart), m_utf8(utf8) {}
+    ScriptWriter(const QString& outputPath, int statementsPerPart)
+        : m_outputPath(outputPath), m_perPart(statementsPerPart) {}
     ~ScriptWriter() {
         closeCurrent(false);
         for (const Part& p : std::as_const(m_parts)) {
@@ -304,7 +304,6 @@ private:
 
     QString m_outputPath;
     int m_perPart;
-    bool m_utf8;
     qint64 m_count = 0;
     qint64 m_total = 0;
     int m_committed = 0;
@@ -351,7 +350,7 @@ CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString
     CsvTableReader reader(input);
     auto readFailure = [&] { failFile(inputPath, reader.error()); };
 
-    ScriptWriter script(outputPath, options.statementsPerScript(), options.utf8);
+    ScriptWriter script(outputPath, options.statementsPerScript());
     CsvToSqlResult result;
     result.removedLeftovers = script.removeLeftovers();
     script.openPart();
