@@ -3,19 +3,30 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
 // pugixml's classes of bytes: blanks, the first byte of a name, the others.
-bool isSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+enum : unsigned char { Space = 1, NameStart = 2, Name = 4 };
+constexpr std::array<unsigned char, 256> Classes = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        t[size_t(c)] = (start ? NameStart | Name : 0) | ((c >= '0' && c <= '9') || c == '-' || c == '.' ? Name : 0) |
+                       (c == ' ' || c == '\t' || c == '\n' || c == '\r' ? Space : 0);
+    }
+    return t;
+}();
+bool isSpace(unsigned char c) {
+    return Classes[size_t(c)] & Space;
 }
-bool isNameStart(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+bool isNameStart(unsigned char c) {
+    return Classes[size_t(c)] & NameStart;
 }
-bool isName(int c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+bool isName(unsigned char c) {
+    return Classes[size_t(c)] & Name;
 }
 
 std::string_view afterPrefix(std::string_view name) {
@@ -350,9 +361,7 @@ bool XmlPullReader::fill() {
     return true;
 }
 
-int XmlPullReader::at(size_t i) {
-    if (m_begin + i < m_end)
-        return static_cast<unsigned char>(m_buffer[m_begin + i]);
+int XmlPullReader::pastBuffer() const {
     if (m_atEnd)
         return 0;
     throw NeedMore{};
@@ -371,10 +380,6 @@ void XmlPullReader::skipTo(size_t& i, const char* end, int status) {
     i = size_t(static_cast<const char*>(found) - (m_buffer.data() + m_begin)) + n;
 }
 
-std::string_view XmlPullReader::localName() const {
-    return afterPrefix(m_name);
-}
-
 std::string_view XmlPullReader::attributeName(int i) const {
     return span(m_attributes[size_t(i)].name);
 }
@@ -386,7 +391,7 @@ std::string_view XmlPullReader::attributeValue(int i, std::string& scratch) cons
 
 bool XmlPullReader::attribute(std::string_view localName, std::string_view& value, std::string& scratch) const {
     for (size_t i = 0; i < m_attributes.size(); ++i)
-        if (afterPrefix(span(m_attributes[i].name)) == localName) {
+        if (span({m_attributes[i].local, m_attributes[i].name.end}) == localName) {
             value = attributeValue(int(i), scratch);
             return true;
         }
@@ -398,10 +403,14 @@ std::string_view XmlPullReader::text(std::string& scratch) const {
 }
 
 XmlPullReader::Token XmlPullReader::next() {
+    if (m_popNext) {
+        m_popNext = false;
+        m_nameEnds.pop_back();
+        m_names.resize(m_nameEnds.empty() ? 0 : m_nameEnds.back());
+    }
     if (m_closeEmpty) {
         m_closeEmpty = false;
-        m_names.resize(m_nameEnds.size() > 1 ? m_nameEnds[m_nameEnds.size() - 2] : 0);
-        m_nameEnds.pop_back();
+        m_popNext = true;
         return Token::EndElement;
     }
     size_t scanned = 0; // of a text that goes on past the buffer
@@ -504,6 +513,7 @@ XmlPullReader::Token XmlPullReader::startTag(size_t& i) {
                 while (isName(at(i)))
                     ++i;
                 a.name.end = m_begin + i;
+                a.local = a.name.begin + afterPrefix(span(a.name)).data() - span(a.name).data();
                 int sign = at(i++);
                 if (isSpace(sign)) {
                     while (isSpace(at(i)))
@@ -557,7 +567,8 @@ XmlPullReader::Token XmlPullReader::startTag(size_t& i) {
     const std::string_view name(m_buffer.data() + m_begin + nameBegin, nameEnd - nameBegin);
     if (qint64(m_names.size() + name.size()) > m_maxPiece)
         failWith(0, QStringLiteral("its elements nest deeper than %1 MB of names").arg(m_maxPiece >> 20));
-    m_name.assign(name);
+    m_nameBegin = m_names.size();
+    m_localOffset = name.size() - afterPrefix(name).size();
     m_names += name;
     m_nameEnds.push_back(m_names.size());
     m_sawElement = true;
@@ -584,9 +595,9 @@ XmlPullReader::Token XmlPullReader::endTag(size_t& i) {
     if (at(i) != '>')
         fail(pugi::status_bad_end_element);
     ++i;
-    m_name.assign(open);
-    m_names.resize(openBegin);
-    m_nameEnds.pop_back();
+    m_nameBegin = openBegin;
+    m_localOffset = open.size() - afterPrefix(open).size();
+    m_popNext = true;
     m_attributes.clear();
     m_begin += i;
     return Token::EndElement;

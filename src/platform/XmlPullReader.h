@@ -48,11 +48,11 @@ public:
     Token next();
 
     // Elements open around the current token (a start: itself included; an end: itself no more).
-    int depth() const { return int(m_nameEnds.size()); }
+    int depth() const { return int(m_nameEnds.size()) - (m_popNext ? 1 : 0); }
 
     // StartElement and EndElement: the name as written, and without its prefix.
-    std::string_view name() const { return m_name; }
-    std::string_view localName() const;
+    std::string_view name() const { return std::string_view(m_names).substr(m_nameBegin); }
+    std::string_view localName() const { return name().substr(m_localOffset); }
     // StartElement: the value of its first attribute of that local name, converted (scratch may
     // hold it); false when there is none.
     bool attribute(std::string_view localName, std::string_view& value, std::string& scratch) const;
@@ -71,10 +71,17 @@ private:
     };
     struct Attribute {
         Span name, value;
+        size_t local = 0;  // where the name's local part starts
         bool plain = true; // no reference, no line end or tab: the value as written
     };
 
-    int at(size_t i); // the byte at m_begin + i (0 at the end of the part), or NeedMore
+    // The byte at m_begin + i: 0 at the end of the part, NeedMore where the buffer ends before.
+    int at(size_t i) {
+        if (m_begin + i < m_end) [[likely]]
+            return static_cast<unsigned char>(m_buffer[m_begin + i]);
+        return pastBuffer();
+    }
+    int pastBuffer() const;
     bool fill();
     void fail(int status, const char* description = nullptr) const;
     Token markup(bool& token);
@@ -98,7 +105,8 @@ private:
     bool m_started = false;
     bool m_sawElement = false;
     bool m_closeEmpty = false; // an empty element's end comes next
-    std::string m_name;
+    bool m_popNext = false;    // the element that just ended is still on the stack, for its name
+    size_t m_nameBegin = 0, m_localOffset = 0;
     std::string m_names; // the open elements' names, one after another
     std::vector<size_t> m_nameEnds;
     std::vector<Attribute> m_attributes;
