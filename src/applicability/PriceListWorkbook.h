@@ -31,8 +31,8 @@ private:
 // A block of cell values read from the first worksheet: rows 1..rows(), columns 1..columns().
 // Cells outside the block read as empty. The block of an .xlsx sheet reads the sheet's rows as
 // they are asked for, so rows are best read in order: going back to an earlier row reads the
-// sheet again from its start. A value stays valid while the block reads the same row; a block
-// and its copies are read by one thread at a time.
+// sheet again from its start. A value stays valid while the block reads the same row; the blocks
+// of one workbook are read by one thread at a time.
 class WorkbookRange {
 public:
     WorkbookRange() = default;

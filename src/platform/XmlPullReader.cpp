@@ -169,8 +169,8 @@ private:
         while (head.size() < Head &&
                (head.size() < 4 || (head.compare(0, 4, "<?xm") == 0 && head.find('?', 6) == std::string::npos))) {
             const size_t had = head.size();
-            head.resize(Head);
-            const qint64 n = m_source(head.data() + had, qint64(Head - had));
+            head.resize(had + 4096);
+            const qint64 n = m_source(head.data() + had, 4096);
             head.resize(had + size_t(std::max<qint64>(n, 0)));
             if (n <= 0) {
                 m_rawEnd = true;
@@ -359,6 +359,14 @@ bool XmlPullReader::fill() {
         failWith(0, QStringLiteral("it holds a zero byte"));
     m_end += size_t(n);
     return true;
+}
+
+void XmlPullReader::Buffer::resize(size_t size) {
+    auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    if (m_size)
+        std::memcpy(bytes.get(), m_bytes.get(), std::min(size, m_size));
+    m_bytes = std::move(bytes);
+    m_size = size;
 }
 
 int XmlPullReader::pastBuffer() const {

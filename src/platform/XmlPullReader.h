@@ -39,7 +39,7 @@ public:
     using Source = std::function<qint64(char* into, qint64 max)>;
     enum class Token { StartElement, EndElement, Text, End };
 
-    XmlPullReader(Source source, qint64 maxPiece, qint64 readSize = 256 * 1024);
+    XmlPullReader(Source source, qint64 maxPiece, qint64 readSize = 64 * 1024);
     ~XmlPullReader();
     XmlPullReader(const XmlPullReader&) = delete;
     XmlPullReader& operator=(const XmlPullReader&) = delete;
@@ -99,10 +99,20 @@ private:
     std::unique_ptr<Decoder> m_source;
     qint64 m_maxPiece;
     qint64 m_readSize;
-    std::vector<char> m_buffer;
+    // Bytes read and not yet handed out; it grows only for a piece longer than it.
+    class Buffer {
+    public:
+        char* data() const { return m_bytes.get(); }
+        size_t size() const { return m_size; }
+        char operator[](size_t i) const { return m_bytes[i]; }
+        void resize(size_t size); // keeps what it holds
+    private:
+        std::unique_ptr<char[]> m_bytes;
+        size_t m_size = 0;
+    };
+    Buffer m_buffer;
     size_t m_begin = 0, m_end = 0; // unread bytes
     bool m_atEnd = false;
-    bool m_started = false;
     bool m_sawElement = false;
     bool m_closeEmpty = false; // an empty element's end comes next
     bool m_popNext = false;    // the element that just ended is still on the stack, for its name
