@@ -415,16 +415,19 @@ void TestPriceListWorkbook::relationshipTargets() {
     }
 }
 
+namespace {
+qint64 inUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+}
+} // namespace
+
 // A cell far to the right widens the used range but takes no memory for the columns before it.
 void TestPriceListWorkbook::columnsPastZTakeNoRoom() {
     QByteArray rows;
     for (int r = 1; r <= 300; ++r)
         rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
     const QString path = writeFile(QStringLiteral("xfd.xlsx"), xlsxPackage(rows));
-    const auto inUse = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return qint64(m.uordblks + m.hblkhd);
-    };
     const qint64 before = inUse();
     ReadWorkbookRange book;
     book.open(path);
@@ -753,10 +756,6 @@ void TestPriceListWorkbook::largeSheetTakesNoRoomPerRow() {
         path = writeFile(QStringLiteral("long.xlsx"), xlsxPackage(rows, strings));
     }
     malloc_trim(0);
-    const auto inUse = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return qint64(m.uordblks + m.hblkhd);
-    };
     const qint64 before = inUse();
     ReadWorkbookRange book;
     book.open(path);

@@ -306,14 +306,16 @@ int readCells(const QString& path) {
     book.open(path);
     const WorkbookRange v = book.read(book.rowCount());
     qint64 cells = 0, letters = 0;
+    size_t sum = 0; // of every cell's kind and text, in order
     for (int r = 1; r <= v.rows(); ++r)
         for (int c = 1; c <= v.columns(); ++c) {
-            const QString t = v.text(r, c);
-            cells += !t.isEmpty();
-            letters += t.size();
+            const WorkbookValue& value = v.value(r, c);
+            cells += value.kind != WorkbookValue::Kind::Empty;
+            letters += value.text.size();
+            sum = sum * 1000003 + qHash(value.text) + size_t(value.kind);
         }
-    std::printf("%d rows, %lld cells, %lld letters\n", v.rows(), static_cast<long long>(cells),
-                static_cast<long long>(letters));
+    std::printf("%d rows, %lld cells, %lld letters, sum %zx\n", v.rows(), static_cast<long long>(cells),
+                static_cast<long long>(letters), sum);
     return 0;
 }
 
