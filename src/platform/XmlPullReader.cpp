@@ -573,7 +573,9 @@ XmlPullReader::Token XmlPullReader::startTag(size_t& i) {
         fail(pugi::status_bad_start_element);
     }
     const std::string_view name(m_buffer.data() + m_begin + nameBegin, nameEnd - nameBegin);
-    if (qint64(m_names.size() + name.size()) > m_maxPiece)
+    // An open element costs its name and some bookkeeping, here and in whoever follows the tree
+    // beside it: a nesting of millions of elements is refused.
+    if (qint64(m_names.size() + name.size()) + qint64(m_nameEnds.size() + 1) * 16 > m_maxPiece)
         failWith(0, QStringLiteral("its elements nest deeper than %1 MB of names").arg(m_maxPiece >> 20));
     m_nameBegin = m_names.size();
     m_localOffset = name.size() - afterPrefix(name).size();
