@@ -323,7 +323,7 @@ private:
 
 XmlPullReader::XmlPullReader(Source source, qint64 maxPiece, qint64 readSize)
     : m_source(std::make_unique<Decoder>(std::move(source))), m_maxPiece(maxPiece), m_readSize(readSize) {
-    m_buffer.resize(size_t(std::clamp<qint64>(readSize * 2, 4096, 2 << 20)));
+    m_buffer.resize(size_t(std::min(std::clamp<qint64>(readSize * 2, 4096, 2 << 20), maxPiece + 1)));
 }
 
 XmlPullReader::~XmlPullReader() = default;

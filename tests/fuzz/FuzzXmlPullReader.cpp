@@ -3,11 +3,11 @@
 // refused by both or by neither (a zero byte the reader refuses on its own). The bytes come to
 // the reader in pieces of a size the input chooses, so that every token can fall across two.
 #include "FuzzSupport.h"
+#include "PieceSource.h"
 #include "platform/XmlPullReader.h"
 
 #include <pugixml.hpp>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -77,15 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pugiRead)
         walk(doc, want);
 
-    qint64 at = 0;
-    XmlPullReader reader(
-        [&](char* into, qint64 max) {
-            const qint64 n = std::min({max, piece, qint64(xml.size()) - at});
-            std::memcpy(into, xml.constData() + at, size_t(n));
-            at += n;
-            return n;
-        },
-        1 << 20, readSize);
+    XmlPullReader reader(pieceSource(xml, piece), 1 << 20, readSize);
     std::string got;
     try {
         got = read(reader);
