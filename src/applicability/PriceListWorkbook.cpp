@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/XlsWorkbookReader.h"
+#include "platform/XmlPullReader.h"
 #include "sqltools/CsvTableReader.h"
 
 #include <QBuffer>
@@ -18,11 +19,18 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
-struct WorkbookRange::Sheet {
+namespace {
+
+// A sheet held whole: .xls books, the ";" table form, and .xlsx sheets whose cells come out of
+// row order.
+struct HeldSheet {
     std::vector<std::vector<WorkbookValue>> rows; // each row as long as its last cell up to column Z
     int columns = 0;                              // the last column holding a value, past Z too
 
@@ -40,6 +48,25 @@ struct WorkbookRange::Sheet {
             cells.resize(size_t(column));
         cells[size_t(column - 1)] = std::move(value);
     }
+};
+
+struct XlsxSheet;
+class SheetCursor;
+
+} // namespace
+
+// What a block reads through: the sheet held whole, or the .xlsx sheet read row by row as the
+// block is asked for them, each block at its own place in it.
+struct WorkbookRange::Sheet {
+    int rows = 0, columns = 0; // the used range, both at least 1
+    std::shared_ptr<const HeldSheet> held;
+    std::shared_ptr<const XlsxSheet> streamed;
+    mutable std::unique_ptr<SheetCursor> cursor;
+
+    ~Sheet();
+    const WorkbookValue& value(int row, int column) const; // column of the sheet, 1 to 26
+    // Another view of the same sheet, with a place of its own.
+    std::shared_ptr<Sheet> view() const;
 };
 
 namespace {
@@ -126,7 +153,7 @@ bool isBuiltInDateFormat(int id) {
 
 // ---- .xls ----------------------------------------------------------------------------------------
 
-void loadXls(const QString& path, WorkbookRange::Sheet& sheet) {
+void loadXls(const QString& path, HeldSheet& sheet) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw WorkbookError(file.errorString());
@@ -191,32 +218,79 @@ public:
     bool has(const QString& name) const { return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
 
     QByteArray read(const QString& name) const {
+        zip_uint64_t size = 0;
+        zip_file_t* file = open(name, MaxPartSize, size);
+        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+        const zip_int64_t got = zip_fread(file, bytes.data(), size);
+        zip_fclose(file);
+        if (got != zip_int64_t(size))
+            throw WorkbookError(damaged(name));
+        return bytes;
+    }
+
+    // A part that unpacks to more than limit bytes is refused.
+    zip_file_t* open(const QString& name, qint64 limit, zip_uint64_t& size) const {
         const QByteArray entry = name.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(m_zip, entry.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             throw WorkbookError(QStringLiteral("the workbook lacks its part %1").arg(name));
-        // Its tree takes several times the text: a part this large is no price list but a trap.
-        if (st.size > zip_uint64_t(MaxPartSize))
-            throw WorkbookError(QStringLiteral("the part %1 of the workbook unpacks to more than %2 MB")
-                                    .arg(name)
-                                    .arg(MaxPartSize >> 20));
+        if (st.size > zip_uint64_t(limit))
+            throw WorkbookError(tooLarge(name, limit));
         zip_file_t* file = zip_fopen(m_zip, entry.constData(), 0);
         if (!file)
             throw WorkbookError(QStringLiteral("cannot read the part %1 of the workbook").arg(name));
-        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(file, bytes.data(), st.size);
-        zip_fclose(file);
-        if (got != zip_int64_t(st.size))
-            throw WorkbookError(QStringLiteral("the part %1 of the workbook is damaged").arg(name));
-        return bytes;
+        size = st.size;
+        return file;
     }
 
+    static QString damaged(const QString& name) {
+        return QStringLiteral("the part %1 of the workbook is damaged").arg(name);
+    }
+    static QString tooLarge(const QString& name, qint64 limit) {
+        return QStringLiteral("the part %1 of the workbook unpacks to more than %2 MB").arg(name).arg(limit >> 20);
+    }
+
+    // A part held whole as a tree takes several times its text: one this large is no price list
+    // but a trap. The worksheet is read a piece at a time and may be larger; past this size it
+    // is a trap too.
     static constexpr qsizetype MaxPartSize = qsizetype(128) << 20;
+    static constexpr qint64 MaxSheetSize = qint64(4096) << 20;
 
 private:
     zip_t* m_zip = nullptr;
 };
+
+// A part read a piece at a time, as it unpacks.
+class ZipStream {
+public:
+    ZipStream(const ZipFile& zip, const QString& name, qint64 limit)
+        : m_name(name), m_limit(limit), m_file(zip.open(name, limit, m_size)) {}
+    ~ZipStream() { zip_fclose(m_file); }
+    ZipStream(const ZipStream&) = delete;
+    ZipStream& operator=(const ZipStream&) = delete;
+
+    qint64 read(char* into, qint64 max) {
+        const zip_int64_t got = zip_fread(m_file, into, zip_uint64_t(max));
+        if (got < 0 || m_read + zip_uint64_t(got) > m_size || (got == 0 && m_read != m_size))
+            throw WorkbookError(ZipFile::damaged(m_name));
+        m_read += zip_uint64_t(got);
+        if (m_read > zip_uint64_t(m_limit))
+            throw WorkbookError(ZipFile::tooLarge(m_name, m_limit));
+        return got;
+    }
+
+private:
+    QString m_name;
+    qint64 m_limit;
+    zip_uint64_t m_size = 0;
+    zip_uint64_t m_read = 0;
+    zip_file_t* m_file;
+};
+
+QString notWellFormed(const QString& name, const XmlPullError& e) {
+    return QStringLiteral("the part %1 of the workbook is not well-formed: %2").arg(name, e.description());
+}
 
 // A part parsed where it lies: the tree points into the bytes, so both live together.
 struct XmlPart {
@@ -258,19 +332,6 @@ pugi::xml_attribute attribute(const pugi::xml_node& n, const char* name) {
             return a;
     }
     return {};
-}
-
-// The text of a string item: its <t>, or its runs' <t> joined; phonetic hints are left out.
-QString stringItemText(const pugi::xml_node& si) {
-    QString text;
-    for (pugi::xml_node n = si.first_child(); n; n = n.next_sibling()) {
-        const char* name = localName(n);
-        if (std::strcmp(name, "t") == 0)
-            text += QString::fromUtf8(n.text().get());
-        else if (std::strcmp(name, "r") == 0)
-            text += QString::fromUtf8(child(n, "t").text().get());
-    }
-    return text;
 }
 
 // The part a relationship of the part `source` points at, as the package names it (no leading
@@ -359,35 +420,612 @@ bool parseReference(const char* ref, int& row, int& column) {
     return true;
 }
 
-void loadXlsx(const QString& path, WorkbookRange::Sheet& sheet) {
-    const ZipFile zip(path);
+// pugixml's reading of whole numbers in attributes (blanks, a sign, "0x", clamped), which the
+// tree-read parts used: plain digits are read here, anything else by pugixml itself.
+class AttributeNumbers {
+public:
+    AttributeNumbers() { m_value = m_doc.append_child("n").append_attribute("v"); }
+    int asInt(std::string_view v) {
+        if (const std::optional<unsigned> d = digits(v))
+            return int(*d);
+        return set(v).as_int();
+    }
+    unsigned asUint(std::string_view v) {
+        if (const std::optional<unsigned> d = digits(v))
+            return *d;
+        return set(v).as_uint();
+    }
+
+private:
+    static std::optional<unsigned> digits(std::string_view v) {
+        if (v.empty() || v.size() > 9)
+            return std::nullopt;
+        unsigned n = 0;
+        for (const char c : v) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            n = n * 10 + unsigned(c - '0');
+        }
+        return n;
+    }
+    pugi::xml_attribute& set(std::string_view v) {
+        m_value.set_value(v.data(), v.size());
+        return m_value;
+    }
+    pugi::xml_document m_doc;
+    pugi::xml_attribute m_value;
+};
+
+// The text of a string item (an <si> of the shared strings, the <is> of a cell) as the tree gave
+// it: each <t> child's first text and each <r> child's first <t>'s first text, one after another;
+// phonetic hints are left out. Each piece is decoded on its own, as the texts were joined.
+struct ItemText {
+    std::string text;
+    std::vector<size_t> ends; // where each piece ends
+
+    void clear() {
+        text.clear();
+        ends.clear();
+    }
+    // Pieces that cut a character in two are made whole UTF-8 each, so that the text decodes
+    // as its pieces did.
+    void finish() {
+        if (ends.size() < 2 || std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; }))
+            return;
+        std::string joined;
+        size_t begin = 0;
+        for (const size_t end : ends) {
+            joined += QString::fromUtf8(text.data() + begin, qsizetype(end - begin)).toStdString();
+            begin = end;
+        }
+        text.swap(joined);
+    }
+};
+
+// Where an element stands among the ones the reading looks at: the same elements, in the same
+// places, that the tree-read code took (the first root of its name, the first <sheetData> and
+// <v> and <is>, the first text of an element).
+enum class Role : unsigned char { Other, Root, SheetData, Row, Cell, Value, Item, ItemText, ItemRun, ItemRunText };
+
+struct Level {
+    Role role = Role::Other;
+    bool taken = false; // its first <sheetData>, <t> or text has been seen
+};
+
+// Follows the roles down the tree of a worksheet (root "worksheet") or of the shared strings
+// (root "sst", whose "si" children are items).
+class RoleWalk {
+public:
+    explicit RoleWalk(const char* root) : m_root(root) {}
+
+    Role enter(std::string_view local, bool& valueTaken, bool& itemTaken) {
+        Level& parent = m_levels.empty() ? m_document : m_levels.back();
+        Role role = Role::Other;
+        switch (parent.role) {
+        case Role::Other:
+            if (&parent == &m_document && !parent.taken && local == m_root) {
+                parent.taken = true;
+                role = Role::Root;
+            }
+            break;
+        case Role::Root:
+            if (m_strings ? local == "si" : (!parent.taken && local == "sheetData")) {
+                parent.taken = !m_strings;
+                role = m_strings ? Role::Item : Role::SheetData;
+            }
+            break;
+        case Role::SheetData:
+            role = local == "row" ? Role::Row : Role::Other;
+            break;
+        case Role::Row:
+            role = local == "c" ? Role::Cell : Role::Other;
+            break;
+        case Role::Cell:
+            if (local == "v" && !valueTaken) {
+                valueTaken = true;
+                role = Role::Value;
+            } else if (local == "is" && !itemTaken) {
+                itemTaken = true;
+                role = Role::Item;
+            }
+            break;
+        case Role::Item:
+            role = local == "t" ? Role::ItemText : local == "r" ? Role::ItemRun : Role::Other;
+            break;
+        case Role::ItemRun:
+            if (local == "t" && !parent.taken) {
+                parent.taken = true;
+                role = Role::ItemRunText;
+            }
+            break;
+        default:
+            break;
+        }
+        m_levels.push_back({role, false});
+        return role;
+    }
+    Role leave() {
+        const Role role = m_levels.back().role;
+        m_levels.pop_back();
+        return role;
+    }
+    // The role that takes a text there, if that is its first.
+    Role text() {
+        if (m_levels.empty())
+            return Role::Other;
+        Level& l = m_levels.back();
+        if ((l.role != Role::Value && l.role != Role::ItemText && l.role != Role::ItemRunText) || l.taken)
+            return Role::Other;
+        l.taken = true;
+        return l.role;
+    }
+
+private:
+    const char* m_root;
+    bool m_strings = std::strcmp(m_root, "sst") == 0;
+    Level m_document;
+    std::vector<Level> m_levels;
+};
+
+// The shared strings, each its UTF-8 one after another.
+class SharedStrings {
+public:
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    bool isEmpty(qsizetype i) const { return begin(i) == m_ends[size_t(i)]; }
+    QString at(qsizetype i) const {
+        return QString::fromUtf8(m_text.data() + begin(i), qsizetype(m_ends[size_t(i)] - begin(i)));
+    }
+    void append(const std::string& text) {
+        m_text += text;
+        m_ends.push_back(m_text.size());
+    }
+    void load(const ZipFile& zip, const QString& name);
+
+private:
+    size_t begin(qsizetype i) const { return i == 0 ? 0 : m_ends[size_t(i - 1)]; }
+    std::string m_text;
+    std::vector<size_t> m_ends;
+};
+
+void SharedStrings::load(const ZipFile& zip, const QString& name) {
+    ZipStream in(zip, name, ZipFile::MaxPartSize);
+    XmlPullReader xml([&](char* into, qint64 max) { return in.read(into, max); }, ZipFile::MaxPartSize);
+    RoleWalk walk("sst");
+    ItemText item;
+    std::string scratch;
+    bool unused = false;
+    try {
+        for (;;) {
+            switch (xml.next()) {
+            case XmlPullReader::Token::StartElement:
+                if (walk.enter(xml.localName(), unused, unused) == Role::Item)
+                    item.clear();
+                break;
+            case XmlPullReader::Token::EndElement:
+                switch (walk.leave()) {
+                case Role::Item:
+                    item.finish();
+                    append(item.text);
+                    break;
+                case Role::ItemText:
+                case Role::ItemRunText:
+                    item.ends.push_back(item.text.size());
+                    break;
+                default:
+                    break;
+                }
+                break;
+            case XmlPullReader::Token::Text:
+                if (walk.text() != Role::Other)
+                    item.text += xml.text(scratch);
+                break;
+            case XmlPullReader::Token::End:
+                return;
+            }
+        }
+    } catch (const XmlPullError& e) {
+        throw WorkbookError(notWellFormed(name, e));
+    }
+}
+
+// The first worksheet of an .xlsx book and what its cells need: the shared strings, which cell
+// styles show dates, the date base.
+struct XlsxSheet {
+    std::shared_ptr<const ZipFile> zip;
+    QString part;
+    QString name; // as the workbook calls it
+    SharedStrings strings;
+    std::vector<bool> dateStyles; // by cell style index
+    bool base1904 = false;
+    QString failure; // "Cannot read the price list [file]: ", for what fails after the opening
+};
+
+// A cell as the sheet holds it, valid until the next one is read.
+struct ScannedCell {
+    enum Type : unsigned char { Number, Shared, Inline, String, Boolean, Error, Date };
+    int row = 0, column = 0;
+    Type type = Number;
+    unsigned style = 0;
+    std::string_view value;   // the first text of its first <v>
+    std::string_view inline_; // the text of its first <is>
+};
+
+// The cells of a worksheet in document order, read a piece at a time.
+class SheetScanner {
+public:
+    explicit SheetScanner(const XlsxSheet& sheet)
+        : m_sheet(sheet), m_in(*sheet.zip, sheet.part, ZipFile::MaxSheetSize),
+          m_xml([this](char* into, qint64 max) { return m_in.read(into, max); }, ZipFile::MaxPartSize),
+          m_walk("worksheet") {}
+
+    // The next cell; false at the end of the sheet, or after a row number or cell reference
+    // that is no place on a sheet, whose message error() then holds (the part is read on to its
+    // end first: a part that is not well-formed says so instead).
+    bool next(ScannedCell& cell) {
+        try {
+            return scan(cell);
+        } catch (const XmlPullError& e) {
+            throw WorkbookError(notWellFormed(m_sheet.part, e));
+        }
+    }
+    const QString& error() const { return m_error; }
+
+private:
+    bool scan(ScannedCell& cell);
+    void startCell();
+    bool endCell(ScannedCell& cell);
+
+    const XlsxSheet& m_sheet;
+    ZipStream m_in;
+    XmlPullReader m_xml;
+    RoleWalk m_walk;
+    AttributeNumbers m_numbers;
+    QString m_error;
+    std::string m_scratch;
+    int m_row = 0, m_column = 0;
+    // The cell being read.
+    bool m_valueTaken = false, m_itemTaken = false;
+    bool m_hasRef = false;
+    std::string m_ref;
+    ScannedCell::Type m_type = ScannedCell::Number;
+    unsigned m_style = 0;
+    std::string m_value;
+    ItemText m_item;
+};
+
+bool SheetScanner::scan(ScannedCell& cell) {
+    for (;;) {
+        switch (m_xml.next()) {
+        case XmlPullReader::Token::StartElement:
+            switch (m_walk.enter(m_xml.localName(), m_valueTaken, m_itemTaken)) {
+            case Role::Row: {
+                std::string_view r;
+                m_row = m_xml.attribute("r", r, m_scratch) ? m_numbers.asInt(r) : m_row + 1;
+                m_column = 0;
+                if ((m_row < 1 || m_row > 1048576) && m_error.isEmpty())
+                    m_error = QStringLiteral("the worksheet has a row out of range");
+                break;
+            }
+            case Role::Cell:
+                startCell();
+                break;
+            case Role::Item:
+                m_item.clear();
+                break;
+            default:
+                break;
+            }
+            break;
+        case XmlPullReader::Token::EndElement:
+            switch (m_walk.leave()) {
+            case Role::Cell:
+                if (m_error.isEmpty() && endCell(cell))
+                    return true;
+                break;
+            case Role::ItemText:
+            case Role::ItemRunText:
+                m_item.ends.push_back(m_item.text.size());
+                break;
+            case Role::Item:
+                m_item.finish();
+                break;
+            default:
+                break;
+            }
+            break;
+        case XmlPullReader::Token::Text:
+            switch (m_walk.text()) {
+            case Role::Value:
+                m_value.assign(m_xml.text(m_scratch));
+                break;
+            case Role::ItemText:
+            case Role::ItemRunText:
+                m_item.text += m_xml.text(m_scratch);
+                break;
+            default:
+                break;
+            }
+            break;
+        case XmlPullReader::Token::End:
+            return false;
+        }
+    }
+}
+
+void SheetScanner::startCell() {
+    m_valueTaken = m_itemTaken = false;
+    m_value.clear();
+    m_item.clear();
+    std::string_view v;
+    m_hasRef = m_xml.attribute("r", v, m_scratch);
+    if (m_hasRef)
+        m_ref.assign(v);
+    m_type = ScannedCell::Number;
+    if (m_xml.attribute("t", v, m_scratch)) {
+        static const std::pair<std::string_view, ScannedCell::Type> Types[] = {
+            {"s", ScannedCell::Shared},  {"inlineStr", ScannedCell::Inline}, {"str", ScannedCell::String},
+            {"b", ScannedCell::Boolean}, {"e", ScannedCell::Error},          {"d", ScannedCell::Date}};
+        for (const auto& [name, type] : Types)
+            if (v == name)
+                m_type = type;
+    }
+    m_style = m_xml.attribute("s", v, m_scratch) ? m_numbers.asUint(v) : 0;
+}
+
+bool SheetScanner::endCell(ScannedCell& cell) {
+    cell.row = m_row;
+    if (!m_hasRef) {
+        ++m_column;
+    } else if (!parseReference(m_ref.c_str(), cell.row, m_column)) {
+        m_error = QStringLiteral("the worksheet has a bad cell reference %1").arg(QString::fromUtf8(m_ref));
+        return false;
+    }
+    cell.column = m_column;
+    cell.type = m_type;
+    cell.style = m_style;
+    cell.value = m_value;
+    cell.inline_ = m_type == ScannedCell::Inline ? std::string_view(m_item.text) : std::string_view();
+    return true;
+}
+
+// The shared string a cell names, or -1 when it names none the workbook holds.
+qsizetype sharedIndex(std::string_view value, const SharedStrings& strings) {
+    bool ok = false;
+    const qlonglong i = QByteArray::fromRawData(value.data(), qsizetype(value.size())).toLongLong(&ok);
+    return ok && i >= 0 && i < strings.size() ? qsizetype(i) : -1;
+}
+
+// Whether the cell holds a value: exactly when cellValue() gives one that is not empty. A cell
+// without a <v> holds none, whatever its type says.
+bool holdsValue(const ScannedCell& c, const SharedStrings& strings) {
+    switch (c.type) {
+    case ScannedCell::Error:
+    case ScannedCell::Date:
+        return true;
+    case ScannedCell::Inline:
+        return !c.inline_.empty();
+    case ScannedCell::Shared: {
+        if (c.value.empty())
+            return false;
+        const qsizetype i = sharedIndex(c.value, strings);
+        return i < 0 || !strings.isEmpty(i);
+    }
+    default:
+        return !c.value.empty();
+    }
+}
+
+WorkbookValue cellValue(ScannedCell::Type type, unsigned style, std::string_view v, std::string_view inlineText,
+                        const XlsxSheet& sheet) {
+    const auto text = [](std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); };
+    switch (type) {
+    case ScannedCell::Shared: {
+        if (v.empty())
+            return {};
+        const qsizetype i = sharedIndex(v, sheet.strings);
+        if (i < 0)
+            throw WorkbookError(QStringLiteral("the part %1 of the workbook has changed").arg(sheet.part));
+        return textValue(sheet.strings.at(i));
+    }
+    case ScannedCell::Inline:
+        return textValue(text(inlineText));
+    case ScannedCell::String:
+        return textValue(text(v));
+    case ScannedCell::Boolean:
+        return v.empty() ? WorkbookValue() : booleanValue(v != "0");
+    case ScannedCell::Error:
+        return {WorkbookValue::Kind::Error, text(v), 0};
+    case ScannedCell::Date: {
+        const QDateTime when = QDateTime::fromString(text(v), Qt::ISODate);
+        WorkbookValue value{WorkbookValue::Kind::Date, text(v), 0};
+        if (when.isValid())
+            value.text = when.time() == QTime(0, 0) ? when.date().toString(QStringLiteral("yyyy-MM-dd"))
+                                                    : when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return value;
+    }
+    case ScannedCell::Number:
+        break;
+    }
+    if (v.empty())
+        return {};
+    bool ok = false;
+    const double number = QByteArray(v.data(), qsizetype(v.size())).toDouble(&ok);
+    if (!ok)
+        return textValue(text(v));
+    if (style < sheet.dateStyles.size() && sheet.dateStyles[style])
+        return dateValue(number, sheet.base1904);
+    return numberValue(number);
+}
+
+// A damaged value is named with its place; the workbook's file name comes with the message.
+QString cellName(const XlsxSheet& sheet, const ScannedCell& c) {
+    return QStringLiteral("the cell %1%2 of the worksheet [%3]")
+        .arg(ReadWorkbookRange::columnName(c.column))
+        .arg(c.row)
+        .arg(sheet.name);
+}
+
+struct UsedRange {
+    int rows = 0, columns = 0;
+    bool inRowOrder = true; // no value comes after one of a later row
+};
+
+// The sheet read through once: its used range, and every cell checked, so that reading its rows
+// later finds nothing wrong.
+UsedRange surveySheet(const XlsxSheet& sheet) {
+    SheetScanner scanner(sheet);
+    UsedRange used;
+    QString error;
+    ScannedCell c;
+    while (scanner.next(c)) {
+        if (!error.isEmpty())
+            continue;
+        if (c.type == ScannedCell::Shared && !c.value.empty() && sharedIndex(c.value, sheet.strings) < 0) {
+            const QString shown = QString::fromUtf8(c.value.data(), qsizetype(std::min<size_t>(c.value.size(), 24)));
+            error = QStringLiteral("%1 refers to the shared string %2, which the workbook does not hold (it has %3)")
+                        .arg(cellName(sheet, c), shown + (c.value.size() > 24 ? QStringLiteral("...") : QString()))
+                        .arg(sheet.strings.size());
+            continue;
+        }
+        if (!holdsValue(c, sheet.strings))
+            continue;
+        if (c.row < used.rows)
+            used.inRowOrder = false;
+        used.rows = std::max(used.rows, c.row);
+        used.columns = std::max(used.columns, c.column);
+    }
+    if (!error.isEmpty())
+        throw WorkbookError(error);
+    if (!scanner.error().isEmpty())
+        throw WorkbookError(scanner.error());
+    return used;
+}
+
+void holdSheet(const XlsxSheet& sheet, HeldSheet& held) {
+    SheetScanner scanner(sheet);
+    ScannedCell c;
+    while (scanner.next(c))
+        if (holdsValue(c, sheet.strings))
+            held.set(c.row, c.column, cellValue(c.type, c.style, c.value, c.inline_, sheet));
+}
+
+// One block's place in a streamed sheet: the row it holds, its cells as the sheet wrote them,
+// each turned into a value when it is asked for. Asking for an earlier row reads the sheet again
+// from its start.
+class SheetCursor {
+public:
+    explicit SheetCursor(std::shared_ptr<const XlsxSheet> sheet) : m_sheet(std::move(sheet)) {}
+
+    const WorkbookValue& value(int row, int column) {
+        try {
+            if (row != m_row || !m_scanner)
+                load(row);
+            Slot& s = m_slots[size_t(column - 1)];
+            if (!s.held)
+                return EmptyValue;
+            if (!s.converted) {
+                const std::string_view text(m_texts.data() + s.at, s.length);
+                m_values[size_t(column - 1)] = cellValue(s.type, s.style, text, text, *m_sheet);
+                s.converted = true;
+            }
+            return m_values[size_t(column - 1)];
+        } catch (const WorkbookError& e) {
+            m_scanner.reset();
+            throw WorkbookError(m_sheet->failure + e.message());
+        } catch (const std::bad_alloc&) {
+            m_scanner.reset();
+            throw WorkbookError(m_sheet->failure + QStringLiteral("out of memory"));
+        }
+    }
+
+private:
+    struct Slot {
+        bool held = false, converted = false;
+        ScannedCell::Type type = ScannedCell::Number;
+        unsigned style = 0;
+        size_t at = 0, length = 0;
+    };
+
+    void keep(const ScannedCell& c) {
+        if (c.column > ReadWorkbookRange::MaxColumns)
+            return;
+        const std::string_view text = c.type == ScannedCell::Inline ? c.inline_ : c.value;
+        Slot& s = m_slots[size_t(c.column - 1)];
+        s = {true, false, c.type, c.style, m_texts.size(), text.size()};
+        m_texts += text;
+    }
+
+    void load(int row) {
+        if (row < m_row || !m_scanner) {
+            m_scanner = std::make_unique<SheetScanner>(*m_sheet);
+            m_pending.reset();
+        }
+        m_row = row;
+        m_slots.fill(Slot());
+        m_texts.clear();
+        if (m_pending) {
+            if (m_pending->row > row)
+                return;
+            if (m_pending->row == row)
+                keep(*m_pending);
+            m_pending.reset();
+        }
+        ScannedCell c;
+        while (m_scanner->next(c)) {
+            if (!holdsValue(c, m_sheet->strings) || c.row < row)
+                continue;
+            if (c.row > row) {
+                // The first cell of a later row waits, its texts kept.
+                m_pendingTexts.assign(c.value);
+                m_pendingInline.assign(c.inline_);
+                m_pending = c;
+                m_pending->value = m_pendingTexts;
+                m_pending->inline_ = m_pendingInline;
+                return;
+            }
+            keep(c);
+        }
+    }
+
+    std::shared_ptr<const XlsxSheet> m_sheet;
+    std::unique_ptr<SheetScanner> m_scanner;
+    int m_row = 0;
+    std::array<Slot, ReadWorkbookRange::MaxColumns> m_slots;
+    std::array<WorkbookValue, ReadWorkbookRange::MaxColumns> m_values;
+    std::string m_texts;
+    std::optional<ScannedCell> m_pending;
+    std::string m_pendingTexts, m_pendingInline;
+};
+
+void loadXlsx(const QString& path, const QString& failure, WorkbookRange::Sheet& view) {
+    auto sheet = std::make_shared<XlsxSheet>();
+    sheet->failure = failure;
+    sheet->zip = std::make_shared<const ZipFile>(path);
+    const ZipFile& zip = *sheet->zip;
     const QString bookPart =
         relationTarget(relationsOf(zip, QString()), "/officeDocument", QStringLiteral("xl/workbook.xml"));
     const XmlPart book(zip, bookPart);
     const pugi::xml_node workbook = child(book.doc, "workbook");
-    const bool base1904 = attribute(child(workbook, "workbookPr"), "date1904").as_bool();
+    sheet->base1904 = attribute(child(workbook, "workbookPr"), "date1904").as_bool();
 
     const auto relations = relationsOf(zip, bookPart);
     // The first sheet of the workbook that is a worksheet (chart sheets are skipped).
-    QString sheetPart;
     forChildren(child(workbook, "sheets"), "sheet", [&](const pugi::xml_node& s) {
-        if (!sheetPart.isEmpty())
+        if (!sheet->part.isEmpty())
             return;
         const auto rel = relations.value(QString::fromUtf8(attribute(s, "id").value()));
-        if (rel.first.endsWith(QLatin1String("/worksheet")))
-            sheetPart = rel.second;
+        if (rel.first.endsWith(QLatin1String("/worksheet"))) {
+            sheet->part = rel.second;
+            sheet->name = QString::fromUtf8(attribute(s, "name").value());
+        }
     });
-    if (sheetPart.isEmpty())
+    if (sheet->part.isEmpty())
         throw WorkbookError(QStringLiteral("the workbook has no worksheet"));
 
-    QStringList strings;
     const QString sharedName = relationTarget(relations, "/sharedStrings", QStringLiteral("xl/sharedStrings.xml"));
-    if (zip.has(sharedName)) {
-        const XmlPart shared(zip, sharedName);
-        forChildren(child(shared.doc, "sst"), "si", [&](const pugi::xml_node& si) { strings << stringItemText(si); });
-    }
+    if (zip.has(sharedName))
+        sheet->strings.load(zip, sharedName);
 
-    std::vector<bool> dateStyles; // by cell style index
     const QString stylesName = relationTarget(relations, "/styles", QStringLiteral("xl/styles.xml"));
     if (zip.has(stylesName)) {
         const XmlPart styles(zip, stylesName);
@@ -399,66 +1037,26 @@ void loadXlsx(const QString& path, WorkbookRange::Sheet& sheet) {
         });
         forChildren(child(root, "cellXfs"), "xf", [&](const pugi::xml_node& xf) {
             const int id = attribute(xf, "numFmtId").as_int();
-            dateStyles.push_back(customDates.contains(id) ? customDates.value(id) : isBuiltInDateFormat(id));
+            sheet->dateStyles.push_back(customDates.contains(id) ? customDates.value(id) : isBuiltInDateFormat(id));
         });
     }
 
-    const XmlPart sheetXml(zip, sheetPart);
-    int row = 0;
-    forChildren(child(child(sheetXml.doc, "worksheet"), "sheetData"), "row", [&](const pugi::xml_node& r) {
-        const pugi::xml_attribute rowNumber = attribute(r, "r");
-        row = rowNumber ? rowNumber.as_int() : row + 1;
-        if (row < 1 || row > 1048576)
-            throw WorkbookError(QStringLiteral("the worksheet has a row out of range"));
-        int column = 0;
-        forChildren(r, "c", [&](const pugi::xml_node& c) {
-            int cellRow = row;
-            const pugi::xml_attribute ref = attribute(c, "r");
-            if (!ref)
-                ++column;
-            else if (!parseReference(ref.value(), cellRow, column))
-                throw WorkbookError(
-                    QStringLiteral("the worksheet has a bad cell reference %1").arg(QString::fromUtf8(ref.value())));
-            const std::string type = attribute(c, "t").value();
-            const char* v = child(c, "v").text().get();
-            WorkbookValue value;
-            if (type == "s") {
-                const int index = QByteArray(v).toInt();
-                value = textValue(strings.value(index));
-            } else if (type == "inlineStr") {
-                value = textValue(stringItemText(child(c, "is")));
-            } else if (type == "str") {
-                value = textValue(QString::fromUtf8(v));
-            } else if (type == "b") {
-                if (*v)
-                    value = booleanValue(std::strcmp(v, "0") != 0);
-            } else if (type == "e") {
-                value = {WorkbookValue::Kind::Error, QString::fromUtf8(v), 0};
-            } else if (type == "d") {
-                const QDateTime when = QDateTime::fromString(QString::fromUtf8(v), Qt::ISODate);
-                value = {WorkbookValue::Kind::Date, QString::fromUtf8(v), 0};
-                if (when.isValid())
-                    value.text = when.time() == QTime(0, 0) ? when.date().toString(QStringLiteral("yyyy-MM-dd"))
-                                                            : when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            } else if (*v) {
-                bool ok = false;
-                const double number = QByteArray(v).toDouble(&ok);
-                const unsigned style = attribute(c, "s").as_uint();
-                if (!ok)
-                    value = textValue(QString::fromUtf8(v));
-                else if (style < dateStyles.size() && dateStyles[style])
-                    value = dateValue(number, base1904);
-                else
-                    value = numberValue(number);
-            }
-            sheet.set(cellRow, column, std::move(value));
-        });
-    });
+    const UsedRange used = surveySheet(*sheet);
+    view.rows = std::max(1, used.rows);
+    view.columns = std::max(1, used.columns);
+    if (used.inRowOrder) {
+        view.streamed = std::move(sheet);
+    } else {
+        // Rows out of order cannot be read as they come: such a sheet is held whole.
+        auto held = std::make_shared<HeldSheet>();
+        holdSheet(*sheet, *held);
+        view.held = std::move(held);
+    }
 }
 
 // ---- the ";" table form --------------------------------------------------------------------------
 
-void loadTable(const QString& path, WorkbookRange::Sheet& sheet) {
+void loadTable(const QString& path, HeldSheet& sheet) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw WorkbookError(file.errorString());
@@ -483,24 +1081,45 @@ void loadTable(const QString& path, WorkbookRange::Sheet& sheet) {
 
 } // namespace
 
+WorkbookRange::Sheet::~Sheet() = default;
+
+const WorkbookValue& WorkbookRange::Sheet::value(int row, int column) const {
+    if (streamed) {
+        if (!cursor)
+            cursor = std::make_unique<SheetCursor>(streamed);
+        return cursor->value(row, column);
+    }
+    if (!held || row > int(held->rows.size()))
+        return EmptyValue;
+    const auto& cells = held->rows[size_t(row - 1)];
+    return column <= int(cells.size()) ? cells[size_t(column - 1)] : EmptyValue;
+}
+
+std::shared_ptr<WorkbookRange::Sheet> WorkbookRange::Sheet::view() const {
+    auto v = std::make_shared<Sheet>();
+    v->rows = rows;
+    v->columns = columns;
+    v->held = held;
+    v->streamed = streamed;
+    return v;
+}
+
 const WorkbookValue& WorkbookRange::value(int row, int column) const {
     if (!m_sheet || row < 1 || row > m_rows || column < 1 || column > m_columns)
         return EmptyValue;
-    const int sheetColumn = m_firstColumn + column - 1;
-    if (row > int(m_sheet->rows.size()))
-        return EmptyValue;
-    const auto& cells = m_sheet->rows[size_t(row - 1)];
-    return sheetColumn <= int(cells.size()) ? cells[size_t(sheetColumn - 1)] : EmptyValue;
+    return m_sheet->value(row, m_firstColumn + column - 1);
 }
 
 WorkbookRange WorkbookRange::fromTexts(const QList<QStringList>& rows) {
-    auto sheet = std::make_shared<Sheet>();
+    auto held = std::make_shared<HeldSheet>();
     int width = 0;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         width = std::max(width, int(rows[r].size()));
         for (qsizetype c = 0; c < rows[r].size(); ++c)
-            sheet->set(int(r) + 1, int(c) + 1, textValue(rows[r][c]));
+            held->set(int(r) + 1, int(c) + 1, textValue(rows[r][c]));
     }
+    auto sheet = std::make_shared<Sheet>();
+    sheet->held = std::move(held);
     WorkbookRange range;
     range.m_sheet = std::move(sheet);
     range.m_rows = int(rows.size());
@@ -524,28 +1143,35 @@ void ReadWorkbookRange::open(const QString& path, const QString& role) {
     const QByteArray magic = file.read(8);
     file.close();
     auto sheet = std::make_shared<WorkbookRange::Sheet>();
+    const QString failure = QStringLiteral("Cannot read the %1 [%2]: ").arg(role, fileName);
     try {
-        if (magic.startsWith("PK\x03\x04"))
-            loadXlsx(path, *sheet);
-        else if (magic.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-            loadXls(path, *sheet);
-        else
-            loadTable(path, *sheet);
+        if (magic.startsWith("PK\x03\x04")) {
+            loadXlsx(path, failure, *sheet);
+        } else {
+            auto held = std::make_shared<HeldSheet>();
+            if (magic.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+                loadXls(path, *held);
+            else
+                loadTable(path, *held);
+            sheet->rows = std::max(1, int(held->rows.size()));
+            sheet->columns = std::max(1, held->columns);
+            sheet->held = std::move(held);
+        }
     } catch (const WorkbookError& e) {
-        throw WorkbookError(QStringLiteral("Cannot read the %1 [%2]: %3").arg(role, fileName, e.message()));
+        throw WorkbookError(failure + e.message());
     } catch (const std::bad_alloc&) {
-        throw WorkbookError(QStringLiteral("Cannot read the %1 [%2]: out of memory").arg(role, fileName));
+        throw WorkbookError(failure + QStringLiteral("out of memory"));
     }
     m_sheet = std::move(sheet);
     m_fileName = fileName;
 }
 
 int ReadWorkbookRange::rowCount() const {
-    return m_sheet ? std::max(1, int(m_sheet->rows.size())) : 0;
+    return m_sheet ? m_sheet->rows : 0;
 }
 
 int ReadWorkbookRange::columnCount() const {
-    return m_sheet ? std::max(1, m_sheet->columns) : 0;
+    return m_sheet ? m_sheet->columns : 0;
 }
 
 WorkbookRange ReadWorkbookRange::read(int lastRow) const {
@@ -561,9 +1187,10 @@ WorkbookRange ReadWorkbookRange::read(int lastRow, int lastColumn) const {
     if (!m_sheet)
         throw WorkbookError(QStringLiteral("No %1 is open").arg(m_role));
     if (lastColumn > MaxColumns)
-        throw WorkbookError(QStringLiteral("The %1 [%2] has no column %3 to read").arg(m_role, m_fileName).arg(lastColumn));
+        throw WorkbookError(
+            QStringLiteral("The %1 [%2] has no column %3 to read").arg(m_role, m_fileName).arg(lastColumn));
     WorkbookRange range;
-    range.m_sheet = m_sheet;
+    range.m_sheet = m_sheet->view();
     range.m_rows = std::clamp(lastRow, 0, rowCount());
     range.m_columns = std::clamp(lastColumn, 0, std::min(columnCount(), MaxColumns));
     return range;
@@ -575,7 +1202,7 @@ WorkbookRange ReadWorkbookRange::readColumn(int column, int lastRow) const {
     if (column < 1 || column > MaxColumns)
         throw WorkbookError(QStringLiteral("The %1 [%2] has no column %3 to read").arg(m_role, m_fileName).arg(column));
     WorkbookRange range;
-    range.m_sheet = m_sheet;
+    range.m_sheet = m_sheet->view();
     range.m_rows = std::clamp(lastRow, 0, rowCount());
     range.m_columns = 1;
     range.m_firstColumn = column;

@@ -29,7 +29,10 @@ private:
 };
 
 // A block of cell values read from the first worksheet: rows 1..rows(), columns 1..columns().
-// Cells outside the block read as empty.
+// Cells outside the block read as empty. The block of an .xlsx sheet reads the sheet's rows as
+// they are asked for, so rows are best read in order: going back to an earlier row reads the
+// sheet again from its start. A value stays valid while the block reads the same row; the blocks
+// of one workbook are read by one thread at a time.
 class WorkbookRange {
 public:
     WorkbookRange() = default;
@@ -41,7 +44,7 @@ public:
     const WorkbookValue& value(int row, int column) const;
     QString text(int row, int column) const { return value(row, column).text; }
 
-    struct Sheet; // the loaded worksheet, shared by the blocks read from it
+    struct Sheet; // the worksheet as this block reads it
 
 private:
     friend class ReadWorkbookRange;
@@ -57,11 +60,18 @@ private:
 // is read; row 1 holds the column names. The used range ends at the last row and the last column
 // that hold a value. Only columns A to Z can be read, as the ranges are addressed by one letter;
 // cells further right widen the used range but are not kept. A formula cell gives the result the
-// workbook saved with it. .xls books are read by XlsWorkbookReader; an .xlsx part that unpacks to
-// more than 128 MB is refused.
+// workbook saved with it. .xls books are read by XlsWorkbookReader.
 //
-// The whole sheet is loaded by open(); read() hands out blocks of it. Failures throw WorkbookError;
-// close() (also run by the destructor) never fails.
+// An .xlsx sheet is read a piece at a time and never held: open() reads it through once for its
+// used range and checks every cell (a cell naming a shared string the workbook lacks is an error
+// naming the cell), and each block read() hands out reads it again as its rows are asked for.
+// The workbook part, its relationships and styles are read as trees and the shared strings are
+// held as their texts; such a part that unpacks to more than 128 MB is refused, and so is a
+// worksheet of more than 4096 MB. A sheet whose cells come out of row order, and the other
+// formats, are held whole by open().
+//
+// Failures throw WorkbookError, from open() and, for a workbook that changed after it was
+// opened, from reading a block; close() (also run by the destructor) never fails.
 class ReadWorkbookRange {
 public:
     ReadWorkbookRange();

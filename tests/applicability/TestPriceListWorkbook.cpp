@@ -56,6 +56,12 @@ private slots:
     void writtenBooksReadBackWhole();
     void damagedXlsThrows_data();
     void damagedXlsThrows();
+    void damagedSharedStringCells_data();
+    void damagedSharedStringCells();
+    void cellTextsAsTheTreeGaveThem_data();
+    void cellTextsAsTheTreeGaveThem();
+    void rowsReadInAnyOrder();
+    void largeSheetTakesNoRoomPerRow();
 };
 
 void TestPriceListWorkbook::workbooksReadAlike_data() {
@@ -409,16 +415,19 @@ void TestPriceListWorkbook::relationshipTargets() {
     }
 }
 
+namespace {
+qint64 inUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+}
+} // namespace
+
 // A cell far to the right widens the used range but takes no memory for the columns before it.
 void TestPriceListWorkbook::columnsPastZTakeNoRoom() {
     QByteArray rows;
     for (int r = 1; r <= 300; ++r)
         rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
     const QString path = writeFile(QStringLiteral("xfd.xlsx"), xlsxPackage(rows));
-    const auto inUse = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return qint64(m.uordblks + m.hblkhd);
-    };
     const qint64 before = inUse();
     ReadWorkbookRange book;
     book.open(path);
@@ -603,6 +612,175 @@ void TestPriceListWorkbook::damagedXlsThrows() {
         QVERIFY2(!error.isEmpty() && e.message().contains(error), qPrintable(e.message()));
         QVERIFY(e.message().contains(QStringLiteral("damaged.xls")));
     }
+}
+
+namespace {
+// Two shared strings, "NAME" and "BOSCH"; sheet S with row 1 the names and the cell under test
+// in row 7.
+QByteArray sharedBook(const QByteArray& cell) {
+    QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+                      "<row r=\"7\"><c r=\"A7\"><v>1</v></c>" +
+                      cell + "</row>";
+    return xlsxPackage(rows, "<si><t>NAME</t></si><si><t>BOSCH</t></si>");
+}
+} // namespace
+
+// A cell naming a shared string the workbook does not hold is damage, named with the workbook,
+// the sheet and the cell; nothing is read in its place. A cell of that type without a value holds
+// none.
+void TestPriceListWorkbook::damagedSharedStringCells_data() {
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("error"); // empty: the cell reads empty
+    QTest::addRow("past the table") << QByteArray("<c r=\"C7\" t=\"s\"><v>2</v></c>")
+                                    << QStringLiteral("the cell C7 of the worksheet [S] refers to the shared string 2, "
+                                                      "which the workbook does not hold (it has 2)");
+    QTest::addRow("negative") << QByteArray("<c r=\"C7\" t=\"s\"><v>-1</v></c>")
+                              << QStringLiteral("the cell C7 of the worksheet [S] refers to the shared string -1");
+    QTest::addRow("overflowing") << QByteArray("<c r=\"C7\" t=\"s\"><v>4294967296</v></c>")
+                                 << QStringLiteral("refers to the shared string 4294967296");
+    QTest::addRow("no number") << QByteArray("<c r=\"C7\" t=\"s\"><v>1x</v></c>")
+                               << QStringLiteral("refers to the shared string 1x");
+    QTest::addRow("placed by its order") << QByteArray("<c t=\"s\"><v>9</v></c>")
+                                         << QStringLiteral("the cell B7 of the worksheet [S]");
+    QTest::addRow("no value") << QByteArray("<c r=\"C7\" t=\"s\"/>") << QString();
+}
+
+void TestPriceListWorkbook::damagedSharedStringCells() {
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, error);
+    ReadWorkbookRange book;
+    try {
+        book.open(writeFile(QStringLiteral("damaged.xlsx"), sharedBook(cell)));
+        QVERIFY2(error.isEmpty(), "opened");
+        const WorkbookRange v = book.read(book.rowCount());
+        QCOMPARE(v.text(7, 1), QStringLiteral("1"));
+        QCOMPARE(v.text(7, 3), QString());
+        QCOMPARE(book.columnCount(), 2);
+    } catch (const WorkbookError& e) {
+        QVERIFY2(!error.isEmpty(), qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot read the price list [damaged.xlsx]: ")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+    }
+}
+
+// The cell texts the tree-read parts gave, now read a piece at a time: blanks alone are no text,
+// line ends and references are converted, only the first text of a value counts, runs are joined
+// (each decoded on its own), phonetic hints and other elements are left out, prefixes do not count.
+void TestPriceListWorkbook::cellTextsAsTheTreeGaveThem_data() {
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("blanks alone") << QByteArray(
+                                         "<c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> \r\n</t></is></c>")
+                                  << QString();
+    QTest::addRow("line ends and references")
+        << QByteArray("<c r=\"A2\" t=\"str\"><v>a\r\nb\rc&amp;&#x416;&#1046;&lt;&bogus;</v></c>")
+        << QStringLiteral("a\nb\nc&ЖЖ<&bogus;");
+    QTest::addRow("cut at a zero reference")
+        << QByteArray("<c r=\"A2\" t=\"str\"><v>ab&#0;cd</v></c>") << QStringLiteral("ab");
+    QTest::addRow("first text of the value")
+        << QByteArray("<c r=\"A2\"><v>1<!-- x -->2</v><v>3</v></c>") << QStringLiteral("1");
+    QTest::addRow("CDATA") << QByteArray("<c r=\"A2\" t=\"str\"><v><![CDATA[<b>\r\n]]></v></c>")
+                           << QStringLiteral("<b>\n");
+    QTest::addRow("runs joined, hints left out")
+        << QByteArray("<c r=\"A2\" t=\"inlineStr\"><is><r><t>BO</t><t>x</t></r><rPh><t>y</t></rPh>"
+                      "<r><rPr/><t>SCH</t></r><t> 1</t></is></c>")
+        << QStringLiteral("BOSCH 1");
+    QTest::addRow("a character cut between runs")
+        << QByteArray("<c r=\"A2\" t=\"inlineStr\"><is><t>\xD0</t><t>\x96</t></is></c>") << QString(2, QChar(0xFFFD));
+    QTest::addRow("prefixed") << QByteArray("<x:c x:r=\"A2\" x:t=\"inlineStr\"><x:is><x:t>P</x:t></x:is></x:c>")
+                              << QStringLiteral("P");
+}
+
+void TestPriceListWorkbook::cellTextsAsTheTreeGaveThem() {
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, text);
+    const QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>NAME</t></is></c></row><row r=\"2\">" +
+                            cell + "<c r=\"B2\"><v>5</v></c></row>";
+    ReadWorkbookRange book;
+    book.open(writeFile(QStringLiteral("texts.xlsx"), xlsxPackage(rows)));
+    const WorkbookRange v = book.read(book.rowCount());
+    QCOMPARE(v.text(2, 1), text);
+    QCOMPARE(v.text(2, 2), QStringLiteral("5"));
+}
+
+// Blocks of one book keep their own places, a block may go back, and a sheet whose rows come out
+// of order reads as it did.
+void TestPriceListWorkbook::rowsReadInAnyOrder() {
+    QByteArray rows;
+    for (int r = 1; r <= 9; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+                QByteArray::number(r * 10) + "</v></c><c r=\"B" + QByteArray::number(r) + "\"><v>" +
+                QByteArray::number(r) + "</v></c></row>";
+    ReadWorkbookRange book;
+    book.open(writeFile(QStringLiteral("order.xlsx"), xlsxPackage(rows)));
+    const WorkbookRange all = book.read(9);
+    const WorkbookRange column = book.readColumn(2, 9);
+    for (int r : {3, 1, 9, 2, 2, 8}) {
+        QCOMPARE(all.text(r, 1), QString::number(r * 10));
+        QCOMPARE(column.text(10 - r, 1), QString::number(10 - r));
+    }
+
+    const QByteArray shuffled = "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
+                                "<c r=\"B1\"><v>2</v></c></row><row r=\"3\"><c r=\"B3\"><v>4</v></c></row>";
+    book.open(writeFile(QStringLiteral("shuffled.xlsx"), xlsxPackage(shuffled)));
+    QCOMPARE(book.rowCount(), 3);
+    const WorkbookRange v = book.read(3);
+    QCOMPARE(v.text(1, 2), QStringLiteral("2"));
+    QCOMPARE(v.text(3, 1), QStringLiteral("3"));
+    QCOMPARE(v.text(3, 2), QStringLiteral("4"));
+    QCOMPARE(v.text(1, 1), QStringLiteral("1"));
+}
+
+// A long price list is read with the room of a row, not of the sheet: neither open() nor the
+// reading of every cell holds the rows read.
+void TestPriceListWorkbook::largeSheetTakesNoRoomPerRow() {
+    const int rowCount = 8000;
+    QString path;
+    {
+        QByteArray strings;
+        for (int i = 0; i < 50; ++i)
+            strings += "<si><t>BRAND " + QByteArray::number(i) + "</t></si>";
+        QByteArray rows;
+        rows.reserve(rowCount * 700);
+        for (int r = 1; r <= rowCount; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            rows += "<row r=\"" + n + "\">";
+            for (int c = 0; c < 26; ++c) {
+                const QByteArray ref = QByteArray(1, char('A' + c)) + n;
+                rows += c % 2 ? "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number((r + c) % 50) + "</v></c>"
+                              : "<c r=\"" + ref + "\"><v>" + QByteArray::number(r * 100 + c) + ".25</v></c>";
+            }
+            rows += "</row>";
+        }
+        path = writeFile(QStringLiteral("long.xlsx"), xlsxPackage(rows, strings));
+    }
+    malloc_trim(0);
+    const qint64 before = inUse();
+    ReadWorkbookRange book;
+    book.open(path);
+    QCOMPARE(book.rowCount(), rowCount);
+    QCOMPARE(book.columnCount(), 26);
+    const qint64 opened = inUse() - before;
+    QVERIFY2(opened < 4 * 1024 * 1024, qPrintable(QString::number(opened)));
+
+    const WorkbookRange v = book.read(rowCount);
+    qint64 reading = 0;
+    double sum = 0;
+    for (int r = 1; r <= rowCount; ++r) {
+        for (int c = 1; c <= 26; ++c)
+            sum += v.value(r, c).number;
+        if (r % 1000 == 0)
+            reading = std::max(reading, inUse() - before);
+    }
+    QVERIFY2(reading < 8 * 1024 * 1024, qPrintable(QString::number(reading)));
+    QCOMPARE(v.text(rowCount, 1), QStringLiteral("%1.25").arg(rowCount * 100));
+    QCOMPARE(v.text(rowCount, 26), QStringLiteral("BRAND %1").arg((rowCount + 25) % 50));
+    double want = 0;
+    for (int r = 1; r <= rowCount; ++r)
+        for (int c = 0; c < 26; c += 2)
+            want += r * 100 + c + 0.25;
+    QCOMPARE(sum, want);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestPriceListWorkbook)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -59,6 +60,18 @@ private:
     size_t m_size;
     size_t m_at = 0;
 };
+
+// The piece as many times as the next two bytes say (low byte first), up to most bytes.
+inline QByteArray repeated(const QByteArray& piece, Input& in, qsizetype most) {
+    const int low = in.byte();
+    const int count = low | in.byte() << 8;
+    const qsizetype times = std::min<qsizetype>(count, most / std::max<qsizetype>(1, piece.size()));
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (qsizetype i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
 
 [[noreturn]] inline void finding(const char* what) {
     fprintf(stderr, "oracle finding: %s\n", what);

@@ -1,0 +1,732 @@
+#include "platform/XmlPullReader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// pugixml's classes of bytes: blanks, the first byte of a name, the others.
+enum : unsigned char { Space = 1, NameStart = 2, Name = 4 };
+constexpr std::array<unsigned char, 256> Classes = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        t[size_t(c)] = (start ? NameStart | Name : 0) | ((c >= '0' && c <= '9') || c == '-' || c == '.' ? Name : 0) |
+                       (c == ' ' || c == '\t' || c == '\n' || c == '\r' ? Space : 0);
+    }
+    return t;
+}();
+bool isSpace(unsigned char c) {
+    return Classes[size_t(c)] & Space;
+}
+bool isNameStart(unsigned char c) {
+    return Classes[size_t(c)] & NameStart;
+}
+bool isName(unsigned char c) {
+    return Classes[size_t(c)] & Name;
+}
+
+std::string_view afterPrefix(std::string_view name) {
+    const size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// A code point as pugixml writes it: past U+FFFF always four bytes, whatever falls off the first.
+void appendUtf8(std::string& out, quint32 c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(static_cast<unsigned char>(0xF0 | (c >> 18)));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// A reference at p ("&amp;", "&#65;", "&#x41;"): appended and its length returned, or 0 when
+// it is none, for the "&" to stay as written. Numbers wrap at 32 bits, as in pugixml.
+size_t appendReference(const char* p, const char* end, std::string& out) {
+    const auto is = [&](size_t i, const char* word) {
+        const size_t n = std::strlen(word);
+        return size_t(end - p) >= i + n && std::memcmp(p + i, word, n) == 0;
+    };
+    if (is(1, "#x") || is(1, "#")) {
+        const bool hex = is(1, "#x");
+        size_t i = hex ? 3 : 2;
+        quint32 code = 0;
+        const size_t first = i;
+        for (; p + i < end; ++i) {
+            const unsigned c = static_cast<unsigned char>(p[i]);
+            if (c - '0' <= 9)
+                code = code * (hex ? 16 : 10) + (c - '0');
+            else if (hex && ((c | 0x20) - 'a') <= 5)
+                code = code * 16 + ((c | 0x20) - 'a' + 10);
+            else
+                break;
+        }
+        if (i == first || p + i == end || p[i] != ';')
+            return 0;
+        appendUtf8(out, code);
+        return i + 1;
+    }
+    static const struct {
+        const char* word;
+        char c;
+    } Named[] = {{"amp;", '&'}, {"apos;", '\''}, {"gt;", '>'}, {"lt;", '<'}, {"quot;", '"'}};
+    for (const auto& n : Named)
+        if (is(1, n.word)) {
+            out += n.c;
+            return 1 + std::strlen(n.word);
+        }
+    return 0;
+}
+
+// Text and attribute values as pugixml converts them: a CR, or CR LF, is one LF in text and one
+// blank in a value, where LF and TAB are blanks too; references are replaced; the value ends at
+// a zero that a reference made.
+std::string_view converted(std::string_view raw, bool attribute, bool references, std::string& out) {
+    out.clear();
+    const char* p = raw.data();
+    const char* end = p + raw.size();
+    while (p < end) {
+        const char c = *p;
+        if (c == '\r') {
+            out += attribute ? ' ' : '\n';
+            p += (p + 1 < end && p[1] == '\n') ? 2 : 1;
+        } else if (attribute && (c == '\n' || c == '\t')) {
+            out += ' ';
+            ++p;
+        } else if (c == '&' && references) {
+            const size_t n = appendReference(p, end, out);
+            if (!n)
+                out += '&';
+            p += n ? n : 1;
+        } else {
+            out += c;
+            ++p;
+        }
+    }
+    const size_t zero = out.find('\0');
+    return std::string_view(out).substr(0, zero);
+}
+
+[[noreturn]] void failWith(int status, const QString& why) {
+    throw XmlPullError(status, why);
+}
+
+} // namespace
+
+// The part's bytes in UTF-8 whatever its encoding, found as pugixml finds it (a byte-order mark,
+// the first bytes, or an encoding of ISO-8859-1 in the declaration), with a leading byte-order
+// mark taken off.
+class XmlPullReader::Decoder {
+public:
+    explicit Decoder(Source source) : m_source(std::move(source)) {}
+
+    qint64 read(char* into, qint64 max) {
+        if (!m_started)
+            start();
+        for (;;) {
+            if (m_outAt < m_out.size()) {
+                const size_t n = std::min(size_t(max), m_out.size() - m_outAt);
+                std::memcpy(into, m_out.data() + m_outAt, n);
+                m_outAt += n;
+                return qint64(n);
+            }
+            m_out.clear();
+            m_outAt = 0;
+            if (m_rawEnd && m_raw.empty())
+                return 0;
+            if (m_encoding == Utf8) {
+                const qint64 n = m_rawEnd ? 0 : m_source(into, max);
+                if (n <= 0)
+                    m_rawEnd = true;
+                return std::max<qint64>(n, 0);
+            }
+            convertMore();
+        }
+    }
+
+private:
+    enum Encoding { Utf8, Utf16Le, Utf16Be, Utf32Le, Utf32Be, Latin1 };
+    static constexpr size_t Head = 64 * 1024;
+    static constexpr size_t Chunk = 256 * 1024;
+
+    void start() {
+        m_started = true;
+        // Enough of the head to tell the encoding: four bytes, or a declaration up to its first "?".
+        std::string head;
+        while (head.size() < Head &&
+               (head.size() < 4 || (head.compare(0, 4, "<?xm") == 0 && head.find('?', 6) == std::string::npos))) {
+            const size_t had = head.size();
+            head.resize(had + 4096);
+            const qint64 n = m_source(head.data() + had, 4096);
+            head.resize(had + size_t(std::max<qint64>(n, 0)));
+            if (n <= 0) {
+                m_rawEnd = true;
+                break;
+            }
+        }
+        m_encoding = guess(reinterpret_cast<const unsigned char*>(head.data()), head.size());
+        if (m_encoding == Utf8) {
+            m_out.swap(head);
+        } else {
+            m_raw.swap(head);
+            while (m_out.size() < 3 && convertMore()) {
+            }
+        }
+        if (m_out.size() >= 3 && std::memcmp(m_out.data(), "\xEF\xBB\xBF", 3) == 0)
+            m_outAt = 3;
+    }
+
+    static bool declaresLatin1(const unsigned char* d, size_t size) {
+        if (size < 6 || std::memcmp(d, "<?xml", 5) != 0 || !isSpace(d[5]))
+            return false;
+        for (size_t i = 6; i + 1 < size; ++i) {
+            if (d[i] == '?')
+                return false;
+            if (d[i] != 'e' || d[i + 1] != 'n')
+                continue;
+            // The first "en" decides: a well-formed declaration has its encoding there.
+            size_t at = i;
+            const auto take = [&](unsigned char c) { return at < size && d[at] == c ? (++at, true) : false; };
+            for (const char* w = "encoding"; *w; ++w)
+                if (!take(static_cast<unsigned char>(*w)))
+                    return false;
+            while (at < size && isSpace(d[at]))
+                ++at;
+            if (!take('='))
+                return false;
+            while (at < size && isSpace(d[at]))
+                ++at;
+            const unsigned char quote = at < size && d[at] == '"' ? '"' : '\'';
+            if (!take(quote))
+                return false;
+            const size_t begin = at;
+            while (at < size && isName(d[at]))
+                ++at;
+            const size_t length = at - begin;
+            if (!take(quote))
+                return false;
+            const auto lower = [&](size_t k) { return char(d[begin + k] | ' '); };
+            if (length == 10)
+                return lower(0) == 'i' && lower(1) == 's' && lower(2) == 'o' &&
+                       std::memcmp(d + begin + 3, "-8859-1", 7) == 0;
+            if (length == 6)
+                return lower(0) == 'l' && lower(1) == 'a' && lower(2) == 't' && lower(3) == 'i' && lower(4) == 'n' &&
+                       d[begin + 5] == '1';
+            return false;
+        }
+        return false;
+    }
+
+    static Encoding guess(const unsigned char* d, size_t size) {
+        if (size < 4)
+            return Utf8;
+        const auto starts = [&](std::initializer_list<unsigned char> bytes) {
+            return std::equal(bytes.begin(), bytes.end(), d);
+        };
+        if (starts({0, 0, 0xFE, 0xFF}))
+            return Utf32Be;
+        if (starts({0xFF, 0xFE, 0, 0}))
+            return Utf32Le;
+        if (starts({0xFE, 0xFF}))
+            return Utf16Be;
+        if (starts({0xFF, 0xFE}))
+            return Utf16Le;
+        if (starts({0xEF, 0xBB, 0xBF}))
+            return Utf8;
+        if (starts({0, 0, 0, '<'}))
+            return Utf32Be;
+        if (starts({'<', 0, 0, 0}))
+            return Utf32Le;
+        if (starts({0, '<'}))
+            return Utf16Be;
+        if (starts({'<', 0}))
+            return Utf16Le;
+        if (starts({'<', '?', 'x', 'm'}) && declaresLatin1(d, size))
+            return Latin1;
+        return Utf8;
+    }
+
+    // Converts what the source has next; false once it has no more.
+    bool convertMore() {
+        if (!m_rawEnd) {
+            const size_t kept = m_raw.size();
+            m_raw.resize(kept + Chunk);
+            const qint64 n = m_source(m_raw.data() + kept, qint64(Chunk));
+            m_raw.resize(kept + size_t(std::max<qint64>(n, 0)));
+            if (n <= 0)
+                m_rawEnd = true;
+        }
+        const size_t had = m_out.size();
+        const auto* d = reinterpret_cast<const unsigned char*>(m_raw.data());
+        const size_t size = m_raw.size();
+        size_t i = 0;
+        if (m_encoding == Latin1) {
+            for (; i < size; ++i)
+                appendUtf8(m_out, d[i]);
+        } else if (m_encoding == Utf16Le || m_encoding == Utf16Be) {
+            const bool le = m_encoding == Utf16Le;
+            const auto unit = [&](size_t k) {
+                return le ? quint32(d[k] | d[k + 1] << 8) : quint32(d[k] << 8 | d[k + 1]);
+            };
+            while (i + 2 <= size) {
+                const quint32 lead = unit(i);
+                if (lead < 0xD800 || lead - 0xE000 < 0x2000) {
+                    appendUtf8(m_out, lead);
+                    i += 2;
+                } else if (lead - 0xD800 < 0x400 && i + 4 <= size) {
+                    const quint32 trail = unit(i + 2);
+                    if (trail - 0xDC00 < 0x400) {
+                        appendUtf8(m_out, 0x10000 + ((lead & 0x3FF) << 10) + (trail & 0x3FF));
+                        i += 4;
+                    } else {
+                        i += 2;
+                    }
+                } else if (lead - 0xD800 < 0x400 && !m_rawEnd) {
+                    break; // its pair may come with the next bytes
+                } else {
+                    i += 2;
+                }
+            }
+        } else {
+            const bool le = m_encoding == Utf32Le;
+            for (; i + 4 <= size; i += 4)
+                appendUtf8(m_out, le ? quint32(d[i] | d[i + 1] << 8 | d[i + 2] << 16 | quint32(d[i + 3]) << 24)
+                                     : quint32(quint32(d[i]) << 24 | d[i + 1] << 16 | d[i + 2] << 8 | d[i + 3]));
+        }
+        m_raw.erase(0, i);
+        if (m_rawEnd)
+            m_raw.clear(); // a unit cut short at the end is dropped
+        return m_out.size() > had || !m_rawEnd;
+    }
+
+    Source m_source;
+    bool m_started = false;
+    bool m_rawEnd = false;
+    Encoding m_encoding = Utf8;
+    std::string m_raw; // read, not yet converted
+    std::string m_out; // converted, not yet handed out
+    size_t m_outAt = 0;
+};
+
+XmlPullReader::XmlPullReader(Source source, qint64 maxPiece, qint64 readSize)
+    : m_source(std::make_unique<Decoder>(std::move(source))), m_maxPiece(maxPiece), m_readSize(readSize) {
+    m_buffer.resize(size_t(std::min(std::clamp<qint64>(readSize * 2, 4096, 2 << 20), maxPiece + 1)));
+}
+
+XmlPullReader::~XmlPullReader() = default;
+
+void XmlPullReader::fail(int status, const char* description) const {
+    if (description)
+        failWith(status, QString::fromLatin1(description));
+    pugi::xml_parse_result r;
+    r.status = pugi::xml_parse_status(status);
+    failWith(status, QString::fromLatin1(r.description()));
+}
+
+bool XmlPullReader::fill() {
+    if (m_atEnd)
+        return false;
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    if (m_end == m_buffer.size()) {
+        // One piece fills the buffer: it grows, up to the longest piece allowed.
+        if (qint64(m_end) >= m_maxPiece)
+            failWith(0, QStringLiteral("it holds a piece longer than %1 MB").arg(m_maxPiece >> 20));
+        m_buffer.resize(size_t(std::min<qint64>(qint64(m_buffer.size()) * 2, m_maxPiece + 1)));
+    }
+    const qint64 n = m_source->read(m_buffer.data() + m_end, std::min(m_readSize, qint64(m_buffer.size() - m_end)));
+    if (n <= 0) {
+        m_atEnd = true;
+        return false;
+    }
+    if (std::memchr(m_buffer.data() + m_end, 0, size_t(n)))
+        failWith(0, QStringLiteral("it holds a zero byte"));
+    m_end += size_t(n);
+    return true;
+}
+
+void XmlPullReader::Buffer::resize(size_t size) {
+    auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    if (m_size)
+        std::memcpy(bytes.get(), m_bytes.get(), std::min(size, m_size));
+    m_bytes = std::move(bytes);
+    m_size = size;
+}
+
+int XmlPullReader::pastBuffer() const {
+    if (m_atEnd)
+        return 0;
+    throw NeedMore{};
+}
+
+void XmlPullReader::skipTo(size_t& i, const char* end, int status) {
+    const size_t n = std::strlen(end);
+    const char* from = m_buffer.data() + m_begin + i;
+    const char* last = m_buffer.data() + m_end;
+    const void* found = from < last ? memmem(from, size_t(last - from), end, n) : nullptr;
+    if (!found) {
+        if (!m_atEnd)
+            throw NeedMore{};
+        fail(status);
+    }
+    i = size_t(static_cast<const char*>(found) - (m_buffer.data() + m_begin)) + n;
+}
+
+std::string_view XmlPullReader::attributeName(int i) const {
+    return span(m_attributes[size_t(i)].name);
+}
+
+std::string_view XmlPullReader::attributeValue(int i, std::string& scratch) const {
+    const Attribute& a = m_attributes[size_t(i)];
+    return a.plain ? span(a.value) : converted(span(a.value), true, true, scratch);
+}
+
+bool XmlPullReader::attribute(std::string_view localName, std::string_view& value, std::string& scratch) const {
+    for (size_t i = 0; i < m_attributes.size(); ++i)
+        if (span({m_attributes[i].local, m_attributes[i].name.end}) == localName) {
+            value = attributeValue(int(i), scratch);
+            return true;
+        }
+    return false;
+}
+
+std::string_view XmlPullReader::text(std::string& scratch) const {
+    return m_plainText ? span(m_text) : converted(span(m_text), false, !m_cdata, scratch);
+}
+
+XmlPullReader::Token XmlPullReader::next() {
+    if (m_popNext) {
+        m_popNext = false;
+        m_nameEnds.pop_back();
+        m_names.resize(m_nameEnds.empty() ? 0 : m_nameEnds.back());
+    }
+    if (m_closeEmpty) {
+        m_closeEmpty = false;
+        m_popNext = true;
+        return Token::EndElement;
+    }
+    size_t scanned = 0; // of a text that goes on past the buffer
+    for (;;) {
+        if (m_begin == m_end && !fill()) {
+            if (!m_nameEnds.empty())
+                fail(pugi::status_end_element_mismatch);
+            if (!m_sawElement)
+                fail(pugi::status_no_document_element);
+            return Token::End;
+        }
+        if (m_buffer[m_begin] == '<') {
+            try {
+                bool token = false;
+                const Token t = markup(token);
+                if (token)
+                    return t;
+            } catch (const NeedMore&) {
+                fill();
+            }
+            continue;
+        }
+        // Text runs to the next "<" (or the end); blanks alone and text outside the root are not
+        // kept.
+        const char* from = m_buffer.data() + m_begin;
+        const void* lt = std::memchr(from + scanned, '<', m_end - m_begin - scanned);
+        if (!lt && !m_atEnd) {
+            scanned = m_end - m_begin; // fill() keeps the run at the buffer's start
+            fill();
+            continue;
+        }
+        const size_t length = lt ? size_t(static_cast<const char*>(lt) - from) : m_end - m_begin;
+        scanned = 0;
+        const std::string_view run(from, length);
+        const bool blank = std::all_of(run.begin(), run.end(), [](char c) { return isSpace(c); });
+        m_text = {m_begin, m_begin + length};
+        m_begin += length;
+        if (blank || m_nameEnds.empty())
+            continue;
+        m_cdata = false;
+        m_plainText = run.find_first_of("&\r") == std::string_view::npos;
+        return Token::Text;
+    }
+}
+
+XmlPullReader::Token XmlPullReader::markup(bool& token) {
+    size_t i = 1;
+    const int c = at(i);
+    if (isNameStart(c)) {
+        token = true;
+        return startTag(i);
+    }
+    if (c == '/') {
+        ++i;
+        token = true;
+        return endTag(i);
+    }
+    if (c == '?') {
+        ++i;
+        skipQuestion(i);
+        m_begin += i;
+        return Token::End;
+    }
+    if (c == '!') {
+        ++i;
+        bool cdata = false;
+        skipExclamation(i, cdata);
+        if (cdata) {
+            // CDATA is kept wherever it stands, outside the root too.
+            m_cdata = true;
+            m_plainText = span(m_text).find('\r') == std::string_view::npos;
+            m_begin += i;
+            token = true;
+            return Token::Text;
+        }
+        m_begin += i;
+        return Token::End;
+    }
+    fail(pugi::status_unrecognized_tag);
+    return Token::End;
+}
+
+XmlPullReader::Token XmlPullReader::startTag(size_t& i) {
+    const size_t nameBegin = i;
+    while (isName(at(i)))
+        ++i;
+    const size_t nameEnd = i;
+    m_attributes.clear();
+    bool empty = false;
+    const int after = at(i++);
+    if (after == '>') {
+    } else if (isSpace(after)) {
+        for (;;) {
+            while (isSpace(at(i)))
+                ++i;
+            const int c = at(i);
+            if (isNameStart(c)) {
+                Attribute a;
+                a.name.begin = m_begin + i;
+                while (isName(at(i)))
+                    ++i;
+                a.name.end = m_begin + i;
+                a.local = a.name.begin + afterPrefix(span(a.name)).data() - span(a.name).data();
+                int sign = at(i++);
+                if (isSpace(sign)) {
+                    while (isSpace(at(i)))
+                        ++i;
+                    sign = at(i++);
+                }
+                if (sign != '=')
+                    fail(pugi::status_bad_attribute);
+                while (isSpace(at(i)))
+                    ++i;
+                const int quote = at(i);
+                if (quote != '"' && quote != '\'')
+                    fail(pugi::status_bad_attribute);
+                ++i;
+                const char* from = m_buffer.data() + m_begin + i;
+                const void* close = std::memchr(from, quote, m_end - m_begin - i);
+                if (!close) {
+                    if (!m_atEnd)
+                        throw NeedMore{};
+                    fail(pugi::status_bad_attribute);
+                }
+                const size_t length = size_t(static_cast<const char*>(close) - from);
+                a.value = {m_begin + i, m_begin + i + length};
+                a.plain = std::string_view(from, length).find_first_of("&\r\n\t") == std::string_view::npos;
+                i += length + 1;
+                if (isNameStart(at(i)))
+                    fail(pugi::status_bad_attribute);
+                m_attributes.push_back(a);
+            } else if (c == '/') {
+                ++i;
+                if (at(i) != '>')
+                    fail(pugi::status_bad_start_element);
+                ++i;
+                empty = true;
+                break;
+            } else if (c == '>') {
+                ++i;
+                break;
+            } else {
+                fail(pugi::status_bad_start_element);
+            }
+        }
+    } else if (after == '/') {
+        if (at(i) != '>')
+            fail(pugi::status_bad_start_element);
+        ++i;
+        empty = true;
+    } else {
+        fail(pugi::status_bad_start_element);
+    }
+    const std::string_view name(m_buffer.data() + m_begin + nameBegin, nameEnd - nameBegin);
+    // An open element costs its name and some bookkeeping, here and in whoever follows the tree
+    // beside it: a nesting of millions of elements is refused.
+    if (qint64(m_names.size() + name.size()) + qint64(m_nameEnds.size() + 1) * 16 > m_maxPiece)
+        failWith(0, QStringLiteral("its elements nest deeper than %1 MB of names").arg(m_maxPiece >> 20));
+    m_nameBegin = m_names.size();
+    m_localOffset = name.size() - afterPrefix(name).size();
+    m_names += name;
+    m_nameEnds.push_back(m_names.size());
+    m_sawElement = true;
+    m_closeEmpty = empty;
+    m_begin += i;
+    return Token::StartElement;
+}
+
+XmlPullReader::Token XmlPullReader::endTag(size_t& i) {
+    if (m_nameEnds.empty())
+        fail(pugi::status_end_element_mismatch);
+    const size_t openBegin = m_nameEnds.size() > 1 ? m_nameEnds[m_nameEnds.size() - 2] : 0;
+    const std::string_view open = std::string_view(m_names).substr(openBegin);
+    size_t k = 0;
+    for (int c = at(i); isName(c); c = at(++i)) {
+        if (k >= open.size() || char(c) != open[k])
+            fail(pugi::status_end_element_mismatch);
+        ++k;
+    }
+    if (k < open.size())
+        fail(at(i) == 0 ? pugi::status_bad_end_element : pugi::status_end_element_mismatch);
+    while (isSpace(at(i)))
+        ++i;
+    if (at(i) != '>')
+        fail(pugi::status_bad_end_element);
+    ++i;
+    m_nameBegin = openBegin;
+    m_localOffset = open.size() - afterPrefix(open).size();
+    m_popNext = true;
+    m_attributes.clear();
+    m_begin += i;
+    return Token::EndElement;
+}
+
+void XmlPullReader::skipQuestion(size_t& i) {
+    if (!isNameStart(at(i)))
+        fail(pugi::status_bad_pi);
+    while (isName(at(i)))
+        ++i;
+    if (at(i) == 0)
+        fail(pugi::status_bad_pi);
+    skipTo(i, "?>", pugi::status_bad_pi);
+}
+
+void XmlPullReader::skipExclamation(size_t& i, bool& cdata) {
+    const int c = at(i);
+    if (c == '-') {
+        ++i;
+        if (at(i) != '-')
+            fail(pugi::status_bad_comment);
+        ++i;
+        skipTo(i, "-->", pugi::status_bad_comment);
+    } else if (c == '[') {
+        ++i;
+        for (const char* w = "CDATA["; *w; ++w, ++i)
+            if (at(i) != *w)
+                fail(pugi::status_bad_cdata);
+        const size_t begin = i;
+        skipTo(i, "]]>", pugi::status_bad_cdata);
+        m_text = {m_begin + begin, m_begin + i - 3};
+        cdata = true;
+    } else if (c == 'D') {
+        for (const char* w = "DOCTYPE"; *w; ++w)
+            if (at(i++) != *w)
+                fail(pugi::status_unrecognized_tag);
+        if (!m_nameEnds.empty())
+            fail(pugi::status_bad_doctype);
+        doctypeGroup(i);
+    } else {
+        fail(pugi::status_unrecognized_tag);
+    }
+}
+
+// A document type declaration is skipped whole: nested declarations, quoted texts, comments,
+// processing instructions and ignored sections, as pugixml skips it.
+void XmlPullReader::doctypeGroup(size_t& i) {
+    size_t depth = 0;
+    for (;;) {
+        const int c = at(i);
+        if (c == 0)
+            fail(pugi::status_bad_doctype);
+        if (c == '<' && at(i + 1) == '!' && at(i + 2) != '-') {
+            if (at(i + 2) == '[') {
+                doctypeIgnore(i);
+            } else {
+                i += 2;
+                ++depth;
+            }
+        } else if (c == '<' || c == '"' || c == '\'') {
+            doctypePrimitive(i);
+        } else if (c == '>') {
+            ++i;
+            if (depth == 0)
+                return;
+            --depth;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void XmlPullReader::doctypePrimitive(size_t& i) {
+    const int c = at(i);
+    const auto scanTo = [&](const char* end) {
+        const size_t n = std::strlen(end);
+        for (;;) {
+            size_t k = 0;
+            while (k < n && at(i + k) == static_cast<unsigned char>(end[k]))
+                ++k;
+            if (k == n)
+                break;
+            if (at(i) == 0)
+                fail(pugi::status_bad_doctype);
+            ++i;
+        }
+        i += n;
+    };
+    if (c == '"' || c == '\'') {
+        ++i;
+        scanTo(c == '"' ? "\"" : "'");
+    } else if (c == '<' && at(i + 1) == '?') {
+        i += 2;
+        scanTo("?>");
+    } else if (c == '<' && at(i + 1) == '!' && at(i + 2) == '-' && at(i + 3) == '-') {
+        i += 4;
+        scanTo("-->");
+    } else {
+        fail(pugi::status_bad_doctype);
+    }
+}
+
+void XmlPullReader::doctypeIgnore(size_t& i) {
+    i += 3;
+    size_t depth = 0;
+    for (;;) {
+        const int c = at(i);
+        if (c == 0)
+            fail(pugi::status_bad_doctype);
+        if (c == '<' && at(i + 1) == '!' && at(i + 2) == '[') {
+            i += 3;
+            ++depth;
+        } else if (c == ']' && at(i + 1) == ']' && at(i + 2) == '>') {
+            i += 3;
+            if (depth == 0)
+                return;
+            --depth;
+        } else {
+            ++i;
+        }
+    }
+}

@@ -1,0 +1,98 @@
+// The streaming XML reader of the workbook parts against pugixml, which reads the smaller parts
+// whole: the same bytes give the same elements, attributes and texts in the same order, and are
+// refused by both or by neither (a zero byte the reader refuses on its own). The bytes come to
+// the reader in pieces of a size the input chooses, so that every token can fall across two.
+#include "FuzzSupport.h"
+#include "PieceSource.h"
+#include "platform/XmlPullReader.h"
+
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace {
+
+void put(std::string& out, std::string_view s) {
+    out += std::to_string(s.size());
+    out += ':';
+    out += s;
+}
+
+// The tree in document order, in the form read() below writes the reader's tokens.
+void walk(const pugi::xml_node& parent, std::string& out) {
+    for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element) {
+            out += '<';
+            put(out, n.name());
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                put(out, a.name());
+                put(out, a.value());
+            }
+            walk(n, out);
+            out += '>';
+        } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            out += n.type() == pugi::node_cdata ? 'C' : 'T';
+            put(out, n.value());
+        }
+    }
+}
+
+std::string read(XmlPullReader& r) {
+    std::string out, scratch;
+    for (;;) {
+        switch (r.next()) {
+        case XmlPullReader::Token::StartElement:
+            out += '<';
+            put(out, r.name());
+            for (int i = 0; i < r.attributeCount(); ++i) {
+                put(out, r.attributeName(i));
+                put(out, r.attributeValue(i, scratch));
+            }
+            break;
+        case XmlPullReader::Token::EndElement:
+            out += '>';
+            break;
+        case XmlPullReader::Token::Text:
+            out += r.isCData() ? 'C' : 'T';
+            put(out, r.text(scratch));
+            break;
+        case XmlPullReader::Token::End:
+            return out;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Input in(data, size);
+    const qint64 piece = 1 + in.byte() % 64;
+    const qint64 readSize = 1 + in.byte() % 64;
+    const QByteArray xml = in.rest();
+
+    QByteArray copy = xml;
+    pugi::xml_document doc;
+    const bool pugiRead = doc.load_buffer_inplace(copy.data(), size_t(copy.size()));
+    std::string want;
+    if (pugiRead)
+        walk(doc, want);
+
+    XmlPullReader reader(pieceSource(xml, piece), 1 << 20, readSize);
+    std::string got;
+    try {
+        got = read(reader);
+    } catch (const XmlPullError& e) {
+        if (e.status() == 0 && xml.contains('\0'))
+            return 0;
+        if (pugiRead)
+            fuzz::finding("refused what pugixml reads");
+        return 0;
+    }
+    if (!pugiRead)
+        fuzz::finding("read what pugixml refuses");
+    if (got != want) {
+        fprintf(stderr, "pugixml: %s\nreader:  %s\n", want.c_str(), got.c_str());
+        fuzz::finding("read otherwise than pugixml");
+    }
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include "platform/XmlPullReader.h"
+
+#include "PieceSource.h"
+#include "TestMain.h"
+
+#include <QtTest>
+
+namespace xml_pull_reader {
+
+namespace {
+
+// The tokens of a document, fed to the reader a piece of the given size at a time, written as
+// <name a=[value]>, </name>, T[text] and C[cdata].
+QByteArray tokens(const QByteArray& xml, qint64 piece, qint64 maxPiece = 1 << 20) {
+    XmlPullReader reader(pieceSource(xml, piece), maxPiece, piece);
+    QByteArray out;
+    std::string scratch;
+    const auto add = [&](std::string_view s) { out.append(s.data(), qsizetype(s.size())); };
+    for (;;) {
+        switch (reader.next()) {
+        case XmlPullReader::Token::StartElement:
+            out += '<';
+            add(reader.name());
+            for (int i = 0; i < reader.attributeCount(); ++i) {
+                out += ' ';
+                add(reader.attributeName(i));
+                out += "=[";
+                add(reader.attributeValue(i, scratch));
+                out += ']';
+            }
+            out += '>';
+            break;
+        case XmlPullReader::Token::EndElement:
+            out += "</";
+            add(reader.name());
+            out += '>';
+            break;
+        case XmlPullReader::Token::Text:
+            out += reader.isCData() ? "C[" : "T[";
+            add(reader.text(scratch));
+            out += ']';
+            break;
+        case XmlPullReader::Token::End:
+            return out;
+        }
+    }
+}
+
+} // namespace
+
+// What the reader gives is what pugixml's tree of the same bytes holds (the expected texts are
+// pugixml's), whether the bytes come whole or one at a time.
+class TestXmlPullReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsAsPugixml_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QByteArray>("want");
+        QTest::addRow("references, line ends, sections")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x \"y\"><!-- > -->]><a x=\"1&#10;2\t3\r\n4\" "
+                          "p:y='&lt;'><!--c--><![CDATA[q\r\nr]]>t&amp;&#x41;&bogus;&#0;z <b/></a>")
+            << QByteArray("<a x=[1\n2 3 4] p:y=[<]>C[q\nr]T[t&A&bogus;]<b></b></a>");
+        QTest::addRow("blanks alone, text outside the root")
+            << QByteArray("x<a> \r\n<b/>\t</a>y<![CDATA[s]]>") << QByteArray("<a><b></b></a>C[s]");
+        QTest::addRow("texts split by a processing instruction")
+            << QByteArray("\xEF\xBB\xBF<a><b>1<?pi x?>2</b></a>") << QByteArray("<a><b>T[1]T[2]</b></a>");
+        QTest::addRow("ISO-8859-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC0</a>")
+                                    << QByteArray("<a>T[\xC3\x80]</a>");
+        QTest::addRow("UTF-16") << QByteArray("\xFF\xFE<\0a\0>\0\x16\x04<\0/\0a\0>\0", 18)
+                                << QByteArray("<a>T[\xD0\x96]</a>");
+    }
+    void readsAsPugixml() {
+        QFETCH(QByteArray, xml);
+        QFETCH(QByteArray, want);
+        QCOMPARE(tokens(xml, 1 << 16), want);
+        QCOMPARE(tokens(xml, 1), want);
+    }
+
+    void refusesAsPugixml_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<int>("status"); // pugixml's
+        QTest::addColumn<QString>("description");
+        QTest::addRow("unclosed") << QByteArray("<a>") << 14 << QStringLiteral("Start-end tags mismatch");
+        QTest::addRow("mismatch") << QByteArray("<a></b>") << 14 << QStringLiteral("Start-end tags mismatch");
+        QTest::addRow("empty") << QByteArray() << 16 << QStringLiteral("No document element found");
+        QTest::addRow("bare value") << QByteArray("<a x=1/>") << 12
+                                    << QStringLiteral("Error parsing element attribute");
+        QTest::addRow("attributes run together")
+            << QByteArray("<a b='1'c='2'/>") << 12 << QStringLiteral("Error parsing element attribute");
+        QTest::addRow("open comment") << QByteArray("<a><!-- x</a>") << 7 << QStringLiteral("Error parsing comment");
+        QTest::addRow("open CDATA") << QByteArray("<a><![CDATA[x</a>") << 8
+                                    << QStringLiteral("Error parsing CDATA section");
+        QTest::addRow("document type inside")
+            << QByteArray("<a><!DOCTYPE x></a>") << 9 << QStringLiteral("Error parsing document type declaration");
+        QTest::addRow("zero byte") << QByteArray("<a>\0</a>", 8) << 0 << QStringLiteral("it holds a zero byte");
+        QByteArray deep;
+        for (int i = 0; i < 300; ++i)
+            deep += "<a>";
+        QTest::addRow("nested too deep") << deep << 0 << QStringLiteral("its elements nest deeper than");
+        QTest::addRow("piece too long") << "<a>" + QByteArray(5000, 'x') + "</a>" << 0
+                                        << QStringLiteral("it holds a piece longer than");
+    }
+    void refusesAsPugixml() {
+        QFETCH(QByteArray, xml);
+        QFETCH(int, status);
+        QFETCH(QString, description);
+        for (const qint64 piece : {qint64(1) << 16, qint64(1)}) {
+            try {
+                tokens(xml, piece, 4096);
+                QFAIL("read");
+            } catch (const XmlPullError& e) {
+                QCOMPARE(e.status(), status);
+                QVERIFY2(e.description().startsWith(description), qPrintable(e.description()));
+            }
+        }
+    }
+};
+
+TARVELO_TEST_GUILESS_MAIN(TestXmlPullReader)
+} // namespace xml_pull_reader
+#include "TestXmlPullReader.moc"
