@@ -18,6 +18,7 @@ DEFAULT_MALLOC_MB=256
 LIMITS="
 # target                   max_len  malloc_limit_mb  what the input holds
 FuzzAnsiCodec              1100     -     code page, 256 + 256 + 512 bytes of text, a cut
+FuzzCatalogueSqlDump       1024     -     code page, block, rows, up to 10 fields of 1 + 64 bytes
 FuzzCsvTableReader         8192     -     a table file
 FuzzCsvToSql               8192     -     options, a table file
 FuzzEbayIdFilter           4096     -     kind, highest id, an id list
@@ -25,7 +26,8 @@ FuzzHttpDownload           12288    -     the answer's shape, an 8 KB body, or a
 FuzzIniFile                4096     -     a settings file
 FuzzPriceListBytes         32768    1024  a price-list file (the seeds reach 24 KB)
 FuzzPriceListXls           32768    -     a workbook stream or compound file (seeds 24 KB)
-FuzzPriceListXlsx          41472    1024  parts of 4 + 2 + 2 KB, then up to 8 of 4 KB
+FuzzPriceListXlsx          41600    1024  parts of 4 + 2 + 2 KB with their repeats, then up to 8 of 4 KB
+FuzzPriceListXlsxLimits    14400    1024  a part's head, piece, repeats and tail, two parts of 4 KB
 FuzzSqlScriptRestore       8192     -     an SQL script
 FuzzSqlStatementSplitter   4096     -     dialect, chunk size, a script
 FuzzTextLists              4096     -     an id list with its range, or a table file
