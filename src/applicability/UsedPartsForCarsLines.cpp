@@ -32,6 +32,10 @@ namespace UsedPartsDetail {
 
 namespace {
 
+// Rows whose lines a reader builds between two looks at its stop: a few milliseconds' work, where
+// a big brand's lines take seconds.
+constexpr size_t StopTestRows = 4096;
+
 // The field as the row writes it and as an integer, where it is one: its plain digits without a
 // text made, else its trimmed text.
 std::optional<int> intField(const CatalogueRow& r, int index, QByteArray* text) {
@@ -247,6 +251,8 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
                     }
                 }
                 for (size_t k = from; k < to; ++k) {
+                    if (k % StopTestRows == 0 && step.stopped())
+                        return;
                     line.clear();
                     if (articleLine(b, IdsRow(names, ids[k]), last, line))
                         lineOf[k] = parts[j].add(line);
@@ -256,6 +262,8 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
         for (const std::exception_ptr& e : runCursorJobs(jobs, cursors))
             if (e)
                 std::rethrow_exception(e);
+        if (step.stopped())
+            return {};
         for (size_t j = 0; j < ranges; ++j) {
             const qint64 shift = out->lines.size();
             for (size_t k = n * j / ranges, to = n * (j + 1) / ranges; k < to; ++k)
@@ -269,6 +277,8 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
     QByteArray line;
     size_t row = 0;
     const auto add = [&](const CatalogueRow& r) {
+        if (row % StopTestRows == 0 && step.stopped())
+            return false;
         std::optional<qint64> index;
         if (!lineOf.empty()) {
             if (lineOf[row] >= 0)
@@ -280,17 +290,20 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
         }
         ++row;
         lined.append(LinedRow(r, index));
+        return true;
     };
     if (scanned) {
         lined.reserve(int(ids.size()), int(std::tuple_size_v<UsedPartsIds>) + 1);
         for (const UsedPartsIds& i : ids)
-            add(IdsRow(names, i));
+            if (!add(IdsRow(names, i)))
+                return {};
     } else {
         lined.reserve(textRows->size(), 5);
         WindowRows::Row r(*textRows);
         for (int k = 0; k < textRows->size(); ++k) {
             r.moveTo(k);
-            add(r);
+            if (!add(r))
+                return {};
         }
     }
     ids = {};

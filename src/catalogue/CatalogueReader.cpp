@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/OdbcConnection.h"
+#include "catalogue/ReadStop.h"
 
 #include <QLocale>
 
@@ -435,7 +436,11 @@ bool CatalogueReader::Impl::fetch() {
     }
     fetched = 0;
     pos = 0;
-    const SQLRETURN rc = SQLFetch(stmt);
+    SQLRETURN rc = SQL_ERROR;
+    {
+        const ReadStop::Call call(conn, sql);
+        rc = SQLFetch(stmt);
+    }
     if (rc == SQL_NO_DATA) {
         closeCursor();
         return false;
@@ -483,7 +488,12 @@ void CatalogueReader::exec(const QString& sql) {
     SQLFreeStmt(d->stmt, SQL_RESET_PARAMS);
     std::u16string text(sql.utf16(), sql.utf16() + sql.size());
     ++d->serial;
-    d->afterExecute(SQLExecDirectW(d->stmt, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size())));
+    SQLRETURN rc = SQL_ERROR;
+    {
+        const ReadStop::Call call(d->conn, sql);
+        rc = SQLExecDirectW(d->stmt, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
+    }
+    d->afterExecute(rc);
 }
 
 void CatalogueReader::prepare(const QString& sql) {
@@ -571,7 +581,12 @@ void CatalogueReader::execute() {
                  "Cannot bind a parameter");
     }
     ++d->serial;
-    d->afterExecute(SQLExecute(d->stmt));
+    SQLRETURN rc = SQL_ERROR;
+    {
+        const ReadStop::Call call(d->conn, d->sql);
+        rc = SQLExecute(d->stmt);
+    }
+    d->afterExecute(rc);
 }
 
 std::vector<CatalogueReader::Kind> CatalogueReader::preparedKinds() {

@@ -1,6 +1,7 @@
 #include "catalogue/CursorJobs.h"
 
 #include "catalogue/CatalogueCursor.h"
+#include "catalogue/ReadStop.h"
 
 #include <atomic>
 #include <thread>
@@ -11,9 +12,15 @@ std::vector<std::exception_ptr> runCursorJobs(const std::vector<CursorJob>& jobs
     if (jobs.empty())
         return failures;
     std::atomic<size_t> next{0};
+    // The jobs read under the caller's stop, whichever thread runs them; once stopped, the jobs
+    // not begun yet are not begun.
+    ReadStop* const stop = ReadStop::current();
     const auto work = [&](CatalogueCursor* c) {
+        const ReadStop::Scope scope(stop);
         for (size_t i = next++; i < jobs.size(); i = next++) {
             try {
+                if (stop)
+                    stop->check();
                 jobs[i](*c);
             } catch (...) {
                 failures[i] = std::current_exception();

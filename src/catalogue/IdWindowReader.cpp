@@ -7,8 +7,10 @@
 #include "catalogue/CatalogueReader.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/OdbcConnection.h"
+#include "catalogue/ReadStop.h"
 #include "catalogue/ReaderStep.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -38,6 +40,10 @@ struct IdWindowReader::Shared {
     qint64 backlogBytes = 0;
     qint64 heldBytes = 0; // rows read and not handed over yet
     bool stopping = false;
+    // The readers' reads and those of the threads their work spreads to: stop() ends them where
+    // they stand, so that no step under way is waited for.
+    ReadStop reads;
+    size_t working = 0; // readers not ended yet
     // The work of the windows read from now on (set late, while the readers read).
     std::shared_ptr<const CatalogueCursor::StepWork> work;
     std::vector<std::thread> threads;
@@ -119,8 +125,19 @@ void IdWindowReader::startThreads() {
     // No more readers than steps may be read at once: one more would only hold a connection
     // and its page cache.
     const size_t readers = qMin(size_t(m_readers), m_shared->backlog);
-    for (size_t i = 0; i < readers; ++i)
-        m_shared->threads.emplace_back([this, i] { work(i); });
+    for (size_t i = 0; i < readers; ++i) {
+        const auto working = [this](int by) {
+            const std::lock_guard<std::mutex> lock(m_shared->mutex);
+            m_shared->working += size_t(by);
+        };
+        working(1);
+        try {
+            m_shared->threads.emplace_back([this, i] { work(i); });
+        } catch (...) {
+            working(-1);
+            throw;
+        }
+    }
 }
 
 bool IdWindowReader::setLookups(CatalogueCursor::WindowWork f, bool mayBeLeft) {
@@ -149,10 +166,20 @@ std::any IdWindowReader::takeLookups() {
 
 IdWindowReader::~IdWindowReader() {
     stop();
-    if (m_shared) {
-        for (std::thread& t : m_shared->threads)
-            t.join();
+    if (!m_shared)
+        return;
+    Shared& s = *m_shared;
+    {
+        // A query that was about to begin when the stop came is interrupted once it runs.
+        std::unique_lock<std::mutex> lock(s.mutex);
+        while (!s.changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return s.working == 0; })) {
+            lock.unlock();
+            s.reads.stop();
+            lock.lock();
+        }
     }
+    for (std::thread& t : s.threads)
+        t.join();
 }
 
 void IdWindowReader::stop() {
@@ -164,6 +191,7 @@ void IdWindowReader::stop() {
         m_shared->stopping = true;
     }
     m_shared->changed.notify_all();
+    m_shared->reads.stop();
 }
 
 // A window cut from a streaming result is {k, k, k}, as a series item is.
@@ -191,6 +219,17 @@ void cutWindow(CatalogueCursor& rows, int n, WindowRows& into) {
 // none is left.
 void IdWindowReader::work(size_t index) {
     Shared& s = *m_shared;
+    const ReadStop::Scope readsStop(&s.reads);
+    struct Ended {
+        Shared& s;
+        ~Ended() {
+            {
+                const std::lock_guard<std::mutex> lock(s.mutex);
+                --s.working;
+            }
+            s.changed.notify_all();
+        }
+    } ended{s};
     std::unique_ptr<OdbcConnection> connection;
     std::exception_ptr connectionError;
     if (!m_cut) {
@@ -294,7 +333,7 @@ void IdWindowReader::work(size_t index) {
                     const std::lock_guard<std::mutex> lock(s.mutex);
                     return k <= s.handedOver;
                 },
-                cursor, int(index));
+                cursor, int(index), &s.reads);
             // A window whose rows could not be cut has no work done.
             if (work && !cutError) {
                 try {

@@ -55,7 +55,7 @@ public:
         std::vector<CatalogueCursor*> cursors = {};
     };
     explicit IdWindowReader(Cut cut, int backlog = 0);
-    ~IdWindowReader(); // stops the readers and waits for them
+    ~IdWindowReader(); // stops the readers and waits for them: the steps under way end where they stand
     IdWindowReader(const IdWindowReader&) = delete;
     IdWindowReader& operator=(const IdWindowReader&) = delete;
 
@@ -97,7 +97,8 @@ public:
     bool nextRow();
     const CatalogueRow& row() const { return *m_row; }
 
-    // No further window is handed over, and the readers take no new one.
+    // No further window is handed over, and the readers take no new one; the steps they have
+    // under way end at their next read, or their query is interrupted (ReadStop).
     void stop();
 
     // Readers for the big tables when the settings do not say: one per two cores, 2 to 4.

@@ -83,6 +83,8 @@ std::unique_ptr<OdbcConnection> OdbcConnection::open(const QString& odbcConnecti
 }
 
 OdbcConnection::~OdbcConnection() {
+    if (m_interrupt)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_interrupt);
     if (m_owned && m_dbc) {
         SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
@@ -96,8 +98,8 @@ void OdbcConnection::learnDriver() {
         m_driverName = fromWide(name, std::clamp<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 0, 255));
     // The SQLite driver hands its UTF-8 text unconverted to the narrow calls; what other drivers
     // do there depends on their locale, so they are asked for UTF-16.
-    const bool sqlite = m_driverName.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
-    m_encoding = sqlite ? TextEncoding::Utf8 : TextEncoding::Utf16;
+    m_sqlite = m_driverName.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+    m_encoding = m_sqlite ? TextEncoding::Utf8 : TextEncoding::Utf16;
 
     SQLUINTEGER getData = 0;
     if (!SQL_SUCCEEDED(SQLGetInfoW(m_dbc, SQL_GETDATA_EXTENSIONS, &getData, sizeof(getData), nullptr)))
@@ -112,7 +114,20 @@ void OdbcConnection::learnDriver() {
     SQLUSMALLINT active = 0;
     if (!SQL_SUCCEEDED(SQLGetInfoW(m_dbc, SQL_MAX_CONCURRENT_ACTIVITIES, &active, sizeof(active), nullptr)))
         active = 0;
-    m_oneResult = sqlite || active == 1;
+    m_oneResult = m_sqlite || active == 1;
+}
+
+void OdbcConnection::readyInterrupt() {
+    if (!m_sqlite || m_interrupt)
+        return;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt)))
+        m_interrupt = stmt;
+}
+
+void OdbcConnection::interrupt() {
+    if (m_interrupt)
+        SQLCancel(m_interrupt);
 }
 
 QString OdbcConnection::masked(const QString& text) const {

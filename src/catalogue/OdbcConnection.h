@@ -46,6 +46,13 @@ public:
     // The text with the connection's password replaced by "***".
     QString masked(const QString& text) const;
 
+    // Another thread interrupts the query this connection runs (ReadStop); readyInterrupt() comes
+    // first, on the thread that reads. The SQLite driver's cancel interrupts its whole connection
+    // but also closes the statement it is given, so it is given one of its own, never the one
+    // running. Other drivers are left to end their reads at the next fetch.
+    void readyInterrupt();
+    void interrupt();
+
 private:
     OdbcConnection() = default;
     void learnDriver();
@@ -58,6 +65,8 @@ private:
     LongValues m_longValues = LongValues::Unbound;
     bool m_oneResult = false;
     const void* m_resultOwner = nullptr;
+    bool m_sqlite = false;
+    void* m_interrupt = nullptr; // the statement set apart for interrupting
 };
 
 // The driver's diagnostic records of a handle as one text: each record's message, its SQLSTATE

@@ -12,10 +12,13 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CursorJobs.h"
+#include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 #include "export/engine/ExportRun.h"
 
 #include <QtTest>
+
+#include <atomic>
 
 namespace table_used_parts_for_cars {
 
@@ -269,6 +272,8 @@ private slots:
     void readFormsAgree();
     void linesBuiltOnReaders_data();
     void linesBuiltOnReaders();
+    void stopEndsBrandUnderWay_data();
+    void stopEndsBrandUnderWay();
 
 private:
     void fill(DemoCatalogueFixture& f);
@@ -686,6 +691,67 @@ void TestTableUsedPartsForCars::linesBuiltOnReaders() {
     QCOMPARE(severalLog, oneLog);
     QCOMPARE(none, 0);
     QVERIFY(onReaders > 0);
+}
+
+void TestTableUsedPartsForCars::stopEndsBrandUnderWay_data() {
+    QTest::addColumn<int>("readers");
+    QTest::addRow("2 readers") << 2;
+    QTest::addRow("4 readers") << 4;
+}
+
+// A stop answered Yes in a brand's rows while the next brand's step is under way on the reader
+// ends the run before that step's work is done: its query is interrupted, not waited for. The
+// files and the log are those of the same stop with one reader, whose window thread does the work.
+void TestTableUsedPartsForCars::stopEndsBrandUnderWay() {
+    QFETCH(int, readers);
+    DemoCatalogueFixture f;
+    fill(f);
+    UsedPartsForCarsOptions o = baseOptions();
+    o.brands = {{9001, QStringLiteral("Mer-cedes"), true}, {9003, QStringLiteral("B.M.W"), true}};
+    o.imageName = o.criteria = o.termsOfUse = o.cross = o.originalNumbers = o.carInfo = true;
+    std::atomic<bool> begun = false, done = false;
+    const auto run = [&](int n, QStringList& log) {
+        ExportTestContext t;
+        t.catalogue.use(f.connectionString());
+        t.ctx.catalogueReaders = n;
+        // The second brand's step starts with a long query, which its reader keeps running.
+        TableExport<UsedPartsForCarsOptions> d = usedPartsForCarsTable(o, English, Germany);
+        d.stepWork = [&, work = d.stepWork](const UsedPartsForCarsOptions& o, const IdWindow& w,
+                                            ReaderStep& step) -> std::any {
+            if (w.id == 9003) {
+                begun = true;
+                step.cursor().open(DemoCatalogueFixture::longQuery());
+                done = true;
+                step.cursor().close();
+            }
+            return work(o, w, step);
+        };
+        // The stop is pressed at the first brand's first row, once the second brand's query runs.
+        t.run.onEvents = [&](FakeRunControl& r) {
+            if (r.events != 2)
+                return;
+            for (int waited = 0; n > 1 && !begun && waited < 60000; waited += 10)
+                QThread::msleep(10);
+            r.stop = true;
+        };
+        t.prompter.expect(QStringLiteral("Stop the import"), Prompter::Answer::Yes);
+        runTable(d, o, t.ctx);
+        log = t.log.lines;
+        if (!t.prompter.verify())
+            log << QStringLiteral("the stop question was not asked");
+        return t.outputBytes();
+    };
+    QStringList oneLog, severalLog;
+    const QMap<QString, QByteArray> one = run(1, oneLog);
+    QVERIFY(!begun);
+    const QMap<QString, QByteArray> several = run(readers, severalLog);
+    QVERIFY(begun);
+    QVERIFY(!done);
+    QCOMPARE(several.keys(), one.keys());
+    QCOMPARE(several, one);
+    QCOMPARE(severalLog, oneLog);
+    // The first brand's first line, whole.
+    QCOMPARE(one.value(QStringLiteral("TableUsedPartsForCars_MERCEDES_1.csv")).count('\n'), 2);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableUsedPartsForCars)

@@ -11,6 +11,7 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueReader.h"
+#include "catalogue/CursorJobs.h"
 #include "catalogue/IdWindowReader.h"
 #include "catalogue/OdbcConnection.h"
 #include "catalogue/ReaderStep.h"
@@ -500,6 +501,80 @@ private slots:
         }
         // Five handed over, at most the backlog and a step per reader beyond them.
         QVERIFY2(worked <= 5 + 4 + readers, qPrintable(QString::number(worked)));
+    }
+
+    // Stopped while a step's work reads, the work's reads end where they stand and the reader is
+    // gone before the work could finish: rows streaming on the reader's cursor end at the next
+    // fetch, a query still computing its first row is interrupted, and the same holds for the
+    // threads the work spreads its queries to.
+    void stopEndsWorkInFlight_data() {
+        QTest::addColumn<QString>("work"); // rows, a long query, or rows on two cursors of the work's own
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<bool>("cut"); // windows cut from one result, else a series
+        for (const char* work : {"rows", "query", "jobs"})
+            for (int readers : {2, 4})
+                QTest::addRow("%s, %d readers", work, readers) << QString::fromLatin1(work) << readers << false;
+        QTest::addRow("rows, 2 readers, windows cut from one result") << QStringLiteral("rows") << 2 << true;
+        QTest::addRow("query, 3 readers, windows cut from one result") << QStringLiteral("query") << 3 << true;
+    }
+    void stopEndsWorkInFlight() {
+        QFETCH(QString, work);
+        QFETCH(int, readers);
+        QFETCH(bool, cut);
+        DemoCatalogueFixture f;
+        CatalogueConnection connection(f.connectionString());
+        std::vector<QString> texts;
+        for (int k = 0; k < 20; ++k)
+            texts.push_back(itemText(k));
+        std::optional<CutSource> source;
+        if (cut)
+            source.emplace(connection, readers);
+        std::vector<std::unique_ptr<CatalogueCursor>> own;
+        for (int i = 0; i < 2; ++i)
+            own.push_back(readerCursor(connection.openReaderConnection(), {}));
+        std::atomic<bool> stopped = false;
+        std::atomic<int> begun = 0, outlived = 0, cutShort = 0;
+        // A read that gives up by itself only once it has outlived the stop by far.
+        const auto read = [&](CatalogueCursor& q) {
+            ++begun;
+            try {
+                int afterStop = 0;
+                for (q.open(DemoCatalogueFixture::longQuery(work != QLatin1String("query"))); !q.atEnd(); q.next())
+                    if (stopped && ++afterStop == 100000)
+                        break;
+                ++outlived;
+            } catch (const CatalogueError&) {
+                ++cutShort;
+                throw;
+            }
+        };
+        const int reads = work == QLatin1String("jobs") ? 2 : 1;
+        {
+            std::unique_ptr<IdWindowReader> made =
+                source ? std::make_unique<IdWindowReader>(source->cut(10), 4)
+                       : std::make_unique<IdWindowReader>(connection, IdWindowReader::Series{texts}, readers, 4);
+            IdWindowReader& reader = *made;
+            reader.setStepWork([&](ReaderStep& step) -> std::any {
+                if (step.window().index != 1)
+                    return {};
+                if (work != QLatin1String("jobs")) {
+                    read(step.cursor());
+                    return {};
+                }
+                const std::vector<CursorJob> jobs(2, [&](CatalogueCursor& q) { read(q); });
+                for (const std::exception_ptr& e : runCursorJobs(jobs, {own[0].get(), own[1].get()}))
+                    if (e)
+                        std::rethrow_exception(e);
+                return {};
+            });
+            QVERIFY(reader.nextWindow());
+            QTRY_COMPARE_WITH_TIMEOUT(int(begun), reads, 60000);
+            // Every read is under way; the stop comes before the test lets the reads see it.
+            reader.stop();
+            stopped = true;
+        }
+        QCOMPARE(int(outlived), 0);
+        QCOMPARE(int(cutShort), reads);
     }
 
     // The rows read ahead are bounded in bytes as well as in steps: with room for no row held, a

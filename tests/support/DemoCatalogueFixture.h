@@ -57,6 +57,14 @@ public:
         exec(QStringLiteral("INSERT INTO TOF_DESIGNATIONS VALUES (?, ?, ?)"), {desId, language, desId});
     }
 
+    // A query whose one row takes the catalogue a minute or so to count, whose rows take as long
+    // to stream (rows: two hundred million of them): what a big brand's query is to a big catalogue.
+    static QString longQuery(bool rows = false) {
+        return QStringLiteral("WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C WHERE X < 200000000) "
+                              "SELECT %1 FROM C")
+            .arg(rows ? QStringLiteral("X") : QStringLiteral("COUNT(*)"));
+    }
+
     QString connectionString() const { return m_cs; }
     // Qt's SQLite connection to the file, for what ODBC does not show (query plans).
     QSqlDatabase database() const { return QSqlDatabase::database(m_name); }

@@ -8,6 +8,9 @@
 //   --keep DIR        the output files of the last run stay in DIR (to compare them with cmp)
 //   --sql FILE        every text the run sent on the program's cursors, in the catalogue's dialect
 //   --country N --language N   export country and language (default 1 and 4)
+//   --stop-in-step K  the stop pressed as step K of the table begins (from 0: a brand of item 8, an
+//                     id window), its question answered Yes at the next row; prints the time from
+//                     the answer to the run's end (no shell)
 // Runs the table through the program's export run and registry (src/main/ExportTables.cpp) with the
 // options its page starts with (the option pages are built offscreen and read as the start button
 // reads them), then has the sqlite3 shell write the
@@ -55,6 +58,7 @@
 #include "run/IdRangeLoader.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
+#include "run/StopQuestion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,12 +107,30 @@ QString load() {
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
 }
 
+// The stop pressed as a step of the table begins: the run sees it at its next row, and its
+// question is answered Yes.
+struct StopPress {
+    int step = -1; // never
+    bool due = false;
+    QElapsedTimer run;
+    qint64 answeredAt = -1; // ns into the run
+};
+
 class QuietPrompter : public Prompter {
 public:
+    explicit QuietPrompter(StopPress& stop) : m_stop(stop) {}
     Answer ask(const QString& text, Buttons, Kind, const QString&) override {
+        if (m_stop.due && (text == stopQuestionText(StopAsker::ExportRun, WindowLanguage::English) ||
+                           text == stopQuestionText(StopAsker::ExportRun, WindowLanguage::Russian))) {
+            m_stop.answeredAt = m_stop.run.nsecsElapsed();
+            return Answer::Yes;
+        }
         std::fprintf(stderr, "exportbench: the table asked: %s\n", qPrintable(text));
         return Answer::No;
     }
+
+private:
+    StopPress& m_stop;
 };
 
 class PrintLog : public ExportLog {
@@ -126,27 +148,37 @@ public:
 
 class NoProgress : public Progress {
 public:
-    void setText(Item, const QString&) override {}
+    explicit NoProgress(StopPress& press) : m_press(press) {}
+    void setText(Item item, const QString& text) override {
+        if (item == Step && m_press.step >= 0 && text == QString::number(m_press.step))
+            m_press.due = true;
+    }
     QString text(Item) const override { return {}; }
     void setGaugeMaximum(int) override {}
     void setGaugePosition(int p) override { m_pos = p; }
     int gaugePosition() const override { return m_pos; }
 
 private:
+    StopPress& m_press;
     int m_pos = 0;
 };
 
 class PlainRun : public RunControl {
 public:
+    explicit PlainRun(StopPress& press) : m_press(press) {}
     bool stopRequested() const override { return m_stop; }
     void setStopRequested(bool on) override { m_stop = on; }
     bool running() const override { return m_running; }
     void setRunning(bool on) override { m_running = on; }
     void lockChoices(bool) override {}
-    void processEvents() override {}
+    void processEvents() override {
+        if (!m_pressed && m_press.due)
+            m_pressed = m_stop = true;
+    }
 
 private:
-    bool m_stop = false, m_running = false;
+    StopPress& m_press;
+    bool m_stop = false, m_running = false, m_pressed = false;
 };
 
 // The texts a cursor opened.
@@ -294,7 +326,7 @@ qint64 folderBytes(const QString& path) {
 void usage() {
     std::fprintf(stderr, "usage: exportbench <tof.dsn> <table stem | item> [--readers N] [--cache KiB] [--runs N] "
                          "[--every-option] [--cars-for-parts] [--brands N] [--keep DIR] [--sql FILE] [--country N] "
-                         "[--language N]\n");
+                         "[--language N] [--stop-in-step K]\n");
 }
 
 } // namespace
@@ -312,6 +344,7 @@ int main(int argc, char** argv) {
     const QString dsn = args.takeFirst();
     const QString table = args.takeFirst();
     int readers = 0, cache = 0, runs = 1, brands = 1, country = 1, language = 4;
+    int stopStep = -1;
     bool everyOption = false, carsForParts = false;
     QString keep, sqlPath;
     while (!args.isEmpty()) {
@@ -342,6 +375,8 @@ int main(int argc, char** argv) {
             keep = args.takeFirst();
         else if (a == QLatin1String("--sql") && !args.isEmpty())
             sqlPath = args.takeFirst();
+        else if (a == QLatin1String("--stop-in-step"))
+            ok = number(&stopStep) && stopStep >= 0;
         else
             ok = false;
         if (!ok) {
@@ -501,10 +536,12 @@ int main(int argc, char** argv) {
         session.setConnected(true);
         session.setReadersSetting(readers);
         session.setReaderCacheSetting(cache);
-        QuietPrompter prompter;
+        StopPress press;
+        press.step = stopStep;
+        QuietPrompter prompter(press);
         PrintLog log;
-        NoProgress progress;
-        PlainRun control;
+        NoProgress progress(press);
+        PlainRun control(press);
         SystemClock clock;
         RecordingFiles files(session);
         IdFilters ids;
@@ -514,11 +551,22 @@ int main(int argc, char** argv) {
         ctx.catalogueReaders = usedReaders = session.readers();
         ExportRun exportRun(ctx, firstFieldQuery(session), {*entry});
         resetPeak();
-        QElapsedTimer t;
+        QElapsedTimer& t = press.run;
         const double cpuBefore = cpuSeconds();
         t.start();
         exportRun.run(options);
         program.seconds = t.elapsed() / 1000.0;
+        if (stopStep >= 0) {
+            if (press.answeredAt < 0)
+                std::printf("run %d: %.2f s, not stopped\n", run + 1, program.seconds);
+            else
+                std::printf("run %d: stop answered Yes at %.3f s, the run ended %.1f ms later; %lld rows\n", run + 1,
+                            press.answeredAt / 1e9, (t.nsecsElapsed() - press.answeredAt) / 1e6,
+                            static_cast<long long>(log.rows));
+            std::fflush(stdout);
+            QDir(out).removeRecursively();
+            continue;
+        }
         program.cpu = cpuSeconds() - cpuBefore;
         // Taken here: the shell's script is built next, in this process, and grows with the table.
         program.peakMiB = peakMiB();
@@ -596,6 +644,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    if (stopStep >= 0)
+        return 0;
     const double p = median(programSeconds), s = median(shellSeconds);
     CatalogueSession cacheOf(dataSet);
     cacheOf.setReaderCacheSetting(cache);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+class OdbcConnection;
+
+// The stop of the catalogue reads made for work on threads of its own: the step reader's readers
+// and the threads their work spreads its queries to. Once stopped, every read made under it fails
+// at its next call into the driver, and a query the driver is running is interrupted where the
+// driver allows it, so that work in flight ends at once however long its query or its rows. The
+// reads of a thread outside such work are never stopped.
+class ReadStop {
+public:
+    ReadStop() = default;
+    ReadStop(const ReadStop&) = delete;
+    ReadStop& operator=(const ReadStop&) = delete;
+
+    // From any thread. Called again, it interrupts the queries begun since: one that was about to
+    // begin when the stop came does not see it.
+    void stop();
+    bool stopped() const { return m_stopped.load(std::memory_order_acquire); }
+    // Throws the stopped read's CatalogueError once stopped.
+    void check(const QString& sql = {}) const;
+
+    // The stop the calling thread reads under; none outside such work.
+    static ReadStop* current();
+
+    // The calling thread reads under `stop` (none: not stopped) while the scope lasts.
+    class Scope {
+    public:
+        explicit Scope(ReadStop* stop);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        friend class ReadStop;
+        ReadStop* m_stop;
+        Scope* m_outer;
+        // The thread's call into the driver, which a stop interrupts. A lock of the thread's own:
+        // one lock for all the threads, taken per fetch, kept them waiting on each other (parts-
+        // for-cars with four readers: 7% of the run's CPU time, under 1% this way).
+        std::mutex m_callLock;
+        OdbcConnection* m_inCall = nullptr;
+    };
+
+    // A call into the driver that may take long (a query's execution, a fetch) under the calling
+    // thread's stop: it throws once stopped, and while it lasts a stop interrupts it.
+    class Call {
+    public:
+        Call(OdbcConnection& connection, const QString& sql);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        void end();
+        Scope* m_scope;
+    };
+
+private:
+    std::atomic<bool> m_stopped{false};
+    std::mutex m_mutex; // the scopes
+    std::vector<Scope*> m_scopes;
+};
