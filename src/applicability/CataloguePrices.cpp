@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "catalogue/ReadStop.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
@@ -81,7 +82,8 @@ void closeAndLog(CatalogueCursor& q, const std::exception& e, ExportLog& log) {
         q.close();
     } catch (...) {
     }
-    log.append(failureLine(e));
+    if (!StoppedRead::is(e))
+        log.append(failureLine(e));
 }
 } // namespace
 

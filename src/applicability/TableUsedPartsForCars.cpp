@@ -12,6 +12,7 @@
 #include "export/TextCell.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
+#include "export/engine/ExportPrompts.h"
 #include "export/engine/TableExport.h"
 #include "platform/Prompter.h"
 #include "platform/WindowLanguage.h"
@@ -22,6 +23,7 @@
 #include "run/ExportText.h"
 #include "run/IdFilter.h"
 #include "run/RunControl.h"
+#include "run/StopInReads.h"
 
 #include <memory>
 #include <optional>
@@ -131,6 +133,8 @@ void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportC
     if (CatalogueSql::SelectedIds(o.groups, true).count == 0)
         return refuse("Нет выбранных товарных групп.", "No selected product groups.");
 
+    // The prices are read on this thread too: a press is asked there as in the table's reads.
+    const StopInReads reads(ctx, [&ctx] { return AskStopExport(ctx); });
     // Loaded afresh for this table and dropped with it.
     auto prices = std::make_shared<CataloguePrices>();
     const std::shared_ptr<UsedPartsState> state = usedPartsState(o, language, country, counters, prices);

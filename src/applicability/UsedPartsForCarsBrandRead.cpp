@@ -11,6 +11,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CursorJobs.h"
+#include "catalogue/ReadStop.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "export/engine/ExportContext.h"
 #include "run/CellLook.h"
@@ -270,6 +271,9 @@ void UsedPartsState::readBrand(BrandLookups& into, CatalogueCursor& q, const std
     if (!ids) {
         for (LookupStep& step : lookupSteps(into))
             step(q);
+        // A stopped run takes nothing more of the brand.
+        if (ReadStop::threadStopped())
+            return;
         joinArticles(into, into.entries.whole());
         readGenericArticles(into, q);
         return;

@@ -7,6 +7,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CursorJobs.h"
+#include "catalogue/ReadStop.h"
 #include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 #include "export/TextCell.h"
@@ -362,7 +363,8 @@ void UsedPartsState::startBrand(qint64 mfaId, TableRow& t) {
         try {
             std::rethrow_exception(brand.pricesError);
         } catch (const std::exception& e) {
-            t.ctx.log.append(failureLine(e));
+            if (!StoppedRead::is(e))
+                t.ctx.log.append(failureLine(e));
         } catch (...) {
         }
     }

@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CursorJobs.h"
+#include "catalogue/ReadStop.h"
 #include "common/TextHelpers.h"
 #include "export/TextCell.h"
 #include "export/VehicleTypeTechInfo.h"
@@ -32,6 +33,8 @@ std::unique_ptr<CatalogueCursor> lookupCursor(ExportContext& ctx) {
 
 // The seven lines of a failed catalogue query.
 void logSqlFailure(ExportContext& ctx, const std::exception& e, const QString& sql) {
+    if (StoppedRead::is(e))
+        return;
     ctx.log.append(failureLine(e));
     ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral("   [error:") + Tag +
                    QStringLiteral("] Tables  not found or internal error driver . Skipping process of exporting "

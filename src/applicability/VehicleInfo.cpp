@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "catalogue/ReadStop.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
@@ -147,7 +148,8 @@ QString VehicleInfoText(CatalogueCursor& q, qint64 typId, const VehicleTechValue
         }
         if (failed)
             *failed = true;
-        logInfoFailure(log, failureLine(e), tag, typId);
+        if (!StoppedRead::is(e))
+            logInfoFailure(log, failureLine(e), tag, typId);
     }
     return {};
 }
@@ -202,7 +204,9 @@ void VehicleInfoSet::load(CatalogueCursor& q, const QString& types, int language
         }
         m_codes.clear();
         m_rows.clear();
-        m_failure = failureLine(e);
+        // What a stop cut short is never written: nothing to tell.
+        if (!StoppedRead::is(e))
+            m_failure = failureLine(e);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueReader.h"
 #include "catalogue/OdbcConnection.h"
+#include "catalogue/OdbcDriverThreading.h"
 #include "catalogue/SqliteTuning.h"
 
 #include <QAtomicInteger>
@@ -63,6 +64,9 @@ CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_na
                           : odbcValue(a.value));
     }
     m_odbcString = parts.join(QLatin1Char(';'));
+    // A driver manager that runs one call at a time takes a cancel from another thread only after
+    // the call it would cancel.
+    m_interruptible = odbcDriverThreading(m_odbcString) < SerialisingOdbcThreading;
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
@@ -105,6 +109,7 @@ CatalogueConnection::~CatalogueConnection() {
 }
 
 void CatalogueConnection::setUp(OdbcConnection& c) const {
+    c.setInterruptible(m_interruptible);
     if (!m_sqlite)
         return;
     CatalogueReader pragma(c);

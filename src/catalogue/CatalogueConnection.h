@@ -49,6 +49,7 @@ private:
     QString m_odbcString;
     QString m_password;
     bool m_sqlite = false;
+    bool m_interruptible = true; // the driver manager lets a call be cancelled from another thread
     int m_pageCacheKiB = 0;
     std::unique_ptr<OdbcConnection> m_odbc;
     std::vector<std::unique_ptr<OdbcConnection>> m_side;

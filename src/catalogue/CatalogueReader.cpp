@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/OdbcConnection.h"
 #include "catalogue/ReadStop.h"
+#include "catalogue/ReadTick.h"
 
 #include <QLocale>
 
@@ -12,7 +13,9 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -20,6 +23,8 @@ namespace {
 // Bytes of bound buffers per row array; the row count follows from the row's width.
 constexpr qsizetype RowArrayBudget = 1 << 20;
 constexpr SQLULEN MinRowArray = 16, MaxRowArray = 1024;
+// After a slow execution on a thread that ticks, this many of the next ones go aside.
+constexpr int SlowExecutions = 16;
 // First width of a text or binary buffer, and the most it grows to.
 constexpr SQLLEN FirstWidthInArrays = 512, FirstWidthSingleRow = 4096, MaxWidth = 64 * 1024;
 
@@ -80,6 +85,17 @@ QByteArray utf8FromUtf16(const char* data, SQLLEN bytes) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(data), bytes / 2).toUtf8();
 }
 
+// A call into the driver that may take long, under the calling thread's stop. Once the reads are
+// stopped its failure is the stop's: an interrupted call fails with the driver's own text.
+template <class F> SQLRETURN driverCall(OdbcConnection& conn, const QString& sql, F call) {
+    const ReadStop::Call inCall(conn, sql);
+    const SQLRETURN rc = call();
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        if (const ReadStop* stop = ReadStop::current())
+            stop->check(sql);
+    return rc;
+}
+
 } // namespace
 
 class ReaderRow;
@@ -95,6 +111,8 @@ struct CatalogueReader::Impl {
     bool prepared = false;
     bool described = false;
     bool open = false;
+    bool ahead = false; // the first rows were fetched with the execution; next() stands on them
+    int slowLately = 0; // executions still to go aside: one of the last ones was slow
     std::vector<Column> cols;
     std::vector<Param> params;
     OdbcConnection::LongValues mode;
@@ -118,6 +136,8 @@ struct CatalogueReader::Impl {
     void readUnbound();
     void claim();
     void release();
+    template <class F> void execute(F call);
+    bool executeWatched(const std::function<void()>& run, bool alone);
 };
 
 // The current row as row builders read it.
@@ -227,7 +247,7 @@ void CatalogueReader::Impl::allocate() {
 }
 
 void CatalogueReader::Impl::claim() {
-    if (conn.oneResultAtATime())
+    if (conn.oneResultAtATime() && conn.resultOwner() != owner)
         conn.setResultOwner(owner);
 }
 
@@ -240,6 +260,7 @@ void CatalogueReader::Impl::closeCursor() {
     if (open && stmt != SQL_NULL_HSTMT)
         SQLFreeStmt(stmt, SQL_CLOSE);
     open = false;
+    ahead = false;
     fetched = 0;
     pos = 0;
     release();
@@ -262,6 +283,67 @@ void CatalogueReader::Impl::afterExecute(SQLRETURN rc) {
     }
     open = true;
     claim();
+}
+
+// Runs the statement. Where the thread reads with a callback (ReadTick), the execution and the
+// first fetch, where a driver computes the result, must not keep the thread from ticking: they go
+// aside, or are made here, watched, where the driver can be interrupted and this reader's
+// executions went quick lately (a thread handed each one costs more than a quick one takes). The
+// connection is claimed for the result before, so that what runs meanwhile reads elsewhere.
+template <class F> void CatalogueReader::Impl::execute(F call) {
+    if (!ReadTick::active()) {
+        afterExecute(call());
+        return;
+    }
+    // The interrupt stops every statement of the connection: only one with no other result open.
+    const bool alone = !conn.oneResultAtATime() || !conn.resultOwner() || conn.resultOwner() == owner;
+    claim();
+    const auto run = [&] {
+        afterExecute(call());
+        if (open)
+            ahead = fetch();
+    };
+    try {
+        if (!executeWatched(run, alone)) {
+            // Slow lately: those of the next ones go aside too, until some went quick.
+            const auto began = std::chrono::steady_clock::now();
+            ReadTick::aside(run);
+            if (std::chrono::steady_clock::now() - began >= ReadTick::WatchTime / 4)
+                slowLately = SlowExecutions;
+            else if (slowLately > 0)
+                --slowLately;
+        }
+    } catch (...) {
+        closeCursor();
+        throw;
+    }
+    if (!open)
+        release();
+}
+
+// The execution made here, watched; false when it is to be made aside: it was not made here, or
+// it outlasted the watch and was interrupted, whatever it gave (its statement is closed again:
+// the driver's interrupt may still be pending on it).
+bool CatalogueReader::Impl::executeWatched(const std::function<void()>& run, bool alone) {
+    if (slowLately > 0 || !alone || !conn.canInterrupt())
+        return false;
+    conn.readyInterrupt();
+    ReadTick::Watch watch([this] { conn.interrupt(); });
+    std::exception_ptr failed;
+    try {
+        run();
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!watch.end()) {
+        if (failed)
+            std::rethrow_exception(failed);
+        return true;
+    }
+    closeCursor();
+    claim();
+    slowLately = SlowExecutions;
+    return false;
 }
 
 void CatalogueReader::Impl::describe() {
@@ -436,11 +518,7 @@ bool CatalogueReader::Impl::fetch() {
     }
     fetched = 0;
     pos = 0;
-    SQLRETURN rc = SQL_ERROR;
-    {
-        const ReadStop::Call call(conn, sql);
-        rc = SQLFetch(stmt);
-    }
+    const SQLRETURN rc = driverCall(conn, sql, [this] { return SQLFetch(stmt); });
     if (rc == SQL_NO_DATA) {
         closeCursor();
         return false;
@@ -488,12 +566,11 @@ void CatalogueReader::exec(const QString& sql) {
     SQLFreeStmt(d->stmt, SQL_RESET_PARAMS);
     std::u16string text(sql.utf16(), sql.utf16() + sql.size());
     ++d->serial;
-    SQLRETURN rc = SQL_ERROR;
-    {
-        const ReadStop::Call call(d->conn, sql);
-        rc = SQLExecDirectW(d->stmt, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
-    }
-    d->afterExecute(rc);
+    d->execute([&] {
+        return driverCall(d->conn, sql, [&] {
+            return SQLExecDirectW(d->stmt, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
+        });
+    });
 }
 
 void CatalogueReader::prepare(const QString& sql) {
@@ -581,12 +658,7 @@ void CatalogueReader::execute() {
                  "Cannot bind a parameter");
     }
     ++d->serial;
-    SQLRETURN rc = SQL_ERROR;
-    {
-        const ReadStop::Call call(d->conn, d->sql);
-        rc = SQLExecute(d->stmt);
-    }
-    d->afterExecute(rc);
+    d->execute([&] { return driverCall(d->conn, d->sql, [&] { return SQLExecute(d->stmt); }); });
 }
 
 std::vector<CatalogueReader::Kind> CatalogueReader::preparedKinds() {
@@ -604,10 +676,15 @@ bool CatalogueReader::next() {
         return false;
     ++d->serial;
     for (;;) {
-        if (d->fetched > 0 && d->pos + 1 < d->fetched) {
+        if (d->ahead) {
+            d->ahead = false;
+        } else if (d->fetched > 0 && d->pos + 1 < d->fetched) {
             ++d->pos;
-        } else if (!d->fetch()) {
-            return false;
+        } else {
+            // A run's thread lets its window see its events between fetches.
+            ReadTick::tick();
+            if (!d->fetch())
+                return false;
         }
         const SQLUSMALLINT s = d->rowArray > 1 ? d->status[d->pos] : SQL_ROW_SUCCESS;
         if (s == SQL_ROW_ERROR)

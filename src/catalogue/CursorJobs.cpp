@@ -2,8 +2,11 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/ReadStop.h"
+#include "catalogue/ReadTick.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 std::vector<std::exception_ptr> runCursorJobs(const std::vector<CursorJob>& jobs,
@@ -28,15 +31,39 @@ std::vector<std::exception_ptr> runCursorJobs(const std::vector<CursorJob>& jobs
         }
     };
     const size_t n = std::min(cursors.size(), jobs.size());
+    std::mutex mutex;
+    std::condition_variable ended;
+    size_t running = 0;
+    const auto count = [&](int by) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        running += size_t(by);
+        ended.notify_all();
+    };
     std::vector<std::thread> threads;
     threads.reserve(n > 0 ? n - 1 : 0);
-    for (size_t i = 1; i < n; ++i)
-        threads.emplace_back(work, cursors[i]);
-    // The calling thread takes the first cursor.
+    for (size_t i = 1; i < n; ++i) {
+        count(1);
+        threads.emplace_back([&, c = cursors[i]] {
+            work(c);
+            count(-1);
+        });
+    }
+    // The calling thread takes the first cursor, then waits for the others ticking (ReadTick).
     if (n > 0)
         work(cursors[0]);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        // A stop seen while waiting ends the jobs' reads: they are waited for all the same.
+        if (!ReadTick::wait(lock, ended, [&] { return running == 0; }))
+            ended.wait(lock, [&] { return running == 0; });
+    }
     for (std::thread& t : threads)
         t.join();
+    // What failed once the reads were stopped failed by the stop, interrupted or not.
+    if (stop && stop->stopped())
+        for (std::exception_ptr& e : failures)
+            if (e && !StoppedRead::is(e))
+                e = std::make_exception_ptr(ReadStop::failure());
     return failures;
 }
 

@@ -8,6 +8,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/OdbcConnection.h"
 #include "catalogue/ReadStop.h"
+#include "catalogue/ReadTick.h"
 #include "catalogue/ReaderStep.h"
 
 #include <chrono>
@@ -414,7 +415,13 @@ bool IdWindowReader::nextWindow() {
         {
             std::unique_lock<std::mutex> lock(s.mutex);
             const auto ready = [&] { return m_current < s.done.size() && s.done[m_current] != 0; };
-            s.changed.wait(lock, [&] { return ready() || (s.cutEnded && m_current >= s.cutSteps); });
+            // The caller's run goes on ticking while it waits, and may stop its reads there: the
+            // readers end with them.
+            if (!ReadTick::wait(lock, s.changed, [&] { return ready() || (s.cutEnded && m_current >= s.cutSteps); })) {
+                lock.unlock();
+                stop();
+                ReadStop::current()->check();
+            }
             if (!ready())
                 return false;
             r = std::move(s.results[m_current]);

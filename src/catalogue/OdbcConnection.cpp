@@ -118,7 +118,7 @@ void OdbcConnection::learnDriver() {
 }
 
 void OdbcConnection::readyInterrupt() {
-    if (!m_sqlite || m_interrupt)
+    if (!canInterrupt() || m_interrupt)
         return;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt)))

@@ -49,9 +49,12 @@ public:
     // Another thread interrupts the query this connection runs (ReadStop); readyInterrupt() comes
     // first, on the thread that reads. The SQLite driver's cancel interrupts its whole connection
     // but also closes the statement it is given, so it is given one of its own, never the one
-    // running. Other drivers are left to end their reads at the next fetch.
+    // running. Other drivers are left to end their reads at the next fetch, and so is a driver
+    // whose driver manager runs one call at a time (its cancel would wait for the call).
     void readyInterrupt();
     void interrupt();
+    bool canInterrupt() const { return m_sqlite && m_interruptible; }
+    void setInterruptible(bool on) { m_interruptible = on; }
 
 private:
     OdbcConnection() = default;
@@ -66,6 +69,7 @@ private:
     bool m_oneResult = false;
     const void* m_resultOwner = nullptr;
     bool m_sqlite = false;
+    bool m_interruptible = true;
     void* m_interrupt = nullptr; // the statement set apart for interrupting
 };
 

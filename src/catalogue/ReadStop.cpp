@@ -20,17 +20,34 @@ void ReadStop::stop() {
     }
 }
 
+bool StoppedRead::is(const std::exception_ptr& e) {
+    if (!e)
+        return false;
+    try {
+        std::rethrow_exception(e);
+    } catch (const StoppedRead&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+StoppedRead ReadStop::failure(const QString& sql) {
+    return StoppedRead(QStringLiteral("The catalogue read was stopped"), sql);
+}
+
 void ReadStop::check(const QString& sql) const {
     if (stopped())
-        throw CatalogueError(QStringLiteral("The catalogue read was stopped"), sql);
+        throw failure(sql);
 }
 
 ReadStop* ReadStop::current() {
     return t_scope ? t_scope->m_stop : nullptr;
 }
 
-ReadStop::Scope::Scope(ReadStop* stop) : m_stop(stop), m_outer(t_scope) {
-    if (m_stop) {
+ReadStop::Scope::Scope(ReadStop* stop, bool interruptible)
+    : m_stop(stop), m_outer(t_scope), m_interruptible(interruptible) {
+    if (m_stop && m_interruptible) {
         const std::lock_guard<std::mutex> lock(m_stop->m_mutex);
         m_stop->m_scopes.push_back(this);
     }
@@ -39,7 +56,7 @@ ReadStop::Scope::Scope(ReadStop* stop) : m_stop(stop), m_outer(t_scope) {
 
 ReadStop::Scope::~Scope() {
     t_scope = m_outer;
-    if (!m_stop)
+    if (!m_stop || !m_interruptible)
         return;
     const std::lock_guard<std::mutex> lock(m_stop->m_mutex);
     m_stop->m_scopes.erase(std::find(m_stop->m_scopes.begin(), m_stop->m_scopes.end(), this));
@@ -49,6 +66,12 @@ ReadStop::Call::Call(OdbcConnection& connection, const QString& sql)
     : m_scope(t_scope && t_scope->m_stop ? t_scope : nullptr) {
     if (!m_scope)
         return;
+    if (!m_scope->m_interruptible) {
+        const ReadStop* stop = m_scope->m_stop;
+        m_scope = nullptr;
+        stop->check(sql);
+        return;
+    }
     // Set apart here, on the reading thread, before the call a stop may interrupt.
     connection.readyInterrupt();
     {

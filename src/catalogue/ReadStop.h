@@ -1,18 +1,30 @@
 #pragma once
 
+#include "catalogue/CatalogueError.h"
+
 #include <QString>
 
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <vector>
 
 class OdbcConnection;
 
+// The failure of a read that a stop ended: no failure of the catalogue, nothing to log.
+class StoppedRead : public CatalogueError {
+public:
+    using CatalogueError::CatalogueError;
+    static bool is(const std::exception& e) { return dynamic_cast<const StoppedRead*>(&e) != nullptr; }
+    static bool is(const std::exception_ptr& e);
+};
+
 // The stop of the catalogue reads made for work on threads of its own: the step reader's readers
-// and the threads their work spreads its queries to. Once stopped, every read made under it fails
-// at its next call into the driver, and a query the driver is running is interrupted where the
-// driver allows it, so that work in flight ends at once however long its query or its rows. The
-// reads of a thread outside such work are never stopped.
+// and the threads their work spreads its queries to, or a run's reads on its own thread. Once
+// stopped, every read made under it fails at its next call into the driver (StoppedRead), and a
+// query the driver is running is interrupted where the driver allows it, so that work in flight
+// ends at once however long its query or its rows. The reads of a thread outside such work are
+// never stopped.
 class ReadStop {
 public:
     ReadStop() = default;
@@ -23,16 +35,24 @@ public:
     // begin when the stop came does not see it.
     void stop();
     bool stopped() const { return m_stopped.load(std::memory_order_acquire); }
-    // Throws the stopped read's CatalogueError once stopped.
+    // Throws the stopped read's StoppedRead once stopped.
     void check(const QString& sql = {}) const;
+    static StoppedRead failure(const QString& sql = {});
 
     // The stop the calling thread reads under; none outside such work.
     static ReadStop* current();
+    // The calling thread's reads are stopped: what they were for is not wanted any more.
+    static bool threadStopped() {
+        const ReadStop* stop = current();
+        return stop && stop->stopped();
+    }
 
-    // The calling thread reads under `stop` (none: not stopped) while the scope lasts.
+    // The calling thread reads under `stop` (none: not stopped) while the scope lasts. A thread
+    // that stops the reads itself, between them, has nothing in flight to interrupt: its calls are
+    // only checked (not `interruptible`), at no cost per fetch.
     class Scope {
     public:
-        explicit Scope(ReadStop* stop);
+        explicit Scope(ReadStop* stop, bool interruptible = true);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -41,6 +61,7 @@ public:
         friend class ReadStop;
         ReadStop* m_stop;
         Scope* m_outer;
+        bool m_interruptible;
         // The thread's call into the driver, which a stop interrupts. A lock of the thread's own:
         // one lock for all the threads, taken per fetch, kept them waiting on each other (parts-
         // for-cars with four readers: 7% of the run's CPU time, under 1% this way).

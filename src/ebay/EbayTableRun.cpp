@@ -15,6 +15,7 @@
 #include "run/ExportError.h"
 #include "run/FileOps.h"
 #include "run/OutputFile.h"
+#include "run/StopInReads.h"
 #include "run/StopQuestion.h"
 
 #include <QDir>
@@ -388,6 +389,9 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
     s.running.set();
     s.display.setStopRequested(false);
     s.display.setRunning(true);
+    // A press is asked while the run reads or waits for its readers too, between rows, and Yes
+    // there ends it as Yes after a row does.
+    std::optional<StopInReads> reads(std::in_place, s, [&s] { return AskStopTableRun(s); });
     try {
         rs = s.catalogue.newRecordset();
         if (job.onStart)
@@ -412,14 +416,22 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
             // One row: the gate, the filter, the line limit, the row and the stop question.
             enum class Step { Next, LeaveBrand, Stop };
             auto handle = [&](const CatalogueRow& row) {
-                if (job.gate && !job.gate(row, files))
-                    return Step::LeaveBrand;
-                if (passes(job.filter, row, s)) {
-                    if (files.linesInFile() >= limit)
-                        files.openNext();
-                    if (job.row(row, files) == EbayAfterRow::AskStop && AskStopTableRun(s))
-                        return Step::Stop;
+                if (StopInReads::stopped(s))
+                    return Step::Stop;
+                std::optional<EbayAfterRow> after;
+                {
+                    // A press while the row reads waits for its question: the row is written whole.
+                    const StopInReads::Hold hold(s);
+                    if (job.gate && !job.gate(row, files))
+                        return Step::LeaveBrand;
+                    if (passes(job.filter, row, s)) {
+                        if (files.linesInFile() >= limit)
+                            files.openNext();
+                        after = job.row(row, files);
+                    }
                 }
+                if (after == EbayAfterRow::AskStop && AskStopTableRun(s))
+                    return Step::Stop;
                 s.display.showProgress(++count);
                 s.display.processEvents();
                 return Step::Next;
@@ -470,7 +482,20 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
     } catch (const std::exception& e) {
         out.end = EbayRunOutcome::End::Failed;
         error = failureMessage(e);
+        // Yes answered in a read: what failed failed by the stop, and the rows written so far
+        // stay, in whole files.
+        if (StopInReads::stopped(s)) {
+            out.end = EbayRunOutcome::End::Stopped;
+            error.clear();
+            try {
+                files.close();
+            } catch (const std::exception& closing) {
+                out.end = EbayRunOutcome::End::Failed;
+                error = failureMessage(closing);
+            }
+        }
     }
+    reads.reset();
 
     try {
         if (rs)

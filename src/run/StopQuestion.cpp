@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 #include "run/RunContext.h"
 #include "run/RunStop.h"
+#include "run/StopInReads.h"
 
 QString stopQuestionText(StopAsker asker, WindowLanguage language) {
     switch (asker) {
@@ -39,6 +40,10 @@ bool AskStopRun(Prompter& prompter, StopAsker asker, WindowLanguage language, bo
 }
 
 bool AskStopRun(RunContext& ctx, StopAsker asker, WindowLanguage language) {
+    // Answered Yes while the run read: the run ends, and is not asked again.
+    if (StopInReads::stopped(ctx))
+        return true;
+    const StopInReads::Hold asking(ctx);
     return AskStopRun(ctx.prompter, asker, language, ctx.stop.stopRequested(),
                       [&ctx] { ctx.stop.setStopRequested(false); });
 }

@@ -24,5 +24,6 @@ QString stopQuestionText(StopAsker asker, WindowLanguage language);
 // starts nothing further; No takes it back (goOn) and gives false.
 bool AskStopRun(Prompter& prompter, StopAsker asker, WindowLanguage language, bool requested,
                 const std::function<void()>& goOn);
-// The same on a run's own stop button.
+// The same on a run's own stop button; true at once once Yes was answered in the run's reads
+// (StopInReads).
 bool AskStopRun(RunContext& ctx, StopAsker asker, WindowLanguage language);

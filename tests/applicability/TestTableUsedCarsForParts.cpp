@@ -2,6 +2,7 @@
 // query texts, a run on a small catalogue through the real ODBC driver, and the walk's part files,
 // stops and failures on a counted fake catalogue.
 #include "CarsForPartsFixture.h"
+#include "StopSweep.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
@@ -65,6 +66,8 @@ private slots:
 
     void fixtureCatalogue();
     void readAhead();
+    void stopInReadsLeavesWholeRows_data();
+    void stopInReadsLeavesWholeRows();
     void catalogueLookups();
     void brandLookups_data();
     void brandLookups();
@@ -264,6 +267,31 @@ void TestTableUsedCarsForParts::readAhead() {
     QCOMPARE(run(2, ahead, aheadTerms), one);
     QCOMPARE(ahead, sequential);
     QCOMPARE(aheadTerms, sequentialTerms);
+}
+
+void TestTableUsedCarsForParts::stopInReadsLeavesWholeRows_data() {
+    QTest::addColumn<int>("readers");
+    QTest::addRow("one reader") << 1;
+    QTest::addRow("two readers") << 2;
+}
+
+// Every option: a stop answered Yes wherever it is asked, in the articles' reads included, leaves
+// whole lines, the table ended in order and no failure logged.
+void TestTableUsedCarsForParts::stopInReadsLeavesWholeRows() {
+    QFETCH(int, readers);
+    ApplicabilityCatalogue catalogue;
+    CarsForPartsOptions o = carsForPartsOptions({{9903, QStringLiteral("FIX-PARTS"), true}});
+    o.rowsPerPart = QStringLiteral("2");
+    o.prices = o.criteria = o.terms = o.cross = o.crossOriginal = o.crossNonOriginal = o.vehicleInfo = true;
+    const QString failed = stopSweep([&](ExportTestContext& t) {
+        t.catalogue.use(catalogue.connectionString());
+        t.ctx.catalogueReaders = readers;
+        FakeCarsForPartsLookups l;
+        l.terms = {{990201, "Side[=>]front axle"}, {990202, "Side[=>]rear axle"}};
+        ExportTableUsePartsForCars_ART_ID(o, t.ctx, l, ApplicabilityCatalogue::Language,
+                                          ApplicabilityCatalogue::Country);
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // The building blocks behind the run's entry: the larger of two euro prices, the linkage's terms

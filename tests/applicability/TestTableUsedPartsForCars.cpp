@@ -3,6 +3,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
+#include "StopSweep.h"
 #include "TableContract.h"
 #include "TestMain.h"
 
@@ -274,6 +275,8 @@ private slots:
     void linesBuiltOnReaders();
     void stopEndsBrandUnderWay_data();
     void stopEndsBrandUnderWay();
+    void stopInReadsLeavesWholeRows_data();
+    void stopInReadsLeavesWholeRows();
 
 private:
     void fill(DemoCatalogueFixture& f);
@@ -752,6 +755,31 @@ void TestTableUsedPartsForCars::stopEndsBrandUnderWay() {
     QCOMPARE(severalLog, oneLog);
     // The first brand's first line, whole.
     QCOMPARE(one.value(QStringLiteral("TableUsedPartsForCars_MERCEDES_1.csv")).count('\n'), 2);
+}
+
+void TestTableUsedPartsForCars::stopInReadsLeavesWholeRows_data() {
+    QTest::addColumn<int>("readers");
+    for (int readers : {1, 2, 4})
+        QTest::addRow("%d readers", readers) << readers;
+}
+
+// Every option, every brand: a stop answered Yes wherever it is asked, in the brands' reads and
+// waits included, leaves whole rows, the table ended in order and no failure logged.
+void TestTableUsedPartsForCars::stopInReadsLeavesWholeRows() {
+    QFETCH(int, readers);
+    DemoCatalogueFixture f;
+    fill(f);
+    UsedPartsForCarsOptions o = baseOptions();
+    o.rowsPerPart = QStringLiteral("7");
+    o.prices = o.imageName = o.criteria = o.termsOfUse = o.cross = o.userNumbers = o.originalNumbers =
+        o.nonOriginalNumbers = o.carInfo = true;
+    o.brands = {{9001, QStringLiteral("Mer-cedes"), true}, {9003, QStringLiteral("B.M.W"), true}};
+    const QString failed = stopSweep([&](ExportTestContext& t) {
+        t.catalogue.use(f.connectionString());
+        t.ctx.catalogueReaders = readers;
+        ExportTableUsePartsForCars_TYP_ID(o, t.ctx, English, Germany);
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableUsedPartsForCars)

@@ -1,5 +1,6 @@
 // The streaming reader through the real SQLite ODBC driver: every column type the catalogue has,
-// long values across buffer sizes, row arrays, parameters, failures, and memory on a big result.
+// long values across buffer sizes, row arrays, parameters, failures, memory on a big result, and
+// the same rows on a thread whose reads call back.
 #include "DemoCatalogue.h"
 #include "DemoCatalogueFixture.h"
 #include "TestMain.h"
@@ -13,6 +14,7 @@
 #include "catalogue/CatalogueReader.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/OdbcConnection.h"
+#include "catalogue/ReadTick.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -198,6 +200,50 @@ private slots:
         QVERIFY(a.size() > 3 * arrays.rowArraySize());
         QCOMPARE(a.size(), b.size());
         QVERIFY(a == b);
+    }
+
+    // On a thread whose reads call back (a run's window thread), an execution and its first rows
+    // are read here, watched, or on a helper thread while the callback runs: a query computing
+    // longer than the watch is made again there, and every read gives the rows it gives without a
+    // callback, the connection free again after it.
+    void readsWithACallbackGiveTheSameRows() {
+        const QStringList texts = {
+            QStringLiteral("SELECT A, B, C FROM READER_INTS ORDER BY A"),
+            QStringLiteral("SELECT ID, T FROM READER_MIXED ORDER BY ID"),
+            QStringLiteral("WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C WHERE X < 2000000) "
+                           "SELECT COUNT(*), SUM(X) FROM C"),
+            QStringLiteral("SELECT A, B, C FROM READER_INTS WHERE A > 4990 ORDER BY A"),
+            QStringLiteral("SELECT ART_ID FROM TOF_ARTICLES WHERE ART_ID < 0"),
+        };
+        CatalogueConnection c(m_cs);
+        QList<Rows> plain;
+        for (const QString& sql : texts) {
+            CatalogueReader r(c.odbc());
+            r.exec(sql);
+            plain << readAll(r);
+        }
+        int calls = 0;
+        const ReadTick::Scope tick([&calls] { ++calls; }, std::chrono::milliseconds(0));
+        CatalogueReader r(c.odbc());
+        for (int i = 0; i < texts.size(); ++i) {
+            const int before = calls;
+            r.exec(texts[i]);
+            // The count computes for a good while: the callback runs meanwhile.
+            if (i == 2)
+                QVERIFY2(calls > before, qPrintable(QString::number(calls - before)));
+            QCOMPARE(readAll(r), plain[i]);
+            QCOMPARE(c.odbc().resultOwner(), nullptr);
+        }
+        // A prepared statement, its values bound anew.
+        r.prepare(QStringLiteral("SELECT A, B, C FROM READER_INTS WHERE A BETWEEN ? AND ? ORDER BY A"));
+        r.bindValue(0, 10);
+        r.bindValue(1, 20);
+        r.execute();
+        QCOMPARE(readAll(r).size(), 11);
+        r.bindValue(0, 4991);
+        r.bindValue(1, 6000);
+        r.execute();
+        QCOMPARE(readAll(r), plain[3]);
     }
 
     void zeroRowsAndTheConnectionIsFreeAgain() {

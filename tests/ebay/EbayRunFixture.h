@@ -91,9 +91,14 @@ struct EbayRunFixture {
     EbayArticleRecords records{catalogue, reference, prices};
     std::function<bool(const QString&)> urlExists;
 
+    // The window's events between rows only, unless a test sets a pace (StopInReads).
+    int readPaceMs = -1;
+
     EbayRunServices services() {
-        return {catalogue, log, running, filters, prompter, clock, display, fileOps, reference, prices, records,
-                urlExists};
+        EbayRunServices s(catalogue, log, running, filters, prompter, clock, display, fileOps, reference, prices,
+                          records, urlExists);
+        s.readPaceMs = readPaceMs;
+        return s;
     }
     QString folder() const { return QDir(out.path()).absolutePath() + u'/'; }
     EbayCommonOptions common(int separator = 0) const { return {out.path(), separator}; }

@@ -1,3 +1,4 @@
+#include "DemoCatalogueFixture.h"
 #include "EbayRunFixture.h"
 #include "FailingFile.h"
 #include "SmallDisk.h"
@@ -7,14 +8,17 @@
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/ReaderStep.h"
 #include "ebay/EbayTableRun.h"
 #include "platform/RunGuard.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 
 #include <csignal>
@@ -663,6 +667,84 @@ private slots:
         runBrandTable(brandTable(), BrandOptions{.brands = {{1, "A"}}}, f.common(), s);
         QVERIFY(f.files().isEmpty());
         QVERIFY(f.prompter.verify());
+    }
+
+    // With readers cutting a brand's rows into windows, a press while the window thread waits for
+    // a window whose work is under way is asked there, before that work is over; Yes ends the run
+    // without waiting for it (its reads end by the stop) and the run is told as stopped, the brand's
+    // file put in place with the rows written before the window (none). No goes on.
+    void stopAskedWhileWaitingForAWindow_data() {
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<bool>("yes");
+        QTest::addRow("2 readers, Yes") << 2 << true;
+        QTest::addRow("4 readers, Yes") << 4 << true;
+        QTest::addRow("2 readers, No") << 2 << false;
+    }
+    void stopAskedWhileWaitingForAWindow() {
+        QFETCH(int, readers);
+        QFETCH(bool, yes);
+        DemoCatalogueFixture catalogue;
+        EbayRunFixture f(EbayCatalogue::ownSession([readers] {
+                             return EbayCatalogue::ReaderSettings{readers, 0};
+                         }),
+                         catalogue.connectionString());
+        f.readPaceMs = 0;
+        std::atomic<bool> underWay = false, released = false;
+        std::atomic<int> endedByStop = 0;
+        EbayBrandTable<BrandOptions> t = brandTable();
+        t.query = [](const BrandOptions&, const EbayBrand&) {
+            return QStringLiteral("SELECT ART_ID AS ARTID FROM TOF_ARTICLES WHERE ART_ID <= 40 ORDER BY ART_ID");
+        };
+        // The first window's work reads until released, or until its reads are stopped.
+        t.prefetch = {QByteArrayLiteral("ARTID"), 10,
+                      [](const BrandOptions&, const QList<qint64>&, std::any&, EbayRunServices&) {},
+                      [&](const BrandOptions&, const QList<qint64>&, ReaderStep& step) -> std::any {
+                          if (step.window().index != 0)
+                              return {};
+                          underWay = true;
+                          QElapsedTimer waited;
+                          waited.start();
+                          try {
+                              while (!released && waited.elapsed() < 10000) {
+                                  step.cursor().open(QStringLiteral("SELECT COUNT(*) FROM TOF_ARTICLES"));
+                                  step.cursor().close();
+                              }
+                          } catch (const CatalogueError&) {
+                              ++endedByStop;
+                          }
+                          underWay = false;
+                          return {};
+                      }};
+        bool pressed = false, askedUnderWay = false;
+        f.display.onEvents = [&] {
+            if (underWay && !pressed) {
+                pressed = true;
+                f.display.setStopRequested(true);
+            }
+        };
+        f.prompter.onAsk = [&](const QString& text, QObject*) {
+            if (!text.startsWith(QLatin1String("Stop the create files")))
+                return;
+            askedUnderWay = underWay;
+            if (!yes)
+                released = true;
+        };
+        f.prompter.expect(QStringLiteral("Stop the create files (all first imported data will be saved) ?"),
+                          yes ? Prompter::Answer::Yes : Prompter::Answer::No);
+        f.prompter.expect(QStringLiteral("Files [") + f.folder() + QStringLiteral("TableDataParts_BRAND[1]..[1].csv]") +
+                          (yes ? QStringLiteral(" : the export was stopped, 0 lines written !")
+                               : QStringLiteral(" successfully exported !")));
+        EbayRunServices s = f.services();
+        const EbayRunOutcome out =
+            runBrandTable(t, BrandOptions{.limit = QStringLiteral("1000"), .brands = {{1, "A"}}}, f.common(), s);
+        QString why;
+        QVERIFY2(f.prompter.verify(&why), qPrintable(why));
+        QVERIFY(askedUnderWay);
+        QCOMPARE(out.end, yes ? EbayRunOutcome::End::Stopped : EbayRunOutcome::End::Finished);
+        QCOMPARE(endedByStop.load(), yes ? 1 : 0);
+        QCOMPARE(lineCount(f.file(QStringLiteral("TableDataParts_A_1.csv"))), yes ? 1 : 41);
+        QVERIFY(!f.running.isSet());
+        QCOMPARE(f.display.stopTag, 0);
     }
 
     // A table's own checks come before and after the folder check.

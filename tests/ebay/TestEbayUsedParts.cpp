@@ -468,6 +468,62 @@ private slots:
         }
     }
 
+    // A stop answered Yes wherever it is asked, in the windows' reads and waits included (the
+    // window's events handled at every chance there): the run is told stopped and nothing as
+    // failed, its log is the unstopped run's so far, and its files hold whole articles, each a
+    // beginning of what the unstopped run writes.
+    void stopInReadsLeavesWholeRows_data() {
+        QTest::addColumn<int>("readers");
+        for (int readers : {1, 2, 4})
+            QTest::addRow("%d readers", readers) << readers;
+    }
+    void stopInReadsLeavesWholeRows() {
+        QFETCH(int, readers);
+        EbayUsedPartsOptions o = defaults();
+        o.selection.brands = {Bulk, Bosch};
+        o.lineLimit = QStringLiteral("300");
+        const auto run = [&](int stopAt, int& events, QStringList& asked, QMap<QString, QByteArray>& files) {
+            EbayRunFixture f(
+                [readers](const QString& cs) { return std::make_unique<FailingSession>(cs, readers, QString()); },
+                m_catalogue.connectionString());
+            f.readPaceMs = 0;
+            f.display.onEvents = [&] {
+                if (++events == stopAt)
+                    f.display.setStopRequested(true);
+            };
+            f.prompter.expect(QStringLiteral("Stop the create files"), Prompter::Answer::Yes);
+            EbayRunServices s = f.services();
+            const EbayRunOutcome out = EbayTableUsedParts::run(o, f.common(), s);
+            asked = f.prompter.asked();
+            for (const QString& name : f.files())
+                files[name] = f.file(name);
+            return RunResult{out.end, QString(out.message).replace(f.folder(), QString()), {}, f.log.lines()};
+        };
+        int events = 0;
+        QStringList asked;
+        QMap<QString, QByteArray> wholeFiles;
+        const RunResult whole = run(0, events, asked, wholeFiles);
+        QCOMPARE(whole.end, EbayRunOutcome::End::Finished);
+        for (int i = 1; i <= 8; ++i) {
+            int seen = 0;
+            const int at = events * i / 9;
+            QMap<QString, QByteArray> files;
+            const RunResult stopped = run(at, seen, asked, files);
+            const QString where = QStringLiteral("stopped at event %1 of %2").arg(at).arg(events);
+            QVERIFY2(stopped.end == EbayRunOutcome::End::Stopped, qPrintable(where + ": " + stopped.message));
+            // The question, unless the press came after a brand's last row, and the summary alone.
+            QVERIFY2(asked.size() <= 2 && asked.last().startsWith(QLatin1String("Files [")) &&
+                         (asked.size() == 1 || asked.first().startsWith(QLatin1String("Stop the create files"))),
+                     qPrintable(where + ": " + asked.join(" | ")));
+            QVERIFY2(stopped.message.contains(QLatin1String(" : the export was stopped, ")), qPrintable(where));
+            QVERIFY2(whole.log.mid(0, stopped.log.size() - 1) == stopped.log.mid(0, stopped.log.size() - 1),
+                     qPrintable(where + ":\n" + stopped.log.join('\n')));
+            for (auto it = files.cbegin(); it != files.cend(); ++it)
+                QVERIFY2(wholeFiles.value(it.key()).startsWith(it.value()) && it.value().endsWith("\r\n"),
+                         qPrintable(where + ", " + it.key()));
+        }
+    }
+
     // At most the cap plus one vehicle, as the page has always listed them.
     void vehicleCap_data() {
         QTest::addColumn<bool>("capped");

@@ -1,6 +1,7 @@
 // The Export tab end to end: the main window, the run on the window thread, the small demo
 // catalogue through ODBC, scripted prompts.
 #include "DemoCatalogue.h"
+#include "LateFirstStep.h"
 #include "LineTable.h"
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
@@ -383,6 +384,56 @@ private slots:
         tick(ItemTableBrands, false);
         click(page().SpeedButton3);
         QCOMPARE(m_calls, QStringList{"ExportExportImages"});
+        verifyIdle();
+    }
+
+    // While a run waits for a step its readers have not handed over, the window handles its
+    // events: its timer's are delivered before the step comes, closing the
+    // window is refused and a second start does nothing, as anywhere in a run, and a press of the
+    // stop button is asked at once; Yes ends the run without waiting for the step.
+    void windowLiveWhileWaitingForAStep() {
+        LateFirstStep late;
+        bool deliveredUnderWay = false, askedUnderWay = false, closed = true;
+        // The operator's events, as the window's timer delivers them once the step's work is
+        // under way: a close, a second start, the stop button.
+        QTimer operatorAt;
+        operatorAt.setInterval(1);
+        connect(&operatorAt, &QTimer::timeout, this, [&] {
+            if (!late.underWay)
+                return;
+            operatorAt.stop();
+            deliveredUnderWay = true;
+            closed = m_w->close();
+            page().SpeedButton3->click();
+            click(page().SpeedButton2);
+        });
+        operatorAt.start();
+        m_ctl->setEntries({probeEntry(ItemTableCars, [&](const ExportRunOptions&, ExportContext& ctx) {
+            ctx.catalogueReaders = 2;
+            runTable(LateFirstStep::table(), LateFirstStep::Options{QStringLiteral("1000"), &late}, ctx);
+        })});
+        tick(ItemTableCars);
+        m_prompter.expect(QStringLiteral("You cannot close the window, because go the process"));
+        m_prompter.expect(QStringLiteral("Stop the import of data (all first imported data will be saved) ?"),
+                          Prompter::Answer::Yes);
+        m_prompter.onAsk = [&](const QString& text, QObject*) {
+            if (text.startsWith(QLatin1String("Stop the import")))
+                askedUnderWay = late.underWay;
+        };
+
+        click(page().SpeedButton3);
+
+        m_prompter.onAsk = {};
+        QVERIFY(deliveredUnderWay);
+        QVERIFY(!closed);
+        QVERIFY(m_w->isVisible());
+        QCOMPARE(m_calls, QStringList{QStringLiteral("ProbeTableCars")});
+        QVERIFY(askedUnderWay);
+        QCOMPARE(late.endedByStop.load(), 1);
+        QCOMPARE(late.firstRows.load(), 0);
+        const QStringList log = lines(page().ListBox1);
+        QVERIFY2(log.last() == Dashes && log.at(log.size() - 2).endsWith(" END EXPORT TABLE DATA LATETEST ..."),
+                 qPrintable(log.join('\n')));
         verifyIdle();
     }
 

@@ -4,6 +4,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
+#include "StopSweep.h"
 #include "TableContract.h"
 #include "TestMain.h"
 #include "main/ExportTables.h"
@@ -651,6 +652,32 @@ private slots:
                 QVERIFY2(ids[name] == texts[name], qPrintable(QStringLiteral("%1, %2 readers").arg(name).arg(readers)));
             QCOMPARE(log, textsLog);
         }
+    }
+
+    // The whole table, a stop answered Yes wherever it is asked, in the windows' reads and waits
+    // included: whole rows, the table ended in order, no failure logged.
+    void stopInReadsLeavesWholeRows_data() {
+        QTest::addColumn<int>("readers");
+        QTest::addRow("one reader") << 1;
+        QTest::addRow("two readers") << 2;
+    }
+    void stopInReadsLeavesWholeRows() {
+        QFETCH(int, readers);
+        PartsOptions o;
+        o.rowsPerPart = QStringLiteral("40");
+        o.criteriaAsFile = true;
+        o.crossKinds = {true, true, true};
+        o.withPrices = true;
+        const QString failed = stopSweep([&](ExportTestContext& t) {
+            t.catalogue.use(m_cs);
+            t.ctx.catalogueReaders = readers;
+            t.ids.art.min = 1;
+            t.ids.art.max = 7010;
+            PartsRun r = preparePartsRun(o, English, Germany, *queryCursor(m_cs));
+            r.idsWindows = true;
+            runTable(mainTablePartsExport(r), o, t.ctx);
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     // Look-ups of a window's articles that fail end the table as a failing window query does.

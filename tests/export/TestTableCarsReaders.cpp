@@ -3,6 +3,7 @@
 // one reader, windows without rows and failing look-ups included.
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "StopSweep.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
@@ -150,6 +151,8 @@ private slots:
     void engineRangeReadAgainWhole();
     void firstWindowThatCannotBeRead();
     void openerTickedInTheWalk();
+    void stopInReadsLeavesWholeRows_data();
+    void stopInReadsLeavesWholeRows();
 };
 
 void TestTableCarsReaders::foreseenWalk_data() {
@@ -323,6 +326,29 @@ void TestTableCarsReaders::openerTickedInTheWalk() {
     for (const QString& name : one.files.keys())
         QVERIFY2(three.files.value(name) == one.files.value(name), qPrintable(name));
     QCOMPARE(three.log, one.log);
+}
+
+void TestTableCarsReaders::stopInReadsLeavesWholeRows_data() {
+    QTest::addColumn<int>("readers");
+    QTest::addRow("one reader") << 1;
+    QTest::addRow("three readers") << 3;
+}
+
+// Both tables, a stop answered Yes wherever it is asked, in the windows' reads and waits included:
+// whole rows, the tables ended in order, no failure logged.
+void TestTableCarsReaders::stopInReadsLeavesWholeRows() {
+    QFETCH(int, readers);
+    GappedCatalogue catalogue;
+    const CarsOptions o = carsOptions([](CarsOptions& o) { o.rowsPerPart = QStringLiteral("50"); });
+    const QString failed = stopSweep([&](ExportTestContext& t) {
+        CountingCatalogue session(catalogue.connectionString());
+        ExportContext ctx = t.ctx.withCatalogue(session);
+        ctx.catalogueReaders = readers;
+        t.ids.typ.min = int(catalogue.first);
+        t.ids.typ.max = int(catalogue.last);
+        ExportDataTableCars(o, ctx, DemoCatalogue::Ids::English, DemoCatalogue::Ids::Germany);
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestTableCarsReaders)

@@ -1,6 +1,7 @@
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
 #include "FakeCatalogue.h"
+#include "StopSweep.h"
 #include "TestMain.h"
 #include "ValuesRow.h"
 
@@ -281,6 +282,30 @@ private slots:
     // One run through the driver: windows over the article range, the look-up on its own query,
     // parts cut between windows, only written rows counted, in one table or in the split series;
     // the same bytes whether one reader reads the windows in turn or four read them ahead.
+    // A stop answered Yes wherever it is asked, in the windows' reads and waits included: whole
+    // rows, the table ended in order, no failure logged.
+    void stopInReadsLeavesWholeRows_data() {
+        QTest::addColumn<int>("readers");
+        QTest::addRow("one reader") << 1;
+        QTest::addRow("four readers") << 4;
+    }
+    void stopInReadsLeavesWholeRows() {
+        QFETCH(int, readers);
+        const QString failed = stopSweep([&](ExportTestContext& t) {
+            t.catalogue.use(m_db->connectionString());
+            t.ctx.catalogueReaders = readers;
+            t.ids.art.min = Main - 5 * (CrossReferenceWindowWidth + 1);
+            t.ids.art.max = Target;
+            CrossReferenceOptions o;
+            o.rowsPerPart = QStringLiteral("2");
+            o.lookUpArticle = true;
+            o.country = Germany;
+            o.language = English;
+            ExportTablePartsCrossReference(o, t.ctx);
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+
     void runThroughTheDriver_data() {
         QTest::addColumn<int>("readers");
         QTest::addRow("one reader") << 1;

@@ -1,10 +1,12 @@
 // A window table written with 1, 2 and 4 catalogue readers gives the same files, part by part,
 // and a failing window ends it the same way. A step's work done on the readers (look-ups, lines
 // built ahead, a series' rows read another way) writes what the window thread writes without it:
-// files, log, labels, failures and a stop in the middle.
+// files, log, labels, failures and a stop in the middle. A stop pressed while the window thread
+// waits for a step is asked there.
 #include "DemoCatalogue.h"
 #include "DemoCatalogueFixture.h"
 #include "ExportTestContext.h"
+#include "LateFirstStep.h"
 #include "TestMain.h"
 
 #include "catalogue/CatalogueQuery.h"
@@ -539,6 +541,72 @@ private slots:
             QCOMPARE(reads.load(), failingItem > 0 ? 18 : 19);
         if (stopAtEvent > 0)
             QVERIFY(worked.files != runWith(readers, seriesTable(true, after), SeriesOptions{}, 0).files);
+    }
+
+    // A press while the window thread waits for a step that comes late is asked there, while the
+    // step's work (several readers) or its query (one reader, computing on the window thread) is
+    // still under way. Yes ends the table without waiting for it: its reads end by the stop,
+    // nothing of the step is written, nothing is logged as failed and the table's closing lines
+    // are there. No goes on, and the run writes what an unstopped one writes.
+    void stopAskedWhileStepComesLate_data() {
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<bool>("yes");
+        QTest::addRow("one reader, the step's query computing, Yes") << 1 << true;
+        QTest::addRow("two readers, the step's work reading, Yes") << 2 << true;
+        QTest::addRow("four readers, Yes") << 4 << true;
+        QTest::addRow("two readers, No") << 2 << false;
+    }
+    void stopAskedWhileStepComesLate() {
+        QFETCH(int, readers);
+        QFETCH(bool, yes);
+        const TableExport<LateFirstStep::Options> d =
+            readers > 1 ? LateFirstStep::table() : LateFirstStep::oneReaderTable();
+        const auto run = [&](LateFirstStep& late, ExportTestContext& t) {
+            t.catalogue.use(m_cs);
+            t.ctx.catalogueReaders = readers;
+            runTable(d, LateFirstStep::Options{QStringLiteral("1000"), &late}, t.ctx);
+        };
+        LateFirstStep unstopped;
+        unstopped.released = true;
+        ExportTestContext u;
+        if (!yes)
+            run(unstopped, u);
+
+        LateFirstStep late;
+        ExportTestContext t;
+        t.ctx.readPaceMs = 0;
+        bool pressed = false, askedUnderWay = false;
+        int rowsAtAsk = -1;
+        t.run.onEvents = [&](FakeRunControl& r) {
+            if (late.underWay && !pressed)
+                pressed = r.stop = true;
+        };
+        t.prompter.onAsk = [&](const QString&, QObject*) {
+            askedUnderWay = late.underWay;
+            rowsAtAsk = late.firstRows;
+            if (!yes)
+                late.released = true;
+        };
+        t.prompter.expect(QStringLiteral("Stop the import of data"),
+                          yes ? Prompter::Answer::Yes : Prompter::Answer::No);
+        run(late, t);
+        QString why;
+        QVERIFY2(t.prompter.verify(&why), qPrintable(why));
+        QVERIFY(askedUnderWay);
+        QCOMPARE(rowsAtAsk, 0);
+        const QString log = t.log.lines.join('\n');
+        if (!yes) {
+            QCOMPARE(t.outputBytes(), u.outputBytes());
+            QCOMPARE(t.log.lines, u.log.lines);
+            return;
+        }
+        QCOMPARE(late.firstRows.load(), 0);
+        if (readers > 1)
+            QCOMPARE(late.endedByStop.load(), 1);
+        QVERIFY2(!log.contains(QLatin1String("rror")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("[0]= amount of data to exported")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String(" END EXPORT TABLE DATA LATETEST ...")), qPrintable(log));
+        QCOMPARE(t.outputFiles(), QStringList());
     }
 };
 

@@ -23,6 +23,9 @@ public:
     ExportTestContext() {
         QDir(m_out.path()).mkpath(QStringLiteral("out"));
         ctx.exportFolder = m_out.path() + QStringLiteral("/out");
+        // The window's events between rows only, as many as the rows: a test that reads in its
+        // reads too sets a pace.
+        ctx.readPaceMs = -1;
     }
     QString outputDir() const { return m_out.path() + QStringLiteral("/out/"); }
     QString out(const QString& name) const { return outputDir() + name; }

@@ -9,16 +9,18 @@
 //   --sql FILE        every text the run sent on the program's cursors, in the catalogue's dialect
 //   --country N --language N   export country and language (default 1 and 4)
 //   --stop-in-step K  the stop pressed as step K of the table begins (from 0: a brand of item 8, an
-//                     id window), its question answered Yes at the next row; prints the time from
-//                     the answer to the run's end (no shell)
-// Runs the table through the program's export run and registry (src/main/ExportTables.cpp) with the
-// options its page starts with (the option pages are built offscreen and read as the start button
-// reads them), then has the sqlite3 shell write the
+//                     id window), its question answered Yes; prints the time from the press to the
+//                     question and from the answer to the run's end (no shell)
+//   --stop-at MS      the same with the stop pressed MS milliseconds into the run
+// Every run prints the longest the window went without handling its events (between two calls
+// of the run's processEvents). Runs the table through the program's export run and registry
+// (src/main/ExportTables.cpp) with the options its page starts with (the option pages are built
+// offscreen and read as the start button reads them), then has the sqlite3 shell write the
 // table's main query as CSV: the texts the table's main cursor opened (every id window, series
 // item or the one query), in the catalogue's dialect. Where a table reads ids and its texts
 // beside them, the shell runs the query with the texts as the table is defined: parts over the
-// same windows, parts-for-cars per brand, and once per vehicle type as well. Prints time, rows, bytes, peak memory of
-// each side and the machine's load.
+// same windows, parts-for-cars per brand, and once per vehicle type as well. Prints time, rows,
+// bytes, peak memory of each side and the machine's load.
 #include "../support/DsnValue.h"
 #include "../support/SqliteShell.h"
 #include "additional/ui/ExportAdditionalPage.h"
@@ -107,13 +109,17 @@ QString load() {
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
 }
 
-// The stop pressed as a step of the table begins: the run sees it at its next row, and its
-// question is answered Yes.
+// The stop pressed as a step of the table begins, or at a time: the run sees it when it next
+// handles the window's events, and its question is answered Yes. Times in ns into the run.
 struct StopPress {
     int step = -1; // never
+    qint64 at = -1; // never
     bool due = false;
     QElapsedTimer run;
-    qint64 answeredAt = -1; // ns into the run
+    qint64 pressedAt = -1;
+    qint64 answeredAt = -1;
+    // The window's events: when last handled, and the longest time without.
+    qint64 lastEvents = 0, longestWithout = 0;
 };
 
 class QuietPrompter : public Prompter {
@@ -150,8 +156,10 @@ class NoProgress : public Progress {
 public:
     explicit NoProgress(StopPress& press) : m_press(press) {}
     void setText(Item item, const QString& text) override {
-        if (item == Step && m_press.step >= 0 && text == QString::number(m_press.step))
+        if (item == Step && m_press.step >= 0 && text == QString::number(m_press.step) && !m_press.due) {
             m_press.due = true;
+            m_press.pressedAt = m_press.run.nsecsElapsed();
+        }
     }
     QString text(Item) const override { return {}; }
     void setGaugeMaximum(int) override {}
@@ -172,6 +180,13 @@ public:
     void setRunning(bool on) override { m_running = on; }
     void lockChoices(bool) override {}
     void processEvents() override {
+        const qint64 now = m_press.run.nsecsElapsed();
+        m_press.longestWithout = std::max(m_press.longestWithout, now - m_press.lastEvents);
+        m_press.lastEvents = now;
+        if (!m_pressed && m_press.at >= 0 && now >= m_press.at) {
+            m_press.due = true;
+            m_press.pressedAt = m_press.at;
+        }
         if (!m_pressed && m_press.due)
             m_pressed = m_stop = true;
     }
@@ -326,7 +341,7 @@ qint64 folderBytes(const QString& path) {
 void usage() {
     std::fprintf(stderr, "usage: exportbench <tof.dsn> <table stem | item> [--readers N] [--cache KiB] [--runs N] "
                          "[--every-option] [--cars-for-parts] [--brands N] [--keep DIR] [--sql FILE] [--country N] "
-                         "[--language N] [--stop-in-step K]\n");
+                         "[--language N] [--stop-in-step K] [--stop-at MS]\n");
 }
 
 } // namespace
@@ -344,7 +359,7 @@ int main(int argc, char** argv) {
     const QString dsn = args.takeFirst();
     const QString table = args.takeFirst();
     int readers = 0, cache = 0, runs = 1, brands = 1, country = 1, language = 4;
-    int stopStep = -1;
+    int stopStep = -1, stopAt = -1;
     bool everyOption = false, carsForParts = false;
     QString keep, sqlPath;
     while (!args.isEmpty()) {
@@ -377,6 +392,8 @@ int main(int argc, char** argv) {
             sqlPath = args.takeFirst();
         else if (a == QLatin1String("--stop-in-step"))
             ok = number(&stopStep) && stopStep >= 0;
+        else if (a == QLatin1String("--stop-at"))
+            ok = number(&stopAt) && stopAt >= 0;
         else
             ok = false;
         if (!ok) {
@@ -527,6 +544,7 @@ int main(int argc, char** argv) {
     std::vector<double> programSeconds, programCpu, shellSeconds, typeSeconds;
     Figures program, mainShell, typeShell;
     int usedReaders = 1;
+    const bool stops = stopStep >= 0 || stopAt >= 0;
     for (int run = 0; run < runs; ++run) {
         const QString out = dir.filePath(QStringLiteral("out%1").arg(run));
         QDir().mkpath(out);
@@ -538,6 +556,7 @@ int main(int argc, char** argv) {
         session.setReaderCacheSetting(cache);
         StopPress press;
         press.step = stopStep;
+        press.at = stopAt >= 0 ? qint64(stopAt) * 1000000 : -1;
         QuietPrompter prompter(press);
         PrintLog log;
         NoProgress progress(press);
@@ -556,13 +575,17 @@ int main(int argc, char** argv) {
         t.start();
         exportRun.run(options);
         program.seconds = t.elapsed() / 1000.0;
-        if (stopStep >= 0) {
+        const qint64 ended = t.nsecsElapsed();
+        const double withoutEvents = std::max(press.longestWithout, ended - press.lastEvents) / 1e6;
+        if (stops) {
             if (press.answeredAt < 0)
-                std::printf("run %d: %.2f s, not stopped\n", run + 1, program.seconds);
+                std::printf("run %d: %.2f s, not stopped; at most %.0f ms without the window's events\n", run + 1,
+                            program.seconds, withoutEvents);
             else
-                std::printf("run %d: stop answered Yes at %.3f s, the run ended %.1f ms later; %lld rows\n", run + 1,
-                            press.answeredAt / 1e9, (t.nsecsElapsed() - press.answeredAt) / 1e6,
-                            static_cast<long long>(log.rows));
+                std::printf("run %d: stop pressed at %.3f s, asked %.1f ms later, answered Yes; the run ended %.1f ms "
+                            "later; %lld rows; at most %.0f ms without the window's events\n",
+                            run + 1, press.pressedAt / 1e9, (press.answeredAt - press.pressedAt) / 1e6,
+                            (ended - press.answeredAt) / 1e6, static_cast<long long>(log.rows), withoutEvents);
             std::fflush(stdout);
             QDir(out).removeRecursively();
             continue;
@@ -636,15 +659,17 @@ int main(int argc, char** argv) {
             }
         }
         QDir(out).removeRecursively();
-        std::printf("run %d: program %.2f s (cpu %.2f s), shell %.2f s%s\n", run + 1, program.seconds, program.cpu,
-                    mainShell.seconds,
+        std::printf("run %d: program %.2f s (cpu %.2f s), shell %.2f s%s; at most %.0f ms without the window's "
+                    "events\n",
+                    run + 1, program.seconds, program.cpu, mainShell.seconds,
                     typeSeconds.empty()
                         ? ""
-                        : qPrintable(QStringLiteral(", shell per type %1 s").arg(typeShell.seconds, 0, 'f', 2)));
+                        : qPrintable(QStringLiteral(", shell per type %1 s").arg(typeShell.seconds, 0, 'f', 2)),
+                    withoutEvents);
         std::fflush(stdout);
     }
 
-    if (stopStep >= 0)
+    if (stops)
         return 0;
     const double p = median(programSeconds), s = median(shellSeconds);
     CatalogueSession cacheOf(dataSet);

@@ -1,5 +1,6 @@
 #include "export/engine/ExportTableFile.h"
 
+#include "catalogue/ReadStop.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportPrompts.h"
 #include "platform/ProgramFolder.h"
@@ -200,6 +201,8 @@ void ExportTableFile::logEnd() {
 }
 
 void ExportTableFile::logRowFailure(const std::exception& e, const Key& key) {
+    if (StoppedRead::is(e))
+        return;
     logFailure(failureLine(e),
                key.column + QStringLiteral(":[") + key.text() +
                    QStringLiteral("] Error in the assignment of variable data for writing in a file ."),
@@ -207,6 +210,8 @@ void ExportTableFile::logRowFailure(const std::exception& e, const Key& key) {
 }
 
 void ExportTableFile::logQueryFailure(const std::exception& e) {
+    if (StoppedRead::is(e))
+        return;
     const QString& name = m_table.name;
     if (!m_table.queryFailureText.isEmpty()) {
         logFailure(failureLine(e), m_table.queryFailureText);
@@ -219,11 +224,15 @@ void ExportTableFile::logQueryFailure(const std::exception& e) {
 }
 
 void ExportTableFile::logUnknownError(const std::exception& e) {
+    if (StoppedRead::is(e))
+        return;
     const QString name = m_table.unknownName.isEmpty() ? m_table.name.toUpper() : m_table.unknownName;
     logFailure(failureLine(e),
                QStringLiteral("Unknown error. Skipping process of exporting tables ") + name + QLatin1Char('.'), true);
 }
 
 void ExportTableFile::logError(const std::exception& e, const QString& text) {
+    if (StoppedRead::is(e))
+        return;
     logFailure(failureLine(e), text);
 }

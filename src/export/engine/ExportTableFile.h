@@ -84,6 +84,7 @@ private:
     bool finishParts();
     void logEnd();
 
+    // The failures' lines; a read a stop ended (StoppedRead) is no failure and logs nothing.
     void logRowFailure(const std::exception& e, const Key& key);
     void logQueryFailure(const std::exception& e);
     void logUnknownError(const std::exception& e);

@@ -9,6 +9,7 @@
 #include "run/IdFilter.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
+#include "run/StopInReads.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -31,6 +32,10 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
         ~WaitText() { progress.setText(Progress::Waiting, QString()); }
     } waitText{m_ctx.progress};
     m_file = std::make_unique<ExportTableFile>(m_ctx, table);
+    // A press is asked while the table reads or waits for its readers too, and Yes there ends it
+    // as Yes at a row does.
+    const StopInReads reads(m_ctx, [this] { return askStop(); });
+    Walk walked = Walk::Done;
     try {
         if (!starts())
             return false;
@@ -40,8 +45,22 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
         prepare();
         if (m_ended)
             return false;
-        if (walk() == Walk::Ended)
-            return false;
+        walked = walk();
+    } catch (const std::exception& e) {
+        // What fails once Yes was answered in a read fails by the stop: the table ends stopped.
+        if (!readsStopped()) {
+            closeCursors();
+            m_file->logUnknownError(e);
+            return true;
+        }
+        walked = Walk::Stopped;
+    }
+    // A table its look-ups ended once Yes was answered in a read ended by the stop.
+    if (readsStopped())
+        walked = Walk::Stopped;
+    if (walked == Walk::Ended)
+        return false;
+    try {
         if (!m_file->finishParts())
             return false;
         if (m_companion && !m_companion->finishParts())
@@ -135,6 +154,8 @@ TableRunBase::openQuery(const QString& sql,
         return Read::Rows;
     } catch (const std::exception& e) {
         m_cursor->close();
+        if (StoppedRead::is(e))
+            return Read::Stopped;
         if (after == QueryFailure::UnknownError)
             throw;
         if (log)
@@ -145,8 +166,10 @@ TableRunBase::openQuery(const QString& sql,
     }
 }
 
+// Once Yes was answered in a read, what the table's look-ups tell as failed, the stop cut short.
 void TableRunBase::logQueryFailure(const std::exception& e) {
-    m_file->logQueryFailure(e);
+    if (!readsStopped())
+        m_file->logQueryFailure(e);
 }
 
 void TableRunBase::readLevel(int level, const QString& sql, const std::function<bool(const CatalogueRow&)>& keeps) {
@@ -295,9 +318,19 @@ bool TableRunBase::askStop() {
     return AskStopExport(m_ctx);
 }
 
+bool TableRunBase::readsStopped() const {
+    return StopInReads::stopped(m_ctx);
+}
+
+const RunContext& TableRunBase::runContext() const {
+    return m_ctx;
+}
+
 TableRunBase::Walk TableRunBase::failedRow(const std::exception& e, const ExportTableFile::Key& key, bool gaugeStep) {
     using Cut = ExportTableFile::Cut;
     using Step = ExportTableFile::Step;
+    if (readsStopped())
+        return Walk::Stopped;
     if (!m_rowStarted && m_file->table().cut == Cut::BeforeRow && m_file->partTest() == Step::End)
         return Walk::Ended;
     m_rowStarted = true;
@@ -314,7 +347,7 @@ TableRunBase::Walk TableRunBase::failedRow(const std::exception& e, const Export
 TableRunBase::Walk TableRunBase::afterRow(bool gaugeStep) {
     if (m_ended)
         return Walk::Ended;
-    if (m_leave)
+    if (m_leave || readsStopped())
         return Walk::Stopped;
     if (m_skipRest)
         return Walk::Done;
@@ -334,6 +367,11 @@ TableRow::Line TableRunBase::line(const QByteArray& bytes, const ExportTableFile
     using Step = ExportTableFile::Step;
     if (m_ended || m_leave || m_skipRest)
         return TableRow::Line::Leave;
+    // Built after Yes in a read: from look-ups the stop cut short.
+    if (readsStopped()) {
+        m_leave = true;
+        return TableRow::Line::Leave;
+    }
     ExportTableFile& f = series == 0 ? *m_file : *m_routes.at(size_t(series - 1));
     const auto end = [this] {
         m_ended = true;
@@ -368,7 +406,7 @@ void TableRunBase::count(TableRow::Counts counts) {
 }
 
 bool TableRunBase::companion(const QByteArray& line, const ExportTableFile::Key& key) {
-    if (!m_companion || m_ended)
+    if (!m_companion || m_ended || readsStopped())
         return false;
     const ExportTableFile::Written written = m_companion->write(line, key);
     if (written != ExportTableFile::Written::End)
@@ -381,7 +419,8 @@ bool TableRunBase::companion(const QByteArray& line, const ExportTableFile::Key&
 }
 
 void TableRunBase::logError(const std::exception& e, const QString& text) {
-    m_file->logError(e, text);
+    if (!readsStopped())
+        m_file->logError(e, text);
 }
 
 void TableRunBase::setHeader(const QByteArray& header) {

@@ -4,9 +4,11 @@
 // their tests see only TableExport.h. TableRunBase holds the common steps; TableRun walks the
 // bound declaration's shape.
 
+#include "catalogue/ReadStop.h"
 #include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 #include "export/engine/TableExport.h"
+#include "run/StopInReads.h"
 
 #include <memory>
 #include <vector>
@@ -26,7 +28,7 @@ protected:
         bool trimAfter = false;
     };
     enum class Walk { Done, Stopped, Ended };
-    enum class Read { Rows, NoRows, End };
+    enum class Read { Rows, NoRows, End, Stopped }; // Stopped: Yes in the read (StopInReads)
     enum class Filtered { Passes, Refused, Stopped };
 
     TableRunBase(ExportContext& ctx, Rules rules);
@@ -90,6 +92,9 @@ protected:
     // The stop question when the stop flag is set; true when the operator confirmed it.
     bool askStop();
     bool stopPressed() const;
+    // Yes was answered while the table read (StopInReads): it ends where it stands.
+    bool readsStopped() const;
+    const RunContext& runContext() const;
 
     TableRow::Line line(const QByteArray& bytes, const ExportTableFile::Key& key, int series, TableRow::Counts counts);
     void count(TableRow::Counts counts);
@@ -171,6 +176,8 @@ private:
             return Walk::Ended;
         if (!queryFirst && (read = openStepQuery(m_d.query())) == Read::End)
             return Walk::Ended;
+        if (read == Read::Stopped)
+            return Walk::Stopped;
         if (read == Read::NoRows)
             return Walk::Done;
         const int count = m_cursor->count();
@@ -262,12 +269,16 @@ private:
                 m_d.onStep(m_row);
                 if (m_ended)
                     return Walk::Ended;
+                if (readsStopped())
+                    return Walk::Stopped;
             }
             Read read = Read::NoRows;
             if (ticked) {
                 const QString sql = m_d.stepQuery(m_row);
                 if ((read = openStepQuery(sql)) == Read::End)
                     return Walk::Ended;
+                if (read == Read::Stopped)
+                    return Walk::Stopped;
             }
             if (read == Read::NoRows)
                 m_cursor->close();
@@ -322,6 +333,8 @@ private:
                     m_d.onWindow(m_row);
                 if (m_ended)
                     return Walk::Ended;
+                if (readsStopped())
+                    return Walk::Stopped;
             }
             const Walk walk = tableRow(r, true);
             if (walk != Walk::Done)
@@ -356,10 +369,14 @@ private:
                 m_d.onStep(m_row);
                 if (m_ended)
                     return Walk::Ended;
+                if (readsStopped())
+                    return Walk::Stopped;
             }
             const Read read = readLevelOf(0);
             if (read == Read::End)
                 return Walk::Ended;
+            if (read == Read::Stopped)
+                return Walk::Stopped;
             const int n = levelRows(0);
             stepStarts(k, n);
             m_skipRest = false;
@@ -394,6 +411,8 @@ private:
             return Read::Rows;
         } catch (const std::exception& e) {
             clearLevel(level);
+            if (StoppedRead::is(e))
+                return Read::Stopped;
             if (l.onFailure == QueryFailure::UnknownError)
                 throw;
             if (l.logFailure)
@@ -422,10 +441,14 @@ private:
             l.onRow(m_row);
             if (m_ended)
                 return Walk::Ended;
+            if (readsStopped())
+                return Walk::Stopped;
         }
         const Read read = readLevelOf(level + 1);
         if (read == Read::End)
             return Walk::Ended;
+        if (read == Read::Stopped)
+            return Walk::Stopped;
         if (read == Read::NoRows)
             return Walk::Done;
         parentTick();
@@ -462,6 +485,8 @@ private:
         startRow();
         const ExportTableFile::Key key{m_d.keyColumn, {}, [this, &r] { return keyValue(r); }};
         try {
+            // A press while the row reads waits for its question, at its end (or its lines').
+            const StopInReads::Hold hold(runContext());
             if (m_d.lines) {
                 m_d.lines(r, m_row);
             } else {
@@ -472,6 +497,8 @@ private:
         } catch (const std::exception& e) {
             if (m_ended)
                 return Walk::Ended;
+            if (readsStopped())
+                return Walk::Stopped;
             if (m_d.failedBuildEndsTable)
                 throw;
             return failedRow(e, key, gaugeStep);

@@ -1,0 +1,46 @@
+#include "run/StopInReads.h"
+
+#include "run/RunContext.h"
+#include "run/RunStop.h"
+
+StopInReads::StopInReads(RunContext& ctx, std::function<bool()> ask)
+    : m_ctx(ctx), m_ask(std::move(ask)), m_own(ctx.reads == nullptr && ctx.readPaceMs >= 0) {
+    if (!m_own)
+        return;
+    // The run's thread stops its reads itself, between them: they are checked, not interrupted.
+    m_readsScope.emplace(&m_reads, false);
+    m_tick.emplace([this] { tick(); }, std::chrono::milliseconds(m_ctx.readPaceMs));
+    m_ctx.reads = this;
+}
+
+StopInReads::~StopInReads() {
+    if (!m_own)
+        return;
+    m_ctx.reads = nullptr;
+    m_tick.reset();
+    m_readsScope.reset();
+}
+
+bool StopInReads::stopped(const RunContext& ctx) {
+    return ctx.reads && ctx.reads->m_stopped;
+}
+
+void StopInReads::tick() {
+    m_ctx.stop.processEvents();
+    if (m_stopped || m_held || !m_ctx.stop.stopRequested())
+        return;
+    if (m_ask()) {
+        m_stopped = true;
+        m_reads.stop();
+    }
+}
+
+StopInReads::Hold::Hold(const RunContext& ctx) : m_reads(ctx.reads) {
+    if (m_reads)
+        m_was = std::exchange(m_reads->m_held, true);
+}
+
+StopInReads::Hold::~Hold() {
+    if (m_reads)
+        m_reads->m_held = m_was;
+}
