@@ -377,9 +377,11 @@ private slots:
         qInfo("resident growth while reading: %lld KiB", growth / 1024);
         if (RunsUnderAddressSanitizer)
             QSKIP("the address sanitizer keeps freed memory: the resident size cannot show streaming");
-        // 200000 rows of about 210 bytes: over 40 MB when held.
+        // 200000 rows of about 210 bytes: over 40 MB when held (over 250 MB under the thread
+        // sanitizer, whose shadow of what a read touches also takes more than 12 MB).
+        const qint64 limit = (RunsUnderThreadSanitizer ? 32 : 12) * 1024 * 1024;
         if (stepApi)
-            QVERIFY2(growth < 12 * 1024 * 1024, qPrintable(QString::number(growth)));
+            QVERIFY2(growth < limit, qPrintable(QString::number(growth)));
         else
             QVERIFY2(growth > 30 * 1024 * 1024, qPrintable(QString::number(growth)));
     }

@@ -38,3 +38,17 @@ inline constexpr bool RunsUnderAddressSanitizer = false;
 #else
 inline constexpr bool RunsUnderAddressSanitizer = false;
 #endif
+
+// Built with ThreadSanitizer: its shadow memory grows the resident size by several times what
+// the code touches.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool RunsUnderThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool RunsUnderThreadSanitizer = true;
+#else
+inline constexpr bool RunsUnderThreadSanitizer = false;
+#endif
+#else
+inline constexpr bool RunsUnderThreadSanitizer = false;
+#endif
