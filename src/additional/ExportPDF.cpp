@@ -12,13 +12,11 @@
 #include "export/engine/ExportFileRun.h"
 #include "export/engine/ExportPrompts.h"
 #include "platform/AnsiCodec.h"
-#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "run/Clock.h"
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
 #include "run/ExportText.h"
-#include "run/FileOps.h"
 #include "run/IdFilter.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
@@ -103,7 +101,7 @@ public:
             return;
         }
         // What a killed run left half-written.
-        logRemovedLeftovers(ctx.log, ctx.clock.now(), ctx.windowLanguage(), PartFiles::removeLeftovers(m_folder, true));
+        ctx.removeCopyLeftovers(m_folder);
         m_folder += QDir::separator();
         ctx.progress.setText(Progress::Total, QString::number(o.brands.size()));
         if (!serverSettings())

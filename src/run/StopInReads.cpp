@@ -22,17 +22,15 @@ StopInReads::~StopInReads() {
 }
 
 bool StopInReads::stopped(const RunContext& ctx) {
-    return ctx.reads && ctx.reads->m_stopped;
+    return ctx.reads && ctx.reads->m_reads.stopped();
 }
 
 void StopInReads::tick() {
     m_ctx.stop.processEvents();
-    if (m_stopped || m_held || !m_ctx.stop.stopRequested())
+    if (m_reads.stopped() || m_held || !m_ctx.stop.stopRequested())
         return;
-    if (m_ask()) {
-        m_stopped = true;
+    if (m_ask())
         m_reads.stop();
-    }
 }
 
 StopInReads::Hold::Hold(const RunContext& ctx) : m_reads(ctx.reads) {

@@ -48,7 +48,6 @@ private:
     RunContext& m_ctx;
     std::function<bool()> m_ask;
     bool m_own = false; // the run's reads are this one's (not an outer one's)
-    bool m_stopped = false;
     bool m_held = false;
     ReadStop m_reads;
     std::optional<ReadStop::Scope> m_readsScope;

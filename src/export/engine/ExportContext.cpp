@@ -1,5 +1,8 @@
 #include "export/engine/ExportContext.h"
 
+#include "platform/PartFiles.h"
+#include "run/Clock.h"
+#include "run/FileOps.h"
 #include "run/RunControl.h"
 
 ExportContext::ExportContext(Prompter& prompter, ExportLog& log, Progress& progress, RunControl& run,
@@ -15,6 +18,10 @@ ExportContext ExportContext::withCatalogue(CatalogueSession& other) const {
                     look,     other, programFolder, exportFolder, language, equalsOpener};
     c.catalogueReaders = catalogueReaders;
     return c;
+}
+
+void ExportContext::removeCopyLeftovers(const QString& folder) const {
+    logRemovedLeftovers(log, clock.now(), windowLanguage(), PartFiles::removeLeftovers(folder, true));
 }
 
 QByteArray TextCellOpener(const ExportContext& ctx) {

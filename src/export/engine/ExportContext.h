@@ -48,6 +48,10 @@ struct ExportContext : RunContext {
     ExportContext withCatalogue(CatalogueSession& other) const;
 
     WindowLanguage windowLanguage() const { return language ? language() : WindowLanguage::English; }
+
+    // Removes, and logs, what killed writes left in a folder the run fills with copies by the
+    // thousand (pictures, pdf files), once before the run's own copies begin.
+    void removeCopyLeftovers(const QString& folder) const;
 };
 
 // The opener of a text cell after another cell: ";=\"" when CheckBox106 is ticked, else ";\"".

@@ -11,13 +11,11 @@
 #include "export/engine/ExportFileRun.h"
 #include "export/engine/ExportPrompts.h"
 #include "export/engine/TableExport.h"
-#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "run/Clock.h"
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
 #include "run/ExportText.h"
-#include "run/FileOps.h"
 #include "run/IdFilter.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
@@ -71,7 +69,7 @@ public:
             return;
         }
         // What a killed run left half-written.
-        logRemovedLeftovers(ctx.log, ctx.clock.now(), ctx.windowLanguage(), PartFiles::removeLeftovers(m_folder, true));
+        ctx.removeCopyLeftovers(m_folder);
         ctx.progress.setText(Progress::Total, QString::number(o.brands.size()));
         try {
             auto parameters = openImageCursor(ctx);

@@ -7,14 +7,12 @@
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFileRun.h"
 #include "export/engine/ExportPrompts.h"
-#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 #include "run/Clock.h"
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
 #include "run/ExportText.h"
-#include "run/FileOps.h"
 #include "run/RunControl.h"
 
 #include <QDir>
@@ -105,7 +103,7 @@ public:
             return Outcome::Ended;
         }
         // What a killed run left half-written.
-        logRemovedLeftovers(ctx.log, ctx.clock.now(), ctx.windowLanguage(), PartFiles::removeLeftovers(m_folder, true));
+        ctx.removeCopyLeftovers(m_folder);
         QStringList batch;
         if (o.convert)
             batch = ImageFiles::batchHeader(o.converterPath, nullptr);
