@@ -17,6 +17,10 @@ ExportContext ExportContext::withCatalogue(CatalogueSession& other) const {
     ExportContext c{prompter, log,   progress,      run,          clock,    files,       ids,
                     look,     other, programFolder, exportFolder, language, equalsOpener};
     c.catalogueReaders = catalogueReaders;
+    // The run's stop question in its reads and their pace go with it: a table run on the copy
+    // asks as the run does.
+    c.reads = reads;
+    c.readPaceMs = readPaceMs;
     return c;
 }
 
