@@ -33,8 +33,8 @@ namespace UsedPartsDetail {
 
 namespace {
 
-// Rows whose lines a reader builds between two looks at its stop: a few milliseconds' work, where
-// a big brand's lines take seconds.
+// Rows whose lines a reader builds between two looks at its reads' stop (which its cursor jobs
+// read under too): a few milliseconds' work, where a big brand's lines take seconds.
 constexpr size_t StopTestRows = 4096;
 
 // The field as the row writes it and as an integer, where it is one: its plain digits without a
@@ -252,7 +252,7 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
                     }
                 }
                 for (size_t k = from; k < to; ++k) {
-                    if (k % StopTestRows == 0 && step.stopped())
+                    if (k % StopTestRows == 0 && ReadStop::threadStopped())
                         return;
                     line.clear();
                     if (articleLine(b, IdsRow(names, ids[k]), last, line))
@@ -263,7 +263,7 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
         for (const std::exception_ptr& e : runCursorJobs(jobs, cursors))
             if (e)
                 std::rethrow_exception(e);
-        if (step.stopped())
+        if (ReadStop::threadStopped())
             return {};
         for (size_t j = 0; j < ranges; ++j) {
             const qint64 shift = out->lines.size();
@@ -278,7 +278,7 @@ std::any UsedPartsState::readStep(qint64 mfaId, ReaderStep& step) {
     QByteArray line;
     size_t row = 0;
     const auto add = [&](const CatalogueRow& r) {
-        if (row % StopTestRows == 0 && step.stopped())
+        if (row % StopTestRows == 0 && ReadStop::threadStopped())
             return false;
         std::optional<qint64> index;
         if (!lineOf.empty()) {

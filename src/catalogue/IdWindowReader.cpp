@@ -334,7 +334,7 @@ void IdWindowReader::work(size_t index) {
                     const std::lock_guard<std::mutex> lock(s.mutex);
                     return k <= s.handedOver;
                 },
-                cursor, int(index), &s.reads);
+                cursor, int(index));
             // A window whose rows could not be cut has no work done.
             if (work && !cutError) {
                 try {

@@ -137,12 +137,17 @@ bool ReadTick::wait(std::unique_lock<std::mutex>& lock, std::condition_variable&
         changed.wait(lock, done);
         return true;
     }
-    const auto slice = std::chrono::milliseconds(std::max<qint64>(1, t_tick->m_pace));
+    return waitTicking(*t_tick, lock, changed, done, true);
+}
+
+bool ReadTick::waitTicking(const Scope& s, std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                           const std::function<bool()>& done, bool stopEnds) {
+    const auto slice = std::chrono::milliseconds(std::max<qint64>(1, s.m_pace));
     for (;;) {
-        if (ReadStop::threadStopped())
+        if (stopEnds && ReadStop::threadStopped())
             return false;
         if (changed.wait_for(lock, slice, done))
-            return !ReadStop::threadStopped();
+            return !stopEnds || !ReadStop::threadStopped();
         // The callback may run for long (a question): the waited-for side goes on meanwhile.
         lock.unlock();
         runCallback(true);
@@ -167,12 +172,8 @@ void ReadTick::aside(const std::function<void()>& f) {
     h.error = nullptr;
     h.changed.notify_all();
     // The task reads the caller's own objects: it ends before this returns, whatever happens here.
-    const auto slice = std::chrono::milliseconds(std::max<qint64>(1, s->m_pace));
-    while (!h.changed.wait_for(lock, slice, [&h] { return h.done; })) {
-        lock.unlock();
-        runCallback(true);
-        lock.lock();
-    }
+    const auto done = [&h] { return h.done; };
+    waitTicking(*s, lock, h.changed, done, false);
     const std::exception_ptr error = std::exchange(h.error, nullptr);
     lock.unlock();
     if (stop)

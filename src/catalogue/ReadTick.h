@@ -84,4 +84,8 @@ public:
 private:
     // `due`: after a wait of the whole pace, whatever the coarse clock says.
     static void runCallback(bool due);
+    // Waits on `changed` until `done()` holds, the callback run after each pace waited in vain;
+    // with `stopEnds`, false at once when the thread's reads are stopped.
+    static bool waitTicking(const Scope& s, std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                            const std::function<bool()>& done, bool stopEnds);
 };

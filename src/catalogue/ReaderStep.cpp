@@ -1,20 +1,15 @@
 #include "catalogue/ReaderStep.h"
 
-#include "catalogue/ReadStop.h"
 #include "catalogue/WindowRows.h"
 
 #include <utility>
 
 ReaderStep::ReaderStep(const IdWindowWalk::Window& window, const QString& text, ReadRows read,
-                       std::function<bool()> callerWaits, MakeCursor cursor, int reader, const ReadStop* stop)
+                       std::function<bool()> callerWaits, MakeCursor cursor, int reader)
     : m_window(window), m_text(text), m_read(std::move(read)), m_callerWaits(std::move(callerWaits)),
-      m_cursor(std::move(cursor)), m_reader(reader), m_stop(stop) {}
+      m_cursor(std::move(cursor)), m_reader(reader) {}
 
 ReaderStep::~ReaderStep() = default;
-
-bool ReaderStep::stopped() const {
-    return m_stop && m_stop->stopped();
-}
 
 const WindowRows& ReaderStep::rows() {
     if (m_readError)

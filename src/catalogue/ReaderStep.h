@@ -9,7 +9,6 @@
 #include <memory>
 
 class CatalogueCursor;
-class ReadStop;
 class WindowRows;
 
 // A step as the reader that took it has it: its rows, read from its text when first asked unless
@@ -20,7 +19,7 @@ public:
     using ReadRows = std::function<void(WindowRows&)>;
     using MakeCursor = std::function<CatalogueCursor&()>;
     ReaderStep(const IdWindowWalk::Window& window, const QString& text, ReadRows read, std::function<bool()> callerWaits,
-               MakeCursor cursor, int reader = 0, const ReadStop* stop = nullptr);
+               MakeCursor cursor, int reader = 0);
     ~ReaderStep();
     ReaderStep(const ReaderStep&) = delete;
     ReaderStep& operator=(const ReaderStep&) = delete;
@@ -37,9 +36,6 @@ public:
     bool callerWaits() const { return m_callerWaits(); }
     // Which reader took the step, from 0: for what each reader keeps of its own across its steps.
     int reader() const { return m_reader; }
-    // The reader was stopped: nothing of the step is handed over any more. Its reads end by
-    // themselves (ReadStop); work that runs long on what it read asks now and then.
-    bool stopped() const;
 
     // The reader's side.
     bool hasRows() const { return m_rows != nullptr; }
@@ -53,7 +49,6 @@ private:
     std::function<bool()> m_callerWaits;
     MakeCursor m_cursor;
     int m_reader = 0;
-    const ReadStop* m_stop = nullptr;
     std::unique_ptr<WindowRows> m_rows;
     std::exception_ptr m_readError;
 };

@@ -94,6 +94,9 @@ protected:
     bool stopPressed() const;
     // Yes was answered while the table read (StopInReads): it ends where it stands.
     bool readsStopped() const;
+    // After a hook of the declaration (a step's, a window's, a row's): it ended the table, or Yes
+    // was answered in its reads, or the walk goes on.
+    Walk afterHook() const { return m_ended ? Walk::Ended : readsStopped() ? Walk::Stopped : Walk::Done; }
     const RunContext& runContext() const;
 
     TableRow::Line line(const QByteArray& bytes, const ExportTableFile::Key& key, int series, TableRow::Counts counts);
@@ -267,10 +270,8 @@ private:
             const bool ticked = windows || items.at(k).ticked;
             if (ticked && m_d.onStep) {
                 m_d.onStep(m_row);
-                if (m_ended)
-                    return Walk::Ended;
-                if (readsStopped())
-                    return Walk::Stopped;
+                if (const Walk w = afterHook(); w != Walk::Done)
+                    return w;
             }
             Read read = Read::NoRows;
             if (ticked) {
@@ -331,10 +332,8 @@ private:
                     m_row.lookups = m_cursor->windowLookups();
                 if (m_d.onWindow)
                     m_d.onWindow(m_row);
-                if (m_ended)
-                    return Walk::Ended;
-                if (readsStopped())
-                    return Walk::Stopped;
+                if (const Walk w = afterHook(); w != Walk::Done)
+                    return w;
             }
             const Walk walk = tableRow(r, true);
             if (walk != Walk::Done)
@@ -367,10 +366,8 @@ private:
             m_row.lookups.reset();
             if (m_d.onStep) {
                 m_d.onStep(m_row);
-                if (m_ended)
-                    return Walk::Ended;
-                if (readsStopped())
-                    return Walk::Stopped;
+                if (const Walk w = afterHook(); w != Walk::Done)
+                    return w;
             }
             const Read read = readLevelOf(0);
             if (read == Read::End)
@@ -439,10 +436,8 @@ private:
         if (l.onRow) {
             m_row.lookups.reset();
             l.onRow(m_row);
-            if (m_ended)
-                return Walk::Ended;
-            if (readsStopped())
-                return Walk::Stopped;
+            if (const Walk w = afterHook(); w != Walk::Done)
+                return w;
         }
         const Read read = readLevelOf(level + 1);
         if (read == Read::End)
