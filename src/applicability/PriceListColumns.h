@@ -1,6 +1,6 @@
 #pragma once
 
-#include "applicability/PriceListWorkbook.h"
+#include "platform/PriceListWorkbook.h"
 
 #include <QString>
 #include <QStringList>

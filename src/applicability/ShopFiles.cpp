@@ -1,6 +1,5 @@
 #include "applicability/ShopFiles.h"
 
-#include "applicability/PriceListWorkbook.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
@@ -11,6 +10,7 @@
 #include "export/engine/ExportContext.h"
 #include "platform/AnsiCodec.h"
 #include "platform/PartFiles.h"
+#include "platform/PriceListWorkbook.h"
 #include "platform/Prompter.h"
 #include "run/Clock.h"
 #include "run/ExportError.h"

@@ -1,7 +1,7 @@
 #include "ebay/EbayHttp.h"
 
-#include "applicability/PriceListWorkbook.h"
 #include "platform/HttpFetch.h"
+#include "platform/PriceListWorkbook.h"
 #include "run/FileOps.h"
 #include "run/OutputFile.h"
 

@@ -1,12 +1,12 @@
 #include "ebay/EbayPrices.h"
 
-#include "applicability/PriceListWorkbook.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
+#include "platform/PriceListWorkbook.h"
 #include "run/ExportText.h"
 
 #include <QFileInfo>

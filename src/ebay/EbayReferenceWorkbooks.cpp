@@ -1,7 +1,7 @@
 #include "ebay/EbayReferenceWorkbooks.h"
 
-#include "applicability/PriceListWorkbook.h"
 #include "ebay/EbayLog.h"
+#include "platform/PriceListWorkbook.h"
 #include "run/Clock.h"
 #include "run/ExportText.h"
 

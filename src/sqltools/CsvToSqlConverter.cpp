@@ -2,8 +2,8 @@
 
 #include "common/TextHelpers.h"
 #include "platform/AnsiCodec.h"
+#include "platform/CsvTableReader.h"
 #include "platform/PartFiles.h"
-#include "sqltools/CsvTableReader.h"
 #include "sqltools/CsvToolError.h"
 #include "sqltools/SqlTableTemplates.h"
 

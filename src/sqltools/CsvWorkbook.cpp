@@ -1,8 +1,8 @@
 #include "sqltools/CsvWorkbook.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/CsvTableReader.h"
 #include "platform/XlsWorkbookWriter.h"
-#include "sqltools/CsvTableReader.h"
 #include "sqltools/SqlTableTemplates.h"
 
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "applicability/ArticleIdListBuilder.h"
 #include "applicability/BrandMap.h"
 #include "applicability/PriceListColumns.h"
-#include "applicability/PriceListWorkbook.h"
 #include "catalogue/CatalogueConnection.h"
+#include "platform/PriceListWorkbook.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

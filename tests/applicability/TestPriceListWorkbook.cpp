@@ -1,11 +1,11 @@
 #include "TestMain.h"
 #include "TestSupport.h"
 
-#include "applicability/PriceListColumns.h"
-#include "applicability/PriceListWorkbook.h"
-#include "platform/AnsiCodec.h"
-#include "platform/XlsWorkbookWriter.h"
 #include "ZipBuilder.h"
+#include "applicability/PriceListColumns.h"
+#include "platform/AnsiCodec.h"
+#include "platform/PriceListWorkbook.h"
+#include "platform/XlsWorkbookWriter.h"
 
 #include <malloc.h>
 
@@ -346,15 +346,15 @@ void TestPriceListWorkbook::formulaResultsReadAlike() {
         QString text;
     };
     using K = WorkbookValue::Kind;
-    const Want want[] = {{2, 1, K::Text, QStringLiteral("BOSCH")},       // ="BO"&"SCH"
-                         {2, 3, K::Number, QStringLiteral("3")},         // =1+2
-                         {2, 4, K::Number, QStringLiteral("12.5")},      // =B2*2
-                         {2, 6, K::Boolean, QStringLiteral("True")},     // =1=1
-                         {2, 7, K::Error, QStringLiteral("#DIV/0!")},    // =1/0
-                         {2, 8, K::Date, QStringLiteral("2024-03-15")},  // =DATE(2024;3;15)
-                         {3, 1, K::Text, QString(9000, QChar(0x0416))},  // =REPT("Ж";9000)
-                         {3, 3, K::Empty, QString()},                    // =""
-                         {3, 4, K::Text, QStringLiteral("12,50")},       // =IF(1;"12,50";0)
+    const Want want[] = {{2, 1, K::Text, QStringLiteral("BOSCH")},      // ="BO"&"SCH"
+                         {2, 3, K::Number, QStringLiteral("3")},        // =1+2
+                         {2, 4, K::Number, QStringLiteral("12.5")},     // =B2*2
+                         {2, 6, K::Boolean, QStringLiteral("True")},    // =1=1
+                         {2, 7, K::Error, QStringLiteral("#DIV/0!")},   // =1/0
+                         {2, 8, K::Date, QStringLiteral("2024-03-15")}, // =DATE(2024;3;15)
+                         {3, 1, K::Text, QString(9000, QChar(0x0416))}, // =REPT("Ж";9000)
+                         {3, 3, K::Empty, QString()},                   // =""
+                         {3, 4, K::Text, QStringLiteral("12,50")},      // =IF(1;"12,50";0)
                          {3, 5, K::Number, QStringLiteral("1002")}};
     for (const Want& w : want) {
         QCOMPARE(v.value(w.row, w.column).kind, w.kind);
@@ -397,8 +397,8 @@ void TestPriceListWorkbook::relationshipTargets_data() {
         << TargetCase{QStringLiteral("%2e%2e/%2e%2e/sheet1.xml"), QStringLiteral("sheet1.xml"), none};
     QTest::addRow("encoded slash") << TargetCase{QStringLiteral("worksheets%2Fsheet1.xml"), {}, none};
     QTest::addRow("web address") << TargetCase{QStringLiteral("http://example.invalid/sheet1.xml"), {}, none};
-    QTest::addRow("missing part") << TargetCase{QStringLiteral("worksheets/sheet9.xml"), {},
-                                                QStringLiteral("lacks its part xl/worksheets/sheet9.xml")};
+    QTest::addRow("missing part") << TargetCase{
+        QStringLiteral("worksheets/sheet9.xml"), {}, QStringLiteral("lacks its part xl/worksheets/sheet9.xml")};
 }
 
 void TestPriceListWorkbook::relationshipTargets() {
@@ -449,8 +449,9 @@ void TestPriceListWorkbook::oversizedPartIsRefused() {
         book.open(path);
         QFAIL("opened");
     } catch (const WorkbookError& e) {
-        QVERIFY2(e.message().contains(QStringLiteral("xl/sharedStrings.xml of the workbook unpacks to more than 128 MB")),
-                 qPrintable(e.message()));
+        QVERIFY2(
+            e.message().contains(QStringLiteral("xl/sharedStrings.xml of the workbook unpacks to more than 128 MB")),
+            qPrintable(e.message()));
     }
 }
 
@@ -479,19 +480,21 @@ void TestPriceListWorkbook::dateCellsOutOfRange() {
     QVERIFY(w.setNumber(0, 0, value));
     QByteArray stream = w.workbookStream();
     qsizetype xf = -1;
-    for (qsizetype p = 0, n = 0; p + 4 <= stream.size(); p += 4 + qFromLittleEndian<quint16>(stream.constData() + p + 2))
+    for (qsizetype p = 0, n = 0; p + 4 <= stream.size();
+         p += 4 + qFromLittleEndian<quint16>(stream.constData() + p + 2))
         if (qFromLittleEndian<quint16>(stream.constData() + p) == 0x00E0 && n++ == 15)
             xf = p;
     QVERIFY(xf > 0);
     stream[xf + 4 + 2] = 14;
-    QStringList files = {writeFile(QStringLiteral("dates.xls"), compoundFileWithStream(QStringLiteral("Workbook"), stream))};
+    QStringList files = {
+        writeFile(QStringLiteral("dates.xls"), compoundFileWithStream(QStringLiteral("Workbook"), stream))};
     // .xlsx, where the number can be written as text.
     if (std::isfinite(value)) {
         const QByteArray styles = "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
-        files << writeFile(QStringLiteral("dates.xlsx"),
-                           xlsxPackage("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>" + QByteArray::number(value, 'g', 17) +
-                                           "</v></c></row>",
-                                       {}, styles));
+        files << writeFile(
+            QStringLiteral("dates.xlsx"),
+            xlsxPackage("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>" + QByteArray::number(value, 'g', 17) + "</v></c></row>",
+                        {}, styles));
     }
     for (const QString& file : files) {
         ReadWorkbookRange book;
@@ -582,18 +585,16 @@ void TestPriceListWorkbook::damagedXlsThrows_data() {
     QTest::addRow("directory chain loops")
         << patched(book, fat + qsizetype(at32(book, 48)) * 4, le32(at32(book, 48))) << damaged;
     QTest::addRow("stream larger than the file") << patched(book, dir + 128 + 120, le32(100u << 20)) << damaged;
-    QTest::addRow("stream in a mini stream that is not there")
-        << patched(book, dir + 128 + 120, le32(100)) << damaged;
-    QTest::addRow("directory tree loops") << patched(patched(book, dir + 76, le32(2)), dir + 256 + 68, le32(2))
-                                          << damaged;
+    QTest::addRow("stream in a mini stream that is not there") << patched(book, dir + 128 + 120, le32(100)) << damaged;
+    QTest::addRow("directory tree loops")
+        << patched(patched(book, dir + 76, le32(2)), dir + 256 + 68, le32(2)) << damaged;
     QTest::addRow("no workbook stream") << patched(book, dir + 128, QByteArray("X\0", 2))
                                         << QStringLiteral("not an Excel 97-2003 workbook");
     QTest::addRow("sheet offset outside the stream")
         << patched(book, recordAt(book, 0x0085) + 4, le32(0x7FFFFFF0)) << damaged;
     QTest::addRow("password") << patched(book, recordAt(book, 0x0042), QByteArray("\x2F\x00", 2))
                               << QStringLiteral("protected by a password");
-    QTest::addRow("not BIFF8") << patched(book, 512 + 4, QByteArray("\x00\x05", 2))
-                               << QStringLiteral("older than 97");
+    QTest::addRow("not BIFF8") << patched(book, 512 + 4, QByteArray("\x00\x05", 2)) << QStringLiteral("older than 97");
     QTest::addRow("string count beyond the table") << patched(book, sst + 8, le32(0xFFFFFFFF)) << QString();
     QTest::addRow("string longer than its records") << patched(book, sst + 12, QByteArray("\xFF\xFF", 2)) << QString();
     QTest::addRow("cell index past the table") << patched(book, cell + 10, le32(0x7FFFFFFF)) << QString();

@@ -3,12 +3,12 @@
 #include "TestMain.h"
 
 #include "applicability/ArticleIdListBuilder.h"
-#include "applicability/PriceListWorkbook.h"
 #include "applicability/ShopFiles.h"
 #include "catalogue/CatalogueConnection.h"
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "platform/AnsiCodec.h"
+#include "platform/PriceListWorkbook.h"
 
 #include <QDir>
 #include <QFile>

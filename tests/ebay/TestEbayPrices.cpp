@@ -2,8 +2,8 @@
 #include "EbayRunFixture.h"
 #include "TestMain.h"
 
-#include "applicability/PriceListWorkbook.h"
 #include "ebay/EbayPrices.h"
+#include "platform/PriceListWorkbook.h"
 
 #include <QTest>
 
@@ -37,7 +37,8 @@ class TestEbayPrices : public QObject {
     EbayRunFixture fixture() { return EbayRunFixture(EbayCatalogue::ownSession(), m_catalogue.connectionString()); }
     QString at(EbayRunFixture& f) const { return logDateTimeText(f.clock.at) + QStringLiteral(" : "); }
 
-    void load(EbayRunFixture& f, const QList<EbayPriceListFile>& files, const EbayPriceColumns& columns, int* waits = nullptr) {
+    void load(EbayRunFixture& f, const QList<EbayPriceListFile>& files, const EbayPriceColumns& columns,
+              int* waits = nullptr) {
         const auto finder = EbayPriceLists::catalogueFinder(f.catalogue);
         int open = 0;
         f.prices.LoadPriceList(files, columns, f.catalogue, *finder, f.log, f.clock, [&](bool on) {
@@ -71,7 +72,7 @@ private slots:
         QCOMPARE(f.prices.high(), 2599);
         QCOMPARE(text(f.prices.row(100)), QStringLiteral("123456789012|7|7.5|8.25|10"));
         QCOMPARE(text(f.prices.row(101)), QStringLiteral("0|0|0|0|12.99")); // "0", "abc", "1.234,5" leave their fields
-        QCOMPARE(text(f.prices.row(103)), QStringLiteral("0|0|0|0|0"));      // "0,00" is a value
+        QCOMPARE(text(f.prices.row(103)), QStringLiteral("0|0|0|0|0"));     // "0,00" is a value
         QCOMPARE(f.prices.EbayItemIdOf(100), 123456789012);
         QCOMPARE(f.prices.EbayItemIdOf(999999), 0);
         QCOMPARE(f.log.lines(),
@@ -91,10 +92,11 @@ private slots:
         load(f, {{data("prices.xls"), true}, {data("prices-ean.xlsx"), true}}, c);
         QCOMPARE(text(f.prices.row(100)), QStringLiteral("0|7|4|0|0"));
         QCOMPARE(text(f.prices.row(101)), QStringLiteral("0|2|3|0|0"));
-        QCOMPARE(f.log.lines(), (QStringList{at(f) + "[LoadPriceList] Re-appointment value [Quantity] for products with "
-                                                     "ArtID=100. Previous value [5] will be replaced on [7] !",
-                                             at(f) + "[LoadPriceList] Re-appointment value [Start Price] for products with "
-                                                     "ArtID=100. Previous value [7.5] will be replaced on [4] !"}));
+        QCOMPARE(f.log.lines(),
+                 (QStringList{at(f) + "[LoadPriceList] Re-appointment value [Quantity] for products with "
+                                      "ArtID=100. Previous value [5] will be replaced on [7] !",
+                              at(f) + "[LoadPriceList] Re-appointment value [Start Price] for products with "
+                                      "ArtID=100. Previous value [7.5] will be replaced on [4] !"}));
     }
 
     void byNumber_data() {

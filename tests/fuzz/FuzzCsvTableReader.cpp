@@ -2,7 +2,7 @@
 // found again when the same bytes come in small reads.
 #include "FuzzSupport.h"
 
-#include "sqltools/CsvTableReader.h"
+#include "platform/CsvTableReader.h"
 
 #include <QBuffer>
 

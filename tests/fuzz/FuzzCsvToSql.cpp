@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/AnsiCodec.h"
-#include "sqltools/CsvTableReader.h"
+#include "platform/CsvTableReader.h"
 #include "sqltools/CsvToSqlConverter.h"
 #include "sqltools/CsvToolError.h"
 #include "sqltools/SqlTableTemplates.h"

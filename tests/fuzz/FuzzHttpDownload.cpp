@@ -7,8 +7,8 @@
 #include "FuzzSupport.h"
 #include "ZipBuilder.h"
 
-#include "applicability/PriceListWorkbook.h"
 #include "ebay/EbayHttp.h"
+#include "platform/PriceListWorkbook.h"
 
 #include <QCoreApplication>
 #include <QDir>

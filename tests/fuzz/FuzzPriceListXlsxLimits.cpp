@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "ZipBuilder.h"
 
-#include "applicability/PriceListWorkbook.h"
+#include "platform/PriceListWorkbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);

@@ -2,7 +2,7 @@
 
 #include "FuzzSupport.h"
 
-#include "applicability/PriceListWorkbook.h"
+#include "platform/PriceListWorkbook.h"
 
 #include <algorithm>
 #include <vector>

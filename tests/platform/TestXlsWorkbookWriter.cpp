@@ -1,7 +1,7 @@
-#include "platform/XlsWorkbookReader.h"
 #include "TestMain.h"
+#include "platform/CsvTableReader.h"
+#include "platform/XlsWorkbookReader.h"
 #include "platform/XlsWorkbookWriter.h"
-#include "sqltools/CsvTableReader.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -45,8 +45,8 @@ QList<QStringList> readWithLibreOffice(const QString& path, const QString& work)
     if (soffice.isEmpty())
         return {};
     QProcess p;
-    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + work +
-                                                        QStringLiteral("/profile"),
+    p.start(soffice, {QStringLiteral("--headless"),
+                      QStringLiteral("-env:UserInstallation=file://") + work + QStringLiteral("/profile"),
                       QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76"),
                       QStringLiteral("--outdir"), work, path});
     if (!p.waitForFinished(90000) || p.exitCode() != 0)
@@ -117,10 +117,9 @@ private slots:
         QTest::addRow("16-bit, 8300") << QStringList{longText(8300, u'\u0410'), QStringLiteral("next")};
         QTest::addRow("16-bit, 16641") << QStringList{longText(16641, u'\u0410'), QStringLiteral("next")};
         QTest::addRow("one-byte, 16641") << QStringList{longText(16641, u'a'), QStringLiteral("next")};
-        QTest::addRow("both, the longest a cell holds")
-            << QStringList{longText(XlsWorkbookWriter::MaxTextLength, u'a'),
-                           longText(XlsWorkbookWriter::MaxTextLength, u'\u0410'), longText(9000, u'\u00e0'),
-                           QStringLiteral("\U0001F600 pair")};
+        QTest::addRow("both, the longest a cell holds") << QStringList{
+            longText(XlsWorkbookWriter::MaxTextLength, u'a'), longText(XlsWorkbookWriter::MaxTextLength, u'\u0410'),
+            longText(9000, u'\u00e0'), QStringLiteral("\U0001F600 pair")};
         QStringList many;
         for (int i = 0; i < 300; ++i)
             many << longText(100 + i * 7, i % 2 ? u'\u0410' : u'a') + QString::number(i);
@@ -147,9 +146,9 @@ private slots:
     void libreOfficeReadsTheBook() {
         if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");
-        const QStringList texts = {QStringLiteral("Фильтр \"O'Neil\"; x"), longText(8300, u'\u0410'),
-                                   longText(16641, u'\u0410'), longText(XlsWorkbookWriter::MaxTextLength, u'a'),
-                                   QStringLiteral("caf\u00e9"), QStringLiteral("last")};
+        const QStringList texts = {
+            QStringLiteral("Фильтр \"O'Neil\"; x"),           longText(8300, u'\u0410'),   longText(16641, u'\u0410'),
+            longText(XlsWorkbookWriter::MaxTextLength, u'a'), QStringLiteral("caf\u00e9"), QStringLiteral("last")};
         XlsWorkbookWriter w(QStringLiteral("Склад 2024 \U0001F600"));
         for (int i = 0; i < texts.size(); ++i) {
             QVERIFY(w.setText(i, 0, texts[i]));
@@ -203,10 +202,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("want");
         const QString face = QStringLiteral("\U0001F600");
-        QTest::addRow("pair across the cut") << QString(30, QLatin1Char('a')) + face + QStringLiteral("b")
-                                             << QString(30, QLatin1Char('a'));
-        QTest::addRow("pair just inside") << QString(29, QLatin1Char('a')) + face + QStringLiteral("b")
-                                          << QString(29, QLatin1Char('a')) + face;
+        QTest::addRow("pair across the cut")
+            << QString(30, QLatin1Char('a')) + face + QStringLiteral("b") << QString(30, QLatin1Char('a'));
+        QTest::addRow("pair just inside")
+            << QString(29, QLatin1Char('a')) + face + QStringLiteral("b") << QString(29, QLatin1Char('a')) + face;
     }
     void sheetNameKeepsPairsWhole() {
         QFETCH(QString, name);

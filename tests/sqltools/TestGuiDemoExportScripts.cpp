@@ -17,12 +17,12 @@
 #include "export/ui/ExportRunPage.h"
 #include "main/ui/TForm7.h"
 #include "platform/AnsiCodec.h"
+#include "platform/CsvTableReader.h"
 #include "platform/FileChooser.h"
 #include "platform/Services.h"
 #include "run/RunState.h"
 #include "selection/SelectionServices.h"
 #include "selection/ui/SelectionLoaders.h"
-#include "sqltools/CsvTableReader.h"
 
 #include <QDir>
 #include <QTemporaryDir>

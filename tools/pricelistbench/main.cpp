@@ -9,7 +9,7 @@
 // it starts); with --runs N, medians of N alternated runs. Workbooks already in --folder are read
 // again, not rewritten. Pin it to compare machines: taskset -c 0,1 pricelistbench.
 #include "applicability/PriceListColumns.h"
-#include "applicability/PriceListWorkbook.h"
+#include "platform/PriceListWorkbook.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "ebay/ui/EbayPriceListController.h"
 
-#include "applicability/PriceListWorkbook.h"
 #include "common/ui/MainWindowFrame.h"
 #include "ebay/EbayPrices.h"
 #include "ebay/ui/EbayControls.h"
@@ -9,6 +8,7 @@
 #include "ebay/ui/TForm5.h"
 #include "platform/FileChooser.h"
 #include "platform/Opener.h"
+#include "platform/PriceListWorkbook.h"
 #include "platform/Prompter.h"
 #include "platform/Services.h"
 

@@ -60,7 +60,8 @@ private:
 // is read; row 1 holds the column names. The used range ends at the last row and the last column
 // that hold a value. Only columns A to Z can be read, as the ranges are addressed by one letter;
 // cells further right widen the used range but are not kept. A formula cell gives the result the
-// workbook saved with it. .xls books are read by XlsWorkbookReader.
+// workbook saved with it. .xls books are read by XlsWorkbookReader, .xlsx books by
+// XlsxWorkbookReader.
 //
 // An .xlsx sheet is read a piece at a time and never held: open() reads it through once for its
 // used range and checks every cell (a cell naming a shared string the workbook lacks is an error

@@ -1,4 +1,4 @@
-#include "sqltools/CsvTableReader.h"
+#include "platform/CsvTableReader.h"
 
 #include "TestMain.h"
 

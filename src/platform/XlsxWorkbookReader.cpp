@@ -1,401 +1,22 @@
-#include "applicability/PriceListWorkbook.h"
+#include "platform/XlsxWorkbookReader.h"
 
-#include "platform/AnsiCodec.h"
-#include "platform/XlsWorkbookReader.h"
+#include "platform/XlsxPackage.h"
 #include "platform/XmlPullReader.h"
-#include "sqltools/CsvTableReader.h"
 
-#include <QBuffer>
-#include <QDate>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QUrl>
-
-#include <pugixml.hpp>
-#include <zip.h>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 
-namespace {
-
-// A sheet held whole: .xls books, the ";" table form, and .xlsx sheets whose cells come out of
-// row order.
-struct HeldSheet {
-    std::vector<std::vector<WorkbookValue>> rows; // each row as long as its last cell up to column Z
-    int columns = 0;                              // the last column holding a value, past Z too
-
-    // Cells past column Z only widen the used range: they can never be read, so they take no room.
-    void set(int row, int column, WorkbookValue value) {
-        if (value.kind == WorkbookValue::Kind::Empty || row < 1 || column < 1)
-            return;
-        if (row > int(rows.size()))
-            rows.resize(size_t(row));
-        columns = std::max(columns, column);
-        if (column > ReadWorkbookRange::MaxColumns)
-            return;
-        auto& cells = rows[size_t(row - 1)];
-        if (column > int(cells.size()))
-            cells.resize(size_t(column));
-        cells[size_t(column - 1)] = std::move(value);
-    }
-};
-
-struct XlsxSheet;
-class SheetCursor;
-
-} // namespace
-
-// What a block reads through: the sheet held whole, or the .xlsx sheet read row by row as the
-// block is asked for them, each block at its own place in it.
-struct WorkbookRange::Sheet {
-    int rows = 0, columns = 0; // the used range, both at least 1
-    std::shared_ptr<const HeldSheet> held;
-    std::shared_ptr<const XlsxSheet> streamed;
-    mutable std::unique_ptr<SheetCursor> cursor;
-
-    ~Sheet();
-    const WorkbookValue& value(int row, int column) const; // column of the sheet, 1 to 26
-    // Another view of the same sheet, with a place of its own.
-    std::shared_ptr<Sheet> view() const;
-};
+using namespace workbook;
+using namespace xlsx;
+using XlsxSheet = XlsxWorkbookReader::Sheet;
 
 namespace {
-
-const WorkbookValue EmptyValue;
-
-WorkbookValue textValue(QString text) {
-    if (text.isEmpty())
-        return {};
-    return {WorkbookValue::Kind::Text, std::move(text), 0};
-}
-
-// Whole numbers keep no decimal part; others 15 significant digits, as a spreadsheet shows them.
-QString numberText(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(qint64(v));
-    return QString::number(v, 'g', 15);
-}
-
-WorkbookValue numberValue(double v) {
-    return {WorkbookValue::Kind::Number, numberText(v), v};
-}
-
-WorkbookValue booleanValue(bool b) {
-    return {WorkbookValue::Kind::Boolean, b ? QStringLiteral("True") : QStringLiteral("False"), b ? 1.0 : 0.0};
-}
-
-// A serial day (days since the workbook's epoch, time as the fraction) in the text form of dates.
-WorkbookValue dateValue(double serial, bool base1904) {
-    // Past 9999-12-31, before the epoch, or not a number at all: no date a spreadsheet shows.
-    if (!(serial >= 0 && serial < 2958466))
-        return numberValue(serial);
-    const QDate epoch = base1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    const double day = std::floor(serial);
-    qint64 seconds = qint64(std::llround((serial - day) * 86400.0));
-    qint64 days = qint64(day);
-    if (seconds >= 86400) {
-        ++days;
-        seconds -= 86400;
-    }
-    const QTime time = QTime(0, 0).addSecs(int(seconds));
-    QString text;
-    if (days == 0 && !base1904 && serial < 1)
-        text = time.toString(QStringLiteral("HH:mm:ss"));
-    else if (seconds == 0)
-        text = epoch.addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
-    else
-        text = QDateTime(epoch.addDays(days), time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return {WorkbookValue::Kind::Date, text, serial};
-}
-
-// A number format shows a date when it holds a date or time letter outside quotes, brackets and
-// escapes ("[Red]0.00" and "0.00\h" are no dates; "[h]:mm" is elapsed time, shown as a date here).
-bool isDateFormat(const QString& code) {
-    bool quoted = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (quoted) {
-            quoted = c != QLatin1Char('"');
-            continue;
-        }
-        if (c == QLatin1Char('"'))
-            quoted = true;
-        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
-            ++i;
-        else if (c == QLatin1Char('[')) {
-            const qsizetype end = code.indexOf(QLatin1Char(']'), i);
-            const QString inner = code.mid(i + 1, end - i - 1).toLower();
-            if (inner == QLatin1String("h") || inner == QLatin1String("hh") || inner == QLatin1String("m") ||
-                inner == QLatin1String("mm") || inner == QLatin1String("s") || inner == QLatin1String("ss"))
-                return true;
-            if (end < 0)
-                return false;
-            i = end;
-        } else if (QStringLiteral("dmyhsDMYHS").contains(c))
-            return true;
-    }
-    return false;
-}
-
-bool isBuiltInDateFormat(int id) {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
-}
-
-// ---- .xls ----------------------------------------------------------------------------------------
-
-void loadXls(const QString& path, HeldSheet& sheet) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw WorkbookError(file.errorString());
-    if (file.size() > XlsWorkbookReader::MaxFileSize)
-        throw WorkbookError(
-            QStringLiteral("the workbook is larger than %1 MB").arg(XlsWorkbookReader::MaxFileSize >> 20));
-    try {
-        const XlsWorkbookReader book(file.readAll());
-        file.close();
-        QHash<quint16, bool> dates; // by cell format
-        auto isDate = [&](quint16 xf) {
-            auto found = dates.constFind(xf);
-            if (found != dates.cend())
-                return *found;
-            const XlsWorkbookReader::NumberFormat f = book.numberFormat(xf);
-            const bool date = f.code.isEmpty() ? isBuiltInDateFormat(f.id) : isDateFormat(f.code);
-            dates.insert(xf, date);
-            return date;
-        };
-        book.forEachCell([&](const XlsWorkbookReader::Cell& c) {
-            WorkbookValue v;
-            switch (c.kind) {
-            case XlsWorkbookReader::Cell::Kind::Number:
-                v = isDate(c.xf) ? dateValue(c.number, book.base1904()) : numberValue(c.number);
-                break;
-            case XlsWorkbookReader::Cell::Kind::Text:
-                v = textValue(c.text);
-                break;
-            case XlsWorkbookReader::Cell::Kind::Boolean:
-                v = booleanValue(c.number != 0);
-                break;
-            case XlsWorkbookReader::Cell::Kind::Error:
-                v = {WorkbookValue::Kind::Error, c.text, 0};
-                break;
-            }
-            sheet.set(c.row + 1, c.column + 1, std::move(v));
-        });
-    } catch (const XlsReadError& e) {
-        throw WorkbookError(e.message());
-    }
-}
-
-// ---- .xlsx ---------------------------------------------------------------------------------------
-
-class ZipFile {
-public:
-    explicit ZipFile(const QString& path) {
-        int error = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        if (!m_zip) {
-            zip_error_t e;
-            zip_error_init_with_code(&e, error);
-            const QString why = QString::fromUtf8(zip_error_strerror(&e));
-            zip_error_fini(&e);
-            throw WorkbookError(why);
-        }
-    }
-    ~ZipFile() { zip_discard(m_zip); }
-    ZipFile(const ZipFile&) = delete;
-    ZipFile& operator=(const ZipFile&) = delete;
-
-    bool has(const QString& name) const { return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
-
-    QByteArray read(const QString& name) const {
-        zip_uint64_t size = 0;
-        zip_file_t* file = open(name, MaxPartSize, size);
-        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(file, bytes.data(), size);
-        zip_fclose(file);
-        if (got != zip_int64_t(size))
-            throw WorkbookError(damaged(name));
-        return bytes;
-    }
-
-    // A part that unpacks to more than limit bytes is refused.
-    zip_file_t* open(const QString& name, qint64 limit, zip_uint64_t& size) const {
-        const QByteArray entry = name.toUtf8();
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(m_zip, entry.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            throw WorkbookError(QStringLiteral("the workbook lacks its part %1").arg(name));
-        if (st.size > zip_uint64_t(limit))
-            throw WorkbookError(tooLarge(name, limit));
-        zip_file_t* file = zip_fopen(m_zip, entry.constData(), 0);
-        if (!file)
-            throw WorkbookError(QStringLiteral("cannot read the part %1 of the workbook").arg(name));
-        size = st.size;
-        return file;
-    }
-
-    static QString damaged(const QString& name) {
-        return QStringLiteral("the part %1 of the workbook is damaged").arg(name);
-    }
-    static QString tooLarge(const QString& name, qint64 limit) {
-        return QStringLiteral("the part %1 of the workbook unpacks to more than %2 MB").arg(name).arg(limit >> 20);
-    }
-
-    // A part held whole as a tree takes several times its text: one this large is no price list
-    // but a trap. The worksheet is read a piece at a time and may be larger; past this size it
-    // is a trap too.
-    static constexpr qsizetype MaxPartSize = qsizetype(128) << 20;
-    static constexpr qint64 MaxSheetSize = qint64(4096) << 20;
-
-private:
-    zip_t* m_zip = nullptr;
-};
-
-// A part read a piece at a time, as it unpacks.
-class ZipStream {
-public:
-    ZipStream(const ZipFile& zip, const QString& name, qint64 limit)
-        : m_name(name), m_limit(limit), m_file(zip.open(name, limit, m_size)) {}
-    ~ZipStream() { zip_fclose(m_file); }
-    ZipStream(const ZipStream&) = delete;
-    ZipStream& operator=(const ZipStream&) = delete;
-
-    qint64 read(char* into, qint64 max) {
-        const zip_int64_t got = zip_fread(m_file, into, zip_uint64_t(max));
-        if (got < 0 || m_read + zip_uint64_t(got) > m_size || (got == 0 && m_read != m_size))
-            throw WorkbookError(ZipFile::damaged(m_name));
-        m_read += zip_uint64_t(got);
-        if (m_read > zip_uint64_t(m_limit))
-            throw WorkbookError(ZipFile::tooLarge(m_name, m_limit));
-        return got;
-    }
-
-private:
-    QString m_name;
-    qint64 m_limit;
-    zip_uint64_t m_size = 0;
-    zip_uint64_t m_read = 0;
-    zip_file_t* m_file;
-};
-
-QString notWellFormed(const QString& name, const XmlPullError& e) {
-    return QStringLiteral("the part %1 of the workbook is not well-formed: %2").arg(name, e.description());
-}
-
-// A part parsed where it lies: the tree points into the bytes, so both live together.
-struct XmlPart {
-    XmlPart(const ZipFile& zip, const QString& name) : bytes(zip.read(name)) {
-        const pugi::xml_parse_result ok = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()));
-        if (!ok)
-            throw WorkbookError(QStringLiteral("the part %1 of the workbook is not well-formed: %2")
-                                    .arg(name, QString::fromUtf8(ok.description())));
-    }
-    QByteArray bytes;
-    pugi::xml_document doc;
-};
-
-// Elements are matched by local name: writers differ in the prefixes they give the namespaces.
-const char* localName(const pugi::xml_node& n) {
-    const char* name = n.name();
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
-}
-
-pugi::xml_node child(const pugi::xml_node& parent, const char* name) {
-    for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element && std::strcmp(localName(n), name) == 0)
-            return n;
-    return {};
-}
-
-template <class F> void forChildren(const pugi::xml_node& parent, const char* name, F f) {
-    for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element && std::strcmp(localName(n), name) == 0)
-            f(n);
-}
-
-pugi::xml_attribute attribute(const pugi::xml_node& n, const char* name) {
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-        const char* an = a.name();
-        const char* colon = std::strrchr(an, ':');
-        if (std::strcmp(colon ? colon + 1 : an, name) == 0)
-            return a;
-    }
-    return {};
-}
-
-// The part a relationship of the part `source` points at, as the package names it (no leading
-// "/"): a relative target from the source's folder, an absolute one from the package root, each
-// segment percent-decoded. Empty for a target outside the package: one with a scheme, or one
-// whose ".." climbs above the root.
-QString resolvePart(const QString& source, const QString& target) {
-    static const QRegularExpression Scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-    static const QRegularExpression QueryOrFragment(QStringLiteral("[?#]"));
-    if (target.isEmpty() || target.startsWith(QLatin1String("//")) || Scheme.match(target).hasMatch())
-        return {};
-    QStringList parts;
-    if (!target.startsWith(QLatin1Char('/'))) {
-        parts = source.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (!parts.isEmpty())
-            parts.removeLast();
-    }
-    const qsizetype end = target.indexOf(QueryOrFragment);
-    const QString path = end < 0 ? target : target.left(end);
-    for (const QString& raw : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QString p = QUrl::fromPercentEncoding(raw.toUtf8());
-        if (p.contains(QLatin1Char('/')) || p.contains(QChar(0)))
-            return {};
-        if (p == QLatin1String("..")) {
-            if (parts.isEmpty())
-                return {};
-            parts.removeLast();
-        } else if (p != QLatin1String(".")) {
-            parts << p;
-        }
-    }
-    return parts.join(QLatin1Char('/'));
-}
-
-// The relationships of a part: "<folder>/_rels/<name>.rels", by id (type, resolved target).
-QHash<QString, std::pair<QString, QString>> relationsOf(const ZipFile& zip, const QString& part) {
-    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
-    const QString relsName = part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) +
-                             QStringLiteral(".rels");
-    QHash<QString, std::pair<QString, QString>> relations;
-    if (!zip.has(relsName))
-        return relations;
-    const XmlPart rels(zip, relsName);
-    forChildren(child(rels.doc, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
-        // Parts of other packages or web addresses are never read.
-        if (QString::fromUtf8(r.attribute("TargetMode").value()).compare(QLatin1String("External"),
-                                                                         Qt::CaseInsensitive) == 0)
-            return;
-        const QString target = resolvePart(part, QString::fromUtf8(r.attribute("Target").value()));
-        if (!target.isEmpty())
-            relations.insert(QString::fromUtf8(r.attribute("Id").value()),
-                             {QString::fromUtf8(r.attribute("Type").value()), target});
-    });
-    return relations;
-}
-
-// The target of the first relationship of a type ("/worksheet" and so on), or the fallback.
-QString relationTarget(const QHash<QString, std::pair<QString, QString>>& relations, const char* typeEnd,
-                       const QString& fallback) {
-    for (const auto& r : relations)
-        if (r.first.endsWith(QLatin1String(typeEnd)))
-            return r.second;
-    return fallback;
-}
 
 // "B12" to row 12, column 2; false for a reference that is not one.
 bool parseReference(const char* ref, int& row, int& column) {
@@ -630,7 +251,9 @@ void SharedStrings::load(const ZipFile& zip, const QString& name) {
 
 // The first worksheet of an .xlsx book and what its cells need: the shared strings, which cell
 // styles show dates, the date base.
-struct XlsxSheet {
+} // namespace
+
+struct XlsxWorkbookReader::Sheet {
     std::shared_ptr<const ZipFile> zip;
     QString part;
     QString name; // as the workbook calls it
@@ -639,6 +262,8 @@ struct XlsxSheet {
     bool base1904 = false;
     QString failure; // "Cannot read the price list [file]: ", for what fails after the opening
 };
+
+namespace {
 
 // A cell as the sheet holds it, valid until the next one is read.
 struct ScannedCell {
@@ -997,7 +622,14 @@ private:
     std::string m_pendingTexts, m_pendingInline;
 };
 
-void loadXlsx(const QString& path, const QString& failure, WorkbookRange::Sheet& view) {
+} // namespace
+
+class XlsxWorkbookReader::Cursor::Place : public SheetCursor {
+public:
+    using SheetCursor::SheetCursor;
+};
+
+XlsxWorkbookReader::XlsxWorkbookReader(const QString& path, const QString& failure) {
     auto sheet = std::make_shared<XlsxSheet>();
     sheet->failure = failure;
     sheet->zip = std::make_shared<const ZipFile>(path);
@@ -1042,181 +674,25 @@ void loadXlsx(const QString& path, const QString& failure, WorkbookRange::Sheet&
     }
 
     const UsedRange used = surveySheet(*sheet);
-    view.rows = std::max(1, used.rows);
-    view.columns = std::max(1, used.columns);
+    m_rows = used.rows;
+    m_columns = used.columns;
     if (used.inRowOrder) {
-        view.streamed = std::move(sheet);
+        m_sheet = std::move(sheet);
     } else {
         // Rows out of order cannot be read as they come: such a sheet is held whole.
         auto held = std::make_shared<HeldSheet>();
         holdSheet(*sheet, *held);
-        view.held = std::move(held);
+        m_held = std::move(held);
     }
 }
 
-// ---- the ";" table form --------------------------------------------------------------------------
+XlsxWorkbookReader::~XlsxWorkbookReader() = default;
 
-void loadTable(const QString& path, HeldSheet& sheet) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw WorkbookError(file.errorString());
-    QByteArray bytes = file.readAll();
-    // A UTF-8 file says so with its byte-order mark; otherwise it is in the ANSI code page.
-    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
-    if (utf8)
-        bytes.remove(0, 3);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CsvTableReader reader(buffer);
-    CsvRecord record;
-    int row = 0;
-    while (reader.next(record)) {
-        ++row;
-        for (qsizetype c = 0; c < record.size(); ++c)
-            sheet.set(row, int(c) + 1, textValue(utf8 ? QString::fromUtf8(record[c].text) : fromAnsi(record[c].text)));
-    }
-    if (reader.failed())
-        throw WorkbookError(reader.error());
-}
+XlsxWorkbookReader::Cursor::Cursor(std::shared_ptr<const XlsxWorkbookReader> book)
+    : m_place(std::make_unique<Place>(book->m_sheet)) {}
 
-} // namespace
+XlsxWorkbookReader::Cursor::~Cursor() = default;
 
-WorkbookRange::Sheet::~Sheet() = default;
-
-const WorkbookValue& WorkbookRange::Sheet::value(int row, int column) const {
-    if (streamed) {
-        if (!cursor)
-            cursor = std::make_unique<SheetCursor>(streamed);
-        return cursor->value(row, column);
-    }
-    if (!held || row > int(held->rows.size()))
-        return EmptyValue;
-    const auto& cells = held->rows[size_t(row - 1)];
-    return column <= int(cells.size()) ? cells[size_t(column - 1)] : EmptyValue;
-}
-
-std::shared_ptr<WorkbookRange::Sheet> WorkbookRange::Sheet::view() const {
-    auto v = std::make_shared<Sheet>();
-    v->rows = rows;
-    v->columns = columns;
-    v->held = held;
-    v->streamed = streamed;
-    return v;
-}
-
-const WorkbookValue& WorkbookRange::value(int row, int column) const {
-    if (!m_sheet || row < 1 || row > m_rows || column < 1 || column > m_columns)
-        return EmptyValue;
-    return m_sheet->value(row, m_firstColumn + column - 1);
-}
-
-WorkbookRange WorkbookRange::fromTexts(const QList<QStringList>& rows) {
-    auto held = std::make_shared<HeldSheet>();
-    int width = 0;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        width = std::max(width, int(rows[r].size()));
-        for (qsizetype c = 0; c < rows[r].size(); ++c)
-            held->set(int(r) + 1, int(c) + 1, textValue(rows[r][c]));
-    }
-    auto sheet = std::make_shared<Sheet>();
-    sheet->held = std::move(held);
-    WorkbookRange range;
-    range.m_sheet = std::move(sheet);
-    range.m_rows = int(rows.size());
-    range.m_columns = width;
-    return range;
-}
-
-ReadWorkbookRange::ReadWorkbookRange() = default;
-
-ReadWorkbookRange::~ReadWorkbookRange() {
-    close();
-}
-
-void ReadWorkbookRange::open(const QString& path, const QString& role) {
-    close();
-    m_role = role;
-    const QString fileName = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw WorkbookError(QStringLiteral("Cannot open the %1 [%2]: %3").arg(role, fileName, file.errorString()));
-    const QByteArray magic = file.read(8);
-    file.close();
-    auto sheet = std::make_shared<WorkbookRange::Sheet>();
-    const QString failure = QStringLiteral("Cannot read the %1 [%2]: ").arg(role, fileName);
-    try {
-        if (magic.startsWith("PK\x03\x04")) {
-            loadXlsx(path, failure, *sheet);
-        } else {
-            auto held = std::make_shared<HeldSheet>();
-            if (magic.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-                loadXls(path, *held);
-            else
-                loadTable(path, *held);
-            sheet->rows = std::max(1, int(held->rows.size()));
-            sheet->columns = std::max(1, held->columns);
-            sheet->held = std::move(held);
-        }
-    } catch (const WorkbookError& e) {
-        throw WorkbookError(failure + e.message());
-    } catch (const std::bad_alloc&) {
-        throw WorkbookError(failure + QStringLiteral("out of memory"));
-    }
-    m_sheet = std::move(sheet);
-    m_fileName = fileName;
-}
-
-int ReadWorkbookRange::rowCount() const {
-    return m_sheet ? m_sheet->rows : 0;
-}
-
-int ReadWorkbookRange::columnCount() const {
-    return m_sheet ? m_sheet->columns : 0;
-}
-
-WorkbookRange ReadWorkbookRange::read(int lastRow) const {
-    if (!m_sheet)
-        throw WorkbookError(QStringLiteral("No price list is open"));
-    if (columnCount() > MaxColumns)
-        throw WorkbookError(QStringLiteral("The %1 [%2] uses the columns up to %3: only the columns A to Z are read")
-                                .arg(m_role, m_fileName, columnName(columnCount())));
-    return read(lastRow, columnCount());
-}
-
-WorkbookRange ReadWorkbookRange::read(int lastRow, int lastColumn) const {
-    if (!m_sheet)
-        throw WorkbookError(QStringLiteral("No %1 is open").arg(m_role));
-    if (lastColumn > MaxColumns)
-        throw WorkbookError(
-            QStringLiteral("The %1 [%2] has no column %3 to read").arg(m_role, m_fileName).arg(lastColumn));
-    WorkbookRange range;
-    range.m_sheet = m_sheet->view();
-    range.m_rows = std::clamp(lastRow, 0, rowCount());
-    range.m_columns = std::clamp(lastColumn, 0, std::min(columnCount(), MaxColumns));
-    return range;
-}
-
-WorkbookRange ReadWorkbookRange::readColumn(int column, int lastRow) const {
-    if (!m_sheet)
-        throw WorkbookError(QStringLiteral("No price list is open"));
-    if (column < 1 || column > MaxColumns)
-        throw WorkbookError(QStringLiteral("The %1 [%2] has no column %3 to read").arg(m_role, m_fileName).arg(column));
-    WorkbookRange range;
-    range.m_sheet = m_sheet->view();
-    range.m_rows = std::clamp(lastRow, 0, rowCount());
-    range.m_columns = 1;
-    range.m_firstColumn = column;
-    return range;
-}
-
-void ReadWorkbookRange::close() {
-    m_sheet.reset();
-    m_fileName.clear();
-}
-
-QString ReadWorkbookRange::columnName(int column) {
-    QString name;
-    for (int c = column; c > 0; c = (c - 1) / 26)
-        name.prepend(QChar(u'A' + (c - 1) % 26));
-    return name;
+const WorkbookValue& XlsxWorkbookReader::Cursor::value(int row, int column) {
+    return m_place->value(row, column);
 }
