@@ -361,6 +361,18 @@ bool XmlPullReader::fill() {
     return true;
 }
 
+// A piece that runs past the bytes held is scanned again from its start once more are read: as
+// much again as is held is read first, so that the scans of a piece come to a few times its
+// length, not to its length times the number of reads.
+void XmlPullReader::fillForRescan() {
+    const size_t held = m_end - m_begin;
+    m_rescanned += qint64(held);
+    if (!fill())
+        return;
+    while (m_end < 2 * held && m_end < m_buffer.size() && fill()) {
+    }
+}
+
 void XmlPullReader::Buffer::resize(size_t size) {
     auto bytes = std::make_unique_for_overwrite<char[]>(size);
     if (m_size)
@@ -437,7 +449,7 @@ XmlPullReader::Token XmlPullReader::next() {
                 if (token)
                     return t;
             } catch (const NeedMore&) {
-                fill();
+                fillForRescan();
             }
             continue;
         }

@@ -60,6 +60,9 @@ public:
     std::string_view attributeName(int i) const;
     std::string_view attributeValue(int i, std::string& scratch) const;
 
+    // Bytes of unfinished pieces scanned again after more were read.
+    qint64 rescanned() const { return m_rescanned; }
+
     // Text: converted, in scratch or the buffer; whether it was CDATA.
     std::string_view text(std::string& scratch) const;
     bool isCData() const { return m_cdata; }
@@ -83,6 +86,7 @@ private:
     }
     int pastBuffer() const;
     bool fill();
+    void fillForRescan();
     void fail(int status, const char* description = nullptr) const;
     Token markup(bool& token);
     Token startTag(size_t& i);
@@ -113,6 +117,7 @@ private:
     Buffer m_buffer;
     size_t m_begin = 0, m_end = 0; // unread bytes
     bool m_atEnd = false;
+    qint64 m_rescanned = 0;
     bool m_sawElement = false;
     bool m_closeEmpty = false; // an empty element's end comes next
     bool m_popNext = false;    // the element that just ended is still on the stack, for its name

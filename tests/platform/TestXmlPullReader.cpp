@@ -115,6 +115,63 @@ private slots:
             }
         }
     }
+
+    // A piece far longer than a read is scanned again only as often as what is held doubles: its
+    // scans come to a few times its length, where starting over after every read of 64 KiB
+    // scanned a 2 MB piece 32 times.
+    void longPiecesAreNotScannedOverAndOver_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<char>("filler");
+        QTest::addColumn<QByteArray>("want"); // the tokens, the long run written as "~"
+        QTest::addRow("attribute value") << QByteArray("<a x=\"") << QByteArray("\"/>") << 'v'
+                                         << QByteArray("<a x=[~]></a>");
+        QTest::addRow("element name") << QByteArray("<a") << QByteArray("/>") << 'n' << QByteArray("<a~></a~>");
+        QTest::addRow("blanks in a tag") << QByteArray("<a") << QByteArray("x='1'/>") << ' '
+                                         << QByteArray("<a x=[1]></a>");
+        QTest::addRow("comment") << QByteArray("<a><!--") << QByteArray("--></a>") << 'c' << QByteArray("<a></a>");
+        QTest::addRow("CDATA") << QByteArray("<a><![CDATA[") << QByteArray("]]></a>") << 'd'
+                               << QByteArray("<a>C[~]</a>");
+        QTest::addRow("processing instruction")
+            << QByteArray("<a><?p ") << QByteArray("?></a>") << 'p' << QByteArray("<a></a>");
+        QTest::addRow("document type") << QByteArray("<!DOCTYPE a [<!ENTITY e \"") << QByteArray("\">]><a/>") << 'e'
+                                       << QByteArray("<a></a>");
+        QTest::addRow("text") << QByteArray("<a>") << QByteArray("</a>") << 't' << QByteArray("<a>T[~]</a>");
+    }
+    void longPiecesAreNotScannedOverAndOver() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, tail);
+        QFETCH(char, filler);
+        QFETCH(QByteArray, want);
+        const qint64 length = qint64(2) << 20;
+        const QByteArray run(length, filler);
+        XmlPullReader reader(pieceSource(head + run + tail, 64 * 1024), 4 * length);
+        QByteArray got;
+        std::string scratch;
+        const auto add = [&](std::string_view s) {
+            got += QByteArray(s.data(), qsizetype(s.size())).replace(run, "~");
+        };
+        for (XmlPullReader::Token t; (t = reader.next()) != XmlPullReader::Token::End;) {
+            if (t == XmlPullReader::Token::Text) {
+                got += reader.isCData() ? "C[" : "T[";
+                add(reader.text(scratch));
+                got += ']';
+                continue;
+            }
+            got += t == XmlPullReader::Token::StartElement ? "<" : "</";
+            add(reader.name());
+            for (int i = 0; t == XmlPullReader::Token::StartElement && i < reader.attributeCount(); ++i) {
+                got += ' ';
+                add(reader.attributeName(i));
+                got += "=[";
+                add(reader.attributeValue(i, scratch));
+                got += ']';
+            }
+            got += '>';
+        }
+        QCOMPARE(got, want);
+        QVERIFY2(reader.rescanned() <= 2 * length, qPrintable(QString::number(reader.rescanned())));
+    }
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestXmlPullReader)
