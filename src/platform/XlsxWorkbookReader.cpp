@@ -77,40 +77,17 @@ private:
     pugi::xml_attribute m_value;
 };
 
-// The text of a string item (an <si> of the shared strings, the <is> of a cell) as the tree gave
-// it: each <t> child's first text and each <r> child's first <t>'s first text, one after another;
-// phonetic hints are left out. Each piece is decoded on its own, as the texts were joined.
-struct ItemText {
-    std::string text;
-    std::vector<size_t> ends; // where each piece ends
-
-    void clear() {
-        text.clear();
-        ends.clear();
-    }
-    // Pieces that cut a character in two are made whole UTF-8 each, so that the text decodes
-    // as its pieces did.
-    void finish() {
-        if (ends.size() < 2 || std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; }))
-            return;
-        std::string joined;
-        size_t begin = 0;
-        for (const size_t end : ends) {
-            joined += QString::fromUtf8(text.data() + begin, qsizetype(end - begin)).toStdString();
-            begin = end;
-        }
-        text.swap(joined);
-    }
-};
-
 // Where an element stands among the ones the reading looks at: the same elements, in the same
 // places, that the tree-read code took (the first root of its name, the first <sheetData> and
-// <v> and <is>, the first text of an element).
+// <v> and <is>, the first <t> of a run). The text of a string item (an <si> of the shared
+// strings, the <is> of a cell) is that of each <t> child and of each <r> child's first <t>, one
+// after another; phonetic hints are left out. The text of a <v> or <t> is all of its own text,
+// parted as it may be by comments, sections and processing instructions.
 enum class Role : unsigned char { Other, Root, SheetData, Row, Cell, Value, Item, ItemText, ItemRun, ItemRunText };
 
 struct Level {
     Role role = Role::Other;
-    bool taken = false; // its first <sheetData>, <t> or text has been seen
+    bool taken = false; // its first <sheetData> or <t> has been seen
 };
 
 // Follows the roles down the tree of a worksheet (root "worksheet") or of the shared strings
@@ -170,15 +147,12 @@ public:
         m_levels.pop_back();
         return role;
     }
-    // The role that takes a text there, if that is its first.
-    Role text() {
+    // The role that takes a text there.
+    Role text() const {
         if (m_levels.empty())
             return Role::Other;
-        Level& l = m_levels.back();
-        if ((l.role != Role::Value && l.role != Role::ItemText && l.role != Role::ItemRunText) || l.taken)
-            return Role::Other;
-        l.taken = true;
-        return l.role;
+        const Role r = m_levels.back().role;
+        return r == Role::Value || r == Role::ItemText || r == Role::ItemRunText ? r : Role::Other;
     }
 
 private:
@@ -202,43 +176,49 @@ public:
     }
     void load(const ZipFile& zip, const QString& name);
 
+    // Why a string is not well-formed, empty for one that is.
+    QString fault(qsizetype i) const { return m_faults.value(i); }
+    // The first string that is not well-formed, or -1.
+    qsizetype firstFault() const {
+        return m_faults.isEmpty() ? -1 : *std::min_element(m_faults.keyBegin(), m_faults.keyEnd());
+    }
+
 private:
     size_t begin(qsizetype i) const { return i == 0 ? 0 : m_ends[size_t(i - 1)]; }
     std::string m_text;
     std::vector<size_t> m_ends;
+    QHash<qsizetype, QString> m_faults;
 };
 
 void SharedStrings::load(const ZipFile& zip, const QString& name) {
     ZipStream in(zip, name, ZipFile::MaxPartSize);
     XmlPullReader xml([&](char* into, qint64 max) { return in.read(into, max); }, ZipFile::MaxPartSize);
     RoleWalk walk("sst");
-    ItemText item;
-    std::string scratch;
+    std::string item, scratch;
+    QString fault;
     bool unused = false;
     try {
         for (;;) {
             switch (xml.next()) {
             case XmlPullReader::Token::StartElement:
-                if (walk.enter(xml.localName(), unused, unused) == Role::Item)
+                if (walk.enter(xml.localName(), unused, unused) == Role::Item) {
                     item.clear();
+                    fault.clear();
+                }
                 break;
             case XmlPullReader::Token::EndElement:
-                switch (walk.leave()) {
-                case Role::Item:
-                    item.finish();
-                    append(item.text);
-                    break;
-                case Role::ItemText:
-                case Role::ItemRunText:
-                    item.ends.push_back(item.text.size());
-                    break;
-                default:
-                    break;
+                if (walk.leave() == Role::Item) {
+                    if (!fault.isEmpty())
+                        m_faults.insert(size(), fault);
+                    append(item);
                 }
                 break;
             case XmlPullReader::Token::Text:
-                if (walk.text() != Role::Other)
-                    item.text += xml.text(scratch);
+                if (walk.text() != Role::Other) {
+                    item += xml.text(scratch);
+                    if (fault.isEmpty())
+                        fault = xml.textFault();
+                }
                 break;
             case XmlPullReader::Token::End:
                 return;
@@ -271,9 +251,17 @@ struct ScannedCell {
     int row = 0, column = 0;
     Type type = Number;
     unsigned style = 0;
-    std::string_view value;   // the first text of its first <v>
+    std::string_view value;   // the text of its first <v>
     std::string_view inline_; // the text of its first <is>
 };
+
+// A damaged value is named with its place; the workbook's file name comes with the message.
+QString cellName(const XlsxSheet& sheet, int row, int column) {
+    return QStringLiteral("the cell %1%2 of the worksheet [%3]")
+        .arg(ReadWorkbookRange::columnName(column))
+        .arg(row)
+        .arg(sheet.name);
+}
 
 // The cells of a worksheet in document order, read a piece at a time.
 class SheetScanner {
@@ -284,8 +272,9 @@ public:
           m_walk("worksheet") {}
 
     // The next cell; false at the end of the sheet, or after a row number or cell reference
-    // that is no place on a sheet, whose message error() then holds (the part is read on to its
-    // end first: a part that is not well-formed says so instead).
+    // that is no place on a sheet or a cell whose text is not well-formed, whose message error()
+    // then holds (the part is read on to its end first: a part that is not well-formed as the
+    // reader reads it says so instead).
     bool next(ScannedCell& cell) {
         try {
             return scan(cell);
@@ -315,7 +304,8 @@ private:
     ScannedCell::Type m_type = ScannedCell::Number;
     unsigned m_style = 0;
     std::string m_value;
-    ItemText m_item;
+    std::string m_item;
+    QString m_textFault;
 };
 
 bool SheetScanner::scan(ScannedCell& cell) {
@@ -328,7 +318,7 @@ bool SheetScanner::scan(ScannedCell& cell) {
                 m_row = m_xml.attribute("r", r, m_scratch) ? m_numbers.asInt(r) : m_row + 1;
                 m_column = 0;
                 if ((m_row < 1 || m_row > 1048576) && m_error.isEmpty())
-                    m_error = QStringLiteral("the worksheet has a row out of range");
+                    m_error = QStringLiteral("the worksheet [%1] has a row out of range").arg(m_sheet.name);
                 break;
             }
             case Role::Cell:
@@ -342,35 +332,18 @@ bool SheetScanner::scan(ScannedCell& cell) {
             }
             break;
         case XmlPullReader::Token::EndElement:
-            switch (m_walk.leave()) {
-            case Role::Cell:
-                if (m_error.isEmpty() && endCell(cell))
-                    return true;
-                break;
-            case Role::ItemText:
-            case Role::ItemRunText:
-                m_item.ends.push_back(m_item.text.size());
-                break;
-            case Role::Item:
-                m_item.finish();
-                break;
-            default:
-                break;
-            }
+            if (m_walk.leave() == Role::Cell && m_error.isEmpty() && endCell(cell))
+                return true;
             break;
-        case XmlPullReader::Token::Text:
-            switch (m_walk.text()) {
-            case Role::Value:
-                m_value.assign(m_xml.text(m_scratch));
+        case XmlPullReader::Token::Text: {
+            const Role role = m_walk.text();
+            if (role == Role::Other)
                 break;
-            case Role::ItemText:
-            case Role::ItemRunText:
-                m_item.text += m_xml.text(m_scratch);
-                break;
-            default:
-                break;
-            }
+            (role == Role::Value ? m_value : m_item) += m_xml.text(m_scratch);
+            if (m_textFault.isEmpty())
+                m_textFault = m_xml.textFault();
             break;
+        }
         case XmlPullReader::Token::End:
             return false;
         }
@@ -381,6 +354,7 @@ void SheetScanner::startCell() {
     m_valueTaken = m_itemTaken = false;
     m_value.clear();
     m_item.clear();
+    m_textFault.clear();
     std::string_view v;
     m_hasRef = m_xml.attribute("r", v, m_scratch);
     if (m_hasRef)
@@ -402,14 +376,19 @@ bool SheetScanner::endCell(ScannedCell& cell) {
     if (!m_hasRef) {
         ++m_column;
     } else if (!parseReference(m_ref.c_str(), cell.row, m_column)) {
-        m_error = QStringLiteral("the worksheet has a bad cell reference %1").arg(QString::fromUtf8(m_ref));
+        m_error = QStringLiteral("the worksheet [%1] has a bad cell reference %2")
+                      .arg(m_sheet.name, QString::fromUtf8(m_ref));
+        return false;
+    }
+    if (!m_textFault.isEmpty()) {
+        m_error = cellName(m_sheet, cell.row, m_column) + QStringLiteral(" is not well-formed: ") + m_textFault;
         return false;
     }
     cell.column = m_column;
     cell.type = m_type;
     cell.style = m_style;
     cell.value = m_value;
-    cell.inline_ = m_type == ScannedCell::Inline ? std::string_view(m_item.text) : std::string_view();
+    cell.inline_ = m_type == ScannedCell::Inline ? std::string_view(m_item) : std::string_view();
     return true;
 }
 
@@ -482,14 +461,6 @@ WorkbookValue cellValue(ScannedCell::Type type, unsigned style, std::string_view
     return numberValue(number);
 }
 
-// A damaged value is named with its place; the workbook's file name comes with the message.
-QString cellName(const XlsxSheet& sheet, const ScannedCell& c) {
-    return QStringLiteral("the cell %1%2 of the worksheet [%3]")
-        .arg(ReadWorkbookRange::columnName(c.column))
-        .arg(c.row)
-        .arg(sheet.name);
-}
-
 struct UsedRange {
     int rows = 0, columns = 0;
     bool inRowOrder = true; // no value comes after one of a later row
@@ -505,11 +476,21 @@ UsedRange surveySheet(const XlsxSheet& sheet) {
     while (scanner.next(c)) {
         if (!error.isEmpty())
             continue;
-        if (c.type == ScannedCell::Shared && !c.value.empty() && sharedIndex(c.value, sheet.strings) < 0) {
+        const qsizetype shared =
+            c.type == ScannedCell::Shared && !c.value.empty() ? sharedIndex(c.value, sheet.strings) : -2;
+        if (shared == -1) {
             const QString shown = QString::fromUtf8(c.value.data(), qsizetype(std::min<size_t>(c.value.size(), 24)));
             error = QStringLiteral("%1 refers to the shared string %2, which the workbook does not hold (it has %3)")
-                        .arg(cellName(sheet, c), shown + (c.value.size() > 24 ? QStringLiteral("...") : QString()))
+                        .arg(cellName(sheet, c.row, c.column),
+                             shown + (c.value.size() > 24 ? QStringLiteral("...") : QString()))
                         .arg(sheet.strings.size());
+            continue;
+        }
+        if (shared >= 0 && !sheet.strings.fault(shared).isEmpty()) {
+            error = QStringLiteral("%1 refers to the shared string %2, which is not well-formed: %3")
+                        .arg(cellName(sheet, c.row, c.column))
+                        .arg(shared)
+                        .arg(sheet.strings.fault(shared));
             continue;
         }
         if (!holdsValue(c, sheet.strings))
@@ -523,6 +504,11 @@ UsedRange surveySheet(const XlsxSheet& sheet) {
         throw WorkbookError(error);
     if (!scanner.error().isEmpty())
         throw WorkbookError(scanner.error());
+    // One that no cell names is not well-formed all the same.
+    if (const qsizetype bad = sheet.strings.firstFault(); bad >= 0)
+        throw WorkbookError(QStringLiteral("the shared string %1 of the workbook is not well-formed: %2")
+                                .arg(bad)
+                                .arg(sheet.strings.fault(bad)));
     return used;
 }
 

@@ -9,7 +9,9 @@
 // Reads the first worksheet (chart sheets are skipped) of an .xlsx workbook a piece at a time
 // and never holds it: the opening reads it through once for its used range and checks every cell
 // (a cell naming a shared string the workbook lacks is an error naming the cell), and each cursor
-// reads it again as its rows are asked for. The workbook part, its relationships and styles are
+// reads it again as its rows are asked for. A cell's text that is not well-formed XML (bytes that
+// are no UTF-8, a character XML does not allow, written or as a reference) is an error naming the
+// cell too, as is a shared string of that kind. The workbook part, its relationships and styles are
 // read as trees and the shared strings are held as their texts; such a part that unpacks to more
 // than 128 MB is refused, and so is a worksheet of more than 4096 MB. A sheet whose cells come
 // out of row order is held whole by the opening.

@@ -120,6 +120,61 @@ std::string_view converted(std::string_view raw, bool attribute, bool references
     return std::string_view(out).substr(0, zero);
 }
 
+bool isXmlCharacter(quint32 c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The code point of the UTF-8 sequence at p, and its length; 0 for bytes that are none (cut
+// short, too long a form, a surrogate, past U+10FFFF).
+size_t decodeUtf8(const unsigned char* p, const unsigned char* end, quint32& c) {
+    const unsigned lead = p[0];
+    const size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (n == 0 || lead > 0xF4 || size_t(end - p) < n)
+        return 0;
+    c = lead & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        c = c << 6 | (p[k] & 0x3F);
+    }
+    static constexpr quint32 Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < Least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// A character reference at p ("&#65;", "&#x41;") to a code point that is no XML character,
+// as written; empty for any other text there.
+QString badReference(const char* p, const char* end) {
+    const bool hex = end - p > 2 && p[1] == '#' && p[2] == 'x';
+    const char* digits = p + (hex ? 3 : 2);
+    if (end - p < 2 || p[1] != '#')
+        return {};
+    quint64 code = 0;
+    const char* q = digits;
+    for (; q < end; ++q) {
+        const unsigned c = static_cast<unsigned char>(*q);
+        unsigned digit = 0;
+        if (c - '0' <= 9)
+            digit = c - '0';
+        else if (hex && ((c | 0x20) - 'a') <= 5)
+            digit = (c | 0x20) - 'a' + 10;
+        else
+            break;
+        code = std::min<quint64>(code * (hex ? 16 : 10) + digit, quint64(1) << 32);
+    }
+    if (q == digits || q == end || *q != ';' || isXmlCharacter(quint32(std::min<quint64>(code, 0x110000))))
+        return {};
+    const qsizetype length = qsizetype(q - p + 1);
+    return length > 16 ? QString::fromLatin1(p, 14) + QStringLiteral("...;") : QString::fromLatin1(p, length);
+}
+
+QString notAllowed(quint32 c) {
+    return QStringLiteral("it holds the character U+%1, which XML does not allow")
+        .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
 [[noreturn]] void failWith(int status, const QString& why) {
     throw XmlPullError(status, why);
 }
@@ -420,6 +475,34 @@ bool XmlPullReader::attribute(std::string_view localName, std::string_view& valu
 
 std::string_view XmlPullReader::text(std::string& scratch) const {
     return m_plainText ? span(m_text) : converted(span(m_text), false, !m_cdata, scratch);
+}
+
+QString XmlPullReader::textFault() const {
+    const std::string_view raw = span(m_text);
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    const auto* end = p + raw.size();
+    while (p < end) {
+        const unsigned c = *p;
+        if (c >= 0x80) {
+            quint32 code = 0;
+            const size_t n = decodeUtf8(p, end, code);
+            if (n == 0)
+                return QStringLiteral("it holds bytes that are no UTF-8");
+            if (!isXmlCharacter(code))
+                return notAllowed(code);
+            p += n;
+            continue;
+        }
+        if (c < 0x20 && !isSpace(static_cast<unsigned char>(c)))
+            return notAllowed(c);
+        if (c == '&' && !m_cdata) {
+            const QString reference = badReference(reinterpret_cast<const char*>(p), raw.data() + raw.size());
+            if (!reference.isEmpty())
+                return QStringLiteral("it holds %1, which names no character XML allows").arg(reference);
+        }
+        ++p;
+    }
+    return {};
 }
 
 XmlPullReader::Token XmlPullReader::next() {

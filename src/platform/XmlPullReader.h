@@ -66,6 +66,10 @@ public:
     // Text: converted, in scratch or the buffer; whether it was CDATA.
     std::string_view text(std::string& scratch) const;
     bool isCData() const { return m_cdata; }
+    // Text: what makes it not well-formed that pugixml lets pass (bytes that are no UTF-8, a
+    // character XML does not allow, written or as a reference), or empty for none. The texts are
+    // given as pugixml gives them either way; a reader asks this of those it keeps.
+    QString textFault() const;
 
 private:
     struct NeedMore {};

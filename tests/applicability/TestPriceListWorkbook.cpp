@@ -60,6 +60,10 @@ private slots:
     void damagedSharedStringCells();
     void cellTextsAsTheTreeGaveThem_data();
     void cellTextsAsTheTreeGaveThem();
+    void partedTextsReadWhole_data();
+    void partedTextsReadWhole();
+    void illFormedCellsAreRefused_data();
+    void illFormedCellsAreRefused();
     void rowsReadInAnyOrder();
     void largeSheetTakesNoRoomPerRow();
 };
@@ -666,8 +670,8 @@ void TestPriceListWorkbook::damagedSharedStringCells() {
 }
 
 // The cell texts the tree-read parts gave, now read a piece at a time: blanks alone are no text,
-// line ends and references are converted, only the first text of a value counts, runs are joined
-// (each decoded on its own), phonetic hints and other elements are left out, prefixes do not count.
+// line ends and references are converted, only the first value counts, runs are joined, phonetic
+// hints and other elements are left out, prefixes do not count.
 void TestPriceListWorkbook::cellTextsAsTheTreeGaveThem_data() {
     QTest::addColumn<QByteArray>("cell");
     QTest::addColumn<QString>("text");
@@ -677,18 +681,13 @@ void TestPriceListWorkbook::cellTextsAsTheTreeGaveThem_data() {
     QTest::addRow("line ends and references")
         << QByteArray("<c r=\"A2\" t=\"str\"><v>a\r\nb\rc&amp;&#x416;&#1046;&lt;&bogus;</v></c>")
         << QStringLiteral("a\nb\nc&ЖЖ<&bogus;");
-    QTest::addRow("cut at a zero reference")
-        << QByteArray("<c r=\"A2\" t=\"str\"><v>ab&#0;cd</v></c>") << QStringLiteral("ab");
-    QTest::addRow("first text of the value")
-        << QByteArray("<c r=\"A2\"><v>1<!-- x -->2</v><v>3</v></c>") << QStringLiteral("1");
+    QTest::addRow("first value") << QByteArray("<c r=\"A2\"><v>1</v><v>3</v></c>") << QStringLiteral("1");
     QTest::addRow("CDATA") << QByteArray("<c r=\"A2\" t=\"str\"><v><![CDATA[<b>\r\n]]></v></c>")
                            << QStringLiteral("<b>\n");
     QTest::addRow("runs joined, hints left out")
         << QByteArray("<c r=\"A2\" t=\"inlineStr\"><is><r><t>BO</t><t>x</t></r><rPh><t>y</t></rPh>"
                       "<r><rPr/><t>SCH</t></r><t> 1</t></is></c>")
         << QStringLiteral("BOSCH 1");
-    QTest::addRow("a character cut between runs")
-        << QByteArray("<c r=\"A2\" t=\"inlineStr\"><is><t>\xD0</t><t>\x96</t></is></c>") << QString(2, QChar(0xFFFD));
     QTest::addRow("prefixed") << QByteArray("<x:c x:r=\"A2\" x:t=\"inlineStr\"><x:is><x:t>P</x:t></x:is></x:c>")
                               << QStringLiteral("P");
 }
@@ -703,6 +702,94 @@ void TestPriceListWorkbook::cellTextsAsTheTreeGaveThem() {
     const WorkbookRange v = book.read(book.rowCount());
     QCOMPARE(v.text(2, 1), text);
     QCOMPARE(v.text(2, 2), QStringLiteral("5"));
+}
+
+// A text parted by comments, sections and processing instructions reads whole, as LibreOffice
+// reads it (soffice --convert-to csv gave each text below).
+void TestPriceListWorkbook::partedTextsReadWhole_data() {
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("text");
+    const auto inlineCell = [](const char* item) {
+        return "<c r=\"A2\" t=\"inlineStr\"><is>" + QByteArray(item) + "</is></c>";
+    };
+    QTest::addRow("comment") << inlineCell("<t>a<!--c-->b</t>") << QStringLiteral("ab");
+    QTest::addRow("CDATA") << inlineCell("<t>a<![CDATA[x<y]]>b</t>") << QStringLiteral("ax<yb");
+    QTest::addRow("processing instruction") << inlineCell("<t>a<?pi z?>b</t>") << QStringLiteral("ab");
+    QTest::addRow("in a run") << inlineCell("<r><t>a<!--c-->b</t></r><r><t>c</t></r>") << QStringLiteral("abc");
+    QTest::addRow("shared") << QByteArray("<c r=\"A2\" t=\"s\"><v>0</v></c>") << QStringLiteral("st");
+    QTest::addRow("shared runs") << QByteArray("<c r=\"A2\" t=\"s\"><v>1</v></c>") << QStringLiteral("uvwx");
+    QTest::addRow("number") << QByteArray("<c r=\"A2\"><v>1<!--c-->2</v></c>") << QStringLiteral("12");
+    QTest::addRow("formula text") << QByteArray("<c r=\"A2\" t=\"str\"><v>a<?pi?>b</v></c>") << QStringLiteral("ab");
+}
+
+void TestPriceListWorkbook::partedTextsReadWhole() {
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, text);
+    const QByteArray rows = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\">" + cell + "</row>";
+    const QByteArray strings = "<si><t>s<!--c-->t</t></si><si><r><t>u<![CDATA[v]]>w</t></r><r><t>x</t></r></si>";
+    ReadWorkbookRange book;
+    book.open(writeFile(QStringLiteral("parted.xlsx"), xlsxPackage(rows, strings)));
+    QCOMPARE(book.read(2).text(2, 1), text);
+    QCOMPARE(book.readColumn(1, 2).text(2, 1), text);
+}
+
+// What XML does not allow is refused, named with the workbook, the sheet and the cell: texts
+// that LibreOffice drops with the whole sheet, and references to no place on a sheet.
+void TestPriceListWorkbook::illFormedCellsAreRefused_data() {
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("error");
+    const auto inRow2 = [](const char* cell) {
+        return "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\">" + QByteArray(cell) + "</row>";
+    };
+    const QString a2 = QStringLiteral("the cell A2 of the worksheet [S] is not well-formed: ");
+    QTest::addRow("zero") << inRow2("<c r=\"A2\" t=\"str\"><v>ab&#0;cd</v></c>")
+                          << a2 + QStringLiteral("it holds &#0;, which names no character XML allows");
+    QTest::addRow("past U+10FFFF") << inRow2("<c r=\"A2\" t=\"inlineStr\"><is><t>a&#x110000;</t></is></c>")
+                                   << a2 + QStringLiteral("it holds &#x110000;");
+    QTest::addRow("surrogate") << inRow2("<c r=\"A2\" t=\"inlineStr\"><is><r><t>&#xD800;</t></r></is></c>")
+                               << a2 + QStringLiteral("it holds &#xD800;");
+    QTest::addRow("wrapping number") << inRow2("<c r=\"A2\"><v>1&#4294967306;</v></c>")
+                                     << a2 + QStringLiteral("it holds &#4294967306;");
+    QTest::addRow("control character") << inRow2("<c r=\"A2\" t=\"str\"><v>a&#1;</v></c>")
+                                       << a2 + QStringLiteral("it holds &#1;");
+    QTest::addRow("not a character") << inRow2("<c r=\"A2\" t=\"str\"><v>a&#xFFFE;</v></c>")
+                                     << a2 + QStringLiteral("it holds &#xFFFE;");
+    QTest::addRow("control byte") << inRow2("<c r=\"A2\" t=\"str\"><v>a\x01</v></c>")
+                                  << a2 + QStringLiteral("it holds the character U+0001, which XML does not allow");
+    QTest::addRow("U+FFFF as bytes") << inRow2("<c r=\"A2\" t=\"str\"><v>\xEF\xBF\xBF</v></c>")
+                                     << a2 + QStringLiteral("it holds the character U+FFFF");
+    QTest::addRow("a character cut between runs")
+        << inRow2("<c r=\"A2\" t=\"inlineStr\"><is><t>\xD0</t><t>\x96</t></is></c>")
+        << a2 + QStringLiteral("it holds bytes that are no UTF-8");
+    QTest::addRow("surrogate as bytes") << inRow2("<c r=\"A2\" t=\"str\"><v>\xED\xA0\x80</v></c>")
+                                        << a2 + QStringLiteral("it holds bytes that are no UTF-8");
+    QTest::addRow("in CDATA") << inRow2("<c r=\"A2\" t=\"str\"><v><![CDATA[\x02]]></v></c>")
+                              << a2 + QStringLiteral("it holds the character U+0002");
+    QTest::addRow("shared string") << inRow2("<c r=\"A2\" t=\"s\"><v>1</v></c>")
+                                   << QStringLiteral("the cell A2 of the worksheet [S] refers to the shared string 1, "
+                                                     "which is not well-formed: it holds &#0;");
+    QTest::addRow("shared string no cell names")
+        << inRow2("<c r=\"A2\" t=\"s\"><v>0</v></c>")
+        << QStringLiteral("the shared string 1 of the workbook is not well-formed: it holds &#0;");
+    QTest::addRow("row 0") << QByteArray("<row r=\"0\"><c><v>1</v></c></row>")
+                           << QStringLiteral("the worksheet [S] has a row out of range");
+    QTest::addRow("A0") << inRow2("<c r=\"A0\"><v>1</v></c>")
+                        << QStringLiteral("the worksheet [S] has a bad cell reference A0");
+    QTest::addRow("XFE2") << inRow2("<c r=\"XFE2\"><v>1</v></c>")
+                          << QStringLiteral("the worksheet [S] has a bad cell reference XFE2");
+}
+
+void TestPriceListWorkbook::illFormedCellsAreRefused() {
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, error);
+    ReadWorkbookRange book;
+    try {
+        book.open(writeFile(QStringLiteral("ill.xlsx"), xlsxPackage(rows, "<si><t>a</t></si><si><t>b&#0;</t></si>")));
+        QFAIL("opened");
+    } catch (const WorkbookError& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot read the price list [ill.xlsx]: ") + error),
+                 qPrintable(e.message()));
+    }
 }
 
 // Blocks of one book keep their own places, a block may go back, and a sheet whose rows come out

@@ -52,10 +52,16 @@ std::string read(XmlPullReader& r) {
         case XmlPullReader::Token::EndElement:
             out += '>';
             break;
-        case XmlPullReader::Token::Text:
+        case XmlPullReader::Token::Text: {
             out += r.isCData() ? 'C' : 'T';
-            put(out, r.text(scratch));
+            const std::string_view text = r.text(scratch);
+            put(out, text);
+            // A text found well-formed is whole UTF-8.
+            const QByteArray bytes(text.data(), qsizetype(text.size()));
+            if (r.textFault().isEmpty() && QString::fromUtf8(bytes).toUtf8() != bytes)
+                fuzz::finding("a text found well-formed that is no UTF-8");
             break;
+        }
         case XmlPullReader::Token::End:
             return out;
         }
