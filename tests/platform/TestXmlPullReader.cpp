@@ -9,10 +9,8 @@ namespace xml_pull_reader {
 
 namespace {
 
-// The tokens of a document, fed to the reader a piece of the given size at a time, written as
-// <name a=[value]>, </name>, T[text] and C[cdata].
-QByteArray tokens(const QByteArray& xml, qint64 piece, qint64 maxPiece = 1 << 20) {
-    XmlPullReader reader(pieceSource(xml, piece), maxPiece, piece);
+// The tokens a reader gives, written as <name a=[value]>, </name>, T[text] and C[cdata].
+QByteArray tokens(XmlPullReader& reader) {
     QByteArray out;
     std::string scratch;
     const auto add = [&](std::string_view s) { out.append(s.data(), qsizetype(s.size())); };
@@ -44,6 +42,12 @@ QByteArray tokens(const QByteArray& xml, qint64 piece, qint64 maxPiece = 1 << 20
             return out;
         }
     }
+}
+
+// The tokens of a document, fed to the reader a piece of the given size at a time.
+QByteArray tokens(const QByteArray& xml, qint64 piece, qint64 maxPiece = 1 << 20) {
+    XmlPullReader reader(pieceSource(xml, piece), maxPiece, piece);
+    return tokens(reader);
 }
 
 } // namespace
@@ -146,30 +150,7 @@ private slots:
         const qint64 length = qint64(2) << 20;
         const QByteArray run(length, filler);
         XmlPullReader reader(pieceSource(head + run + tail, 64 * 1024), 4 * length);
-        QByteArray got;
-        std::string scratch;
-        const auto add = [&](std::string_view s) {
-            got += QByteArray(s.data(), qsizetype(s.size())).replace(run, "~");
-        };
-        for (XmlPullReader::Token t; (t = reader.next()) != XmlPullReader::Token::End;) {
-            if (t == XmlPullReader::Token::Text) {
-                got += reader.isCData() ? "C[" : "T[";
-                add(reader.text(scratch));
-                got += ']';
-                continue;
-            }
-            got += t == XmlPullReader::Token::StartElement ? "<" : "</";
-            add(reader.name());
-            for (int i = 0; t == XmlPullReader::Token::StartElement && i < reader.attributeCount(); ++i) {
-                got += ' ';
-                add(reader.attributeName(i));
-                got += "=[";
-                add(reader.attributeValue(i, scratch));
-                got += ']';
-            }
-            got += '>';
-        }
-        QCOMPARE(got, want);
+        QCOMPARE(tokens(reader).replace(run, "~"), want);
         QVERIFY2(reader.rescanned() <= 2 * length, qPrintable(QString::number(reader.rescanned())));
     }
 };
