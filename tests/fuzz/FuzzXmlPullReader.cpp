@@ -6,6 +6,8 @@
 #include "PieceSource.h"
 #include "platform/XmlPullReader.h"
 
+#include <QStringDecoder>
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -56,9 +58,10 @@ std::string read(XmlPullReader& r) {
             out += r.isCData() ? 'C' : 'T';
             const std::string_view text = r.text(scratch);
             put(out, text);
-            // A text found well-formed is whole UTF-8.
-            const QByteArray bytes(text.data(), qsizetype(text.size()));
-            if (r.textFault().isEmpty() && QString::fromUtf8(bytes).toUtf8() != bytes)
+            // A text found well-formed is whole UTF-8 (a leading byte-order mark is a character).
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            const QString decoded = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
+            if (r.textFault().isEmpty() && utf8.hasError())
                 fuzz::finding("a text found well-formed that is no UTF-8");
             break;
         }
