@@ -11,7 +11,10 @@
 #include <cstring>
 #include <thread>
 
-namespace {
+// A named namespace: gcc's frames of a class in an anonymous one carry no qualified name (the slot
+// object's frame reads "impl", not "QtPrivate::QSlotObject<...>::impl"), so no suppression line
+// could match them, and a line too wide would pass unseen.
+namespace scenarios {
 
 class Counter : public QObject {
 public:
@@ -45,7 +48,9 @@ int freedByQt(int argc, char** argv) {
     return 0;
 }
 
-} // namespace
+} // namespace scenarios
+
+using namespace scenarios;
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "race-in-slot") == 0)
