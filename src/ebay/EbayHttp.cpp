@@ -100,7 +100,7 @@ bool looksLike(FileKind kind, const QByteArray& firstBytes) {
 }
 
 DownloadResult download(const QString& url, const QString& target, FileKind kind, std::chrono::milliseconds deadline,
-                        const std::function<bool()>& stop, qint64 sizeLimit) {
+                        const std::function<bool()>& stop, qint64 sizeLimit, int columnsNeeded) {
     DownloadResult result;
     const QUrl address(url);
     if (!address.isValid() || address.isRelative())
@@ -161,12 +161,23 @@ DownloadResult download(const QString& url, const QString& target, FileKind kind
     else if (complete) {
         if (kind == FileKind::Workbook) {
             // Its first bytes promise a workbook; the window's own reader decides whether it is one.
+            const QString name = QFileInfo(target).fileName();
             try {
                 ReadWorkbookRange book;
                 book.open(file.path(), QStringLiteral("downloaded workbook"));
+                // A sheet without the columns read would leave the window's lists empty.
+                if (book.columnCount() < columnsNeeded) {
+                    result.end = DownloadResult::End::Unreadable;
+                    result.why = QStringLiteral("The first sheet of the downloaded workbook [%1] has %2 of the %3 "
+                                                "columns that are read")
+                                     .arg(name)
+                                     .arg(book.columnCount())
+                                     .arg(columnsNeeded);
+                    return result;
+                }
             } catch (const WorkbookError& e) {
                 result.end = DownloadResult::End::Unreadable;
-                result.why = e.message().replace(QFileInfo(file.path()).fileName(), QFileInfo(target).fileName());
+                result.why = e.message().replace(QFileInfo(file.path()).fileName(), name);
                 return result;
             }
         }
