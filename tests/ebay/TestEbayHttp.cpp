@@ -65,6 +65,7 @@ private slots:
                      LocalHttpServer::packedZeros(qint64(32) << 20, m_body.left(8)));
         m_site.route(QStringLiteral("/download/long-head.xls"),
                      Route{200, m_body, Mode::KeepOpen, true, {}, {"X-Filler: " + QByteArray(160 << 10, 'a')}});
+        m_site.route(QStringLiteral("/download/endless-head.xls"), Route{.mode = Mode::LongHead});
         m_site.route(QStringLiteral("/pics/10/100.jpg"), Route{200, m_body});
         m_other.route(QStringLiteral("/sample.xls"), Route{200, m_xlsx});
     }
@@ -111,6 +112,8 @@ private slots:
         QTest::addRow("a packed bomb") << "download/bomb.xls" << Kind::Workbook << End::TooLarge << earlier;
         QTest::addRow("a header line past Qt's limit, the connection kept")
             << "download/long-head.xls" << Kind::Workbook << End::BadHead << earlier;
+        QTest::addRow("a header line without end")
+            << "download/endless-head.xls" << Kind::Workbook << End::BadHead << earlier;
     }
     void download() {
         using End = EbayHttp::DownloadResult::End;
