@@ -6,12 +6,10 @@
 #include "run/OutputFile.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -35,10 +33,6 @@ QNetworkRequest request(const QUrl& url) {
     return r;
 }
 
-bool isRedirect(int status) {
-    return status >= 300 && status < 400;
-}
-
 int statusOf(const QNetworkReply* reply) {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
@@ -52,39 +46,15 @@ bool UrlExists(const QString& address, std::chrono::milliseconds deadline) {
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return false;
     const std::unique_ptr<QNetworkAccessManager> manager = newManager();
-    std::unique_ptr<QNetworkReply> reply(manager->get(request(url)));
-    QEventLoop loop;
-    bool answered = false;
     bool exists = false;
-    auto decide = [&] {
-        if (answered)
-            return;
-        const int status = statusOf(reply.get());
-        // A redirect's own answer says nothing yet; the one it leads to decides.
-        if (status == 0 || (isRedirect(status) && !reply->isFinished()))
-            return;
-        answered = true;
-        exists = status == 200 && reply->error() == QNetworkReply::NoError;
-        loop.quit();
+    HttpFetch::Hooks hooks;
+    // The status of the answer a redirect leads to decides; its body is not read.
+    hooks.head = [&](QNetworkReply& reply) {
+        exists = statusOf(&reply) == 200 && reply.error() == QNetworkReply::NoError;
+        return false;
     };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, decide);
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, decide);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, [&] {
-        decide();
-        loop.quit();
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(deadline);
-    if (!reply->isFinished())
-        loop.exec();
-    decide();
-    timer.stop();
-    reply->disconnect(&loop);
-    if (!reply->isFinished())
-        reply->abort();
-    return answered && exists;
+    HttpFetch::fetch(*manager, request(url), QDeadlineTimer(deadline), 0, hooks);
+    return exists;
 }
 
 bool looksLike(FileKind kind, const QByteArray& firstBytes) {

@@ -215,6 +215,15 @@ private slots:
         QVERIFY(t.elapsed() < 4000);
     }
 
+    // A picture address whose answer's head never ends is no picture, told long before the
+    // deadline each picture of a table run may wait.
+    void urlExistsEndsAHeadWithoutEnd() {
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!EbayHttp::UrlExists(m_site.url("download/endless-head.xls"), 30s));
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    }
+
     void agentName() {
         const qsizetype before = m_site.requests().size();
         QVERIFY(EbayHttp::UrlExists(m_site.url("pics/10/100.jpg"), 2000ms));
