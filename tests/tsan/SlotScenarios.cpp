@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -26,7 +27,15 @@ int raceInSlot() {
     QObject sender;
     Counter counter;
     QObject::connect(&sender, &QObject::objectNameChanged, &counter, &Counter::bump);
-    std::thread other([&counter] { ++counter.count; });
+    // The thread's write comes first, the slot's second, so the report is the slot's (bump): a
+    // relaxed flag orders them in time without ordering them for TSan.
+    std::atomic<bool> written{false};
+    std::thread other([&counter, &written] {
+        ++counter.count;
+        written.store(true, std::memory_order_relaxed);
+    });
+    while (!written.load(std::memory_order_relaxed))
+        std::this_thread::yield();
     sender.setObjectName(QStringLiteral("x"));
     other.join();
     return counter.count == 2 ? 0 : 1;
