@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # run-fuzz.sh <build dir> [seconds]: runs each fuzz target built in the folder for the given time
-# (default 60), TARVELO_FUZZ_JOBS (default 3) at once. New inputs go to <build dir>/corpus, the
-# seeds of the repository are only read; findings and logs go to <build dir>/findings.
+# (default 60), TARVELO_FUZZ_JOBS (default 3, at least 1) at once. New inputs go to <build dir>/corpus,
+# the seeds of the repository are only read (a target without them starts empty); findings and logs go to <build dir>/findings.
 # Exits non-zero when a target found something.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$(cd "$1" && pwd)"
 seconds="${2:-60}"
 at_once="${TARVELO_FUZZ_JOBS:-3}"
+if ! [[ "$at_once" =~ ^[0-9]+$ ]] || [ "$at_once" -lt 1 ]; then
+    echo "run-fuzz.sh: TARVELO_FUZZ_JOBS must be a whole number of at least 1, not '$at_once'" >&2
+    exit 2
+fi
 mkdir -p "$BUILD/findings"
 
 # Per target: the longest input (-max_len), fitted to the layout the target decodes (see its
@@ -52,12 +56,15 @@ trap 'rm -rf "$state"' EXIT
 run_one() {
     local target="$1"
     mkdir -p "$BUILD/corpus/$target"
+    # libFuzzer refuses a corpus folder that does not exist: a target without seeds starts empty.
+    local seeds=()
+    [ -d "$ROOT/tests/fuzz/corpus/$target" ] && seeds=("$ROOT/tests/fuzz/corpus/$target")
     # len_control=0: the runs are short, so inputs may take the whole -max_len at once rather
     # than grow slowly from the size of the seeds.
     "$BUILD/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
         -malloc_limit_mb="${malloc_mb[$target]:-$DEFAULT_MALLOC_MB}" \
         -max_len="${max_len[$target]:-$DEFAULT_MAX_LEN}" -len_control=0 -print_final_stats=1 \
-        -artifact_prefix="$BUILD/findings/$target-" "$BUILD/corpus/$target" "$ROOT/tests/fuzz/corpus/$target" \
+        -artifact_prefix="$BUILD/findings/$target-" "$BUILD/corpus/$target" "${seeds[@]}" \
         >"$BUILD/findings/$target.log" 2>&1
     echo $? >"$state/$target.tmp"
     mv "$state/$target.tmp" "$state/$target.status"

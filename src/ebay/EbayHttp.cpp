@@ -6,12 +6,10 @@
 #include "run/OutputFile.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -35,10 +33,6 @@ QNetworkRequest request(const QUrl& url) {
     return r;
 }
 
-bool isRedirect(int status) {
-    return status >= 300 && status < 400;
-}
-
 int statusOf(const QNetworkReply* reply) {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
@@ -52,39 +46,15 @@ bool UrlExists(const QString& address, std::chrono::milliseconds deadline) {
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return false;
     const std::unique_ptr<QNetworkAccessManager> manager = newManager();
-    std::unique_ptr<QNetworkReply> reply(manager->get(request(url)));
-    QEventLoop loop;
-    bool answered = false;
     bool exists = false;
-    auto decide = [&] {
-        if (answered)
-            return;
-        const int status = statusOf(reply.get());
-        // A redirect's own answer says nothing yet; the one it leads to decides.
-        if (status == 0 || (isRedirect(status) && !reply->isFinished()))
-            return;
-        answered = true;
-        exists = status == 200 && reply->error() == QNetworkReply::NoError;
-        loop.quit();
+    HttpFetch::Hooks hooks;
+    // The status of the answer a redirect leads to decides; its body is not read.
+    hooks.head = [&](QNetworkReply& reply) {
+        exists = statusOf(&reply) == 200 && reply.error() == QNetworkReply::NoError;
+        return false;
     };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, decide);
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, decide);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, [&] {
-        decide();
-        loop.quit();
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(deadline);
-    if (!reply->isFinished())
-        loop.exec();
-    decide();
-    timer.stop();
-    reply->disconnect(&loop);
-    if (!reply->isFinished())
-        reply->abort();
-    return answered && exists;
+    HttpFetch::fetch(*manager, request(url), QDeadlineTimer(deadline), 0, hooks);
+    return exists;
 }
 
 bool looksLike(FileKind kind, const QByteArray& firstBytes) {
@@ -100,7 +70,7 @@ bool looksLike(FileKind kind, const QByteArray& firstBytes) {
 }
 
 DownloadResult download(const QString& url, const QString& target, FileKind kind, std::chrono::milliseconds deadline,
-                        const std::function<bool()>& stop, qint64 sizeLimit) {
+                        const std::function<bool()>& stop, qint64 sizeLimit, int columnsNeeded) {
     DownloadResult result;
     const QUrl address(url);
     if (!address.isValid() || address.isRelative())
@@ -161,12 +131,23 @@ DownloadResult download(const QString& url, const QString& target, FileKind kind
     else if (complete) {
         if (kind == FileKind::Workbook) {
             // Its first bytes promise a workbook; the window's own reader decides whether it is one.
+            const QString name = QFileInfo(target).fileName();
             try {
                 ReadWorkbookRange book;
                 book.open(file.path(), QStringLiteral("downloaded workbook"));
+                // A sheet without the columns read would leave the window's lists empty.
+                if (book.columnCount() < columnsNeeded) {
+                    result.end = DownloadResult::End::Unreadable;
+                    result.why = QStringLiteral("The first sheet of the downloaded workbook [%1] has %2 of the %3 "
+                                                "columns that are read")
+                                     .arg(name)
+                                     .arg(book.columnCount())
+                                     .arg(columnsNeeded);
+                    return result;
+                }
             } catch (const WorkbookError& e) {
                 result.end = DownloadResult::End::Unreadable;
-                result.why = e.message().replace(QFileInfo(file.path()).fileName(), QFileInfo(target).fileName());
+                result.why = e.message().replace(QFileInfo(file.path()).fileName(), name);
                 return result;
             }
         }

@@ -35,7 +35,7 @@ struct DownloadResult {
         WrongContent, // a whole answer, but not a file of the kind asked for (an error page)
         TooLarge,     // a body past the size limit (unpacked, when the server packed it)
         BadHead,      // a head whose header lines could not be read (too long, too many, malformed)
-        Unreadable,   // a workbook by its first bytes that the workbook reader cannot read (why)
+        Unreadable,   // a workbook by its first bytes that the reader cannot read or lacks columns of (why)
         NotWritten,   // the downloaded copy could not be written beside the target (why)
     };
     End end = End::Failed;
@@ -48,12 +48,12 @@ struct DownloadResult {
 
 // DownloadSampleFile's transfer: the body goes to a hidden file beside target and replaces target
 // only when the server answered 200, the whole body arrived within the size limit and the file is
-// one of the kind asked for (a workbook is read as the window reads it); otherwise target is left
-// as it was. stop runs after every block and while the server is silent (the window processes its
-// messages there); true ends the transfer.
+// one of the kind asked for (a workbook is read as the window reads it, its first sheet holding
+// at least columnsNeeded columns); otherwise target is left as it was. stop runs after every block
+// and while the server is silent (the window processes its messages there); true ends the transfer.
 DownloadResult download(const QString& url, const QString& target, FileKind kind,
                         std::chrono::milliseconds deadline = std::chrono::seconds(300),
-                        const std::function<bool()>& stop = {}, qint64 sizeLimit = SizeLimit);
+                        const std::function<bool()>& stop = {}, qint64 sizeLimit = SizeLimit, int columnsNeeded = 0);
 
 // Whether the bytes begin as a file of the kind does (a text: the bytes so far hold no NUL).
 bool looksLike(FileKind kind, const QByteArray& firstBytes);

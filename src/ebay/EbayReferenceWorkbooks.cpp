@@ -77,7 +77,7 @@ void LoadListCategoriesEbay(EbayReferenceData& data, const QString& programFolde
         return;
     const int rows = book.rowCount();
     const int cols = book.columnCount();
-    if (cols < 7) {
+    if (cols < CategoriesColumnsNeeded) {
         log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) +
                                                QStringLiteral(" File with categories for Ebay [") + path +
                                                QStringLiteral("] have not correct number of columns !")));
@@ -135,7 +135,7 @@ void LoadListAdditionalColumns(EbayReferenceData& data, const QString& path, Eba
         return;
     const int rows = book.rowCount();
     const int cols = book.columnCount();
-    if (cols <= 1) {
+    if (cols < AdditionalColumnsNeeded) {
         log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" File with addional columns [") +
                                                path + QStringLiteral("] have not correct number of columns !")));
         return;

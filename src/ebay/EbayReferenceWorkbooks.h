@@ -19,6 +19,9 @@ namespace EbayReferenceWorkbooks {
 
 inline constexpr const char* CategoriesFileName = "CategoriesEbay.xls";
 inline constexpr const char* AdditionalColumnsSample = "SampleFileWithAdditionalColumns.xls";
+// The fewest columns a workbook's first sheet holds for its load to read rows.
+inline constexpr int CategoriesColumnsNeeded = 7;
+inline constexpr int AdditionalColumnsNeeded = 2;
 // Edit3 before the operator chose a workbook.
 inline constexpr const char* NoWorkbookChosen = "path to file";
 

@@ -1,5 +1,7 @@
 #include "platform/HttpFetch.h"
 
+#include "platform/HeadGuard.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -19,9 +21,14 @@ bool isRedirect(int status) {
 QList<QNetworkProxy> SystemProxyFactory::queryProxy(const QNetworkProxyQuery& query) {
     const QString host = query.peerHostName();
     QHostAddress address;
-    if (host == QLatin1String("localhost") || (address.setAddress(host) && address.isLoopback()))
-        return {QNetworkProxy(QNetworkProxy::NoProxy)};
-    return systemProxyForQuery(query);
+    const QList<QNetworkProxy> proxies =
+        host == QLatin1String("localhost") || (address.setAddress(host) && address.isLoopback())
+            ? QList<QNetworkProxy>{QNetworkProxy(QNetworkProxy::NoProxy)}
+            : systemProxyForQuery(query);
+    const quint16 guard = m_guardPort;
+    if (guard != 0 && (proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy))
+        return {QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), guard)};
+    return proxies;
 }
 
 void useSystemProxy(QNetworkAccessManager& manager) {
@@ -34,6 +41,18 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
         request.attribute(QNetworkRequest::RedirectPolicyAttribute, int(manager.redirectPolicy())).toInt() !=
         int(QNetworkRequest::ManualRedirectPolicy);
     Result f;
+    QEventLoop loop;
+    // The reply is aborted once the loop has returned: aborting it inside one of its own signals
+    // makes Qt report its error twice.
+    auto end = [&](bool& why) {
+        why = true;
+        loop.quit();
+    };
+    // Qt tells nothing of a head before it has all of it: the guard counts its bytes as they come.
+    HeadGuard guard(HeadLimit, HeadGrace, [&] { end(f.badHead); });
+    auto* proxies = dynamic_cast<SystemProxyFactory*>(manager.proxyFactory());
+    if (proxies && guard.listen())
+        proxies->setGuardPort(guard.port());
     QNetworkRequest unpacked = request;
     // The size limit counts the unpacked bytes, so a packed bomb ends there. Qt's own check of the
     // packing ratio would refuse a well-packed file within the limit, and ends the reply with an
@@ -42,13 +61,6 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
     QNetworkReply* reply = manager.get(unpacked);
     // Qt would otherwise hold all a fast server sends until it is read.
     reply->setReadBufferSize(ReadBuffer);
-    QEventLoop loop;
-    // The reply is aborted once the loop has returned: aborting it inside one of its own signals
-    // makes Qt report its error twice.
-    auto end = [&](bool& why) {
-        why = true;
-        loop.quit();
-    };
     bool headSeen = false;
     bool wanted = true;
     auto onHead = [&] {
@@ -66,6 +78,7 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
         if (status == 0 || (follows && isRedirect(status) && !reply->isFinished()))
             return;
         headSeen = true;
+        guard.headSeen();
         if (hooks.head && !hooks.head(*reply)) {
             wanted = false;
             end(f.refused);
@@ -108,6 +121,7 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
             end(f.timedOut);
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, onHead);
+    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&] { guard.headExpected(); });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // Some errors (a packed body that does not unpack) never bring the reply to its finish.
@@ -148,6 +162,8 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
     }
     reply->disconnect(&loop);
     delete reply;
+    if (proxies)
+        proxies->setGuardPort(0);
     return f;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -16,15 +18,22 @@ class QNetworkRequest;
 // documents, the self-update): the body is handed on in blocks as it comes, never held whole; Qt's
 // own read buffer is bounded, so a fast server is read no faster than the blocks are taken; the
 // deadline holds while the body streams, not only while the server is silent; a body past the
-// size limit is cut off, counted as it is unpacked when the server packed it; an answer whose
+// size limit is cut off, counted as it is unpacked when the server packed it; a head past
+// HeadLimit is cut off as it comes (through the manager's SystemProxyFactory), and an answer whose
 // header lines Qt could not read is refused as soon as its status comes; and the caller may stop
 // it at any moment (polled while the server says nothing too).
 namespace HttpFetch {
 
-// The system's proxy settings, but never a proxy for this machine itself.
+// The system's proxy settings, but never a proxy for this machine itself. While a transfer runs,
+// a connection that goes directly goes through its HeadGuard instead (a proxy bounds the heads it
+// passes on itself).
 class SystemProxyFactory : public QNetworkProxyFactory {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override;
+    void setGuardPort(quint16 port) { m_guardPort = port; }
+
+private:
+    std::atomic<quint16> m_guardPort{0};
 };
 // The manager's proxy factory set to SystemProxyFactory.
 void useSystemProxy(QNetworkAccessManager& manager);
@@ -55,7 +64,8 @@ struct Result {
     bool stopped = false;
     bool sinkFailed = false;
     bool tooLarge = false;
-    bool badHead = false; // a status line without the header lines (too long, too many or malformed)
+    // A head past HeadLimit, or a status line without the header lines (too long, too many or malformed).
+    bool badHead = false;
     bool refused = false;
     // The answer came to its end as announced, nothing cut it short.
     bool whole() const {
@@ -66,6 +76,10 @@ struct Result {
 
 inline constexpr qint64 Block = 1024;
 inline constexpr qint64 ReadBuffer = 256 * 1024;
+// The most an answer's head takes on a connection: above Qt's own limit of its header lines
+// (256 KiB), with room for a TLS handshake. Qt reads what came within the grace.
+inline constexpr qint64 HeadLimit = 512 * 1024;
+inline constexpr std::chrono::milliseconds HeadGrace{500};
 
 // Sends the request on the manager and takes the answer up to its end, the deadline, the size
 // limit or a hook's no.

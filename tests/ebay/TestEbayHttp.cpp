@@ -65,6 +65,7 @@ private slots:
                      LocalHttpServer::packedZeros(qint64(32) << 20, m_body.left(8)));
         m_site.route(QStringLiteral("/download/long-head.xls"),
                      Route{200, m_body, Mode::KeepOpen, true, {}, {"X-Filler: " + QByteArray(160 << 10, 'a')}});
+        m_site.route(QStringLiteral("/download/endless-head.xls"), Route{.mode = Mode::LongHead});
         m_site.route(QStringLiteral("/pics/10/100.jpg"), Route{200, m_body});
         m_other.route(QStringLiteral("/sample.xls"), Route{200, m_xlsx});
     }
@@ -111,6 +112,8 @@ private slots:
         QTest::addRow("a packed bomb") << "download/bomb.xls" << Kind::Workbook << End::TooLarge << earlier;
         QTest::addRow("a header line past Qt's limit, the connection kept")
             << "download/long-head.xls" << Kind::Workbook << End::BadHead << earlier;
+        QTest::addRow("a header line without end")
+            << "download/endless-head.xls" << Kind::Workbook << End::BadHead << earlier;
     }
     void download() {
         using End = EbayHttp::DownloadResult::End;
@@ -210,6 +213,15 @@ private slots:
         t.start();
         QCOMPARE(EbayHttp::UrlExists(url, 1000ms), exists);
         QVERIFY(t.elapsed() < 4000);
+    }
+
+    // A picture address whose answer's head never ends is no picture, told long before the
+    // deadline each picture of a table run may wait.
+    void urlExistsEndsAHeadWithoutEnd() {
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!EbayHttp::UrlExists(m_site.url("download/endless-head.xls"), 30s));
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     }
 
     void agentName() {

@@ -14,12 +14,14 @@
 #include "ebay/ui/EbayTitleController.h"
 #include "ebay/ui/TForm5.h"
 #include "platform/IniFile.h"
+#include "platform/XlsWorkbookWriter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -360,6 +362,21 @@ private slots:
         QTest::addRow("a silent server, the window closed")
             << LocalHttpServer::Route{.mode = LocalHttpServer::Mode::Silent} << true
             << "The download was stopped, the file [CategoriesEbay.xls] is not replaced !";
+        // Real workbooks, but the lists read from them would come up empty.
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("empty.xls"));
+        QVERIFY(XlsWorkbookWriter().save(empty));
+        QTest::addRow("a workbook whose sheet is empty")
+            << LocalHttpServer::Route{200, readBytes(empty)} << false
+            << "The server sent an Excel workbook that cannot be read, the file [CategoriesEbay.xls] is not "
+               "replaced !\rThe first sheet of the downloaded workbook [CategoriesEbay.xls] has 1 of the 7 columns "
+               "that are read";
+        QTest::addRow("a workbook of six columns")
+            << LocalHttpServer::Route{200, readBytes(QStringLiteral(TARVELO_TEST_DATA "/ebay/categories6.xls"))}
+            << false
+            << "The server sent an Excel workbook that cannot be read, the file [CategoriesEbay.xls] is not "
+               "replaced !\rThe first sheet of the downloaded workbook [CategoriesEbay.xls] has 6 of the 7 columns "
+               "that are read";
     }
     void categoriesDownloadKeepsTheEarlierWorkbook() {
         QFETCH(LocalHttpServer::Route, route);
@@ -403,6 +420,9 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
         QString why;
         QVERIFY2(o.frame.prompter.verify(&why), qPrintable(why));
+        // The window's log keeps the reason the box gave.
+        const QStringList logged = w.ebayLog().lines().filter(QStringLiteral(" : [DownloadSampleFile] ") + message);
+        QVERIFY2(logged.size() == 1, qPrintable(w.ebayLog().lines().join(u'\n')));
     }
 };
 

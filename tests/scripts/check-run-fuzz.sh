@@ -15,12 +15,16 @@ fail() {
 
 mkdir -p "$WORK/scripts" "$WORK/tests/fuzz" "$WORK/build/fuzz"
 cp "$RUNNER" "$WORK/scripts/run-fuzz.sh"
-# name, exit status: a libFuzzer-like run that prints its arguments and final statistics.
+# name, exit status: a libFuzzer-like run that prints its arguments and final statistics; like
+# libFuzzer it ends with an error when a corpus folder it is given does not exist.
 target() {
     touch "$WORK/tests/fuzz/$1.cpp"
     cat >"$WORK/build/fuzz/$1" <<STUB
 #!/bin/sh
 echo "args: \$*"
+for a in "\$@"; do
+    case "\$a" in -*) ;; *) [ -d "\$a" ] || { echo "ERROR: The required directory \\"\$a\\" does not exist"; exit 1; } ;; esac
+done
 echo "Done 145587 runs in 1 second(s)"
 echo "stat::number_of_executed_units: 145587"
 echo "stat::average_exec_per_sec:     1213"
@@ -33,6 +37,10 @@ target FuzzCrash 77
 target FuzzNewTarget 0
 target FuzzPriceListXlsx 0
 touch "$WORK/tests/fuzz/FuzzNotBuilt.cpp"
+# FuzzNewTarget has no seeds yet.
+for t in FuzzClean FuzzCrash FuzzPriceListXlsx; do
+    mkdir -p "$WORK/tests/fuzz/corpus/$t"
+done
 
 TARVELO_FUZZ_JOBS=2 bash "$WORK/scripts/run-fuzz.sh" "$WORK/build" 1 >"$WORK/out" 2>"$WORK/err"
 status=$?
@@ -48,7 +56,18 @@ grep -qE "^(FuzzClean|FuzzNewTarget|FuzzPriceListXlsx):" "$WORK/err" && fail "a 
 for t in FuzzClean FuzzNewTarget; do
     grep -q -- "-max_len=[0-9]" "$logs/$t.log" && grep -q -- "-malloc_limit_mb=[0-9]" "$logs/$t.log" ||
         fail "$t runs without an input length or an allocation limit"
-    grep -q -- "$WORK/tests/fuzz/corpus/$t" "$logs/$t.log" || fail "$t does not read the seeds"
+done
+grep -q -- "$WORK/tests/fuzz/corpus/FuzzClean" "$logs/FuzzClean.log" || fail "a target does not read its seeds"
+
+# A count of jobs that starts none is refused at once, not waited on for ever.
+for jobs in 0 -1 x; do
+    TARVELO_FUZZ_JOBS=$jobs timeout 20 bash "$WORK/scripts/run-fuzz.sh" "$WORK/build" 1 >"$WORK/out.jobs" 2>&1
+    code=$?
+    if [ "$code" -eq 124 ]; then
+        fail "TARVELO_FUZZ_JOBS=$jobs never ends"
+    elif [ "$code" -eq 0 ] || ! grep -q "TARVELO_FUZZ_JOBS" "$WORK/out.jobs"; then
+        fail "TARVELO_FUZZ_JOBS=$jobs is not refused with its reason"
+    fi
 done
 mb=$(grep -o -- "-malloc_limit_mb=[0-9]*" "$logs/FuzzPriceListXlsx.log" | grep -o '[0-9]*$')
 [ "${mb:-0}" -gt 128 ] || fail "the .xlsx target cannot allocate a part of 128 MB"

@@ -80,16 +80,15 @@ inline QList<Target> scriptTargets() {
             {QStringLiteral("QMYSQL"), QStringLiteral("TARVELO_TEST_MYSQL"), mysql, QStringLiteral("DECIMAL(20,4)")}};
 }
 
-// Empty when open; otherwise why not. A server that was not started gives a reason starting
-// "skip:".
+// Empty when open; otherwise why not. A server that was not started gives "noserver:" and its
+// variable.
 inline QString openTarget(QSqlDatabase& db, const Target& target, const QString& sqliteFile) {
     if (target.env.isEmpty()) {
         db.setDatabaseName(sqliteFile);
     } else {
-        const QStringList parts = qEnvironmentVariable(qPrintable(target.env)).split(QLatin1Char(';'));
-        if (parts.size() < 5)
-            return QStringLiteral("skip:") + target.env +
-                   QStringLiteral(" is not set: scripts/test-servers.sh starts the server (test.sh does it)");
+        const QStringList parts = testServerConfig(target.env);
+        if (parts.isEmpty())
+            return QStringLiteral("noserver:") + target.env;
         db.setHostName(parts[0]);
         db.setPort(parts[1].toInt());
         db.setDatabaseName(parts[2]);
@@ -108,8 +107,8 @@ inline QString openTarget(QSqlDatabase& db, const Target& target, const QString&
 #define OPEN_TARGET_OR_SKIP(db, target, sqliteFile)                                                                    \
     do {                                                                                                               \
         const QString why_ = openTarget(db, target, sqliteFile);                                                       \
-        if (why_.startsWith(QLatin1String("skip:")))                                                                   \
-            QSKIP(qPrintable(why_.mid(5)));                                                                            \
+        if (why_.startsWith(QLatin1String("noserver:")))                                                               \
+            NO_TEST_SERVER(why_.mid(9));                                                                               \
         QVERIFY2(why_.isEmpty(), qPrintable(why_));                                                                    \
     } while (false)
 

@@ -398,9 +398,9 @@ void TestCatalogueSqlDump::hostileCatalogueImportsWhole() {
         QVERIFY(writeBytes(file, QByteArray()));
         QVERIFY2(module.connectTo({provider, {}, {}, file, {}, {}}, &why), qPrintable(why));
     } else {
-        const QStringList c = QString::fromLocal8Bit(qgetenv(qPrintable(variable))).split(QLatin1Char(';'));
-        if (c.size() < 5)
-            QSKIP(qPrintable(variable + QStringLiteral(" is not set: no test server")));
+        const QStringList c = testServerConfig(variable);
+        if (c.isEmpty())
+            NO_TEST_SERVER(variable);
         QVERIFY2(module.connectTo({provider, c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
     }
     QSqlDatabase db = module.connection();

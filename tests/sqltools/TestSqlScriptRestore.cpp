@@ -39,10 +39,6 @@ QString generatedScript(int rows, const QString& q = QStringLiteral("\""), int p
     return s + cr + QStringLiteral("/* COUNT INSERT : %1 */\r\n").arg(written);
 }
 
-QStringList serverConfig(const char* variable) {
-    return QString::fromLocal8Bit(qgetenv(variable)).split(QLatin1Char(';'));
-}
-
 int count(QSqlDatabase db, const QString& table) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next())
@@ -277,9 +273,9 @@ void TestSqlScriptRestore::errorKindsOfTheServers() {
         QVERIFY(writeBytes(file(QStringLiteral("kinds.db")), QByteArray())); // an empty file is an empty database
         QVERIFY2(module.connectTo({provider, {}, {}, file(QStringLiteral("kinds.db")), {}, {}}, &why), qPrintable(why));
     } else {
-        const QStringList c = serverConfig(qPrintable(variable));
-        if (c.size() < 5)
-            QSKIP(qPrintable(variable + QStringLiteral(" is not set: no test server")));
+        const QStringList c = testServerConfig(variable);
+        if (c.isEmpty())
+            NO_TEST_SERVER(variable);
         QVERIFY2(module.connectTo({provider, c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
     }
     const QString t = quote + QStringLiteral("KINDS") + quote;
@@ -343,9 +339,9 @@ void TestSqlScriptRestore::importsIntoServers() {
     QFETCH(int, perStatement);
     QFETCH(QString, scriptQuote);
     const QString textType = QStringLiteral("VARCHAR(200)");
-    const QStringList c = serverConfig(qPrintable(variable));
-    if (c.size() < 5)
-        QSKIP(qPrintable(variable + QStringLiteral(" is not set: no test server")));
+    const QStringList c = testServerConfig(variable);
+    if (c.isEmpty())
+        NO_TEST_SERVER(variable);
     TIMPORT_DATA_TO_DATABASE module;
     QString why;
     QVERIFY2(module.connectTo({provider, c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
@@ -392,9 +388,9 @@ void TestSqlScriptRestore::importsIntoServers() {
 // on its own. Numbers of every form into columns of several types, texts into typed columns,
 // nulls, and statements the server refuses inside groups.
 void TestSqlScriptRestore::boundValuesGiveTheSameRows() {
-    const QStringList c = serverConfig("TARVELO_TEST_PSQL");
-    if (c.size() < 5)
-        QSKIP("TARVELO_TEST_PSQL is not set: no test server");
+    const QStringList c = testServerConfig(QStringLiteral("TARVELO_TEST_PSQL"));
+    if (c.isEmpty())
+        NO_TEST_SERVER(QStringLiteral("TARVELO_TEST_PSQL"));
     TIMPORT_DATA_TO_DATABASE module;
     QString why;
     QVERIFY2(module.connectTo({QStringLiteral("PostgreSQL"), c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
@@ -551,9 +547,9 @@ void TestSqlScriptRestore::batchDroppedByTheServerRunsAgain() {
 // A constraint checked at the commit refuses the whole batch: each statement runs again on its
 // own, and only the one that breaks it fails.
 void TestSqlScriptRestore::commitRefusedRunsEachStatementAgain() {
-    const QStringList c = serverConfig("TARVELO_TEST_PSQL");
-    if (c.size() < 5)
-        QSKIP("TARVELO_TEST_PSQL is not set: no test server");
+    const QStringList c = testServerConfig(QStringLiteral("TARVELO_TEST_PSQL"));
+    if (c.isEmpty())
+        NO_TEST_SERVER(QStringLiteral("TARVELO_TEST_PSQL"));
     TIMPORT_DATA_TO_DATABASE module;
     QString why;
     QVERIFY2(module.connectTo({QStringLiteral("PostgreSQL"), c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
@@ -682,9 +678,9 @@ void TestSqlScriptRestore::lostConnectionIsNeverSuccess() {
 // transaction, so the statements counted done are exactly the rows that stay, and none is
 // unknown.
 void TestSqlScriptRestore::lostConnectionInABatchKeepsNothingOfIt() {
-    const QStringList c = serverConfig("TARVELO_TEST_PSQL");
-    if (c.size() < 5)
-        QSKIP("TARVELO_TEST_PSQL is not set: no test server");
+    const QStringList c = testServerConfig(QStringLiteral("TARVELO_TEST_PSQL"));
+    if (c.isEmpty())
+        NO_TEST_SERVER(QStringLiteral("TARVELO_TEST_PSQL"));
     TIMPORT_DATA_TO_DATABASE module;
     QString why;
     QVERIFY2(module.connectTo({QStringLiteral("PostgreSQL"), c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));

@@ -89,6 +89,11 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
     const Route r = it != m_routes.constEnd() ? *it : Route{404, "not found"};
     if (r.mode == Mode::Silent)
         return;
+    if (r.mode == Mode::LongHead) {
+        s->write("HTTP/1.1 200 OK\r\nX-Filler: ");
+        sendFiller(s);
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) +
                       (r.status == 200   ? " OK"
                        : r.status == 302 ? " Found"
@@ -124,21 +129,25 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
         break;
     case Mode::Silent:
         break;
-    case Mode::Endless: {
+    case Mode::Endless:
         s->write(r.body);
-        auto sent = std::make_shared<qint64>(0);
-        auto more = [s, sent] {
-            static const QByteArray filler(64 * 1024, 'x');
-            constexpr qint64 Cap = qint64(2) << 30;
-            while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * filler.size() &&
-                   *sent < Cap) {
-                s->write(filler);
-                *sent += filler.size();
-            }
-        };
-        connect(s, &QTcpSocket::bytesWritten, s, more);
-        more();
+        sendFiller(s);
+        break;
+    case Mode::LongHead:
         break;
     }
-    }
+}
+
+void LocalHttpServer::sendFiller(QTcpSocket* s) {
+    auto sent = std::make_shared<qint64>(0);
+    auto more = [s, sent] {
+        static const QByteArray filler(64 * 1024, 'x');
+        constexpr qint64 Cap = qint64(2) << 30;
+        while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * filler.size() && *sent < Cap) {
+            s->write(filler);
+            *sent += filler.size();
+        }
+    };
+    connect(s, &QTcpSocket::bytesWritten, s, more);
+    more();
 }

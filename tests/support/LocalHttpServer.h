@@ -23,6 +23,7 @@ public:
         Silent,   // reads the request and never answers
         Endless,  // the body, then filler as fast as the client takes it (at most 2 GB), never ending
         KeepOpen, // status line, headers, whole body, and the connection kept alive
+        LongHead, // status line, then one header line as fast as the client takes it (at most 2 GB)
     };
     struct Route {
         int status = 200;
@@ -57,6 +58,8 @@ private:
     void onConnection();
     void onReadable(QTcpSocket* s);
     void answer(QTcpSocket* s, const Request& req);
+    // 'x' as fast as the client takes it, up to 2 GB.
+    void sendFiller(QTcpSocket* s);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;

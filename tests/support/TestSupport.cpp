@@ -68,3 +68,17 @@ bool sameBytes(const QByteArray& actual, const QByteArray& expected) {
         qWarning("actual:   \"%s\"\nexpected: \"%s\"", literal(actual).constData(), literal(expected).constData());
     return actual == expected;
 }
+
+QStringList testServerConfig(const QString& variable) {
+    const QStringList parts = qEnvironmentVariable(qPrintable(variable)).split(QLatin1Char(';'));
+    return parts.size() < 5 ? QStringList() : parts;
+}
+
+bool testServersWaived() {
+    return qEnvironmentVariable("TARVELO_TEST_NO_SERVERS") == QLatin1String("1");
+}
+
+QString noTestServerText(const QString& variable) {
+    return variable + QStringLiteral(" is not set: scripts/test-servers.sh starts the test servers (./test.sh does "
+                                     "it); TARVELO_TEST_NO_SERVERS=1 runs without them");
+}

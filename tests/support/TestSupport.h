@@ -52,3 +52,21 @@ inline constexpr bool RunsUnderThreadSanitizer = false;
 #else
 inline constexpr bool RunsUnderThreadSanitizer = false;
 #endif
+
+// The test database servers that scripts/test-servers.sh starts (./test.sh does) are named by
+// their variables, "host;port;database;user;password". The parts, or empty when the variable is
+// not set.
+QStringList testServerConfig(const QString& variable);
+// Set to 1, TARVELO_TEST_NO_SERVERS asks for a run without the servers: a test that needs one
+// then skips. Otherwise it fails, so a run that cannot reach its servers does not pass as a whole.
+bool testServersWaived();
+QString noTestServerText(const QString& variable);
+
+// Fails, or skips when the run asked to go without its servers.
+#define NO_TEST_SERVER(variable)                                                                                       \
+    do {                                                                                                               \
+        const QString noServer_ = noTestServerText(variable);                                                          \
+        if (testServersWaived())                                                                                       \
+            QSKIP(qPrintable(noServer_));                                                                              \
+        QFAIL(qPrintable(noServer_));                                                                                  \
+    } while (false)

@@ -7,11 +7,15 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
-namespace {
+// A named namespace: gcc's frames of a class in an anonymous one carry no qualified name (the slot
+// object's frame reads "impl", not "QtPrivate::QSlotObject<...>::impl"), so no suppression line
+// could match them, and a line too wide would pass unseen.
+namespace scenarios {
 
 class Counter : public QObject {
 public:
@@ -23,7 +27,15 @@ int raceInSlot() {
     QObject sender;
     Counter counter;
     QObject::connect(&sender, &QObject::objectNameChanged, &counter, &Counter::bump);
-    std::thread other([&counter] { ++counter.count; });
+    // The thread's write comes first, the slot's second, so the report is the slot's (bump): a
+    // relaxed flag orders them in time without ordering them for TSan.
+    std::atomic<bool> written{false};
+    std::thread other([&counter, &written] {
+        ++counter.count;
+        written.store(true, std::memory_order_relaxed);
+    });
+    while (!written.load(std::memory_order_relaxed))
+        std::this_thread::yield();
     sender.setObjectName(QStringLiteral("x"));
     other.join();
     return counter.count == 2 ? 0 : 1;
@@ -45,7 +57,9 @@ int freedByQt(int argc, char** argv) {
     return 0;
 }
 
-} // namespace
+} // namespace scenarios
+
+using namespace scenarios;
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "race-in-slot") == 0)

@@ -251,7 +251,7 @@ void EbayGroupDataController::SpeedButton5Click() {
         return;
     const QString page = m_w.siteAddress() + QString::fromLatin1(EbayDescriptionTemplate::SampleSitePath).mid(1);
     m_w.referenceFiles().DownloadSampleFile(QString::fromLatin1(EbayDescriptionTemplate::SampleSitePath), name,
-                                            EbayHttp::FileKind::Text, [&services, page, target] {
+                                            EbayHttp::FileKind::Text, 0, [&services, page, target] {
                                                 services.opener.openUrl(page);
                                                 services.opener.openFile(target);
                                             });

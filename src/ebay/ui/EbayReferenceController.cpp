@@ -74,22 +74,24 @@ void EbayReferenceController::SpeedButton9Click() {
     const QString name = QString::fromLatin1(AdditionalColumnsSample);
     if (!mayReplace(name))
         return;
-    DownloadSampleFile(QStringLiteral("/download/") + name, name, EbayHttp::FileKind::Workbook, [this, name] {
-        const QString path = ProgramFolder::file(name);
-        m_w.additionalColumns->Edit3->setText(path);
-        m_w.SpeedButton7Click();
-        m_w.services().opener.openFile(path);
-    });
+    DownloadSampleFile(QStringLiteral("/download/") + name, name, EbayHttp::FileKind::Workbook, AdditionalColumnsNeeded,
+                       [this, name] {
+                           const QString path = ProgramFolder::file(name);
+                           m_w.additionalColumns->Edit3->setText(path);
+                           m_w.SpeedButton7Click();
+                           m_w.services().opener.openFile(path);
+                       });
 }
 
 void EbayReferenceController::SpeedButton15Click() {
     const QString name = QString::fromLatin1(CategoriesFileName);
     if (!mayReplace(name))
         return;
-    DownloadSampleFile(QStringLiteral("/download/") + name, name, EbayHttp::FileKind::Workbook, [this, name] {
-        m_w.SpeedButton13Click();
-        m_w.services().opener.openFile(ProgramFolder::file(name));
-    });
+    DownloadSampleFile(QStringLiteral("/download/") + name, name, EbayHttp::FileKind::Workbook, CategoriesColumnsNeeded,
+                       [this, name] {
+                           m_w.SpeedButton13Click();
+                           m_w.services().opener.openFile(ProgramFolder::file(name));
+                       });
 }
 
 void EbayReferenceController::Label147Click() {
@@ -103,7 +105,8 @@ void EbayReferenceController::Label148Click() {
 }
 
 bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const QString& fileName,
-                                                 EbayHttp::FileKind kind, const std::function<void()>& then) {
+                                                 EbayHttp::FileKind kind, int columnsNeeded,
+                                                 const std::function<void()>& then) {
     // The site address ends in '/', the path starts with one.
     const QString url = m_w.siteAddress() + sitePath.mid(sitePath.startsWith(u'/') ? 1 : 0);
     // The window is disabled while the file comes; its caption says how to end the wait.
@@ -112,45 +115,53 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
     m_w.setEnabled(false);
     m_downloading = true;
     m_stopDownload = false;
-    const EbayHttp::DownloadResult r = EbayHttp::download(url, ProgramFolder::file(fileName), kind, m_deadline, [this] {
-        QCoreApplication::processEvents();
-        return m_stopDownload;
-    });
+    const EbayHttp::DownloadResult r = EbayHttp::download(
+        url, ProgramFolder::file(fileName), kind, m_deadline,
+        [this] {
+            QCoreApplication::processEvents();
+            return m_stopDownload;
+        },
+        EbayHttp::SizeLimit, columnsNeeded);
     m_downloading = false;
     m_w.setEnabled(true);
     m_w.setWindowTitle(caption);
     EbayLog::logRemoved(m_w.ebayLog(), m_w.clock(), r.removedLeftovers);
-    Prompter& prompter = m_w.services().prompter;
-    switch (r.end) {
-    case EbayHttp::DownloadResult::End::Saved:
+    if (r.saved()) {
         if (then)
             then();
         return true;
-    case EbayHttp::DownloadResult::End::TooLong:
-        prompter.message(EbayHttp::downloadTooLongText(), Prompter::Kind::Warning);
-        return false;
-    case EbayHttp::DownloadResult::End::Stopped:
-        // The close that stopped it leaves the window open: say why nothing changed.
-        prompter.message(EbayHttp::stoppedText(fileName), Prompter::Kind::Information);
-        return false;
-    case EbayHttp::DownloadResult::End::WrongContent:
-        prompter.message(EbayHttp::wrongContentText(kind, fileName), Prompter::Kind::Warning);
-        return false;
-    case EbayHttp::DownloadResult::End::TooLarge:
-        prompter.message(EbayHttp::tooLargeText(fileName), Prompter::Kind::Warning);
-        return false;
-    case EbayHttp::DownloadResult::End::BadHead:
-        prompter.message(EbayHttp::badHeadText(fileName), Prompter::Kind::Warning);
-        return false;
-    case EbayHttp::DownloadResult::End::Unreadable:
-        prompter.message(EbayHttp::unreadableText(fileName, r.why), Prompter::Kind::Warning);
-        return false;
-    case EbayHttp::DownloadResult::End::NotWritten:
-        prompter.message(EbayHttp::notWrittenText(fileName, r.why), Prompter::Kind::Warning);
-        return false;
+    }
+    QString message = EbayHttp::downloadFailedText();
+    Prompter::Kind box = Prompter::Kind::Warning;
+    switch (r.end) {
+    case EbayHttp::DownloadResult::End::Saved:
     case EbayHttp::DownloadResult::End::Failed:
         break;
+    case EbayHttp::DownloadResult::End::TooLong:
+        message = EbayHttp::downloadTooLongText();
+        break;
+    case EbayHttp::DownloadResult::End::Stopped:
+        // The close that stopped it leaves the window open: say why nothing changed.
+        message = EbayHttp::stoppedText(fileName);
+        box = Prompter::Kind::Information;
+        break;
+    case EbayHttp::DownloadResult::End::WrongContent:
+        message = EbayHttp::wrongContentText(kind, fileName);
+        break;
+    case EbayHttp::DownloadResult::End::TooLarge:
+        message = EbayHttp::tooLargeText(fileName);
+        break;
+    case EbayHttp::DownloadResult::End::BadHead:
+        message = EbayHttp::badHeadText(fileName);
+        break;
+    case EbayHttp::DownloadResult::End::Unreadable:
+        message = EbayHttp::unreadableText(fileName, r.why);
+        break;
+    case EbayHttp::DownloadResult::End::NotWritten:
+        message = EbayHttp::notWrittenText(fileName, r.why);
+        break;
     }
-    prompter.message(EbayHttp::downloadFailedText(), Prompter::Kind::Warning);
+    m_w.ebayLog().append(EbayLog::stamped(m_w.clock(), QStringLiteral("[DownloadSampleFile] ") + message));
+    m_w.services().prompter.message(message, box);
     return false;
 }

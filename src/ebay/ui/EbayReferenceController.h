@@ -26,11 +26,12 @@ public:
     void Label148Click();
 
     // DownloadSampleFile: the file at sitePath on the maker's site into fileName of the program
-    // folder, when it is a whole file of the kind; then runs after a complete download. The window
-    // is disabled meanwhile; closing it stops the download. False after a failure, which has been
-    // told to the operator, or a stop; the earlier file then stays as it was.
+    // folder, when it is a whole file of the kind (a workbook with at least columnsNeeded columns);
+    // then runs after a complete download. The window is disabled meanwhile; closing it stops the
+    // download. False after a failure or a stop, which has been told to the operator and written to
+    // the window's log; the earlier file then stays as it was.
     bool DownloadSampleFile(const QString& sitePath, const QString& fileName, EbayHttp::FileKind kind,
-                            const std::function<void()>& then);
+                            int columnsNeeded, const std::function<void()>& then);
     bool downloading() const { return m_downloading; }
     // Ends the download under way (the window's close asks for it).
     void stopDownload() { m_stopDownload = true; }
