@@ -126,8 +126,8 @@ private slots:
         QCOMPARE(allFiles(dir.path()), QStringList());
     }
 
-    // Sub-folders only when asked; a symbolic link is neither followed nor taken; the fixed names,
-    // which no writer locks, only when every mark is asked for.
+    // Sub-folders only when asked; a symbolic link is neither followed nor taken; the fixed name
+    // earlier versions wrote, which nobody holds, goes like any leftover.
     void foldersLinksAndMarks() {
         QTemporaryDir dir;
         const QString outside = dir.filePath(QStringLiteral("outside"));
@@ -142,10 +142,9 @@ private slots:
         QVERIFY(QFile::link(outside, dir.filePath(QStringLiteral("out/img/linked"))));
         const QString out = dir.filePath(QStringLiteral("out"));
 
-        QCOMPARE(PartFiles::removeLeftovers(out, false, {}, PartFiles::Marks::Locked),
-                 QStringList{out + QStringLiteral("/.9002.JPG.tarvelo-Ab12Cd")});
-        QCOMPARE(PartFiles::removeLeftovers(out, true),
-                 under(out, {".9001.JPG.tarvelo-part", "img/A and B/.9003.JPG.tarvelo-Ab12Cd"}));
+        QCOMPARE(PartFiles::removeLeftovers(out, false),
+                 under(out, {".9001.JPG.tarvelo-part", ".9002.JPG.tarvelo-Ab12Cd"}));
+        QCOMPARE(PartFiles::removeLeftovers(out, true), under(out, {"img/A and B/.9003.JPG.tarvelo-Ab12Cd"}));
         QCOMPARE(allFiles(out), QStringList{".link.txt.tarvelo-Ab12Cd"});
         QCOMPARE(readBytes(outside + QStringLiteral("/.mine.txt.tarvelo-Ab12Cd")), QByteArray("the operator's"));
     }

@@ -541,7 +541,9 @@ private slots:
             if (h.flag == 1 && !t.log.rows.isEmpty() &&
                 t.log.rows.last() == QStringLiteral("   PROCESS OF CREATING PAGES OF MODEL CARS CHOICE ...")) {
                 h.flag = 0;
-                partsStaged = QFile::exists(t.path(QStringLiteral("site/build/.parts_100.html.tarvelo-part")));
+                partsStaged = QDir(t.path(QStringLiteral("site/build")))
+                                  .entryList({QStringLiteral(".parts_100.html.tarvelo-*")}, QDir::Files | QDir::Hidden)
+                                  .size() == 1;
             }
         };
         t.prompter.expect(QStringLiteral("Stop the create files for webshop"), Prompter::Answer::Yes);

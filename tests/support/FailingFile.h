@@ -28,16 +28,14 @@ private:
     int* m_counter;
 };
 
-// The real file operations, with the k-th copy, the k-th rename or the k-th write (over all
+// The real file operations, with the k-th copy or the k-th write (over all
 // files it made) failing with a chosen errno. 0 fails nothing.
 class FaultyFileOps : public FileOps {
 public:
     int failCopyAt = 0;
-    int failRenameAt = 0;
     int failWriteAt = 0;
     int sysErrno = EIO;
     int copies = 0;
-    int renames = 0;
     int writes = 0;
 
     std::unique_ptr<OutputFile> newOutputFile() override {
@@ -53,11 +51,6 @@ public:
         if (++copies == failCopyAt)
             return WriteResult::failure(sysErrno);
         return m_real.placeCopy(from, to);
-    }
-    WriteResult renameFile(const QString& from, const QString& to) override {
-        if (++renames == failRenameAt)
-            return WriteResult::failure(sysErrno);
-        return m_real.renameFile(from, to);
     }
 
 private:
