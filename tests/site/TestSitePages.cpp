@@ -12,8 +12,6 @@
 #include <QUrlQuery>
 
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace site_pages {
 
@@ -591,12 +589,7 @@ private slots:
                 first.log.rows.last() != QStringLiteral("   PROCESS OF CREATING PAGES OF MODEL CARS CHOICE ..."))
                 return;
             stagedMeanwhile = QDir(build).entryList({QStringLiteral(".parts_*")}, QDir::Files | QDir::Hidden);
-            const pid_t child = ::fork();
-            if (child == 0)
-                ::_exit(int(RemoveStagedSitePages(SiteTree{site + u'/'}).size()));
-            int status = 0;
-            if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-                sweptElsewhere = WEXITSTATUS(status);
+            sweptElsewhere = sweepFromAnotherProcess(build);
             SiteRun other(second.ctx, goldenOptions(site, assets));
             secondEnd = other.GenerateSite();
         };
