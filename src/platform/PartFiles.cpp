@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,19 @@ bool removeUnheld(const QByteArray& path) {
                       ::unlink(path.constData()) == 0;
     ::close(fd);
     return gone;
+}
+
+// A writer holds each of its files up to its rename, and a site build stages a page per vehicle
+// type of a make: the soft limit of open descriptors (often 1024) is lifted to the hard one the
+// first time it is met. False when it cannot rise.
+bool liftDescriptorLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return false;
+    limit.rlim_cur = limit.rlim_max;
+    const bool lifted = ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    errno = EMFILE;
+    return lifted;
 }
 
 } // namespace
@@ -85,7 +99,7 @@ int createHidden(const QString& target, QByteArray* name, bool ownerOnly) {
             *name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
         if (fd < 0) {
-            if (errno != EEXIST && errno != EINTR)
+            if (errno != EEXIST && errno != EINTR && !(errno == EMFILE && liftDescriptorLimit()))
                 return -1;
             continue;
         }

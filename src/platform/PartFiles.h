@@ -29,7 +29,8 @@ QStringList removeLeftoversOf(const QString& target);
 // opened for writing, and its name. The lock lasts while a descriptor of that opening stays open.
 // Its mode is the one a new file gets under the process's umask, or owner-only read and write
 // when asked (the kernel applies the umask: it is never changed, as other threads may be creating
-// files meanwhile). -1 with errno set when no file could be made.
+// files meanwhile). The soft limit of open descriptors is lifted to the hard one when it is met,
+// as writers hold many files at once. -1 with errno set when no file could be made.
 int createHidden(const QString& target, QByteArray* name, bool ownerOnly = false);
 
 // A marked file and the descriptor that holds its lock, from create() up to place() or discard()

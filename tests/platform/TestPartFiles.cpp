@@ -12,6 +12,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <vector>
 #include <unistd.h>
 
 namespace part_files {
@@ -124,6 +126,31 @@ private slots:
         ::close(fd);
         QCOMPARE(PartFiles::removeLeftovers(dir.path(), false), QStringList{QFile::decodeName(own)});
         QCOMPARE(allFiles(dir.path()), QStringList());
+    }
+
+    // A build holds a staged page per vehicle type of a make, more than a soft limit of open
+    // descriptors may allow: the limit is lifted rather than the page refused.
+    void manyFilesHeldAtOnce() {
+        struct rlimit before {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &before), 0);
+        const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        QVERIFY(probe >= 0);
+        ::close(probe);
+        const rlim_t low = rlim_t(probe) + 16;
+        if (before.rlim_max < low + 100)
+            QSKIP("the hard limit of open descriptors is too low to show it");
+        struct rlimit lowered = before;
+        lowered.rlim_cur = low;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &before); });
+        QTemporaryDir dir;
+        std::vector<PartFiles::HeldFile> held(low + 50);
+        for (size_t i = 0; i < held.size(); ++i)
+            QVERIFY2(held[i].create(dir.filePath(QStringLiteral("parts_%1.html").arg(i))), qPrintable(qt_error_string(errno)));
+        QCOMPARE(PartFiles::removeLeftovers(dir.path(), false), QStringList());
+        for (PartFiles::HeldFile& file : held)
+            QVERIFY(file.place());
+        QCOMPARE(allFiles(dir.path()).size(), int(held.size()));
     }
 
     // Sub-folders only when asked; a symbolic link is neither followed nor taken; the fixed name
