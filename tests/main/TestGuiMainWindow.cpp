@@ -157,8 +157,8 @@ void TestGuiMainWindow::startRemovesWhatKilledWritesLeft() {
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status));
-    const QStringList killed = QDir(f.folder.path())
-                                   .entryList({QStringLiteral(".LogVelkoran.txt.tarvelo-*")}, QDir::Files | QDir::Hidden);
+    const QStringList killed =
+        QDir(f.folder.path()).entryList({QStringLiteral(".LogVelkoran.txt.tarvelo-*")}, QDir::Files | QDir::Hidden);
     QCOMPARE(killed.size(), 1);
     left << f.folder.file(killed.first());
     left.sort();

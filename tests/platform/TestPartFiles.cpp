@@ -13,8 +13,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace part_files {
 
@@ -146,7 +146,8 @@ private slots:
         QTemporaryDir dir;
         std::vector<PartFiles::HeldFile> held(low + 50);
         for (size_t i = 0; i < held.size(); ++i)
-            QVERIFY2(held[i].create(dir.filePath(QStringLiteral("parts_%1.html").arg(i))), qPrintable(qt_error_string(errno)));
+            QVERIFY2(held[i].create(dir.filePath(QStringLiteral("parts_%1.html").arg(i))),
+                     qPrintable(qt_error_string(errno)));
         QCOMPARE(PartFiles::removeLeftovers(dir.path(), false), QStringList());
         for (PartFiles::HeldFile& file : held)
             QVERIFY(file.place());

@@ -293,8 +293,10 @@ private slots:
         // The operator's own files, hidden or not, even one named like an old temporary page.
         QVERIFY(writeBytes(tree.build() + QStringLiteral(".htaccess"), "deny"));
         QVERIFY(writeBytes(tree.build() + QStringLiteral("notes.html.part"), "mine"));
-        WholeFile seven = StageSitePage(t.ctx, tree, QStringLiteral("parts_7"), SitePageCodec(), QStringLiteral("seven"));
-        WholeFile eight = StageSitePage(t.ctx, tree, QStringLiteral("parts_8"), SitePageCodec(), QStringLiteral("eight"));
+        WholeFile seven =
+            StageSitePage(t.ctx, tree, QStringLiteral("parts_7"), SitePageCodec(), QStringLiteral("seven"));
+        WholeFile eight =
+            StageSitePage(t.ctx, tree, QStringLiteral("parts_8"), SitePageCodec(), QStringLiteral("eight"));
         const QString killed = tree.build() + QStringLiteral(".parts_9.html.tarvelo-Ab12Cd");
         QVERIFY(writeBytes(killed, "<html"));
         const QStringList removed = RemoveStagedSitePages(tree);
@@ -302,7 +304,9 @@ private slots:
         QCOMPARE(QFileInfo(removed.first()).fileName(), QFileInfo(killed).fileName());
         const QStringList staged = QDir(tree.build()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         QCOMPARE(staged.size(), 4);
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\.parts_7\\.html\\.tarvelo-[A-Za-z0-9]{6}$")).match(staged.at(1)).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\.parts_7\\.html\\.tarvelo-[A-Za-z0-9]{6}$"))
+                     .match(staged.at(1))
+                     .hasMatch(),
                  qPrintable(staged.join(u' ')));
         QCOMPARE(readBytes(seven.path()), QByteArray("seven\r\n"));
         PlaceSitePage(t.ctx, tree, QStringLiteral("parts_7"), seven);

@@ -604,10 +604,10 @@ private slots:
                 QVERIFY2(!line.contains(QStringLiteral("[error:")) && !line.contains(QStringLiteral("Removed the")),
                          qPrintable(line));
         }
-        QCOMPARE(QDir(build).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 QStringList({QStringLiteral("index.html"), QStringLiteral("model_1.html"),
-                              QStringLiteral("parts_100.html"), QStringLiteral("type_10.html"),
-                              QStringLiteral("type_11.html")}));
+        QCOMPARE(
+            QDir(build).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList({QStringLiteral("index.html"), QStringLiteral("model_1.html"), QStringLiteral("parts_100.html"),
+                         QStringLiteral("type_10.html"), QStringLiteral("type_11.html")}));
         QCOMPARE(readBytes(build + QStringLiteral("model_1.html")), ModelPage);
         QCOMPARE(readBytes(build + QStringLiteral("type_10.html")), TypePage10);
         QCOMPARE(readBytes(build + QStringLiteral("type_11.html")), TypePage11);
