@@ -146,6 +146,14 @@ bool HeldFile::create(const QString& target, bool ownerOnly) {
     return true;
 }
 
+int HeldFile::openWriter() const {
+    if (m_fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+}
+
 QString HeldFile::path() const {
     return m_fd < 0 ? QString() : QFile::decodeName(m_name);
 }

@@ -35,7 +35,7 @@ int createHidden(const QString& target, QByteArray* name, bool ownerOnly = false
 
 // A marked file and the descriptor that holds its lock, from create() up to place() or discard()
 // (the end of the object discards): the one way a writer keeps a file beside its target. The
-// writer writes through descriptor() or a descriptor of its own on path(); closing its own keeps
+// writer writes through openWriter() or a descriptor of its own on path(); closing its own keeps
 // the lock. Moves hand the hold over.
 class HeldFile {
 public:
@@ -51,6 +51,9 @@ public:
     bool create(const QString& target, bool ownerOnly = false);
     bool exists() const { return m_fd >= 0; }
     int descriptor() const { return m_fd; }
+    // A second descriptor of the file for its writer, whose close (checked) leaves the hold;
+    // -1 with errno set.
+    int openWriter() const;
     const QByteArray& name() const { return m_name; }
     QString path() const;
     // The bytes written so far reach the disk (fsync); false with errno set.

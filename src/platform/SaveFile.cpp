@@ -30,7 +30,7 @@ bool SaveFile::open(OpenMode mode) {
     m_removed = PartFiles::removeLeftoversOf(m_final);
     int fd = -1;
     if (m_hidden.create(m_final, m_access == Access::OwnerOnly))
-        fd = ::fcntl(m_hidden.descriptor(), F_DUPFD_CLOEXEC, 0);
+        fd = m_hidden.openWriter();
     else if (m_directFallback && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         const int err = errno;
         fd = ::open(QFile::encodeName(m_final).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,

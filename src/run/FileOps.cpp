@@ -97,10 +97,8 @@ WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool mayL
         if (!out.create(toPath))
             return WriteResult::failure(errno);
     }
-    // Written through a second descriptor whose close is checked; the held one keeps the lock up
-    // to the rename.
     Fd writer;
-    writer.fd = ::fcntl(out.descriptor(), F_DUPFD_CLOEXEC, 0);
+    writer.fd = out.openWriter();
     if (writer.fd < 0)
         return WriteResult::failure(errno);
     QByteArray buffer(1 << 20, Qt::Uninitialized);

@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace SqlTableTemplates;
@@ -182,7 +181,7 @@ public:
         Part part{PartFiles::HeldFile(), target};
         if (!part.file.create(target))
             failFile(target, qt_error_string(errno));
-        const int fd = ::fcntl(part.file.descriptor(), F_DUPFD_CLOEXEC, 0);
+        const int fd = part.file.openWriter();
         if (fd < 0)
             failFile(target, qt_error_string(errno));
         auto file = std::make_unique<QFile>();
