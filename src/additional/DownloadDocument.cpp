@@ -2,7 +2,6 @@
 
 #include "export/engine/ExportContext.h"
 #include "platform/HttpFetch.h"
-#include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "run/Clock.h"
 #include "run/ExportLog.h"
@@ -108,14 +107,15 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
     const auto hide = qScopeGuard([this] { showSize(QString()); });
     // An address with an account in it keeps that account out of the log.
     const QString shown = QUrl(url).password().isEmpty() ? url : QUrl(url).toString(QUrl::RemovePassword);
-    const QString part = PartFiles::pathFor(target);
+    // Held beside the target up to its rename; the run removed the leftovers of its folders.
+    WholeFile part;
     const QDeadlineTimer deadline(m_deadline);
     std::unique_ptr<OutputFile> file;
     auto discard = [&] {
         if (file && file->isOpen())
             file->close();
         file.reset();
-        QFile::remove(part);
+        part.discard();
     };
 
     QUrl current(url);
@@ -148,8 +148,11 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
                 t.tooLarge = true;
                 return false;
             }
-            file = m_ctx.files.newOutputFile();
-            t.write = file->open(part);
+            t.write = part.create(target, WholeFile::Leftovers::RemovedByRun);
+            if (t.write.ok) {
+                file = m_ctx.files.newOutputFile();
+                t.write = file->open(part.path());
+            }
             if (!t.write.ok) {
                 t.writeFailed = true;
                 return false;
@@ -262,9 +265,9 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
     WriteResult w = file->close();
     file.reset();
     if (w.ok)
-        w = m_ctx.files.renameFile(part, target);
+        w = part.place();
     if (!w.ok) {
-        QFile::remove(part);
+        part.discard();
         return {Outcome::WriteFailed, w};
     }
     return {Outcome::Saved, {}};

@@ -67,6 +67,8 @@ public:
             return;
         }
         m_folder += QDir::separator();
+        // What killed writes left: the logos are written whole beside their names.
+        ctx.removeCopyLeftovers(m_folder);
         if (o.convert)
             m_batch = ImageFiles::batchHeader(o.converterPath, nullptr);
 

@@ -106,36 +106,30 @@ const QString ImportStopEnglish = QStringLiteral("Stop the import of data (all f
 class ShopOutput {
 public:
     // Written under the program's hidden name beside the file (a leftover of a killed run goes
-    // first, so the file is new and gets a new file's mode) and put in place when whole.
-    ShopOutput(FileOps& files, const QString& path) : m_files(files), m_path(path), m_file(files.newOutputFile()) {
-        QFile::remove(tempPath());
-        check(m_file->open(tempPath()), QStringLiteral("EFCreateError"));
+    // first) and put in place when whole.
+    ShopOutput(FileOps& files, const QString& path) : m_file(files.newOutputFile()) {
+        check(m_whole.create(path), QStringLiteral("EFCreateError"));
+        check(m_file->open(m_whole.path()), QStringLiteral("EFCreateError"));
     }
     ~ShopOutput() {
         if (m_file->isOpen())
             m_file->close();
-        if (!m_placed)
-            QFile::remove(tempPath());
     }
     void write(const QByteArray& line) { check(m_file->write(line + "\r\n"), QStringLiteral("EInOutError")); }
     void finish() {
         if (!m_file->isOpen())
             return;
         check(m_file->close(), QStringLiteral("EInOutError"));
-        check(m_files.renameFile(tempPath(), m_path), QStringLiteral("EInOutError"));
-        m_placed = true;
+        check(m_whole.place(), QStringLiteral("EInOutError"));
     }
 
 private:
-    QString tempPath() const { return PartFiles::pathFor(m_path); }
     void check(const WriteResult& r, const QString& className) {
         if (!r.ok)
             throw ExportError(className, r.text);
     }
-    FileOps& m_files;
-    QString m_path;
+    WholeFile m_whole; // goes unplaced with the output
     std::unique_ptr<OutputFile> m_file;
-    bool m_placed = false;
 };
 
 ShopRowKind shopRowKind(ShopFile file, const PriceListRow& row, int maxArtId) {

@@ -2,7 +2,6 @@
 
 #include "common/TextHelpers.h"
 #include "platform/AnsiCodec.h"
-#include "platform/PartFiles.h"
 #include "run/ExportText.h"
 #include "run/FileOps.h"
 
@@ -142,20 +141,11 @@ QString notStartedText(const QString& batchPath) {
 }
 
 namespace {
+// The run removed the leftovers of its picture folder at its start.
 WriteResult writeReplacing(FileOps& files, const QString& path, const QByteArray& bytes) {
-    const QString temp = PartFiles::pathFor(path);
-    auto file = files.newOutputFile();
-    WriteResult r = file->open(temp);
-    if (r.ok)
-        r = file->write(bytes);
-    const WriteResult closed = file->close();
-    if (r.ok)
-        r = closed;
-    if (r.ok)
-        r = files.renameFile(temp, path);
-    if (!r.ok)
-        QFile::remove(temp);
-    return r;
+    WholeFile file;
+    const WriteResult r = stageWholeFile(files, file, path, bytes);
+    return r.ok ? file.place() : r;
 }
 } // namespace
 

@@ -3,8 +3,8 @@
 #include "common/HelpLinks.h"
 #include "common/ProgramVersion.h"
 #include "platform/HttpFetch.h"
-#include "platform/PartFiles.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramFolderLock.h"
 #include "platform/Prompter.h"
 #include "platform/RunGuard.h"
 #include "platform/SaveFile.h"
@@ -295,8 +295,11 @@ SelfUpdate::Outcome SelfUpdate::run() {
 
     // Downloaded beside its final name and used only once it has passed every check.
     const QString target = newProgramFile();
-    // A download that a kill cut short is gone at the next one; the name carries the program's mark.
-    PartFiles::removeLeftovers(QFileInfo(target).absolutePath(), false);
+    // A download that a kill cut short is gone at the next one, with what other killed writes left
+    // in the program folder and nobody holds: the start's sweep.
+    const QStringList removed = removeProgramFolderLeftovers(QFileInfo(target).absolutePath());
+    if (m_hooks.logRemovedFiles && !removed.isEmpty())
+        m_hooks.logRemovedFiles(removed);
     SaveFile temp(target);
     if (!temp.open(QIODevice::WriteOnly)) {
         tellCannotWrite(target, temp.errorString());

@@ -28,6 +28,7 @@ public:
         std::function<void(bool)> setWindowEnabled;      // the main window while downloading
         std::function<void()> hideDownloadControls;      // the counter and the download button
         std::function<void()> closeWindow;               // ends the program so the swap can run
+        std::function<void(const QStringList&)> logRemovedFiles; // leftovers the sweep took, for the log
         // Starts a program detached with an argument list; never a shell string.
         std::function<bool(const QString& program, const QStringList& arguments, const QString& workingDir)> start;
     };

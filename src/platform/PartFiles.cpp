@@ -9,13 +9,18 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace PartFiles {
 
 namespace {
 
+// "part" in place of the six letters is the fixed name earlier versions wrote unheld: never held
+// now, so always a leftover.
 const QRegularExpression& markedName() {
     static const QRegularExpression re(QStringLiteral("^\\.(.+)\\.tarvelo-(part|[A-Za-z0-9]{6})$"));
     return re;
@@ -39,21 +44,22 @@ bool removeUnheld(const QByteArray& path) {
     return gone;
 }
 
+// A writer holds each of its files up to its rename, and a site build stages a page per vehicle
+// type of a make: the soft limit of open descriptors (often 1024) is lifted to the hard one the
+// first time it is met. False when it cannot rise.
+bool liftDescriptorLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return false;
+    limit.rlim_cur = limit.rlim_max;
+    const bool lifted = ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    errno = EMFILE;
+    return lifted;
+}
+
 } // namespace
 
-QString pathFor(const QString& target) {
-    const QFileInfo info(target);
-    const QString name = QLatin1Char('.') + info.fileName() + QLatin1String(Suffix);
-    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? name : target.left(slash + 1) + name;
-}
-
-bool isPartName(const QString& fileName) {
-    return fileName.size() > qsizetype(1 + std::char_traits<char>::length(Suffix)) &&
-           fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(Suffix));
-}
-
-QStringList removeLeftovers(const QString& folder, bool subFolders, const QRegularExpression& targets, Marks marks) {
+QStringList removeLeftovers(const QString& folder, bool subFolders, const QRegularExpression& targets) {
     if (folder.trimmed().isEmpty())
         return {};
     const QRegularExpression whole =
@@ -67,7 +73,7 @@ QStringList removeLeftovers(const QString& folder, bool subFolders, const QRegul
     while (it.hasNext()) {
         const QString path = it.next();
         const QRegularExpressionMatch m = markedName().match(it.fileName());
-        if (!m.hasMatch() || (marks == Marks::Locked && m.capturedView(2) == QLatin1String("part")))
+        if (!m.hasMatch())
             continue;
         if (!whole.pattern().isEmpty() && !whole.match(m.capturedView(1)).hasMatch())
             continue;
@@ -93,7 +99,7 @@ int createHidden(const QString& target, QByteArray* name, bool ownerOnly) {
             *name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
         if (fd < 0) {
-            if (errno != EEXIST && errno != EINTR)
+            if (errno != EEXIST && errno != EINTR && !(errno == EMFILE && liftDescriptorLimit()))
                 return -1;
             continue;
         }
@@ -114,6 +120,81 @@ int createHidden(const QString& target, QByteArray* name, bool ownerOnly) {
     }
     errno = EEXIST;
     return -1;
+}
+
+HeldFile::HeldFile(HeldFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_name(std::move(other.m_name)), m_target(std::move(other.m_target)) {}
+
+HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_name = std::move(other.m_name);
+        m_target = std::move(other.m_target);
+    }
+    return *this;
+}
+
+bool HeldFile::create(const QString& target, bool ownerOnly) {
+    discard();
+    m_fd = createHidden(target, &m_name, ownerOnly);
+    if (m_fd < 0) {
+        m_name.clear();
+        return false;
+    }
+    m_target = QFile::encodeName(target);
+    return true;
+}
+
+int HeldFile::openWriter() const {
+    if (m_fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+}
+
+QString HeldFile::path() const {
+    return m_fd < 0 ? QString() : QFile::decodeName(m_name);
+}
+
+bool HeldFile::sync() {
+    if (m_fd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    int rc;
+    do {
+        rc = ::fsync(m_fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool HeldFile::place(bool durable) {
+    if (m_fd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    if ((durable && !sync()) || ::rename(m_name.constData(), m_target.constData()) != 0) {
+        const int err = errno;
+        discard();
+        errno = err;
+        return false;
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    m_name.clear();
+    return true;
+}
+
+void HeldFile::discard() {
+    if (m_fd < 0)
+        return;
+    // Removed before the lock goes: no one else may take the name for a leftover meanwhile.
+    ::unlink(m_name.constData());
+    ::close(m_fd);
+    m_fd = -1;
+    m_name.clear();
 }
 
 QString removedText(const QString& path, WindowLanguage lang) {

@@ -43,17 +43,8 @@ int takeLock(const QString& folder, int openFlags) {
 
 ProgramFolderLock::ProgramFolderLock(const QString& folder) : m_fd(takeLock(folder, O_CREAT)) {}
 
-bool ProgramFolderLock::heldElsewhere(const QString& folder) {
-    const int fd = takeLock(folder, 0);
-    if (fd >= 0)
-        ::close(fd);
-    return fd < 0 && errno == EWOULDBLOCK;
-}
-
 QStringList removeProgramFolderLeftovers(const QString& folder) {
-    return PartFiles::removeLeftovers(folderOf(folder), false, {},
-                                      ProgramFolderLock::heldElsewhere(folder) ? PartFiles::Marks::Locked
-                                                                               : PartFiles::Marks::All);
+    return PartFiles::removeLeftovers(folderOf(folder), false);
 }
 
 ProgramFolderLock::~ProgramFolderLock() {

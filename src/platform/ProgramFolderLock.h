@@ -23,18 +23,14 @@ public:
     ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;
 
     bool held() const { return m_fd >= 0; }
-    // Whether another process (or another lock of this one) holds the folder's lock now; makes no
-    // lock file.
-    static bool heldElsewhere(const QString& folder = {});
 
 private:
     int m_fd = -1;
 };
 
-// What the start removes: the marked files that killed writes left in the program folder (the
-// settings, TempFile.txt's siblings, logs, downloads) and that nobody holds; their paths. The
-// fixed names, whose writers take no lock of their own, stay while another copy of the program
-// holds the folder's lock.
+// The one sweep of the program folder (the start's, a self-update's): the marked files that
+// killed writes left there (the settings, TempFile.txt's siblings, logs, downloads) and that
+// nobody holds, whichever copy of the program runs meanwhile; their paths.
 QStringList removeProgramFolderLeftovers(const QString& folder = {});
 
 // One long run: refused while another run of this program is under way (RunGuard) or while

@@ -28,23 +28,22 @@ bool SaveFile::open(OpenMode mode) {
     }
     m_direct = false;
     m_removed = PartFiles::removeLeftoversOf(m_final);
-    int fd = PartFiles::createHidden(m_final, &m_hidden, m_access == Access::OwnerOnly);
-    if (fd < 0 && m_directFallback && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    int fd = -1;
+    if (m_hidden.create(m_final, m_access == Access::OwnerOnly))
+        fd = m_hidden.openWriter();
+    else if (m_directFallback && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         const int err = errno;
         fd = ::open(QFile::encodeName(m_final).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                     m_access == Access::OwnerOnly ? 0600 : 0666);
         if (fd < 0)
             errno = err;
         m_direct = fd >= 0;
-        m_hidden.clear();
     }
     if (fd < 0) {
         setErrorString(qt_error_string(errno));
-        m_hidden.clear();
+        m_hidden.discard();
         return false;
     }
-    if (!m_direct)
-        m_holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (!QFile::open(fd, mode | WriteOnly | Truncate, AutoCloseHandle)) {
         ::close(fd);
         cancelWriting();
@@ -69,14 +68,12 @@ bool SaveFile::commit() {
     bool ok = flushed && error() == NoError;
     if (flushed && !ok)
         why = errorString();
-    if (ok && !m_direct && ::rename(m_hidden.constData(), QFile::encodeName(m_final).constData()) != 0) {
+    // Its bytes reach the disk before the name does: a power cut leaves the earlier file.
+    if (ok && !m_direct && !m_hidden.place(true)) {
         why = qt_error_string(errno);
         ok = false;
     }
-    if (!ok && !m_hidden.isEmpty())
-        ::unlink(m_hidden.constData());
-    m_hidden.clear();
-    releaseLock();
+    m_hidden.discard();
     setFileName(m_target); // a file opened on its descriptor has no name
     if (!ok)
         setErrorString(why);
@@ -101,15 +98,6 @@ void SaveFile::nameSystemReason(int sysErrno) {
 void SaveFile::cancelWriting() {
     if (isOpen())
         close();
-    if (!m_hidden.isEmpty())
-        ::unlink(m_hidden.constData());
-    m_hidden.clear();
-    releaseLock();
+    m_hidden.discard();
     setFileName(m_target);
-}
-
-void SaveFile::releaseLock() {
-    if (m_holder >= 0)
-        ::close(m_holder);
-    m_holder = -1;
 }

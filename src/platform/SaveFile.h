@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/PartFiles.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
 // A file written whole, the one way the program puts a file in place: the bytes go to a new file
-// beside the target under a hidden name with the program's mark (PartFiles::createHidden), which
-// commit() renames over the target once every byte reached the disk; anything else (a failed
-// write, a file never committed) removes it and leaves the earlier target whole. Opening first
-// removes what killed writes of the target left (removedLeftovers()); the hidden file stays locked
-// up to its rename, so that no clean-up takes it meanwhile. The file put in
+// beside the target under a hidden name with the program's mark (PartFiles::HeldFile), which
+// commit() renames over the target once every byte reached the disk (synced first); anything else
+// (a failed write, a file never committed) removes it and leaves the earlier target whole. Opening
+// first removes what killed writes of the target left (removedLeftovers()); the hidden file stays
+// held up to its rename, so that no clean-up takes it meanwhile. The file put in
 // place has the mode a new file gets under the umask, whatever the mode of the file it replaces
 // and never a temporary file's private one; a file holding secrets asks for owner-only.
 // A symbolic link as the target has the file it names replaced, and stays a link. While open,
@@ -40,12 +42,10 @@ protected:
 
 private:
     void nameSystemReason(int sysErrno);
-    void releaseLock();
 
     QString m_target;
     QString m_final; // the target, past a symbolic link
-    QByteArray m_hidden;
-    int m_holder = -1; // keeps the hidden file's lock past its close, up to the rename
+    PartFiles::HeldFile m_hidden; // its lock outlives the close, up to the rename
     QStringList m_removed;
     Access m_access;
     bool m_directFallback = false;

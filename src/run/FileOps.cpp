@@ -55,13 +55,12 @@ bool linkEndsAsCopy(const QByteArray& from, const struct stat& source, int targe
 }
 
 // Puts `from` in place under the hidden name, then the target's, in place of the copy's new file
-// (closed and removed here). The source's lock keeps the clean-up of leftovers off the hidden
-// name up to the rename. False: nothing changed but the hidden file gone; the copy goes on.
-bool linkInPlace(Fd& in, const struct stat& source, const QByteArray& from, Fd& out, const QByteArray& tmpName,
+// (removed here). The source's lock keeps the clean-up of leftovers off the hidden name up to the
+// rename. False: nothing changed but the hidden file gone; the copy goes on.
+bool linkInPlace(Fd& in, const struct stat& source, const QByteArray& from, PartFiles::HeldFile& out,
                  const QByteArray& to) {
-    ::close(out.fd);
-    out.fd = -1;
-    ::unlink(tmpName.constData());
+    const QByteArray tmpName = out.name();
+    out.discard();
     if (::flock(in.fd, LOCK_EX | LOCK_NB) != 0)
         return false;
     if (::link(from.constData(), tmpName.constData()) != 0)
@@ -89,45 +88,38 @@ WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool mayL
     // copy endless.
     qint64 left = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
 
-    QByteArray tmpName;
-    Fd out;
-    out.fd = PartFiles::createHidden(toPath, &tmpName);
-    if (out.fd < 0)
+    PartFiles::HeldFile out;
+    if (!out.create(toPath))
         return WriteResult::failure(errno);
-    if (mayLink && linkEndsAsCopy(from, st, out.fd)) {
-        if (linkInPlace(in, st, from, out, tmpName, to))
+    if (mayLink && linkEndsAsCopy(from, st, out.descriptor())) {
+        if (linkInPlace(in, st, from, out, to))
             return WriteResult::success();
-        out.fd = PartFiles::createHidden(toPath, &tmpName);
-        if (out.fd < 0)
+        if (!out.create(toPath))
             return WriteResult::failure(errno);
     }
-    // Keeps the lock of the new file past its close, up to the rename.
-    Fd holder;
-    holder.fd = ::fcntl(out.fd, F_DUPFD_CLOEXEC, 0);
-
-    auto fail = [&](int err) {
-        ::unlink(tmpName.constData());
-        return WriteResult::failure(err);
-    };
+    Fd writer;
+    writer.fd = out.openWriter();
+    if (writer.fd < 0)
+        return WriteResult::failure(errno);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     while (left > 0) {
         const ssize_t n = ::read(in.fd, buffer.data(), size_t(qMin<qint64>(left, buffer.size())));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return fail(errno);
+            return WriteResult::failure(errno);
         if (n == 0)
             break;
-        if (!writeAll(out.fd, buffer.constData(), n))
-            return fail(errno);
+        if (!writeAll(writer.fd, buffer.constData(), n))
+            return WriteResult::failure(errno);
         left -= n;
     }
-    const int rc = ::close(out.fd);
-    out.fd = -1;
+    const int rc = ::close(writer.fd);
+    writer.fd = -1;
     if (rc != 0 && errno != EINTR)
-        return fail(errno);
-    if (::rename(tmpName.constData(), to.constData()) != 0)
-        return fail(errno);
+        return WriteResult::failure(errno);
+    if (!out.place())
+        return WriteResult::failure(errno);
     return WriteResult::success();
 }
 
@@ -146,43 +138,32 @@ WriteResult SystemFileOps::placeCopy(const QString& from, const QString& to) {
     return copyOrLink(from, to, true);
 }
 
-WriteResult WholeFile::create(const QString& target) {
-    discard();
-    m_target = QFile::encodeName(target);
-    m_removed = PartFiles::removeLeftoversOf(target);
-    m_fd = PartFiles::createHidden(target, &m_name);
-    if (m_fd < 0)
+WriteResult WholeFile::create(const QString& target, Leftovers leftovers) {
+    m_file.discard();
+    m_removed = leftovers == Leftovers::RemoveFirst ? PartFiles::removeLeftoversOf(target) : QStringList();
+    if (!m_file.create(target))
         return WriteResult::failure(errno);
     return WriteResult::success();
-}
-
-QString WholeFile::path() const {
-    return m_fd < 0 ? QString() : QFile::decodeName(m_name);
 }
 
 WriteResult WholeFile::place() {
-    if (m_fd < 0)
-        return WriteResult::failure(EBADF);
-    if (::rename(m_name.constData(), m_target.constData()) != 0) {
-        const int err = errno;
-        discard();
-        return WriteResult::failure(err);
-    }
-    ::close(m_fd);
-    m_fd = -1;
-    return WriteResult::success();
-}
-
-void WholeFile::discard() {
-    if (m_fd < 0)
-        return;
-    ::unlink(m_name.constData());
-    ::close(m_fd);
-    m_fd = -1;
-}
-
-WriteResult SystemFileOps::renameFile(const QString& from, const QString& to) {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    if (!m_file.place())
         return WriteResult::failure(errno);
     return WriteResult::success();
+}
+
+WriteResult stageWholeFile(FileOps& files, WholeFile& staged, const QString& target, const QByteArray& bytes) {
+    WriteResult r = staged.create(target, WholeFile::Leftovers::RemovedByRun);
+    if (!r.ok)
+        return r;
+    std::unique_ptr<OutputFile> file = files.newOutputFile();
+    r = file->open(staged.path());
+    if (r.ok)
+        r = file->write(bytes);
+    const WriteResult closed = file->close();
+    if (r.ok)
+        r = closed;
+    if (!r.ok)
+        staged.discard();
+    return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PartFiles.h"
 #include "platform/WindowLanguage.h"
 #include "run/OutputFile.h"
 
@@ -26,43 +27,42 @@ public:
     // (a part's temporary file): the target may become a second name of `from`, put in place by
     // the same rename, so nothing is copied.
     virtual WriteResult placeCopy(const QString& from, const QString& to) { return copyFile(from, to); }
-    // Renames over an existing target.
-    virtual WriteResult renameFile(const QString& from, const QString& to) = 0;
 };
 
 // One line per leftover of a killed write that a clean-up removed, as the log's dated lines
 // read: the date and time, three blanks, the text.
 void logRemovedLeftovers(RunLog& log, const QDateTime& when, WindowLanguage lang, const QStringList& paths);
 
-// A file written whole beside its target, as the part copies are: under the hidden name with the
-// program's mark (PartFiles::createHidden), locked while it exists here so that the clean-up of
-// leftovers leaves it alone, and renamed over the target by place() alone. Dropped or discarded
-// unplaced, it goes, and an earlier target stays as it was; a killed writer leaves only the
-// hidden name, which the next write of the target (or its run's clean-up) removes.
+// A file written whole beside its target, as the part copies are: a PartFiles::HeldFile, held
+// while it exists here so that the clean-up of leftovers leaves it alone, and renamed over the
+// target by place() alone. Dropped or discarded unplaced, it goes, and an earlier target stays as
+// it was; a killed writer leaves only the hidden name, which the next write of the target (or its
+// run's clean-up) removes. It may be kept (moved) past its writing, up to its turn to be placed.
 class WholeFile {
 public:
-    WholeFile() = default;
-    ~WholeFile() { discard(); }
-    WholeFile(const WholeFile&) = delete;
-    WholeFile& operator=(const WholeFile&) = delete;
+    // Who removes the leftovers of killed writes of the target: this file, before it is made, or
+    // the run, once for its folders (files by the thousand in one folder).
+    enum class Leftovers { RemoveFirst, RemovedByRun };
 
     // Makes the hidden file (empty, the mode a new file gets) beside target, once the target's
-    // leftovers are gone (removedLeftovers(), for the writer's log).
-    WriteResult create(const QString& target);
+    // leftovers are gone when asked (removedLeftovers(), for the writer's log).
+    WriteResult create(const QString& target, Leftovers leftovers = Leftovers::RemoveFirst);
     const QStringList& removedLeftovers() const { return m_removed; }
     // The hidden name, for a writer that opens the file itself; empty when none was made.
-    QString path() const;
-    bool exists() const { return m_fd >= 0; }
+    QString path() const { return m_file.path(); }
+    bool exists() const { return m_file.exists(); }
     // Renames the file over the target; after a failure the file is gone and the target as it was.
     WriteResult place();
-    void discard();
+    void discard() { m_file.discard(); }
 
 private:
-    int m_fd = -1; // holds the lock up to the rename
-    QByteArray m_name;
-    QByteArray m_target;
+    PartFiles::HeldFile m_file;
     QStringList m_removed;
 };
+
+// The bytes as a new file beside target through an output file of the run's (its faults), left
+// held in `staged` for place(); a failure leaves nothing. The run removes the leftovers.
+WriteResult stageWholeFile(FileOps& files, WholeFile& staged, const QString& target, const QByteArray& bytes);
 
 class SystemFileOps : public FileOps {
 public:
@@ -75,7 +75,6 @@ public:
     // on the target's file system, with the mode a new file gets: the target then ends as a copy
     // would. Otherwise a copy.
     WriteResult placeCopy(const QString& from, const QString& to) override;
-    WriteResult renameFile(const QString& from, const QString& to) override;
 
 private:
     qsizetype m_fileBuffer;

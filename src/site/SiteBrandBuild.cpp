@@ -668,9 +668,9 @@ void SiteBrandBuild::partsOfType(SiteType& type, CatalogueCursor& q) {
     if (!page.rows.isEmpty()) {
         // Staged under its hidden name: the page appears in the page step, after the model and
         // type pages that lead to it, so a stopped build leaves no page that nothing links to.
-        StageSitePage(m_ctx, m_run.tree(), QStringLiteral("parts_") + QString::number(type.typId), m_run.head().codec,
-                      SitePages::partsPage(m_o, m_run.head(), m_homePage, page));
-        m_stagedParts.append(type.typId);
+        m_stagedParts.push_back(
+            {type.typId, StageSitePage(m_ctx, m_run.tree(), QStringLiteral("parts_") + QString::number(type.typId),
+                                       m_run.head().codec, SitePages::partsPage(m_o, m_run.head(), m_homePage, page))});
         if (m_o.pictures)
             for (const SitePart& p : page.rows)
                 if (!p.imageFile.trimmed().isEmpty())
@@ -688,8 +688,8 @@ void SiteBrandBuild::Pictures::add(const SitePart& p) {
 }
 
 void SiteBrandBuild::writePartsPages() {
-    for (const qint64 typId : std::as_const(m_stagedParts)) {
-        PlaceSitePage(m_ctx, m_run.tree(), QStringLiteral("parts_") + QString::number(typId));
+    for (StagedPage& staged : m_stagedParts) {
+        PlaceSitePage(m_ctx, m_run.tree(), QStringLiteral("parts_") + QString::number(staged.typId), staged.file);
         ++m_pages;
     }
     m_stagedParts.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/FileOps.h"
 #include "site/SiteOptions.h"
 #include "site/SitePages.h"
 
@@ -92,7 +93,11 @@ private:
     QList<SiteType> m_types;
     QList<std::pair<QString, QString>> m_typeRaw; // raw model and type names
     qint64 m_storedParts = 0;
-    QList<qint64> m_stagedParts; // TYP_IDs of the parts pages staged, in order
+    struct StagedPage {
+        qint64 typId = 0;
+        WholeFile file; // held up to its page step, so that no other build's sweep takes it
+    };
+    std::vector<StagedPage> m_stagedParts; // the parts pages staged, in order
     struct Picture {
         qint64 artId = 0;
         QString imageFile, imageSubFolder;

@@ -370,43 +370,36 @@ bool CopySiteAssets(SiteContext& ctx, const SiteTree& tree, const SiteOptions& o
     return true;
 }
 
-void StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
-                   const QString& text) {
+namespace {
+[[noreturn]] void throwPageError(SiteContext& ctx, const QString& target, const WriteResult& r) {
+    throw SiteError(pickText(ctx.language, QStringLiteral("Не удалось записать страницу сайта [%1] : %2"),
+                             QStringLiteral("Cannot write the page of the site [%1] : %2"))
+                        .arg(QDir::toNativeSeparators(target), r.text));
+}
+} // namespace
+
+WholeFile StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
+                        const QString& text) {
     const QString target = tree.page(name);
-    const QString staged = PartFiles::pathFor(target);
     QByteArray bytes = codec.encode(text);
     bytes += "\r\n";
-    std::unique_ptr<OutputFile> file = ctx.files.newOutputFile();
-    WriteResult r = file->open(staged);
-    if (r.ok)
-        r = file->write(bytes);
-    const WriteResult closed = file->close();
-    if (r.ok)
-        r = closed;
-    if (!r.ok) {
-        QFile::remove(staged);
-        throw SiteError(pickText(ctx.language, QStringLiteral("Не удалось записать страницу сайта [%1] : %2"),
-                                 QStringLiteral("Cannot write the page of the site [%1] : %2"))
-                            .arg(QDir::toNativeSeparators(target), r.text));
-    }
+    WholeFile staged;
+    const WriteResult r = stageWholeFile(ctx.files, staged, target, bytes);
+    if (!r.ok)
+        throwPageError(ctx, target, r);
+    return staged;
 }
 
-void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name) {
-    const QString target = tree.page(name);
-    const QString staged = PartFiles::pathFor(target);
-    const WriteResult r = ctx.files.renameFile(staged, target);
-    if (!r.ok) {
-        QFile::remove(staged);
-        throw SiteError(pickText(ctx.language, QStringLiteral("Не удалось записать страницу сайта [%1] : %2"),
-                                 QStringLiteral("Cannot write the page of the site [%1] : %2"))
-                            .arg(QDir::toNativeSeparators(target), r.text));
-    }
+void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, WholeFile& staged) {
+    const WriteResult r = staged.place();
+    if (!r.ok)
+        throwPageError(ctx, tree.page(name), r);
 }
 
 void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
                    const QString& text) {
-    StageSitePage(ctx, tree, name, codec, text);
-    PlaceSitePage(ctx, tree, name);
+    WholeFile staged = StageSitePage(ctx, tree, name, codec, text);
+    PlaceSitePage(ctx, tree, name, staged);
 }
 
 QStringList RemoveStagedSitePages(const SiteTree& tree) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/FileOps.h"
 #include "site/SiteOptions.h"
 
 #include <QByteArray>
@@ -95,17 +96,18 @@ bool CopySiteAssets(SiteContext& ctx, const SiteTree& tree, const SiteOptions& o
 bool copySiteFile(SiteContext& ctx, const QString& from, const QString& to, WriteResult* failure);
 
 // The page in the charset of its head with CR LF at its end, written whole under the hidden name
-// with the program's mark beside build/{name}.html (PartFiles) and renamed over it. Throws
+// with the program's mark beside build/{name}.html (WholeFile) and renamed over it. Throws
 // SiteError with the file system's reason when it cannot be written.
 void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
                    const QString& text);
 // The two halves of WriteSitePage, for pages written ahead of their turn: the staged page stays
-// under its hidden name (which the next run's start removes) until it is placed.
-void StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
-                   const QString& text);
-void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name);
-// Removes the hidden files of pages that a stopped, failed or killed run left in build/, and those
-// of copies a killed run left in its folders; returns their paths.
+// under its hidden name, held by the WholeFile given back, until it is placed; dropped unplaced,
+// it goes. A killed build leaves it unheld, for the next build's start to remove.
+WholeFile StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
+                        const QString& text);
+void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, WholeFile& staged);
+// Removes the hidden files that nobody holds in build/: pages and copies of a stopped, failed or
+// killed build (of this copy of the program or another); returns their paths.
 QStringList RemoveStagedSitePages(const SiteTree& tree);
 
 // After a failed copy: true (go on) unless the disk is full and the operator answers No. Asked once

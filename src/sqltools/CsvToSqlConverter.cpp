@@ -15,8 +15,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace SqlTableTemplates;
@@ -153,13 +153,7 @@ class ScriptWriter {
 public:
     ScriptWriter(const QString& outputPath, int statementsPerPart)
         : m_outputPath(outputPath), m_perPart(statementsPerPart) {}
-    ~ScriptWriter() {
-        closeCurrent(false);
-        for (const Part& p : std::as_const(m_parts)) {
-            QFile::remove(p.temp);
-            ::close(p.holder);
-        }
-    }
+    ~ScriptWriter() { closeCurrent(false); }
 
     // What killed conversions of this file left, in either form; other files' stay.
     QStringList removeLeftovers() const {
@@ -182,20 +176,20 @@ public:
 
     void openPart() {
         const QString target = m_perPart >= 1 ? scriptPartPath(m_outputPath, int(m_parts.size()) + 1) : m_outputPath;
-        // Under the program's hidden name with the mode a new file gets; all parts are put in
-        // place together by commit().
-        QByteArray hidden;
-        const int fd = PartFiles::createHidden(target, &hidden);
+        // Under the program's hidden name with the mode a new file gets, held past its close up to
+        // commit(), which puts all parts in place together: no clean-up takes it meanwhile.
+        Part part{PartFiles::HeldFile(), target};
+        if (!part.file.create(target))
+            failFile(target, qt_error_string(errno));
+        const int fd = part.file.openWriter();
         if (fd < 0)
             failFile(target, qt_error_string(errno));
         auto file = std::make_unique<QFile>();
         if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            ::unlink(hidden.constData());
             failFile(target, file->errorString());
         }
-        // The part stays locked past its close, up to commit(): no clean-up takes it meanwhile.
-        m_parts.append({QFile::decodeName(hidden), target, ::fcntl(fd, F_DUPFD_CLOEXEC, 0)});
+        m_parts.push_back(std::move(part));
         m_file = std::move(file);
         m_count = 0;
     }
@@ -214,7 +208,7 @@ public:
         const QFileInfo out(m_outputPath);
         const QRegularExpression own(QRegularExpression::anchoredPattern(ownNames().pattern()));
         QStringList targets;
-        for (const Part& p : std::as_const(m_parts))
+        for (const Part& p : m_parts)
             targets << QFileInfo(p.target).absoluteFilePath();
         const QDir dir = out.absoluteDir();
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -223,12 +217,10 @@ public:
             if (earlier && !targets.contains(path) && !QFile::remove(path))
                 failFile(path, QStringLiteral("cannot be removed"));
         }
-        for (const Part& p : std::as_const(m_parts)) {
-            if (::rename(QFile::encodeName(p.temp).constData(), QFile::encodeName(p.target).constData()) != 0)
+        for (Part& p : m_parts) {
+            if (!p.file.place())
                 failFile(p.target, qt_error_string(errno));
         }
-        for (const Part& p : std::as_const(m_parts))
-            ::close(p.holder);
         m_committed = int(m_parts.size());
         m_parts.clear();
     }
@@ -238,9 +230,8 @@ public:
 
 private:
     struct Part {
-        QString temp;
+        PartFiles::HeldFile file;
         QString target;
-        int holder; // a second descriptor of the part, holding its lock
     };
 
     // The script's name and its numbered parts' names.
@@ -282,7 +273,7 @@ private:
         QString why = m_file->errorString();
         if (sysErrno != 0 && (m_file->error() == QFileDevice::NoError || why == QFile().errorString()))
             why = qt_error_string(sysErrno);
-        failFile(m_parts.last().target, why);
+        failFile(m_parts.back().target, why);
     }
     void closeCurrent(bool check) {
         if (!m_file)
@@ -290,8 +281,8 @@ private:
         if (check) {
             flush();
             // The data is on the disk before the new name points at it.
-            if (::fsync(m_file->handle()) != 0)
-                failFile(m_parts.last().target, qt_error_string(errno));
+            if (!m_parts.back().file.sync())
+                failFile(m_parts.back().target, qt_error_string(errno));
         }
         m_buffer.clear();
         m_file->close();
@@ -299,7 +290,7 @@ private:
         const QString why = m_file->errorString();
         m_file.reset();
         if (check && failed)
-            failFile(m_parts.last().target, why);
+            failFile(m_parts.back().target, why);
     }
 
     QString m_outputPath;
@@ -308,7 +299,7 @@ private:
     qint64 m_total = 0;
     int m_committed = 0;
     std::unique_ptr<QFile> m_file;
-    QList<Part> m_parts;
+    std::vector<Part> m_parts;
     QByteArray m_head;
     QByteArray m_buffer;
 };

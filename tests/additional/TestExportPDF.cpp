@@ -380,7 +380,11 @@ void TestExportPDF::runOnCatalogue() {
                               QStringLiteral("notes.tarvelo-part")};
     for (const QString& f : leftovers + kept)
         QVERIFY(writeBytes(folder + f, "x"));
+    // Another copy's start while each document is written takes none of them.
+    t.files.sweepAtClose = true;
     ExportPDF(o, t.ctx);
+    QVERIFY(t.files.sweeps >= 3);
+    QCOMPARE(t.files.sweptElsewhere, 0);
 
     for (const QString& f : leftovers)
         QVERIFY2(!QFile::exists(folder + f), qPrintable(f));

@@ -332,8 +332,12 @@ void TestShopFiles::wholeRun() {
     o.html = false;
     // The operator's own file of the name a plain temporary file would take stays as it is.
     writeBytes(f.path(QStringLiteral("updatepriceandquantyti_stock.csv.tmp")), "mine");
+    // Another copy's start while each file is written takes none of them.
+    f.t.files.sweepAtClose = true;
 
     f.run(ShopFile::Update, o);
+    QVERIFY(f.t.files.sweeps > 0);
+    QCOMPARE(f.t.files.sweptElsewhere, 0);
     QCOMPARE(readBytes(f.path(QStringLiteral("updatepriceandquantyti_stock.csv.tmp"))), QByteArray("mine"));
     QCOMPARE(QDir(f.path(QString())).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(readBytes(f.path(QStringLiteral("updatepriceandquantyti_stock.csv"))),

@@ -247,7 +247,11 @@ void TestExportImages::runOnCatalogue() {
     QVERIFY(writeBytes(img + QStringLiteral("A and B/.9001.JPG.tarvelo-part"), "half"));
     QVERIFY(writeBytes(img + QStringLiteral(".StartConvertAllImages.bat.tarvelo-part"), "half"));
     QVERIFY(writeBytes(img + QStringLiteral("A and B/9001.JPG.tmp"), "operator's"));
+    // Another copy's start while each picture is written takes none of them.
+    t.files.sweepAtClose = true;
     ExportImages(o, t.ctx, 1);
+    QVERIFY(t.files.sweeps > 0);
+    QCOMPARE(t.files.sweptElsewhere, 0);
     QVERIFY(QFile::remove(img + QStringLiteral("A and B/9001.JPG.tmp")));
     QCOMPARE(filesUnder(t.out(QStringLiteral("img"))), files);
     QCOMPARE(readAll(t.out(QStringLiteral("img/") + files.first())), QByteArray(further ? "P2" : "P1"));

@@ -17,6 +17,7 @@
 #include "main/ui/WindowTexts.h"
 #include "platform/IniFile.h"
 #include "platform/RunGuard.h"
+#include "platform/SaveFile.h"
 #include "platform/Tag.h"
 #include "selection/SelectionListTable.h"
 #include "sqltools/ui/TForm2.h"
@@ -30,7 +31,10 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <csignal>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace gui_main_window {
 
@@ -137,10 +141,27 @@ void TestGuiMainWindow::startDeletesStaleUpdateBatchFromCurrentFolderOnly() {
 void TestGuiMainWindow::startRemovesWhatKilledWritesLeft() {
     MainWindowFixture f;
     QVERIFY(writeBytes(f.settingsPath(), "[PREVIOUS_SETTINGS]\r\nTableBrands_Edit1=5000\r\n"));
-    const QStringList left = {f.folder.file(QStringLiteral(".CategoriesEbay.xls.tarvelo-000000")),
-                              f.folder.file(QStringLiteral(".SetAdminDorventa.ini.tarvelo-Ab12Cd"))};
+    QStringList left = {f.folder.file(QStringLiteral(".CategoriesEbay.xls.tarvelo-000000")),
+                        f.folder.file(QStringLiteral(".SetAdminDorventa.ini.tarvelo-Ab12Cd"))};
     for (const QString& path : left)
         QVERIFY(writeBytes(path, "[PREVIOUS_SETTINGS]\r\nTableBrands_Edit1=7"));
+    // A writer killed half-way, as the kernel leaves its file.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        SaveFile log(f.folder.file(QStringLiteral("LogVelkoran.txt")));
+        if (log.open(QIODevice::WriteOnly) && log.write("half") == 4 && log.flush())
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QStringList killed =
+        QDir(f.folder.path()).entryList({QStringLiteral(".LogVelkoran.txt.tarvelo-*")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(killed.size(), 1);
+    left << f.folder.file(killed.first());
+    left.sort();
     const QString writing = f.folder.file(QStringLiteral(".SetAdminDorventa.ini.tarvelo-Zz9Zz9"));
     LockHolder otherCopy;
     QVERIFY(otherCopy.start(writing));
@@ -149,12 +170,13 @@ void TestGuiMainWindow::startRemovesWhatKilledWritesLeft() {
     QStringList lines;
     for (int i = 0; i < w.exportPage().ListBox1->count(); ++i)
         lines << w.exportPage().ListBox1->item(i)->text();
-    QCOMPARE(lines.size(), 2);
-    for (int i = 0; i < 2; ++i)
+    QCOMPARE(lines.size(), 3);
+    for (int i = 0; i < 3; ++i)
         QVERIFY2(lines.at(i).endsWith(QStringLiteral("   Removed the unfinished file of an interrupted write [") +
                                       QDir::toNativeSeparators(left.at(i)) + u']'),
                  qPrintable(lines.at(i)));
-    QVERIFY(!QFile::exists(left.at(0)) && !QFile::exists(left.at(1)));
+    for (const QString& path : std::as_const(left))
+        QVERIFY2(!QFile::exists(path), qPrintable(path));
     QVERIFY(QFile::exists(writing));
     QCOMPARE(w.brandsPage().Edit2->text(), QStringLiteral("5000"));
 }

@@ -6,6 +6,7 @@
 #include "platform/Tag.h"
 
 #include "LocalHttpServer.h"
+#include "LockHolder.h"
 #include "ScriptedPrompter.h"
 #include "TestCertificate.h"
 #include "TestMain.h"
@@ -63,6 +64,7 @@ struct Window {
         QString workingDir;
     };
     QList<Start> starts;
+    QStringList removedLogged; // leftovers of killed writes, as the window's log gets them
 
     SelfUpdate::Hooks hooks() {
         SelfUpdate::Hooks h;
@@ -75,6 +77,7 @@ struct Window {
             ++closed;
             runningAtClose << RunGuard::anyRunning();
         };
+        h.logRemovedFiles = [this](const QStringList& paths) { removedLogged << paths; };
         h.start = [this](const QString& p, const QStringList& a, const QString& d) {
             starts.append({p, a, d});
             return true;
@@ -314,8 +317,13 @@ void TestSelfUpdate::failuresReplaceNothing() {
         update.setDeadline(std::chrono::milliseconds(c.deadlineMs));
     if (c.sizeLimit > 0)
         update.setSizeLimit(c.sizeLimit);
-    // What a download killed half-way left behind goes at the next one.
-    QVERIFY(writeBytes(m_folder + QStringLiteral(".new_tarvelo.AbC123.tarvelo-part"), "half"));
+    // What a download killed half-way left behind goes at the next one, and the log says so; what
+    // another copy of the program is writing meanwhile stays.
+    const QString killed = m_folder + QStringLiteral(".new_tarvelo.AbC123.tarvelo-part");
+    QVERIFY(writeBytes(killed, "half"));
+    const QString held = m_folder + QStringLiteral(".SetAdminDorventa.ini.tarvelo-Zz9Zz9");
+    LockHolder otherCopy;
+    QVERIFY(otherCopy.start(held));
     m_prompter.expect(QStringLiteral("If you have installed"), Prompter::Answer::Yes);
     const QString message = c.message.contains(QLatin1String("%1")) ? c.message.arg(sumUrl) : c.message;
     m_prompter.expect(message);
@@ -325,6 +333,8 @@ void TestSelfUpdate::failuresReplaceNothing() {
     QVERIFY2(clock.elapsed() < c.withinMs, qPrintable(QString::number(clock.elapsed())));
 
     QCOMPARE(m_prompter.asked().value(1), message);
+    QCOMPARE(m_window.removedLogged, QStringList{killed});
+    QVERIFY(QFile::remove(held));
     QCOMPARE(folderEntries(), QStringLiteral("tarvelo")); // no partial file, no script
     QCOMPARE(readBytes(m_folder + QStringLiteral("tarvelo")), m_oldProgram);
     QVERIFY(m_window.starts.isEmpty());

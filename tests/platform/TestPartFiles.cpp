@@ -12,7 +12,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace part_files {
 
@@ -126,8 +128,34 @@ private slots:
         QCOMPARE(allFiles(dir.path()), QStringList());
     }
 
-    // Sub-folders only when asked; a symbolic link is neither followed nor taken; the fixed names,
-    // which no writer locks, only when every mark is asked for.
+    // A build holds a staged page per vehicle type of a make, more than a soft limit of open
+    // descriptors may allow: the limit is lifted rather than the page refused.
+    void manyFilesHeldAtOnce() {
+        struct rlimit before {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &before), 0);
+        const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        QVERIFY(probe >= 0);
+        ::close(probe);
+        const rlim_t low = rlim_t(probe) + 16;
+        if (before.rlim_max < low + 100)
+            QSKIP("the hard limit of open descriptors is too low to show it");
+        struct rlimit lowered = before;
+        lowered.rlim_cur = low;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &before); });
+        QTemporaryDir dir;
+        std::vector<PartFiles::HeldFile> held(low + 50);
+        for (size_t i = 0; i < held.size(); ++i)
+            QVERIFY2(held[i].create(dir.filePath(QStringLiteral("parts_%1.html").arg(i))),
+                     qPrintable(qt_error_string(errno)));
+        QCOMPARE(PartFiles::removeLeftovers(dir.path(), false), QStringList());
+        for (PartFiles::HeldFile& file : held)
+            QVERIFY(file.place());
+        QCOMPARE(allFiles(dir.path()).size(), int(held.size()));
+    }
+
+    // Sub-folders only when asked; a symbolic link is neither followed nor taken; the fixed name
+    // earlier versions wrote, which nobody holds, goes like any leftover.
     void foldersLinksAndMarks() {
         QTemporaryDir dir;
         const QString outside = dir.filePath(QStringLiteral("outside"));
@@ -142,10 +170,9 @@ private slots:
         QVERIFY(QFile::link(outside, dir.filePath(QStringLiteral("out/img/linked"))));
         const QString out = dir.filePath(QStringLiteral("out"));
 
-        QCOMPARE(PartFiles::removeLeftovers(out, false, {}, PartFiles::Marks::Locked),
-                 QStringList{out + QStringLiteral("/.9002.JPG.tarvelo-Ab12Cd")});
-        QCOMPARE(PartFiles::removeLeftovers(out, true),
-                 under(out, {".9001.JPG.tarvelo-part", "img/A and B/.9003.JPG.tarvelo-Ab12Cd"}));
+        QCOMPARE(PartFiles::removeLeftovers(out, false),
+                 under(out, {".9001.JPG.tarvelo-part", ".9002.JPG.tarvelo-Ab12Cd"}));
+        QCOMPARE(PartFiles::removeLeftovers(out, true), under(out, {"img/A and B/.9003.JPG.tarvelo-Ab12Cd"}));
         QCOMPARE(allFiles(out), QStringList{".link.txt.tarvelo-Ab12Cd"});
         QCOMPARE(readBytes(outside + QStringLiteral("/.mine.txt.tarvelo-Ab12Cd")), QByteArray("the operator's"));
     }

@@ -46,7 +46,7 @@ private slots:
     }
 
     // The start's clean-up: what killed writes left goes, a file another copy still writes stays,
-    // and so do the fixed names while another copy runs on the folder; no lock file is made.
+    // whether or not another copy runs on the folder meanwhile; no lock file is made.
     void startRemovesTheFolderLeftovers() {
         TempProgramFolder folder;
         const QStringList names = {".SetAdminDorventa.ini.tarvelo-Ab12Cd", ".LogPageEbay.txt.tarvelo-part",
@@ -58,7 +58,6 @@ private slots:
         QVERIFY(otherWriter.start(writing));
         const QString lockFile = folder.file(QString::fromLatin1(ProgramFolderLock::FileName));
 
-        QVERIFY(!ProgramFolderLock::heldElsewhere(folder.path()));
         QCOMPARE(removeProgramFolderLeftovers(), (QStringList{folder.file(names.at(1)), folder.file(names.at(0))}));
         QVERIFY(!QFile::exists(lockFile));
         QVERIFY(QFile::exists(writing));
@@ -67,14 +66,12 @@ private slots:
         QVERIFY(writeBytes(folder.file(names.at(1)), "x"));
         LockHolder otherRun;
         QVERIFY(otherRun.start(lockFile));
-        QVERIFY(ProgramFolderLock::heldElsewhere(folder.path()));
-        QCOMPARE(removeProgramFolderLeftovers(), QStringList{folder.file(names.at(0))});
-        QVERIFY(QFile::exists(folder.file(names.at(1))));
+        QCOMPARE(removeProgramFolderLeftovers(), (QStringList{folder.file(names.at(1)), folder.file(names.at(0))}));
         QVERIFY(QFile::exists(writing));
 
         otherRun.kill();
         otherWriter.kill();
-        QCOMPARE(removeProgramFolderLeftovers(folder.path()), (QStringList{folder.file(names.at(1)), writing}));
+        QCOMPARE(removeProgramFolderLeftovers(folder.path()), QStringList{writing});
         QCOMPARE(readBytes(folder.file(names.at(2))), QByteArray("x"));
     }
 };

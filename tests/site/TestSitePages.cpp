@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <optional>
+
 namespace site_pages {
 
 // Whole pages, byte for byte, over a catalogue of a handful of rows: one vehicle brand with two
@@ -541,7 +543,9 @@ private slots:
             if (h.flag == 1 && !t.log.rows.isEmpty() &&
                 t.log.rows.last() == QStringLiteral("   PROCESS OF CREATING PAGES OF MODEL CARS CHOICE ...")) {
                 h.flag = 0;
-                partsStaged = QFile::exists(t.path(QStringLiteral("site/build/.parts_100.html.tarvelo-part")));
+                partsStaged = QDir(t.path(QStringLiteral("site/build")))
+                                  .entryList({QStringLiteral(".parts_100.html.tarvelo-*")}, QDir::Files | QDir::Hidden)
+                                  .size() == 1;
             }
         };
         t.prompter.expect(QStringLiteral("Stop the create files for webshop"), Prompter::Answer::Yes);
@@ -556,6 +560,59 @@ private slots:
         for (int i = 0; i < 2; ++i)
             QVERIFY2(removed.at(i).endsWith(QStringLiteral(" of an interrupted write [") + killed.at(i) + u']'),
                      qPrintable(removed.at(i)));
+    }
+
+    // Two copies of the program build into one site folder. While the first holds its parts pages
+    // staged, another process's sweep (a start) takes none of them, and a second build runs from
+    // start to end; both finish, and every page is whole.
+    void twoCopiesBuildIntoOneFolder() {
+        DemoCatalogueFixture f;
+        fillCatalogue(f);
+        SiteTestContext first;
+        SiteTestContext second;
+        useDemoCatalogue(first, f);
+        useDemoCatalogue(second, f);
+        const QString assets = first.path(QStringLiteral("assets"));
+        QVERIFY(QDir().mkpath(assets + QStringLiteral("/img")));
+        QVERIFY(writeBytes(assets + QStringLiteral("/img/1001.JPG"), "picture"));
+        QVERIFY(writeBytes(assets + QStringLiteral("/none.gif"), "none"));
+        QVERIFY(writeBytes(assets + QStringLiteral("/parts.css"), "td{}"));
+        const QString site = first.path(QStringLiteral("site"));
+        QVERIFY(QDir().mkpath(site));
+        const QString build = site + QStringLiteral("/build/");
+
+        int sweptElsewhere = -1;
+        std::optional<SiteRun::End> secondEnd;
+        QStringList stagedMeanwhile;
+        first.host.onEvents = [&](FakeSiteHost&) {
+            if (secondEnd || first.log.rows.isEmpty() ||
+                first.log.rows.last() != QStringLiteral("   PROCESS OF CREATING PAGES OF MODEL CARS CHOICE ..."))
+                return;
+            stagedMeanwhile = QDir(build).entryList({QStringLiteral(".parts_*")}, QDir::Files | QDir::Hidden);
+            sweptElsewhere = sweepFromAnotherProcess(build);
+            SiteRun other(second.ctx, goldenOptions(site, assets));
+            secondEnd = other.GenerateSite();
+        };
+        SiteRun run(first.ctx, goldenOptions(site, assets));
+        QCOMPARE(run.GenerateSite(), SiteRun::End::Completed);
+        QCOMPARE(stagedMeanwhile.size(), 1);
+        QCOMPARE(sweptElsewhere, 0);
+        QCOMPARE(secondEnd, std::optional(SiteRun::End::Completed));
+        for (SiteTestContext* t : {&first, &second}) {
+            QVERIFY2(t->prompter.verify(), qPrintable(t->prompter.surprises().join(QLatin1Char('\n'))));
+            for (const QString& line : t->log.rows)
+                QVERIFY2(!line.contains(QStringLiteral("[error:")) && !line.contains(QStringLiteral("Removed the")),
+                         qPrintable(line));
+        }
+        QCOMPARE(
+            QDir(build).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList({QStringLiteral("index.html"), QStringLiteral("model_1.html"), QStringLiteral("parts_100.html"),
+                         QStringLiteral("type_10.html"), QStringLiteral("type_11.html")}));
+        QCOMPARE(readBytes(build + QStringLiteral("model_1.html")), ModelPage);
+        QCOMPARE(readBytes(build + QStringLiteral("type_10.html")), TypePage10);
+        QCOMPARE(readBytes(build + QStringLiteral("type_11.html")), TypePage11);
+        QCOMPARE(readBytes(build + QStringLiteral("parts_100.html")), PartsPage);
+        QCOMPARE(readBytes(build + QStringLiteral("index.html")), BuildHomePage);
     }
 
     void logoFileStem_data() {

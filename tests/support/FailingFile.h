@@ -1,9 +1,27 @@
 #pragma once
 
+#include "platform/PartFiles.h"
 #include "run/FileOps.h"
 #include "run/OutputFile.h"
 
+#include <QFileInfo>
+
+#include <functional>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The clean-up another copy of the program makes at its start, run in a process of its own over
+// one folder: the number of files it removed, -1 when it could not run.
+inline int sweepFromAnotherProcess(const QString& folder) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(qMin(int(PartFiles::removeLeftovers(folder, false).size()), 100));
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 // Passes writes to a real file but fails the k-th write (from 1, counted over the file's life)
 // with the chosen errno, writing nothing of it.
@@ -11,13 +29,23 @@ class FailingFile : public OutputFile {
 public:
     FailingFile(std::unique_ptr<OutputFile> inner, int failAt, int sysErrno, int* counter = nullptr)
         : m_inner(std::move(inner)), m_failAt(failAt), m_errno(sysErrno), m_counter(counter ? counter : &m_own) {}
-    WriteResult open(const QString& path) override { return m_inner->open(path); }
+    WriteResult open(const QString& path) override {
+        m_path = path;
+        return m_inner->open(path);
+    }
     WriteResult write(const QByteArray& bytes) override {
         if (++*m_counter == m_failAt)
             return WriteResult::failure(m_errno);
         return m_inner->write(bytes);
     }
-    WriteResult close() override { return m_inner->close(); }
+    WriteResult close() override {
+        const WriteResult r = m_inner->close();
+        if (afterClose)
+            afterClose(m_path);
+        return r;
+    }
+    // Runs once the file is closed, before its writer puts it in place.
+    std::function<void(const QString& path)> afterClose;
     bool isOpen() const override { return m_inner->isOpen(); }
 
 private:
@@ -26,22 +54,32 @@ private:
     int m_errno;
     int m_own = 0;
     int* m_counter;
+    QString m_path;
 };
 
-// The real file operations, with the k-th copy, the k-th rename or the k-th write (over all
+// The real file operations, with the k-th copy or the k-th write (over all
 // files it made) failing with a chosen errno. 0 fails nothing.
 class FaultyFileOps : public FileOps {
 public:
     int failCopyAt = 0;
-    int failRenameAt = 0;
     int failWriteAt = 0;
     int sysErrno = EIO;
     int copies = 0;
-    int renames = 0;
     int writes = 0;
+    // Another copy's start sweeps the folder of each file closed, before the file is put in place:
+    // sweeps counts them, sweptElsewhere what they removed.
+    bool sweepAtClose = false;
+    int sweeps = 0;
+    int sweptElsewhere = 0;
 
     std::unique_ptr<OutputFile> newOutputFile() override {
-        return std::make_unique<FailingFile>(m_real.newOutputFile(), failWriteAt, sysErrno, &writes);
+        auto file = std::make_unique<FailingFile>(m_real.newOutputFile(), failWriteAt, sysErrno, &writes);
+        if (sweepAtClose)
+            file->afterClose = [this](const QString& path) {
+                ++sweeps;
+                sweptElsewhere += sweepFromAnotherProcess(QFileInfo(path).absolutePath());
+            };
+        return file;
     }
     WriteResult copyFile(const QString& from, const QString& to) override {
         if (++copies == failCopyAt)
@@ -53,11 +91,6 @@ public:
         if (++copies == failCopyAt)
             return WriteResult::failure(sysErrno);
         return m_real.placeCopy(from, to);
-    }
-    WriteResult renameFile(const QString& from, const QString& to) override {
-        if (++renames == failRenameAt)
-            return WriteResult::failure(sysErrno);
-        return m_real.renameFile(from, to);
     }
 
 private:

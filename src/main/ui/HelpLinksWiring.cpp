@@ -101,6 +101,7 @@ SelfUpdate::Outcome HelpLinksWiring::SpeedButton98Click() {
         m_window.SpeedButton98->setVisible(false);
     };
     hooks.closeWindow = [this] { m_window.close(); };
+    hooks.logRemovedFiles = [this](const QStringList& paths) { m_window.logRemovedFiles(paths); };
     hooks.start = startProgram;
 
     SelfUpdate update(m_window.services().prompter, std::move(hooks));

@@ -319,6 +319,11 @@ void TForm7::setTextWindows(TForm1* form1, TForm2* form2, TForm4* form4) {
     m_form4 = form4;
 }
 
+void TForm7::logRemovedFiles(const QStringList& paths) {
+    ListBoxLog log(m_export->ListBox1);
+    logRemovedLeftovers(log, QDateTime::currentDateTime(), windowLanguage(), paths);
+}
+
 void TForm7::FormCreate() {
     // Every 8-bit file, the settings file first, is decoded in the code page the file names.
     CodePageSetting::apply(settingsFilePath());
@@ -333,8 +338,7 @@ void TForm7::FormCreate() {
         QFile::remove(updateScript);
     // What killed writes left in the program folder (a settings file lost with its close, a
     // download cut short), in the log the operator finds on the export tab.
-    ListBoxLog log(m_export->ListBox1);
-    logRemovedLeftovers(log, QDateTime::currentDateTime(), windowLanguage(), removeProgramFolderLeftovers());
+    logRemovedFiles(removeProgramFolderLeftovers());
 
     setWindowTitle(windowTitle() + QStringLiteral("   ver. ") + ProgramVersionText());
 

@@ -84,6 +84,9 @@ public:
     CsvImportPage& csvImportPage() const { return *m_csv; }
     SiteCreatorPage& siteCreatorPage() const { return *m_site; }
     EbayPage& ebayPage() const { return *m_ebay; }
+    // The leftovers of killed writes that a sweep took, in the log the operator finds on the
+    // export tab.
+    void logRemovedFiles(const QStringList& paths);
 
     using MainWindowFrame::control;
     QWidget& frameWidget() const override { return const_cast<TForm7&>(*this); }
