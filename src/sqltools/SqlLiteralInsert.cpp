@@ -134,7 +134,9 @@ private:
 
 } // namespace
 
-bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, bool backquoteNames, SqlLiteralInsert* out) {
+bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading reading, SqlLiteralInsert* out) {
+    const bool backslashIsPlain = !reading.backslashEscapes;
+    const bool backquoteNames = dialect == SqlDialect::MySql || dialect == SqlDialect::Sqlite;
     Cursor c(statement);
     out->kinds.clear();
     out->ends.clear();

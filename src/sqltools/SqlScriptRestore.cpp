@@ -98,14 +98,6 @@ QString sqlErrorKey(const QString& message) {
     return QLatin1Char('{') + text.left(6) + QLatin1Char('}');
 }
 
-SqlDialect dialectOfDriver(const QString& driverName) {
-    if (driverName == QLatin1String("QMYSQL") || driverName == QLatin1String("QMARIADB"))
-        return SqlDialect::MySql;
-    if (driverName == QLatin1String("QPSQL"))
-        return SqlDialect::PostgreSql;
-    return SqlDialect::Standard;
-}
-
 namespace {
 
 // A batch is committed after so many statements or characters of them: large enough that the
@@ -144,13 +136,15 @@ public:
     bool statement(SqlStatement s) {
         // MySQL's backquoted names (the catalogue dump's) reach the servers without them quoted
         // as they quote names.
+        SqlReading reading = s.reading;
+        if (m_dialect == SqlDialect::PostgreSql)
+            reading.backslashEscapes = !m_runner->backslashIsPlain();
         if (!m_runner->takesBackquotes())
-            s.text = doubleQuoteBackquotedNames(s.text, m_dialect, m_runner->backslashIsPlain());
+            s.text = doubleQuoteBackquotedNames(s.text, m_dialect, reading);
         if (m_runner->maxGroupRows(1) > 0 && isBatchable(s.text)) {
             auto insert = std::make_unique<Literal>();
             insert->statement = std::move(s);
-            if (parseLiteralInsert(insert->statement.text, m_runner->backslashIsPlain(), m_runner->backquoteNames(),
-                                   &insert->parsed)) {
+            if (parseLiteralInsert(insert->statement.text, m_dialect, reading, &insert->parsed)) {
                 const SqlLiteralInsert& parsed = insert->parsed;
                 if (!m_group.empty() &&
                     (m_group.front()->parsed.head != parsed.head || m_group.front()->parsed.columns != parsed.columns ||

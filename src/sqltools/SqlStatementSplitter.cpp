@@ -128,7 +128,7 @@ void SqlStatementSplitter::startComment() {
 void SqlStatementSplitter::emitStatement() {
     const QString text = m_text.trimmed();
     if (!text.isEmpty())
-        m_ready.append({text, m_startLine});
+        m_ready.append({SqlStatement::Kind::Sql, text, m_startLine, m_reading});
     m_text.clear();
 }
 
@@ -264,7 +264,8 @@ void SqlStatementSplitter::normal(QChar c) {
     }
 }
 
-QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, bool backslashIsPlain) {
+QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, SqlReading reading) {
+    const bool backslashIsPlain = !reading.backslashEscapes;
     if (!statement.contains(u'`'))
         return statement;
     const bool pg = dialect == SqlDialect::PostgreSql;

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "sqltools/SqlLexer.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
 
-// One statement of a script, without its terminating ';' and without comments.
+// One statement of a script, without its terminator.
 struct SqlStatement {
-    QString text;
+    // PassedOver: text the target's client does not send (a client command it may pass over, a
+    // MySQL conditional comment elsewhere); the import logs it.
+    enum class Kind { Sql, PassedOver };
+    Kind kind = Kind::Sql;
+    QString text; // as the server must receive it (comments stripped, except MySQL's /*! */)
     int line = 0; // line of the statement's first character, from 1
+    SqlReading reading;       // the reading under which it was split
+    bool setsReading = false; // it changes the reading: the server's own is to be asked after it
 };
-
-// What the script's quoting rules depend on. MySQL takes backslash escapes inside quotes, '#'
-// comments and "-- " only with a blank after it; PostgreSQL takes $tag$ quoted bodies.
-enum class SqlDialect { Standard, MySql, PostgreSql };
 
 // Splits a script into statements at ';' outside quotes and comments, fed in chunks so that a
 // script of any size streams through. Quotes may span lines; a doubled quote stays inside its
@@ -20,7 +24,9 @@ enum class SqlDialect { Standard, MySql, PostgreSql };
 // Statements that hold nothing but blanks and comments are dropped.
 class SqlStatementSplitter {
 public:
-    explicit SqlStatementSplitter(SqlDialect dialect = SqlDialect::Standard) : m_dialect(dialect) {}
+    explicit SqlStatementSplitter(SqlDialect dialect = SqlDialect::Standard)
+        : SqlStatementSplitter(dialect, defaultReading(dialect)) {}
+    SqlStatementSplitter(SqlDialect dialect, SqlReading start) : m_dialect(dialect), m_reading(start) {}
 
     void feed(QStringView chunk);
     // Ends the script: what follows the last ';' is a statement too.
@@ -28,6 +34,11 @@ public:
 
     bool hasStatement() const { return !m_ready.isEmpty(); }
     SqlStatement take() { return m_ready.takeFirst(); }
+    // The script cannot be split with certainty (an unfinished text, a client command not run
+    // here, a reading not known that changes the split ...): no further statement comes.
+    bool failed() const { return !m_failure.isEmpty(); }
+    QString failure() const { return m_failure; } // why, for the log
+    int failureLine() const { return m_failureLine; }
 
     static QList<SqlStatement> split(const QString& script, SqlDialect dialect = SqlDialect::Standard);
 
@@ -44,6 +55,9 @@ private:
     void emitStatement();
 
     SqlDialect m_dialect;
+    SqlReading m_reading;
+    QString m_failure;
+    int m_failureLine = 0;
     State m_state = State::Normal;
     Pending m_pending = Pending::None;
     QChar m_quote;
@@ -61,7 +75,6 @@ private:
 
 // The statement (as split, without comments) with every backquoted name outside literals in
 // double quotes, a double quote in it doubled, for servers that take no backquotes. Literals are
-// skipped as the server reads them: in PostgreSQL a backslash escapes inside E'...', and inside
-// every '...' when backslashIsPlain is false; $tag$ bodies too. A statement without backquotes
-// comes back as it is.
-QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, bool backslashIsPlain);
+// skipped as the server reads them under the reading. A statement without backquotes comes back
+// as it is.
+QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, SqlReading reading);
