@@ -59,7 +59,7 @@ void SqlSplitReading::countLines(QStringView s) {
 }
 
 void SqlSplitReading::run(QStringView text, bool atEnd) {
-    while (pos < text.size() && failure.isEmpty() && !forkAsked) {
+    while (pos < text.size() && failure.isEmpty() && !readingSet) {
         if (m_text.isEmpty() && m_raw.isEmpty()) {
             bool handled = false;
             if (!lineCommand(text, atEnd, &handled))
@@ -384,10 +384,10 @@ void SqlSplitReading::end() {
     st.setsReading = change.touches;
     out.append(st);
     if (change.touches) {
+        readingSet = true;
+        forkAsked = !change.known;
         if (change.known)
             m_lexer.setReading(change.reading);
-        else
-            forkAsked = true;
     }
 }
 

@@ -15,7 +15,8 @@ public:
     SqlSplitReading(SqlDialect dialect, SqlReading reading);
 
     // Reads the text from pos on; stops where more text is needed, at a failure, or after a
-    // statement that left the reading unknown (forkAsked).
+    // statement that set the reading (readingSet; forkAsked when to a value not known), so that
+    // the splits under several readings meet there.
     void run(QStringView text, bool atEnd);
     // After run(text, true): what follows the last terminator.
     void finish();
@@ -28,6 +29,7 @@ public:
     QList<SqlStatement> out;
     QString failure;
     int failureLine = 0;
+    bool readingSet = false;
     bool forkAsked = false;
 
 private:

@@ -66,11 +66,12 @@ void SqlStatementSplitter::run(bool atEnd) {
         // A statement left the reading unknown: the script goes on under every reading it may be.
         std::vector<std::unique_ptr<SqlSplitReading>> next;
         for (auto& r : m_readings) {
+            forked = forked || r->readingSet;
+            r->readingSet = false;
             if (!r->forkAsked) {
                 next.push_back(std::move(r));
                 continue;
             }
-            forked = true;
             r->forkAsked = false;
             const SqlReading base = r->lexer().reading();
             const bool ansi = m_dialect == SqlDialect::MySql;
