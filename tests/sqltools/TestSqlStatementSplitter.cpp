@@ -324,6 +324,9 @@ void TestSqlStatementSplitter::backquotedNamesDoubleQuoted_data() {
         << "SELECT 'a\\' `b`', `c`" << pg << false << "SELECT 'a\\' `b`', \"c\"";
     QTest::addRow("postgresql: dollar-quoted body stays")
         << "SELECT $f$ `a` $f$, `b`, $1" << pg << true << "SELECT $f$ `a` $f$, \"b\", $1";
+    const int fb = int(SqlDialect::Firebird);
+    QTest::addRow("firebird: q'' texts stay")
+        << "INSERT INTO `T` VALUES (q'{it's `x`}', `y`)" << fb << true << "INSERT INTO \"T\" VALUES (q'{it's `x`}', \"y\")";
     QTest::addRow("unclosed backquote left to the server") << "SELECT `a, 'b'" << std << true << "SELECT `a, 'b'";
 }
 
@@ -335,6 +338,12 @@ void TestSqlStatementSplitter::backquotedNamesDoubleQuoted() {
     SqlReading reading;
     reading.backslashEscapes = !backslashIsPlain;
     QCOMPARE(doubleQuoteBackquotedNames(statement, SqlDialect(dialect), reading), sent);
+    // Under a reading not known, the same where both readings agree, else nothing is changed.
+    SqlReading other = reading;
+    other.backslashEscapes = !other.backslashEscapes;
+    reading.known = false;
+    const QString unknown = doubleQuoteBackquotedNames(statement, SqlDialect(dialect), reading);
+    QCOMPARE(unknown, doubleQuoteBackquotedNames(statement, SqlDialect(dialect), other) == sent ? sent : statement);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlStatementSplitter)
