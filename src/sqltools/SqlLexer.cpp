@@ -236,7 +236,7 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
         qsizetype i = from + 1;
         while (i < n && isBlank(p[i].unicode()))
             ++i;
-        return token(Kind::Blank, i);
+        return i >= n && !atEnd ? token(Kind::Incomplete, n) : token(Kind::Blank, i);
     }
     const bool mysql = m_dialect == SqlDialect::MySql;
     switch (c) {
