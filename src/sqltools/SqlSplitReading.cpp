@@ -109,6 +109,7 @@ void SqlSplitReading::run(QStringView text, bool atEnd) {
         const QStringView piece = text.mid(pos, t.end - pos);
         pos = t.end;
         take(t, piece, from);
+        m_lineStart = t.kind == Kind::Blank && (m_lineStart || piece.contains(u'\n') || piece.contains(u'\r'));
         switch (t.kind) {
         case Kind::Blank:
         case Kind::Text:
@@ -140,6 +141,11 @@ bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
     }
     if (!psql && !shell && !delimiter)
         return true;
+    if (delimiter && !m_lineStart) {
+        // The client reads it so only at the start of a line.
+        fail(QStringLiteral("DELIMITER after a statement on the same line"), m_line);
+        return true;
+    }
     qsizetype end = pos;
     while (end < text.size() && !isBreak(text[end].unicode()))
         ++end;
@@ -255,7 +261,13 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
         written(s, from);
         break;
     case Kind::Backslash:
-        fail(QStringLiteral("A client command inside a statement: \\"), m_line);
+        // The MySQL client's \- (sandbox mode, which its dumps begin with) bars the client's own
+        // commands, of which none runs here: it is left out, as the client leaves it.
+        if (m_dialect == SqlDialect::MySql && s == u"\\-") {
+            flushRun(from);
+            break;
+        }
+        fail(QStringLiteral("A client command inside a statement: %1").arg(s), m_line);
         break;
     case Kind::Name:
         // The MySQL client reads a backslash inside double quotes as an escape where the server

@@ -62,6 +62,7 @@ private:
     int m_startLine = 0;
     int m_line = 1;
     char16_t m_last = '\n'; // the character before pos
+    bool m_lineStart = true; // nothing but blanks since the line began
     QList<SqlStatement> m_passed;
     QStringList m_words; // the statement's first words, upper case
     int m_wordCount = 0;
