@@ -405,9 +405,18 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
     SqlStatementSplitter splitter(dialect);
     Restorer restorer(db, QFileInfo(path).fileName(), dialect, callbacks, result);
     auto runReady = [&]() -> bool {
-        while (splitter.hasStatement())
-            if (!restorer.statement(splitter.take()))
+        while (splitter.hasStatement()) {
+            SqlStatement s = splitter.take();
+            if (s.kind == SqlStatement::Kind::PassedOver)
+                continue; // the target's client does not send it either
+            if (!restorer.statement(std::move(s)))
                 return false;
+        }
+        if (splitter.failed()) { // what the split cannot read is not run, nor the batch before it
+            result.outcome = SqlRestoreResult::Outcome::Unreadable;
+            result.message = QStringLiteral("line %1: %2").arg(splitter.failureLine()).arg(splitter.failure());
+            return false;
+        }
         return true;
     };
 

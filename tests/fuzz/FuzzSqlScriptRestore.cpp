@@ -93,7 +93,7 @@ QStringList dump(sqlite3* db) {
 
 // The script's statements each on its own: prepared alone, refused when more follows.
 void runEachOnItsOwn(sqlite3* db, const QString& script, int* done, int* failed) {
-    for (const SqlStatement& s : SqlStatementSplitter::split(script, SqlDialect::Standard)) {
+    for (const SqlStatement& s : SqlStatementSplitter::split(script, SqlDialect::Sqlite)) {
         const QByteArray sql = s.text.toUtf8();
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
