@@ -100,6 +100,8 @@ void SqlSplitReading::run(QStringView text, bool atEnd) {
             if (handled)
                 continue;
         }
+        if (m_runFrom >= 0 && skipPlain(text))
+            continue;
         const SqlToken t = m_lexer.next(text, pos, atEnd);
         if (t.kind == Kind::Incomplete)
             return;
@@ -125,6 +127,46 @@ void SqlSplitReading::run(QStringView text, bool atEnd) {
             break;
         }
     }
+}
+
+// Inside a run of tokens taken as written, characters that neither start a text, a comment, a
+// word nor the terminator go in at once: the bulk of a script's values and the signs between them.
+bool SqlSplitReading::skipPlain(QStringView text) {
+    const QChar* p = text.data();
+    const qsizetype n = text.size();
+    const char16_t term = m_lexer.terminator()[0].unicode();
+    const bool pg = m_dialect == SqlDialect::PostgreSql;
+    qsizetype i = pos;
+    while (i < n) {
+        const char16_t c = p[i].unicode();
+        if (c == term)
+            break;
+        if (c >= '0' && c <= '9') {
+            // A number glued to a word is a word: the lexer takes it.
+            qsizetype j = i;
+            while (j < n && ((p[j].unicode() >= '0' && p[j].unicode() <= '9') || p[j].unicode() == '.'))
+                ++j;
+            if (j >= n || SqlLexer::isWordChar(p[j].unicode()))
+                break;
+            i = j;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == ',' || c == '=' || c == '<' || c == '>' || c == '+' || c == '%')
+            ++i;
+        else if (c == '(' || c == ')') {
+            if (pg)
+                m_paren = c == '(' ? m_paren + 1 : std::max(0, m_paren - 1);
+            ++i;
+        } else
+            break;
+    }
+    if (i == pos)
+        return false;
+    for (qsizetype j = pos; j < i && m_lineStart; ++j)
+        m_lineStart = p[j].unicode() == ' ' || p[j].unicode() == '\t';
+    m_last = p[i - 1].unicode();
+    pos = i;
+    return true;
 }
 
 // Client commands that take a whole line, at the start of a statement: psql's backslash
@@ -246,7 +288,7 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
         }
         break;
     case Kind::Word:
-        if (m_dialect == SqlDialect::MySql && !empty() && isBreak(m_last) &&
+        if (m_dialect == SqlDialect::MySql && !empty() && m_lineStart &&
             s.compare(QLatin1StringView("delimiter"), Qt::CaseInsensitive) == 0) {
             fail(QStringLiteral("DELIMITER inside a statement"), m_line);
             return;

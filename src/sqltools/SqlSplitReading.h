@@ -39,6 +39,7 @@ private:
     bool empty() const { return m_text.isEmpty() && m_runFrom < 0; }
     void take(const SqlToken& t, QStringView text, qsizetype from);
     bool lineCommand(QStringView text, bool atEnd, bool* handled);
+    bool skipPlain(QStringView text);
     bool ends(qsizetype to);
     void end();
     void append(QStringView s);

@@ -197,6 +197,8 @@ void TestSqlStatementSplitter::split_data() {
                      {2, 7}, my};
     QTest::addRow("mysql: DELIMITER after a statement on its line refused")
         << SplitCase{"SELECT 1; DELIMITER ;;\nSELECT 2;;", {"SELECT 1"}, {}, my, 1};
+    QTest::addRow("mysql: DELIMITER inside a statement refused")
+        << SplitCase{"SELECT 1,\n  delimiter //\nSELECT 2//", {}, {}, my, 2};
     QTest::addRow("mysql: a body without DELIMITER refused")
         << SplitCase{"CREATE PROCEDURE p() BEGIN\n  DELETE FROM KEEPME;\nEND;", {}, {}, my, 1};
     QTest::addRow("mysql: conditional comments are sent")
