@@ -136,9 +136,7 @@ public:
     bool statement(SqlStatement s) {
         // MySQL's backquoted names (the catalogue dump's) reach the servers without them quoted
         // as they quote names.
-        SqlReading reading = s.reading;
-        if (m_dialect == SqlDialect::PostgreSql)
-            reading.backslashEscapes = !m_runner->backslashIsPlain();
+        const SqlReading reading = s.reading;
         if (!m_runner->takesBackquotes())
             s.text = doubleQuoteBackquotedNames(s.text, m_dialect, reading);
         if (m_runner->maxGroupRows(1) > 0 && isBatchable(s.text)) {
@@ -162,6 +160,14 @@ public:
             s = std::move(insert->statement);
         }
         return flushGroup() && runOne(s);
+    }
+
+    // How the session reads texts as the script begins.
+    SqlReading sessionReading() const {
+        SqlReading r = defaultReading(m_dialect);
+        if (m_dialect == SqlDialect::PostgreSql)
+            r.backslashEscapes = !m_runner->backslashIsPlain();
+        return r;
     }
 
     // The end of the script: what is held is run and committed.
@@ -402,8 +408,8 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
     file.seek(0);
     QStringDecoder decoder(QStringConverter::Utf8);
 
-    SqlStatementSplitter splitter(dialect);
     Restorer restorer(db, QFileInfo(path).fileName(), dialect, callbacks, result);
+    SqlStatementSplitter splitter(dialect, restorer.sessionReading());
     auto runReady = [&]() -> bool {
         while (splitter.hasStatement()) {
             SqlStatement s = splitter.take();
