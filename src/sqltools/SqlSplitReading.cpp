@@ -506,9 +506,23 @@ void SqlSplitReading::end() {
         break;
     }
     // An INSERT's texts are data: it sets the reading only through a word (set_config ...).
-    const SqlReadingChange change = first == u"INSERT" && !mention
-                                        ? SqlReadingChange{false, true, m_lexer.reading()}
-                                        : readingChangeOf(text, m_dialect, m_lexer.reading(), &m_vars);
+    SqlReadingChange change = first == u"INSERT" && !mention
+                                  ? SqlReadingChange{false, true, m_lexer.reading()}
+                                  : readingChangeOf(text, m_dialect, m_lexer.reading(), &m_vars);
+    if (m_dialect == SqlDialect::PostgreSql) {
+        // PostgreSQL's settings are transactional: a rollback takes back what a SET in it did.
+        if (first == u"BEGIN" || (first == u"START" && words.value(1) == u"TRANSACTION")) {
+            m_transaction = true;
+        } else if (first == u"COMMIT" || first == u"END") {
+            m_transaction = m_setInTransaction = false;
+        } else if (first == u"ROLLBACK" || first == u"ABORT") {
+            if (m_setInTransaction)
+                change = {true, false, m_lexer.reading()};
+            if (words.value(1) != u"TO")
+                m_transaction = m_setInTransaction = false;
+        }
+        m_setInTransaction = m_setInTransaction || (m_transaction && change.touches);
+    }
     st.setsReading = change.touches;
     out.append(st);
     if (change.touches) {

@@ -74,4 +74,6 @@ private:
     char m_ids[4] = {};   // PostgreSQL: the first words that tell a function's definition
     bool m_body = false;  // MySQL, Firebird: a BEGIN or DECLARE seen
     bool m_mention = false; // a word that names a setting of the reading
+    bool m_transaction = false;      // PostgreSQL: inside the script's own transaction
+    bool m_setInTransaction = false; // ... and a SET of the reading ran in it
 };

@@ -284,6 +284,10 @@ void TestSqlStatementSplitter::readingFollowsTheScript_data() {
            "SET standard_conforming_strings TO DEFAULT; SELECT 4; SET standard_conforming_strings = off; "
            "SELECT set_config('standard_conforming_strings', 'on', false); SELECT 5;"
         << pg << "s*??*ss*??*e*??*e*?";
+    QTest::addRow("postgresql: a rollback takes back a SET in its transaction")
+        << "BEGIN; SET standard_conforming_strings = off; SELECT 1; ROLLBACK; SELECT 2; "
+           "START TRANSACTION; SET standard_conforming_strings = off; COMMIT; ROLLBACK; SELECT 3;"
+        << pg << "ss*ee*???*eee";
     QTest::addRow("mysql: sql_mode set, saved and put back")
         << "SET @saved = @@sql_mode; SET sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES'; SELECT 1; "
            "SET SESSION sql_mode = @saved; SELECT 2; SET @@session.sql_mode = NO_BACKSLASH_ESCAPES; SELECT 3; "
