@@ -98,14 +98,6 @@ QString sqlErrorKey(const QString& message) {
     return QLatin1Char('{') + text.left(6) + QLatin1Char('}');
 }
 
-SqlDialect dialectOfDriver(const QString& driverName) {
-    if (driverName == QLatin1String("QMYSQL") || driverName == QLatin1String("QMARIADB"))
-        return SqlDialect::MySql;
-    if (driverName == QLatin1String("QPSQL"))
-        return SqlDialect::PostgreSql;
-    return SqlDialect::Standard;
-}
-
 namespace {
 
 // A batch is committed after so many statements or characters of them: large enough that the
@@ -144,13 +136,13 @@ public:
     bool statement(SqlStatement s) {
         // MySQL's backquoted names (the catalogue dump's) reach the servers without them quoted
         // as they quote names.
+        const SqlReading reading = s.reading;
         if (!m_runner->takesBackquotes())
-            s.text = doubleQuoteBackquotedNames(s.text, m_dialect, m_runner->backslashIsPlain());
+            s.text = doubleQuoteBackquotedNames(s.text, m_dialect, reading);
         if (m_runner->maxGroupRows(1) > 0 && isBatchable(s.text)) {
             auto insert = std::make_unique<Literal>();
             insert->statement = std::move(s);
-            if (parseLiteralInsert(insert->statement.text, m_runner->backslashIsPlain(), m_runner->backquoteNames(),
-                                   &insert->parsed)) {
+            if (parseLiteralInsert(insert->statement.text, m_dialect, reading, &insert->parsed)) {
                 const SqlLiteralInsert& parsed = insert->parsed;
                 if (!m_group.empty() &&
                     (m_group.front()->parsed.head != parsed.head || m_group.front()->parsed.columns != parsed.columns ||
@@ -168,6 +160,14 @@ public:
             s = std::move(insert->statement);
         }
         return flushGroup() && runOne(s);
+    }
+
+    // How the session reads texts as the script begins.
+    SqlReading sessionReading() const {
+        SqlReading r = defaultReading(m_dialect);
+        if (m_dialect == SqlDialect::PostgreSql)
+            r.backslashEscapes = !m_runner->backslashIsPlain();
+        return r;
     }
 
     // The end of the script: what is held is run and committed.
@@ -408,12 +408,21 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
     file.seek(0);
     QStringDecoder decoder(QStringConverter::Utf8);
 
-    SqlStatementSplitter splitter(dialect);
     Restorer restorer(db, QFileInfo(path).fileName(), dialect, callbacks, result);
+    SqlStatementSplitter splitter(dialect, restorer.sessionReading());
     auto runReady = [&]() -> bool {
-        while (splitter.hasStatement())
-            if (!restorer.statement(splitter.take()))
+        while (splitter.hasStatement()) {
+            SqlStatement s = splitter.take();
+            if (s.kind == SqlStatement::Kind::PassedOver)
+                continue; // the target's client does not send it either
+            if (!restorer.statement(std::move(s)))
                 return false;
+        }
+        if (splitter.failed()) { // what the split cannot read is not run, nor the batch before it
+            result.outcome = SqlRestoreResult::Outcome::Unreadable;
+            result.message = QStringLiteral("line %1: %2").arg(splitter.failureLine()).arg(splitter.failure());
+            return false;
+        }
         return true;
     };
 

@@ -74,9 +74,6 @@ private:
 // A whole text file's bytes as UTF-8 when valid (without its byte-order mark), else ANSI.
 QString decodeUtf8OrAnsi(const QByteArray& bytes);
 
-// The dialect whose quoting rules the scripts for this Qt driver follow.
-SqlDialect dialectOfDriver(const QString& driverName);
-
 // The kind of an error, as the error policy skips it: "{" + the first 6 characters of the
 // message + "}", after the prefixes that a server puts before whole classes of messages
 // ("ERROR:", "[unixODBC][Driver]...", and Firebird's lines "Dynamic SQL Error", "SQL error code =

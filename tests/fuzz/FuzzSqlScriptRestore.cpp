@@ -1,7 +1,7 @@
 // The import of an SQL script file of any bytes into SQLite, with errors passed over: the rows
 // that arrive, the schema and the counts of statements kept and refused are those of running
 // every statement of the script on its own, although the import runs them in batches and sends
-// literal INSERTs with bound values.
+// literal INSERTs with bound values; a script the split cannot read is not restored.
 #include "FuzzSupport.h"
 
 #include "sqltools/SqlScriptRestore.h"
@@ -93,7 +93,9 @@ QStringList dump(sqlite3* db) {
 
 // The script's statements each on its own: prepared alone, refused when more follows.
 void runEachOnItsOwn(sqlite3* db, const QString& script, int* done, int* failed) {
-    for (const SqlStatement& s : SqlStatementSplitter::split(script, SqlDialect::Standard)) {
+    for (const SqlStatement& s : SqlStatementSplitter::split(script, SqlDialect::Sqlite)) {
+        if (s.kind == SqlStatement::Kind::PassedOver)
+            continue;
         const QByteArray sql = s.text.toUtf8();
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
@@ -155,6 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (budgetSpent)
         return 0; // a statement cut short may end at another point of its work in each run
+    // A script the split cannot read with certainty is not restored.
+    int failureLine = 0;
+    SqlStatementSplitter::split(decodeUtf8OrAnsi(bytes), SqlDialect::Sqlite, defaultReading(SqlDialect::Sqlite),
+                                &failureLine);
+    if (failureLine > 0) {
+        if (result.outcome != SqlRestoreResult::Outcome::Unreadable)
+            fuzz::finding("a script the split cannot read is taken as restored");
+        return 0;
+    }
     if (result.outcome != SqlRestoreResult::Outcome::Restored)
         fuzz::finding("a script with errors passed over is not restored");
     if (result.done != done || result.failed != failed) {
