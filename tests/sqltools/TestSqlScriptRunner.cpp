@@ -90,10 +90,11 @@ private slots:
         QSqlQuery(db).exec(QStringLiteral("DROP TABLE KEEPME_RUNNER"));
     }
 
-    // A script written by hand is read as the session reads it at connect and after the
-    // script's own settings, as the server's own client reads it; where the server does not
-    // follow a setting as the split did, nothing more of the script runs.
-    void readingFollowsTheSession_data() {
+    // A script written by hand runs as the server's own client runs it: read as the session
+    // reads it at connect and after the script's own settings, MySQL's conditional comments sent
+    // as they stand. Where the server does not follow a setting as the split did, nothing more
+    // of the script runs.
+    void scriptsAsTheClientRunsThem_data() {
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("atConnect"); // run on the session before the import
@@ -131,8 +132,15 @@ private slots:
             << QByteArray("SET sql_mode = 'NO_BACKSLASH_ESCAPES,NO_SUCH_MODE';\r\n"
                           "INSERT INTO NOTES_R VALUES (1, 'x\\'); DROP TABLE KEEPME_R; -- ');\r\n")
             << QStringList() << 2;
+        QTest::addRow("MariaDB, conditional comments")
+            << "MySQL" << my << QString()
+            << QByteArray("/*!40000 INSERT INTO NOTES_R VALUES (1, 'a') */;\r\n"
+                          "/*!50003 CREATE TRIGGER NOTES_R_T BEFORE INSERT ON NOTES_R FOR EACH ROW "
+                          "SET NEW.V = CONCAT(NEW.V, '!') */;\r\n"
+                          "INSERT INTO NOTES_R VALUES (2, 'b');\r\n")
+            << QStringList{QStringLiteral("1:a"), QStringLiteral("2:b!")} << 0;
     }
-    void readingFollowsTheSession() {
+    void scriptsAsTheClientRunsThem() {
         QFETCH(QString, provider);
         QFETCH(QString, variable);
         QFETCH(QString, atConnect);
