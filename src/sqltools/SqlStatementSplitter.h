@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+#include <vector>
+
 // One statement of a script, without its terminator.
 struct SqlStatement {
     // PassedOver: text the target's client does not send (a client command it may pass over, a
@@ -18,18 +21,27 @@ struct SqlStatement {
     bool setsReading = false; // it changes the reading: the server's own is to be asked after it
 };
 
-// Splits a script into statements at ';' outside quotes and comments, fed in chunks so that a
-// script of any size streams through. Quotes may span lines; a doubled quote stays inside its
-// text. Lines count CR LF, a lone CR and a lone LF as one break each, as editors show them.
-// Statements that hold nothing but blanks and comments are dropped.
+class SqlSplitReading;
+
+// Splits a script into statements as the target's own client does, fed in chunks so that a
+// script of any size streams through: SQLite ends a statement where the engine finds it
+// complete, psql keeps parentheses and BEGIN ATOMIC bodies whole, the MySQL client splits at its
+// DELIMITER only, isql at its SET TERM. Texts are read as the session reads them at that point
+// of the script, following the script's own settings; where a setting cannot be evaluated, every
+// reading it may be must split alike. A script that cannot be split with certainty fails at its
+// line, and nothing after that line comes. Lines count CR LF, a lone CR and a lone LF as one
+// break each, as editors show them. Statements that hold nothing but blanks and comments are
+// dropped.
 class SqlStatementSplitter {
 public:
-    explicit SqlStatementSplitter(SqlDialect dialect = SqlDialect::Standard)
-        : SqlStatementSplitter(dialect, defaultReading(dialect)) {}
-    SqlStatementSplitter(SqlDialect dialect, SqlReading start) : m_dialect(dialect), m_reading(start) {}
+    explicit SqlStatementSplitter(SqlDialect dialect = SqlDialect::Standard);
+    SqlStatementSplitter(SqlDialect dialect, SqlReading start);
+    ~SqlStatementSplitter();
+    SqlStatementSplitter(const SqlStatementSplitter&) = delete;
+    SqlStatementSplitter& operator=(const SqlStatementSplitter&) = delete;
 
     void feed(QStringView chunk);
-    // Ends the script: what follows the last ';' is a statement too.
+    // Ends the script: what follows the last terminator is a statement too.
     void finish();
 
     bool hasStatement() const { return !m_ready.isEmpty(); }
@@ -41,36 +53,21 @@ public:
     int failureLine() const { return m_failureLine; }
 
     static QList<SqlStatement> split(const QString& script, SqlDialect dialect = SqlDialect::Standard);
+    // With the start reading; a failure's line in failureLine (0: none).
+    static QList<SqlStatement> split(const QString& script, SqlDialect dialect, SqlReading start, int* failureLine,
+                                     QString* failure = nullptr);
 
 private:
-    enum class State { Normal, LineComment, BlockComment, Quoted, DollarTag, DollarBody };
-    enum class Pending { None, Dash, DashDash, Slash };
-
-    void step(QChar c);
-    void normal(QChar c);
-    void append(QChar c);
-    void appendText(const QString& s);
-    void appendRun(const QChar* from, const QChar* to);
-    void startComment();
-    void emitStatement();
+    void run(bool atEnd);
+    void collect(bool atEnd);
+    void fail(const QString& why, int line);
 
     SqlDialect m_dialect;
-    SqlReading m_reading;
+    QString m_buf;
+    std::vector<std::unique_ptr<SqlSplitReading>> m_readings; // one per reading the session may have
+    QList<SqlStatement> m_ready;
     QString m_failure;
     int m_failureLine = 0;
-    State m_state = State::Normal;
-    Pending m_pending = Pending::None;
-    QChar m_quote;
-    bool m_quoteMayEnd = false; // the closing quote seen; a second one keeps the text open
-    bool m_escape = false;
-    bool m_star = false;
-    QString m_tag;
-    qsizetype m_bodyStart = 0;
-    QString m_text;
-    int m_startLine = 0;
-    int m_line = 1;
-    bool m_lastCr = false;
-    QList<SqlStatement> m_ready;
 };
 
 // The statement (as split, without comments) with every backquoted name outside literals in
