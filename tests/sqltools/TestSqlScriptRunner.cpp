@@ -119,6 +119,12 @@ private slots:
         QTest::addRow("PostgreSQL, a setting the server undid")
             << "PostgreSQL" << pg << QString()
             << "BEGIN;\r\nSET LOCAL standard_conforming_strings = off;\r\nCOMMIT;\r\n" + attack << QStringList() << 4;
+        // A function that sets it unseen by the split: the server reports it, and the import stops.
+        QTest::addRow("PostgreSQL, escapes set by a function")
+            << "PostgreSQL" << pg << QString()
+            << QByteArray("SELECT set_config('standard_' || 'conforming_strings', 'off', false);\r\n"
+                          "INSERT INTO NOTES_R VALUES (1, 'x\\'); DROP TABLE KEEPME_R; SELECT ('');\r\n")
+            << QStringList() << 2;
         QTest::addRow("MariaDB, standard strings at connect")
             << "MySQL" << my << "SET SESSION sql_mode = 'NO_BACKSLASH_ESCAPES'"
             << QByteArray("INSERT INTO NOTES_R VALUES (1, 'C:\\dir');\r\n") << QStringList{QStringLiteral("1:C:\\dir")}
