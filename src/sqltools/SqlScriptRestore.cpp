@@ -101,7 +101,7 @@ QString sqlErrorKey(const QString& message) {
 
 namespace {
 
-// The script's bytes as text in the code page it is read in, fed in pieces: UTF-8 (a byte-order
+// The script's bytes as text in the code page it is read in, fed in chunks: UTF-8 (a byte-order
 // mark passed over), the ANSI code page (empty name), or any other the header names.
 class ScriptDecoder {
 public:
