@@ -288,6 +288,10 @@ private:
         putCopyData();
         PQputCopyEnd(m_conn, m_copyFailed ? "the import could not send the rows" : nullptr);
         m_copyFailed = false;
+        return remainingResults();
+    }
+    // The results still due on the connection, the first failure among them.
+    Result remainingResults() {
         Result r;
         while (PGresult* next = PQgetResult(m_conn)) {
             const Result one = result(next);
@@ -422,14 +426,7 @@ private:
                 while (PQgetCopyData(m_conn, &row, 0) > 0)
                     PQfreemem(row);
             }
-            Result r;
-            while (PGresult* next = PQgetResult(m_conn)) {
-                const Result one = result(next);
-                if (!one.ok && r.ok)
-                    r = one;
-                PQclear(next);
-            }
-            return r;
+            return remainingResults();
         }
         const Result r = result(res);
         PQclear(res);
