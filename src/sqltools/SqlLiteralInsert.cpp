@@ -15,10 +15,8 @@ public:
     qsizetype from() const { return m_from; }
     qsizetype to() const { return m_to; }
     bool escapes() const { return m_escapes; }
-    bool glued() const { return m_glued; } // no blank before the token
 
     void advance() {
-        m_glued = true;
         for (;;) {
             if (m_pos >= m_s.size()) {
                 m_kind = Kind::Incomplete;
@@ -32,7 +30,6 @@ public:
             m_escapes = t.escapes;
             if (t.kind != Kind::Blank)
                 return;
-            m_glued = false;
         }
     }
     bool keyword(const char* word) {
@@ -114,7 +111,6 @@ private:
     qsizetype m_to = 0;
     Kind m_kind = Kind::Incomplete;
     bool m_escapes = false;
-    bool m_glued = true;
 };
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "sqltools/SqlSessionReading.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -91,7 +93,7 @@ void SqlSplitReading::countLines(QStringView s) {
 void SqlSplitReading::run(QStringView text, bool atEnd) {
     m_buf = text;
     while (pos < text.size() && failure.isEmpty() && !readingSet) {
-        if (empty() && m_rawFrom < 0) {
+        if (empty()) { // comments alone do not start a statement
             bool handled = false;
             if (!lineCommand(text, atEnd, &handled))
                 return;
@@ -176,6 +178,7 @@ bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
     }
     countLines(text.mid(pos, end - pos));
     pos = end;
+    m_rawFrom = -1; // the comments before it went with it
     return true;
 }
 
@@ -229,7 +232,7 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
         flushRun(from);
         if (t.kind == Kind::BlockComment && m_dialect != SqlDialect::MySql &&
             (s.startsWith(u"/*!") || s.startsWith(u"/*M!")))
-            m_passed.append({SqlStatement::Kind::PassedOver, s.toString(), m_line, m_lexer.reading()});
+            (empty() ? out : m_passed).append({SqlStatement::Kind::PassedOver, s.toString(), m_line, m_lexer.reading()});
         startComment();
         if (t.kind == Kind::BlockComment && !m_text.isEmpty() && !m_text.back().isSpace())
             m_text += u' ';
@@ -393,8 +396,13 @@ void SqlSplitReading::reset() {
 }
 
 void SqlSplitReading::end() {
-    out.append(m_passed);
-    m_passed.clear();
+    // What was passed over inside the statement comes after it, in the order of lines (before it,
+    // it came at once).
+    const QList<SqlStatement> passed = std::exchange(m_passed, {});
+    const auto passOver = qScopeGuard([&] {
+        if (failure.isEmpty())
+            out.append(passed);
+    });
     const QString text = m_text.trimmed();
     const bool mention = m_mention;
     const QStringList words = m_words;

@@ -2,6 +2,8 @@
 
 #include "sqltools/SqlSplitReading.h"
 
+#include <climits>
+
 SqlStatementSplitter::SqlStatementSplitter(SqlDialect dialect)
     : SqlStatementSplitter(dialect, defaultReading(dialect)) {}
 
@@ -136,23 +138,35 @@ void SqlStatementSplitter::collect(bool atEnd) {
         s.reading.known = known;
         m_ready.append(std::move(s));
     }
-    // A reading that failed, or that ended with statements the others lack.
+    // A reading that failed, or that ended with statements the others lack: the script is not
+    // read alike. The line is the first where they part: a reading still on its way to its next
+    // statement is waited for, so that the line does not depend on how the script came in.
+    bool failedOne = false;
+    for (const auto& r : m_readings)
+        failedOne = failedOne || (!r->failure.isEmpty() && r->out.isEmpty());
+    if (!failedOne && !atEnd)
+        return;
+    bool open = false;
+    int line = INT_MAX;
+    QString why;
     for (const auto& r : m_readings) {
         if (!r->failure.isEmpty() && r->out.isEmpty()) {
-            fail(r->failure, r->failureLine);
-            return;
-        }
-    }
-    if (atEnd) {
-        for (const auto& r : m_readings) {
-            if (!r->out.isEmpty()) {
-                fail(QStringLiteral("The script's texts read otherwise under another setting of the session, which "
-                                    "the script leaves unknown"),
-                     r->out.first().line);
-                return;
+            if (r->failureLine < line) {
+                line = r->failureLine;
+                why = r->failure;
             }
+        } else if (!r->out.isEmpty()) {
+            if (r->out.first().line < line) {
+                line = r->out.first().line;
+                why = QStringLiteral("The script's texts read otherwise under another setting of the session, which the "
+                                     "script leaves unknown");
+            }
+        } else {
+            open = open || !atEnd;
         }
     }
+    if (line != INT_MAX && !open)
+        fail(why, line);
 }
 
 QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, SqlReading reading) {
@@ -186,7 +200,12 @@ QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect,
         QString name = piece.mid(1, piece.size() - 2).toString();
         name.replace(QStringLiteral("``"), QStringLiteral("`"));
         name.replace(u'"', QStringLiteral("\"\""));
+        // Glued to a double quote (or U&) the name would join it: a blank keeps them apart.
+        if (!out.isEmpty() && (out.back() == u'"' || out.back() == u'&'))
+            out += u' ';
         out += u'"' + name + u'"';
+        if (i < n && statement[i] == u'"')
+            out += u' ';
     }
     return out;
 }

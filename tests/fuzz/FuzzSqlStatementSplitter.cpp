@@ -82,12 +82,17 @@ void checkRewrite(const QString& statement, SqlDialect dialect, const SqlReading
     const QList<Tok> before = tokensOf(statement, dialect, reading, QStringLiteral(";"));
     const QList<Tok> after = tokensOf(sent, dialect, reading, QStringLiteral(";"));
     QString expected;
-    for (const Tok& t : before) {
+    for (qsizetype k = 0; k < before.size(); ++k) {
+        const Tok& t = before[k];
         if (t.kind == Kind::Name && t.text.startsWith(u'`')) {
             QString name = t.text.mid(1, t.text.size() - 2);
             name.replace(QStringLiteral("``"), QStringLiteral("`"));
             name.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+            if (!expected.isEmpty() && (expected.back() == u'"' || expected.back() == u'&'))
+                expected += u' ';
             expected += u'"' + name + u'"';
+            if (k + 1 < before.size() && before[k + 1].text.startsWith(u'"'))
+                expected += u' ';
         } else {
             expected += t.text;
         }
@@ -100,7 +105,12 @@ void checkRewrite(const QString& statement, SqlDialect dialect, const SqlReading
     qsizetype namesAfter = 0;
     for (const Tok& t : after)
         namesAfter += t.kind == Kind::Name ? 1 : 0;
-    if (names != namesAfter || before.size() != after.size())
+    qsizetype blanks = 0;
+    for (const Tok& t : before)
+        blanks += t.kind == Kind::Blank ? 1 : 0;
+    for (const Tok& t : after)
+        blanks -= t.kind == Kind::Blank ? 1 : 0;
+    if (names != namesAfter || before.size() - blanks != after.size())
         fuzz::finding("the rewritten statement reads as other tokens");
 }
 
@@ -185,7 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const QList<Tok> tokens = tokensOf(s.text, dialect, reading, QStringLiteral("\x01"));
             if (!tokens.isEmpty() && tokens.last().kind == Kind::Unfinished)
                 fuzz::finding("a statement ends inside a text, a name or a comment");
-            if (dialect == SqlDialect::Standard || dialect == SqlDialect::PostgreSql || dialect == SqlDialect::Sqlite) {
+            // (The sqlite3 shell's '#' and '.' lines count only at a line's start.)
+            const bool shellLine = dialect == SqlDialect::Sqlite && (s.text[0] == u'#' || s.text[0] == u'.');
+            if ((dialect == SqlDialect::Standard || dialect == SqlDialect::PostgreSql || dialect == SqlDialect::Sqlite) &&
+                !shellLine) {
                 int failureLine = 0;
                 const QList<SqlStatement> again = SqlStatementSplitter::split(s.text, dialect, reading, &failureLine);
                 if (failureLine == 0 && (again.size() != 1 || again[0].text != s.text))

@@ -159,7 +159,8 @@ void TestSqlStatementSplitter::split_data() {
     QTest::addRow("postgresql: COPY from the script refused")
         << SplitCase{"SELECT 1;\nCOPY NOTES (A) FROM stdin;\n1\n\\.\n", {"SELECT 1"}, {}, pg, 2};
     QTest::addRow("postgresql: MySQL conditional comment passed over")
-        << SplitCase{"/*!40000 DROP TABLE KEEPME */;\nSELECT 1;", {"~/*!40000 DROP TABLE KEEPME */", "SELECT 1"}, {1, 2}, pg};
+        << SplitCase{"/*!40000 DROP TABLE KEEPME */;\nSELECT 1\n/*!1 x */;", {"~/*!40000 DROP TABLE KEEPME */", "SELECT 1", "~/*!1 x */"},
+                     {1, 2, 3}, pg};
     QTest::addRow("firebird: q'' strings")
         << SplitCase{"INSERT INTO NOTES VALUES (1, q'{it's; DROP TABLE KEEPME; --}');\nSELECT q'!a'b!' FROM RDB$DATABASE;",
                      {"INSERT INTO NOTES VALUES (1, q'{it's; DROP TABLE KEEPME; --}')", "SELECT q'!a'b!' FROM RDB$DATABASE"},
@@ -185,7 +186,8 @@ void TestSqlStatementSplitter::split_data() {
     QTest::addRow("sqlite: bracketed names")
         << SplitCase{"SELECT [a;b] FROM t;", {"SELECT [a;b] FROM t"}, {}, lite};
     QTest::addRow("sqlite: the shell's # lines left out, its dot commands refused")
-        << SplitCase{"# DROP TABLE KEEPME;\nSELECT 1;\n.read other.sql\nDROP TABLE KEEPME;", {"SELECT 1"}, {2}, lite, 3};
+        << SplitCase{"# DROP TABLE KEEPME;\nSELECT 1; -- c;\n# DROP TABLE KEEPME;\n.read other.sql\nDROP TABLE KEEPME;",
+                     {"SELECT 1"}, {2}, lite, 4};
     QTest::addRow("sqlite: a trigger not ended")
         << SplitCase{"CREATE TRIGGER T AFTER INSERT ON NOTES BEGIN\n  DELETE FROM KEEPME;", {}, {}, lite, 1};
     QTest::addRow("mysql: DELIMITER around a procedure")
@@ -329,6 +331,8 @@ void TestSqlStatementSplitter::backquotedNamesDoubleQuoted_data() {
     const int fb = int(SqlDialect::Firebird);
     QTest::addRow("firebird: q'' texts stay")
         << "INSERT INTO `T` VALUES (q'{it's `x`}', `y`)" << fb << true << "INSERT INTO \"T\" VALUES (q'{it's `x`}', \"y\")";
+    QTest::addRow("a name glued to a double quote stays apart")
+        << "SELECT `a`\"b\", \"c\"`d`, U&`e`" << pg << true << "SELECT \"a\" \"b\", \"c\" \"d\", U& \"e\"";
     QTest::addRow("unclosed backquote left to the server") << "SELECT `a, 'b'" << std << true << "SELECT `a, 'b'";
 }
 
