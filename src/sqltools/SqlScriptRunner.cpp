@@ -1,6 +1,7 @@
 #include "sqltools/SqlScriptRunner.h"
 
 #include "sqltools/SqlScriptRestore.h"
+#include "sqltools/SqlScriptRunnerFirebird.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -16,7 +17,7 @@
 
 namespace {
 
-// Any driver through Qt: MySQL and MariaDB, InterBase and Firebird, ODBC.
+// Any other driver through Qt: MySQL and MariaDB, ODBC.
 class QtRunner : public SqlScriptRunner {
 public:
     explicit QtRunner(QSqlDatabase db) : m_db(db), m_query(db), m_driver(db.driverName()) {}
@@ -44,18 +45,15 @@ public:
             return m_odbcState.startsWith(QLatin1String("08"));
         Q_UNUSED(failure);
         QSqlQuery probe(m_db);
-        return !probe.exec(m_driver == QLatin1String("QIBASE") ? QStringLiteral("SELECT 1 FROM RDB$DATABASE")
-                                                               : QStringLiteral("SELECT 1"));
+        return !probe.exec(QStringLiteral("SELECT 1"));
     }
     bool transactionLost(const Result& failure) override {
         // MySQL rolls the whole transaction back when it ends a deadlock.
         return (m_driver == QLatin1String("QMYSQL") || m_driver == QLatin1String("QMARIADB")) &&
                failure.nativeCode == 1213;
     }
-    bool rollsBackOnLoss() const override { return m_driver == QLatin1String("QIBASE"); }
-    bool takesBackquotes() const override {
-        return m_driver != QLatin1String("QPSQL") && m_driver != QLatin1String("QIBASE");
-    }
+    bool rollsBackOnLoss() const override { return false; }
+    bool takesBackquotes() const override { return m_driver != QLatin1String("QPSQL"); }
 
 private:
     Result failure(const QSqlError& e) {
@@ -729,6 +727,8 @@ std::unique_ptr<SqlScriptRunner> SqlScriptRunner::forConnection(QSqlDatabase db)
     } else if (driver == QLatin1String("QPSQL")) {
         if (PGconn* conn = handleOf<PGconn>(db, {"pg_conn*", "PGconn*"}))
             return std::make_unique<PgRunner>(conn);
+    } else if (driver == QLatin1String("QIBASE")) {
+        return firebirdScriptRunner(db);
     }
     return std::make_unique<QtRunner>(db);
 }
