@@ -6,6 +6,7 @@
 #include "platform/SaveFile.h"
 #include "run/Clock.h"
 #include "sqltools/SqlNumberLiteral.h"
+#include "sqltools/SqlScriptHeader.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,6 +32,8 @@ public:
     explicit ScriptFile(const QString& path) : m_file(path) {
         if (!m_file.open(QIODevice::WriteOnly))
             fail("EFCreateError");
+        // Its texts hold no backslash: they read alike whichever way the server reads strings.
+        writeLine(QString::fromLatin1(sqlScriptHeaderLine({AnsiCodec::instance().codePage()})));
     }
     void writeLine(const QString& line) {
         const QByteArray bytes = toAnsi(line) + "\r\n";

@@ -166,6 +166,8 @@ public:
         return PartFiles::removeLeftovers(QFileInfo(m_outputPath).absolutePath(), false, ownNames());
     }
 
+    // The line that opens the script and every part of it.
+    void setFirstLine(const QByteArray& line) { m_firstLine = line; }
     void setHead(const QByteArray& block) { m_head = block; }
     void writeHead() { writeLine(m_head); }
 
@@ -198,6 +200,7 @@ public:
         m_parts.append({QFile::decodeName(hidden), target, ::fcntl(fd, F_DUPFD_CLOEXEC, 0)});
         m_file = std::move(file);
         m_count = 0;
+        writeLine(m_firstLine);
     }
 
     // Count line, flush and a checked close of the part under way.
@@ -309,6 +312,7 @@ private:
     int m_committed = 0;
     std::unique_ptr<QFile> m_file;
     QList<Part> m_parts;
+    QByteArray m_firstLine;
     QByteArray m_head;
     QByteArray m_buffer;
 };
@@ -338,6 +342,17 @@ private:
 
 } // namespace
 
+SqlScriptHeader scriptHeader(const CsvToSqlOptions& options) {
+    SqlScriptHeader header;
+    header.codePage = options.utf8 ? QByteArray("UTF-8") : AnsiCodec::instance().codePage();
+    header.backslashEscapes = options.escaping == CsvToSqlOptions::Escaping::MySql;
+    if (options.nameQuote == QLatin1String("\""))
+        header.ansiQuotes = true;
+    else if (options.valueQuote == QLatin1String("\""))
+        header.ansiQuotes = false;
+    return header;
+}
+
 CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString& inputPath, const QString& outputPath,
                                    const QString& fileName, const CsvToSqlHooks& hooks) {
     const int rowsPerInsert = options.rowsPerInsert();
@@ -353,6 +368,7 @@ CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString
     ScriptWriter script(outputPath, options.statementsPerScript());
     CsvToSqlResult result;
     result.removedLeftovers = script.removeLeftovers();
+    script.setFirstLine(sqlScriptHeaderLine(scriptHeader(options)));
     script.openPart();
     if (options.valueQuote.isEmpty())
         throw CsvToolError(QStringLiteral("The text data quote is empty"));

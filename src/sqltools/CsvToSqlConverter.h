@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sqltools/SqlScriptHeader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,10 @@ struct CsvToSqlResult {
 // cannot be written; the earlier scripts then stay as they were.
 CsvToSqlResult ConvertCsvFileToSql(const CsvToSqlOptions& options, const QString& inputPath, const QString& outputPath,
                                    const QString& fileName, const CsvToSqlHooks& hooks = {});
+
+// What the first line of the scripts says: the code page they are written in, and the reading
+// their texts and names are written for (backslash escapes with "MySql").
+SqlScriptHeader scriptHeader(const CsvToSqlOptions& options);
 
 // The name of part k: ".k" inserted before the ".SQL" of the script's name.
 QString scriptPartPath(const QString& outputPath, int part);

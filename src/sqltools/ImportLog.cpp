@@ -52,4 +52,10 @@ QString failureEntry(bool sqlForm, const QDateTime& when, const QString& message
            CR + CR;
 }
 
+QString passedOverEntry(bool sqlForm, const QDateTime& when, const QString& where, const QString& text) {
+    const QString entry = logDateTimeText(when) + TAB + QStringLiteral("passed over ") + where + QStringLiteral(": ") +
+                          text.trimmed();
+    return sqlForm ? QStringLiteral("/* ") + commentSafe(entry) + QStringLiteral(" */") + CR : entry;
+}
+
 } // namespace ImportLog

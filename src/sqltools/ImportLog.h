@@ -20,5 +20,7 @@ void WriteImportLog(const QString& text);
 QString fileStartRule(bool sqlForm);
 QString fileStartEntry(bool sqlForm, const QDateTime& when, const QString& path);
 QString failureEntry(bool sqlForm, const QDateTime& when, const QString& message, const QString& statement);
+// A text of the script the import did not run (where: "[file, line n]"): a comment in both forms.
+QString passedOverEntry(bool sqlForm, const QDateTime& when, const QString& where, const QString& text);
 
 } // namespace ImportLog

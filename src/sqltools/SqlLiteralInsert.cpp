@@ -2,191 +2,170 @@
 
 namespace {
 
+using Kind = SqlToken::Kind;
+
+// The statement's tokens as the lexer reads them, blanks passed over.
 class Cursor {
 public:
-    explicit Cursor(QStringView s) : m_p(s.data()), m_begin(s.data()), m_end(s.data() + s.size()) {}
+    Cursor(QStringView s, SqlDialect dialect, SqlReading reading) : m_s(s), m_lexer(dialect, reading) { advance(); }
 
-    bool atEnd() const { return m_p >= m_end; }
-    char16_t peek() const { return m_p < m_end ? m_p->unicode() : 0; }
-    qsizetype offset() const { return m_p - m_begin; }
+    bool atEnd() const { return m_pos >= m_s.size() && m_kind == Kind::Incomplete; }
+    Kind kind() const { return m_kind; }
+    QStringView text() const { return m_s.mid(m_from, m_to - m_from); }
+    qsizetype from() const { return m_from; }
+    qsizetype to() const { return m_to; }
+    bool escapes() const { return m_escapes; }
+    bool glued() const { return m_glued; } // no blank before the token
 
-    void skipSpace() {
-        while (m_p < m_end &&
-               (m_p->unicode() == ' ' || m_p->unicode() == '\t' || m_p->unicode() == '\r' || m_p->unicode() == '\n'))
-            ++m_p;
-    }
-    // A keyword, ignoring case, not followed by a word character.
-    bool keyword(const char* word) {
-        const QChar* p = m_p;
-        for (; *word; ++word, ++p) {
-            if (p >= m_end)
-                return false;
-            char16_t c = p->unicode();
-            if (c >= 'a' && c <= 'z')
-                c -= 'a' - 'A';
-            if (c != char16_t(*word))
-                return false;
-        }
-        if (p < m_end && isWordChar(p->unicode()))
-            return false;
-        m_p = p;
-        return true;
-    }
-    bool take(char16_t c) {
-        if (m_p < m_end && m_p->unicode() == c) {
-            ++m_p;
-            return true;
-        }
-        return false;
-    }
-    // A plain name or one in double quotes ("" inside), or backquotes.
-    bool name(bool backquotes) {
-        for (const char16_t quote : {u'"', u'`'}) {
-            if (quote == u'`' && !backquotes)
-                continue;
-            if (!take(quote))
-                continue;
-            for (;;) {
-                if (m_p >= m_end)
-                    return false;
-                if (m_p->unicode() == quote) {
-                    ++m_p;
-                    if (!take(quote))
-                        return true;
-                } else {
-                    ++m_p;
-                }
+    void advance() {
+        m_glued = true;
+        for (;;) {
+            if (m_pos >= m_s.size()) {
+                m_kind = Kind::Incomplete;
+                m_from = m_to = m_pos;
+                return;
             }
+            const SqlToken t = m_lexer.next(m_s, m_pos, true);
+            m_from = m_pos;
+            m_to = m_pos = t.end;
+            m_kind = t.kind;
+            m_escapes = t.escapes;
+            if (t.kind != Kind::Blank)
+                return;
+            m_glued = false;
         }
-        if (m_p >= m_end || !isNameStart(m_p->unicode()))
+    }
+    bool keyword(const char* word) {
+        if (m_kind != Kind::Word || text().compare(QLatin1StringView(word), Qt::CaseInsensitive) != 0)
             return false;
-        while (m_p < m_end && isWordChar(m_p->unicode()))
-            ++m_p;
+        advance();
         return true;
+    }
+    bool symbol(char16_t c) {
+        if (m_kind != Kind::Symbol || m_s[m_from] != c)
+            return false;
+        advance();
+        return true;
+    }
+    // A plain name, one in double quotes, or in backquotes where the dialect takes those.
+    bool name(bool backquotes) {
+        const char16_t c = m_s[m_from].unicode();
+        const bool ok = (m_kind == Kind::Word && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')) ||
+                        (m_kind == Kind::Name && (c == '"' || (c == '`' && backquotes)));
+        if (ok)
+            advance();
+        return ok;
     }
     // A quoted text into out as UTF-8.
-    bool text(bool backslashIsPlain, QByteArray& out) {
-        if (!take(u'\''))
+    bool text(QByteArray& out) {
+        if (m_kind != Kind::Text || m_s[m_from] != u'\'')
             return false;
-        const QChar* from = m_p;
+        const QChar* p = m_s.data() + m_from + 1;
+        const QChar* const end = m_s.data() + m_to - 1;
+        const QChar* from = p;
         for (;;) {
-            while (m_p < m_end && m_p->unicode() != '\'' && m_p->unicode() != '\\' && m_p->unicode() != 0)
-                ++m_p;
-            if (m_p >= m_end || m_p->unicode() == 0) // a bound value ends at a NUL
+            while (p < end && p->unicode() != '\'' && p->unicode() != '\\' && p->unicode() != 0)
+                ++p;
+            if (p < end && p->unicode() == 0) // a bound value ends at a NUL
                 return false;
-            if (m_p->unicode() == '\\') {
-                if (!backslashIsPlain)
+            if (p < end && p->unicode() == '\\') {
+                if (m_escapes)
                     return false;
-                ++m_p;
+                ++p;
                 continue;
             }
-            out += QStringView(from, m_p).toUtf8();
-            ++m_p;
-            if (!take(u'\''))
-                return true;
+            out += QStringView(from, p).toUtf8();
+            if (p >= end)
+                break;
             out += '\'';
-            from = m_p;
+            p += 2;
+            from = p;
         }
-    }
-    // A bare number: [+-] digits [. digits] [e [+-] digits], with a digit somewhere before e.
-    bool number(QByteArray& out) {
-        const QChar* p = m_p;
-        if (p < m_end && (p->unicode() == '+' || p->unicode() == '-'))
-            ++p;
-        int digits = 0;
-        while (p < m_end && isDigit(p->unicode()))
-            ++p, ++digits;
-        if (p < m_end && p->unicode() == '.') {
-            ++p;
-            while (p < m_end && isDigit(p->unicode()))
-                ++p, ++digits;
-        }
-        if (digits == 0)
-            return false;
-        if (p < m_end && (p->unicode() == 'e' || p->unicode() == 'E')) {
-            ++p;
-            if (p < m_end && (p->unicode() == '+' || p->unicode() == '-'))
-                ++p;
-            int exp = 0;
-            while (p < m_end && isDigit(p->unicode()))
-                ++p, ++exp;
-            if (exp == 0)
-                return false;
-        }
-        if (p < m_end && isWordChar(p->unicode()))
-            return false;
-        for (const QChar* q = m_p; q < p; ++q)
-            out += char(q->unicode());
-        m_p = p;
+        advance();
         return true;
     }
-    QStringView slice(qsizetype from, qsizetype to) const { return QStringView(m_begin + from, m_begin + to); }
+    // A bare number: [+-] digits [. digits] [e [+-] digits], the sign glued to it.
+    bool number(QByteArray& out) {
+        if (m_kind == Kind::Symbol && (m_s[m_from] == u'+' || m_s[m_from] == u'-') && m_to < m_s.size()) {
+            const QChar sign = m_s[m_from];
+            SqlLexer probe = m_lexer;
+            const SqlToken t = probe.next(m_s, m_to, true);
+            if (t.kind != Kind::Number)
+                return false;
+            out += char(sign.unicode());
+            m_from = m_to;
+            m_to = m_pos = t.end;
+            m_kind = t.kind;
+            m_lexer = probe;
+        }
+        if (m_kind != Kind::Number)
+            return false;
+        for (const QChar c : text())
+            out += char(c.unicode());
+        advance();
+        return true;
+    }
 
 private:
-    static bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
-    static bool isNameStart(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-    static bool isWordChar(char16_t c) { return isNameStart(c) || isDigit(c) || c == '$' || c >= 0x80; }
-
-    const QChar* m_p;
-    const QChar* m_begin;
-    const QChar* m_end;
+    QStringView m_s;
+    SqlLexer m_lexer;
+    qsizetype m_pos = 0;
+    qsizetype m_from = 0;
+    qsizetype m_to = 0;
+    Kind m_kind = Kind::Incomplete;
+    bool m_escapes = false;
+    bool m_glued = true;
 };
 
 } // namespace
 
-bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, bool backquoteNames, SqlLiteralInsert* out) {
-    Cursor c(statement);
+bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading reading, SqlLiteralInsert* out) {
     out->kinds.clear();
     out->ends.clear();
     out->values.clear();
     out->columns = 0;
     out->rows = 0;
-    c.skipSpace();
-    const qsizetype headFrom = c.offset();
-    if (!c.keyword("INSERT"))
+    // Under a reading not known, a text is taken only when it holds no backslash: then every
+    // reading reads it alike.
+    if (!reading.known)
+        reading.backslashEscapes = true;
+    const bool backquotes = dialect == SqlDialect::MySql || dialect == SqlDialect::Sqlite;
+    Cursor c(statement, dialect, reading);
+    const qsizetype headFrom = c.from();
+    if (!c.keyword("INSERT") || !c.keyword("INTO"))
         return false;
-    c.skipSpace();
-    if (!c.keyword("INTO"))
+    const qsizetype tableFrom = c.from();
+    const qsizetype tableTo = c.to();
+    if (!c.name(backquotes))
         return false;
-    c.skipSpace();
-    const qsizetype tableFrom = c.offset();
-    if (!c.name(backquoteNames))
-        return false;
-    out->table = c.slice(tableFrom, c.offset());
-    c.skipSpace();
-    const qsizetype namesFrom = c.offset();
-    if (!c.take(u'('))
+    out->table = statement.mid(tableFrom, tableTo - tableFrom);
+    const qsizetype namesFrom = c.from();
+    if (!c.symbol(u'('))
         return false;
     for (;;) {
-        c.skipSpace();
-        if (!c.name(backquoteNames))
+        if (!c.name(backquotes))
             return false;
         ++out->columns;
-        c.skipSpace();
-        if (c.take(u')'))
+        const qsizetype closeTo = c.to();
+        if (c.symbol(u')')) {
+            out->head = statement.mid(headFrom, closeTo - headFrom);
+            out->names = statement.mid(namesFrom, closeTo - namesFrom);
             break;
-        if (!c.take(u','))
+        }
+        if (!c.symbol(u','))
             return false;
     }
-    out->head = c.slice(headFrom, c.offset());
-    out->names = c.slice(namesFrom, c.offset());
-    c.skipSpace();
     if (!c.keyword("VALUES"))
         return false;
     for (;;) {
-        c.skipSpace();
-        if (!c.take(u'('))
+        if (!c.symbol(u'('))
             return false;
         for (int k = 0; k < out->columns; ++k) {
-            c.skipSpace();
-            if (k > 0) {
-                if (!c.take(u','))
-                    return false;
-                c.skipSpace();
-            }
+            if (k > 0 && !c.symbol(u','))
+                return false;
             SqlLiteralInsert::Kind kind;
-            if (c.peek() == u'\'') {
-                if (!c.text(backslashIsPlain, out->values))
+            if (c.kind() == Kind::Text) {
+                if (!c.text(out->values))
                     return false;
                 kind = SqlLiteralInsert::Kind::Text;
             } else if (c.keyword("NULL")) {
@@ -199,14 +178,12 @@ bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, bool backq
             out->kinds.append(kind);
             out->ends.append(out->values.size());
         }
-        c.skipSpace();
-        if (!c.take(u')'))
+        if (!c.symbol(u')'))
             return false;
         ++out->rows;
-        c.skipSpace();
         if (c.atEnd())
             return true;
-        if (!c.take(u','))
+        if (!c.symbol(u','))
             return false;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sqltools/SqlLexer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringView>
@@ -23,6 +25,6 @@ struct SqlLiteralInsert {
 
 // Parses a statement; false when it is anything else (a function call, a cast, a comment, a
 // quoted text holding a backslash when backslashes are escapes to the server ...), which then
-// goes to the server as it is. Names may be plain, in double quotes, or in backquotes where the
-// server takes those.
-bool parseLiteralInsert(QStringView statement, bool backslashIsPlain, bool backquoteNames, SqlLiteralInsert* out);
+// goes to the server as it is. Texts are read as the reading reads them; names may be plain, in
+// double quotes, or in backquotes where the dialect takes those.
+bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading reading, SqlLiteralInsert* out);

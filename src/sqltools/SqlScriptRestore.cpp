@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "sqltools/SqlLiteralInsert.h"
+#include "sqltools/SqlScriptHeader.h"
 #include "sqltools/SqlScriptRunner.h"
 
 #include <QFile>
@@ -98,15 +99,35 @@ QString sqlErrorKey(const QString& message) {
     return QLatin1Char('{') + text.left(6) + QLatin1Char('}');
 }
 
-SqlDialect dialectOfDriver(const QString& driverName) {
-    if (driverName == QLatin1String("QMYSQL") || driverName == QLatin1String("QMARIADB"))
-        return SqlDialect::MySql;
-    if (driverName == QLatin1String("QPSQL"))
-        return SqlDialect::PostgreSql;
-    return SqlDialect::Standard;
+namespace {
+
+// The script's bytes as text in the code page it is read in, fed in chunks: UTF-8 (a byte-order
+// mark passed over), the ANSI code page (empty name), or any other the header names.
+class ScriptDecoder {
+public:
+    explicit ScriptDecoder(const QByteArray& codePage)
+        : m_ansi(codePage.isEmpty() || codePage == AnsiCodec::instance().codePage()),
+          m_decoder(m_ansi ? QStringDecoder() : QStringDecoder(codePage.constData())) {}
+    QString operator()(const QByteArray& bytes) { return m_ansi ? fromAnsi(bytes) : QString(m_decoder(bytes)); }
+
+private:
+    bool m_ansi;
+    QStringDecoder m_decoder;
+};
+
+// The reading of a session that reads the script as it was written, from the session's own
+// (what the script does not say stays as the session has it).
+SqlReading readingFor(const SqlScriptHeader& header, SqlReading session) {
+    session.backslashEscapes = header.backslashEscapes;
+    if (header.ansiQuotes)
+        session.ansiQuotes = *header.ansiQuotes;
+    return session;
 }
 
-namespace {
+// Whether two readings read a script of the dialect alike.
+bool sameReading(const SqlReading& a, const SqlReading& b, SqlDialect dialect) {
+    return a.backslashEscapes == b.backslashEscapes && (dialect != SqlDialect::MySql || a.ansiQuotes == b.ansiQuotes);
+}
 
 // A batch is committed after so many statements or characters of them: large enough that the
 // commits cost little beside the rows, small enough to be held for running again.
@@ -131,10 +152,10 @@ bool isBatchable(const QString& statement) {
 
 class Restorer {
 public:
-    Restorer(QSqlDatabase db, const QString& fileName, SqlDialect dialect, const SqlRestoreCallbacks& callbacks,
-             SqlRestoreResult& result)
-        : m_runner(SqlScriptRunner::forConnection(db)), m_fileName(fileName), m_dialect(dialect),
-          m_callbacks(callbacks), m_result(result) {}
+    Restorer(std::unique_ptr<SqlScriptRunner> runner, const QString& fileName, SqlDialect dialect,
+             const SqlRestoreCallbacks& callbacks, SqlRestoreResult& result)
+        : m_runner(std::move(runner)), m_fileName(fileName), m_dialect(dialect), m_callbacks(callbacks),
+          m_result(result) {}
     ~Restorer() {
         if (m_inTransaction)
             m_runner->rollback();
@@ -142,32 +163,21 @@ public:
 
     // False when the file must end here (its outcome is in the result).
     bool statement(SqlStatement s) {
-        // MySQL's backquoted names (the catalogue dump's) reach the servers without them quoted
-        // as they quote names.
-        if (!m_runner->takesBackquotes())
-            s.text = doubleQuoteBackquotedNames(s.text, m_dialect, m_runner->backslashIsPlain());
-        if (m_runner->maxGroupRows(1) > 0 && isBatchable(s.text)) {
-            auto insert = std::make_unique<Literal>();
-            insert->statement = std::move(s);
-            if (parseLiteralInsert(insert->statement.text, m_runner->backslashIsPlain(), m_runner->backquoteNames(),
-                                   &insert->parsed)) {
-                const SqlLiteralInsert& parsed = insert->parsed;
-                if (!m_group.empty() &&
-                    (m_group.front()->parsed.head != parsed.head || m_group.front()->parsed.columns != parsed.columns ||
-                     m_groupRows + parsed.rows > m_runner->maxGroupRows(parsed.columns) ||
-                     !m_runner->groupAccepts(parsed)) &&
-                    !flushGroup())
-                    return false;
-                if (m_group.empty() && !ensureTransaction())
-                    return runOne(insert->statement);
-                m_groupRows += parsed.rows;
-                m_group.push_back(std::move(insert));
-                m_runner->groupAdd(m_group.back()->parsed);
-                return true;
-            }
-            s = std::move(insert->statement);
+        if (s.kind == SqlStatement::Kind::PassedOver) {
+            ++m_result.passedOver;
+            if (m_callbacks.passedOver)
+                m_callbacks.passedOver({m_fileName, s.line, s.text, {}});
+            return true;
         }
-        return flushGroup() && runOne(s);
+        if (!readsAsSplit(s))
+            return false;
+        const bool setsReading = s.setsReading;
+        const int line = s.line;
+        if (!run(std::move(s)))
+            return false;
+        if (setsReading)
+            m_readingSetAt = line;
+        return true;
     }
 
     // The end of the script: what is held is run and committed.
@@ -187,6 +197,60 @@ private:
         SqlStatement statement;
         bool ok;
     };
+
+    // After a statement that changed how the session reads texts (or at every statement where
+    // asking costs nothing): the server reads the rest as it was split, or nothing more runs.
+    bool readsAsSplit(const SqlStatement& s) {
+        if (m_readingSetAt == 0 && !m_runner->readingIsAtHand())
+            return true;
+        const int setAt = m_readingSetAt;
+        m_readingSetAt = 0;
+        if (!s.reading.known)
+            return true; // split alike under every reading
+        const std::optional<SqlReading> now = m_runner->reading();
+        if (!now || sameReading(*now, s.reading, m_dialect))
+            return true;
+        if (flushGroup())
+            keepWhatRan();
+        if (m_result.outcome != SqlRestoreResult::Outcome::Restored)
+            return false;
+        m_result.outcome = SqlRestoreResult::Outcome::Refused;
+        m_result.failedLine = s.line;
+        m_result.message = setAt > 0 ? QStringLiteral("after the statement on line %1 the server reads texts otherwise "
+                                                      "than the script is split")
+                                           .arg(setAt)
+                                     : QStringLiteral("the server reads texts otherwise than the script is split");
+        return false;
+    }
+
+    bool run(SqlStatement s) {
+        // MySQL's backquoted names (the catalogue dump's) reach the servers without them quoted
+        // as they quote names. Texts are read as they were split: the server reads them so.
+        const SqlReading reading = s.reading;
+        if (!m_runner->takesBackquotes())
+            s.text = doubleQuoteBackquotedNames(s.text, m_dialect, reading);
+        if (m_runner->maxGroupRows(1) > 0 && isBatchable(s.text)) {
+            auto insert = std::make_unique<Literal>();
+            insert->statement = std::move(s);
+            if (parseLiteralInsert(insert->statement.text, m_dialect, reading, &insert->parsed)) {
+                const SqlLiteralInsert& parsed = insert->parsed;
+                if (!m_group.empty() &&
+                    (m_group.front()->parsed.head != parsed.head || m_group.front()->parsed.columns != parsed.columns ||
+                     m_groupRows + parsed.rows > m_runner->maxGroupRows(parsed.columns) ||
+                     !m_runner->groupAccepts(parsed)) &&
+                    !flushGroup())
+                    return false;
+                if (m_group.empty() && !ensureTransaction())
+                    return runOne(insert->statement);
+                m_groupRows += parsed.rows;
+                m_group.push_back(std::move(insert));
+                m_runner->groupAdd(m_group.back()->parsed);
+                return true;
+            }
+            s = std::move(insert->statement);
+        }
+        return flushGroup() && runOne(s);
+    }
 
     bool flushGroup() {
         if (m_group.empty())
@@ -391,6 +455,7 @@ private:
     qsizetype m_batchBytes = 0;
     std::vector<std::unique_ptr<Literal>> m_group;
     int m_groupRows = 0;
+    int m_readingSetAt = 0; // the line of the statement that changed the reading, until checked
 };
 
 } // namespace
@@ -399,22 +464,73 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
                                   const SqlRestoreCallbacks& callbacks) {
     SqlRestoreResult result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto unreadable = [&] {
         result.outcome = SqlRestoreResult::Outcome::Unreadable;
         result.message = file.errorString();
         return result;
-    }
-    const bool utf8 = isValidUtf8(file);
-    file.seek(0);
-    QStringDecoder decoder(QStringConverter::Utf8);
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
+    const QString fileName = QFileInfo(path).fileName();
+    // A script the program wrote says its code page and how its texts read; any other is UTF-8
+    // when valid, else ANSI, and read as the session reads it.
+    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(file.peek(512));
+    const QByteArray codePage = header ? header->codePage : isValidUtf8(file) ? QByteArray("UTF-8") : QByteArray();
 
-    SqlStatementSplitter splitter(dialect);
-    Restorer restorer(db, QFileInfo(path).fileName(), dialect, callbacks, result);
+    std::unique_ptr<SqlScriptRunner> runner = SqlScriptRunner::forConnection(db);
+    const std::optional<SqlReading> session = runner->reading();
+    const SqlReading atConnect = session ? *session : defaultReading(dialect);
+    SqlReading reading = header ? readingFor(*header, atConnect) : atConnect;
+    if (dialect != SqlDialect::MySql)
+        reading.ansiQuotes = atConnect.ansiQuotes;
+
+    // The whole script is split before anything of it runs: one that cannot be split with
+    // certainty is refused whole.
+    {
+        ScriptDecoder decode(codePage);
+        SqlStatementSplitter splitter(dialect, reading);
+        file.seek(0);
+        while (!file.atEnd() && !splitter.failed()) {
+            const QByteArray chunk = file.read(ChunkSize);
+            if (chunk.isEmpty() && file.error() != QFile::NoError)
+                return unreadable();
+            splitter.feed(decode(chunk));
+            while (splitter.hasStatement())
+                splitter.take();
+        }
+        if (!splitter.failed())
+            splitter.finish();
+        if (splitter.failed()) {
+            result.outcome = SqlRestoreResult::Outcome::Refused;
+            result.failedLine = splitter.failureLine();
+            result.message = splitter.failure();
+            return result;
+        }
+    }
+    if (!sameReading(reading, atConnect, dialect) && !runner->setReading(reading)) {
+        result.outcome = SqlRestoreResult::Outcome::Refused;
+        result.failedLine = 1;
+        result.message = QStringLiteral("the server cannot read the texts as the script is written (%1)")
+                             .arg(QString::fromLatin1(sqlScriptHeaderLine(*header)));
+        return result;
+    }
+
+    file.seek(0);
+    ScriptDecoder decode(codePage);
+    SqlStatementSplitter splitter(dialect, reading);
+    Restorer restorer(std::move(runner), fileName, dialect, callbacks, result);
     auto runReady = [&]() -> bool {
         while (splitter.hasStatement())
             if (!restorer.statement(splitter.take()))
                 return false;
-        return true;
+        if (!splitter.failed())
+            return true;
+        // The file changed since it was split first.
+        restorer.keepWhatRan();
+        result.outcome = SqlRestoreResult::Outcome::Refused;
+        result.failedLine = splitter.failureLine();
+        result.message = splitter.failure();
+        return false;
     };
 
     while (!file.atEnd()) {
@@ -429,7 +545,7 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
             }
             return result;
         }
-        splitter.feed(utf8 ? decoder(chunk) : fromAnsi(chunk));
+        splitter.feed(decode(chunk));
         if (!runReady()) {
             if (result.outcome == SqlRestoreResult::Outcome::Aborted)
                 restorer.keepWhatRan();

@@ -26,12 +26,17 @@ struct SqlRestoreResult {
         Aborted,        // the error policy ended the file at a failing statement
         Unreadable,     // the file could not be read; nothing after the failed read was run
         ConnectionLost, // the connection went away; the rest of the file was not run
+        // The file cannot be run as its target's client runs it: its split is not certain
+        // (nothing of it was run), or the server reads its texts otherwise than it was split
+        // from failedLine on (what came before ran and stays). message says why.
+        Refused,
     };
     Outcome outcome = Outcome::Restored;
     int done = 0;    // statements the database accepted and kept (committed)
     int failed = 0;  // statements it refused
+    int passedOver = 0; // texts the target's client does not send, not run
     QString message; // why, for Unreadable and ConnectionLost
-    int failedLine = 0; // Aborted and ConnectionLost: the line of the statement where it ended
+    int failedLine = 0; // Aborted, ConnectionLost and Refused: the line where it ended
     // ConnectionLost: statements that may or may not have been kept (the connection went away
     // while they were committed, or while a statement ran on its own), from line to line.
     int unknown = 0;
@@ -43,11 +48,15 @@ struct SqlRestoreCallbacks {
     std::function<void()> progress;                                           // after every statement
     std::function<SqlErrorAction(const SqlStatementFailure&)> error;          // every refused statement
     std::function<void(const SqlStatementFailure&)> connectionLost = nullptr; // the statement that found it
+    std::function<void(const SqlStatementFailure&)> passedOver = nullptr;     // a text not run (no message)
 };
 
-// Runs a script file statement by statement on an open connection. The file is read as UTF-8
-// when it is valid UTF-8 (a byte-order mark is skipped), otherwise in the ANSI code page, and
-// streamed: only the batch under way is held. INSERT, UPDATE, DELETE and REPLACE statements run
+// Runs a script file statement by statement on an open connection, split as the target's own
+// client splits it and read as the session reads texts at connect. A script the program wrote
+// (its first line says so) is read in the code page it names, and the session is set to read
+// its texts as they were written; any other is read as UTF-8 when it is valid UTF-8 (a byte-order
+// mark is skipped), otherwise in the ANSI code page. The file is split whole before anything of
+// it runs, then streamed: only the batch under way is held. INSERT, UPDATE, DELETE and REPLACE statements run
 // in batches, one transaction each; any other statement commits the batch and runs on its own,
 // as it would without them. A failing statement is passed to the error policy at once and
 // leaves the batch as it was before it, so the rows that arrive are those of running every
@@ -73,9 +82,6 @@ private:
 
 // A whole text file's bytes as UTF-8 when valid (without its byte-order mark), else ANSI.
 QString decodeUtf8OrAnsi(const QByteArray& bytes);
-
-// The dialect whose quoting rules the scripts for this Qt driver follow.
-SqlDialect dialectOfDriver(const QString& driverName);
 
 // The kind of an error, as the error policy skips it: "{" + the first 6 characters of the
 // message + "}", after the prefixes that a server puts before whole classes of messages

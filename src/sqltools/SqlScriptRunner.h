@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sqltools/SqlLexer.h"
 #include "sqltools/SqlLiteralInsert.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // How the restore of a script talks to one kind of server: statements one by one, transactions
 // around batches of them, and (where the server gains from it) groups of literal INSERTs sent
@@ -37,14 +39,20 @@ public:
     // holds nothing outside transactions).
     virtual bool rollsBackOnLoss() const = 0;
 
+    // How the session reads texts now (PostgreSQL's standard_conforming_strings, MySQL's
+    // sql_mode); nothing where the server has one reading only.
+    virtual std::optional<SqlReading> reading() { return std::nullopt; }
+    // Whether asking reading() costs no round trip to the server.
+    virtual bool readingIsAtHand() const { return false; }
+    // Sets the session to read texts so; false when the server cannot or refused.
+    virtual bool setReading(const SqlReading& /*reading*/) { return false; }
+
     // Literal INSERTs go as one group with bound values when the runner can (inside a batch, as
     // one unit: all or nothing; maxGroupRows 0: never). Statements of one head are offered one
     // after the other: groupAccepts tells whether one may join the group under way, groupAdd
     // adds it (the runner may send its rows at once), groupEnd ends the group with its outcome.
     // The statements stay alive until groupEnd.
     virtual int maxGroupRows(int /*columns*/) const { return 0; }
-    virtual bool backslashIsPlain() const { return true; }
-    virtual bool backquoteNames() const { return false; }
     // False where the server takes no backquoted names: they go in double quotes.
     virtual bool takesBackquotes() const { return true; }
     virtual bool groupAccepts(const SqlLiteralInsert& /*insert*/) { return true; }

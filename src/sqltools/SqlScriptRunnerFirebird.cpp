@@ -40,7 +40,7 @@ public:
     }
     Result exec(const QString& statement, bool inTransaction) override {
         SqlLiteralInsert insert;
-        if (parseLiteralInsert(statement, true, false, &insert))
+        if (parseLiteralInsert(statement, SqlDialect::Firebird, SqlReading{}, &insert))
             return insertRows(insert, inTransaction);
         return execText(statement);
     }

@@ -1,343 +1,191 @@
 #include "sqltools/SqlStatementSplitter.h"
 
-namespace {
-bool isBreak(QChar c) {
-    return c == u'\n' || c == u'\r';
+#include "sqltools/SqlSplitReading.h"
+
+SqlStatementSplitter::SqlStatementSplitter(SqlDialect dialect)
+    : SqlStatementSplitter(dialect, defaultReading(dialect)) {}
+
+SqlStatementSplitter::SqlStatementSplitter(SqlDialect dialect, SqlReading start) : m_dialect(dialect) {
+    start.known = true;
+    m_readings.push_back(std::make_unique<SqlSplitReading>(dialect, start));
 }
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == u'_';
-}
-} // namespace
+
+SqlStatementSplitter::~SqlStatementSplitter() = default;
 
 QList<SqlStatement> SqlStatementSplitter::split(const QString& script, SqlDialect dialect) {
-    SqlStatementSplitter s(dialect);
+    return split(script, dialect, defaultReading(dialect), nullptr);
+}
+
+QList<SqlStatement> SqlStatementSplitter::split(const QString& script, SqlDialect dialect, SqlReading start,
+                                                int* failureLine, QString* failure) {
+    SqlStatementSplitter s(dialect, start);
     s.feed(script);
     s.finish();
     QList<SqlStatement> out;
     while (s.hasStatement())
         out << s.take();
+    if (failureLine)
+        *failureLine = s.failureLine();
+    if (failure)
+        *failure = s.failure();
     return out;
 }
 
-namespace {
-// Characters that need no decision outside quotes and comments.
-bool isPlainNormal(char16_t u) {
-    switch (u) {
-    case u'-':
-    case u'/':
-    case u'#':
-    case u'\'':
-    case u'"':
-    case u'`':
-    case u'$':
-    case u';':
-    case u'\r':
-    case u'\n':
-        return false;
-    default:
-        return true;
-    }
-}
-} // namespace
-
 void SqlStatementSplitter::feed(QStringView chunk) {
-    const QChar* p = chunk.data();
-    const QChar* const end = p + chunk.size();
-    while (p < end) {
-        // Runs of characters that change no state go in at once: the bulk of a script is quoted
-        // values and the words between them.
-        const QChar* q = p;
-        if (m_state == State::Quoted && !m_quoteMayEnd && !m_escape) {
-            const char16_t quote = m_quote.unicode();
-            const bool escapes = m_dialect == SqlDialect::MySql && quote != u'`';
-            while (q < end) {
-                const char16_t u = q->unicode();
-                if (u == quote || u == u'\r' || u == u'\n' || (escapes && u == u'\\'))
-                    break;
-                ++q;
-            }
-        } else if (m_state == State::Normal && m_pending == Pending::None) {
-            while (q < end && isPlainNormal(q->unicode()))
-                ++q;
-        }
-        if (q > p) {
-            appendRun(p, q);
-            m_lastCr = false;
-            p = q;
-            continue;
-        }
-        const QChar c = *p++;
-        step(c);
-        if (c == u'\r')
-            ++m_line;
-        else if (c == u'\n' && !m_lastCr)
-            ++m_line;
-        m_lastCr = c == u'\r';
-    }
-}
-
-void SqlStatementSplitter::appendRun(const QChar* from, const QChar* to) {
-    if (m_text.isEmpty()) {
-        while (from < to && from->isSpace())
-            ++from;
-        if (from == to)
-            return;
-        m_startLine = m_line;
-    }
-    m_text.append(from, to - from);
+    if (failed())
+        return;
+    m_buf.append(chunk);
+    run(false);
 }
 
 void SqlStatementSplitter::finish() {
-    if (m_state == State::Normal) {
-        if (m_pending == Pending::Dash)
-            append(u'-');
-        else if (m_pending == Pending::DashDash)
-            appendText(QStringLiteral("--"));
-        else if (m_pending == Pending::Slash)
-            append(u'/');
-    } else if (m_state == State::DollarTag) {
-        appendText(m_tag);
+    if (failed())
+        return;
+    run(true);
+    for (auto& r : m_readings)
+        r->finish();
+    collect(true);
+}
+
+void SqlStatementSplitter::fail(const QString& why, int line) {
+    if (m_failure.isEmpty()) {
+        m_failure = why;
+        m_failureLine = line;
     }
-    m_pending = Pending::None;
-    emitStatement();
-    m_state = State::Normal;
+    m_readings.clear();
 }
 
-void SqlStatementSplitter::append(QChar c) {
-    if (m_text.isEmpty()) {
-        if (c.isSpace())
-            return; // a statement starts at its first visible character
-        m_startLine = m_line;
+void SqlStatementSplitter::run(bool atEnd) {
+    for (;;) {
+        bool forked = false;
+        for (std::size_t k = 0; k < m_readings.size(); ++k)
+            m_readings[k]->run(m_buf, atEnd);
+        collect(false);
+        if (failed())
+            return;
+        // A statement left the reading unknown: the script goes on under every reading it may be.
+        std::vector<std::unique_ptr<SqlSplitReading>> next;
+        for (auto& r : m_readings) {
+            if (!r->forkAsked) {
+                next.push_back(std::move(r));
+                continue;
+            }
+            forked = true;
+            r->forkAsked = false;
+            const SqlReading base = r->lexer().reading();
+            const bool ansi = m_dialect == SqlDialect::MySql;
+            for (int v = 0; v < (ansi ? 4 : 2); ++v) {
+                SqlReading reading = base;
+                reading.backslashEscapes = v & 1;
+                reading.ansiQuotes = ansi && (v & 2);
+                auto copy = std::make_unique<SqlSplitReading>(*r);
+                copy->lexer().setReading(reading);
+                next.push_back(std::move(copy));
+            }
+        }
+        // Readings that came to the same point in the same state go on as one.
+        m_readings.clear();
+        for (auto& r : next) {
+            bool same = false;
+            for (const auto& kept : m_readings)
+                same = same || kept->sameAs(*r);
+            if (!same)
+                m_readings.push_back(std::move(r));
+        }
+        if (!forked)
+            break;
     }
-    m_text += c;
+    // What every reading has read is let go.
+    qsizetype done = m_buf.size();
+    for (const auto& r : m_readings)
+        done = std::min(done, r->pos);
+    if (done > (1 << 16) || done == m_buf.size()) {
+        m_buf.remove(0, done);
+        for (auto& r : m_readings)
+            r->pos -= done;
+    }
 }
 
-void SqlStatementSplitter::appendText(const QString& s) {
-    for (QChar c : s)
-        append(c);
-}
-
-void SqlStatementSplitter::startComment() {
-    // MySQL takes "--" as a comment only before white space, so "--/**/2" is two minus signs. A
-    // comment that is left out after a dash leaves an empty one in its place: a blank or a line
-    // break there would turn the dashes into a comment.
-    if (m_dialect == SqlDialect::MySql && !m_text.isEmpty() && m_text.back() == u'-')
-        m_text += QStringLiteral("/**/");
-}
-
-void SqlStatementSplitter::emitStatement() {
-    const QString text = m_text.trimmed();
-    if (!text.isEmpty())
-        m_ready.append({text, m_startLine});
-    m_text.clear();
-}
-
-void SqlStatementSplitter::step(QChar c) {
-    switch (m_state) {
-    case State::Normal:
-        normal(c);
+// Takes the statements on which every reading agrees.
+void SqlStatementSplitter::collect(bool atEnd) {
+    if (m_readings.empty())
         return;
-    case State::LineComment:
-        if (isBreak(c)) {
-            m_state = State::Normal;
-            append(c);
-        }
-        return;
-    case State::BlockComment:
-        if (m_star && c == u'/') {
-            m_state = State::Normal;
-            if (!m_text.isEmpty() && !m_text.back().isSpace())
-                m_text += u' ';
-        }
-        m_star = c == u'*';
-        return;
-    case State::Quoted:
-        if (m_quoteMayEnd) {
-            m_quoteMayEnd = false;
-            if (c == m_quote) {
-                append(c);
+    const bool known = m_readings.size() == 1;
+    for (;;) {
+        bool all = true;
+        for (const auto& r : m_readings)
+            all = all && !r->out.isEmpty();
+        if (!all)
+            break;
+        const SqlStatement& first = m_readings[0]->out.first();
+        for (const auto& r : m_readings) {
+            const SqlStatement& s = r->out.first();
+            if (s.kind != first.kind || s.text != first.text || s.line != first.line) {
+                fail(QStringLiteral("The script's texts read otherwise under another setting of the session, which "
+                                    "the script leaves unknown"),
+                     std::min(s.line, first.line));
                 return;
             }
-            m_state = State::Normal;
-            normal(c);
+        }
+        SqlStatement s = m_readings[0]->out.takeFirst();
+        for (std::size_t k = 1; k < m_readings.size(); ++k) {
+            s.setsReading = s.setsReading || m_readings[k]->out.first().setsReading;
+            m_readings[k]->out.removeFirst();
+        }
+        s.reading.known = known;
+        m_ready.append(std::move(s));
+    }
+    // A reading that failed, or that ended with statements the others lack.
+    for (const auto& r : m_readings) {
+        if (!r->failure.isEmpty() && r->out.isEmpty()) {
+            fail(r->failure, r->failureLine);
             return;
         }
-        append(c);
-        if (m_escape)
-            m_escape = false;
-        else if (c == u'\\' && m_dialect == SqlDialect::MySql && m_quote != u'`')
-            m_escape = true;
-        else if (c == m_quote)
-            m_quoteMayEnd = true;
-        return;
-    case State::DollarTag:
-        if (c == u'$') {
-            m_tag += c;
-            appendText(m_tag);
-            m_bodyStart = m_text.size();
-            m_state = State::DollarBody;
-        } else if (isWordChar(c) && !(m_tag.size() == 1 && c.isDigit())) {
-            m_tag += c;
-        } else {
-            // "$1" or a lone '$': no quoted body
-            appendText(m_tag);
-            m_state = State::Normal;
-            normal(c);
+    }
+    if (atEnd) {
+        for (const auto& r : m_readings) {
+            if (!r->out.isEmpty()) {
+                fail(QStringLiteral("The script's texts read otherwise under another setting of the session, which "
+                                    "the script leaves unknown"),
+                     r->out.first().line);
+                return;
+            }
         }
-        return;
-    case State::DollarBody:
-        append(c);
-        if (c == u'$' && m_text.size() - m_tag.size() >= m_bodyStart && m_text.endsWith(m_tag))
-            m_state = State::Normal;
-        return;
     }
 }
 
-void SqlStatementSplitter::normal(QChar c) {
-    switch (m_pending) {
-    case Pending::Dash:
-        m_pending = Pending::None;
-        if (c == u'-') {
-            if (m_dialect == SqlDialect::MySql) {
-                m_pending = Pending::DashDash;
-            } else {
-                startComment();
-                m_state = State::LineComment;
-            }
-            return;
-        }
-        append(u'-');
-        break;
-    case Pending::DashDash:
-        m_pending = Pending::None;
-        if (c == u'-') {
-            // "---": the first dash is a minus, the next two may still open a comment.
-            append(u'-');
-            m_pending = Pending::DashDash;
-            return;
-        }
-        if (c.isSpace() || c.unicode() < 32) {
-            startComment();
-            m_state = State::LineComment;
-            if (isBreak(c)) {
-                m_state = State::Normal;
-                append(c);
-            }
-            return;
-        }
-        appendText(QStringLiteral("--"));
-        break;
-    case Pending::Slash:
-        m_pending = Pending::None;
-        if (c == u'*') {
-            startComment();
-            m_state = State::BlockComment;
-            m_star = false;
-            return;
-        }
-        append(u'/');
-        break;
-    case Pending::None:
-        break;
-    }
-
-    if (c == u'-') {
-        m_pending = Pending::Dash;
-    } else if (c == u'/') {
-        m_pending = Pending::Slash;
-    } else if (c == u'#' && m_dialect == SqlDialect::MySql) {
-        startComment();
-        m_state = State::LineComment;
-    } else if (c == u'\'' || c == u'"' || c == u'`') {
-        append(c);
-        m_quote = c;
-        m_state = State::Quoted;
-        m_escape = false;
-        m_quoteMayEnd = false;
-    } else if (c == u'$' && m_dialect == SqlDialect::PostgreSql && (m_text.isEmpty() || !isWordChar(m_text.back()))) {
-        m_tag = QStringLiteral("$");
-        m_state = State::DollarTag;
-    } else if (c == u';') {
-        emitStatement();
-    } else {
-        append(c);
-    }
-}
-
-QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, bool backslashIsPlain) {
+QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, SqlReading reading) {
     if (!statement.contains(u'`'))
         return statement;
-    const bool pg = dialect == SqlDialect::PostgreSql;
+    if (!reading.known) {
+        // Under a reading not known, only what every reading makes of it.
+        SqlReading r = reading;
+        r.known = true;
+        r.backslashEscapes = true;
+        const QString escapes = doubleQuoteBackquotedNames(statement, dialect, r);
+        r.backslashEscapes = false;
+        return escapes == doubleQuoteBackquotedNames(statement, dialect, r) ? escapes : statement;
+    }
+    SqlLexer lexer(dialect, reading);
     const qsizetype n = statement.size();
     QString out;
     out.reserve(n + 8);
-    qsizetype i = 0;
-    // Copies a quoted run from i (at its opening quote) through its closing quote.
-    auto copyQuoted = [&](QChar quote, bool backslashes) {
-        qsizetype j = i + 1;
-        while (j < n) {
-            if (backslashes && statement[j] == u'\\') {
-                j += 2;
-            } else if (statement[j] == quote) {
-                if (j + 1 < n && statement[j + 1] == quote)
-                    j += 2;
-                else
-                    break;
-            } else {
-                ++j;
-            }
+    for (qsizetype i = 0; i < n;) {
+        const SqlToken t = lexer.next(statement, i, true);
+        const QStringView piece = QStringView(statement).mid(i, t.end - i);
+        i = t.end;
+        if (t.kind == SqlToken::Kind::Unfinished) { // not closed: left to the server to refuse
+            out += piece;
+            break;
         }
-        j = qMin(j + 1, n);
-        out += QStringView(statement).mid(i, j - i);
-        i = j;
-    };
-    while (i < n) {
-        const QChar c = statement[i];
-        const bool afterWord = i > 0 && isWordChar(statement[i - 1]);
-        if (c == u'\'') {
-            const bool escapeString = pg && afterWord && (statement[i - 1] == u'E' || statement[i - 1] == u'e') &&
-                                      !(i > 1 && isWordChar(statement[i - 2]));
-            copyQuoted(c, pg && (escapeString || !backslashIsPlain));
-        } else if (c == u'"') {
-            copyQuoted(c, false);
-        } else if (c == u'$' && pg && !afterWord) {
-            qsizetype j = i + 1;
-            while (j < n && isWordChar(statement[j]) && !(j == i + 1 && statement[j].isDigit()))
-                ++j;
-            if (j >= n || statement[j] != u'$') {
-                out += c;
-                ++i;
-                continue;
-            }
-            // A body not closed runs to the end, as the splitter took it.
-            const QStringView tag = QStringView(statement).mid(i, j + 1 - i);
-            const qsizetype close = statement.indexOf(tag, j + 1);
-            const qsizetype end = close < 0 ? n : close + tag.size();
-            out += QStringView(statement).mid(i, end - i);
-            i = end;
-        } else if (c == u'`') {
-            QString name;
-            qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                if (statement[j] == u'`') {
-                    if (j + 1 < n && statement[j + 1] == u'`')
-                        ++j;
-                    else
-                        break;
-                }
-                name += statement[j];
-            }
-            if (j >= n) { // not closed: left to the server to refuse
-                out += QStringView(statement).mid(i);
-                break;
-            }
-            name.replace(u'"', QStringLiteral("\"\""));
-            out += u'"' + name + u'"';
-            i = j + 1;
-        } else {
-            out += c;
-            ++i;
+        if (t.kind != SqlToken::Kind::Name || piece[0] != u'`') {
+            out += piece;
+            continue;
         }
+        QString name = piece.mid(1, piece.size() - 2).toString();
+        name.replace(QStringLiteral("``"), QStringLiteral("`"));
+        name.replace(u'"', QStringLiteral("\"\""));
+        out += u'"' + name + u'"';
     }
     return out;
 }

@@ -1,67 +1,77 @@
 #pragma once
 
+#include "sqltools/SqlLexer.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
 
-// One statement of a script, without its terminating ';' and without comments.
+#include <memory>
+#include <vector>
+
+// One statement of a script, without its terminator.
 struct SqlStatement {
-    QString text;
+    // PassedOver: text the target's client does not send (a client command it may pass over, a
+    // MySQL conditional comment elsewhere); the import logs it.
+    enum class Kind { Sql, PassedOver };
+    Kind kind = Kind::Sql;
+    QString text; // as the server must receive it (comments stripped, except MySQL's /*! */)
     int line = 0; // line of the statement's first character, from 1
+    SqlReading reading;       // the reading under which it was split
+    bool setsReading = false; // it changes the reading: the server's own is to be asked after it
 };
 
-// What the script's quoting rules depend on. MySQL takes backslash escapes inside quotes, '#'
-// comments and "-- " only with a blank after it; PostgreSQL takes $tag$ quoted bodies.
-enum class SqlDialect { Standard, MySql, PostgreSql };
+class SqlSplitReading;
 
-// Splits a script into statements at ';' outside quotes and comments, fed in chunks so that a
-// script of any size streams through. Quotes may span lines; a doubled quote stays inside its
-// text. Lines count CR LF, a lone CR and a lone LF as one break each, as editors show them.
-// Statements that hold nothing but blanks and comments are dropped.
+// Splits a script into statements as the target's own client does, fed in chunks so that a
+// script of any size streams through: SQLite ends a statement where the engine finds it
+// complete, psql keeps parentheses and BEGIN ATOMIC bodies whole, the MySQL client splits at its
+// DELIMITER only, isql at its SET TERM. Texts are read as the session reads them at that point
+// of the script, following the script's own settings; where a setting cannot be evaluated, every
+// reading it may be must split alike. A script that cannot be split with certainty fails at its
+// line, and nothing after that line comes. Lines count CR LF, a lone CR and a lone LF as one
+// break each, as editors show them. Statements that hold nothing but blanks and comments are
+// dropped.
 class SqlStatementSplitter {
 public:
-    explicit SqlStatementSplitter(SqlDialect dialect = SqlDialect::Standard) : m_dialect(dialect) {}
+    explicit SqlStatementSplitter(SqlDialect dialect = SqlDialect::Standard);
+    SqlStatementSplitter(SqlDialect dialect, SqlReading start);
+    ~SqlStatementSplitter();
+    SqlStatementSplitter(const SqlStatementSplitter&) = delete;
+    SqlStatementSplitter& operator=(const SqlStatementSplitter&) = delete;
 
     void feed(QStringView chunk);
-    // Ends the script: what follows the last ';' is a statement too.
+    // Ends the script: what follows the last terminator is a statement too.
     void finish();
 
     bool hasStatement() const { return !m_ready.isEmpty(); }
     SqlStatement take() { return m_ready.takeFirst(); }
+    // The script cannot be split with certainty (an unfinished text, a client command not run
+    // here, a reading not known that changes the split ...): no further statement comes.
+    bool failed() const { return !m_failure.isEmpty(); }
+    QString failure() const { return m_failure; } // why, for the log
+    int failureLine() const { return m_failureLine; }
 
     static QList<SqlStatement> split(const QString& script, SqlDialect dialect = SqlDialect::Standard);
+    // With the start reading; a failure's line in failureLine (0: none).
+    static QList<SqlStatement> split(const QString& script, SqlDialect dialect, SqlReading start, int* failureLine,
+                                     QString* failure = nullptr);
 
 private:
-    enum class State { Normal, LineComment, BlockComment, Quoted, DollarTag, DollarBody };
-    enum class Pending { None, Dash, DashDash, Slash };
-
-    void step(QChar c);
-    void normal(QChar c);
-    void append(QChar c);
-    void appendText(const QString& s);
-    void appendRun(const QChar* from, const QChar* to);
-    void startComment();
-    void emitStatement();
+    void run(bool atEnd);
+    void collect(bool atEnd);
+    void fail(const QString& why, int line);
 
     SqlDialect m_dialect;
-    State m_state = State::Normal;
-    Pending m_pending = Pending::None;
-    QChar m_quote;
-    bool m_quoteMayEnd = false; // the closing quote seen; a second one keeps the text open
-    bool m_escape = false;
-    bool m_star = false;
-    QString m_tag;
-    qsizetype m_bodyStart = 0;
-    QString m_text;
-    int m_startLine = 0;
-    int m_line = 1;
-    bool m_lastCr = false;
+    QString m_buf;
+    std::vector<std::unique_ptr<SqlSplitReading>> m_readings; // one per reading the session may have
     QList<SqlStatement> m_ready;
+    QString m_failure;
+    int m_failureLine = 0;
 };
 
 // The statement (as split, without comments) with every backquoted name outside literals in
 // double quotes, a double quote in it doubled, for servers that take no backquotes. Literals are
-// skipped as the server reads them: in PostgreSQL a backslash escapes inside E'...', and inside
-// every '...' when backslashIsPlain is false; $tag$ bodies too. A statement without backquotes
-// comes back as it is.
-QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, bool backslashIsPlain);
+// skipped as the server reads them under the reading. A statement without backquotes comes back
+// as it is.
+QString doubleQuoteBackquotedNames(const QString& statement, SqlDialect dialect, SqlReading reading);

@@ -95,7 +95,9 @@ struct Expected {
 void checkParsed(const QString& statement, bool backslashIsPlain, bool backquotes, int columns,
                  const QList<Expected>& expected) {
     SqlLiteralInsert parsed;
-    if (!parseLiteralInsert(statement, backslashIsPlain, backquotes, &parsed))
+    SqlReading reading;
+    reading.backslashEscapes = !backslashIsPlain;
+    if (!parseLiteralInsert(statement, backquotes ? SqlDialect::Sqlite : SqlDialect::PostgreSql, reading, &parsed))
         fuzz::finding("the import does not read the statement as literals");
     if (parsed.columns != columns || parsed.kinds.size() != expected.size())
         fuzz::finding("the statement holds another number of values");
@@ -174,15 +176,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const QString statement = text.trimmed().chopped(1);
             for (const bool plain : {true, false}) {
                 checkParsed(statement, plain, true, columns, expected);
-                const QString sent = doubleQuoteBackquotedNames(statement, SqlDialect::PostgreSql, plain);
+                SqlReading reading;
+                reading.backslashEscapes = !plain;
+                const QString sent = doubleQuoteBackquotedNames(statement, SqlDialect::PostgreSql, reading);
                 checkParsed(sent, plain, false, columns, expected);
-                checkParsed(doubleQuoteBackquotedNames(statement, SqlDialect::Standard, true), true, false, columns,
+                checkParsed(doubleQuoteBackquotedNames(statement, SqlDialect::Standard, SqlReading{}), true, false, columns,
                             expected);
             }
         } else {
             // Other readings change the texts, not their number.
             SqlLiteralInsert parsed;
-            if (!parseLiteralInsert(text.trimmed().chopped(1), false, true, &parsed) ||
+            SqlReading escapes;
+            escapes.backslashEscapes = true;
+            if (!parseLiteralInsert(text.trimmed().chopped(1), SqlDialect::MySql, escapes, &parsed) ||
                 parsed.kinds.size() != expected.size())
                 fuzz::finding("read otherwise, the line holds other values");
         }

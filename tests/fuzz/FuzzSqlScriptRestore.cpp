@@ -1,14 +1,18 @@
 // The import of an SQL script file of any bytes into SQLite, with errors passed over: the rows
-// that arrive, the schema and the counts of statements kept and refused are those of running
-// every statement of the script on its own, although the import runs them in batches and sends
-// literal INSERTs with bound values.
+// that arrive, the schema and the counts of statements kept, refused and passed over are those
+// of running every statement of the script on its own, although the import runs them in batches
+// and sends literal INSERTs with bound values; a script that cannot be split with certainty
+// changes nothing.
 #include "FuzzSupport.h"
 
+#include "platform/AnsiCodec.h"
+#include "sqltools/SqlScriptHeader.h"
 #include "sqltools/SqlScriptRestore.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -91,9 +95,32 @@ QStringList dump(sqlite3* db) {
     return out;
 }
 
-// The script's statements each on its own: prepared alone, refused when more follows.
-void runEachOnItsOwn(sqlite3* db, const QString& script, int* done, int* failed) {
-    for (const SqlStatement& s : SqlStatementSplitter::split(script, SqlDialect::Standard)) {
+// The script as the import reads it: in the code page its first line names, else UTF-8 when
+// valid, else ANSI.
+QString decodeScript(const QByteArray& bytes) {
+    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(bytes);
+    if (!header)
+        return decodeUtf8OrAnsi(bytes);
+    if (header->codePage == AnsiCodec::instance().codePage())
+        return fromAnsi(bytes);
+    QStringDecoder decoder(header->codePage.constData());
+    return decoder(bytes);
+}
+
+// The script's statements each on its own: prepared alone, refused when more follows; a text
+// passed over is not run. False when the script cannot be split with certainty.
+bool runEachOnItsOwn(sqlite3* db, const QString& script, int* done, int* failed, int* passedOver) {
+    SqlStatementSplitter splitter(SqlDialect::Sqlite);
+    splitter.feed(script);
+    splitter.finish();
+    if (splitter.failed())
+        return false;
+    while (splitter.hasStatement()) {
+        const SqlStatement s = splitter.take();
+        if (s.kind == SqlStatement::Kind::PassedOver) {
+            ++*passedOver;
+            continue;
+        }
         const QByteArray sql = s.text.toUtf8();
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
@@ -109,6 +136,7 @@ void runEachOnItsOwn(sqlite3* db, const QString& script, int* done, int* failed)
         sqlite3_finalize(st);
         ++(ok ? *done : *failed);
     }
+    return true;
 }
 
 QCoreApplication* app = nullptr;
@@ -147,16 +175,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (sqlite3_open(":memory:", &own) != SQLITE_OK)
         fuzz::finding("no SQLite database in memory");
     bound(own);
+    const QStringList empty = dump(own);
     int done = 0;
     int failed = 0;
-    runEachOnItsOwn(own, decodeUtf8OrAnsi(bytes), &done, &failed);
+    int passedOver = 0;
+    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(bytes);
+    // SQLite reads no backslash escapes: a script written for them is refused whole.
+    const bool splits = !(header && header->backslashEscapes) &&
+                        runEachOnItsOwn(own, decodeScript(bytes), &done, &failed, &passedOver);
     const QStringList alone = dump(own);
     sqlite3_close(own);
 
     if (budgetSpent)
         return 0; // a statement cut short may end at another point of its work in each run
+    if (!splits) {
+        if (result.outcome != SqlRestoreResult::Outcome::Refused || result.done != 0 || result.failed != 0)
+            fuzz::finding("a script that cannot be split or read is not refused whole");
+        if (imported != empty)
+            fuzz::finding("a refused script changed the database");
+        return 0;
+    }
     if (result.outcome != SqlRestoreResult::Outcome::Restored)
         fuzz::finding("a script with errors passed over is not restored");
+    if (result.passedOver != passedOver)
+        fuzz::finding("the texts passed over differ");
     if (result.done != done || result.failed != failed) {
         fprintf(stderr, "kept %d refused %d, each on its own %d and %d\n", result.done, result.failed, done, failed);
         fuzz::finding("the counts differ from running each statement on its own");

@@ -157,7 +157,7 @@ QString doubleQuoted(const QString& backquoted) {
 }
 
 void checkRewrite(const QString& statement, const QList<Token>& tokens, SqlDialect dialect) {
-    const QString sent = doubleQuoteBackquotedNames(statement, dialect, true);
+    const QString sent = doubleQuoteBackquotedNames(statement, dialect, SqlReading{});
     if (!statement.contains(u'`')) {
         if (sent != statement)
             fuzz::finding("a statement without backquotes was changed");

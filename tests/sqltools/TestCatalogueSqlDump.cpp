@@ -509,7 +509,7 @@ void TestCatalogueSqlDump::hostileCatalogueImportsWhole() {
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
         QVERIFY2(refused.isEmpty(), qPrintable(table + QStringLiteral(": ") + refused.join(u'\n')));
         QCOMPARE(r.failed, 0);
-        QCOMPARE(r.done, int(readBytes(script).count("\r\n")));
+        QCOMPARE(r.done, int(readBytes(script).count("\r\n")) - 1); // the first line says how it reads
 
         QStringList expected;
         catalogue.open(blockQuery(block, DemoCatalogue::Ids::Germany, DemoCatalogue::Ids::English));
@@ -575,7 +575,8 @@ void TestCatalogueSqlDump::linkRowsGoInStatementsOfTheGivenSize() {
     const int rows = query.readAll().size();
     QVERIFY(rows > 7);
     DumpCatalogueTables(QStringLiteral("6"), query, out(), country, DemoCatalogue::Ids::English, sink(), 7);
-    const QList<QByteArray> lines = readBytes(out() + QStringLiteral("LINKTYPIDTOGAID.SQL")).split('\n');
+    QList<QByteArray> lines = readBytes(out() + QStringLiteral("LINKTYPIDTOGAID.SQL")).split('\n');
+    QCOMPARE(lines.takeFirst(), QByteArray("-- TARVELO script: code page windows-1251, strings: standard\r"));
     QCOMPARE(lines.size() - 1, (rows + 6) / 7); // one line per statement, each ending CR LF
     QVERIFY(lines[0].startsWith("INSERT INTO `LINKTYPIDTOGAID` (`LTG_TYP_ID`, `LTG_GA_ID`, `LTG_SUP_ID`) VALUES ("));
     QVERIFY(lines[0].endsWith(");\r"));

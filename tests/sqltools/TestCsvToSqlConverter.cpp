@@ -370,16 +370,47 @@ private slots:
         for (int k = 1; k <= 4; ++k)
             QFile::remove(scriptPartPath(out, k));
         const CsvToSqlResult r = convert(c.fileName, c.csv, c.options);
+        // Every script and part opens with the line that says how it reads (headerLine).
+        const QByteArray first = sqlScriptHeaderLine(scriptHeader(c.options)) + "\r\n";
         if (c.options.statementsPerScript() == 0) {
-            QCOMPARE(readBytes(out), c.parts.value(0));
+            QCOMPARE(readBytes(out), first + c.parts.value(0));
         } else {
             QVERIFY(!QFile::exists(out));
             for (int k = 1; k <= c.parts.size(); ++k)
-                QCOMPARE(readBytes(scriptPartPath(out, k)), c.parts[k - 1]);
+                QCOMPARE(readBytes(scriptPartPath(out, k)), first + c.parts[k - 1]);
             QVERIFY(!QFile::exists(scriptPartPath(out, c.parts.size() + 1)));
             QCOMPARE(r.parts, c.parts.size());
         }
         QVERIFY(!r.stopped);
+    }
+
+    // The first line says the code page of the bytes and the reading the texts are written for:
+    // backslash escapes in the "MySql" style, and how double quotes read where the script
+    // writes them.
+    void headerLine_data() {
+        QTest::addColumn<CsvToSqlOptions>("options");
+        QTest::addColumn<QByteArray>("line");
+        CsvToSqlOptions o;
+        QTest::addRow("MySql, backquoted names, ANSI")
+            << o << QByteArray("-- TARVELO script: code page windows-1251, strings: backslash escapes");
+        o.valueQuote = QStringLiteral("\"");
+        QTest::addRow("MySql, texts in double quotes")
+            << o << QByteArray("-- TARVELO script: code page windows-1251, strings: backslash escapes, double quotes: texts");
+        o = {};
+        o.escaping = Escaping::MsSql;
+        o.nameQuote = QStringLiteral("\"");
+        o.utf8 = true;
+        QTest::addRow("MSSQL, names in double quotes, UTF8")
+            << o << QByteArray("-- TARVELO script: code page UTF-8, strings: standard, double quotes: names");
+    }
+    void headerLine() {
+        QFETCH(CsvToSqlOptions, options);
+        QFETCH(QByteArray, line);
+        convert(QStringLiteral("Head.csv"), "KV\r\n1\r\n", options);
+        QCOMPARE(readBytes(path("Head.csv.SQL")).left(line.size() + 2), line + "\r\n");
+        const std::optional<SqlScriptHeader> read = readSqlScriptHeader(readBytes(path("Head.csv.SQL")));
+        QVERIFY(read);
+        QCOMPARE(*read, scriptHeader(options));
     }
 
     void stopEndsTheFileNormally() {
@@ -393,7 +424,8 @@ private slots:
         QVERIFY(r.stopped);
         QCOMPARE(r.statements, 2);
         QCOMPARE(readBytes(path("Stop.csv.SQL")),
-                 QByteArray("\r\nINSERT INTO `Stop.csv` (`KV`) VALUES (1);\r\n"
+                 QByteArray("-- TARVELO script: code page windows-1251, strings: backslash escapes\r\n"
+                            "\r\nINSERT INTO `Stop.csv` (`KV`) VALUES (1);\r\n"
                             "INSERT INTO `Stop.csv` (`KV`) VALUES (1);\r\n\r/* COUNT INSERT : 2 */\r\n"));
     }
 

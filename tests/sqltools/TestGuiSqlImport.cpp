@@ -27,6 +27,7 @@ private slots:
     void listButtonsDuringTheImportChangeNothing();
     void mistypedSqlitePathCreatesNothing();
     void everyStatementFailingIsNoSuccess();
+    void refusedAndPassedOverAreLogged();
 
 private:
     void connectSqlite();
@@ -192,6 +193,31 @@ void TestGuiSqlImport::everyStatementFailingIsNoSuccess() {
     QCOMPARE(m_fx->prompter.asked().size(), 1);
     QVERIFY(ticked(0) && ticked(1));
     QCOMPARE(readBytes(log).count("no such table: NOPE"), 3);
+}
+
+// A script that cannot be split with certainty runs not at all, stays ticked and says where; a
+// text the target's client does not send is named in the log with its line.
+void TestGuiSqlImport::refusedAndPassedOverAreLogged() {
+    connectSqlite();
+    writeScript(QStringLiteral("a.sql"), "INSERT INTO T VALUES (1);\r\nINSERT INTO T VALUES ('open);\r\n");
+    writeScript(QStringLiteral("b.sql"), "INSERT INTO T VALUES (2);\r\n/*!40000 INSERT INTO T VALUES (3)*/;\r\n");
+    m_page->CheckBox28->setChecked(true);
+    m_page->CheckBox86->setChecked(true);
+    m_page->CheckBox87->setChecked(false);
+    m_page->SpeedButton55->click();
+    m_page->SpeedButton54->click();
+    m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !\n"
+                                         "The number of errors file import sql-script =1."));
+    m_page->SpeedButton56->click();
+    const QString summary = m_fx->prompter.asked().value(0);
+    QVERIFY2(summary.contains(QStringLiteral("\na.sql : the statements from line 2 on were not run : ")),
+             qPrintable(summary));
+    QVERIFY(ticked(0));
+    QVERIFY(!ticked(1));
+    QCOMPARE(rows(), 1); // 2 only
+    const QByteArray log = readBytes(m_work->filePath(QString::fromLatin1(ImportLog::FileName)));
+    QVERIFY2(log.contains(" [a.sql, line 2]"), log.constData());
+    QVERIFY2(log.contains("\tpassed over [b.sql, line 2]: /*!40000 INSERT INTO T VALUES (3)*/"), log.constData());
 }
 
 void TestGuiSqlImport::connectRefusedWithoutProvider() {

@@ -59,7 +59,10 @@ private slots:
     void parse() {
         QFETCH(ParseCase, c);
         SqlLiteralInsert p;
-        QCOMPARE(parseLiteralInsert(c.statement, c.backslashIsPlain, c.backquotes, &p), c.literal);
+        SqlReading reading;
+        reading.backslashEscapes = !c.backslashIsPlain;
+        QCOMPARE(parseLiteralInsert(c.statement, c.backquotes ? SqlDialect::Sqlite : SqlDialect::PostgreSql, reading, &p),
+                 c.literal);
         if (!c.literal)
             return;
         QCOMPARE(p.rows, c.rows);

@@ -205,54 +205,96 @@ private slots:
         QSqlDatabase::removeDatabase(connection);
     }
 
-    // Cells that end a literal unless the MySql escaping is right, and a NUL, which the servers'
-    // interfaces take as the end of the statement: through the program's own import each value
-    // arrives whole (the NUL left out) and nothing else runs.
+    // Cells that end a literal unless the escaping is right and the server reads the script as
+    // it was written (a cell ending in a backslash before a cell that holds SQL, escaped quotes,
+    // line breaks), and a NUL, which the servers' interfaces take as the end of the statement:
+    // through the program's own import each value arrives whole (the NUL left out) and nothing
+    // else runs, in either escaping style and whatever the session's reading of strings. The
+    // session's reading is set on the test's own connection, as a server's default would give
+    // it: the servers are shared by tests running side by side.
     void hostileCellsThroughTheImport_data() {
         QTest::addColumn<Target>("target");
-        for (const Target& t : scriptTargets())
-            QTest::addRow("%s", qPrintable(t.driver)) << t;
+        QTest::addColumn<Escaping>("escaping");
+        QTest::addColumn<QString>("session"); // run on the connection before the import
+        QTest::addColumn<bool>("refused");    // the target cannot read the script as written
+        const QList<Target> targets = scriptTargets();
+        const QString noEscapes =
+            QStringLiteral("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES')");
+        const QString ansiQuotes = QStringLiteral("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES')");
+        QTest::addRow("QSQLITE, MSSQL") << targets[0] << Escaping::MsSql << QString() << false;
+        QTest::addRow("QSQLITE, MySql") << targets[0] << Escaping::MySql << QString() << true;
+        for (const Escaping e : {Escaping::MsSql, Escaping::MySql}) {
+            const char* style = e == Escaping::MySql ? "MySql" : "MSSQL";
+            QTest::addRow("QPSQL, %s", style) << targets[1] << e << QString() << false;
+            QTest::addRow("QPSQL, %s, standard_conforming_strings off", style)
+                << targets[1] << e << QStringLiteral("SET standard_conforming_strings = off") << false;
+            QTest::addRow("QMYSQL, %s", style) << targets[2] << e << QString() << false;
+            QTest::addRow("QMYSQL, %s, NO_BACKSLASH_ESCAPES", style) << targets[2] << e << noEscapes << false;
+            QTest::addRow("QMYSQL, %s, NO_BACKSLASH_ESCAPES and ANSI_QUOTES", style)
+                << targets[2] << e << noEscapes + QStringLiteral(";") + ansiQuotes << false;
+        }
     }
     void hostileCellsThroughTheImport() {
         QFETCH(Target, target);
-        const QList<QByteArray> cells = {
-            "AUDI\\", "); DROP TABLE KEEPME; -- ", "it\\'s", "\\'); DROP TABLE KEEPME; -- ", QByteArray("a\0b\\", 4),
-            "\\\\\\"};
-        QByteArray csv = "QVR_ART_ID;ARTINFO\r\n";
+        QFETCH(Escaping, escaping);
+        QFETCH(QString, session);
+        QFETCH(bool, refused);
+        // Pairs of text cells of one row.
+        const QList<QPair<QByteArray, QByteArray>> cells = {
+            {"y\\", ", 1, 2); DROP TABLE KEEPME; -- "},
+            {"AUDI\\", "); DROP TABLE KEEPME; -- "},
+            {"it\\'s", "\\'); DROP TABLE KEEPME; -- "},
+            {QByteArray("a\0b\\", 4), "\\\\\\"},
+            {"x'", "'); DROP TABLE KEEPME; -- "},
+            {"O'Neil \"q\" `b`", "a\r\nb\rc\nd"},
+            {"\\\"", "\\`"},
+        };
+        QByteArray csv = "QVR_ART_ID;QVR_TYP_ID;NAME_TERMS_OF_USE;VALUE_TERMS_OF_USE\r\n";
         for (qsizetype i = 0; i < cells.size(); ++i)
-            csv += QByteArray::number(i + 1) + ";" + csvCell(cells[i]) + "\r\n";
-        const QString csvPath = path(QStringLiteral("ExportAddition_ARTINFO_9.csv"));
+            csv += QByteArray::number(i + 1) + ";" + QByteArray::number((i + 1) * 10) + ";" +
+                   csvCell(cells[i].first) + ";" + csvCell(cells[i].second) + "\r\n";
+        const QString csvPath = path(QStringLiteral("ExportAddition_TERMSOFUSECRI_9.csv"));
         QVERIFY(writeBytes(csvPath, csv));
-        const QString connection = QStringLiteral("hostile-") + target.driver;
+        const QString connection = QStringLiteral("hostile-") + QString::fromLatin1(QTest::currentDataTag());
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, connection);
             OPEN_TARGET_OR_SKIP(db, target, path(QStringLiteral("hostile.sqlite")));
             const QString q = target.options.nameQuote;
-            const QString table = q + QStringLiteral("EXPORTADDITION_ARTINFO") + q;
+            const QString table = q + QStringLiteral("EXPORTADDITION_TERMSOFUSECRI") + q;
             QSqlQuery query(db);
             query.exec(QStringLiteral("DROP TABLE KEEPME"));
             query.exec(QStringLiteral("DROP TABLE ") + table);
             QVERIFY(query.exec(QStringLiteral("CREATE TABLE KEEPME (K INTEGER)")));
             QVERIFY(query.exec(QStringLiteral("INSERT INTO KEEPME (K) VALUES (7)")));
-            QVERIFY2(
-                query.exec(QStringLiteral("CREATE TABLE %1 (%2QVR_ART_ID%2 INTEGER, %2ARTINFO%2 TEXT)").arg(table, q)),
-                qPrintable(query.lastError().text()));
+            QVERIFY2(query.exec(QStringLiteral("CREATE TABLE %1 (%2QVR_ART_ID%2 INTEGER, %2QVR_TYP_ID%2 INTEGER, "
+                                               "%2NAME_TERMS_OF_USE%2 TEXT, %2VALUE_TERMS_OF_USE%2 TEXT)")
+                                    .arg(table, q)),
+                     qPrintable(query.lastError().text()));
+            for (const QString& sql : session.split(u';', Qt::SkipEmptyParts))
+                QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+            CsvToSqlOptions options = target.options;
+            options.escaping = escaping;
             const QString script = csvPath + QStringLiteral(".SQL");
-            ConvertCsvFileToSql(target.options, csvPath, script, QFileInfo(csvPath).fileName());
+            ConvertCsvFileToSql(options, csvPath, script, QFileInfo(csvPath).fileName());
             QVERIFY2(!readBytes(script).contains('\0'), "a NUL reached the script");
-            QStringList refused;
+            QStringList failures;
             SqlRestoreCallbacks callbacks;
             callbacks.error = [&](const SqlStatementFailure& f) {
-                refused << f.message;
+                failures << f.message;
                 return SqlErrorAction::Continue;
             };
             const SqlRestoreResult r = restoreSqlScript(db, script, dialectOfDriver(target.driver), callbacks);
-            QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
-            QCOMPARE(r.done, int(cells.size()));
-            QVERIFY(query.exec(QStringLiteral("SELECT %1ARTINFO%1 FROM %2 ORDER BY %1QVR_ART_ID%1").arg(q, table)));
-            for (QByteArray cell : cells) {
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+            QCOMPARE(r.outcome, refused ? SqlRestoreResult::Outcome::Refused : SqlRestoreResult::Outcome::Restored);
+            QCOMPARE(r.done, refused ? 0 : int(cells.size()));
+            QVERIFY(query.exec(QStringLiteral("SELECT %1QVR_TYP_ID%1, %1NAME_TERMS_OF_USE%1, %1VALUE_TERMS_OF_USE%1 "
+                                              "FROM %2 ORDER BY %1QVR_ART_ID%1")
+                                   .arg(q, table)));
+            for (qsizetype i = 0; !refused && i < cells.size(); ++i) {
                 QVERIFY(query.next());
-                QCOMPARE(query.value(0).toString(), fromAnsi(cell.replace('\0', QByteArray())));
+                QCOMPARE(query.value(0).toInt(), (i + 1) * 10);
+                QCOMPARE(query.value(1).toString(), fromAnsi(QByteArray(cells[i].first).replace('\0', QByteArray())));
+                QCOMPARE(query.value(2).toString(), fromAnsi(cells[i].second));
             }
             QVERIFY(!query.next());
             QVERIFY(query.exec(QStringLiteral("SELECT K FROM KEEPME")));

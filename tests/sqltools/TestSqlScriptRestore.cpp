@@ -67,6 +67,8 @@ private slots:
     void decodesAnsiAndUtf8_data();
     void decodesAnsiAndUtf8();
     void failureInMultiRowInsertNamesFileAndLine();
+    void whatRunsOfAScript_data();
+    void whatRunsOfAScript();
     void errorPolicyAbortEndsTheFile();
     void unreadableFile();
     void errorKeys_data();
@@ -138,6 +140,83 @@ void TestSqlScriptRestore::decodesAnsiAndUtf8() {
         QCOMPARE(scalar(db, QStringLiteral("SELECT V FROM T")), QStringLiteral("Тормоз ё"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("enc"));
+}
+
+namespace {
+struct ScriptCase {
+    QByteArray script;
+    SqlRestoreResult::Outcome outcome = SqlRestoreResult::Outcome::Restored;
+    int done = 0;
+    int failedLine = 0;
+    QStringList passedOver; // "line: text"
+    QStringList rows;       // "ID:V" in the order of ID
+};
+} // namespace
+
+// A script split with doubt runs not at all; one the program wrote is read in the code page it
+// names, and refused where the target cannot read its texts as written; a text the target's
+// client does not send is passed over and named.
+void TestSqlScriptRestore::whatRunsOfAScript_data() {
+    QTest::addColumn<ScriptCase>("c");
+    using O = SqlRestoreResult::Outcome;
+    QTest::addRow("unfinished text: nothing runs")
+        << ScriptCase{"INSERT INTO T VALUES (1, 'a');\r\nINSERT INTO T VALUES (2, 'open);\r\n", O::Refused, 0, 2, {}, {}};
+    // "РІ-Рѕ" in windows-1251 is valid UTF-8 too ("в-о").
+    QTest::addRow("windows-1251 that is valid UTF-8")
+        << ScriptCase{"-- TARVELO script: code page windows-1251, strings: standard\r\n"
+                      "INSERT INTO T VALUES (1, '\xD0\xB2-\xD0\xBE');\r\n",
+                      O::Restored, 1, 0, {}, {QStringLiteral("1:РІ-Рѕ")}};
+    QTest::addRow("a code page other than ANSI")
+        << ScriptCase{"-- TARVELO script: code page windows-1252, strings: standard\r\n"
+                      "INSERT INTO T VALUES (1, 'caf\xE9');\r\n",
+                      O::Restored, 1, 0, {}, {QStringLiteral("1:café")}};
+    QTest::addRow("backslash escapes SQLite cannot read")
+        << ScriptCase{"-- TARVELO script: code page UTF-8, strings: backslash escapes\r\n"
+                      "INSERT INTO T VALUES (1, 'y\\\\');\r\n",
+                      O::Refused, 0, 1, {}, {}};
+    QTest::addRow("conditional comment passed over")
+        << ScriptCase{"/*!40000 INSERT INTO T VALUES (9, 'c')*/;\r\nINSERT INTO T VALUES (1, 'a');\r\n",
+                      O::Restored,
+                      1,
+                      0,
+                      {QStringLiteral("1: /*!40000 INSERT INTO T VALUES (9, 'c')*/")},
+                      {QStringLiteral("1:a")}};
+}
+
+void TestSqlScriptRestore::whatRunsOfAScript() {
+    QFETCH(ScriptCase, c);
+    {
+        QSqlDatabase db = sqlite(QStringLiteral("what"));
+        QSqlQuery(db).exec(QStringLiteral("DROP TABLE T"));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, V TEXT)")));
+        QVERIFY(writeBytes(file(QStringLiteral("what.sql")), c.script));
+        QStringList passedOver;
+        SqlRestoreCallbacks callbacks;
+        callbacks.passedOver = [&](const SqlStatementFailure& f) {
+            QCOMPARE(f.fileName, QStringLiteral("what.sql"));
+            passedOver << QString::number(f.line) + QStringLiteral(": ") + f.statement;
+        };
+        callbacks.error = [](const SqlStatementFailure& f) {
+            qWarning() << f.message;
+            return SqlErrorAction::Continue;
+        };
+        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("what.sql")), SqlDialect::Sqlite, callbacks);
+        QCOMPARE(r.outcome, c.outcome);
+        QCOMPARE(r.done, c.done);
+        QCOMPARE(r.failed, 0);
+        QCOMPARE(r.failedLine, c.failedLine);
+        if (r.outcome == SqlRestoreResult::Outcome::Refused)
+            QVERIFY(!r.message.isEmpty());
+        QCOMPARE(passedOver, c.passedOver);
+        QCOMPARE(r.passedOver, int(c.passedOver.size()));
+        QStringList rows;
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT ID, V FROM T ORDER BY ID")));
+        while (q.next())
+            rows << q.value(0).toString() + u':' + q.value(1).toString();
+        QCOMPARE(rows, c.rows);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("what"));
 }
 
 void TestSqlScriptRestore::failureInMultiRowInsertNamesFileAndLine() {

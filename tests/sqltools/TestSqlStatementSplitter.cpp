@@ -152,7 +152,9 @@ void TestSqlStatementSplitter::backquotedNamesDoubleQuoted() {
     QFETCH(int, dialect);
     QFETCH(bool, backslashIsPlain);
     QFETCH(QString, sent);
-    QCOMPARE(doubleQuoteBackquotedNames(statement, SqlDialect(dialect), backslashIsPlain), sent);
+    SqlReading reading;
+    reading.backslashEscapes = !backslashIsPlain;
+    QCOMPARE(doubleQuoteBackquotedNames(statement, SqlDialect(dialect), reading), sent);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlStatementSplitter)

@@ -234,6 +234,11 @@ QString SqlImportController::failureText(const QString& file, const SqlRestoreRe
             .arg(r.failedLine);
     case SqlRestoreResult::Outcome::Unreadable:
         return text("%1 : файл не прочитан : %2", "%1 : the file cannot be read : %2").arg(file, r.message);
+    case SqlRestoreResult::Outcome::Refused:
+        return text("%1 : запросы со строки %2 не выполнены : %3", "%1 : the statements from line %2 on were not run : %3")
+            .arg(file)
+            .arg(r.failedLine)
+            .arg(r.message);
     case SqlRestoreResult::Outcome::Restored:
         if (r.failed > 0)
             return text("%1 : запросов с ошибкой : %2", "%1 : statements that failed : %2").arg(file).arg(r.failed);
@@ -317,6 +322,12 @@ void SqlImportController::SpeedButton56Click() {
                     sqlForm, QDateTime::currentDateTime(),
                     f.message + QStringLiteral(" [%1, line %2]").arg(f.fileName).arg(f.line), f.statement));
         };
+        callbacks.passedOver = [logOn, sqlForm](const SqlStatementFailure& f) {
+            if (logOn)
+                ImportLog::WriteImportLog(ImportLog::passedOverEntry(
+                    sqlForm, QDateTime::currentDateTime(), QStringLiteral("[%1, line %2]").arg(f.fileName).arg(f.line),
+                    f.statement));
+        };
         const SqlRestoreResult r = m_module.restore(folder + name, callbacks);
         QListWidgetItem* item = itemAt(i, name);
         if (item)
@@ -338,6 +349,10 @@ void SqlImportController::SpeedButton56Click() {
             if (r.outcome == SqlRestoreResult::Outcome::Unreadable && logOn)
                 ImportLog::WriteImportLog(ImportLog::failureEntry(
                     sqlForm, QDateTime::currentDateTime(), r.message + QStringLiteral(" [%1]").arg(name), QString()));
+            if (r.outcome == SqlRestoreResult::Outcome::Refused && logOn)
+                ImportLog::WriteImportLog(ImportLog::failureEntry(
+                    sqlForm, QDateTime::currentDateTime(),
+                    r.message + QStringLiteral(" [%1, line %2]").arg(name).arg(r.failedLine), QString()));
         }
         processEvents();
         if (r.outcome == SqlRestoreResult::Outcome::ConnectionLost) {

@@ -1,0 +1,412 @@
+#include "sqltools/SqlSplitReading.h"
+
+#include "sqltools/SqlSessionReading.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+using Kind = SqlToken::Kind;
+
+bool isBreak(char16_t c) {
+    return c == '\n' || c == '\r';
+}
+
+bool oneOf(const QString& word, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (word == QLatin1StringView(w))
+            return true;
+    return false;
+}
+
+// Commands of the MySQL client that it runs itself when a statement starts with them.
+bool isMysqlClientCommand(const QString& w) {
+    return oneOf(w, {"?", "CLEAR", "CONNECT", "EDIT", "EGO", "EXIT", "GO", "HELP", "NOPAGER", "NOTEE", "PAGER", "PRINT",
+                     "PROMPT", "QUIT", "REHASH", "SOURCE", "STATUS", "SYSTEM", "TEE", "CHARSET", "WARNINGS",
+                     "NOWARNING", "RESETCONNECTION", "QUERY_ATTRIBUTES", "SSL_SESSION_DATA_PRINT", "DELIMITER"});
+}
+
+} // namespace
+
+SqlSplitReading::SqlSplitReading(SqlDialect dialect, SqlReading reading)
+    : m_dialect(dialect), m_lexer(dialect, reading) {}
+
+bool SqlSplitReading::sameAs(const SqlSplitReading& o) const {
+    return pos == o.pos && m_lexer.reading() == o.m_lexer.reading() &&
+           m_lexer.terminator() == o.m_lexer.terminator() && m_text.isEmpty() && o.m_text.isEmpty() &&
+           m_raw.isEmpty() && o.m_raw.isEmpty() && m_vars == o.m_vars && failure.isEmpty() && o.failure.isEmpty() &&
+           m_lexer.inConditional() == o.m_lexer.inConditional();
+}
+
+void SqlSplitReading::fail(const QString& why, int line) {
+    if (failure.isEmpty()) {
+        failure = why;
+        failureLine = line;
+    }
+}
+
+void SqlSplitReading::countLines(QStringView s) {
+    for (const QChar ch : s) {
+        const char16_t c = ch.unicode();
+        if (c == '\r' || (c == '\n' && m_last != '\r'))
+            ++m_line;
+        m_last = c;
+    }
+}
+
+void SqlSplitReading::run(QStringView text, bool atEnd) {
+    while (pos < text.size() && failure.isEmpty() && !forkAsked) {
+        if (m_text.isEmpty() && m_raw.isEmpty()) {
+            bool handled = false;
+            if (!lineCommand(text, atEnd, &handled))
+                return;
+            if (handled)
+                continue;
+        }
+        const SqlToken t = m_lexer.next(text, pos, atEnd);
+        if (t.kind == Kind::Incomplete)
+            return;
+        if (t.kind == Kind::Unfinished) {
+            fail(QStringLiteral("The script ends inside a text, a name or a comment"), m_line);
+            return;
+        }
+        const QStringView piece = text.mid(pos, t.end - pos);
+        pos = t.end;
+        take(t, piece);
+        countLines(piece);
+    }
+}
+
+// Client commands that take a whole line, at the start of a statement: psql's backslash
+// commands, the MySQL client's DELIMITER, the sqlite3 shell's dot commands and # lines.
+bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
+    const char16_t c = text[pos].unicode();
+    const bool psql = m_dialect == SqlDialect::PostgreSql && c == '\\';
+    const bool shell = m_dialect == SqlDialect::Sqlite && isBreak(m_last) && (c == '.' || c == '#');
+    bool delimiter = false;
+    if (m_dialect == SqlDialect::MySql && (c == 'd' || c == 'D')) {
+        const QLatin1StringView word("delimiter");
+        if (text.size() - pos <= word.size())
+            return atEnd || !word.startsWith(text.mid(pos), Qt::CaseInsensitive);
+        delimiter = text.mid(pos, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+                    SqlLexer::isBlank(text[pos + word.size()].unicode());
+    }
+    if (!psql && !shell && !delimiter)
+        return true;
+    qsizetype end = pos;
+    while (end < text.size() && !isBreak(text[end].unicode()))
+        ++end;
+    if (end >= text.size() && !atEnd)
+        return false;
+    const QStringView line = text.mid(pos, end - pos);
+    *handled = true;
+    if (psql) {
+        const QString command = line.mid(1).trimmed().toString().section(u' ', 0, 0);
+        if (command != u"restrict" && command != u"unrestrict") {
+            fail(QStringLiteral("A command of psql that is not run here: \\%1").arg(command), m_line);
+            return true;
+        }
+        out.append({SqlStatement::Kind::PassedOver, line.trimmed().toString(), m_line, m_lexer.reading()});
+    } else if (shell) {
+        if (c == '.') {
+            fail(QStringLiteral("A command of the sqlite3 shell that is not run here: %1").arg(line.trimmed()), m_line);
+            return true;
+        }
+    } else {
+        // DELIMITER takes the first word after it; the rest of the line is left out.
+        const QString arg = line.mid(9).trimmed().toString().section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+        if (arg.isEmpty() || arg.contains(u'\\') || arg.contains(u'\'') || arg.contains(u'"') || arg.contains(u'`')) {
+            fail(QStringLiteral("DELIMITER without a terminator that can be read: %1").arg(line.trimmed()), m_line);
+            return true;
+        }
+        m_lexer.setTerminator(arg);
+    }
+    countLines(text.mid(pos, end - pos));
+    pos = end;
+    return true;
+}
+
+void SqlSplitReading::append(QStringView s) {
+    if (m_text.isEmpty()) {
+        qsizetype i = 0;
+        while (i < s.size() && s[i].isSpace())
+            ++i;
+        if (i == s.size())
+            return;
+        s = s.mid(i);
+        m_startLine = m_line;
+    }
+    m_text.append(s);
+}
+
+void SqlSplitReading::startComment() {
+    // MySQL takes "--" as a comment only before white space, so "--/**/2" is two minus signs. A
+    // comment that is left out after a dash leaves an empty one in its place: a blank or a line
+    // break there would turn the dashes into a comment.
+    if (m_dialect == SqlDialect::MySql && !m_text.isEmpty() && m_text.back() == u'-')
+        m_text += QStringLiteral("/**/");
+}
+
+void SqlSplitReading::take(const SqlToken& t, QStringView s) {
+    if (m_dialect == SqlDialect::Sqlite && (!m_raw.isEmpty() || t.kind != Kind::Blank)) {
+        if (m_raw.isEmpty() && m_text.isEmpty())
+            m_startLine = m_line;
+        m_raw.append(s);
+    }
+    switch (t.kind) {
+    case Kind::Blank:
+        if (!m_text.isEmpty())
+            m_text.append(s);
+        break;
+    case Kind::LineComment:
+    case Kind::BlockComment:
+        if (t.kind == Kind::BlockComment && m_dialect != SqlDialect::MySql &&
+            (s.startsWith(u"/*!") || s.startsWith(u"/*M!")))
+            m_passed.append({SqlStatement::Kind::PassedOver, s.toString(), m_line, m_lexer.reading()});
+        startComment();
+        if (t.kind == Kind::BlockComment && !m_text.isEmpty() && !m_text.back().isSpace())
+            m_text += u' ';
+        break;
+    case Kind::Terminator:
+        terminator();
+        break;
+    case Kind::Word:
+        if (m_dialect == SqlDialect::MySql && !m_text.isEmpty() && isBreak(m_last) &&
+            s.compare(QLatin1StringView("delimiter"), Qt::CaseInsensitive) == 0) {
+            fail(QStringLiteral("DELIMITER inside a statement"), m_line);
+            return;
+        }
+        append(s);
+        word(s);
+        break;
+    case Kind::Symbol:
+        if (m_dialect == SqlDialect::PostgreSql) {
+            if (s == u"(")
+                ++m_paren;
+            else if (s == u")" && m_paren > 0)
+                --m_paren;
+        }
+        append(s);
+        break;
+    case Kind::Backslash:
+        fail(QStringLiteral("A client command inside a statement: \\"), m_line);
+        break;
+    case Kind::Name:
+        // The MySQL client reads a backslash inside double quotes as an escape where the server
+        // reads a name under ANSI_QUOTES: the two would split the script otherwise.
+        if (m_dialect == SqlDialect::MySql && s.startsWith(u'"') && m_lexer.reading().backslashEscapes &&
+            s.contains(u'\\')) {
+            fail(QStringLiteral("A backslash inside a name in double quotes"), m_line);
+            return;
+        }
+        append(s);
+        break;
+    default:
+        append(s);
+        break;
+    }
+}
+
+void SqlSplitReading::word(QStringView w) {
+    if (w.isEmpty() || (w[0] >= u'0' && w[0] <= u'9'))
+        return;
+    if (m_wordCount < 8)
+        m_words << w.toString().toUpper();
+    m_lastWordTo = m_text.size();
+    m_lastWordFrom = m_lastWordTo - w.size();
+    if (m_dialect == SqlDialect::PostgreSql) {
+        // psql's own reading: after CREATE [OR REPLACE] FUNCTION or PROCEDURE, a BEGIN outside
+        // parentheses opens a body that its END closes (a CASE inside it too).
+        const char first = char(w[0].toLower().unicode());
+        if (m_wordCount < 4) {
+            for (const char* id : {"create", "function", "procedure", "or", "replace"})
+                if (w.compare(QLatin1StringView(id), Qt::CaseInsensitive) == 0)
+                    m_ids[m_wordCount] = first;
+        }
+        const bool definition = m_ids[0] == 'c' && (m_ids[1] == 'f' || m_ids[1] == 'p' ||
+                                                    (m_ids[1] == 'o' && m_ids[2] == 'r' &&
+                                                     (m_ids[3] == 'f' || m_ids[3] == 'p')));
+        if (definition && m_paren == 0) {
+            if (w.compare(QLatin1StringView("begin"), Qt::CaseInsensitive) == 0)
+                ++m_begin;
+            else if (w.compare(QLatin1StringView("case"), Qt::CaseInsensitive) == 0 && m_begin > 0)
+                ++m_begin;
+            else if (w.compare(QLatin1StringView("end"), Qt::CaseInsensitive) == 0 && m_begin > 0)
+                --m_begin;
+        }
+    } else if (m_dialect == SqlDialect::MySql || m_dialect == SqlDialect::Firebird) {
+        if (m_wordCount > 0 && (w.compare(QLatin1StringView("begin"), Qt::CaseInsensitive) == 0 ||
+                                w.compare(QLatin1StringView("declare"), Qt::CaseInsensitive) == 0))
+            m_body = true;
+    }
+    ++m_wordCount;
+}
+
+QString SqlSplitReading::lastWord() const {
+    return m_lastWordFrom < 0 ? QString() : m_text.mid(m_lastWordFrom, m_lastWordTo - m_lastWordFrom).toUpper();
+}
+
+// A routine's, trigger's or block's body that the terminator cuts: the client would run the
+// statements of the body on their own.
+bool SqlSplitReading::bodyOpen() const {
+    if (!m_body || m_words.isEmpty() || lastWord() == u"END")
+        return false;
+    if (m_dialect == SqlDialect::Firebird) {
+        if (m_words[0] == u"EXECUTE")
+            return m_words.size() > 1 && m_words[1] == u"BLOCK";
+        if (!oneOf(m_words[0], {"CREATE", "ALTER", "RECREATE"}))
+            return false;
+    } else if (m_words[0] != u"CREATE") {
+        return false;
+    }
+    for (qsizetype i = 1; i < m_words.size(); ++i) {
+        if (oneOf(m_words[i], {"PROCEDURE", "FUNCTION", "TRIGGER", "EVENT", "PACKAGE"}))
+            return true;
+        if (oneOf(m_words[i], {"TABLE", "VIEW", "INDEX", "DATABASE", "SCHEMA", "USER", "ROLE"}))
+            return false;
+    }
+    return false;
+}
+
+void SqlSplitReading::terminator() {
+    const QString& term = m_lexer.terminator();
+    switch (m_dialect) {
+    case SqlDialect::PostgreSql:
+        if (m_paren > 0 || m_begin > 0) {
+            append(term);
+            return;
+        }
+        break;
+    case SqlDialect::Sqlite: {
+        // The engine's own test: a trigger's body holds statements with their ';'.
+        QByteArray raw = m_raw.toUtf8();
+        std::replace(raw.begin(), raw.end(), '\0', ' ');
+        if (!sqlite3_complete(raw.constData())) {
+            append(term);
+            return;
+        }
+        break;
+    }
+    case SqlDialect::MySql:
+    case SqlDialect::Firebird:
+        if (term == u";" && bodyOpen()) {
+            fail(m_dialect == SqlDialect::MySql
+                     ? QStringLiteral("A body that ';' cuts: the script needs DELIMITER around it")
+                     : QStringLiteral("A body that ';' cuts: the script needs SET TERM around it"),
+                 m_startLine);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    end();
+}
+
+void SqlSplitReading::reset() {
+    m_text.clear();
+    m_raw.clear();
+    m_words.clear();
+    m_wordCount = 0;
+    m_lastWordFrom = m_lastWordTo = -1;
+    m_paren = m_begin = 0;
+    std::fill(std::begin(m_ids), std::end(m_ids), 0);
+    m_body = false;
+}
+
+void SqlSplitReading::end() {
+    out.append(m_passed);
+    m_passed.clear();
+    const QString text = m_text.trimmed();
+    const QStringList words = m_words;
+    const int line = m_startLine;
+    reset();
+    if (text.isEmpty())
+        return;
+    SqlStatement st{SqlStatement::Kind::Sql, text, line, m_lexer.reading()};
+    const QString first = words.value(0);
+    switch (m_dialect) {
+    case SqlDialect::MySql:
+        if (isMysqlClientCommand(first)) {
+            fail(QStringLiteral("A command of the MySQL client that is not run here: %1").arg(first), line);
+            return;
+        }
+        break;
+    case SqlDialect::PostgreSql:
+        if (first == u"COPY" && text.contains(QRegularExpression(QStringLiteral("\\bFROM\\s+STDIN\\b"),
+                                                                 QRegularExpression::CaseInsensitiveOption))) {
+            fail(QStringLiteral("COPY FROM STDIN: its data is in the script, which psql alone reads"), line);
+            return;
+        }
+        break;
+    case SqlDialect::Firebird:
+        if (first == u"SET" && (words.value(1) == u"TERM" || words.value(1) == u"TERMINATOR")) {
+            const QString term = text.mid(text.indexOf(words.value(1), 0, Qt::CaseInsensitive) + words[1].size())
+                                     .trimmed();
+            if (term.isEmpty() || term.contains(QRegularExpression(QStringLiteral("\\s")))) {
+                fail(QStringLiteral("SET TERM without a terminator that can be read"), line);
+                return;
+            }
+            m_lexer.setTerminator(term);
+            return;
+        }
+        if (first == u"SET" && (oneOf(words.value(1), {"AUTODDL", "AUTO", "NAMES", "LIST", "ECHO", "STATS", "HEADING",
+                                                        "COUNT", "PLAN", "PLANONLY", "BLOB", "BLOBDISPLAY", "WARNINGS",
+                                                        "WNG", "BAIL", "ROWCOUNT", "SQLDA_DISPLAY", "EXPLAIN",
+                                                        "PER_TABLE_STATS", "KEEP_TRAN_PARAMS", "MAXWIDTH", "WIDTH",
+                                                        "EXEC_PATH_DISPLAY"}) ||
+                                (words.value(1) == u"TIME" && words.value(2) != u"ZONE") ||
+                                (words.value(1) == u"SQL" && words.value(2) == u"DIALECT" &&
+                                 text.section(QRegularExpression(QStringLiteral("\\s+")), -1) == u"3"))) {
+            st.kind = SqlStatement::Kind::PassedOver;
+            break;
+        }
+        if (oneOf(first, {"INPUT", "OUTPUT", "SHELL", "EDIT", "HELP", "QUIT", "EXIT", "SHOW", "CONNECT", "BLOBDUMP",
+                          "BLOBVIEW", "ADD", "COPY", "SET"}) &&
+            !(first == u"SET" && oneOf(words.value(1), {"TRANSACTION", "GENERATOR", "STATISTICS", "ROLE", "BIND",
+                                                         "DECFLOAT", "TIME", "SESSION", "TRUSTED"}))) {
+            fail(QStringLiteral("A command of isql that is not run here: %1").arg(text.section(u' ', 0, 1)), line);
+            return;
+        }
+        if (first == u"CREATE" && oneOf(words.value(1), {"DATABASE", "SCHEMA"})) {
+            fail(QStringLiteral("CREATE DATABASE: isql runs it itself"), line);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const SqlReadingChange change = readingChangeOf(text, m_dialect, m_lexer.reading(), &m_vars);
+    st.setsReading = change.touches;
+    out.append(st);
+    if (change.touches) {
+        if (change.known)
+            m_lexer.setReading(change.reading);
+        else
+            forkAsked = true;
+    }
+}
+
+void SqlSplitReading::finish() {
+    if (!failure.isEmpty())
+        return;
+    if (m_dialect == SqlDialect::PostgreSql && (m_paren > 0 || m_begin > 0) && !m_text.trimmed().isEmpty()) {
+        fail(m_paren > 0 ? QStringLiteral("The script ends inside parentheses")
+                         : QStringLiteral("The script ends inside a BEGIN ATOMIC body"),
+             m_startLine);
+        return;
+    }
+    if (m_dialect == SqlDialect::Sqlite && !m_text.trimmed().isEmpty()) {
+        QByteArray raw = (m_raw + u';').toUtf8();
+        std::replace(raw.begin(), raw.end(), '\0', ' ');
+        if (!sqlite3_complete(raw.constData())) {
+            fail(QStringLiteral("The script ends inside a trigger's body"), m_startLine);
+            return;
+        }
+    }
+    end();
+}
