@@ -29,7 +29,8 @@ FuzzPriceListXls           32768    -     a workbook stream or compound file (se
 FuzzPriceListXlsx          41600    1024  parts of 4 + 2 + 2 KB with their repeats, then up to 8 of 4 KB
 FuzzPriceListXlsxLimits    14400    1024  a part's head, piece, repeats and tail, two parts of 4 KB
 FuzzSqlScriptRestore       8192     -     an SQL script
-FuzzSqlStatementSplitter   4096     -     dialect, chunk size, a script
+FuzzSqlLexer               4096     -     dialect, reading, terminator, cut, a text
+FuzzSqlStatementSplitter   16384    -     dialect, chunk size, reading, a script (client dumps reach 12 KB)
 FuzzTextLists              4096     -     an id list with its range, or a table file
 FuzzXlsRoundTrip           4608     -     sheet name, up to 64 cells of up to 69 bytes
 "

@@ -1,5 +1,7 @@
 #include "sqltools/SqlLexer.h"
 
+#include <algorithm>
+
 SqlDialect dialectOfDriver(const QString& driverName) {
     if (driverName == QLatin1String("QMYSQL") || driverName == QLatin1String("QMARIADB"))
         return SqlDialect::MySql;
@@ -236,7 +238,7 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
         qsizetype i = from + 1;
         while (i < n && isBlank(p[i].unicode()))
             ++i;
-        return token(Kind::Blank, i);
+        return i >= n && !atEnd ? token(Kind::Incomplete, n) : token(Kind::Blank, i);
     }
     const bool mysql = m_dialect == SqlDialect::MySql;
     switch (c) {
@@ -303,7 +305,9 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
             return token(Kind::Word, from + 2);
         if (mysql && from + 1 >= n && !atEnd)
             return token(Kind::Incomplete, n);
-        if (mysql || m_dialect == SqlDialect::PostgreSql)
+        if (mysql) // the client's one-character command
+            return token(Kind::Backslash, std::min(from + 2, n));
+        if (m_dialect == SqlDialect::PostgreSql)
             return token(Kind::Backslash, from + 1);
         break;
     case ';':

@@ -76,6 +76,11 @@ int pgBool(QString v) {
 SqlReadingChange postgresql(QStringView s, const SqlReading& current) {
     SqlReadingChange change;
     change.reading = current;
+    const QStringView head = s.left(8);
+    if (!head.startsWith(QLatin1StringView("RESET"), Qt::CaseInsensitive) &&
+        !head.startsWith(QLatin1StringView("DISCARD"), Qt::CaseInsensitive) &&
+        !s.contains(QLatin1StringView("standard_conforming_strings"), Qt::CaseInsensitive))
+        return change;
     bool uncertain = false;
     const QList<Tok> t = tokensOf(s, SqlDialect::PostgreSql, current, &uncertain);
     if (t.isEmpty())

@@ -24,6 +24,12 @@ bool oneOf(const QString& word, std::initializer_list<const char*> words) {
 }
 
 // Commands of the MySQL client that it runs itself when a statement starts with them.
+bool sqliteComplete(QStringView statement) {
+    QByteArray raw = statement.toUtf8();
+    std::replace(raw.begin(), raw.end(), '\0', ' ');
+    return sqlite3_complete(raw.constData()) != 0;
+}
+
 bool isMysqlClientCommand(const QString& w) {
     return oneOf(w, {"?", "CLEAR", "CONNECT", "EDIT", "EGO", "EXIT", "GO", "HELP", "NOPAGER", "NOTEE", "PAGER", "PRINT",
                      "PROMPT", "QUIT", "REHASH", "SOURCE", "STATUS", "SYSTEM", "TEE", "CHARSET", "WARNINGS",
@@ -37,9 +43,33 @@ SqlSplitReading::SqlSplitReading(SqlDialect dialect, SqlReading reading)
 
 bool SqlSplitReading::sameAs(const SqlSplitReading& o) const {
     return pos == o.pos && m_lexer.reading() == o.m_lexer.reading() &&
-           m_lexer.terminator() == o.m_lexer.terminator() && m_text.isEmpty() && o.m_text.isEmpty() &&
-           m_raw.isEmpty() && o.m_raw.isEmpty() && m_vars == o.m_vars && failure.isEmpty() && o.failure.isEmpty() &&
-           m_lexer.inConditional() == o.m_lexer.inConditional();
+           m_lexer.terminator() == o.m_lexer.terminator() && empty() && o.empty() && m_rawFrom < 0 &&
+           o.m_rawFrom < 0 && m_vars == o.m_vars &&
+           failure.isEmpty() && o.failure.isEmpty() && m_lexer.inConditional() == o.m_lexer.inConditional();
+}
+
+qsizetype SqlSplitReading::keepFrom() const {
+    qsizetype from = pos;
+    if (m_runFrom >= 0)
+        from = std::min(from, m_runFrom);
+    if (m_rawFrom >= 0)
+        from = std::min(from, m_rawFrom);
+    return from;
+}
+
+void SqlSplitReading::shift(qsizetype by) {
+    pos -= by;
+    if (m_runFrom >= 0)
+        m_runFrom -= by;
+    if (m_rawFrom >= 0)
+        m_rawFrom -= by;
+}
+
+// The run of tokens taken as written goes into the statement's text.
+void SqlSplitReading::flushRun(qsizetype to) {
+    if (m_runFrom >= 0)
+        m_text.append(m_buf.mid(m_runFrom, to - m_runFrom));
+    m_runFrom = -1;
 }
 
 void SqlSplitReading::fail(const QString& why, int line) {
@@ -59,8 +89,9 @@ void SqlSplitReading::countLines(QStringView s) {
 }
 
 void SqlSplitReading::run(QStringView text, bool atEnd) {
-    while (pos < text.size() && failure.isEmpty() && !forkAsked) {
-        if (m_text.isEmpty() && m_raw.isEmpty()) {
+    m_buf = text;
+    while (pos < text.size() && failure.isEmpty() && !readingSet) {
+        if (empty() && m_rawFrom < 0) {
             bool handled = false;
             if (!lineCommand(text, atEnd, &handled))
                 return;
@@ -74,10 +105,23 @@ void SqlSplitReading::run(QStringView text, bool atEnd) {
             fail(QStringLiteral("The script ends inside a text, a name or a comment"), m_line);
             return;
         }
+        const qsizetype from = pos;
         const QStringView piece = text.mid(pos, t.end - pos);
         pos = t.end;
-        take(t, piece);
-        countLines(piece);
+        take(t, piece, from);
+        m_lineStart = t.kind == Kind::Blank && (m_lineStart || piece.contains(u'\n') || piece.contains(u'\r'));
+        switch (t.kind) {
+        case Kind::Blank:
+        case Kind::Text:
+        case Kind::Name:
+        case Kind::LineComment:
+        case Kind::BlockComment:
+            countLines(piece);
+            break;
+        default:
+            m_last = piece.back().unicode();
+            break;
+        }
     }
 }
 
@@ -97,6 +141,11 @@ bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
     }
     if (!psql && !shell && !delimiter)
         return true;
+    if (delimiter && !m_lineStart) {
+        // The client reads it so only at the start of a line.
+        fail(QStringLiteral("DELIMITER after a statement on the same line"), m_line);
+        return true;
+    }
     qsizetype end = pos;
     while (end < text.size() && !isBreak(text[end].unicode()))
         ++end;
@@ -151,19 +200,33 @@ void SqlSplitReading::startComment() {
         m_text += QStringLiteral("/**/");
 }
 
-void SqlSplitReading::take(const SqlToken& t, QStringView s) {
-    if (m_dialect == SqlDialect::Sqlite && (!m_raw.isEmpty() || t.kind != Kind::Blank)) {
-        if (m_raw.isEmpty() && m_text.isEmpty())
+// A token taken as written: the run goes on, or one starts at the statement's first character.
+void SqlSplitReading::written(QStringView s, qsizetype from) {
+    if (m_runFrom >= 0)
+        return;
+    if (m_text.isEmpty() && s[0].isSpace()) { // a blank of Unicode's opens no statement
+        append(s);
+        return;
+    }
+    if (m_text.isEmpty())
+        m_startLine = m_line;
+    m_runFrom = from;
+}
+
+void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
+    if (m_dialect == SqlDialect::Sqlite && m_rawFrom < 0 && t.kind != Kind::Blank) {
+        if (empty())
             m_startLine = m_line;
-        m_raw.append(s);
+        m_rawFrom = from;
     }
     switch (t.kind) {
     case Kind::Blank:
-        if (!m_text.isEmpty())
-            m_text.append(s);
+        if (!empty())
+            written(s, from);
         break;
     case Kind::LineComment:
     case Kind::BlockComment:
+        flushRun(from);
         if (t.kind == Kind::BlockComment && m_dialect != SqlDialect::MySql &&
             (s.startsWith(u"/*!") || s.startsWith(u"/*M!")))
             m_passed.append({SqlStatement::Kind::PassedOver, s.toString(), m_line, m_lexer.reading()});
@@ -172,28 +235,39 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s) {
             m_text += u' ';
         break;
     case Kind::Terminator:
-        terminator();
+        if (ends(from + s.size())) {
+            flushRun(from);
+            end();
+        } else {
+            written(s, from);
+        }
         break;
     case Kind::Word:
-        if (m_dialect == SqlDialect::MySql && !m_text.isEmpty() && isBreak(m_last) &&
+        if (m_dialect == SqlDialect::MySql && !empty() && isBreak(m_last) &&
             s.compare(QLatin1StringView("delimiter"), Qt::CaseInsensitive) == 0) {
             fail(QStringLiteral("DELIMITER inside a statement"), m_line);
             return;
         }
-        append(s);
-        word(s);
+        written(s, from);
+        word(s, from);
         break;
     case Kind::Symbol:
         if (m_dialect == SqlDialect::PostgreSql) {
-            if (s == u"(")
+            if (s[0] == u'(')
                 ++m_paren;
-            else if (s == u")" && m_paren > 0)
+            else if (s[0] == u')' && m_paren > 0)
                 --m_paren;
         }
-        append(s);
+        written(s, from);
         break;
     case Kind::Backslash:
-        fail(QStringLiteral("A client command inside a statement: \\"), m_line);
+        // The MySQL client's \- (sandbox mode, which its dumps begin with) bars the client's own
+        // commands, of which none runs here: it is left out, as the client leaves it.
+        if (m_dialect == SqlDialect::MySql && s == u"\\-") {
+            flushRun(from);
+            break;
+        }
+        fail(QStringLiteral("A client command inside a statement: %1").arg(s), m_line);
         break;
     case Kind::Name:
         // The MySQL client reads a backslash inside double quotes as an escape where the server
@@ -203,21 +277,27 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s) {
             fail(QStringLiteral("A backslash inside a name in double quotes"), m_line);
             return;
         }
-        append(s);
+        written(s, from);
         break;
     default:
-        append(s);
+        written(s, from);
         break;
     }
 }
 
-void SqlSplitReading::word(QStringView w) {
+void SqlSplitReading::word(QStringView w, qsizetype from) {
     if (w.isEmpty() || (w[0] >= u'0' && w[0] <= u'9'))
         return;
     if (m_wordCount < 8)
         m_words << w.toString().toUpper();
-    m_lastWordTo = m_text.size();
-    m_lastWordFrom = m_lastWordTo - w.size();
+    if ((w.size() == 8 || w.size() == 10 || w.size() == 27) &&
+        (w.compare(QLatin1StringView("sql_mode"), Qt::CaseInsensitive) == 0 ||
+         w.compare(QLatin1StringView("set_config"), Qt::CaseInsensitive) == 0 ||
+         w.compare(QLatin1StringView("standard_conforming_strings"), Qt::CaseInsensitive) == 0))
+        m_mention = true;
+    // where it will stand in the text once the run is in
+    m_lastWordFrom = m_runFrom >= 0 ? m_text.size() + (from - m_runFrom) : m_text.size() - w.size();
+    m_lastWordTo = m_lastWordFrom + w.size();
     if (m_dialect == SqlDialect::PostgreSql) {
         // psql's own reading: after CREATE [OR REPLACE] FUNCTION or PROCEDURE, a BEGIN outside
         // parentheses opens a body that its END closes (a CASE inside it too).
@@ -247,7 +327,12 @@ void SqlSplitReading::word(QStringView w) {
 }
 
 QString SqlSplitReading::lastWord() const {
-    return m_lastWordFrom < 0 ? QString() : m_text.mid(m_lastWordFrom, m_lastWordTo - m_lastWordFrom).toUpper();
+    if (m_lastWordFrom < 0)
+        return QString();
+    if (m_runFrom < 0)
+        return m_text.mid(m_lastWordFrom, m_lastWordTo - m_lastWordFrom).toUpper();
+    const qsizetype at = m_runFrom + (m_lastWordFrom - m_text.size());
+    return m_buf.mid(at, m_lastWordTo - m_lastWordFrom).toString().toUpper();
 }
 
 // A routine's, trigger's or block's body that the terminator cuts: the client would run the
@@ -272,56 +357,46 @@ bool SqlSplitReading::bodyOpen() const {
     return false;
 }
 
-void SqlSplitReading::terminator() {
-    const QString& term = m_lexer.terminator();
+// Whether the terminator that ends at to ends the statement.
+bool SqlSplitReading::ends(qsizetype to) {
     switch (m_dialect) {
     case SqlDialect::PostgreSql:
-        if (m_paren > 0 || m_begin > 0) {
-            append(term);
-            return;
-        }
-        break;
-    case SqlDialect::Sqlite: {
+        return m_paren == 0 && m_begin == 0;
+    case SqlDialect::Sqlite:
         // The engine's own test: a trigger's body holds statements with their ';'.
-        QByteArray raw = m_raw.toUtf8();
-        std::replace(raw.begin(), raw.end(), '\0', ' ');
-        if (!sqlite3_complete(raw.constData())) {
-            append(term);
-            return;
-        }
-        break;
-    }
+        return m_rawFrom < 0 || sqliteComplete(m_buf.mid(m_rawFrom, to - m_rawFrom));
     case SqlDialect::MySql:
     case SqlDialect::Firebird:
-        if (term == u";" && bodyOpen()) {
+        if (m_lexer.terminator() == u";" && bodyOpen()) {
             fail(m_dialect == SqlDialect::MySql
                      ? QStringLiteral("A body that ';' cuts: the script needs DELIMITER around it")
                      : QStringLiteral("A body that ';' cuts: the script needs SET TERM around it"),
                  m_startLine);
-            return;
+            return false;
         }
-        break;
+        return true;
     default:
-        break;
+        return true;
     }
-    end();
 }
 
 void SqlSplitReading::reset() {
     m_text.clear();
-    m_raw.clear();
+    m_runFrom = m_rawFrom = -1;
     m_words.clear();
     m_wordCount = 0;
     m_lastWordFrom = m_lastWordTo = -1;
     m_paren = m_begin = 0;
     std::fill(std::begin(m_ids), std::end(m_ids), 0);
     m_body = false;
+    m_mention = false;
 }
 
 void SqlSplitReading::end() {
     out.append(m_passed);
     m_passed.clear();
     const QString text = m_text.trimmed();
+    const bool mention = m_mention;
     const QStringList words = m_words;
     const int line = m_startLine;
     reset();
@@ -380,30 +455,33 @@ void SqlSplitReading::end() {
     default:
         break;
     }
-    const SqlReadingChange change = readingChangeOf(text, m_dialect, m_lexer.reading(), &m_vars);
+    // An INSERT's texts are data: it sets the reading only through a word (set_config ...).
+    const SqlReadingChange change = first == u"INSERT" && !mention
+                                        ? SqlReadingChange{false, true, m_lexer.reading()}
+                                        : readingChangeOf(text, m_dialect, m_lexer.reading(), &m_vars);
     st.setsReading = change.touches;
     out.append(st);
     if (change.touches) {
+        readingSet = true;
+        forkAsked = !change.known;
         if (change.known)
             m_lexer.setReading(change.reading);
-        else
-            forkAsked = true;
     }
 }
 
-void SqlSplitReading::finish() {
+void SqlSplitReading::finish(QStringView text) {
+    m_buf = text;
     if (!failure.isEmpty())
         return;
+    flushRun(pos);
     if (m_dialect == SqlDialect::PostgreSql && (m_paren > 0 || m_begin > 0) && !m_text.trimmed().isEmpty()) {
         fail(m_paren > 0 ? QStringLiteral("The script ends inside parentheses")
                          : QStringLiteral("The script ends inside a BEGIN ATOMIC body"),
              m_startLine);
         return;
     }
-    if (m_dialect == SqlDialect::Sqlite && !m_text.trimmed().isEmpty()) {
-        QByteArray raw = (m_raw + u';').toUtf8();
-        std::replace(raw.begin(), raw.end(), '\0', ' ');
-        if (!sqlite3_complete(raw.constData())) {
+    if (m_dialect == SqlDialect::Sqlite && !m_text.trimmed().isEmpty() && m_rawFrom >= 0) {
+        if (!sqliteComplete(m_buf.mid(m_rawFrom, pos - m_rawFrom).toString() + u';')) {
             fail(QStringLiteral("The script ends inside a trigger's body"), m_startLine);
             return;
         }

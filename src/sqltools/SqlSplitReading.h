@@ -15,10 +15,14 @@ public:
     SqlSplitReading(SqlDialect dialect, SqlReading reading);
 
     // Reads the text from pos on; stops where more text is needed, at a failure, or after a
-    // statement that left the reading unknown (forkAsked).
+    // statement that set the reading (readingSet; forkAsked when to a value not known), so that
+    // the splits under several readings meet there.
     void run(QStringView text, bool atEnd);
     // After run(text, true): what follows the last terminator.
-    void finish();
+    void finish(QStringView text);
+    // Where the text this split still needs begins; shift: the text lost what came before.
+    qsizetype keepFrom() const;
+    void shift(qsizetype by);
 
     SqlLexer& lexer() { return m_lexer; }
     // Whether two splits are at the same point in the same state, so that one of them is enough.
@@ -28,16 +32,20 @@ public:
     QList<SqlStatement> out;
     QString failure;
     int failureLine = 0;
+    bool readingSet = false;
     bool forkAsked = false;
 
 private:
-    void take(const SqlToken& t, QStringView text);
+    bool empty() const { return m_text.isEmpty() && m_runFrom < 0; }
+    void take(const SqlToken& t, QStringView text, qsizetype from);
     bool lineCommand(QStringView text, bool atEnd, bool* handled);
-    void terminator();
+    bool ends(qsizetype to);
     void end();
     void append(QStringView s);
+    void written(QStringView s, qsizetype from);
+    void flushRun(qsizetype to);
     void startComment();
-    void word(QStringView w);
+    void word(QStringView w, qsizetype from);
     bool bodyOpen() const;
     QString lastWord() const;
     void fail(const QString& why, int line);
@@ -47,11 +55,14 @@ private:
     SqlDialect m_dialect;
     SqlLexer m_lexer;
     QHash<QString, SqlReading> m_vars;
-    QString m_text;
-    QString m_raw; // SQLite: the statement as written, comments too, for the engine's own test
+    QStringView m_buf;          // the splitter's text, as run last saw it
+    QString m_text;             // the statement so far, but for the run below
+    qsizetype m_runFrom = -1;   // in m_buf: tokens taken as written, not yet in m_text
+    qsizetype m_rawFrom = -1;   // SQLite: the statement as written, comments too, for the engine's test
     int m_startLine = 0;
     int m_line = 1;
     char16_t m_last = '\n'; // the character before pos
+    bool m_lineStart = true; // nothing but blanks since the line began
     QList<SqlStatement> m_passed;
     QStringList m_words; // the statement's first words, upper case
     int m_wordCount = 0;
@@ -61,4 +72,5 @@ private:
     int m_begin = 0;      // PostgreSQL: ... nor inside a BEGIN ATOMIC body
     char m_ids[4] = {};   // PostgreSQL: the first words that tell a function's definition
     bool m_body = false;  // MySQL, Firebird: a BEGIN or DECLARE seen
+    bool m_mention = false; // a word that names a setting of the reading
 };

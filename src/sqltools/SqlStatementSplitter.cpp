@@ -43,7 +43,7 @@ void SqlStatementSplitter::finish() {
         return;
     run(true);
     for (auto& r : m_readings)
-        r->finish();
+        r->finish(m_buf);
     collect(true);
 }
 
@@ -66,11 +66,12 @@ void SqlStatementSplitter::run(bool atEnd) {
         // A statement left the reading unknown: the script goes on under every reading it may be.
         std::vector<std::unique_ptr<SqlSplitReading>> next;
         for (auto& r : m_readings) {
+            forked = forked || r->readingSet;
+            r->readingSet = false;
             if (!r->forkAsked) {
                 next.push_back(std::move(r));
                 continue;
             }
-            forked = true;
             r->forkAsked = false;
             const SqlReading base = r->lexer().reading();
             const bool ansi = m_dialect == SqlDialect::MySql;
@@ -98,11 +99,11 @@ void SqlStatementSplitter::run(bool atEnd) {
     // What every reading has read is let go.
     qsizetype done = m_buf.size();
     for (const auto& r : m_readings)
-        done = std::min(done, r->pos);
+        done = std::min(done, r->keepFrom());
     if (done > (1 << 16) || done == m_buf.size()) {
         m_buf.remove(0, done);
         for (auto& r : m_readings)
-            r->pos -= done;
+            r->shift(done);
     }
 }
 

@@ -1,219 +1,201 @@
-// The statement splitter on any script in each dialect: no crash; feeding the script in chunks
-// gives the same statements as feeding it whole; and a reference split of its own (literals,
-// quoted names and comments, as each dialect reads them) finds the same statements, each on the
-// same line, and finds each of the splitter's statements whole again: no literal ends elsewhere
-// and no comment opens elsewhere when the server reads what the splitter sends. The backquoted
-// names a statement holds go into double quotes with nothing else changed.
+// The statement splitter on any script in each dialect and start reading, checked by what holds
+// whatever the rules: no crash; feeding the script in any chunks gives the same statements, lines,
+// readings and failure; each statement read again alone ends outside every text, name and
+// comment, and splits into itself; SQLite's statements are complete to the engine and none of
+// their inner ';' ends a complete prefix; the backquote rewrite changes the backquoted names
+// alone; the literal parser's values are the lexer's texts. The seeds are scripts the targets' own
+// clients wrote or read.
 #include "FuzzSupport.h"
 
+#include "sqltools/SqlLiteralInsert.h"
 #include "sqltools/SqlStatementSplitter.h"
 
-#include <vector>
+#include <sqlite3.h>
 
 namespace {
 
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == u'_';
-}
+using Kind = SqlToken::Kind;
 
-struct Ref {
-    QString text; // literals as written; comments and blank runs as one blank
-    int line = 0;
-};
-
-// A token of the reference: a quoted run ('', "", ``, $tag$) or any other character.
-struct Token {
+struct Tok {
+    Kind kind;
     QString text;
-    bool quoted = false;
-    bool closed = false; // a quoted run that found its closing quote
 };
 
-// The reference reading of a script: statements of tokens, split at ';' outside quotes and
-// comments.
-class Reference {
-public:
-    Reference(const QString& s, SqlDialect d) : m_s(s), m_d(d) {
-        // The line of each character: CR LF, a lone CR and a lone LF are one break each.
-        m_lines.resize(size_t(s.size()) + 1);
-        int line = 1;
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            m_lines[size_t(i)] = line;
-            if (s[i] == u'\r' || (s[i] == u'\n' && !(i > 0 && s[i - 1] == u'\r')))
-                ++line;
-        }
-        run();
+QList<Tok> tokensOf(const QString& s, SqlDialect dialect, const SqlReading& reading, const QString& terminator) {
+    SqlLexer lexer(dialect, reading);
+    lexer.setTerminator(terminator);
+    QList<Tok> out;
+    for (qsizetype i = 0; i < s.size();) {
+        const SqlToken t = lexer.next(s, i, true);
+        if (t.kind == Kind::Incomplete || t.end <= i || t.end > s.size())
+            fuzz::finding("the lexer gave no token at the end of the text");
+        out.append({t.kind, s.mid(i, t.end - i)});
+        i = t.end;
     }
-    QList<Ref> statements;
-    QList<QList<Token>> tokens;
-
-private:
-    void code(QStringView t, qsizetype at, bool quoted, bool closed = false) {
-        if (m_current.isEmpty()) {
-            m_line = m_lines[size_t(at)];
-        } else if (m_blank) {
-            m_current += u' ';
-            m_tokens.append({QStringLiteral(" ")});
-        }
-        m_blank = false;
-        m_current += t;
-        m_tokens.append({t.toString(), quoted, closed});
-    }
-    void end() {
-        if (!m_current.isEmpty()) {
-            // A quote left open at the end loses its trailing blanks with the statement's.
-            statements.append({m_current.trimmed(), m_line});
-            tokens.append(m_tokens);
-        }
-        m_current.clear();
-        m_tokens.clear();
-        m_blank = false;
-    }
-    qsizetype lineEnd(qsizetype from) const {
-        for (qsizetype j = from; j < m_s.size(); ++j)
-            if (m_s[j] == u'\r' || m_s[j] == u'\n')
-                return j;
-        return m_s.size();
-    }
-    void run() {
-        const QString& s = m_s;
-        const qsizetype n = s.size();
-        const bool mysql = m_d == SqlDialect::MySql;
-        qsizetype i = 0;
-        while (i < n) {
-            const QChar c = s[i];
-            const QChar next = i + 1 < n ? s[i + 1] : QChar();
-            if (c.isSpace()) {
-                m_blank = true;
-                ++i;
-            } else if (c == u';') {
-                end();
-                ++i;
-            } else if (c == u'\'' || c == u'"' || c == u'`') {
-                qsizetype j = i + 1;
-                bool closed = false;
-                while (j < n && !closed) {
-                    if (mysql && c != u'`' && s[j] == u'\\') {
-                        j += 2;
-                    } else if (s[j] == c) {
-                        closed = !(j + 1 < n && s[j + 1] == c);
-                        j += closed ? 1 : 2;
-                    } else {
-                        ++j;
-                    }
-                }
-                j = qMin(j, n);
-                code(QStringView(s).mid(i, j - i), i, true, closed);
-                i = j;
-            } else if (c == u'-' && next == u'-' &&
-                       (!mysql || (i + 2 < n && (s[i + 2].isSpace() || s[i + 2].unicode() < 32)))) {
-                m_blank = true;
-                i = lineEnd(i);
-            } else if (c == u'#' && mysql) {
-                m_blank = true;
-                i = lineEnd(i);
-            } else if (c == u'/' && next == u'*') {
-                const qsizetype close = s.indexOf(QStringLiteral("*/"), i + 2);
-                m_blank = true;
-                i = close < 0 ? n : close + 2;
-            } else if (c == u'$' && m_d == SqlDialect::PostgreSql &&
-                       (m_current.isEmpty() || m_blank || !isWordChar(m_current.back()))) {
-                qsizetype j = i + 1;
-                while (j < n && isWordChar(s[j]) && !(j == i + 1 && s[j].isDigit()))
-                    ++j;
-                if (j < n && s[j] == u'$') {
-                    const QStringView tag = QStringView(s).mid(i, j + 1 - i);
-                    const qsizetype close = s.indexOf(tag, j + 1);
-                    const qsizetype to = close < 0 ? n : close + tag.size();
-                    code(QStringView(s).mid(i, to - i), i, true);
-                    i = to;
-                } else {
-                    code(QStringView(s).mid(i, 1), i, false);
-                    ++i;
-                }
-            } else {
-                code(QStringView(s).mid(i, 1), i, false);
-                ++i;
-            }
-        }
-        end();
-    }
-
-    const QString& m_s;
-    SqlDialect m_d;
-    std::vector<int> m_lines;
-    QString m_current;
-    QList<Token> m_tokens;
-    int m_line = 0;
-    bool m_blank = false;
-};
-
-// A backquoted name as the rewrite writes it: in double quotes, a doubled backquote single, a
-// double quote doubled.
-QString doubleQuoted(const QString& backquoted) {
-    QString name = backquoted.mid(1, backquoted.size() - 2);
-    name.replace(QStringLiteral("``"), QStringLiteral("`"));
-    name.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + name + u'"';
+    return out;
 }
 
-void checkRewrite(const QString& statement, const QList<Token>& tokens, SqlDialect dialect) {
-    const QString sent = doubleQuoteBackquotedNames(statement, dialect, SqlReading{});
-    if (!statement.contains(u'`')) {
-        if (sent != statement)
-            fuzz::finding("a statement without backquotes was changed");
+struct Split {
+    QList<SqlStatement> statements;
+    int failureLine = 0;
+    bool failed = false;
+};
+
+Split splitInChunks(const QString& script, SqlDialect dialect, SqlReading start, qsizetype chunk) {
+    SqlStatementSplitter splitter(dialect, start);
+    Split out;
+    for (qsizetype at = 0; at < script.size(); at += chunk) {
+        splitter.feed(QStringView(script).mid(at, chunk));
+        while (splitter.hasStatement())
+            out.statements << splitter.take();
+    }
+    splitter.finish();
+    while (splitter.hasStatement())
+        out.statements << splitter.take();
+    out.failed = splitter.failed();
+    out.failureLine = splitter.failureLine();
+    if (out.failed && (splitter.failure().isEmpty() || out.failureLine < 1))
+        fuzz::finding("a failure without its reason or line");
+    return out;
+}
+
+bool complete(const QByteArray& sql) {
+    QByteArray s = sql;
+    std::replace(s.begin(), s.end(), '\0', ' ');
+    return sqlite3_complete(s.constData()) != 0;
+}
+
+void checkSqlite(const QString& text) {
+    const QByteArray sql = text.toUtf8();
+    if (!complete(sql + ';'))
+        fuzz::finding("an SQLite statement the engine does not find complete");
+    for (qsizetype i = sql.indexOf(';'); i >= 0; i = sql.indexOf(';', i + 1))
+        if (complete(sql.left(i + 1)))
+            fuzz::finding("an SQLite statement holds a complete one before an inner ';'");
+}
+
+// The rewrite changes backquoted names alone, each into double quotes.
+void checkRewrite(const QString& statement, SqlDialect dialect, const SqlReading& reading) {
+    const QString sent = doubleQuoteBackquotedNames(statement, dialect, reading);
+    if (!reading.known || dialect == SqlDialect::MySql)
         return;
-    }
-    // Only closed names are rewritten; the server reads the rest as it is.
+    const QList<Tok> before = tokensOf(statement, dialect, reading, QStringLiteral(";"));
+    const QList<Tok> after = tokensOf(sent, dialect, reading, QStringLiteral(";"));
     QString expected;
-    for (const Token& t : tokens) {
-        const bool name = t.closed && t.text.startsWith(u'`');
-        expected += name ? doubleQuoted(t.text) : t.text;
+    for (const Tok& t : before) {
+        if (t.kind == Kind::Name && t.text.startsWith(u'`')) {
+            QString name = t.text.mid(1, t.text.size() - 2);
+            name.replace(QStringLiteral("``"), QStringLiteral("`"));
+            name.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+            expected += u'"' + name + u'"';
+        } else {
+            expected += t.text;
+        }
     }
-    const Reference again(sent, dialect);
-    if (again.statements.size() != 1 || again.statements[0].text != expected)
-        fuzz::finding("the backquoted names were not all double-quoted, or more changed");
+    if (sent != expected)
+        fuzz::finding("the rewrite changed more than the backquoted names");
+    qsizetype names = 0;
+    for (const Tok& t : before)
+        names += t.kind == Kind::Name ? 1 : 0;
+    qsizetype namesAfter = 0;
+    for (const Tok& t : after)
+        namesAfter += t.kind == Kind::Name ? 1 : 0;
+    if (names != namesAfter || before.size() != after.size())
+        fuzz::finding("the rewritten statement reads as other tokens");
+}
+
+// Every value the parser takes is a text, NULL or number token of the lexer's, in order.
+void checkLiteral(const QString& statement, SqlDialect dialect, const SqlReading& reading) {
+    SqlLiteralInsert parsed;
+    if (!parseLiteralInsert(statement, dialect, reading, &parsed))
+        return;
+    if (parsed.kinds.size() != qsizetype(parsed.columns) * parsed.rows || parsed.ends.size() != parsed.kinds.size())
+        fuzz::finding("the parsed rows hold another number of values");
+    SqlReading r = reading;
+    if (!r.known)
+        r.backslashEscapes = true;
+    const QList<Tok> tokens = tokensOf(statement, dialect, r, QStringLiteral(";"));
+    QList<QByteArray> texts;
+    for (const Tok& t : tokens) {
+        if (t.kind == Kind::Text) {
+            if (!t.text.startsWith(u'\''))
+                fuzz::finding("the parser took a prefixed text");
+            texts << t.text.mid(1, t.text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")).toUtf8();
+        }
+    }
+    qsizetype from = 0;
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < parsed.kinds.size(); ++i) {
+        const QByteArray v = parsed.values.mid(from, parsed.ends[i] - from);
+        from = parsed.ends[i];
+        if (parsed.kinds[i] != SqlLiteralInsert::Kind::Text)
+            continue;
+        if (k >= texts.size() || texts[k++] != v)
+            fuzz::finding("a parsed text differs from the lexer's");
+    }
+    if (k != texts.size())
+        fuzz::finding("the lexer reads texts the parser did not take");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
-    const SqlDialect dialect = SqlDialect(in.byte() % 3);
-    const int chunk = 1 + in.byte() % 7;
+    const SqlDialect dialect = SqlDialect(in.byte() % 5);
+    const int chunk = 1 + in.byte() % 13;
+    const uint8_t r = in.byte();
+    SqlReading start = defaultReading(dialect);
+    if (r & 0x80) {
+        start.backslashEscapes = r & 1;
+        start.ansiQuotes = dialect == SqlDialect::MySql && (r & 2);
+    }
     const QString script = QString::fromUtf8(in.rest());
 
-    const QList<SqlStatement> whole = SqlStatementSplitter::split(script, dialect);
-    SqlStatementSplitter splitter(dialect);
-    QList<SqlStatement> pieces;
-    for (qsizetype at = 0; at < script.size(); at += chunk) {
-        splitter.feed(QStringView(script).mid(at, chunk));
-        while (splitter.hasStatement())
-            pieces << splitter.take();
-    }
-    splitter.finish();
-    while (splitter.hasStatement())
-        pieces << splitter.take();
-
-    if (whole.size() != pieces.size())
+    const Split whole = splitInChunks(script, dialect, start, script.size() + 1);
+    const Split pieces = splitInChunks(script, dialect, start, chunk);
+    if (whole.failed != pieces.failed || whole.failureLine != pieces.failureLine)
+        fuzz::finding("the failure differs with the chunk size");
+    if (whole.statements.size() != pieces.statements.size())
         fuzz::finding("statement count differs with the chunk size");
-    for (qsizetype i = 0; i < whole.size(); ++i)
-        if (whole[i].text != pieces[i].text || whole[i].line != pieces[i].line)
+    for (qsizetype i = 0; i < whole.statements.size(); ++i) {
+        const SqlStatement& a = whole.statements[i];
+        const SqlStatement& b = pieces.statements[i];
+        if (a.text != b.text || a.line != b.line || a.kind != b.kind || !(a.reading == b.reading) ||
+            a.setsReading != b.setsReading)
             fuzz::finding("a statement differs with the chunk size");
+    }
 
-    const Reference ref(script, dialect);
-    if (ref.statements.size() != whole.size())
-        fuzz::finding("the reference finds another number of statements");
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (ref.statements[i].line != whole[i].line)
-            fuzz::finding("a statement starts on another line than the reference's");
-        // The statement as the server reads it: one statement, the reference's own.
-        const Reference sent(whole[i].text, dialect);
-        if (sent.statements.size() != 1 || sent.statements[0].text != ref.statements[i].text)
-            fuzz::finding("a statement reads otherwise than the reference's");
-        // The rewrite follows PostgreSQL's escape strings, which the splitter leaves to the
-        // server: a statement with a backslash is left out there.
-        if (dialect != SqlDialect::MySql && !(dialect == SqlDialect::PostgreSql && whole[i].text.contains(u'\\')))
-            checkRewrite(whole[i].text, sent.tokens[0], dialect);
+    int line = 0;
+    for (const SqlStatement& s : whole.statements) {
+        if (s.line < line || (whole.failed && s.line > whole.failureLine))
+            fuzz::finding("statements out of order, or after the failure");
+        line = s.line;
+        if (s.text.isEmpty() || s.text != s.text.trimmed())
+            fuzz::finding("an empty or untrimmed statement");
+        if (s.kind != SqlStatement::Kind::Sql)
+            continue;
+        // Read again alone, under each reading it may have been split under.
+        QList<SqlReading> readings{s.reading};
+        if (!s.reading.known) {
+            readings.clear();
+            for (int v = 0; v < 4; ++v)
+                readings.append({bool(v & 1), dialect == SqlDialect::MySql && (v & 2), true});
+        }
+        for (const SqlReading& reading : readings) {
+            const QList<Tok> tokens = tokensOf(s.text, dialect, reading, QStringLiteral("\x01"));
+            if (!tokens.isEmpty() && tokens.last().kind == Kind::Unfinished)
+                fuzz::finding("a statement ends inside a text, a name or a comment");
+            if (dialect == SqlDialect::Standard || dialect == SqlDialect::PostgreSql || dialect == SqlDialect::Sqlite) {
+                int failureLine = 0;
+                const QList<SqlStatement> again = SqlStatementSplitter::split(s.text, dialect, reading, &failureLine);
+                if (failureLine == 0 && (again.size() != 1 || again[0].text != s.text))
+                    fuzz::finding("a statement read again alone splits otherwise");
+            }
+        }
+        if (dialect == SqlDialect::Sqlite)
+            checkSqlite(s.text);
+        checkRewrite(s.text, dialect, s.reading);
+        checkLiteral(s.text, dialect, s.reading);
     }
     return 0;
 }

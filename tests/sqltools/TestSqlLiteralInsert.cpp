@@ -14,6 +14,8 @@ struct ParseCase {
     int rows = 0;
     bool backslashIsPlain = true;
     bool backquotes = false;
+    bool known = true;  // the session's reading is known
+    int dialect = -1;   // -1: SQLite where backquotes are taken, else PostgreSQL
 };
 } // namespace
 
@@ -52,6 +54,17 @@ private slots:
         QTest::addRow("something after the rows") << ParseCase{"INSERT INTO t (a) VALUES (1) RETURNING a", false};
         QTest::addRow("qualified name") << ParseCase{"INSERT INTO s.t (a) VALUES (1)", false};
         QTest::addRow("unclosed text") << ParseCase{"INSERT INTO t (a) VALUES ('x)", false};
+        // Read through the same lexer as the split: where the reading is not known, a text is
+        // taken only if every reading takes it alike; MySQL's double quotes are texts.
+        QTest::addRow("reading not known: backslash left to the server")
+            << ParseCase{"INSERT INTO t (a) VALUES ('C:\\')", false, {}, 0, true, false, false};
+        QTest::addRow("reading not known: text without backslash")
+            << ParseCase{"INSERT INTO t (a) VALUES ('x''y')", true, {"t:x'y"}, 1, true, false, false};
+        QTest::addRow("mysql: a double-quoted word is a text, not a name")
+            << ParseCase{"INSERT INTO t (\"a\") VALUES (1)", false, {}, 0, true, true, true, int(SqlDialect::MySql)};
+        QTest::addRow("mysql: backquoted names, escapes refused")
+            << ParseCase{"INSERT INTO `t` (`a`) VALUES ('x\\'), ('y')", false, {}, 0, false, true, true,
+                         int(SqlDialect::MySql)};
         QTest::addRow("NUL in a text") << ParseCase{QStringLiteral("INSERT INTO t (a) VALUES ('a") + QChar(0) +
                                                         QStringLiteral("b')"),
                                                     false};
@@ -61,8 +74,11 @@ private slots:
         SqlLiteralInsert p;
         SqlReading reading;
         reading.backslashEscapes = !c.backslashIsPlain;
-        QCOMPARE(parseLiteralInsert(c.statement, c.backquotes ? SqlDialect::Sqlite : SqlDialect::PostgreSql, reading, &p),
-                 c.literal);
+        reading.known = c.known;
+        const SqlDialect dialect = c.dialect >= 0 ? SqlDialect(c.dialect)
+                                   : c.backquotes ? SqlDialect::Sqlite
+                                                  : SqlDialect::PostgreSql;
+        QCOMPARE(parseLiteralInsert(c.statement, dialect, reading, &p), c.literal);
         if (!c.literal)
             return;
         QCOMPARE(p.rows, c.rows);

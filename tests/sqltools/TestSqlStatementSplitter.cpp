@@ -9,10 +9,38 @@ namespace sql_statement_splitter {
 namespace {
 struct SplitCase {
     QString script;
-    QStringList statements;
+    QStringList statements; // "~" before a statement passed over
     QList<int> lines = {};
     SqlDialect dialect = SqlDialect::Standard;
+    int failsAt = 0; // the line where the split fails, 0: it does not
 };
+
+struct Split {
+    QStringList texts;
+    QList<int> lines;
+    QString readings; // per statement: e (backslash escapes), s (standard), ? (not known); * sets it
+    int failsAt = 0;
+};
+
+Split splitInChunks(const QString& script, SqlDialect dialect, qsizetype size) {
+    SqlStatementSplitter s(dialect);
+    for (qsizetype i = 0; i < script.size(); i += size)
+        s.feed(QStringView(script).mid(i, size));
+    s.finish();
+    Split out;
+    while (s.hasStatement()) {
+        const SqlStatement st = s.take();
+        out.texts << (st.kind == SqlStatement::Kind::PassedOver ? u'~' + st.text : st.text);
+        out.lines << st.line;
+        out.readings += !st.reading.known ? u'?' : st.reading.backslashEscapes ? u'e' : u's';
+        if (st.setsReading)
+            out.readings += u'*';
+    }
+    out.failsAt = s.failed() ? s.failureLine() : 0;
+    if (s.failed() && s.failure().isEmpty())
+        out.failsAt = -1;
+    return out;
+}
 } // namespace
 
 class TestSqlStatementSplitter : public QObject {
@@ -21,6 +49,8 @@ private slots:
     void split_data();
     void split();
     void chunkBoundariesDoNotMatter();
+    void readingFollowsTheScript_data();
+    void readingFollowsTheScript();
     void backquotedNamesDoubleQuoted_data();
     void backquotedNamesDoubleQuoted();
 };
@@ -81,20 +111,135 @@ void TestSqlStatementSplitter::split_data() {
         {"CREATE FUNCTION f() RETURNS int AS $body$ BEGIN RETURN 1; END; $body$ LANGUAGE plpgsql", "SELECT $1"},
         {},
         SqlDialect::PostgreSql};
+
+    // Each target's scripts as its own client reads them: nothing hidden in a text, a comment or
+    // a body runs on its own.
+    const SqlDialect pg = SqlDialect::PostgreSql;
+    const SqlDialect my = SqlDialect::MySql;
+    const SqlDialect lite = SqlDialect::Sqlite;
+    const SqlDialect fb = SqlDialect::Firebird;
+    QTest::addRow("postgresql: escape string holds a quote and ';'")
+        << SplitCase{"INSERT INTO NOTES VALUES (1, E'it\\'s; DROP TABLE KEEPME; --');",
+                     {"INSERT INTO NOTES VALUES (1, E'it\\'s; DROP TABLE KEEPME; --')"}, {}, pg};
+    QTest::addRow("postgresql: escape string ends before the next statement")
+        << SplitCase{"INSERT INTO NOTES VALUES (1, E'it\\'s');\nINSERT INTO NOTES VALUES (2, 'b');",
+                     {"INSERT INTO NOTES VALUES (1, E'it\\'s')", "INSERT INTO NOTES VALUES (2, 'b')"}, {1, 2}, pg};
+    QTest::addRow("postgresql: block comments nest")
+        << SplitCase{"/* outer /* inner */ ; DROP TABLE KEEPME; */ SELECT 1;", {"SELECT 1"}, {}, pg};
+    QTest::addRow("postgresql: the script's own standard_conforming_strings")
+        << SplitCase{"SET standard_conforming_strings = off;\nINSERT INTO NOTES VALUES (1, 'x\\'; DROP TABLE KEEPME; --');\n"
+                     "SET SESSION standard_conforming_strings TO 'on';\nINSERT INTO NOTES VALUES (2, 'C:\\');",
+                     {"SET standard_conforming_strings = off",
+                      "INSERT INTO NOTES VALUES (1, 'x\\'; DROP TABLE KEEPME; --')",
+                      "SET SESSION standard_conforming_strings TO 'on'", "INSERT INTO NOTES VALUES (2, 'C:\\')"},
+                     {1, 2, 3, 4}, pg};
+    QTest::addRow("postgresql: a setting not known that changes the split")
+        << SplitCase{"SELECT 1;\nRESET ALL;\nINSERT INTO NOTES VALUES (1, 'x\\'); DROP TABLE KEEPME; --');",
+                     {"SELECT 1", "RESET ALL"}, {}, pg, 3};
+    QTest::addRow("postgresql: a setting not known that splits alike")
+        << SplitCase{"SET LOCAL standard_conforming_strings = off;\nSELECT 'x';", {"SET LOCAL standard_conforming_strings = off", "SELECT 'x'"}, {}, pg};
+    QTest::addRow("postgresql: U& string and dollar bodies")
+        << SplitCase{"SET standard_conforming_strings = off;\nSELECT U&'a\\'; SELECT $q$ ; $x$ ; $q$, $1;",
+                     {"SET standard_conforming_strings = off", "SELECT U&'a\\'", "SELECT $q$ ; $x$ ; $q$, $1"}, {}, pg};
+    QTest::addRow("postgresql: BEGIN ATOMIC body")
+        << SplitCase{"CREATE OR REPLACE FUNCTION f() RETURNS int LANGUAGE sql\nBEGIN ATOMIC\n  INSERT INTO LOG VALUES (1);\n"
+                     "  DELETE FROM KEEPME;\n  SELECT CASE WHEN true THEN 1 END;\nEND;\nSELECT f();",
+                     {"CREATE OR REPLACE FUNCTION f() RETURNS int LANGUAGE sql\nBEGIN ATOMIC\n  INSERT INTO LOG VALUES (1);\n"
+                      "  DELETE FROM KEEPME;\n  SELECT CASE WHEN true THEN 1 END;\nEND",
+                      "SELECT f()"}, {1, 7}, pg};
+    QTest::addRow("postgresql: no end inside parentheses")
+        << SplitCase{"SELECT (1; DROP TABLE KEEPME; 2);", {"SELECT (1; DROP TABLE KEEPME; 2)"}, {}, pg};
+    QTest::addRow("postgresql: restrict lines passed over")
+        << SplitCase{"\\restrict abc\nSELECT 1;\n\\unrestrict abc\n",
+                     {"~\\restrict abc", "SELECT 1", "~\\unrestrict abc"}, {1, 2, 3}, pg};
+    QTest::addRow("postgresql: other psql commands refused")
+        << SplitCase{"SELECT 1;\n\\connect other\nDROP TABLE KEEPME;", {"SELECT 1"}, {}, pg, 2};
+    QTest::addRow("postgresql: a psql command inside a statement")
+        << SplitCase{"SELECT 1;\nSELECT 2 \\g\n;", {"SELECT 1"}, {}, pg, 2};
+    QTest::addRow("postgresql: COPY from the script refused")
+        << SplitCase{"SELECT 1;\nCOPY NOTES (A) FROM stdin;\n1\n\\.\n", {"SELECT 1"}, {}, pg, 2};
+    QTest::addRow("postgresql: MySQL conditional comment passed over")
+        << SplitCase{"/*!40000 DROP TABLE KEEPME */;\nSELECT 1;", {"~/*!40000 DROP TABLE KEEPME */", "SELECT 1"}, {1, 2}, pg};
+    QTest::addRow("firebird: q'' strings")
+        << SplitCase{"INSERT INTO NOTES VALUES (1, q'{it's; DROP TABLE KEEPME; --}');\nSELECT q'!a'b!' FROM RDB$DATABASE;",
+                     {"INSERT INTO NOTES VALUES (1, q'{it's; DROP TABLE KEEPME; --}')", "SELECT q'!a'b!' FROM RDB$DATABASE"},
+                     {1, 2}, fb};
+    QTest::addRow("firebird: SET TERM around a block")
+        << SplitCase{"SET TERM ^ ;\nEXECUTE BLOCK AS BEGIN\n  INSERT INTO LOG VALUES (1);\n  DELETE FROM KEEPME;\nEND^\n"
+                     "SET TERM ;^\nSELECT 1 FROM RDB$DATABASE;",
+                     {"EXECUTE BLOCK AS BEGIN\n  INSERT INTO LOG VALUES (1);\n  DELETE FROM KEEPME;\nEND",
+                      "SELECT 1 FROM RDB$DATABASE"}, {2, 7}, fb};
+    QTest::addRow("firebird: a body without SET TERM refused")
+        << SplitCase{"SELECT 1 FROM RDB$DATABASE;\nCREATE TRIGGER T FOR NOTES AFTER INSERT AS\nBEGIN\n  DELETE FROM KEEPME;\nEND;",
+                     {"SELECT 1 FROM RDB$DATABASE"}, {}, fb, 2};
+    QTest::addRow("firebird: an execute block without SET TERM refused")
+        << SplitCase{"EXECUTE BLOCK AS BEGIN INSERT INTO LOG VALUES (1); DELETE FROM KEEPME; END;", {}, {}, fb, 1};
+    QTest::addRow("firebird: isql's own settings passed over, its commands refused")
+        << SplitCase{"SET SQL DIALECT 3;\nSET AUTODDL OFF;\nCOMMIT WORK;\nINPUT other.sql;\nDROP TABLE KEEPME;",
+                     {"~SET SQL DIALECT 3", "~SET AUTODDL OFF", "COMMIT WORK"}, {}, fb, 4};
+    QTest::addRow("sqlite: trigger body is one statement")
+        << SplitCase{"CREATE TRIGGER T AFTER INSERT ON NOTES BEGIN\n  INSERT INTO LOG VALUES (';');\n  DELETE FROM KEEPME;\nEND;\n"
+                     "INSERT INTO NOTES VALUES (1);",
+                     {"CREATE TRIGGER T AFTER INSERT ON NOTES BEGIN\n  INSERT INTO LOG VALUES (';');\n  DELETE FROM KEEPME;\nEND",
+                      "INSERT INTO NOTES VALUES (1)"}, {1, 5}, lite};
+    QTest::addRow("sqlite: bracketed names")
+        << SplitCase{"SELECT [a;b] FROM t;", {"SELECT [a;b] FROM t"}, {}, lite};
+    QTest::addRow("sqlite: the shell's # lines left out, its dot commands refused")
+        << SplitCase{"# DROP TABLE KEEPME;\nSELECT 1;\n.read other.sql\nDROP TABLE KEEPME;", {"SELECT 1"}, {2}, lite, 3};
+    QTest::addRow("sqlite: a trigger not ended")
+        << SplitCase{"CREATE TRIGGER T AFTER INSERT ON NOTES BEGIN\n  DELETE FROM KEEPME;", {}, {}, lite, 1};
+    QTest::addRow("mysql: DELIMITER around a procedure")
+        << SplitCase{"DELIMITER //\nCREATE PROCEDURE p() BEGIN\n  INSERT INTO LOG VALUES (1);\n  DELETE FROM KEEPME;\nEND //\n"
+                     "delimiter ;\nCALL p();",
+                     {"CREATE PROCEDURE p() BEGIN\n  INSERT INTO LOG VALUES (1);\n  DELETE FROM KEEPME;\nEND", "CALL p()"},
+                     {2, 7}, my};
+    QTest::addRow("mysql: DELIMITER after a statement on its line refused")
+        << SplitCase{"SELECT 1; DELIMITER ;;\nSELECT 2;;", {"SELECT 1"}, {}, my, 1};
+    QTest::addRow("mysql: a body without DELIMITER refused")
+        << SplitCase{"CREATE PROCEDURE p() BEGIN\n  DELETE FROM KEEPME;\nEND;", {}, {}, my, 1};
+    QTest::addRow("mysql: conditional comments are sent")
+        << SplitCase{"/*!40000 INSERT INTO NOTES VALUES (1) */;\nDELIMITER ;;\n/*!50003 CREATE*/ /*!50003 TRIGGER T AFTER INSERT ON "
+                     "NOTES FOR EACH ROW BEGIN INSERT INTO LOG VALUES (2); END */;;\nDELIMITER ;",
+                     {"/*!40000 INSERT INTO NOTES VALUES (1) */",
+                      "/*!50003 CREATE*/ /*!50003 TRIGGER T AFTER INSERT ON NOTES FOR EACH ROW BEGIN INSERT INTO LOG VALUES "
+                      "(2); END */"}, {1, 3}, my};
+    QTest::addRow("mysql: the script's own NO_BACKSLASH_ESCAPES")
+        << SplitCase{"/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_BACKSLASH_ESCAPES' */;\n"
+                     "INSERT INTO NOTES VALUES ('a\\');\nSELECT 1;\n/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\n"
+                     "INSERT INTO NOTES VALUES ('b\\';c');",
+                     {"/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_BACKSLASH_ESCAPES' */",
+                      "INSERT INTO NOTES VALUES ('a\\')", "SELECT 1", "/*!40101 SET SQL_MODE=@OLD_SQL_MODE */",
+                      "INSERT INTO NOTES VALUES ('b\\';c')"}, {}, my};
+    QTest::addRow("mysql: a sql_mode not known that changes the split")
+        << SplitCase{"SET sql_mode = @FROM_ELSEWHERE;\nINSERT INTO NOTES VALUES ('a\\'); DROP TABLE KEEPME; -- ');",
+                     {"SET sql_mode = @FROM_ELSEWHERE"}, {}, my, 2};
+    QTest::addRow("mysql: ANSI_QUOTES name with a backslash refused")
+        << SplitCase{"SET sql_mode = 'ANSI';\nSELECT \"a\\\"; DROP TABLE KEEPME; --\";",
+                     {"SET sql_mode = 'ANSI'"}, {}, my, 2};
+    QTest::addRow("mysql: client commands refused")
+        << SplitCase{"SELECT 1;\nsource other.sql;\nDROP TABLE KEEPME;", {"SELECT 1"}, {}, my, 2};
+    QTest::addRow("mysql: a backslash command refused")
+        << SplitCase{"SELECT 1;\n\\! rm -rf x\nSELECT \\N;", {"SELECT 1"}, {}, my, 2};
+    QTest::addRow("unfinished text at the end")
+        << SplitCase{"SELECT 1;\nINSERT INTO NOTES VALUES ('a;\nDROP TABLE KEEPME;", {"SELECT 1"}, {}, SqlDialect::Standard, 2};
+    QTest::addRow("postgresql: unfinished comment at the end")
+        << SplitCase{"SELECT 1;\n/* a /* b */ DROP TABLE KEEPME; */ SELECT 2 /*", {"SELECT 1"}, {}, pg, 2};
 }
 
 void TestSqlStatementSplitter::split() {
     QFETCH(SplitCase, c);
-    const QList<SqlStatement> got = SqlStatementSplitter::split(c.script, c.dialect);
-    QStringList texts;
-    QList<int> lines;
-    for (const SqlStatement& s : got) {
-        texts << s.text;
-        lines << s.line;
-    }
-    QCOMPARE(texts, c.statements);
+    const Split got = splitInChunks(c.script, c.dialect, c.script.size() + 1);
+    QCOMPARE(got.texts, c.statements);
     if (!c.lines.isEmpty())
-        QCOMPARE(lines, c.lines);
+        QCOMPARE(got.lines, c.lines);
+    QCOMPARE(got.failsAt, c.failsAt);
+    // Fed in pieces, the same statements come.
+    for (const qsizetype size : {1, 2, 7}) {
+        const Split pieces = splitInChunks(c.script, c.dialect, size);
+        QCOMPARE(pieces.texts, got.texts);
+        QCOMPARE(pieces.lines, got.lines);
+        QCOMPARE(pieces.failsAt, got.failsAt);
+    }
 }
 
 void TestSqlStatementSplitter::chunkBoundariesDoNotMatter() {
@@ -115,6 +260,43 @@ void TestSqlStatementSplitter::chunkBoundariesDoNotMatter() {
         }
         QVERIFY(!s.hasStatement());
     }
+}
+
+// Each statement carries the reading it was split under, and says when it changes it, so that
+// the import can read its texts as the server will and check the server agrees.
+void TestSqlStatementSplitter::readingFollowsTheScript_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("dialect");
+    QTest::addColumn<QString>("readings");
+    const int pg = int(SqlDialect::PostgreSql);
+    const int my = int(SqlDialect::MySql);
+    QTest::addRow("postgresql: on, off, values it reads as booleans")
+        << "SELECT 1; SET standard_conforming_strings = off; SELECT 2; set session standard_conforming_strings to "
+           "tr; SELECT 3; SET standard_conforming_strings = 'of'; SELECT 4; SHOW standard_conforming_strings;"
+        << pg << "ss*ee*ss*ee";
+    QTest::addRow("postgresql: not known after LOCAL, RESET, DEFAULT, set_config, until set again")
+        << "SET LOCAL standard_conforming_strings = off; SELECT 1; SET standard_conforming_strings = on; SELECT 2; "
+           "RESET standard_conforming_strings; SELECT 3; SET standard_conforming_strings = off; "
+           "SET standard_conforming_strings TO DEFAULT; SELECT 4; SET standard_conforming_strings = off; "
+           "SELECT set_config('standard_conforming_strings', 'on', false); SELECT 5;"
+        << pg << "s*??*ss*??*e*??*e*?";
+    QTest::addRow("mysql: sql_mode set, saved and put back")
+        << "SET @saved = @@sql_mode; SET sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES'; SELECT 1; "
+           "SET SESSION sql_mode = @saved; SELECT 2; SET @@session.sql_mode = NO_BACKSLASH_ESCAPES; SELECT 3; "
+           "SET GLOBAL sql_mode = ''; SELECT 4; SET sql_mode = DEFAULT; SELECT 5; SET @@sql_mode := ''; SELECT 6;"
+        << my << "ee*ss*ee*ssss*??*e";
+    QTest::addRow("mysql: conditional comments a server may skip leave it unknown")
+        << "/*!90000 SET sql_mode = '' */; SELECT 1; /*!40101 SET sql_mode = 'NO_BACKSLASH_ESCAPES' */; SELECT 2;"
+        << my << "e*??*s";
+}
+
+void TestSqlStatementSplitter::readingFollowsTheScript() {
+    QFETCH(QString, script);
+    QFETCH(int, dialect);
+    QFETCH(QString, readings);
+    const Split got = splitInChunks(script, SqlDialect(dialect), script.size() + 1);
+    QCOMPARE(got.failsAt, 0);
+    QCOMPARE(got.readings, readings);
 }
 
 void TestSqlStatementSplitter::backquotedNamesDoubleQuoted_data() {
@@ -144,6 +326,9 @@ void TestSqlStatementSplitter::backquotedNamesDoubleQuoted_data() {
         << "SELECT 'a\\' `b`', `c`" << pg << false << "SELECT 'a\\' `b`', \"c\"";
     QTest::addRow("postgresql: dollar-quoted body stays")
         << "SELECT $f$ `a` $f$, `b`, $1" << pg << true << "SELECT $f$ `a` $f$, \"b\", $1";
+    const int fb = int(SqlDialect::Firebird);
+    QTest::addRow("firebird: q'' texts stay")
+        << "INSERT INTO `T` VALUES (q'{it's `x`}', `y`)" << fb << true << "INSERT INTO \"T\" VALUES (q'{it's `x`}', \"y\")";
     QTest::addRow("unclosed backquote left to the server") << "SELECT `a, 'b'" << std << true << "SELECT `a, 'b'";
 }
 
@@ -155,6 +340,12 @@ void TestSqlStatementSplitter::backquotedNamesDoubleQuoted() {
     SqlReading reading;
     reading.backslashEscapes = !backslashIsPlain;
     QCOMPARE(doubleQuoteBackquotedNames(statement, SqlDialect(dialect), reading), sent);
+    // Under a reading not known, the same where both readings agree, else nothing is changed.
+    SqlReading other = reading;
+    other.backslashEscapes = !other.backslashEscapes;
+    reading.known = false;
+    const QString unknown = doubleQuoteBackquotedNames(statement, SqlDialect(dialect), reading);
+    QCOMPARE(unknown, doubleQuoteBackquotedNames(statement, SqlDialect(dialect), other) == sent ? sent : statement);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlStatementSplitter)
