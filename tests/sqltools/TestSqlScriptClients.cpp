@@ -361,7 +361,7 @@ bool TestSqlScriptClients::freshDatabase(Kind k, const QString& name, bool keep)
     case Kind::Sqlite:
         // A file even when nothing is kept in it.
         r = run(QStringLiteral("sqlite3"), {location(k, name)},
-                (QStringLiteral("CREATE TABLE NOTHING (N);\nDROP TABLE NOTHING;\n") + keepMe).toUtf8());
+                (QStringLiteral("CREATE TABLE T0 (N);\nDROP TABLE T0;\n") + keepMe).toUtf8());
         break;
     case Kind::Postgres:
         r = run(QStringLiteral("psql"),
