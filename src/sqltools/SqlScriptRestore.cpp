@@ -497,6 +497,8 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
             splitter.feed(decode(chunk));
             while (splitter.hasStatement())
                 splitter.take();
+            if (callbacks.splitting)
+                callbacks.splitting();
         }
         if (!splitter.failed())
             splitter.finish();

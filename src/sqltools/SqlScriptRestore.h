@@ -49,6 +49,7 @@ struct SqlRestoreCallbacks {
     std::function<SqlErrorAction(const SqlStatementFailure&)> error;          // every refused statement
     std::function<void(const SqlStatementFailure&)> connectionLost = nullptr; // the statement that found it
     std::function<void(const SqlStatementFailure&)> passedOver = nullptr;     // a text not run (no message)
+    std::function<void()> splitting = nullptr; // now and then while the file is split before it runs
 };
 
 // Runs a script file statement by statement on an open connection, split as the target's own

@@ -191,7 +191,9 @@ void TestSqlScriptRestore::whatRunsOfAScript() {
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, V TEXT)")));
         QVERIFY(writeBytes(file(QStringLiteral("what.sql")), c.script));
         QStringList passedOver;
+        int splitting = 0;
         SqlRestoreCallbacks callbacks;
+        callbacks.splitting = [&] { ++splitting; };
         callbacks.passedOver = [&](const SqlStatementFailure& f) {
             QCOMPARE(f.fileName, QStringLiteral("what.sql"));
             passedOver << QString::number(f.line) + QStringLiteral(": ") + f.statement;
@@ -202,6 +204,7 @@ void TestSqlScriptRestore::whatRunsOfAScript() {
         };
         const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("what.sql")), SqlDialect::Sqlite, callbacks);
         QCOMPARE(r.outcome, c.outcome);
+        QVERIFY(splitting > 0); // the window is given its turn while the file is split first
         QCOMPARE(r.done, c.done);
         QCOMPARE(r.failed, 0);
         QCOMPARE(r.failedLine, c.failedLine);

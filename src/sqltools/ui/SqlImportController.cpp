@@ -313,6 +313,8 @@ void SqlImportController::SpeedButton56Click() {
         }
         SqlRestoreCallbacks callbacks;
         callbacks.progress = [this, &statements] { stepProgressBar(statements); };
+        // A large script takes seconds to split before it runs: the window keeps answering.
+        callbacks.splitting = [] { processEventsSometimes(); };
         callbacks.error = [this, logOn, sqlForm](const SqlStatementFailure& f) {
             return SqlErrorAction(onStatementError(f, logOn, sqlForm));
         };
