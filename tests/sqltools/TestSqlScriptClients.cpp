@@ -74,6 +74,10 @@ const char* const PostgresScripts[][2] = {
      "CREATE TRIGGER notes_log AFTER UPDATE ON NOTES FOR EACH ROW EXECUTE FUNCTION keep_log();\n"
      "INSERT INTO NOTES VALUES (1, $$dollar's; DROP TABLE KEEPME; --$$);\n"
      "CREATE VIEW NOTE_TEXTS AS SELECT T FROM NOTES;\n"},
+    {"a backslash as the session reads it",
+     "CREATE TABLE NOTES (ID INT, T TEXT);\n"
+     "INSERT INTO NOTES VALUES (4, 'a\\'b; DROP TABLE KEEPME; --');\n"
+     "INSERT INTO NOTES VALUES (5, 'after');\n"},
 };
 
 const char* const SqliteScripts[][2] = {
@@ -241,6 +245,8 @@ private:
     Snapshot snapshot(Kind k, QSqlDatabase db);
     bool openDirect(Kind k, const QString& name, const QString& connection);
 
+    QString m_setting; // of the PostgreSQL databases, for every session: "name = value"
+
     QTemporaryDir m_dir;
 };
 
@@ -367,7 +373,10 @@ bool TestSqlScriptClients::freshDatabase(Kind k, const QString& name, bool keep)
         r = run(QStringLiteral("psql"),
                 {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
                  QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1], QStringLiteral("-U"), c[3],
-                 QStringLiteral("-d"), c[2], QStringLiteral("-c"), QStringLiteral("CREATE DATABASE %1").arg(name)},
+                 QStringLiteral("-d"), c[2], QStringLiteral("-c"), QStringLiteral("CREATE DATABASE %1").arg(name),
+                 QStringLiteral("-c"),
+                 m_setting.isEmpty() ? QStringLiteral("SELECT 1")
+                                     : QStringLiteral("ALTER DATABASE %1 SET %2").arg(name, m_setting)},
                 {}, {{QStringLiteral("PGPASSWORD"), c[4]}});
         if (r.exitCode == 0)
             r = run(QStringLiteral("psql"),
@@ -588,14 +597,20 @@ Snapshot TestSqlScriptClients::snapshot(Kind k, QSqlDatabase db) {
 
 void TestSqlScriptClients::leavesTheDatabaseAsItsClient_data() {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("script"); // empty: the target's own dump
-    auto add = [](Kind k, const char* const(*scripts)[2], size_t n) {
+    QTest::addColumn<QString>("script");  // empty: the target's own dump
+    QTest::addColumn<QString>("setting"); // of the databases' sessions
+    auto add = [](Kind k, const char* const(*scripts)[2], size_t n, const char* setting = "") {
+        const QString s = QString::fromLatin1(setting);
+        const QString mode = s.isEmpty() ? QString() : QStringLiteral(", ") + s;
         for (size_t i = 0; i < n; ++i)
-            QTest::addRow("%s: %s", kindName(k), scripts[i][0]) << int(k) << QString::fromUtf8(scripts[i][1]);
-        QTest::addRow("%s: its own dump", kindName(k)) << int(k) << QString();
+            QTest::addRow("%s%s: %s", kindName(k), qPrintable(mode), scripts[i][0])
+                << int(k) << QString::fromUtf8(scripts[i][1]) << s;
+        QTest::addRow("%s%s: its own dump", kindName(k), qPrintable(mode)) << int(k) << QString() << s;
     };
     add(Kind::Sqlite, SqliteScripts, std::size(SqliteScripts));
     add(Kind::Postgres, PostgresScripts, std::size(PostgresScripts));
+    // Sessions that read a backslash in a text as an escape from their start.
+    add(Kind::Postgres, PostgresScripts, std::size(PostgresScripts), "standard_conforming_strings = off");
     add(Kind::MariaDb, MariaDbScripts, std::size(MariaDbScripts));
     add(Kind::Firebird, FirebirdScripts, std::size(FirebirdScripts));
 }
@@ -603,6 +618,8 @@ void TestSqlScriptClients::leavesTheDatabaseAsItsClient_data() {
 void TestSqlScriptClients::leavesTheDatabaseAsItsClient() {
     QFETCH(int, kind);
     QFETCH(QString, script);
+    QFETCH(QString, setting);
+    m_setting = setting;
     const Kind k = Kind(kind);
     const QString why = skipReason(k);
     if (!why.isEmpty())
@@ -657,8 +674,10 @@ void TestSqlScriptClients::leavesTheDatabaseAsItsClient() {
     dropDatabase(k, viaImport);
     dropDatabase(k, viaClient);
 
-    Figures& f = figures()[QStringLiteral("%1, %2").arg(
-        QLatin1String(kindName(k)), dump ? QStringLiteral("own dump") : QStringLiteral("hand-written scripts"))];
+    Figures& f =
+        figures()[QStringLiteral("%1%2, %3")
+                      .arg(QLatin1String(kindName(k)), setting.isEmpty() ? QString() : QStringLiteral(", ") + setting,
+                           dump ? QStringLiteral("own dump") : QStringLiteral("hand-written scripts"))];
     ++f.scripts;
     f.statements += r.done + r.failed + r.passedOver;
     const QString name = QString::fromLatin1(QTest::currentDataTag());
