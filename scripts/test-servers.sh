@@ -102,6 +102,7 @@ ts_start_mysql() {
 CREATE DATABASE $TEST_DB CHARACTER SET utf8mb4;
 CREATE USER '$TEST_USER'@'127.0.0.1' IDENTIFIED BY '$TEST_PASSWORD';
 GRANT ALL ON $TEST_DB.* TO '$TEST_USER'@'127.0.0.1';
+GRANT ALL ON \`tarvelo\\_cli\\_%\`.* TO '$TEST_USER'@'127.0.0.1';
 EOF
     echo "mysql=$dir" >>"$1/started"
 }

@@ -5,8 +5,8 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SaveFile.h"
 #include "run/Clock.h"
+#include "sqltools/SqlNumberLiteral.h"
 #include "sqltools/SqlScriptHeader.h"
-#include "sqltools/SqlTableTemplates.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,11 +76,15 @@ bool hasUnsafeByte(const QByteArray& bytes) {
     return false;
 }
 
-bool isBlanks(const QString& v) {
-    for (QChar c : v)
-        if (c != u' ' && c != u'\t')
-            return false;
-    return true;
+// A bare number that every target reads as a number: its digits, the point left out, fit a
+// signed 64-bit integer (Firebird reads no longer literal, SQLite makes a longer whole number
+// real), and one with an exponent stays well inside a double's range (MariaDB refuses 1e999,
+// Firebird any exponent beyond 308, even of zero).
+bool isPortableNumber(const QString& value) {
+    SqlNumberLiteral n;
+    if (!parseSqlNumberLiteral(value, &n) || !n.mantissaFits)
+        return false;
+    return !n.exponent || (n.power >= -300 && n.power + n.significantDigits <= 300);
 }
 
 } // namespace
@@ -117,13 +121,13 @@ QString textValue(const QString& value) {
 }
 
 QString plainValue(const QString& value) {
-    return isBlanks(value) || SqlTableTemplates::isBareNumber(value) ? value : textValue(value);
+    return numberOrNull(value);
 }
 
 QString numberOrNull(const QString& value) {
     if (value.trimmed().isEmpty())
         return EmptyToNull(value);
-    return SqlTableTemplates::isBareNumber(value) ? value : textValue(value);
+    return isPortableNumber(value) ? value : textValue(value);
 }
 
 QString EmptyToNull(const QString& text) {

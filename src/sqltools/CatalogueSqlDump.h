@@ -28,9 +28,11 @@ QString EmptyToNull(const QString& text);
 
 // The value forms of the statements. A text goes in apostrophes, stripped as the script holds it:
 // a character whose bytes in the ANSI code page hold a quote, a backslash or a NUL (the best fit
-// of a fullwidth apostrophe is one) goes as well. A plain or number value stays as it is when it
-// is blanks (spaces, tabs) or a bare number; anything else goes as a text, so that no catalogue
-// value can leave its place, and the target's column decides what it makes of it.
+// of a fullwidth apostrophe is one) goes as well. A plain (id) or number value is null when it is
+// empty or blanks, stays as it is when it is a bare number that every target reads, and goes as
+// a text otherwise (a number too long or too large for some target as well), so that no
+// catalogue value can leave its place or cost its row, and the target's column decides what it
+// makes of it.
 QString textValue(const QString& value);
 QString plainValue(const QString& value);
 QString numberOrNull(const QString& value);

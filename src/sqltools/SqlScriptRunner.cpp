@@ -1,6 +1,7 @@
 #include "sqltools/SqlScriptRunner.h"
 
 #include "sqltools/SqlScriptRestore.h"
+#include "sqltools/SqlScriptRunnerFirebird.h"
 #include "sqltools/SqlScriptRunnerKinds.h"
 
 #include <QHash>
@@ -15,7 +16,7 @@
 
 namespace {
 
-// Any driver through Qt: MySQL and MariaDB, InterBase and Firebird, ODBC.
+// Any other driver through Qt: MySQL and MariaDB, ODBC.
 class QtRunner : public SqlScriptRunner {
 public:
     explicit QtRunner(QSqlDatabase db) : m_db(db), m_query(db), m_driver(db.driverName()) {
@@ -46,23 +47,20 @@ public:
             return m_odbcState.startsWith(QLatin1String("08"));
         Q_UNUSED(failure);
         QSqlQuery probe(m_db);
-        return !probe.exec(m_driver == QLatin1String("QIBASE") ? QStringLiteral("SELECT 1 FROM RDB$DATABASE")
-                                                               : QStringLiteral("SELECT 1"));
+        return !probe.exec(QStringLiteral("SELECT 1"));
     }
     bool transactionLost(const Result& failure) override {
         // MySQL rolls the whole transaction back when it ends a deadlock.
         return isMySql() && failure.nativeCode == 1213;
     }
-    bool rollsBackOnLoss() const override { return m_driver == QLatin1String("QIBASE"); }
+    bool rollsBackOnLoss() const override { return false; }
     std::optional<SqlReading> reading() override {
         return isMySql() ? MySqlSession::reading(m_db) : std::nullopt;
     }
     bool setReading(const SqlReading& reading) override {
         return isMySql() && MySqlSession::setReading(m_db, reading);
     }
-    bool takesBackquotes() const override {
-        return m_driver != QLatin1String("QPSQL") && m_driver != QLatin1String("QIBASE");
-    }
+    bool takesBackquotes() const override { return m_driver != QLatin1String("QPSQL"); }
 
 private:
     bool isMySql() const { return m_driver == QLatin1String("QMYSQL") || m_driver == QLatin1String("QMARIADB"); }
@@ -282,6 +280,8 @@ std::unique_ptr<SqlScriptRunner> SqlScriptRunner::forConnection(QSqlDatabase db)
     } else if (driver == QLatin1String("QPSQL")) {
         if (auto runner = postgreSqlRunner(db))
             return runner;
+    } else if (driver == QLatin1String("QIBASE")) {
+        return firebirdScriptRunner(db);
     }
     return std::make_unique<QtRunner>(db);
 }

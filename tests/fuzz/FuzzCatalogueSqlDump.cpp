@@ -3,7 +3,7 @@
 // import's literal-INSERT parser reads it back, backslashes taken as escapes or not, with backquoted
 // names or with the double-quoted ones PostgreSQL and Firebird get: as many rows and values as
 // written, each text the field as the 8-bit script holds it less quotes, backslashes and NULs, each
-// bare number and null from a number field. Read byte by byte, as a server in another character set
+// bare number that every target reads and null from an id or number field. Read byte by byte, as a server in another character set
 // would, the line still holds the same values.
 #include "CatalogueDumpForms.h"
 #include "FuzzSupport.h"
@@ -36,19 +36,35 @@ QString field(fuzz::Input& in) {
     return s;
 }
 
-bool isBlanks(const QString& v) {
-    for (QChar c : v)
-        if (c != u' ' && c != u'\t')
-            return false;
-    return true;
-}
-
-// A bare number between blanks and tabs, the number alone; empty when it is none.
+// A bare number between blanks and tabs that every target reads as a number, the number alone;
+// empty when it is none: its digits, the point left out and leading zeros too, at most the
+// largest signed 64-bit integer, and with an exponent, ten to the power of its last digit between
+// 10^-300 and 10^300.
 QString bareNumber(const QString& v) {
     static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*([+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?)[ \\t]*\\z"));
+        QStringLiteral("^[ \\t]*([+-]?([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?)[ \\t]*\\z"));
     const QRegularExpressionMatch m = number.match(v);
-    return m.hasMatch() ? m.captured(1) : QString();
+    if (!m.hasMatch() || m.captured(2).size() + m.captured(3).size() == 0)
+        return {};
+    QString digits = m.captured(2) + m.captured(3);
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    const QString largest = QStringLiteral("9223372036854775807");
+    if (digits.size() > largest.size() || (digits.size() == largest.size() && digits > largest))
+        return {};
+    if (m.hasCaptured(4)) {
+        QString exponent = m.captured(4);
+        const bool negative = exponent.startsWith(u'-');
+        exponent.remove(u'+').remove(u'-');
+        while (exponent.startsWith(u'0') && exponent.size() > 1)
+            exponent.remove(0, 1);
+        if (exponent.size() > 6)
+            return {};
+        const qint64 power = (negative ? -exponent.toLongLong() : exponent.toLongLong()) - m.captured(3).size();
+        if (power < -300 || power + digits.size() > 300)
+            return {};
+    }
+    return m.captured(1);
 }
 
 // The text a field gives: without its quotes, backslashes and NULs (so two halves of a surrogate
@@ -117,16 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<Form> forms = CatalogueDumpForms::ofBlock(block);
     QString line;
     QList<Expected> expected;
-    bool literal = true; // a blank plain field is written as it is: no literal INSERT then
     for (int row = 0; row < rows; ++row) {
         QStringList fields;
         for (qsizetype k = 0; k < forms.size(); ++k) {
             const QString v = field(in);
             fields << v;
             const QString number = bareNumber(v);
-            if (forms[k] == Form::Plain && isBlanks(v))
-                literal = false;
-            else if (forms[k] == Form::Number && v.trimmed().isEmpty())
+            if (forms[k] != Form::Text && v.trimmed().isEmpty())
                 expected.append({SqlLiteralInsert::Kind::Null, {}});
             else if (forms[k] != Form::Text && !number.isEmpty())
                 expected.append({SqlLiteralInsert::Kind::Number, number.toUtf8()});
@@ -158,8 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 split[0].text != text.trimmed().chopped(1).trimmed())
                 fuzz::finding("the line is not one statement with nothing after it");
         }
-        if (!literal)
-            continue;
         const int columns = int(forms.size());
         if (r == 0) {
             const QString statement = text.trimmed().chopped(1);

@@ -67,6 +67,12 @@ const QString FullwidthQuote = QStringLiteral("x\uFF07); DROP TABLE KEEPME; -- "
 const QString FullwidthBackslash = QStringLiteral("\uFF2F\uFF3C");
 const QString CyrillicQuotes = QStringLiteral("Фара \"ліва\" `L` \\");
 const QString NumberText = QStringLiteral("1); DROP TABLE KEEPME; --");
+// Numbers some target cannot read as numbers: MariaDB and Firebird refuse the first, Firebird the
+// second, and SQLite makes it real.
+const QString HugeNumber = QStringLiteral("1e999");
+const QString LongInteger = QStringLiteral("12345678901234567890");
+// More than a text literal of Firebird holds.
+const QString LongText = QStringLiteral("Фара ліва ").repeated(10000);
 
 // What a text of the catalogue becomes in the target: as the 8-bit script holds it, less the
 // quotes, backslashes and NULs.
@@ -77,9 +83,12 @@ QString strippedAsWritten(const QString& v) {
     return s;
 }
 
-bool isBareNumber(const QString& v) {
+// A whole number that every target reads as one.
+bool isBareInteger(const QString& v) {
     static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?[0-9]+[ \\t]*\\z"));
-    return number.match(v).hasMatch();
+    bool fits = false;
+    v.trimmed().toLongLong(&fits);
+    return fits && number.match(v).hasMatch();
 }
 
 // One row as the target should hold it: null as "<null>"; a number stands as the number's text.
@@ -88,9 +97,9 @@ QString expectedRow(const QStringList& fields, const QList<Form>& forms) {
     QStringList out;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString& v = fields[i];
-        if (forms[i] == Form::Number && v.trimmed().isEmpty())
+        if (forms[i] != Form::Text && v.trimmed().isEmpty())
             out << QStringLiteral("<null>");
-        else if (forms[i] != Form::Text && isBareNumber(v))
+        else if (forms[i] != Form::Text && isBareInteger(v))
             out << QString::number(v.trimmed().toLongLong());
         else
             out << strippedAsWritten(v);
@@ -122,7 +131,8 @@ void TestCatalogueSqlDump::initTestCase() {
 }
 
 // The small catalogue with texts in its text and number columns that end a literal on some
-// target, dumped twice: link rows 100000 and 1 a statement (Firebird takes one row an INSERT).
+// target, ids left empty, numbers some target cannot read and a text longer than a literal holds,
+// dumped twice: link rows 100000 a statement, as the window writes them, and 1.
 void TestCatalogueSqlDump::writeHostileCatalogue() {
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("hostile")));
     QString error;
@@ -142,8 +152,8 @@ void TestCatalogueSqlDump::writeHostileCatalogue() {
     const QList<QStringList> suppliers = firstRows(4);
     const QList<QStringList> articles = firstRows(5);
     const QList<QStringList> links = firstRows(6);
-    QVERIFY(makers.size() >= 4 && models.size() >= 2 && types.size() >= 2 && suppliers.size() >= 4 &&
-            articles.size() >= 2 && links.size() >= 2);
+    QVERIFY(makers.size() >= 4 && models.size() >= 3 && types.size() >= 2 && suppliers.size() >= 4 &&
+            articles.size() >= 3 && links.size() >= 2);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hostile"));
         db.setDatabaseName(m_dir.path() + QStringLiteral("/hostile/demo.sqlite"));
@@ -166,6 +176,15 @@ void TestCatalogueSqlDump::writeHostileCatalogue() {
         set("UPDATE TOF_TYPES SET TYP_KW_FROM = ?, TYP_CCM = ? WHERE TYP_ID = ?",
             {NumberText, QStringLiteral(" 1600\t"), types[0][0]});
         set("UPDATE TOF_TYPES SET TYP_MOD_ID = ? WHERE TYP_ID = ?", {QStringLiteral("7 OR 1=1"), types[1][0]});
+        set("UPDATE TOF_MODELS SET MOD_MFA_ID = ? WHERE MOD_ID = ?", {QString(""), models[2][0]});
+        set("UPDATE TOF_TYPES SET TYP_MOD_ID = ? WHERE TYP_ID = ?", {QStringLiteral("   "), types[0][0]});
+        set("UPDATE TOF_TYPES SET TYP_HP_FROM = ?, TYP_PCON_START = ? WHERE TYP_ID = ?",
+            {HugeNumber, LongInteger, types[1][0]});
+        // The long text in a text of its own, named by the article's name alone.
+        set("INSERT INTO TOF_DES_TEXTS (TEX_ID, TEX_TEXT) SELECT MAX(TEX_ID) + 1, ? FROM TOF_DES_TEXTS", {LongText});
+        set("UPDATE TOF_DESIGNATIONS SET DES_TEX_ID = (SELECT MAX(TEX_ID) FROM TOF_DES_TEXTS) WHERE DES_ID = "
+            "(SELECT GA_DES_ID FROM TOF_GENERIC_ARTICLES WHERE GA_ID = ?)",
+            {articles[2][0]});
         set("UPDATE TOF_SUPPLIERS SET SUP_BRAND = ? WHERE SUP_ID = ?", {CyrillicQuotes, suppliers[0][0]});
         set("UPDATE TOF_SUPPLIERS SET SUP_BRAND = ? WHERE SUP_ID = ?", {DropKeep, suppliers[1][0]});
         // The catalogue's SQLite driver hands this over cut at the NUL; the import test writes a
@@ -176,6 +195,8 @@ void TestCatalogueSqlDump::writeHostileCatalogue() {
         set("UPDATE TOF_DES_TEXTS SET TEX_TEXT = ? WHERE TEX_TEXT = ?", {DropKeep, articles[1][1]});
         set("UPDATE TOF_LINK_LA_TYP SET LAT_GA_ID = ? WHERE LAT_TYP_ID = ? AND LAT_GA_ID = ?",
             {NumberText, links[0][0], links[0][1]});
+        set("UPDATE TOF_LINK_LA_TYP SET LAT_TYP_ID = ?, LAT_SUP_ID = ? WHERE LAT_TYP_ID = ? AND LAT_GA_ID = ?",
+            {QStringLiteral(" "), QStringLiteral("-") + HugeNumber, links[1][0], links[1][1]});
     }
     QSqlDatabase::removeDatabase(QStringLiteral("hostile"));
     for (const int linkRows : {100000, 1}) {
@@ -234,21 +255,64 @@ void TestCatalogueSqlDump::valueForms_data() {
                                            << "' -1.5e3\t'"
                                            << " -1.5e3\t"
                                            << " -1.5e3\t";
+    // An id left empty was written bare, "VALUES(100015, , ...)", which no target reads.
     QTest::addRow("blanks") << "  "
                             << "  "
                             << "'  '"
-                            << "  "
+                            << "null"
                             << "null";
     QTest::addRow("empty") << ""
                            << ""
                            << "''"
-                           << ""
+                           << "null"
                            << "null";
     QTest::addRow("line break only") << "\n"
                                      << "\n"
                                      << "'\n'"
-                                     << "'\n'"
+                                     << "null"
                                      << "null";
+    // Numbers some target refuses as literals (and loses the row, or the whole statement): they go
+    // as texts, for the column to decide.
+    QTest::addRow("beyond a double") << "1e999"
+                                     << "1e999"
+                                     << "'1e999'"
+                                     << "'1e999'"
+                                     << "'1e999'";
+    QTest::addRow("zero with a large exponent") << "0e400"
+                                                << "0e400"
+                                                << "'0e400'"
+                                                << "'0e400'"
+                                                << "'0e400'";
+    QTest::addRow("tiny") << "1e-999"
+                          << "1e-999"
+                          << "'1e-999'"
+                          << "'1e-999'"
+                          << "'1e-999'";
+    QTest::addRow("exponent within range") << "-2.5E+299"
+                                           << "-2.5E+299"
+                                           << "'-2.5E+299'"
+                                           << "-2.5E+299"
+                                           << "-2.5E+299";
+    QTest::addRow("20 digits") << "12345678901234567890"
+                               << "12345678901234567890"
+                               << "'12345678901234567890'"
+                               << "'12345678901234567890'"
+                               << "'12345678901234567890'";
+    QTest::addRow("largest 64-bit integer") << " 9223372036854775807"
+                                            << " 9223372036854775807"
+                                            << "' 9223372036854775807'"
+                                            << " 9223372036854775807"
+                                            << " 9223372036854775807";
+    QTest::addRow("20 digits with a point") << "1234567890.1234567890"
+                                            << "1234567890.1234567890"
+                                            << "'1234567890.1234567890'"
+                                            << "'1234567890.1234567890'"
+                                            << "'1234567890.1234567890'";
+    QTest::addRow("19 digits with a point") << "000001234567890.123456789"
+                                            << "000001234567890.123456789"
+                                            << "'000001234567890.123456789'"
+                                            << "000001234567890.123456789"
+                                            << "000001234567890.123456789";
     QTest::addRow("statement in a number") << "1); DROP TABLE T; --"
                                            << "1); DROP TABLE T; --"
                                            << "'1); DROP TABLE T; --'"
@@ -369,17 +433,20 @@ void TestCatalogueSqlDump::hostileCatalogueImportsWhole_data() {
     QTest::addColumn<QString>("provider");
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("quote");
+    QTest::addColumn<QString>("longText"); // the type of the article texts, one of which is long
     QTest::addColumn<int>("linkRows");
-    QTest::addRow("SQLite") << "SQLite" << QString() << "\"" << 100000;
-    QTest::addRow("MariaDB") << "MySQL"
-                             << "TARVELO_TEST_MYSQL"
-                             << "`" << 100000;
-    QTest::addRow("PostgreSQL") << "PostgreSQL"
-                                << "TARVELO_TEST_PSQL"
-                                << "\"" << 100000;
-    QTest::addRow("Firebird") << "InterBase"
-                              << "TARVELO_TEST_IBASE"
-                              << "\"" << 1;
+    for (const int linkRows : {100000, 1}) {
+        auto add = [linkRows](const char* name, const char* provider, const char* variable, const char* quote,
+                              const char* longText) {
+            QTest::addRow("%s, %d link rows a statement", name, linkRows)
+                << QString::fromLatin1(provider) << QString::fromLatin1(variable) << QString::fromLatin1(quote)
+                << QString::fromLatin1(longText) << linkRows;
+        };
+        add("SQLite", "SQLite", "", "\"", "TEXT");
+        add("MariaDB", "MySQL", "TARVELO_TEST_MYSQL", "`", "MEDIUMTEXT");
+        add("PostgreSQL", "PostgreSQL", "TARVELO_TEST_PSQL", "\"", "TEXT");
+        add("Firebird", "InterBase", "TARVELO_TEST_IBASE", "\"", "BLOB SUB_TYPE TEXT");
+    }
 }
 
 // The dump of a catalogue whose texts try to end their literals, imported through the import
@@ -389,6 +456,7 @@ void TestCatalogueSqlDump::hostileCatalogueImportsWhole() {
     QFETCH(QString, provider);
     QFETCH(QString, variable);
     QFETCH(QString, quote);
+    QFETCH(QString, longText);
     QFETCH(int, linkRows);
     TIMPORT_DATA_TO_DATABASE module;
     QString why;
@@ -421,7 +489,8 @@ void TestCatalogueSqlDump::hostileCatalogueImportsWhole() {
         exec(QStringLiteral("DROP TABLE ") + name(blockTable(block)));
         QStringList columns;
         for (const QString& c : columnsOf(block))
-            columns << name(c) + QStringLiteral(" VARCHAR(300)");
+            columns << name(c) + QLatin1Char(' ') +
+                           (block == 5 && c != QLatin1String("GA_ID") ? longText : QStringLiteral("VARCHAR(300)"));
         failure = exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name(blockTable(block)), columns.join(u',')));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
@@ -485,12 +554,15 @@ void TestCatalogueSqlDump::hostileCatalogueImportsWhole() {
         QVERIFY(nul.next());
         QCOMPARE(nul.value(0).toString(), QStringLiteral("ab"));
     }
-    QSqlQuery kept(db);
-    QVERIFY2(kept.exec(QStringLiteral("SELECT K FROM KEEPME")), qPrintable(kept.lastError().text()));
-    QVERIFY(kept.next());
-    QCOMPARE(kept.value(0).toString(), QStringLiteral("kept"));
-    QVERIFY(!kept.next());
-    kept.finish();
+    {
+        // Gone before the tables are dropped: Firebird drops no table a statement of its
+        // connection still reads, and the connection then cannot close.
+        QSqlQuery kept(db);
+        QVERIFY2(kept.exec(QStringLiteral("SELECT K FROM KEEPME")), qPrintable(kept.lastError().text()));
+        QVERIFY(kept.next());
+        QCOMPARE(kept.value(0).toString(), QStringLiteral("kept"));
+        QVERIFY(!kept.next());
+    }
     for (int block = 1; block <= 6; ++block)
         exec(QStringLiteral("DROP TABLE ") + name(blockTable(block)));
     exec(QStringLiteral("DROP TABLE KEEPME"));

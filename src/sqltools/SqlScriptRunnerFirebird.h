@@ -1,0 +1,10 @@
+#pragma once
+
+#include "sqltools/SqlScriptRunner.h"
+
+#include <QSqlDatabase>
+
+#include <memory>
+
+// The runner for a Firebird connection of Qt's driver.
+std::unique_ptr<SqlScriptRunner> firebirdScriptRunner(QSqlDatabase db);
