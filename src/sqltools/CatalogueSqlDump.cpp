@@ -76,17 +76,6 @@ bool hasUnsafeByte(const QByteArray& bytes) {
     return false;
 }
 
-// A bare number that every target reads as a number: its digits, the point left out, fit a
-// signed 64-bit integer (Firebird reads no longer literal, SQLite makes a longer whole number
-// real), and one with an exponent stays well inside a double's range (MariaDB refuses 1e999,
-// Firebird any exponent beyond 308, even of zero).
-bool isPortableNumber(const QString& value) {
-    SqlNumberLiteral n;
-    if (!parseSqlNumberLiteral(value, &n) || !n.mantissaFits)
-        return false;
-    return !n.exponent || (n.power >= -300 && n.power + n.significantDigits <= 300);
-}
-
 } // namespace
 
 namespace CatalogueSqlDump {
@@ -127,7 +116,7 @@ QString plainValue(const QString& value) {
 QString numberOrNull(const QString& value) {
     if (value.trimmed().isEmpty())
         return EmptyToNull(value);
-    return isPortableNumber(value) ? value : textValue(value);
+    return isPortableSqlNumber(value) ? value : textValue(value);
 }
 
 QString EmptyToNull(const QString& text) {

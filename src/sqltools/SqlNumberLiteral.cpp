@@ -67,3 +67,10 @@ bool parseSqlNumberLiteral(QStringView text, SqlNumberLiteral* out) {
     *out = n;
     return true;
 }
+
+bool isPortableSqlNumber(QStringView text) {
+    SqlNumberLiteral n;
+    if (!parseSqlNumberLiteral(text, &n) || !n.mantissaFits)
+        return false;
+    return !n.exponent || (n.power >= -300 && n.power + n.significantDigits <= 300);
+}

@@ -23,3 +23,9 @@ struct SqlNumberLiteral {
 
 // False when the text is no such number.
 bool parseSqlNumberLiteral(QStringView text, SqlNumberLiteral* out);
+
+// A bare number that every target reads as a number: its digits, the point left out, fit a
+// signed 64-bit integer (Firebird reads no longer literal, SQLite makes a longer whole number
+// real), and one with an exponent stays well inside a double's range (MariaDB refuses 1e999,
+// Firebird any exponent beyond 308, even of zero).
+bool isPortableSqlNumber(QStringView text);

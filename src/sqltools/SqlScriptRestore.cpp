@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -520,6 +521,13 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
     file.seek(0);
     ScriptDecoder decode(codePage);
     SqlStatementSplitter splitter(dialect, reading);
+    // The connection serves the next scripts too: a reading set for this one alone does not
+    // reach them (each is read as the server's own defaults give it, as its client would). Set
+    // back once the restorer has ended what it left open.
+    const auto backToConnect = qScopeGuard([&] {
+        if (!sameReading(reading, atConnect, dialect) && db.isOpen())
+            SqlScriptRunner::forConnection(db)->setReading(atConnect);
+    });
     Restorer restorer(std::move(runner), fileName, dialect, callbacks, result);
     auto runReady = [&]() -> bool {
         while (splitter.hasStatement())

@@ -1,5 +1,7 @@
 #include "sqltools/SqlTableTemplates.h"
 
+#include "sqltools/SqlNumberLiteral.h"
+
 #include <QHash>
 #include <QList>
 
@@ -286,7 +288,8 @@ QByteArray FormatSqlValue(const QByteArray& value, ValueClass c, const QByteArra
     if (c == ValueClass::NumberZero || c == ValueClass::NumberNull) {
         if (isBlankValue(value))
             return c == ValueClass::NumberZero ? QByteArray("0") : QByteArray("null");
-        if (isBareNumber(value))
+        // A number some target cannot read goes as text, and the column decides.
+        if (isBareNumber(value) && isPortableSqlNumber(QString::fromLatin1(value)))
             return value;
     }
     return valueQuote + value + valueQuote;

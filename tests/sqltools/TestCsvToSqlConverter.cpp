@@ -142,6 +142,12 @@ private slots:
         QTest::addRow("line feed after a number") << QByteArray("5\n") << QByteArray("CAR_KW") << QByteArray("'5\n'");
         QTest::addRow("tab around a number") << QByteArray("\t5 ") << QByteArray("KV") << QByteArray("\t5 ");
         QTest::addRow("comma decimal") << QByteArray("12,5") << QByteArray("PRICE") << QByteArray("'12,5'");
+        // Numbers some target cannot read go as text: the column decides.
+        QTest::addRow("exponent beyond a double") << QByteArray("1e999") << QByteArray("PRICE") << QByteArray("'1e999'");
+        QTest::addRow("twenty digits")
+            << QByteArray("12345678901234567890") << QByteArray("QVR_ART_ID") << QByteArray("'12345678901234567890'");
+        QTest::addRow("largest whole number")
+            << QByteArray("9223372036854775807") << QByteArray("QVR_ART_ID") << QByteArray("9223372036854775807");
         QTest::addRow("unknown column is text") << QByteArray("7") << QByteArray("SKU") << QByteArray("'7'");
         QTest::addRow("text untouched") << QByteArray(" x ") << QByteArray("EAN") << QByteArray("' x '");
     }

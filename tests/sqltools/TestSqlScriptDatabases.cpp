@@ -7,6 +7,7 @@
 #include "platform/AnsiCodec.h"
 #include "sqltools/CsvToSqlConverter.h"
 #include "sqltools/SqlScriptRestore.h"
+#include "sqltools/SqlScriptRunner.h"
 #include "sqltools/SqlTableTemplates.h"
 
 #include <QDir>
@@ -283,9 +284,17 @@ private slots:
                 failures << f.message;
                 return SqlErrorAction::Continue;
             };
+            const std::optional<SqlReading> before = SqlScriptRunner::forConnection(db)->reading();
             const SqlRestoreResult r = restoreSqlScript(db, script, dialectOfDriver(target.driver), callbacks);
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
             QCOMPARE(r.outcome, refused ? SqlRestoreResult::Outcome::Refused : SqlRestoreResult::Outcome::Restored);
+            // The reading set for the script does not outlive it on the connection.
+            const std::optional<SqlReading> after = SqlScriptRunner::forConnection(db)->reading();
+            QCOMPARE(after.has_value(), before.has_value());
+            if (before) {
+                QCOMPARE(after->backslashEscapes, before->backslashEscapes);
+                QCOMPARE(after->ansiQuotes, before->ansiQuotes);
+            }
             QCOMPARE(r.done, refused ? 0 : int(cells.size()));
             QVERIFY(query.exec(QStringLiteral("SELECT %1QVR_TYP_ID%1, %1NAME_TERMS_OF_USE%1, %1VALUE_TERMS_OF_USE%1 "
                                               "FROM %2 ORDER BY %1QVR_ART_ID%1")
