@@ -120,6 +120,10 @@ std::string_view converted(std::string_view raw, bool attribute, bool references
     return std::string_view(out).substr(0, zero);
 }
 
+std::string_view attributeValue(std::string_view raw, std::string& scratch) {
+    return raw.find_first_of("&\r\n\t") == std::string_view::npos ? raw : converted(raw, true, true, scratch);
+}
+
 bool isXmlCharacter(quint32 c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
@@ -455,19 +459,46 @@ void XmlPullReader::skipTo(size_t& i, const char* end, int status) {
     i = size_t(static_cast<const char*>(found) - (m_buffer.data() + m_begin)) + n;
 }
 
-std::string_view XmlPullReader::attributeName(int i) const {
-    return span(m_attributes[size_t(i)].name);
+// The attribute at "at" in the current start tag, its value as written. The tag passed the scan of
+// startTag(), so its layout needs no checking here.
+bool XmlPullReader::nextRawAttribute(size_t& at, std::string_view& name, std::string_view& raw) const {
+    const char* p = m_buffer.data() + m_attributes.begin + at;
+    const char* end = m_buffer.data() + m_attributes.end;
+    const auto blanks = [&] {
+        while (p < end && isSpace(*p))
+            ++p;
+    };
+    blanks();
+    if (p == end)
+        return false;
+    const char* n = p;
+    while (isName(*p))
+        ++p;
+    name = {n, size_t(p - n)};
+    blanks();
+    ++p; // =
+    blanks();
+    const char quote = *p++;
+    const char* close = static_cast<const char*>(std::memchr(p, quote, size_t(end - p)));
+    raw = {p, size_t(close - p)};
+    at = size_t(close + 1 - (m_buffer.data() + m_attributes.begin));
+    return true;
 }
 
-std::string_view XmlPullReader::attributeValue(int i, std::string& scratch) const {
-    const Attribute& a = m_attributes[size_t(i)];
-    return a.plain ? span(a.value) : converted(span(a.value), true, true, scratch);
+bool XmlPullReader::nextAttribute(size_t& at, std::string_view& name, std::string_view& value,
+                                  std::string& scratch) const {
+    std::string_view raw;
+    if (!nextRawAttribute(at, name, raw))
+        return false;
+    value = attributeValue(raw, scratch);
+    return true;
 }
 
 bool XmlPullReader::attribute(std::string_view localName, std::string_view& value, std::string& scratch) const {
-    for (size_t i = 0; i < m_attributes.size(); ++i)
-        if (span({m_attributes[i].local, m_attributes[i].name.end}) == localName) {
-            value = attributeValue(int(i), scratch);
+    std::string_view name, raw;
+    for (size_t at = 0; nextRawAttribute(at, name, raw);)
+        if (afterPrefix(name) == localName) {
+            value = attributeValue(raw, scratch);
             return true;
         }
     return false;
@@ -506,6 +537,7 @@ QString XmlPullReader::textFault() const {
 }
 
 XmlPullReader::Token XmlPullReader::next() {
+    m_attributes = {}; // they are read from the buffer, whose bytes move with the next read
     if (m_popNext) {
         m_popNext = false;
         m_nameEnds.pop_back();
@@ -601,7 +633,7 @@ XmlPullReader::Token XmlPullReader::startTag(size_t& i) {
     while (isName(at(i)))
         ++i;
     const size_t nameEnd = i;
-    m_attributes.clear();
+    size_t attributesEnd = nameEnd; // at the "/" or ">" that closes the tag
     bool empty = false;
     const int after = at(i++);
     if (after == '>') {
@@ -611,12 +643,8 @@ XmlPullReader::Token XmlPullReader::startTag(size_t& i) {
                 ++i;
             const int c = at(i);
             if (isNameStart(c)) {
-                Attribute a;
-                a.name.begin = m_begin + i;
                 while (isName(at(i)))
                     ++i;
-                a.name.end = m_begin + i;
-                a.local = a.name.begin + afterPrefix(span(a.name)).data() - span(a.name).data();
                 int sign = at(i++);
                 if (isSpace(sign)) {
                     while (isSpace(at(i)))
@@ -638,14 +666,11 @@ XmlPullReader::Token XmlPullReader::startTag(size_t& i) {
                         throw NeedMore{};
                     fail(pugi::status_bad_attribute);
                 }
-                const size_t length = size_t(static_cast<const char*>(close) - from);
-                a.value = {m_begin + i, m_begin + i + length};
-                a.plain = std::string_view(from, length).find_first_of("&\r\n\t") == std::string_view::npos;
-                i += length + 1;
+                i += size_t(static_cast<const char*>(close) - from) + 1;
                 if (isNameStart(at(i)))
                     fail(pugi::status_bad_attribute);
-                m_attributes.push_back(a);
             } else if (c == '/') {
+                attributesEnd = i;
                 ++i;
                 if (at(i) != '>')
                     fail(pugi::status_bad_start_element);
@@ -653,6 +678,7 @@ XmlPullReader::Token XmlPullReader::startTag(size_t& i) {
                 empty = true;
                 break;
             } else if (c == '>') {
+                attributesEnd = i;
                 ++i;
                 break;
             } else {
@@ -678,6 +704,7 @@ XmlPullReader::Token XmlPullReader::startTag(size_t& i) {
     m_nameEnds.push_back(m_names.size());
     m_sawElement = true;
     m_closeEmpty = empty;
+    m_attributes = {m_begin + nameEnd, m_begin + attributesEnd};
     m_begin += i;
     return Token::StartElement;
 }
@@ -703,7 +730,6 @@ XmlPullReader::Token XmlPullReader::endTag(size_t& i) {
     m_nameBegin = openBegin;
     m_localOffset = open.size() - afterPrefix(open).size();
     m_popNext = true;
-    m_attributes.clear();
     m_begin += i;
     return Token::EndElement;
 }

@@ -54,11 +54,12 @@ public:
     std::string_view name() const { return std::string_view(m_names).substr(m_nameBegin); }
     std::string_view localName() const { return name().substr(m_localOffset); }
     // StartElement: the value of its first attribute of that local name, converted (scratch may
-    // hold it); false when there is none.
+    // hold it); false when there is none. Each ask reads the tag again: nothing is kept per
+    // attribute, as a tag of millions of them would cost many times its bytes.
     bool attribute(std::string_view localName, std::string_view& value, std::string& scratch) const;
-    int attributeCount() const { return int(m_attributes.size()); }
-    std::string_view attributeName(int i) const;
-    std::string_view attributeValue(int i, std::string& scratch) const;
+    // StartElement: its attributes in order, one a call, from at = 0 (which it moves on); false
+    // past the last.
+    bool nextAttribute(size_t& at, std::string_view& name, std::string_view& value, std::string& scratch) const;
 
     // Bytes of unfinished pieces scanned again after more were read.
     qint64 rescanned() const { return m_rescanned; }
@@ -75,11 +76,6 @@ private:
     struct NeedMore {};
     struct Span {
         size_t begin = 0, end = 0;
-    };
-    struct Attribute {
-        Span name, value;
-        size_t local = 0;  // where the name's local part starts
-        bool plain = true; // no reference, no line end or tab: the value as written
     };
 
     // The byte at m_begin + i: 0 at the end of the part, NeedMore where the buffer ends before.
@@ -101,6 +97,7 @@ private:
     void doctypePrimitive(size_t& i);
     void doctypeIgnore(size_t& i);
     void skipTo(size_t& i, const char* end, int status);
+    bool nextRawAttribute(size_t& at, std::string_view& name, std::string_view& raw) const;
     std::string_view span(Span s) const { return {m_buffer.data() + s.begin, s.end - s.begin}; }
 
     class Decoder;
@@ -128,7 +125,7 @@ private:
     size_t m_nameBegin = 0, m_localOffset = 0;
     std::string m_names; // the open elements' names, one after another
     std::vector<size_t> m_nameEnds;
-    std::vector<Attribute> m_attributes;
+    Span m_attributes; // the current start tag's, as written and found well-formed
     Span m_text;
     bool m_cdata = false;
     bool m_plainText = true;

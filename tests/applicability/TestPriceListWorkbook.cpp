@@ -1,3 +1,4 @@
+#include "HeapInUse.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
@@ -419,23 +420,16 @@ void TestPriceListWorkbook::relationshipTargets() {
     }
 }
 
-namespace {
-qint64 inUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return qint64(m.uordblks + m.hblkhd);
-}
-} // namespace
-
 // A cell far to the right widens the used range but takes no memory for the columns before it.
 void TestPriceListWorkbook::columnsPastZTakeNoRoom() {
     QByteArray rows;
     for (int r = 1; r <= 300; ++r)
         rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
     const QString path = writeFile(QStringLiteral("xfd.xlsx"), xlsxPackage(rows));
-    const qint64 before = inUse();
+    const qint64 before = heapInUse();
     ReadWorkbookRange book;
     book.open(path);
-    const qint64 held = inUse() - before;
+    const qint64 held = heapInUse() - before;
     QCOMPARE(book.rowCount(), 300);
     QCOMPARE(book.columnCount(), 16384);
     QVERIFY_THROWS_EXCEPTION(WorkbookError, book.read(1));
@@ -844,12 +838,12 @@ void TestPriceListWorkbook::largeSheetTakesNoRoomPerRow() {
         path = writeFile(QStringLiteral("long.xlsx"), xlsxPackage(rows, strings));
     }
     malloc_trim(0);
-    const qint64 before = inUse();
+    const qint64 before = heapInUse();
     ReadWorkbookRange book;
     book.open(path);
     QCOMPARE(book.rowCount(), rowCount);
     QCOMPARE(book.columnCount(), 26);
-    const qint64 opened = inUse() - before;
+    const qint64 opened = heapInUse() - before;
     QVERIFY2(opened < 4 * 1024 * 1024, qPrintable(QString::number(opened)));
 
     const WorkbookRange v = book.read(rowCount);
@@ -859,7 +853,7 @@ void TestPriceListWorkbook::largeSheetTakesNoRoomPerRow() {
         for (int c = 1; c <= 26; ++c)
             sum += v.value(r, c).number;
         if (r % 1000 == 0)
-            reading = std::max(reading, inUse() - before);
+            reading = std::max(reading, heapInUse() - before);
     }
     QVERIFY2(reading < 8 * 1024 * 1024, qPrintable(QString::number(reading)));
     QCOMPARE(v.text(rowCount, 1), QStringLiteral("%1.25").arg(rowCount * 100));

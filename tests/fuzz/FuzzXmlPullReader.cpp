@@ -43,14 +43,16 @@ std::string read(XmlPullReader& r) {
     std::string out, scratch;
     for (;;) {
         switch (r.next()) {
-        case XmlPullReader::Token::StartElement:
+        case XmlPullReader::Token::StartElement: {
             out += '<';
             put(out, r.name());
-            for (int i = 0; i < r.attributeCount(); ++i) {
-                put(out, r.attributeName(i));
-                put(out, r.attributeValue(i, scratch));
+            std::string_view name, value;
+            for (size_t at = 0; r.nextAttribute(at, name, value, scratch);) {
+                put(out, name);
+                put(out, value);
             }
             break;
+        }
         case XmlPullReader::Token::EndElement:
             out += '>';
             break;

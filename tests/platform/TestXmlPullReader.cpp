@@ -1,5 +1,6 @@
 #include "platform/XmlPullReader.h"
 
+#include "HeapInUse.h"
 #include "PieceSource.h"
 #include "TestMain.h"
 
@@ -13,17 +14,18 @@ namespace {
 QByteArray tokens(XmlPullReader& reader) {
     QByteArray out;
     std::string scratch;
+    std::string_view name, value;
     const auto add = [&](std::string_view s) { out.append(s.data(), qsizetype(s.size())); };
     for (;;) {
         switch (reader.next()) {
         case XmlPullReader::Token::StartElement:
             out += '<';
             add(reader.name());
-            for (int i = 0; i < reader.attributeCount(); ++i) {
+            for (size_t at = 0; reader.nextAttribute(at, name, value, scratch);) {
                 out += ' ';
-                add(reader.attributeName(i));
+                add(name);
                 out += "=[";
-                add(reader.attributeValue(i, scratch));
+                add(value);
                 out += ']';
             }
             out += '>';
@@ -152,6 +154,39 @@ private slots:
         XmlPullReader reader(pieceSource(head + run + tail, 64 * 1024), 4 * length);
         QCOMPARE(tokens(reader).replace(run, "~"), want);
         QVERIFY2(reader.rescanned() <= 2 * length, qPrintable(QString::number(reader.rescanned())));
+    }
+
+    // A start tag of millions of tiny attributes takes the room of its bytes and no more: nothing
+    // is kept per attribute, as a record of each would come to several times the tag.
+    void manyAttributesTakeTheRoomOfTheTag() {
+        const int count = 2'000'000;
+        QByteArray xml = "<r";
+        xml.reserve(count * 6 + 64);
+        for (int k = 0; k < count; ++k)
+            xml += " a=\"x\"";
+        xml += " p:b='y&amp;z'/>";
+        const qint64 length = xml.size();
+        malloc_trim(0);
+        const qint64 before = heapInUse();
+        XmlPullReader reader(pieceSource(xml, 64 * 1024), 4 * length);
+        QCOMPARE(reader.next(), XmlPullReader::Token::StartElement);
+        const qint64 held = heapInUse() - before;
+        QVERIFY2(held < 2 * length, qPrintable(QString::number(held)));
+
+        const auto bytes = [](std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); };
+        std::string scratch;
+        std::string_view value;
+        QVERIFY(reader.attribute("b", value, scratch));
+        QCOMPARE(bytes(value), "y&z");
+        QVERIFY(reader.attribute("a", value, scratch));
+        QCOMPARE(bytes(value), "x");
+        QVERIFY(!reader.attribute("c", value, scratch));
+        std::string_view name;
+        int seen = 0;
+        for (size_t at = 0; reader.nextAttribute(at, name, value, scratch);)
+            ++seen;
+        QCOMPARE(seen, count + 1);
+        QCOMPARE(bytes(name), "p:b");
     }
 };
 
