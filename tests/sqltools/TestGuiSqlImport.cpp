@@ -210,7 +210,7 @@ void TestGuiSqlImport::refusedAndPassedOverAreLogged() {
                                          "The number of errors file import sql-script =1."));
     m_page->SpeedButton56->click();
     const QString summary = m_fx->prompter.asked().value(0);
-    QVERIFY2(summary.contains(QStringLiteral("\na.sql : the statements from line 2 on were not run : ")),
+    QVERIFY2(summary.contains(QStringLiteral("\na.sql : nothing of the file was run, line 2 : ")),
              qPrintable(summary));
     QVERIFY(ticked(0));
     QVERIFY(!ticked(1));

@@ -235,6 +235,12 @@ QString SqlImportController::failureText(const QString& file, const SqlRestoreRe
     case SqlRestoreResult::Outcome::Unreadable:
         return text("%1 : файл не прочитан : %2", "%1 : the file cannot be read : %2").arg(file, r.message);
     case SqlRestoreResult::Outcome::Refused:
+        // Refused before its first statement (the split could not read it): nothing of it ran.
+        if (r.done == 0 && r.failed == 0)
+            return text("%1 : файл не выполнен, строка %2 : %3", "%1 : nothing of the file was run, line %2 : %3")
+                .arg(file)
+                .arg(r.failedLine)
+                .arg(r.message);
         return text("%1 : запросы со строки %2 не выполнены : %3", "%1 : the statements from line %2 on were not run : %3")
             .arg(file)
             .arg(r.failedLine)
