@@ -1,15 +1,15 @@
 #include "DemoCatalogue.h"
+#include "DemoCatalogueSchema.h"
+#include "DemoPictures.h"
 
 #include "catalogue/CatalogueConnectionString.h"
 #include "catalogue/CountryBits.h"
 #include "platform/AnsiCodec.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImage>
 #include <QList>
 
 #include <sqlite3.h>
@@ -25,105 +25,6 @@ namespace DemoCatalogue {
 namespace {
 
 using namespace Ids;
-
-// ---------------------------------------------------------------------------------------------
-// Schema: every table and column the exporters read. Indexes come after the data (faster).
-// Texts are declared with a length: the ODBC layer sizes its read buffer by it, and an
-// undeclared length costs a 64 KB buffer per text field read (SQLite never cuts a longer text).
-
-// clang-format off
-const char* const Schema[][2] = {
-    {"TOF_USER_SETTINGS", "USS_LNG_ID INTEGER, USS_COU_ID INTEGER"},
-    {"TOF_LANGUAGES", "LNG_ID INTEGER PRIMARY KEY, LNG_DES_ID INTEGER, LNG_CODEPAGE VARCHAR(255)"},
-    {"TOF_COUNTRIES", "COU_ID INTEGER PRIMARY KEY, COU_DES_ID INTEGER, COU_CURRENCY_CODE VARCHAR(255)"},
-    {"TOF_DESIGNATIONS", "DES_ID INTEGER, DES_LNG_ID INTEGER, DES_TEX_ID INTEGER, PRIMARY KEY (DES_ID, DES_LNG_ID)"},
-    {"TOF_DES_TEXTS", "TEX_ID INTEGER PRIMARY KEY, TEX_TEXT VARCHAR(255)"},
-    {"TOF_COUNTRY_DESIGNATIONS", "CDS_ID INTEGER, CDS_LNG_ID INTEGER, CDS_TEX_ID INTEGER, CDS_CTM VARCHAR(255)"},
-    {"TOF_MANUFACTURERS", "MFA_ID INTEGER PRIMARY KEY, MFA_BRAND VARCHAR(255), MFA_PC_MFC INTEGER, MFA_CV_MFC INTEGER, "
-                          "MFA_PC_CTM VARCHAR(255), MFA_CV_CTM VARCHAR(255)"},
-    {"TOF_MODELS", "MOD_ID INTEGER PRIMARY KEY, MOD_MFA_ID INTEGER, MOD_CDS_ID INTEGER, MOD_PCON_START INTEGER, "
-                   "MOD_PCON_END INTEGER, MOD_PC INTEGER, MOD_CV INTEGER, MOD_PC_CTM VARCHAR(255), MOD_CV_CTM VARCHAR(255)"},
-    {"TOF_TYPES", "TYP_ID INTEGER PRIMARY KEY, TYP_MOD_ID INTEGER, TYP_CDS_ID INTEGER, TYP_MMT_CDS_ID INTEGER, "
-                  "TYP_SORT INTEGER, TYP_PCON_START INTEGER, TYP_PCON_END INTEGER, TYP_KW_FROM INTEGER, "
-                  "TYP_HP_FROM INTEGER, TYP_CCM INTEGER, TYP_CYLINDERS INTEGER, TYP_VALVES INTEGER, TYP_DOORS INTEGER, "
-                  "TYP_TANK INTEGER, TYP_MAX_WEIGHT NUMERIC, TYP_KV_VOLTAGE_DES_ID INTEGER, TYP_KV_ABS_DES_ID INTEGER, "
-                  "TYP_KV_ASR_DES_ID INTEGER, TYP_KV_ENGINE_DES_ID INTEGER, TYP_KV_BRAKE_TYPE_DES_ID INTEGER, "
-                  "TYP_KV_BRAKE_SYST_DES_ID INTEGER, TYP_KV_FUEL_DES_ID INTEGER, TYP_KV_CATALYST_DES_ID INTEGER, "
-                  "TYP_KV_AXLE_DES_ID INTEGER, TYP_KV_DRIVE_DES_ID INTEGER, TYP_KV_TRANS_DES_ID INTEGER, "
-                  "TYP_KV_FUEL_SUPPLY_DES_ID INTEGER, TYP_KV_BODY_DES_ID INTEGER, TYP_KV_MODEL_DES_ID INTEGER, "
-                  "TYP_CTM VARCHAR(255), TYP_LA_CTM VARCHAR(255)"},
-    {"TOF_ENGINES", "ENG_ID INTEGER PRIMARY KEY, ENG_CODE VARCHAR(255), ENG_CTM VARCHAR(255)"},
-    {"TOF_LINK_TYP_ENG", "LTE_TYP_ID INTEGER, LTE_ENG_ID INTEGER, LTE_CTM VARCHAR(255)"},
-    {"TOF_TYPE_NUMBERS", "TYN_TYP_ID INTEGER, TYN_KIND INTEGER, TYN_SEARCH_TEXT VARCHAR(255)"},
-    {"TOF_NUMBERPLATES_NL", "NNL_TYP_ID INTEGER, NNL_NUMBERPLATE VARCHAR(255)"},
-    {"TOF_SUPPLIERS", "SUP_ID INTEGER PRIMARY KEY, SUP_BRAND VARCHAR(255)"},
-    {"TOF_BRANDS", "BRA_ID INTEGER PRIMARY KEY, BRA_BRAND VARCHAR(255)"},
-    {"TOF_SUPPLIER_ADDRESSES", "SAD_SUP_ID INTEGER, SAD_COU_ID INTEGER, SAD_NAME1 VARCHAR(255), SAD_NAME2 VARCHAR(255), "
-                               "SAD_STREET1 VARCHAR(255), SAD_STREET2 VARCHAR(255), SAD_POB VARCHAR(255), SAD_POSTAL_CODE_PLACE VARCHAR(255), "
-                               "SAD_POSTAL_CODE_POB VARCHAR(255), SAD_CITY1 VARCHAR(255), SAD_CITY2 VARCHAR(255), SAD_TEL VARCHAR(255), SAD_FAX VARCHAR(255), "
-                               "SAD_EMAIL VARCHAR(255), SAD_WEB VARCHAR(255)"},
-    {"TOF_SUPPLIER_LOGOS", "SLO_SUP_ID INTEGER, SLO_LNG_ID INTEGER, SLO_CTM VARCHAR(255), SLO_LOGO BLOB"},
-    {"TOF_ARTICLES", "ART_ID INTEGER PRIMARY KEY, ART_ARTICLE_NR VARCHAR(255), ART_SUP_ID INTEGER, ART_DES_ID INTEGER, "
-                     "ART_COMPLETE_DES_ID INTEGER, ART_CTM VARCHAR(255)"},
-    {"TOF_ART_LOOKUP", "ARL_ART_ID INTEGER, ARL_SEARCH_NUMBER VARCHAR(255), ARL_KIND VARCHAR(255), ARL_BRA_ID INTEGER, "
-                       "ARL_DISPLAY_NR VARCHAR(255), ARL_SORT INTEGER, ARL_CTM VARCHAR(255)"},
-    {"TOF_ART_COUNTRY_SPECIFICS", "ACS_ART_ID INTEGER, ACS_KV_STATUS_DES_ID INTEGER, ACS_CTM VARCHAR(255)"},
-    {"TOF_CRITERIA", "CRI_ID INTEGER PRIMARY KEY, CRI_DES_ID INTEGER, CRI_SHORT_DES_ID INTEGER, "
-                     "CRI_UNIT_DES_ID INTEGER, CRI_TYPE VARCHAR(255)"},
-    {"TOF_ARTICLE_CRITERIA", "ACR_ART_ID INTEGER, ACR_CRI_ID INTEGER, ACR_VALUE VARCHAR(255), ACR_KV_DES_ID INTEGER, "
-                             "ACR_SORT INTEGER, ACR_CTM VARCHAR(255)"},
-    {"TOF_LA_CRITERIA", "LAC_LA_ID INTEGER, LAC_CRI_ID INTEGER, LAC_VALUE VARCHAR(255), LAC_KV_DES_ID INTEGER, "
-                        "LAC_SORT INTEGER, LAC_CTM VARCHAR(255)"},
-    {"TOF_ARTICLE_LISTS", "ALI_ART_ID INTEGER, ALI_ART_ID_COMPONENT INTEGER, ALI_QUANTITY INTEGER, ALI_CTM VARCHAR(255)"},
-    {"TOF_ARTICLE_INFO", "AIN_ART_ID INTEGER, AIN_GA_ID INTEGER, AIN_TMO_ID INTEGER, AIN_CTM VARCHAR(255)"},
-    {"TOF_TEXT_MODULES", "TMO_ID INTEGER, TMO_LNG_ID INTEGER, TMO_TMT_ID INTEGER"},
-    {"TOF_TEXT_MODULE_TEXTS", "TMT_ID INTEGER PRIMARY KEY, TMT_TEXT TEXT"},
-    {"TOF_PRICES", "PRI_ART_ID INTEGER, PRI_PRICE INTEGER, PRI_CURRENCY_CODE VARCHAR(255), PRI_KV_PRICE_UNIT_DES_ID INTEGER, "
-                   "PRI_KV_QUANTITY_UNIT_DES_ID INTEGER, PRI_CTM VARCHAR(255)"},
-    {"TOF_SUPERSEDED_ARTICLES", "SUA_ART_ID INTEGER, SUA_NUMBER VARCHAR(255), SUA_CTM VARCHAR(255)"},
-    {"TOF_GENERIC_ARTICLES", "GA_ID INTEGER PRIMARY KEY, GA_DES_ID INTEGER, GA_DES_ID_STANDARD INTEGER, "
-                             "GA_DES_ID_ASSEMBLY INTEGER, GA_DES_ID_INTENDED INTEGER"},
-    {"TOF_SEARCH_TREE", "STR_ID INTEGER PRIMARY KEY, STR_ID_PARENT INTEGER, STR_TYPE INTEGER, STR_LEVEL INTEGER, "
-                        "STR_DES_ID INTEGER, STR_SORT INTEGER"},
-    {"TOF_LINK_GA_STR", "LGS_STR_ID INTEGER, LGS_GA_ID INTEGER"},
-    {"TOF_LINK_ART", "LA_ID INTEGER PRIMARY KEY, LA_ART_ID INTEGER, LA_GA_ID INTEGER, LA_CTM VARCHAR(255)"},
-    {"TOF_LINK_ART_GA", "LAG_ART_ID INTEGER, LAG_GA_ID INTEGER"},
-    {"TOF_LINK_LA_TYP", "LAT_TYP_ID INTEGER, LAT_LA_ID INTEGER, LAT_GA_ID INTEGER, LAT_SUP_ID INTEGER, LAT_CTM VARCHAR(255)"},
-    {"TOF_GRAPHICS", "GRA_ID INTEGER PRIMARY KEY, GRA_SUP_ID INTEGER, GRA_SUPPLIER_NR INTEGER, GRA_DOC_TYPE INTEGER, "
-                     "GRA_LNG_ID INTEGER, GRA_TAB_NR INTEGER, GRA_GRD_ID INTEGER"},
-    {"TOF_LINK_GRA_ART", "LGA_GRA_ID INTEGER, LGA_ART_ID INTEGER, LGA_CTM VARCHAR(255)"},
-    {"TOF_DOC_TYPES", "DOC_TYPE INTEGER PRIMARY KEY, DOC_EXTENSION VARCHAR(255)"},
-    {"TOF_GRA_DATA_1", "GRD_ID INTEGER PRIMARY KEY, GRD_GRAPHIC BLOB"},
-    {"TOF_GRA_DATA_2", "GRD_ID INTEGER PRIMARY KEY, GRD_GRAPHIC BLOB"},
-    {"TOF_GRA_DATA_3", "GRD_ID INTEGER PRIMARY KEY, GRD_GRAPHIC BLOB"},
-    {"TOF_PARAMETERS", "PAR_NAME VARCHAR(255), PAR_VALUE VARCHAR(255)"},
-};
-
-const char* const Indexes[][2] = {
-    {"TOF_DESIGNATIONS", "DES_TEX_ID"},
-    {"TOF_COUNTRY_DESIGNATIONS", "CDS_ID"}, {"TOF_COUNTRY_DESIGNATIONS", "CDS_TEX_ID"},
-    {"TOF_MODELS", "MOD_MFA_ID"}, {"TOF_MODELS", "MOD_CDS_ID"},
-    {"TOF_TYPES", "TYP_MOD_ID"}, {"TOF_TYPES", "TYP_CDS_ID"},
-    {"TOF_LINK_TYP_ENG", "LTE_TYP_ID"}, {"TOF_LINK_TYP_ENG", "LTE_ENG_ID"},
-    {"TOF_TYPE_NUMBERS", "TYN_TYP_ID"}, {"TOF_NUMBERPLATES_NL", "NNL_TYP_ID"}, {"TOF_NUMBERPLATES_NL", "NNL_NUMBERPLATE"},
-    {"TOF_SUPPLIER_ADDRESSES", "SAD_SUP_ID"}, {"TOF_SUPPLIER_LOGOS", "SLO_SUP_ID"},
-    {"TOF_ARTICLES", "ART_SUP_ID"}, {"TOF_ARTICLES", "ART_ARTICLE_NR"},
-    {"TOF_ART_LOOKUP", "ARL_ART_ID"}, {"TOF_ART_LOOKUP", "ARL_SEARCH_NUMBER"}, {"TOF_ART_LOOKUP", "ARL_BRA_ID"},
-    {"TOF_ART_COUNTRY_SPECIFICS", "ACS_ART_ID"},
-    {"TOF_ARTICLE_CRITERIA", "ACR_ART_ID"}, {"TOF_ARTICLE_CRITERIA", "ACR_CRI_ID"},
-    {"TOF_LA_CRITERIA", "LAC_LA_ID"},
-    {"TOF_ARTICLE_LISTS", "ALI_ART_ID"}, {"TOF_ARTICLE_INFO", "AIN_ART_ID"}, {"TOF_TEXT_MODULES", "TMO_ID"},
-    {"TOF_PRICES", "PRI_ART_ID"}, {"TOF_SUPERSEDED_ARTICLES", "SUA_ART_ID"}, {"TOF_SUPERSEDED_ARTICLES", "SUA_NUMBER"},
-    {"TOF_SEARCH_TREE", "STR_ID_PARENT"}, {"TOF_SEARCH_TREE", "STR_LEVEL"},
-    {"TOF_LINK_GA_STR", "LGS_STR_ID"}, {"TOF_LINK_GA_STR", "LGS_GA_ID"},
-    {"TOF_LINK_ART", "LA_ART_ID"}, {"TOF_LINK_ART", "LA_GA_ID"},
-    {"TOF_LINK_ART_GA", "LAG_ART_ID"}, {"TOF_LINK_ART_GA", "LAG_GA_ID"},
-    {"TOF_LINK_LA_TYP", "LAT_TYP_ID"}, {"TOF_LINK_LA_TYP", "LAT_LA_ID"}, {"TOF_LINK_LA_TYP", "LAT_GA_ID"},
-    {"TOF_LINK_LA_TYP", "LAT_SUP_ID"},
-    {"TOF_GRAPHICS", "GRA_SUP_ID"}, {"TOF_LINK_GRA_ART", "LGA_ART_ID"}, {"TOF_LINK_GRA_ART", "LGA_GRA_ID"},
-    {"TOF_PARAMETERS", "PAR_NAME"},
-};
-// clang-format on
 
 // ---------------------------------------------------------------------------------------------
 // Values and the writer.
@@ -511,51 +412,6 @@ void Generator::suppliers() {
     }
 }
 
-// A small BMP (24 bits, bottom-up), written by hand so the bytes never depend on a library.
-QByteArray bmp(int w, int h, quint32 seed) {
-    const int rowBytes = (w * 3 + 3) & ~3;
-    const int size = 54 + rowBytes * h;
-    QByteArray b(size, '\0');
-    auto put32 = [&](int at, quint32 v) {
-        for (int k = 0; k < 4; ++k)
-            b[at + k] = char((v >> (8 * k)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, quint32(size));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, quint32(w));
-    put32(22, quint32(h));
-    b[26] = 1;
-    b[28] = 24;
-    put32(34, quint32(rowBytes * h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int at = 54 + y * rowBytes + x * 3;
-            b[at] = char((seed * 37 + x * 16) & 0xFF);
-            b[at + 1] = char((seed * 91 + y * 16) & 0xFF);
-            b[at + 2] = char((seed * 53 + (x ^ y) * 8) & 0xFF);
-        }
-    }
-    return b;
-}
-
-QByteArray encoded(const QByteArray& bmpBytes, const char* format) {
-    QImage image;
-    image.loadFromData(bmpBytes, "BMP");
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format, 90))
-        throw std::runtime_error(std::string("cannot encode a ") + format + " picture");
-    return out;
-}
-
-// The smallest GIF there is: one transparent pixel.
-const QByteArray TinyGif =
-    QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
-
 void Generator::graphics() {
     // Doc types: extensions as the catalogue stores them, one in lower case and one with its dot.
     m_db.insert("TOF_DOC_TYPES", {num(1), txt(QStringLiteral("JPG"))});
@@ -934,11 +790,10 @@ bool write(const QString& databasePath, int articles, QString* error) {
             db.exec("PRAGMA page_size = 4096; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                     "PRAGMA cache_size = -200000; PRAGMA locking_mode = EXCLUSIVE");
             db.exec("BEGIN");
-            for (const auto& t : Schema)
-                db.exec(std::string("CREATE TABLE ") + t[0] + " (" + t[1] + ")");
+            const auto exec = [&db](const std::string& sql) { db.exec(sql); };
+            createTables(exec);
             Generator(db, articles).run();
-            for (const auto& ix : Indexes)
-                db.exec(std::string("CREATE INDEX IX_") + ix[1] + " ON " + ix[0] + " (" + ix[1] + ")");
+            createIndexes(exec);
             db.exec("COMMIT");
         }
     } catch (const std::exception& e) {
