@@ -3,6 +3,7 @@
 #include "catalogue/ReadStop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <time.h>
@@ -24,8 +25,14 @@ qint64 nowMs() {
 #endif
 }
 
-// How often the helper looks at the read it watches.
-constexpr std::chrono::milliseconds WatchLook{5};
+qint64 steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The watched read's state, in the low bits of the helper's word beside the watch's serial.
+enum WatchState : quint64 { NotWatched, Watched, Interrupting, Interrupted };
+constexpr quint64 StateBits = 3;
 
 } // namespace
 
@@ -39,10 +46,18 @@ struct ReadTick::Scope::Helper {
     bool done = false;
     bool quit = false;
     std::exception_ptr error;
-    // The watched read: its interrupt, when it began, and whether it was interrupted.
-    const std::function<void()>* watched = nullptr;
-    std::chrono::steady_clock::time_point watchedSince;
-    bool* fired = nullptr;
+    // The watched read, set and ended by the calling thread without the lock, so that a read
+    // never waits for the helper: the watch's serial and state (WatchState), when it is due to be
+    // interrupted, and its interrupt. The helper sleeps until the read under way is due, or, with
+    // none watched lately, until one is: while reads are watched one after the other it wakes
+    // once a watch time at most, not for each, and a read is only watched, never waited for (a
+    // helper that woke every few ms and shared a lock with each read cost a run's reads a tenth of
+    // their time on a busy machine).
+    std::atomic<quint64> watch{NotWatched};
+    std::atomic<qint64> watchDue{0};
+    std::atomic<const std::function<void()>*> watched{nullptr};
+    std::atomic<bool> idle{false};
+    quint64 serial = 0; // the calling thread's count of its watches
     std::thread thread;
 
     Helper() : thread([this] { run(); }) {}
@@ -57,17 +72,14 @@ struct ReadTick::Scope::Helper {
 
     void run() {
         std::unique_lock<std::mutex> lock(mutex);
+        quint64 seen = 0; // the last watch looked at
         for (;;) {
-            // Registering a read to watch wakes nothing: the watch is looked at every few ms.
-            changed.wait_for(lock, WatchLook, [this] { return quit || task; });
             if (quit)
                 return;
-            if (watched && !*fired && std::chrono::steady_clock::now() - watchedSince >= WatchTime) {
-                *fired = true;
-                (*watched)();
-            }
-            if (!task)
+            if (!task) {
+                timeWatch(lock, seen);
                 continue;
+            }
             const std::function<void()>& f = *task;
             ReadStop* const readsStop = stop;
             lock.unlock();
@@ -87,6 +99,40 @@ struct ReadTick::Scope::Helper {
             done = true;
             changed.notify_all();
         }
+    }
+
+    // Under the lock, with no task: interrupts the read under way once due, else sleeps until it
+    // is, or a watch time more after a watch that ended, or until woken.
+    void timeWatch(std::unique_lock<std::mutex>& lock, quint64& seen) {
+        const quint64 w = watch.load(std::memory_order_acquire);
+        const bool another = (w >> 2) != seen;
+        seen = w >> 2;
+        if ((w & StateBits) == Watched) {
+            const qint64 due = watchDue.load(std::memory_order_acquire);
+            if (steadyNs() < due) {
+                changed.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
+                return;
+            }
+            quint64 expected = w;
+            // The read cannot end while it is interrupted: its end waits for this.
+            if (watch.compare_exchange_strong(expected, (w & ~StateBits) | Interrupting,
+                                              std::memory_order_acq_rel)) {
+                (*watched.load(std::memory_order_acquire))();
+                watch.store((w & ~StateBits) | Interrupted, std::memory_order_release);
+            }
+            return;
+        }
+        if (another) {
+            changed.wait_for(lock, WatchTime);
+            return;
+        }
+        // Nothing watched for a while: a watch wakes the helper (Watch's constructor reads `idle`
+        // after it sets its watch, this reads the watch after it sets `idle`).
+        idle.store(true);
+        changed.wait(lock, [this] {
+            return quit || task || (watch.load() & StateBits) == Watched;
+        });
+        idle.store(false);
     }
 };
 
@@ -187,10 +233,14 @@ ReadTick::Watch::Watch(std::function<void()> interrupt)
     if (!m_scope)
         return;
     Scope::Helper& h = m_scope->helper();
-    const std::lock_guard<std::mutex> lock(h.mutex);
-    h.watched = &m_interrupt;
-    h.watchedSince = std::chrono::steady_clock::now();
-    h.fired = &m_fired;
+    m_serial = ++h.serial;
+    h.watched.store(&m_interrupt, std::memory_order_relaxed);
+    h.watchDue.store(steadyNs() + std::chrono::nanoseconds(WatchTime).count(), std::memory_order_relaxed);
+    h.watch.store(m_serial << 2 | Watched);
+    if (h.idle.load()) {
+        const std::lock_guard<std::mutex> lock(h.mutex);
+        h.changed.notify_all();
+    }
 }
 
 ReadTick::Watch::~Watch() {
@@ -201,9 +251,13 @@ bool ReadTick::Watch::end() {
     if (m_scope && !m_ended) {
         m_ended = true;
         Scope::Helper& h = *m_scope->m_helper;
-        const std::lock_guard<std::mutex> lock(h.mutex);
-        h.watched = nullptr;
-        h.fired = nullptr;
+        quint64 expected = m_serial << 2 | Watched;
+        if (!h.watch.compare_exchange_strong(expected, m_serial << 2 | NotWatched, std::memory_order_acq_rel)) {
+            // Interrupted, or being interrupted: the interrupt is over before the read goes.
+            while ((h.watch.load(std::memory_order_acquire) & StateBits) == Interrupting)
+                std::this_thread::yield();
+            m_fired = true;
+        }
     }
     return m_fired;
 }

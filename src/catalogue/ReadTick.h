@@ -64,7 +64,8 @@ public:
 
     // While it lasts, a read made here is watched: should it outlast WatchTime, `interrupt` is
     // called once, from the helper thread (the read cannot end meanwhile: end() waits for it),
-    // and the read is to be made again aside. Inert on a thread without a callback.
+    // and the read is to be made again aside. Inert on a thread without a callback. Costs the
+    // read no lock and, while reads are watched one after another, no wake-up of its own.
     class Watch {
     public:
         explicit Watch(std::function<void()> interrupt);
@@ -77,6 +78,7 @@ public:
     private:
         Scope* m_scope;
         std::function<void()> m_interrupt;
+        quint64 m_serial = 0;
         bool m_fired = false;
         bool m_ended = false;
     };

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace catalogue_reader {
@@ -244,6 +245,72 @@ private slots:
         r.bindValue(1, 6000);
         r.execute();
         QCOMPARE(readAll(r), plain[3]);
+    }
+
+    // The helper that watches the reads of a thread with a callback wakes only to time the read
+    // under way: with nothing read it sleeps, and quick reads one after another wake it once a
+    // watch time at most, not for each read nor every few ms (each wake takes a core from the run's
+    // readers). Its wakes are the voluntary context switches of the threads other than this one.
+    void watchingWakesTheHelperLittle_data() {
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<int>("mostWakes");
+        QTest::newRow("nothing read") << false << 5;
+        QTest::newRow("quick reads one after another") << true << 50;
+    }
+    void watchingWakesTheHelperLittle() {
+        QFETCH(bool, reading);
+        QFETCH(int, mostWakes);
+        const auto othersSwitches = [] {
+            rusage all{}, self{};
+            getrusage(RUSAGE_SELF, &all);
+            getrusage(RUSAGE_THREAD, &self);
+            return all.ru_nvcsw - self.ru_nvcsw;
+        };
+        CatalogueConnection c(m_cs);
+        const ReadTick::Scope tick([] {});
+        CatalogueReader r(c.odbc());
+        const QString quick = QStringLiteral("SELECT A, B, C FROM READER_INTS WHERE A BETWEEN 10 AND 20 ORDER BY A");
+        // The first watched read starts the helper.
+        r.exec(quick);
+        QCOMPARE(readAll(r).size(), 11);
+        QTest::qWait(50);
+        const long before = othersSwitches();
+        QElapsedTimer t;
+        t.start();
+        int reads = 0;
+        while (t.elapsed() < 500) {
+            if (!reading) {
+                usleep(10000);
+                continue;
+            }
+            r.exec(quick);
+            QCOMPARE(readAll(r).size(), 11);
+            ++reads;
+        }
+        const long wakes = othersSwitches() - before;
+        QVERIFY2(wakes <= mostWakes, qPrintable(QStringLiteral("%1 wakes, %2 reads").arg(wakes).arg(reads)));
+    }
+
+    // A reader's first execution on a thread with a callback, its length not known yet, goes
+    // aside: a slow one made here, watched, computed a watch time on this thread, was interrupted
+    // and was made again. This thread only waits and calls back meanwhile.
+    void aFirstSlowQueryIsMadeOnceAside() {
+        const auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+        };
+        CatalogueConnection c(m_cs);
+        int calls = 0;
+        const ReadTick::Scope tick([&calls] { ++calls; });
+        CatalogueReader r(c.odbc());
+        const double before = cpuMs();
+        r.exec(QStringLiteral("WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C WHERE X < 300000) "
+                              "SELECT COUNT(*) FROM C"));
+        const double spent = cpuMs() - before;
+        QVERIFY(calls > 0);
+        QCOMPARE(readAll(r), Rows({{Cell("300000")}}));
+        QVERIFY2(spent < 5, qPrintable(QStringLiteral("%1 ms of this thread's time").arg(spent)));
     }
 
     void zeroRowsAndTheConnectionIsFreeAgain() {
