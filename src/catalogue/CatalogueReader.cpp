@@ -112,9 +112,7 @@ struct CatalogueReader::Impl {
     bool described = false;
     bool open = false;
     bool ahead = false; // the first rows were fetched with the execution; next() stands on them
-    // Executions still to go aside: one of the last ones was slow, or none was made yet (a first
-    // one watched here that proved slow was made twice, its watch time lost).
-    int slowLately = 1;
+    int slowLately = 0; // executions still to go aside: one of the last ones was slow
     std::vector<Column> cols;
     std::vector<Param> params;
     OdbcConnection::LongValues mode;

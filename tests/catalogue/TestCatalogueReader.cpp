@@ -291,28 +291,6 @@ private slots:
         QVERIFY2(wakes <= mostWakes, qPrintable(QStringLiteral("%1 wakes, %2 reads").arg(wakes).arg(reads)));
     }
 
-    // A reader's first execution on a thread with a callback, its length not known yet, goes
-    // aside: a slow one made here, watched, computed a watch time on this thread, was interrupted
-    // and was made again. This thread only waits and calls back meanwhile.
-    void aFirstSlowQueryIsMadeOnceAside() {
-        const auto cpuMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
-        };
-        CatalogueConnection c(m_cs);
-        int calls = 0;
-        const ReadTick::Scope tick([&calls] { ++calls; });
-        CatalogueReader r(c.odbc());
-        const double before = cpuMs();
-        r.exec(QStringLiteral("WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C WHERE X < 300000) "
-                              "SELECT COUNT(*) FROM C"));
-        const double spent = cpuMs() - before;
-        QVERIFY(calls > 0);
-        QCOMPARE(readAll(r), Rows({{Cell("300000")}}));
-        QVERIFY2(spent < 5, qPrintable(QStringLiteral("%1 ms of this thread's time").arg(spent)));
-    }
-
     void zeroRowsAndTheConnectionIsFreeAgain() {
         CatalogueConnection c(m_cs);
         CatalogueReader r(c.odbc());
