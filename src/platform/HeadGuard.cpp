@@ -15,9 +15,11 @@ constexpr qint64 Chunk = 64 * 1024;
 // What waits for Qt at most, each way: the relay reads a fast server no faster than Qt takes it.
 constexpr qint64 Pending = 256 * 1024;
 
-// SOCKS5 (RFC 1928): the version, the method without authentication, a CONNECT, address types.
+// SOCKS5 (RFC 1928): the version, the method of a name and password (RFC 1929, whose own version
+// is 1), a CONNECT, address types.
 constexpr char Version = 5;
-constexpr char NoAuthentication = 0;
+constexpr char UserPassword = 2;
+constexpr char UserPasswordVersion = 1;
 constexpr char NoAcceptableMethod = char(0xFF);
 constexpr char Connect = 1;
 constexpr char IPv4 = 1;
@@ -40,7 +42,7 @@ QByteArray reply(char code) {
 } // namespace
 
 struct HeadGuard::Session {
-    enum class State { Greeting, Request, Connecting, Relaying, Refused, Closed };
+    enum class State { Greeting, Login, Request, Connecting, Relaying, Refused, Closed };
     State state = State::Greeting;
     QPointer<QTcpSocket> client;
     QPointer<QTcpSocket> upstream;
@@ -49,8 +51,10 @@ struct HeadGuard::Session {
     bool upstreamEnded = false;
 };
 
-HeadGuard::HeadGuard(qint64 headLimit, std::chrono::milliseconds grace, std::function<void()> overrun)
-    : m_limit(headLimit), m_grace(grace), m_overrun(std::move(overrun)), m_server(std::make_unique<QTcpServer>()) {}
+HeadGuard::HeadGuard(qint64 headLimit, std::chrono::milliseconds grace, std::function<void()> overrun, QByteArray user,
+                     QByteArray password)
+    : m_limit(headLimit), m_grace(grace), m_user(std::move(user)), m_password(std::move(password)),
+      m_overrun(std::move(overrun)), m_server(std::make_unique<QTcpServer>()) {}
 
 HeadGuard::~HeadGuard() {
     // The sockets die with the server; none may call back into a half-gone relay as they close.
@@ -108,10 +112,28 @@ void HeadGuard::onClientBytes(Session& s) {
         if (s.pending.size() < 2 || s.pending.size() < 2 + quint8(s.pending[1]))
             return;
         const QByteArray methods = s.pending.mid(2, quint8(s.pending[1]));
-        const bool ok = s.pending[0] == Version && methods.contains(NoAuthentication);
+        const bool ok = s.pending[0] == Version && methods.contains(UserPassword) && !m_user.isEmpty();
         s.pending.remove(0, 2 + methods.size());
-        const char choice[] = {Version, ok ? NoAuthentication : NoAcceptableMethod};
+        const char choice[] = {Version, ok ? UserPassword : NoAcceptableMethod};
         s.client->write(choice, sizeof choice);
+        if (!ok)
+            return endSession(s);
+        s.state = Session::State::Login;
+    }
+    if (s.state == Session::State::Login) {
+        if (s.pending.size() < 2)
+            return;
+        const qsizetype userLength = quint8(s.pending[1]);
+        if (s.pending.size() < 2 + userLength + 1)
+            return;
+        const qsizetype passwordLength = quint8(s.pending[2 + userLength]);
+        if (s.pending.size() < 3 + userLength + passwordLength)
+            return;
+        const bool ok = s.pending[0] == UserPasswordVersion && s.pending.mid(2, userLength) == m_user &&
+                        s.pending.mid(3 + userLength, passwordLength) == m_password;
+        s.pending.remove(0, 3 + userLength + passwordLength);
+        const char status[] = {UserPasswordVersion, ok ? char(0) : char(1)};
+        s.client->write(status, sizeof status);
         if (!ok)
             return endSession(s);
         s.state = Session::State::Request;
@@ -220,6 +242,7 @@ void HeadGuard::endSession(Session& s) {
     }
     if (s.client) {
         QObject::disconnect(s.client, nullptr, nullptr, nullptr);
+        s.client->flush(); // a refusal's answer goes out before the socket is deleted
         s.client->disconnectFromHost();
         s.client->deleteLater();
     }

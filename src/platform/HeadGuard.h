@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
@@ -17,7 +18,10 @@ class QTcpServer;
 // them, overrun is called once. After the head the bytes flow on, no faster than Qt takes them.
 class HeadGuard {
 public:
-    HeadGuard(qint64 headLimit, std::chrono::milliseconds grace, std::function<void()> overrun);
+    // A connection is relayed only once it gave this name and password (RFC 1929): the relay
+    // listens on the machine's loopback, where any program could reach it.
+    HeadGuard(qint64 headLimit, std::chrono::milliseconds grace, std::function<void()> overrun, QByteArray user,
+              QByteArray password);
     ~HeadGuard();
     HeadGuard(const HeadGuard&) = delete;
     HeadGuard& operator=(const HeadGuard&) = delete;
@@ -41,6 +45,8 @@ private:
 
     qint64 m_limit;
     std::chrono::milliseconds m_grace;
+    QByteArray m_user;
+    QByteArray m_password;
     std::function<void()> m_overrun;
     bool m_counting = true;
     bool m_overran = false;

@@ -2,6 +2,8 @@
 
 #include "platform/HeadGuard.h"
 
+#include <QRandomGenerator>
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -18,6 +20,16 @@ bool isRedirect(int status) {
 }
 } // namespace
 
+namespace {
+QByteArray randomToken() {
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return bytes.toHex();
+}
+} // namespace
+
+SystemProxyFactory::SystemProxyFactory() : m_guardUser(randomToken()), m_guardPassword(randomToken()) {}
+
 QList<QNetworkProxy> SystemProxyFactory::queryProxy(const QNetworkProxyQuery& query) {
     const QString host = query.peerHostName();
     QHostAddress address;
@@ -27,7 +39,8 @@ QList<QNetworkProxy> SystemProxyFactory::queryProxy(const QNetworkProxyQuery& qu
             : systemProxyForQuery(query);
     const quint16 guard = m_guardPort;
     if (guard != 0 && (proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy))
-        return {QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), guard)};
+        return {QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), guard,
+                              QString::fromLatin1(m_guardUser), QString::fromLatin1(m_guardPassword))};
     return proxies;
 }
 
@@ -49,8 +62,9 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
         loop.quit();
     };
     // Qt tells nothing of a head before it has all of it: the guard counts its bytes as they come.
-    HeadGuard guard(HeadLimit, HeadGrace, [&] { end(f.badHead); });
     auto* proxies = dynamic_cast<SystemProxyFactory*>(manager.proxyFactory());
+    HeadGuard guard(HeadLimit, HeadGrace, [&] { end(f.badHead); }, proxies ? proxies->guardUser() : QByteArray(),
+                    proxies ? proxies->guardPassword() : QByteArray());
     if (proxies && guard.listen())
         proxies->setGuardPort(guard.port());
     QNetworkRequest unpacked = request;

@@ -29,11 +29,18 @@ namespace HttpFetch {
 // passes on itself).
 class SystemProxyFactory : public QNetworkProxyFactory {
 public:
+    SystemProxyFactory();
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override;
     void setGuardPort(quint16 port) { m_guardPort = port; }
+    // What the relay asks of a connection, so that no other program on the machine can use it
+    // while a transfer runs: a name and a password of this factory's own, made once.
+    const QByteArray& guardUser() const { return m_guardUser; }
+    const QByteArray& guardPassword() const { return m_guardPassword; }
 
 private:
     std::atomic<quint16> m_guardPort{0};
+    const QByteArray m_guardUser;
+    const QByteArray m_guardPassword;
 };
 // The manager's proxy factory set to SystemProxyFactory.
 void useSystemProxy(QNetworkAccessManager& manager);

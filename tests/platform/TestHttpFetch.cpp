@@ -1,3 +1,4 @@
+#include "platform/HeadGuard.h"
 #include "platform/HttpFetch.h"
 #include "platform/WorkingSet.h"
 
@@ -6,8 +7,10 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace http_fetch {
@@ -82,6 +85,46 @@ private slots:
             QCOMPARE(r.status, 200);
             QCOMPARE(body, m_body);
         }
+    }
+
+    // The relay listens where any program of the machine reaches it: it relays a connection only
+    // once it gave the transfer's own name and password.
+    void relayAsksItsOwnLogin_data() {
+        QTest::addColumn<QByteArray>("greeting");
+        QTest::addColumn<QByteArray>("login");
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray user = "u1", password = "secret";
+        const auto login = [](const QByteArray& u, const QByteArray& p) {
+            return QByteArray(1, '\x01') + char(u.size()) + u + char(p.size()) + p;
+        };
+        QTest::addRow("no login offered") << QByteArray("\x05\x01\x00", 3) << QByteArray()
+                                          << QByteArray("\x05\xff", 2);
+        QTest::addRow("wrong password") << QByteArray("\x05\x02\x00\x02", 4) << login(user, "guess")
+                                        << QByteArray("\x05\x02\x01\x01", 4);
+        QTest::addRow("wrong name") << QByteArray("\x05\x01\x02", 3) << login("u2", password)
+                                    << QByteArray("\x05\x02\x01\x01", 4);
+        QTest::addRow("its own login") << QByteArray("\x05\x01\x02", 3) << login(user, password)
+                                       << QByteArray("\x05\x02\x01\x00", 4);
+    }
+    void relayAsksItsOwnLogin() {
+        QFETCH(QByteArray, greeting);
+        QFETCH(QByteArray, login);
+        QFETCH(QByteArray, answer);
+        HeadGuard guard(1024, std::chrono::milliseconds(500), [] {}, "u1", "secret");
+        QVERIFY(guard.listen());
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, guard.port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(greeting + login);
+        QByteArray got;
+        QElapsedTimer timer;
+        timer.start();
+        while (got.size() < answer.size() && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            socket.waitForReadyRead(20);
+            got += socket.readAll();
+        }
+        QCOMPARE(got.toHex(), answer.toHex());
     }
 };
 
