@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueReader.h"
 #include "catalogue/OdbcConnection.h"
 #include "catalogue/OdbcDriverThreading.h"
+#include "catalogue/ReadStop.h"
 #include "catalogue/SqliteTuning.h"
 
 #include <QAtomicInteger>
@@ -68,6 +69,7 @@ CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_na
     // the call it would cancel.
     m_interruptible = odbcDriverThreading(m_odbcString) < SerialisingOdbcThreading;
     QString error;
+    bool stopped = false; // the run stopped its reads while the connection was set up
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
         db.setDatabaseName(m_odbcString);
@@ -86,6 +88,7 @@ CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_na
             } catch (const CatalogueError& e) {
                 m_odbc.reset();
                 error = e.message();
+                stopped = StoppedRead::is(e);
             }
         }
     }
@@ -94,6 +97,9 @@ CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_na
         // Driver messages may quote the connection string.
         if (m_password.size() >= 3)
             error.replace(m_password, QStringLiteral("***"));
+        // A stop stays a stop, so that the run ends as stopped rather than failed.
+        if (stopped)
+            throw StoppedRead(error);
         throw CatalogueError(error);
     }
 }
