@@ -19,7 +19,9 @@ public:
     CatalogueLookups(ExportContext& ctx, int language, int country)
         : m_ctx(ctx), m_language(language), m_country(country) {}
 
-    void loadPrices() override { LoadCataloguePrices(m_prices, cursor(), m_country, m_ctx.log); }
+    void loadPrices() override {
+        LoadCataloguePrices(m_prices, [this]() -> CatalogueCursor& { return cursor(); }, m_country, m_ctx.log);
+    }
     void clearPrices() override { m_prices.clear(); }
     QByteArray priceText(qint64 artId) override { return toAnsi(PriceText(m_prices, artId)); }
     QByteArray termsText(qint64 laId) override {

@@ -77,9 +77,10 @@ void readPriceMaximum(CataloguePrices& prices, CatalogueCursor& q, int country) 
     q.close();
 }
 
-void closeAndLog(CatalogueCursor& q, const std::exception& e, ExportLog& log) {
+void closeAndLog(CatalogueCursor* q, const std::exception& e, ExportLog& log) {
     try {
-        q.close();
+        if (q)
+            q->close();
     } catch (...) {
     }
     if (!StoppedRead::is(e))
@@ -87,28 +88,32 @@ void closeAndLog(CatalogueCursor& q, const std::exception& e, ExportLog& log) {
 }
 } // namespace
 
-void LoadCataloguePriceMaximum(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log) {
+void LoadCataloguePriceMaximum(CataloguePrices& prices, const PriceCursor& cursor, int country, ExportLog& log) {
+    CatalogueCursor* q = nullptr;
     try {
-        readPriceMaximum(prices, q, country);
+        q = &cursor();
+        readPriceMaximum(prices, *q, country);
     } catch (const std::exception& e) {
         closeAndLog(q, e, log);
     }
 }
 
-void LoadCataloguePrices(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log) {
+void LoadCataloguePrices(CataloguePrices& prices, const PriceCursor& cursor, int country, ExportLog& log) {
+    CatalogueCursor* q = nullptr;
     try {
-        readPriceMaximum(prices, q, country);
+        q = &cursor();
+        readPriceMaximum(prices, *q, country);
         if (prices.MaxPRI_ART_ID < 1)
             return;
-        for (q.open(pricesQuery(country)); !q.atEnd(); q.next()) {
+        for (q->open(pricesQuery(country)); !q->atEnd(); q->next()) {
             // Parsed before it is stored: a price that is no whole number of hundredths is skipped,
             // the first of its article too.
-            const std::optional<qint64> id = integerField(q.row(), 0);
-            const std::optional<qint64> price = integerField(q.row(), 1);
+            const std::optional<qint64> id = integerField(q->row(), 0);
+            const std::optional<qint64> price = integerField(q->row(), 1);
             if (id && price && *id >= 0 && *id <= prices.MaxPRI_ART_ID)
                 prices.add(*id, *price);
         }
-        q.close();
+        q->close();
     } catch (const std::exception& e) {
         closeAndLog(q, e, log);
     }

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 class CatalogueCursor;
 
 // The euro prices of the export country, in hundredths, by ART_ID. Held as integers in a sparse
@@ -34,13 +36,19 @@ private:
 QString maxPriceIdQuery(int country);
 QString pricesQuery(int country);
 
+// The cursor the prices are read on, opened by the load itself: opening one may set up a
+// connection, which reads too, so a stop or a failure there is met as in the prices' reads.
+using PriceCursor = std::function<CatalogueCursor&()>;
+
 // Only the maximum of the load below (prices then come by AddArticlePrices); a failure is logged
 // as there.
-void LoadCataloguePriceMaximum(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log);
+void LoadCataloguePriceMaximum(CataloguePrices& prices, const PriceCursor& cursor, int country, ExportLog& log);
 
-// Fills the cache on q. A maximum or a price that is not an integer is passed over silently; any
-// other failure logs the exception's line and keeps what was stored so far. Never throws.
-void LoadCataloguePrices(CataloguePrices& prices, CatalogueCursor& q, int country, ExportLog& log);
+// Fills the cache on the cursor. A maximum or a price that is not an integer is passed over
+// silently; a stop ends the load without a word; any other failure logs the exception's line and
+// keeps what was stored so far. Never throws.
+void LoadCataloguePrices(CataloguePrices& prices, const PriceCursor& cursor, int country, ExportLog& log);
+
 
 // The prices of the articles of an SQL list ("1,2,3") added to the cache, larger ones kept, as the
 // whole load adds them (whatever MaxPRI_ART_ID says: PriceText holds to it). For a run that reads

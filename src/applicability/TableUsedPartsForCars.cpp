@@ -7,7 +7,6 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
-#include "catalogue/ReadStop.h"
 #include "catalogue/ReaderStep.h"
 #include "catalogue/WindowRows.h"
 #include "common/TextHelpers.h"
@@ -147,19 +146,15 @@ void ExportTableUsePartsForCars_TYP_ID(const UsedPartsForCarsOptions& o, ExportC
         ctx.log.append(QStringLiteral("--------------------------------------"));
         ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAIT, LOAD TABLE PRICES FROM TECDOC ..."));
         ctx.run.processEvents();
-        // Opening the cursor may set up a connection, which reads too: a stop or a failure there
-        // is met as in the prices' reads (a stop ends the table in its walk, a failure is logged).
         std::unique_ptr<CatalogueCursor> cursor;
-        try {
+        const auto open = [&]() -> CatalogueCursor& {
             cursor = lookupCursor(ctx);
-        } catch (const std::exception& e) {
-            if (!StoppedRead::is(e))
-                ctx.log.append(failureLine(e));
-        }
-        if (cursor && state->pricesPerBrand)
-            LoadCataloguePriceMaximum(*prices, *cursor, country, ctx.log);
-        else if (cursor)
-            LoadCataloguePrices(*prices, *cursor, country, ctx.log);
+            return *cursor;
+        };
+        if (state->pricesPerBrand)
+            LoadCataloguePriceMaximum(*prices, open, country, ctx.log);
+        else
+            LoadCataloguePrices(*prices, open, country, ctx.log);
         ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAS LOADED PRICES ..."));
     }
     runTable(usedPartsTableOf(o, state), o, ctx);

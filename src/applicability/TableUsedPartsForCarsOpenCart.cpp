@@ -587,7 +587,14 @@ void ExportTableUsePartsForCars_TYP_ID_OPENCART(const OpenCartOptions& o, Export
         ctx.log.append(QStringLiteral("   "));
         ctx.log.append(QStringLiteral("--------------------------------------"));
         ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAIT, LOAD TABLE PRICES FROM TECDOC ..."));
-        LoadCataloguePrices(prices, *shopCursor(ctx), country, ctx.log);
+        std::unique_ptr<CatalogueCursor> cursor;
+        LoadCataloguePrices(
+            prices,
+            [&]() -> CatalogueCursor& {
+                cursor = shopCursor(ctx);
+                return *cursor;
+            },
+            country, ctx.log);
         ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral(" WAS LOADED PRICES ..."));
     }
     auto state = std::make_shared<OpenCartState>();

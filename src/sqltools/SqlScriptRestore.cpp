@@ -470,6 +470,13 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
         result.message = file.errorString();
         return result;
     };
+    // What the split could not read with certainty ends the file there.
+    auto refusedAt = [&](const SqlStatementSplitter& splitter) {
+        result.outcome = SqlRestoreResult::Outcome::Refused;
+        result.failedLine = splitter.failureLine();
+        result.message = splitter.failure();
+        return result;
+    };
     if (!file.open(QIODevice::ReadOnly))
         return unreadable();
     const QString fileName = QFileInfo(path).fileName();
@@ -503,12 +510,8 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
         }
         if (!splitter.failed())
             splitter.finish();
-        if (splitter.failed()) {
-            result.outcome = SqlRestoreResult::Outcome::Refused;
-            result.failedLine = splitter.failureLine();
-            result.message = splitter.failure();
-            return result;
-        }
+        if (splitter.failed())
+            return refusedAt(splitter);
     }
     if (!sameReading(reading, atConnect, dialect) && !runner->setReading(reading)) {
         result.outcome = SqlRestoreResult::Outcome::Refused;
@@ -537,9 +540,7 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
             return true;
         // The file changed since it was split first.
         restorer.keepWhatRan();
-        result.outcome = SqlRestoreResult::Outcome::Refused;
-        result.failedLine = splitter.failureLine();
-        result.message = splitter.failure();
+        refusedAt(splitter);
         return false;
     };
 

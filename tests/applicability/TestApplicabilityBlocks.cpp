@@ -145,7 +145,7 @@ void TestApplicabilityBlocks::loadPrices() {
     };
     CataloguePrices prices;
     prices.add(1, 999); // a price of an earlier table does not survive the load
-    LoadCataloguePrices(prices, *f.q, Germany, f.t.log);
+    LoadCataloguePrices(prices, [&]() -> CatalogueCursor& { return *f.q; }, Germany, f.t.log);
     QCOMPARE(prices.MaxPRI_ART_ID, c.maxId);
     QCOMPARE(f.c.queries.size(), c.queries);
     QVERIFY(f.c.queries.first().contains(QStringLiteral("(PRI_CURRENCY_CODE = 'EUR')")));
@@ -165,7 +165,7 @@ void TestApplicabilityBlocks::loadPricesFailureIsLoggedOnly() {
         throw CatalogueError(QStringLiteral("no such table: TOF_PRICES"), sql);
     };
     CataloguePrices prices;
-    LoadCataloguePrices(prices, *f.q, Germany, f.t.log);
+    LoadCataloguePrices(prices, [&]() -> CatalogueCursor& { return *f.q; }, Germany, f.t.log);
     QCOMPARE(f.t.log.lines, QStringList{QStringLiteral("CatalogueError : no such table: TOF_PRICES")});
     QCOMPARE(prices.MaxPRI_ART_ID, 9); // kept, as loaded
     QVERIFY(prices.isEmpty());
