@@ -117,9 +117,7 @@ void OdbcConnection::learnDriver() {
     m_oneResult = m_sqlite || active == 1;
 }
 
-void OdbcConnection::readyInterrupt() {
-    if (!canInterrupt() || m_interrupt)
-        return;
+void OdbcConnection::allocateInterrupt() {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt)))
         m_interrupt = stmt;

@@ -51,7 +51,10 @@ public:
     // but also closes the statement it is given, so it is given one of its own, never the one
     // running. Other drivers are left to end their reads at the next fetch, and so is a driver
     // whose driver manager runs one call at a time (its cancel would wait for the call).
-    void readyInterrupt();
+    void readyInterrupt() {
+        if (!m_interrupt && canInterrupt())
+            allocateInterrupt();
+    }
     void interrupt();
     bool canInterrupt() const { return m_sqlite && m_interruptible; }
     void setInterruptible(bool on) { m_interruptible = on; }
@@ -59,6 +62,7 @@ public:
 private:
     OdbcConnection() = default;
     void learnDriver();
+    void allocateInterrupt();
 
     void* m_dbc = nullptr;
     bool m_owned = false;

@@ -2,21 +2,35 @@
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/OdbcConnection.h"
+#include "catalogue/ThreadLocal.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
-thread_local ReadStop::Scope* t_scope = nullptr;
+CATALOGUE_THREAD_LOCAL ReadStop::Scope* t_scope = nullptr;
+constexpr std::uintptr_t InterruptingCall = 1;
+
+// Sets a scope's call word from `from` to `to`, waiting out a stop that interrupts the call.
+void swapCall(std::atomic<std::uintptr_t>& word, std::uintptr_t from, std::uintptr_t to) {
+    std::uintptr_t expected = from;
+    while (!word.compare_exchange_weak(expected, to, std::memory_order_seq_cst, std::memory_order_relaxed)) {
+        expected = from;
+        std::this_thread::yield();
+    }
+}
 } // namespace
 
 void ReadStop::stop() {
     m_stopped.store(true, std::memory_order_seq_cst);
     const std::lock_guard<std::mutex> lock(m_mutex);
     for (Scope* s : m_scopes) {
-        // The call cannot end, and its connection go, while it is interrupted.
-        const std::lock_guard<std::mutex> call(s->m_callLock);
-        if (s->m_inCall)
-            s->m_inCall->interrupt();
+        // The call cannot end, and its connection go, while it is interrupted (the lock above
+        // keeps any other stop off the word meanwhile).
+        const std::uintptr_t call = s->m_inCall.exchange(InterruptingCall, std::memory_order_seq_cst);
+        if (call != 0)
+            reinterpret_cast<OdbcConnection*>(call)->interrupt();
+        s->m_inCall.store(call, std::memory_order_release);
     }
 }
 
@@ -34,11 +48,6 @@ bool StoppedRead::is(const std::exception_ptr& e) {
 
 StoppedRead ReadStop::failure(const QString& sql) {
     return StoppedRead(QStringLiteral("The catalogue read was stopped"), sql);
-}
-
-void ReadStop::check(const QString& sql) const {
-    if (stopped())
-        throw failure(sql);
 }
 
 ReadStop* ReadStop::current() {
@@ -74,12 +83,11 @@ ReadStop::Call::Call(OdbcConnection& connection, const QString& sql)
     }
     // Set apart here, on the reading thread, before the call a stop may interrupt.
     connection.readyInterrupt();
-    {
-        const std::lock_guard<std::mutex> lock(m_scope->m_callLock);
-        m_scope->m_inCall = &connection;
-    }
-    // Asked once the call is in place: a stop from now on interrupts it, one before is seen here.
-    if (m_scope->m_stop->stopped()) {
+    m_connection = reinterpret_cast<std::uintptr_t>(&connection);
+    swapCall(m_scope->m_inCall, 0, m_connection);
+    // Asked once the call is in place (both steps in one order with the stop's): a stop from now
+    // on interrupts it, one before is seen here.
+    if (m_scope->m_stop->m_stopped.load(std::memory_order_seq_cst)) {
         end();
         m_scope->m_stop->check(sql);
     }
@@ -91,6 +99,5 @@ ReadStop::Call::~Call() {
 }
 
 void ReadStop::Call::end() {
-    const std::lock_guard<std::mutex> lock(m_scope->m_callLock);
-    m_scope->m_inCall = nullptr;
+    swapCall(m_scope->m_inCall, m_connection, 0);
 }

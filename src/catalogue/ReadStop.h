@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -36,7 +37,10 @@ public:
     void stop();
     bool stopped() const { return m_stopped.load(std::memory_order_acquire); }
     // Throws the stopped read's StoppedRead once stopped.
-    void check(const QString& sql = {}) const;
+    void check(const QString& sql = {}) const {
+        if (stopped())
+            throw failure(sql);
+    }
     static StoppedRead failure(const QString& sql = {});
 
     // The stop the calling thread reads under; none outside such work.
@@ -62,11 +66,12 @@ public:
         ReadStop* m_stop;
         Scope* m_outer;
         bool m_interruptible;
-        // The thread's call into the driver, which a stop interrupts. A lock of the thread's own:
-        // one lock for all the threads, taken per fetch, kept them waiting on each other (parts-
-        // for-cars with four readers: 7% of the run's CPU time, under 1% this way).
-        std::mutex m_callLock;
-        OdbcConnection* m_inCall = nullptr;
+        // The thread's call into the driver, which a stop interrupts (0: none; InterruptingCall
+        // while a stop interrupts it, which the call's start and end wait out). A word of the
+        // thread's own, set and cleared with one atomic step each: one lock for all the threads
+        // kept them waiting on each other, and even a lock of the thread's own, taken and given
+        // back twice per fetch, showed in a table of single-row fetches.
+        std::atomic<std::uintptr_t> m_inCall{0};
     };
 
     // A call into the driver that may take long (a query's execution, a fetch) under the calling
@@ -81,6 +86,7 @@ public:
     private:
         void end();
         Scope* m_scope;
+        std::uintptr_t m_connection = 0;
     };
 
 private:

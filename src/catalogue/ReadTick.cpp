@@ -1,28 +1,34 @@
 #include "catalogue/ReadTick.h"
 
 #include "catalogue/ReadStop.h"
+#include "catalogue/ThreadLocal.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <time.h>
 
 namespace {
 
-thread_local ReadTick::Scope* t_tick = nullptr;
+CATALOGUE_THREAD_LOCAL ReadTick::Scope* t_tick = nullptr;
 
-// Milliseconds of a monotonic clock, read at every fetch of a run: the kernel's coarse clock costs
-// a third of the fine one and is as good at the callback's pace.
-qint64 nowMs() {
+// Nanoseconds of the monotonic clock as the kernel last noted them (a tick of the kernel behind at
+// most): a third of the fine clock's cost, and as good at the callback's pace and the watch's time.
+qint64 coarseNs() {
 #if defined(CLOCK_MONOTONIC_COARSE)
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 #else
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 #endif
+}
+
+qint64 nowMs() {
+    return coarseNs() / 1000000;
 }
 
 qint64 steadyNs() {
@@ -36,9 +42,10 @@ constexpr quint64 StateBits = 3;
 
 } // namespace
 
-// The thread the reads that go aside are made on, one task at a time, and that watches the read
-// the calling thread makes itself.
+// The thread the reads that go aside are made on, one task at a time, that watches the read the
+// calling thread makes itself, and that tells the calling thread's fetches when the pace has passed.
 struct ReadTick::Scope::Helper {
+    const Scope& scope;
     std::mutex mutex;
     std::condition_variable changed;
     const std::function<void()>* task = nullptr;
@@ -56,11 +63,15 @@ struct ReadTick::Scope::Helper {
     std::atomic<quint64> watch{NotWatched};
     std::atomic<qint64> watchDue{0};
     std::atomic<const std::function<void()>*> watched{nullptr};
-    std::atomic<bool> idle{false};
-    quint64 serial = 0; // the calling thread's count of its watches
+    std::atomic<bool> idle{false}; // timing no watch: a watch wakes it
+    // The pace has passed since the callback last ran: a fetch reads this flag, not the clock (a
+    // table of single-row fetches read the clock hundreds of thousands of times a second).
+    std::atomic<bool> due{false};
+    std::atomic<bool> sleeping{false}; // timing nothing: the callback's end wakes it
+    quint64 serial = 0;                // the calling thread's count of its watches
     std::thread thread;
 
-    Helper() : thread([this] { run(); }) {}
+    explicit Helper(const Scope& s) : scope(s), thread([this] { run(); }) {}
     ~Helper() {
         {
             const std::lock_guard<std::mutex> lock(mutex);
@@ -101,38 +112,63 @@ struct ReadTick::Scope::Helper {
         }
     }
 
-    // Under the lock, with no task: interrupts the read under way once due, else sleeps until it
-    // is, or a watch time more after a watch that ended, or until woken.
+    // Under the lock, with no task: interrupts the read under way once due and tells the calling
+    // thread when the pace has passed; then sleeps until the next of these, or a watch time more
+    // after a watch that ended (reads watched one after the other wake it once a watch time, not
+    // for each), or until woken: by a watch when it times none, by the callback's end when it
+    // times nothing at all (the pace it told was not taken yet: the thread reads nothing now).
     void timeWatch(std::unique_lock<std::mutex>& lock, quint64& seen) {
+        using namespace std::chrono;
         const quint64 w = watch.load(std::memory_order_acquire);
         const bool another = (w >> 2) != seen;
         seen = w >> 2;
+        std::optional<steady_clock::time_point> wake;
         if ((w & StateBits) == Watched) {
-            const qint64 due = watchDue.load(std::memory_order_acquire);
-            if (steadyNs() < due) {
-                changed.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
+            const qint64 ends = watchDue.load(std::memory_order_acquire);
+            if (steadyNs() >= ends) {
+                quint64 expected = w;
+                // The read cannot end while it is interrupted: its end waits for this.
+                if (watch.compare_exchange_strong(expected, (w & ~StateBits) | Interrupting,
+                                                  std::memory_order_acq_rel)) {
+                    (*watched.load(std::memory_order_acquire))();
+                    watch.store((w & ~StateBits) | Interrupted, std::memory_order_release);
+                }
                 return;
             }
-            quint64 expected = w;
-            // The read cannot end while it is interrupted: its end waits for this.
-            if (watch.compare_exchange_strong(expected, (w & ~StateBits) | Interrupting,
-                                              std::memory_order_acq_rel)) {
-                (*watched.load(std::memory_order_acquire))();
-                watch.store((w & ~StateBits) | Interrupted, std::memory_order_release);
+            wake = steady_clock::time_point(nanoseconds(ends));
+        } else if (another) {
+            wake = steady_clock::now() + WatchTime;
+        }
+        const bool watching = wake.has_value();
+        bool told = false; // `due` is set and not taken
+        if (scope.m_pace > 0) {
+            if (!due.load()) {
+                const qint64 left = scope.m_last.load(std::memory_order_relaxed) + scope.m_pace - nowMs();
+                // Awake anyway, it tells a pace nearly passed at once: reads watched one after
+                // the other then wake it once a watch time for both, not once for each.
+                const qint64 early = std::min<qint64>(scope.m_pace, WatchTime.count()) / 2;
+                if (left > early) {
+                    const steady_clock::time_point paceDue = steady_clock::now() + milliseconds(left);
+                    wake = wake ? std::min(*wake, paceDue) : paceDue;
+                } else {
+                    due.store(true);
+                }
             }
-            return;
+            told = due.load();
         }
-        if (another) {
-            changed.wait_for(lock, WatchTime);
-            return;
-        }
-        // Nothing watched for a while: a watch wakes the helper (Watch's constructor reads `idle`
-        // after it sets its watch, this reads the watch after it sets `idle`).
-        idle.store(true);
-        changed.wait(lock, [this] {
-            return quit || task || (watch.load() & StateBits) == Watched;
-        });
+        // Each flag is set before the condition it guards is read again under the lock; the
+        // waking side sets its condition before it reads the flag.
+        idle.store(!watching);
+        sleeping.store(!wake);
+        const auto woken = [&] {
+            return quit || task || (!watching && (watch.load() & StateBits) == Watched) || (told && !due.load());
+        };
+        if (wake)
+            changed.wait_until(lock, *wake, woken);
+        else
+            changed.wait(lock, woken);
         idle.store(false);
+        sleeping.store(false);
     }
 };
 
@@ -148,8 +184,18 @@ ReadTick::Scope::~Scope() {
 
 ReadTick::Scope::Helper& ReadTick::Scope::helper() {
     if (!m_helper)
-        m_helper = std::make_unique<Helper>();
+        m_helper = std::make_unique<Helper>(*this);
     return *m_helper;
+}
+
+void ReadTick::Scope::paceTaken() {
+    if (!m_helper)
+        return;
+    Helper& h = *m_helper;
+    if (!h.due.exchange(false) || !h.sleeping.load())
+        return;
+    const std::lock_guard<std::mutex> lock(h.mutex);
+    h.changed.notify_all();
 }
 
 bool ReadTick::active() {
@@ -157,6 +203,15 @@ bool ReadTick::active() {
 }
 
 void ReadTick::tick() {
+    const Scope* s = t_tick;
+    if (!s)
+        return;
+    // Once the helper keeps the pace, its flag says when: no clock read at each fetch.
+    if (s->m_helper && s->m_pace > 0) {
+        if (s->m_helper->due.load(std::memory_order_relaxed))
+            runCallback(true);
+        return;
+    }
     runCallback(false);
 }
 
@@ -164,14 +219,16 @@ void ReadTick::runCallback(bool due) {
     Scope* s = t_tick;
     if (!s || !s->m_callback || s->m_running)
         return;
-    if (!due && nowMs() - s->m_last < s->m_pace)
+    if (!due && nowMs() - s->m_last.load(std::memory_order_relaxed) < s->m_pace)
         return;
     s->m_running = true;
     struct Ran {
         Scope& s;
         ~Ran() {
             s.m_running = false;
-            s.m_last = nowMs();
+            s.m_last.store(nowMs(), std::memory_order_relaxed);
+            // After the time it ran: the helper counts the next pace from it.
+            s.paceTaken();
         }
     } ran{*s};
     s->m_callback();
@@ -235,7 +292,7 @@ ReadTick::Watch::Watch(std::function<void()> interrupt)
     Scope::Helper& h = m_scope->helper();
     m_serial = ++h.serial;
     h.watched.store(&m_interrupt, std::memory_order_relaxed);
-    h.watchDue.store(steadyNs() + std::chrono::nanoseconds(WatchTime).count(), std::memory_order_relaxed);
+    h.watchDue.store(coarseNs() + std::chrono::nanoseconds(WatchTime).count(), std::memory_order_relaxed);
     h.watch.store(m_serial << 2 | Watched);
     if (h.idle.load()) {
         const std::lock_guard<std::mutex> lock(h.mutex);

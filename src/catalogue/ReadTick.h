@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -38,12 +39,15 @@ public:
         friend class ReadTick;
         struct Helper;
         Helper& helper();
+        void paceTaken();
         Callback m_callback;
         qint64 m_pace;
         Scope* m_outer;
-        qint64 m_last;
+        std::atomic<qint64> m_last; // when the callback last ended; the helper reads it
         bool m_running = false;
-        std::unique_ptr<Helper> m_helper; // started with the first read that goes aside or is watched
+        // Started with the first read that goes aside or is watched; from then on it also tells a
+        // fetch when the pace has passed, so that fetches do not read the clock.
+        std::unique_ptr<Helper> m_helper;
     };
 
     // Calls the thread's callback when its pace has passed since it last ran.

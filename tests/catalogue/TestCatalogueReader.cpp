@@ -291,6 +291,36 @@ private slots:
         QVERIFY2(wakes <= mostWakes, qPrintable(QStringLiteral("%1 wakes, %2 reads").arg(wakes).arg(reads)));
     }
 
+    // Once the helper runs, a long stream of fetches calls back at the pace it tells them: not at
+    // every fetch, and never a pace long without.
+    void fetchesCallBackAtThePace() {
+        CatalogueConnection c(m_cs);
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> at;
+        const ReadTick::Scope tick([&] { at << clock.elapsed(); }, std::chrono::milliseconds(10));
+        CatalogueReader r(c.odbc());
+        // Its execution, watched, starts the helper; then only fetches, for 400 ms.
+        r.exec(QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x, 'row ' || x FROM n"));
+        const qint64 began = clock.elapsed();
+        qint64 rows = 0;
+        while (clock.elapsed() - began < 400 && r.next())
+            ++rows;
+        const qint64 ended = clock.elapsed();
+        r.close();
+        qint64 longest = 0, last = began;
+        for (qint64 t : at) {
+            longest = qMax(longest, t - last);
+            last = t;
+        }
+        longest = qMax(longest, ended - last);
+        const QString seen =
+            QStringLiteral("%1 calls over %2 rows, longest %3 ms").arg(at.size()).arg(rows).arg(longest);
+        QVERIFY2(at.size() >= 10 && at.size() <= 100, qPrintable(seen));
+        QVERIFY2(longest < 150, qPrintable(seen));
+    }
+
     void zeroRowsAndTheConnectionIsFreeAgain() {
         CatalogueConnection c(m_cs);
         CatalogueReader r(c.odbc());
