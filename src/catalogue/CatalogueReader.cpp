@@ -112,7 +112,10 @@ struct CatalogueReader::Impl {
     bool described = false;
     bool open = false;
     bool ahead = false; // the first rows were fetched with the execution; next() stands on them
-    int slowLately = 0; // executions still to go aside: one of the last ones was slow
+    // Executions still to go aside: one of the last ones was slow. A reader's first one goes aside:
+    // it is often a table's main query, computed whole before its first row, and one watched,
+    // interrupted and made again costs a watch time; one aside that was quick costs little.
+    int slowLately = 1;
     std::vector<Column> cols;
     std::vector<Param> params;
     OdbcConnection::LongValues mode;

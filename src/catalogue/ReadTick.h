@@ -26,8 +26,9 @@ public:
     // A read made here, watched, is interrupted once it outlasts this.
     static constexpr std::chrono::milliseconds WatchTime{20};
 
-    // The calling thread's callback while the scope lasts, at most every `pace` (0: at every
-    // chance). An empty callback turns an outer one off.
+    // The calling thread's callback while the scope lasts, every `pace` (0: at every chance; up to
+    // half a watch time sooner when the helper that tells the fetches is awake for a watch
+    // anyway). An empty callback turns an outer one off.
     class Scope {
     public:
         explicit Scope(Callback callback, std::chrono::milliseconds pace = DefaultPace);

@@ -21,24 +21,10 @@ StopInReads::~StopInReads() {
     m_readsScope.reset();
 }
 
-bool StopInReads::stopped(const RunContext& ctx) {
-    return ctx.reads && ctx.reads->m_reads.stopped();
-}
-
 void StopInReads::tick() {
     m_ctx.stop.processEvents();
     if (m_reads.stopped() || m_held || !m_ctx.stop.stopRequested())
         return;
     if (m_ask())
         m_reads.stop();
-}
-
-StopInReads::Hold::Hold(const RunContext& ctx) : m_reads(ctx.reads) {
-    if (m_reads)
-        m_was = std::exchange(m_reads->m_held, true);
-}
-
-StopInReads::Hold::~Hold() {
-    if (m_reads)
-        m_reads->m_held = m_was;
 }

@@ -2,12 +2,12 @@
 
 #include "catalogue/ReadStop.h"
 #include "catalogue/ReadTick.h"
+#include "run/RunContext.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-struct RunContext;
+#include <utility>
 
 // The stop question of a run while its thread reads the catalogue or waits for the step reader:
 // the window handles its events at the reads' pace (ReadTick) and a press is asked there at once,
@@ -25,15 +25,21 @@ public:
     StopInReads(const StopInReads&) = delete;
     StopInReads& operator=(const StopInReads&) = delete;
 
-    // Yes was answered in a read: the run ends.
-    static bool stopped(const RunContext& ctx);
+    // Yes was answered in a read: the run ends. Asked at every row.
+    static bool stopped(const RunContext& ctx) { return ctx.reads && ctx.reads->m_reads.stopped(); }
 
     // While this lasts a press is held for the question the run asks itself (the one it asks now,
     // or a row's at its end): none in a read meanwhile.
     class Hold {
     public:
-        explicit Hold(const RunContext& ctx);
-        ~Hold();
+        explicit Hold(const RunContext& ctx) : m_reads(ctx.reads) {
+            if (m_reads)
+                m_was = std::exchange(m_reads->m_held, true);
+        }
+        ~Hold() {
+            if (m_reads)
+                m_reads->m_held = m_was;
+        }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
