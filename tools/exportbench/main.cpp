@@ -75,6 +75,7 @@
 #include <QTemporaryFile>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -118,9 +119,19 @@ struct StopPress {
     QElapsedTimer run;
     qint64 pressedAt = -1;
     qint64 answeredAt = -1;
-    // The window's events: when last handled, and the longest time without.
+    // The window's events: when last handled, and the longest time without, on the coarse clock
+    // from its reading at the run's start. A run asks for the events at every row: the precise
+    // clock there cost a table of small rows half a percent of its time, which is the program's
+    // time this tool measures; the coarse one's few ms are well below the gaps it looks for.
+    qint64 coarseStart = 0;
     qint64 lastEvents = 0, longestWithout = 0;
 };
+
+qint64 coarseNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 class QuietPrompter : public Prompter {
 public:
@@ -180,7 +191,7 @@ public:
     void setRunning(bool on) override { m_running = on; }
     void lockChoices(bool) override {}
     void processEvents() override {
-        const qint64 now = m_press.run.nsecsElapsed();
+        const qint64 now = coarseNs() - m_press.coarseStart;
         m_press.longestWithout = std::max(m_press.longestWithout, now - m_press.lastEvents);
         m_press.lastEvents = now;
         if (!m_pressed && m_press.at >= 0 && now >= m_press.at) {
@@ -572,11 +583,13 @@ int main(int argc, char** argv) {
         resetPeak();
         QElapsedTimer& t = press.run;
         const double cpuBefore = cpuSeconds();
+        press.coarseStart = coarseNs();
         t.start();
         exportRun.run(options);
         program.seconds = t.elapsed() / 1000.0;
         const qint64 ended = t.nsecsElapsed();
-        const double withoutEvents = std::max(press.longestWithout, ended - press.lastEvents) / 1e6;
+        const double withoutEvents =
+            std::max(press.longestWithout, coarseNs() - press.coarseStart - press.lastEvents) / 1e6;
         if (stops) {
             if (press.answeredAt < 0)
                 std::printf("run %d: %.2f s, not stopped; at most %.0f ms without the window's events\n", run + 1,
