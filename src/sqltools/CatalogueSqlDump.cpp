@@ -33,7 +33,7 @@ public:
         if (!m_file.open(QIODevice::WriteOnly))
             fail("EFCreateError");
         // Its texts hold no backslash: they read alike whichever way the server reads strings.
-        writeLine(QString::fromLatin1(sqlScriptHeaderLine({AnsiCodec::instance().codePage()})));
+        writeLine(QString::fromLatin1(sqlScriptHeaderLine({AnsiCodec::instance().codePage(), false, {}})));
     }
     void writeLine(const QString& line) {
         const QByteArray bytes = toAnsi(line) + "\r\n";
