@@ -308,10 +308,15 @@ template <class F> void CatalogueReader::Impl::execute(F call) {
     };
     try {
         if (!executeWatched(run, alone)) {
-            // Slow lately: those of the next ones go aside too, until some went quick.
-            const auto began = std::chrono::steady_clock::now();
-            ReadTick::aside(run);
-            if (std::chrono::steady_clock::now() - began >= ReadTick::WatchTime / 4)
+            // Slow lately: those of the next ones go aside too, until some went quick. Timed where
+            // it runs: the hand-over (the helper's start, with the first) is not the query's.
+            std::chrono::steady_clock::duration took{};
+            ReadTick::aside([&] {
+                const auto began = std::chrono::steady_clock::now();
+                run();
+                took = std::chrono::steady_clock::now() - began;
+            });
+            if (took >= ReadTick::WatchTime / 4)
                 slowLately = SlowExecutions;
             else if (slowLately > 0)
                 --slowLately;
