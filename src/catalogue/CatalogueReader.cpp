@@ -112,10 +112,7 @@ struct CatalogueReader::Impl {
     bool described = false;
     bool open = false;
     bool ahead = false; // the first rows were fetched with the execution; next() stands on them
-    // Executions still to go aside: one of the last ones was slow. A reader's first one goes aside:
-    // it is often a table's main query, computed whole before its first row, and one watched,
-    // interrupted and made again costs a watch time; one aside that was quick costs little.
-    int slowLately = 1;
+    int slowLately = 0; // executions still to go aside: one of the last ones was slow
     std::vector<Column> cols;
     std::vector<Param> params;
     OdbcConnection::LongValues mode;
@@ -309,7 +306,7 @@ template <class F> void CatalogueReader::Impl::execute(F call) {
     try {
         if (!executeWatched(run, alone)) {
             // Slow lately: those of the next ones go aside too, until some went quick. Timed where
-            // it runs: the hand-over (the helper's start, with the first) is not the query's.
+            // it runs: the hand-over (the helper's start, a core for it) is not the query's.
             std::chrono::steady_clock::duration took{};
             ReadTick::aside([&] {
                 const auto began = std::chrono::steady_clock::now();
