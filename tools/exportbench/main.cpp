@@ -196,7 +196,7 @@ public:
         m_press.lastEvents = now;
         if (!m_pressed && m_press.at >= 0 && now >= m_press.at) {
             m_press.due = true;
-            m_press.pressedAt = m_press.at;
+            m_press.pressedAt = m_press.run.nsecsElapsed(); // on the clock the answer is timed on
         }
         if (!m_pressed && m_press.due)
             m_pressed = m_stop = true;
