@@ -49,7 +49,6 @@ void LoadCataloguePriceMaximum(CataloguePrices& prices, const PriceCursor& curso
 // keeps what was stored so far. Never throws.
 void LoadCataloguePrices(CataloguePrices& prices, const PriceCursor& cursor, int country, ExportLog& log);
 
-
 // The prices of the articles of an SQL list ("1,2,3") added to the cache, larger ones kept, as the
 // whole load adds them (whatever MaxPRI_ART_ID says: PriceText holds to it). For a run that reads
 // only the prices of the articles it writes. Throws on failure.

@@ -2,12 +2,11 @@
 
 #include "platform/HeadGuard.h"
 
-#include <QRandomGenerator>
-
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QTimer>
 
 namespace HttpFetch {
@@ -18,9 +17,7 @@ constexpr int PollMs = 100;
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
-} // namespace
 
-namespace {
 QByteArray randomToken() {
     QByteArray bytes(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
@@ -63,8 +60,9 @@ Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, con
     };
     // Qt tells nothing of a head before it has all of it: the guard counts its bytes as they come.
     auto* proxies = dynamic_cast<SystemProxyFactory*>(manager.proxyFactory());
-    HeadGuard guard(HeadLimit, HeadGrace, [&] { end(f.badHead); }, proxies ? proxies->guardUser() : QByteArray(),
-                    proxies ? proxies->guardPassword() : QByteArray());
+    HeadGuard guard(
+        HeadLimit, HeadGrace, [&] { end(f.badHead); }, proxies ? proxies->guardUser() : QByteArray(),
+        proxies ? proxies->guardPassword() : QByteArray());
     if (proxies && guard.listen())
         proxies->setGuardPort(guard.port());
     QNetworkRequest unpacked = request;
