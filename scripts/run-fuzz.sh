@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # run-fuzz.sh <build dir> [seconds]: runs each fuzz target built in the folder for the given time
-# (default 60), TARVELO_FUZZ_JOBS (default 3, at least 1) at once. New inputs go to <build dir>/corpus,
+# (default 60), TARVELO_FUZZ_JOBS (default 3, from 1 to 999) at once. New inputs go to <build dir>/corpus,
 # the seeds of the repository are only read (a target without them starts empty); findings and logs go to <build dir>/findings.
 # Exits non-zero when a target found something.
 set -uo pipefail
@@ -8,8 +8,9 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$(cd "$1" && pwd)"
 seconds="${2:-60}"
 at_once="${TARVELO_FUZZ_JOBS:-3}"
-if ! [[ "$at_once" =~ ^[0-9]+$ ]] || [ "$at_once" -lt 1 ]; then
-    echo "run-fuzz.sh: TARVELO_FUZZ_JOBS must be a whole number of at least 1, not '$at_once'" >&2
+# A number past the shell's integers fails every test of it, so no job would ever start.
+if ! [[ "$at_once" =~ ^[1-9][0-9]{0,2}$ ]]; then
+    echo "run-fuzz.sh: TARVELO_FUZZ_JOBS must be a whole number from 1 to 999, not '$at_once'" >&2
     exit 2
 fi
 mkdir -p "$BUILD/findings"

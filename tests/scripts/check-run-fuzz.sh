@@ -59,8 +59,9 @@ for t in FuzzClean FuzzNewTarget; do
 done
 grep -q -- "$WORK/tests/fuzz/corpus/FuzzClean" "$logs/FuzzClean.log" || fail "a target does not read its seeds"
 
-# A count of jobs that starts none is refused at once, not waited on for ever.
-for jobs in 0 -1 x; do
+# A count of jobs that starts none, or past the shell's integers, is refused at once, not waited on
+# for ever.
+for jobs in 0 -1 x 99999999999999999999; do
     TARVELO_FUZZ_JOBS=$jobs timeout 20 bash "$WORK/scripts/run-fuzz.sh" "$WORK/build" 1 >"$WORK/out.jobs" 2>&1
     code=$?
     if [ "$code" -eq 124 ]; then
