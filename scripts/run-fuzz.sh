@@ -38,6 +38,7 @@ FuzzSqlLexer               4096     -     dialect, reading, terminator, cut, a t
 FuzzSqlStatementSplitter   16384    -     dialect, chunk size, reading, a script (client dumps reach 12 KB)
 FuzzTextLists              4096     -     an id list with its range, or a table file
 FuzzXlsRoundTrip           4608     -     sheet name, up to 64 cells of up to 69 bytes
+FuzzXmlPullReader          65536    -     piece and read sizes, a part whose pieces run over many reads
 "
 # A .xlsx part may unpack to 128 MB before the price-list reader refuses it: the targets that reach
 # that reader through a zip allow the part, and a cell's text that fills it as UTF-16 while it grows.

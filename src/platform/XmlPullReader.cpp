@@ -548,7 +548,7 @@ XmlPullReader::Token XmlPullReader::next() {
         m_popNext = true;
         return Token::EndElement;
     }
-    size_t scanned = 0; // of a text that goes on past the buffer
+    size_t looked = 0; // bytes looked through of a text that goes on past the buffer
     for (;;) {
         if (m_begin == m_end && !fill()) {
             if (!m_nameEnds.empty())
@@ -569,16 +569,20 @@ XmlPullReader::Token XmlPullReader::next() {
             continue;
         }
         // Text runs to the next "<" (or the end); blanks alone and text outside the root are not
-        // kept.
+        // kept. A run past the buffer is looked through from where the last read ended (fill()
+        // keeps it at the buffer's start); what is looked through again counts as rescanned.
         const char* from = m_buffer.data() + m_begin;
-        const void* lt = std::memchr(from + scanned, '<', m_end - m_begin - scanned);
+        const char* end = m_buffer.data() + m_end;
+        const char* look = from + looked;
+        const char* lt = static_cast<const char*>(std::memchr(look, '<', size_t(end - look)));
+        looked += size_t((lt ? lt : end) - look);
         if (!lt && !m_atEnd) {
-            scanned = m_end - m_begin; // fill() keeps the run at the buffer's start
             fill();
             continue;
         }
-        const size_t length = lt ? size_t(static_cast<const char*>(lt) - from) : m_end - m_begin;
-        scanned = 0;
+        const size_t length = size_t((lt ? lt : end) - from);
+        m_rescanned += qint64(looked - length);
+        looked = 0;
         const std::string_view run(from, length);
         const bool blank = std::all_of(run.begin(), run.end(), [](char c) { return isSpace(c); });
         m_text = {m_begin, m_begin + length};

@@ -61,7 +61,7 @@ public:
     // past the last.
     bool nextAttribute(size_t& at, std::string_view& name, std::string_view& value, std::string& scratch) const;
 
-    // Bytes of unfinished pieces scanned again after more were read.
+    // Bytes of unfinished pieces (markup and text alike) scanned again after more were read.
     qint64 rescanned() const { return m_rescanned; }
 
     // Text: converted, in scratch or the buffer; whether it was CDATA.

@@ -1,7 +1,9 @@
 // The streaming XML reader of the workbook parts against pugixml, which reads the smaller parts
 // whole: the same bytes give the same elements, attributes and texts in the same order, and are
 // refused by both or by neither (a zero byte the reader refuses on its own). The bytes come to
-// the reader in pieces of a size the input chooses, so that every token can fall across two.
+// the reader in pieces of a size the input chooses, so that every token can fall across two, and
+// no piece is scanned over again at every read: the bytes scanned again stay within a few times
+// the input's length.
 #include "FuzzSupport.h"
 #include "PieceSource.h"
 #include "platform/XmlPullReader.h"
@@ -10,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -90,10 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     XmlPullReader reader(pieceSource(xml, piece), 1 << 20, readSize);
     std::string got;
+    std::optional<XmlPullError> refused;
     try {
         got = read(reader);
     } catch (const XmlPullError& e) {
-        if (e.status() == 0 && xml.contains('\0'))
+        refused = e;
+    }
+    // A piece's scans come to a few times its length (the bytes held double between two), and a
+    // part's UTF-8 to twice its bytes at most.
+    if (reader.rescanned() > 8 * qint64(xml.size()) + 64)
+        fuzz::finding("a piece scanned over again at every read");
+    if (refused) {
+        if (refused->status() == 0 && xml.contains('\0'))
             return 0;
         if (pugiRead)
             fuzz::finding("refused what pugixml reads");
