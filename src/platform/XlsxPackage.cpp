@@ -6,15 +6,31 @@
 
 namespace xlsx {
 
-QString notWellFormed(const QString& name, const XmlPullError& e) {
+namespace {
+// No part of a workbook carries one. Its entities would read as written (pugixml leaves them so),
+// where other readers expand them or drop the row.
+QString documentTypeDeclared(const QString& name) {
+    return QStringLiteral("the part %1 of the workbook holds a document type declaration, which no workbook part "
+                          "carries")
+        .arg(name);
+}
+} // namespace
+
+QString partError(const QString& name, const XmlPullError& e) {
+    if (e.status() == XmlPullError::DocumentType)
+        return documentTypeDeclared(name);
     return QStringLiteral("the part %1 of the workbook is not well-formed: %2").arg(name, e.description());
 }
 
 XmlPart::XmlPart(const ZipFile& zip, const QString& name) : bytes(zip.read(name)) {
-    const pugi::xml_parse_result ok = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()));
+    const pugi::xml_parse_result ok =
+        doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default | pugi::parse_doctype);
     if (!ok)
         throw WorkbookError(QStringLiteral("the part %1 of the workbook is not well-formed: %2")
                                 .arg(name, QString::fromUtf8(ok.description())));
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype)
+            throw WorkbookError(documentTypeDeclared(name));
 }
 
 const char* localName(const pugi::xml_node& n) {

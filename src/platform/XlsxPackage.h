@@ -108,9 +108,12 @@ private:
     zip_file_t* m_file;
 };
 
-QString notWellFormed(const QString& name, const XmlPullError& e);
+// The message of a part the pull reader refused; it refuses a document type declaration, as
+// XmlPart does.
+QString partError(const QString& name, const XmlPullError& e);
 
-// A part parsed where it lies: the tree points into the bytes, so both live together.
+// A part parsed where it lies: the tree points into the bytes, so both live together. One with a
+// document type declaration is refused.
 struct XmlPart {
     XmlPart(const ZipFile& zip, const QString& name);
     QByteArray bytes;

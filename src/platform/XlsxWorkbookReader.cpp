@@ -193,6 +193,7 @@ private:
 void SharedStrings::load(const ZipFile& zip, const QString& name) {
     ZipStream in(zip, name, ZipFile::MaxPartSize);
     XmlPullReader xml([&](char* into, qint64 max) { return in.read(into, max); }, ZipFile::MaxPartSize);
+    xml.refuseDocumentType();
     RoleWalk walk("sst");
     std::string item, scratch;
     QString fault;
@@ -225,7 +226,7 @@ void SharedStrings::load(const ZipFile& zip, const QString& name) {
             }
         }
     } catch (const XmlPullError& e) {
-        throw WorkbookError(notWellFormed(name, e));
+        throw WorkbookError(partError(name, e));
     }
 }
 
@@ -269,7 +270,9 @@ public:
     explicit SheetScanner(const XlsxSheet& sheet)
         : m_sheet(sheet), m_in(*sheet.zip, sheet.part, ZipFile::MaxSheetSize),
           m_xml([this](char* into, qint64 max) { return m_in.read(into, max); }, ZipFile::MaxPartSize),
-          m_walk("worksheet") {}
+          m_walk("worksheet") {
+        m_xml.refuseDocumentType();
+    }
 
     // The next cell; false at the end of the sheet, or after a row number or cell reference
     // that is no place on a sheet or a cell whose text is not well-formed, whose message error()
@@ -279,7 +282,7 @@ public:
         try {
             return scan(cell);
         } catch (const XmlPullError& e) {
-            throw WorkbookError(notWellFormed(m_sheet.part, e));
+            throw WorkbookError(partError(m_sheet.part, e));
         }
     }
     const QString& error() const { return m_error; }

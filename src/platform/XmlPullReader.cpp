@@ -771,6 +771,8 @@ void XmlPullReader::skipExclamation(size_t& i, bool& cdata) {
                 fail(pugi::status_unrecognized_tag);
         if (!m_nameEnds.empty())
             fail(pugi::status_bad_doctype);
+        if (m_refuseDocumentType)
+            failWith(XmlPullError::DocumentType, QStringLiteral("it holds a document type declaration"));
         doctypeGroup(i);
     } else {
         fail(pugi::status_unrecognized_tag);

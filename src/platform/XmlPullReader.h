@@ -13,6 +13,9 @@
 // where one fits (0 for faults of this reader alone), description the text it gives.
 class XmlPullError : public std::runtime_error {
 public:
+    // The status of a document type declaration where the reader was asked to refuse one.
+    static constexpr int DocumentType = -1;
+
     XmlPullError(int status, const QString& description)
         : std::runtime_error(description.toStdString()), m_status(status), m_description(description) {}
     int status() const { return m_status; }
@@ -46,6 +49,10 @@ public:
 
     // The next token; throws XmlPullError for a part that is not well-formed.
     Token next();
+
+    // A document type declaration, which pugixml skips, is refused (status DocumentType) where it
+    // starts: its entities are never read as text.
+    void refuseDocumentType() { m_refuseDocumentType = true; }
 
     // Elements open around the current token (a start: itself included; an end: itself no more).
     int depth() const { return int(m_nameEnds.size()) - (m_popNext ? 1 : 0); }
@@ -118,6 +125,7 @@ private:
     Buffer m_buffer;
     size_t m_begin = 0, m_end = 0; // unread bytes
     bool m_atEnd = false;
+    bool m_refuseDocumentType = false;
     qint64 m_rescanned = 0;
     bool m_sawElement = false;
     bool m_closeEmpty = false; // an empty element's end comes next

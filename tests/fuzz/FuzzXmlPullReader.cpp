@@ -1,9 +1,10 @@
 // The streaming XML reader of the workbook parts against pugixml, which reads the smaller parts
 // whole: the same bytes give the same elements, attributes and texts in the same order, and are
-// refused by both or by neither (a zero byte the reader refuses on its own). The bytes come to
-// the reader in pieces of a size the input chooses, so that every token can fall across two, and
-// no piece is scanned over again at every read: the bytes scanned again stay within a few times
-// the input's length.
+// refused by both or by neither (a zero byte the reader refuses on its own; a document type
+// declaration where the input asks the reader to refuse one, which pugixml then keeps in its
+// tree). The bytes come to the reader in pieces of a size the input chooses, so that every token
+// can fall across two, and no piece is scanned over again at every read: the bytes scanned again
+// stay within a few times the input's length.
 #include "FuzzSupport.h"
 #include "PieceSource.h"
 #include "platform/XmlPullReader.h"
@@ -80,18 +81,26 @@ std::string read(XmlPullReader& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
-    const qint64 piece = 1 + in.byte() % 64;
+    const uint8_t first = in.byte();
+    const qint64 piece = 1 + first % 64;
+    const bool refuseDocumentType = first & 0x80;
     const qint64 readSize = 1 + in.byte() % 64;
     const QByteArray xml = in.rest();
 
     QByteArray copy = xml;
     pugi::xml_document doc;
-    const bool pugiRead = doc.load_buffer_inplace(copy.data(), size_t(copy.size()));
+    const bool pugiRead = doc.load_buffer_inplace(copy.data(), size_t(copy.size()),
+                                                  pugi::parse_default | (refuseDocumentType ? pugi::parse_doctype : 0));
+    bool documentType = false;
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+        documentType = documentType || n.type() == pugi::node_doctype;
     std::string want;
     if (pugiRead)
         walk(doc, want);
 
     XmlPullReader reader(pieceSource(xml, piece), 1 << 20, readSize);
+    if (refuseDocumentType)
+        reader.refuseDocumentType();
     std::string got;
     std::optional<XmlPullError> refused;
     try {
@@ -106,12 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (refused) {
         if (refused->status() == 0 && xml.contains('\0'))
             return 0;
-        if (pugiRead)
+        if (pugiRead && !(documentType && refused->status() == XmlPullError::DocumentType))
             fuzz::finding("refused what pugixml reads");
         return 0;
     }
     if (!pugiRead)
         fuzz::finding("read what pugixml refuses");
+    if (documentType)
+        fuzz::finding("read a document type declaration it was to refuse");
     if (got != want) {
         fprintf(stderr, "pugixml: %s\nreader:  %s\n", want.c_str(), got.c_str());
         fuzz::finding("read otherwise than pugixml");

@@ -49,8 +49,9 @@ QByteArray zipArchive(const QList<QPair<QString, QByteArray>>& entries) {
     return out;
 }
 
-QByteArray xlsxPackage(const QByteArray& sheetData, const QByteArray& sharedStrings, const QByteArray& styles,
-                       const QString& sheetTarget, const QString& sheetEntry) {
+QList<QPair<QString, QByteArray>> xlsxEntries(const QByteArray& sheetData, const QByteArray& sharedStrings,
+                                              const QByteArray& styles, const QString& sheetTarget,
+                                              const QString& sheetEntry) {
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     QList<QPair<QString, QByteArray>> entries;
@@ -70,5 +71,10 @@ QByteArray xlsxPackage(const QByteArray& sheetData, const QByteArray& sharedStri
     }
     entries << qMakePair(QStringLiteral("xl/_rels/workbook.xml.rels"), rels + "</Relationships>");
     entries << qMakePair(sheetEntry, "<worksheet " + ns + "><sheetData>" + sheetData + "</sheetData></worksheet>");
-    return zipArchive(entries);
+    return entries;
+}
+
+QByteArray xlsxPackage(const QByteArray& sheetData, const QByteArray& sharedStrings, const QByteArray& styles,
+                       const QString& sheetTarget, const QString& sheetEntry) {
+    return zipArchive(xlsxEntries(sheetData, sharedStrings, styles, sheetTarget, sheetEntry));
 }
