@@ -248,10 +248,11 @@ private:
     static constexpr qsizetype Capacity = 1 << 20;
 
     void writeLine(const QByteArray& line) {
-        if (m_buffer.size() + line.size() + 2 > Capacity)
+        if (line.size() >= Capacity / 4 || m_buffer.size() + line.size() + 2 > Capacity)
             flush();
         if (line.size() >= Capacity / 4) {
-            // A long multi-row statement goes as it is, without a copy into the buffer.
+            // A long multi-row statement goes as it is, without a copy into the buffer, after the
+            // lines the buffer holds.
             put(line);
             put(CrLf);
             return;

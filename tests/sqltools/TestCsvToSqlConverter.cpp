@@ -267,6 +267,31 @@ private slots:
             QTest::addRow("split at an exact multiple: a last part of the block alone") << c;
         }
         {
+            // Statements too long for the writer's buffer (3 rows of 100 KB) go straight to the
+            // file, yet after the first line and the block it holds: 13 rows at 3 a statement,
+            // the last statement short.
+            const QByteArray big(100 * 1024, 'x');
+            QByteArray csv = "BRAND;ADDITIONAL_DATA;QVR_SUP_ID;QVR_BRA_ID\r\n";
+            QByteArrayList rows;
+            for (int i = 1; i <= 13; ++i) {
+                csv += "\"a\\b\";\"" + big + "\";" + QByteArray::number(i) + ";1\r\n";
+                rows << "('a\\\\b', '" + big + "', " + QByteArray::number(i) + ", 1)";
+            }
+            QByteArrayList statements;
+            for (qsizetype i = 0; i < rows.size(); i += 3)
+                statements << insert + " VALUES " + rows.mid(i, 3).join(", ") + ";\r\n";
+            ScriptCase c{"TableBrands_1.csv", csv, {}, {}};
+            c.options.multiRow = true;
+            c.options.rowsPerStatement = QStringLiteral("3");
+            c.parts << BrandsBlock + "\r\n" + statements.join() + "\r/* COUNT INSERT : 5 */\r\n";
+            QTest::addRow("long statements") << c;
+            c.options.split = true;
+            c.options.statementsPerPart = QStringLiteral("3");
+            c.parts = {BrandsBlock + "\r\n" + statements.mid(0, 3).join() + "\r/* COUNT INSERT : 3 */\r\n",
+                       BrandsBlock + "\r\n" + statements.mid(3).join() + "\r/* COUNT INSERT : 2 */\r\n"};
+            QTest::addRow("long statements, split") << c;
+        }
+        {
             // Subsystem 3: null default numbers, a line feed inside a text kept in the statement.
             ScriptCase c{"TableUsedPartsForCars_1.csv",
                          "QVR_TYP_ID;CAR_BRAND;CAR_KW;QVR_ART_ID;PARTS_INFO;\r\n"
