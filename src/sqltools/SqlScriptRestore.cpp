@@ -482,7 +482,14 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
     const QString fileName = QFileInfo(path).fileName();
     // A script the program wrote says its code page and how its texts read; any other is UTF-8
     // when valid, else ANSI, and read as the session reads it.
-    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(file.peek(512));
+    QString unreadableHeader;
+    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(file.peek(512), &unreadableHeader);
+    if (!unreadableHeader.isEmpty()) {
+        result.outcome = SqlRestoreResult::Outcome::Refused;
+        result.failedLine = 1;
+        result.message = QStringLiteral("the program's first line cannot be read: ") + unreadableHeader;
+        return result;
+    }
     const QByteArray codePage = header ? header->codePage : isValidUtf8(file) ? QByteArray("UTF-8") : QByteArray();
 
     std::unique_ptr<SqlScriptRunner> runner = SqlScriptRunner::forConnection(db);

@@ -98,7 +98,8 @@ QStringList dump(sqlite3* db) {
 // The script as the import reads it: in the code page its first line names, else UTF-8 when
 // valid, else ANSI.
 QString decodeScript(const QByteArray& bytes) {
-    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(bytes);
+    QString unreadable;
+    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(bytes, &unreadable);
     if (!header)
         return decodeUtf8OrAnsi(bytes);
     if (header->codePage == AnsiCodec::instance().codePage())
@@ -179,9 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int done = 0;
     int failed = 0;
     int passedOver = 0;
-    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(bytes);
-    // SQLite reads no backslash escapes: a script written for them is refused whole.
-    const bool splits = !(header && header->backslashEscapes) &&
+    QString unreadable;
+    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(bytes, &unreadable);
+    // SQLite reads no backslash escapes: a script written for them is refused whole, and so is
+    // one whose marked first line cannot be read.
+    const bool splits = unreadable.isEmpty() && !(header && header->backslashEscapes) &&
                         runEachOnItsOwn(own, decodeScript(bytes), &done, &failed, &passedOver);
     const QStringList alone = dump(own);
     sqlite3_close(own);

@@ -576,7 +576,7 @@ void TestCatalogueSqlDump::linkRowsGoInStatementsOfTheGivenSize() {
     QVERIFY(rows > 7);
     DumpCatalogueTables(QStringLiteral("6"), query, out(), country, DemoCatalogue::Ids::English, sink(), 7);
     QList<QByteArray> lines = readBytes(out() + QStringLiteral("LINKTYPIDTOGAID.SQL")).split('\n');
-    QCOMPARE(lines.takeFirst(), QByteArray("-- TARVELO script: code page windows-1251, strings: standard\r"));
+    QCOMPARE(lines.takeFirst(), QByteArray("-- TARVELO script: version 1, code page windows-1251, strings: standard\r"));
     QCOMPARE(lines.size() - 1, (rows + 6) / 7); // one line per statement, each ending CR LF
     QVERIFY(lines[0].startsWith("INSERT INTO `LINKTYPIDTOGAID` (`LTG_TYP_ID`, `LTG_GA_ID`, `LTG_SUP_ID`) VALUES ("));
     QVERIFY(lines[0].endsWith(");\r"));

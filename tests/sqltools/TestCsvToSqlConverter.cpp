@@ -423,24 +423,28 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         CsvToSqlOptions o;
         QTest::addRow("MySql, backquoted names, ANSI")
-            << o << QByteArray("-- TARVELO script: code page windows-1251, strings: backslash escapes");
+            << o << QByteArray("-- TARVELO script: version 1, code page windows-1251, strings: backslash escapes");
         o.valueQuote = QStringLiteral("\"");
         QTest::addRow("MySql, texts in double quotes")
-            << o << QByteArray("-- TARVELO script: code page windows-1251, strings: backslash escapes, double quotes: texts");
+            << o
+            << QByteArray("-- TARVELO script: version 1, code page windows-1251, strings: backslash escapes, double "
+                          "quotes: texts");
         o = {};
         o.escaping = Escaping::MsSql;
         o.nameQuote = QStringLiteral("\"");
         o.utf8 = true;
         QTest::addRow("MSSQL, names in double quotes, UTF8")
-            << o << QByteArray("-- TARVELO script: code page UTF-8, strings: standard, double quotes: names");
+            << o
+            << QByteArray("-- TARVELO script: version 1, code page UTF-8, strings: standard, double quotes: names");
     }
     void headerLine() {
         QFETCH(CsvToSqlOptions, options);
         QFETCH(QByteArray, line);
         convert(QStringLiteral("Head.csv"), "KV\r\n1\r\n", options);
         QCOMPARE(readBytes(path("Head.csv.SQL")).left(line.size() + 2), line + "\r\n");
-        const std::optional<SqlScriptHeader> read = readSqlScriptHeader(readBytes(path("Head.csv.SQL")));
-        QVERIFY(read);
+        QString unreadable;
+        const std::optional<SqlScriptHeader> read = readSqlScriptHeader(readBytes(path("Head.csv.SQL")), &unreadable);
+        QVERIFY2(read, qPrintable(unreadable));
         QCOMPARE(*read, scriptHeader(options));
     }
 
@@ -455,7 +459,7 @@ private slots:
         QVERIFY(r.stopped);
         QCOMPARE(r.statements, 2);
         QCOMPARE(readBytes(path("Stop.csv.SQL")),
-                 QByteArray("-- TARVELO script: code page windows-1251, strings: backslash escapes\r\n"
+                 QByteArray("-- TARVELO script: version 1, code page windows-1251, strings: backslash escapes\r\n"
                             "\r\nINSERT INTO `Stop.csv` (`KV`) VALUES (1);\r\n"
                             "INSERT INTO `Stop.csv` (`KV`) VALUES (1);\r\n\r/* COUNT INSERT : 2 */\r\n"));
     }

@@ -54,7 +54,7 @@ void TestGuiCatalogueSqlDump::dumpWritesTheSixScriptsAndLogs() {
          {"CARS_MANUFACTURER", "CARS_MODELS", "CARS_TYPES", "SUPPLIERS", "GAINFO", "LINKTYPIDTOGAID"})
         QVERIFY2(!readBytes(dir.filePath(QString::fromLatin1(table) + QStringLiteral(".SQL"))).isEmpty(), table);
     QVERIFY(readBytes(dir.filePath(QStringLiteral("CARS_MANUFACTURER.SQL")))
-                .startsWith("-- TARVELO script: code page windows-1251, strings: standard\r\n"
+                .startsWith("-- TARVELO script: version 1, code page windows-1251, strings: standard\r\n"
                             "INSERT INTO `CARS_MANUFACTURER` (`MFA_ID`, `MFA_BRAND`) VALUES ("));
     QString why;
     QVERIFY2(fx.prompter.verify(&why), qPrintable(why));

@@ -167,7 +167,7 @@ private slots:
         QTimer::singleShot(0, p->SpeedButton31, [this] { p->SpeedButton31->click(); });
         p->SpeedButton27->click();
         QCOMPARE(readBytes(in(QStringLiteral("A_1.csv.SQL"))),
-                 QByteArray("-- TARVELO script: code page windows-1251, strings: backslash escapes\r\n"
+                 QByteArray("-- TARVELO script: version 1, code page windows-1251, strings: backslash escapes\r\n"
                             "\r\nINSERT INTO `A_1.csv` (`KV`) VALUES (1);\r\n\r/* COUNT INSERT : 1 */\r\n"));
         QVERIFY(!QFile::exists(in(QStringLiteral("B_1.csv.SQL"))));
         QCOMPARE(ticked(p->CheckListBox7), (QStringList{"B_1.csv", "C_1.csv"}));

@@ -150,8 +150,8 @@ struct ScriptCase {
 } // namespace
 
 // A script split with doubt runs not at all; one the program wrote is read in the code page it
-// names, and refused where the target cannot read its texts as written; a text the target's
-// client does not send is passed over and named.
+// names, and refused where the target cannot read its texts as written or this version its first
+// line; a text the target's client does not send is passed over and named.
 void TestSqlScriptRestore::whatRunsOfAScript_data() {
     QTest::addColumn<ScriptCase>("c");
     using O = SqlRestoreResult::Outcome;
@@ -169,6 +169,11 @@ void TestSqlScriptRestore::whatRunsOfAScript_data() {
     QTest::addRow("backslash escapes SQLite cannot read")
         << ScriptCase{"-- TARVELO script: code page UTF-8, strings: backslash escapes\r\n"
                       "INSERT INTO T VALUES (1, 'y\\\\');\r\n",
+                      O::Refused, 0, 1, {}, {}};
+    // Read at the server's defaults, its texts could arrive otherwise than written.
+    QTest::addRow("first line of a later version")
+        << ScriptCase{"-- TARVELO script: version 2, code page UTF-8, strings: standard\r\n"
+                      "INSERT INTO T VALUES (1, 'a');\r\n",
                       O::Refused, 0, 1, {}, {}};
     QTest::addRow("conditional comment passed over")
         << ScriptCase{"/*!40000 INSERT INTO T VALUES (9, 'c')*/;\r\nINSERT INTO T VALUES (1, 'a');\r\n",
@@ -200,7 +205,9 @@ void TestSqlScriptRestore::whatRunsOfAScript() {
         };
         const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("what.sql")), SqlDialect::Sqlite, callbacks);
         QCOMPARE(r.outcome, c.outcome);
-        QVERIFY(splitting > 0); // the window is given its turn while the file is split first
+        // The window is given its turn while the file is split first (a first line that cannot
+        // be read refuses the file before).
+        QVERIFY(splitting > 0 || r.failedLine == 1);
         QCOMPARE(r.done, c.done);
         QCOMPARE(r.failed, 0);
         QCOMPARE(r.failedLine, c.failedLine);
