@@ -5,6 +5,8 @@
 namespace {
 
 constexpr qint64 PowerLimit = 1000000;
+// The first 19 digits of the largest double, 1.797693134862315708145...e308.
+constexpr quint64 LargestDoubleDigits = 1797693134862315708ULL;
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -24,16 +26,17 @@ bool parseSqlNumberLiteral(QStringView text, SqlNumberLiteral* out) {
     if (i < to && (text[i] == u'+' || text[i] == u'-'))
         n.negative = text[i++] == u'-';
     constexpr quint64 Largest = quint64(std::numeric_limits<qint64>::max());
-    n.mantissaFits = true;
+    const quint64 limit = n.negative ? Largest + 1 : Largest;
+    n.fitsWithSign = true;
     int digits = 0;
-    auto digit = [&n](QChar c) {
+    auto digit = [&n, limit](QChar c) {
         const unsigned d = c.unicode() - u'0';
         if (n.significantDigits > 0 || d != 0)
             ++n.significantDigits;
-        if (n.mantissaFits && n.mantissa <= (Largest - d) / 10)
+        if (n.fitsWithSign && n.mantissa <= (limit - d) / 10)
             n.mantissa = n.mantissa * 10 + d;
         else
-            n.mantissaFits = false;
+            n.fitsWithSign = false;
     };
     for (; i < to && isDigit(text[i]); ++i, ++digits)
         digit(text[i]);
@@ -44,8 +47,9 @@ bool parseSqlNumberLiteral(QStringView text, SqlNumberLiteral* out) {
     }
     if (digits == 0)
         return false;
-    if (!n.mantissaFits)
+    if (!n.fitsWithSign)
         n.mantissa = 0;
+    n.mantissaFits = n.fitsWithSign && n.mantissa <= Largest;
     qint64 exponent = 0;
     if (i < to && (text[i] == u'e' || text[i] == u'E')) {
         n.exponent = true;
@@ -70,7 +74,23 @@ bool parseSqlNumberLiteral(QStringView text, SqlNumberLiteral* out) {
 
 bool isPortableSqlNumber(QStringView text) {
     SqlNumberLiteral n;
-    if (!parseSqlNumberLiteral(text, &n) || !n.mantissaFits)
+    if (!parseSqlNumberLiteral(text, &n) || !n.fitsWithSign)
         return false;
-    return !n.exponent || (n.power >= -300 && n.power + n.significantDigits <= 300);
+    if (!n.exponent)
+        return n.scale <= 72;
+    QStringView literal = text.trimmed();
+    if (literal.startsWith(u'+') || literal.startsWith(u'-'))
+        literal = literal.sliced(1);
+    if (literal.size() > 255 || n.power < -308 || n.power > 308)
+        return false;
+    // The value is below ten to this power.
+    const qint64 magnitude = n.power + n.significantDigits;
+    if (n.significantDigits == 0 || magnitude < 309)
+        return true;
+    if (magnitude > 309)
+        return false;
+    quint64 digits = n.mantissa;
+    for (int i = n.significantDigits; i < 19; ++i)
+        digits *= 10;
+    return digits <= LargestDoubleDigits;
 }

@@ -11,9 +11,11 @@ struct SqlNumberLiteral {
     bool point = false;    // holds a decimal point
     bool exponent = false; // holds an exponent
     int scale = 0;         // digits after the point
-    // The digits, the point left out, as a whole number: mantissaFits when it is at most the
-    // largest signed 64-bit integer.
+    // The digits, the point left out, as a whole number, 0 unless it fits a signed 64-bit integer
+    // with the literal's sign (fitsWithSign: 2^63 at most behind a minus): mantissaFits when it is
+    // at most the largest one.
     bool mantissaFits = false;
+    bool fitsWithSign = false;
     quint64 mantissa = 0;
     int significantDigits = 0; // of the mantissa, its leading zeros left out (0 for zero)
     // The exponent less the scale: the value is the mantissa times ten to this power. Held within
@@ -24,8 +26,10 @@ struct SqlNumberLiteral {
 // False when the text is no such number.
 bool parseSqlNumberLiteral(QStringView text, SqlNumberLiteral* out);
 
-// A bare number that every target reads as a number: its digits, the point left out, fit a
-// signed 64-bit integer (Firebird reads no longer literal, SQLite makes a longer whole number
-// real), and one with an exponent stays well inside a double's range (MariaDB refuses 1e999,
-// Firebird any exponent beyond 308, even of zero).
+// A bare number that every target (SQLite, PostgreSQL, MariaDB, Firebird) reads as the number it
+// writes: its digits, the point left out, fit a signed 64-bit integer with its sign (Firebird
+// reads no longer literal, SQLite makes a longer whole number real); without an exponent, at most
+// 72 digits follow the point (MariaDB cuts the rest); with one, its power of ten stays within 308
+// either way and its value within the largest double (MariaDB and Firebird refuse it beyond,
+// Firebird even 0e309 or 1.0e-308), in 255 characters at most (Firebird misreads a longer one).
 bool isPortableSqlNumber(QStringView text);

@@ -144,6 +144,7 @@ private slots:
         QTest::addRow("comma decimal") << QByteArray("12,5") << QByteArray("PRICE") << QByteArray("'12,5'");
         // Numbers some target cannot read go as text: the column decides.
         QTest::addRow("exponent beyond a double") << QByteArray("1e999") << QByteArray("PRICE") << QByteArray("'1e999'");
+        QTest::addRow("exponent within a double") << QByteArray("1e308") << QByteArray("PRICE") << QByteArray("1e308");
         QTest::addRow("twenty digits")
             << QByteArray("12345678901234567890") << QByteArray("QVR_ART_ID") << QByteArray("'12345678901234567890'");
         QTest::addRow("largest whole number")
