@@ -7,7 +7,10 @@ using Kind = SqlToken::Kind;
 // The statement's tokens as the lexer reads them, blanks passed over.
 class Cursor {
 public:
-    Cursor(QStringView s, SqlDialect dialect, SqlReading reading) : m_s(s), m_lexer(dialect, reading) { advance(); }
+    Cursor(QStringView s, SqlDialect dialect, SqlReading reading, bool readsTexts)
+        : m_s(s), m_lexer(dialect, reading), m_readsTexts(readsTexts) {
+        advance();
+    }
 
     bool atEnd() const { return m_pos >= m_s.size() && m_kind == Kind::Incomplete; }
     Kind kind() const { return m_kind; }
@@ -53,28 +56,64 @@ public:
             advance();
         return ok;
     }
-    // A quoted text into out as UTF-8.
+    // A quoted text into out as UTF-8. Its backslash escapes are read here as MySQL reads them
+    // where the import reads the texts, else the text is left to the server.
     bool text(QByteArray& out) {
-        if (m_kind != Kind::Text || m_s[m_from] != u'\'')
+        if (m_kind != Kind::Text)
+            return false;
+        const char16_t quote = m_s[m_from].unicode();
+        if (quote != '\'' && !(quote == '"' && m_readsTexts))
             return false;
         const QChar* p = m_s.data() + m_from + 1;
         const QChar* const end = m_s.data() + m_to - 1;
         const QChar* from = p;
         for (;;) {
-            while (p < end && p->unicode() != '\'' && p->unicode() != '\\' && p->unicode() != 0)
+            while (p < end && p->unicode() != quote && p->unicode() != '\\' && p->unicode() != 0)
                 ++p;
             if (p < end && p->unicode() == 0) // a bound value ends at a NUL
                 return false;
             if (p < end && p->unicode() == '\\') {
-                if (m_escapes)
+                if (!m_escapes) {
+                    ++p;
+                    continue;
+                }
+                if (!m_readsTexts)
                     return false;
-                ++p;
+                out += QStringView(from, p).toUtf8();
+                from = p + 2;
+                switch (p[1].unicode()) {
+                case '0': // a NUL, escaped or not: no bound value holds one
+                case 0:
+                    return false;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'Z':
+                    out += '\x1A';
+                    break;
+                case '%': // the pattern's escapes keep their backslash
+                case '_':
+                    from = p;
+                    break;
+                default:
+                    from = p + 1; // the character itself
+                }
+                p += 2;
                 continue;
             }
             out += QStringView(from, p).toUtf8();
             if (p >= end)
                 break;
-            out += '\'';
+            out += char(quote);
             p += 2;
             from = p;
         }
@@ -111,11 +150,13 @@ private:
     qsizetype m_to = 0;
     Kind m_kind = Kind::Incomplete;
     bool m_escapes = false;
+    bool m_readsTexts;
 };
 
 } // namespace
 
-bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading reading, SqlLiteralInsert* out) {
+bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading reading, SqlLiteralInsert* out,
+                        bool readsTexts) {
     out->kinds.clear();
     out->ends.clear();
     out->values.clear();
@@ -123,10 +164,11 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
     out->rows = 0;
     // Under a reading not known, a text is taken only when it holds no backslash: then every
     // reading reads it alike.
+    readsTexts = readsTexts && reading.known;
     if (!reading.known)
         reading.backslashEscapes = true;
     const bool backquotes = dialect == SqlDialect::MySql || dialect == SqlDialect::Sqlite;
-    Cursor c(statement, dialect, reading);
+    Cursor c(statement, dialect, reading, readsTexts);
     const qsizetype headFrom = c.from();
     if (!c.keyword("INSERT") || !c.keyword("INTO"))
         return false;

@@ -26,5 +26,9 @@ struct SqlLiteralInsert {
 // Parses a statement; false when it is anything else (a function call, a cast, a comment, a
 // quoted text holding a backslash when backslashes are escapes to the server ...), which then
 // goes to the server as it is. Texts are read as the reading reads them; names may be plain, in
-// double quotes, or in backquotes where the dialect takes those.
-bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading reading, SqlLiteralInsert* out);
+// double quotes, or in backquotes where the dialect takes those. readsTexts: the target reads no
+// backslash escapes and the import reads them for it as MySQL does (a script the program wrote
+// with "MySql" escaping, into SQLite or Firebird): texts in double quotes too where the reading
+// has them, none that holds a NUL.
+bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading reading, SqlLiteralInsert* out,
+                        bool readsTexts = false);

@@ -153,10 +153,12 @@ bool isBatchable(const QString& statement) {
 
 class Restorer {
 public:
-    Restorer(std::unique_ptr<SqlScriptRunner> runner, const QString& fileName, SqlDialect dialect,
+    // dialect: the split's. readsTexts: the statements go as literal INSERTs with their values
+    // bound, the texts read here (see parseLiteralInsert).
+    Restorer(std::unique_ptr<SqlScriptRunner> runner, const QString& fileName, SqlDialect dialect, bool readsTexts,
              const SqlRestoreCallbacks& callbacks, SqlRestoreResult& result)
-        : m_runner(std::move(runner)), m_fileName(fileName), m_dialect(dialect), m_callbacks(callbacks),
-          m_result(result) {}
+        : m_runner(std::move(runner)), m_fileName(fileName), m_dialect(dialect), m_readsTexts(readsTexts),
+          m_callbacks(callbacks), m_result(result) {}
     ~Restorer() {
         if (m_inTransaction)
             m_runner->rollback();
@@ -230,10 +232,15 @@ private:
         const SqlReading reading = s.reading;
         if (!m_runner->takesBackquotes())
             s.text = doubleQuoteBackquotedNames(s.text, m_dialect, reading);
-        if (m_runner->maxGroupRows(1) > 0 && isBatchable(s.text)) {
+        const bool groups = m_runner->maxGroupRows(1) > 0 && isBatchable(s.text);
+        if (groups || m_readsTexts) {
             auto insert = std::make_unique<Literal>();
             insert->statement = std::move(s);
-            if (parseLiteralInsert(insert->statement.text, m_dialect, reading, &insert->parsed)) {
+            const bool literal =
+                parseLiteralInsert(insert->statement.text, m_dialect, reading, &insert->parsed, m_readsTexts);
+            if (literal && !groups)
+                return flushGroup() && runOne(insert->statement, &insert->parsed);
+            if (literal) {
                 const SqlLiteralInsert& parsed = insert->parsed;
                 if (!m_group.empty() &&
                     (m_group.front()->parsed.head != parsed.head || m_group.front()->parsed.columns != parsed.columns ||
@@ -242,7 +249,7 @@ private:
                     !flushGroup())
                     return false;
                 if (m_group.empty() && !ensureTransaction())
-                    return runOne(insert->statement);
+                    return runOne(insert->statement, &insert->parsed);
                 m_groupRows += parsed.rows;
                 m_group.push_back(std::move(insert));
                 m_runner->groupAdd(m_group.back()->parsed);
@@ -251,6 +258,24 @@ private:
             s = std::move(insert->statement);
         }
         return flushGroup() && runOne(s);
+    }
+
+    // The statement on the server: as written, or with its values bound where the texts are
+    // read here (parsed: when the caller has parsed it already); any other statement of such a
+    // script is not sent and fails.
+    SqlScriptRunner::Result execute(const SqlStatement& s, bool batched, const SqlLiteralInsert* parsed = nullptr) {
+        if (!m_readsTexts)
+            return m_runner->exec(s.text, batched);
+        SqlLiteralInsert own;
+        if (!parsed) {
+            if (!parseLiteralInsert(s.text, m_dialect, s.reading, &own, true))
+                return {false,
+                        QStringLiteral("Written with backslash escapes, which the server does not read: the import "
+                                       "takes only INSERTs of literal values from such a script"),
+                        0};
+            parsed = &own;
+        }
+        return m_runner->execInsert(*parsed, batched);
     }
 
     bool flushGroup() {
@@ -282,7 +307,7 @@ private:
 
     bool runEach(std::vector<std::unique_ptr<Literal>>& group) {
         for (auto& g : group)
-            if (!runOne(g->statement))
+            if (!runOne(g->statement, &g->parsed))
                 return false;
         return true;
     }
@@ -297,11 +322,11 @@ private:
         return m_inTransaction;
     }
 
-    bool runOne(const SqlStatement& s) {
+    bool runOne(const SqlStatement& s, const SqlLiteralInsert* parsed = nullptr) {
         const bool batched = isBatchable(s.text) && (m_inTransaction || ensureTransaction());
         if (!batched && !commitBatch())
             return false;
-        const SqlScriptRunner::Result r = m_runner->exec(s.text, batched);
+        const SqlScriptRunner::Result r = execute(s, batched, parsed);
         if (r.ok) {
             if (batched) {
                 m_batchBytes += s.text.size();
@@ -395,7 +420,7 @@ private:
                     return false;
                 continue;
             }
-            const SqlScriptRunner::Result r = m_runner->exec(ran.statement.text, false);
+            const SqlScriptRunner::Result r = execute(ran.statement, false);
             if (r.ok) {
                 ++m_result.done;
             } else if (m_runner->connectionLost(r)) {
@@ -448,6 +473,7 @@ private:
     std::unique_ptr<SqlScriptRunner> m_runner;
     QString m_fileName;
     SqlDialect m_dialect;
+    bool m_readsTexts;
     const SqlRestoreCallbacks& m_callbacks;
     SqlRestoreResult& m_result;
     bool m_inTransaction = false;
@@ -496,14 +522,18 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
     const std::optional<SqlReading> session = runner->reading();
     const SqlReading atConnect = session ? *session : defaultReading(dialect);
     SqlReading reading = header ? readingFor(*header, atConnect) : atConnect;
-    if (dialect != SqlDialect::MySql)
+    // The program's script with backslash escapes into a target that has no such reading: its
+    // texts are read here, as MySQL reads them, and its values bound.
+    const bool readsTexts = header && header->backslashEscapes && !session && runner->bindsInserts();
+    const SqlDialect splitDialect = readsTexts ? SqlDialect::MySql : dialect;
+    if (splitDialect != SqlDialect::MySql)
         reading.ansiQuotes = atConnect.ansiQuotes;
 
     // The whole script is split before anything of it runs: one that cannot be split with
     // certainty is refused whole.
     {
         ScriptDecoder decode(codePage);
-        SqlStatementSplitter splitter(dialect, reading);
+        SqlStatementSplitter splitter(splitDialect, reading);
         file.seek(0);
         while (!file.atEnd() && !splitter.failed()) {
             const QByteArray chunk = file.read(ChunkSize);
@@ -520,7 +550,8 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
         if (splitter.failed())
             return refusedAt(splitter);
     }
-    if (!sameReading(reading, atConnect, dialect) && !runner->setReading(reading)) {
+    const bool setsReading = !readsTexts && !sameReading(reading, atConnect, dialect);
+    if (setsReading && !runner->setReading(reading)) {
         result.outcome = SqlRestoreResult::Outcome::Refused;
         result.failedLine = 1;
         result.message = QStringLiteral("the server cannot read the texts as the script is written (%1)")
@@ -530,15 +561,15 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
 
     file.seek(0);
     ScriptDecoder decode(codePage);
-    SqlStatementSplitter splitter(dialect, reading);
+    SqlStatementSplitter splitter(splitDialect, reading);
     // The connection serves the next scripts too: a reading set for this one alone does not
     // reach them (each is read as the server's own defaults give it, as its client would). Set
     // back once the restorer has ended what it left open.
     const auto backToConnect = qScopeGuard([&] {
-        if (!sameReading(reading, atConnect, dialect) && db.isOpen())
+        if (setsReading && db.isOpen())
             SqlScriptRunner::forConnection(db)->setReading(atConnect);
     });
-    Restorer restorer(std::move(runner), fileName, dialect, callbacks, result);
+    Restorer restorer(std::move(runner), fileName, splitDialect, readsTexts, callbacks, result);
     auto runReady = [&]() -> bool {
         while (splitter.hasStatement())
             if (!restorer.statement(splitter.take()))

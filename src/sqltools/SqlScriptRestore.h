@@ -63,7 +63,9 @@ struct SqlRestoreCallbacks {
 // leaves the batch as it was before it, so the rows that arrive are those of running every
 // statement on its own. A failing statement after which the connection no longer answers ends
 // the file as ConnectionLost and never reaches the error policy, so ignoring errors cannot turn
-// a dead connection into a restored file.
+// a dead connection into a restored file. A target that reads no backslash escapes takes only
+// the INSERTs of literal values of a script the program wrote with them, their texts read here
+// and bound.
 SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDialect dialect,
                                   const SqlRestoreCallbacks& callbacks);
 

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -127,6 +128,8 @@ public:
     bool rollsBackOnLoss() const override { return true; }
 
     int maxGroupRows(int columns) const override { return columns >= 1 ? 1000 : 0; }
+    bool bindsInserts() const override { return true; }
+    Result execInsert(const SqlLiteralInsert& insert, bool) override { return execGroup({&insert}); }
 
     Result execGroup(const QList<const SqlLiteralInsert*>& group) override {
         if (sqlite3_exec(m_db, "SAVEPOINT tarvelo_g", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -157,16 +160,21 @@ private:
         const bool negative = !value.isEmpty() && value[0] == '-';
         if (!value.isEmpty() && (value[0] == '-' || value[0] == '+'))
             ++k;
-        // Up to 18 digits: the engine's literal is this integer; longer ones it may make real.
-        if (value.size() - k > 18)
-            return 'x';
-        qint64 v = 0;
+        // Whole numbers are the engine's integers up to 2^63 - 1 (-2^63 with its minus); beyond,
+        // it makes them real, as the CAST does.
+        quint64 v = 0;
+        bool beyond = false;
         for (; k < value.size(); ++k) {
             if (value[k] < '0' || value[k] > '9')
                 return 'r';
-            v = v * 10 + (value[k] - '0');
+            const unsigned digit = value[k] - '0';
+            beyond = beyond || v > (~quint64(0) - digit) / 10;
+            v = v * 10 + digit;
         }
-        *integer = negative ? -v : v;
+        const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+        if (beyond || v > limit)
+            return 'r';
+        *integer = negative ? qint64(0 - v) : qint64(v);
         return 'i';
     }
 
@@ -222,10 +230,6 @@ private:
                 const qsizetype i = first + k;
                 const QByteArrayView value(insert.values.constData() + at, insert.ends[i] - at);
                 codes[k] = code(insert, i, value, &integers[k]);
-                if (codes[k] == 'x') {
-                    r = {false, QStringLiteral("a number the import binds not"), 0};
-                    return false;
-                }
                 at = insert.ends[i];
             }
             sqlite3_stmt* st = statement(insert, codes, r);

@@ -47,6 +47,12 @@ public:
     // Sets the session to read texts so; false when the server cannot or refused.
     virtual bool setReading(const SqlReading& /*reading*/) { return false; }
 
+    // Whether execInsert() runs a literal INSERT with its values bound, as exec() runs its text:
+    // how a target that reads no backslash escapes takes a script written with them, its texts
+    // read by the import.
+    virtual bool bindsInserts() const { return false; }
+    virtual Result execInsert(const SqlLiteralInsert& /*insert*/, bool /*inTransaction*/) { return {false, {}, 0}; }
+
     // Literal INSERTs go as one group with bound values when the runner can (inside a batch, as
     // one unit: all or nothing; maxGroupRows 0: never). Statements of one head are offered one
     // after the other: groupAccepts tells whether one may join the group under way, groupAdd

@@ -44,6 +44,10 @@ public:
             return insertRows(insert, inTransaction);
         return execText(statement);
     }
+    bool bindsInserts() const override { return true; }
+    Result execInsert(const SqlLiteralInsert& insert, bool inTransaction) override {
+        return insertRows(insert, inTransaction);
+    }
     bool connectionLost(const Result&) override {
         if (!m_db.isOpen())
             return true;

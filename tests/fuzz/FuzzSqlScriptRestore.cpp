@@ -1,11 +1,13 @@
 // The import of an SQL script file of any bytes into SQLite, with errors passed over: the rows
 // that arrive, the schema and the counts of statements kept, refused and passed over are those
 // of running every statement of the script on its own, although the import runs them in batches
-// and sends literal INSERTs with bound values; a script that cannot be split with certainty
-// changes nothing.
+// and sends literal INSERTs with bound values (a script the program wrote with backslash escapes:
+// its INSERTs of literal values with their texts requoted); a script that cannot be split with
+// certainty changes nothing.
 #include "FuzzSupport.h"
 
 #include "platform/AnsiCodec.h"
+#include "sqltools/SqlLiteralInsert.h"
 #include "sqltools/SqlScriptHeader.h"
 #include "sqltools/SqlScriptRestore.h"
 
@@ -108,10 +110,77 @@ QString decodeScript(const QByteArray& bytes) {
     return decoder(bytes);
 }
 
+// One statement prepared alone, refused when more follows.
+bool runOnItsOwn(sqlite3* db, const QString& statement) {
+    const QByteArray sql = statement.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    bool ok = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, &tail) == SQLITE_OK;
+    for (const char* p = tail; ok && st && p < sql.constData() + sql.size(); ++p)
+        ok = *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n';
+    if (ok && st) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        ok = rc == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// A statement split as MySQL reads it with every text in the standard quote, its backslash
+// escapes read as MySQL reads them; false for a text that holds a NUL, or a backslash or double
+// quote under a reading not known.
+bool withStandardTexts(const QString& statement, SqlReading reading, QString* out) {
+    const bool known = reading.known;
+    reading.backslashEscapes = reading.backslashEscapes || !known;
+    SqlLexer lexer(SqlDialect::MySql, reading);
+    out->clear();
+    for (qsizetype i = 0; i < statement.size();) {
+        const SqlToken t = lexer.next(statement, i, true);
+        const QStringView piece = QStringView(statement).mid(i, t.end - i);
+        i = t.end;
+        if (t.kind != SqlToken::Kind::Text || (piece[0] != u'\'' && piece[0] != u'"')) {
+            *out += piece;
+            continue;
+        }
+        const QChar quote = piece[0];
+        if (!known && (quote == u'"' || piece.contains(u'\\')))
+            return false;
+        QString value;
+        for (qsizetype k = 1; k + 1 < piece.size(); ++k) {
+            QChar c = piece[k];
+            if (c == quote) {
+                ++k; // doubled
+            } else if (c == u'\\' && t.escapes) {
+                c = piece[++k];
+                static const QString from = QStringLiteral("bnrtZ");
+                static const QString to = QStringLiteral("\b\n\r\t\x1A");
+                if (c == u'0')
+                    return false;
+                if (from.contains(c))
+                    c = to[from.indexOf(c)];
+                else if (c == u'%' || c == u'_')
+                    value += u'\\';
+            }
+            if (c.isNull())
+                return false;
+            value += c;
+        }
+        *out += u'\'' + value.replace(u'\'', QStringLiteral("''")) + u'\'';
+    }
+    return true;
+}
+
 // The script's statements each on its own: prepared alone, refused when more follows; a text
-// passed over is not run. False when the script cannot be split with certainty.
-bool runEachOnItsOwn(sqlite3* db, const QString& script, int* done, int* failed, int* passedOver) {
-    SqlStatementSplitter splitter(SqlDialect::Sqlite);
+// passed over is not run. A script written with backslash escapes (escapes) goes as the import
+// takes it into SQLite: split as MySQL reads it, an INSERT of literal values with its texts read
+// and requoted, any other statement refused unrun. False when the script cannot be split with
+// certainty.
+bool runEachOnItsOwn(sqlite3* db, const QString& script, const std::optional<SqlReading>& escapes, int* done,
+                     int* failed, int* passedOver) {
+    SqlStatementSplitter splitter(escapes ? SqlDialect::MySql : SqlDialect::Sqlite,
+                                  escapes ? *escapes : defaultReading(SqlDialect::Sqlite));
     splitter.feed(script);
     splitter.finish();
     if (splitter.failed())
@@ -122,20 +191,16 @@ bool runEachOnItsOwn(sqlite3* db, const QString& script, int* done, int* failed,
             ++*passedOver;
             continue;
         }
-        const QByteArray sql = s.text.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        const char* tail = nullptr;
-        bool ok = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, &tail) == SQLITE_OK;
-        for (const char* p = tail; ok && st && p < sql.constData() + sql.size(); ++p)
-            ok = *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n';
-        if (ok && st) {
-            int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QString statement = s.text;
+        if (escapes) {
+            SqlLiteralInsert literal;
+            if (!withStandardTexts(s.text, s.reading, &statement) ||
+                !parseLiteralInsert(statement, SqlDialect::Sqlite, SqlReading{}, &literal)) {
+                ++*failed;
+                continue;
             }
-            ok = rc == SQLITE_DONE;
         }
-        sqlite3_finalize(st);
-        ++(ok ? *done : *failed);
+        ++(runOnItsOwn(db, statement) ? *done : *failed);
     }
     return true;
 }
@@ -155,6 +220,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const QString path = fuzz::file(QStringLiteral("script.sql"), bytes);
     budgetSpent = false;
+    // A script written with backslash escapes runs nothing but INSERTs of literal values in
+    // SQLite: both databases hold a table of untyped columns for them.
+    QString unreadable;
+    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(bytes, &unreadable);
+    std::optional<SqlReading> escapes;
+    if (header && header->backslashEscapes) {
+        escapes = SqlReading{};
+        escapes->backslashEscapes = true;
+        escapes->ansiQuotes = header->ansiQuotes.value_or(false);
+    }
+    auto prepare = [&](sqlite3* db) {
+        if (escapes)
+            sqlite3_exec(db, "CREATE TABLE T (A, B, C)", nullptr, nullptr, nullptr);
+        bound(db);
+    };
 
     QStringList imported;
     SqlRestoreResult result;
@@ -163,7 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         db.setDatabaseName(QStringLiteral(":memory:"));
         if (!db.open())
             fuzz::finding("no SQLite database in memory");
-        bound(handleOf(db));
+        prepare(handleOf(db));
         SqlRestoreCallbacks callbacks;
         callbacks.error = [](const SqlStatementFailure&) { return SqlErrorAction::Continue; };
         result = restoreSqlScript(db, path, dialectOfDriver(db.driverName()), callbacks);
@@ -175,17 +255,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sqlite3* own = nullptr;
     if (sqlite3_open(":memory:", &own) != SQLITE_OK)
         fuzz::finding("no SQLite database in memory");
-    bound(own);
+    prepare(own);
     const QStringList empty = dump(own);
     int done = 0;
     int failed = 0;
     int passedOver = 0;
-    QString unreadable;
-    const std::optional<SqlScriptHeader> header = readSqlScriptHeader(bytes, &unreadable);
-    // SQLite reads no backslash escapes: a script written for them is refused whole, and so is
-    // one whose marked first line cannot be read.
-    const bool splits = unreadable.isEmpty() && !(header && header->backslashEscapes) &&
-                        runEachOnItsOwn(own, decodeScript(bytes), &done, &failed, &passedOver);
+    // One whose marked first line cannot be read is refused whole.
+    const bool splits =
+        unreadable.isEmpty() && runEachOnItsOwn(own, decodeScript(bytes), escapes, &done, &failed, &passedOver);
     const QStringList alone = dump(own);
     sqlite3_close(own);
 

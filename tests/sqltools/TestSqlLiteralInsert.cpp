@@ -16,6 +16,7 @@ struct ParseCase {
     bool backquotes = false;
     bool known = true;  // the session's reading is known
     int dialect = -1;   // -1: SQLite where backquotes are taken, else PostgreSQL
+    bool readsTexts = false;
 };
 } // namespace
 
@@ -65,6 +66,34 @@ private slots:
         QTest::addRow("mysql: backquoted names, escapes refused")
             << ParseCase{"INSERT INTO `t` (`a`) VALUES ('x\\'), ('y')", false, {}, 0, false, true, true,
                          int(SqlDialect::MySql)};
+        // The import reads the texts for a target without backslash escapes, as MySQL does.
+        const int mysql = int(SqlDialect::MySql);
+        QTest::addRow("texts read here: MySQL's escapes")
+            << ParseCase{"INSERT INTO `t` (`a`, b) VALUES ('O\\'Neil \\\\ \\\"q\\\" \\`b\\`; it''s', "
+                         "'\\r\\n\\t\\b\\Z \\% \\_ \\x \\Ж \\\\'), (\"a\\\"b\"\"c\", '')",
+                         true,
+                         {"t:O'Neil \\ \"q\" `b`; it's",
+                          "t:\r\n\t\b\x1A \\% \\_ x " + QStringLiteral("Ж").toUtf8() + " \\", "t:a\"b\"c", "t:"},
+                         2,
+                         false,
+                         true,
+                         true,
+                         mysql,
+                         true};
+        QTest::addRow("texts read here: a NUL refused")
+            << ParseCase{"INSERT INTO t (a) VALUES ('a\\0b')", false, {}, 0, false, true, true, mysql, true};
+        QTest::addRow("texts read here: a backslash before a NUL refused")
+            << ParseCase{QStringLiteral("INSERT INTO t (a) VALUES ('a\\") + QChar(0) + QStringLiteral("b')"),
+                         false,
+                         {},
+                         0,
+                         false,
+                         true,
+                         true,
+                         mysql,
+                         true};
+        QTest::addRow("texts read here: reading not known, backslash left to the server")
+            << ParseCase{"INSERT INTO t (a) VALUES ('a\\nb')", false, {}, 0, false, true, false, mysql, true};
         QTest::addRow("NUL in a text") << ParseCase{QStringLiteral("INSERT INTO t (a) VALUES ('a") + QChar(0) +
                                                         QStringLiteral("b')"),
                                                     false};
@@ -78,7 +107,7 @@ private slots:
         const SqlDialect dialect = c.dialect >= 0 ? SqlDialect(c.dialect)
                                    : c.backquotes ? SqlDialect::Sqlite
                                                   : SqlDialect::PostgreSql;
-        QCOMPARE(parseLiteralInsert(c.statement, dialect, reading, &p), c.literal);
+        QCOMPARE(parseLiteralInsert(c.statement, dialect, reading, &p, c.readsTexts), c.literal);
         if (!c.literal)
             return;
         QCOMPARE(p.rows, c.rows);

@@ -210,36 +210,37 @@ private slots:
     // it was written (a cell ending in a backslash before a cell that holds SQL, escaped quotes,
     // line breaks), and a NUL, which the servers' interfaces take as the end of the statement:
     // through the program's own import each value arrives whole (the NUL left out) and nothing
-    // else runs, in either escaping style and whatever the session's reading of strings. The
-    // session's reading is set on the test's own connection, as a server's default would give
-    // it: the servers are shared by tests running side by side.
+    // else runs, in either escaping style and whatever the session's reading of strings (SQLite
+    // and Firebird read no backslash escapes: the import reads them). The session's reading is
+    // set on the test's own connection, as a server's default would give it: the servers are
+    // shared by tests running side by side.
     void hostileCellsThroughTheImport_data() {
         QTest::addColumn<Target>("target");
         QTest::addColumn<Escaping>("escaping");
         QTest::addColumn<QString>("session"); // run on the connection before the import
-        QTest::addColumn<bool>("refused");    // the target cannot read the script as written
         const QList<Target> targets = scriptTargets();
         const QString noEscapes =
             QStringLiteral("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES')");
         const QString ansiQuotes = QStringLiteral("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES')");
-        QTest::addRow("QSQLITE, MSSQL") << targets[0] << Escaping::MsSql << QString() << false;
-        QTest::addRow("QSQLITE, MySql") << targets[0] << Escaping::MySql << QString() << true;
+        Target firebird{QStringLiteral("QIBASE"), QStringLiteral("TARVELO_TEST_IBASE"), targets[1].options,
+                        QStringLiteral("NUMERIC(18,4)")};
         for (const Escaping e : {Escaping::MsSql, Escaping::MySql}) {
             const char* style = e == Escaping::MySql ? "MySql" : "MSSQL";
-            QTest::addRow("QPSQL, %s", style) << targets[1] << e << QString() << false;
+            QTest::addRow("QSQLITE, %s", style) << targets[0] << e << QString();
+            QTest::addRow("QIBASE, %s", style) << firebird << e << QString();
+            QTest::addRow("QPSQL, %s", style) << targets[1] << e << QString();
             QTest::addRow("QPSQL, %s, standard_conforming_strings off", style)
-                << targets[1] << e << QStringLiteral("SET standard_conforming_strings = off") << false;
-            QTest::addRow("QMYSQL, %s", style) << targets[2] << e << QString() << false;
-            QTest::addRow("QMYSQL, %s, NO_BACKSLASH_ESCAPES", style) << targets[2] << e << noEscapes << false;
+                << targets[1] << e << QStringLiteral("SET standard_conforming_strings = off");
+            QTest::addRow("QMYSQL, %s", style) << targets[2] << e << QString();
+            QTest::addRow("QMYSQL, %s, NO_BACKSLASH_ESCAPES", style) << targets[2] << e << noEscapes;
             QTest::addRow("QMYSQL, %s, NO_BACKSLASH_ESCAPES and ANSI_QUOTES", style)
-                << targets[2] << e << noEscapes + QStringLiteral(";") + ansiQuotes << false;
+                << targets[2] << e << noEscapes + QStringLiteral(";") + ansiQuotes;
         }
     }
     void hostileCellsThroughTheImport() {
         QFETCH(Target, target);
         QFETCH(Escaping, escaping);
         QFETCH(QString, session);
-        QFETCH(bool, refused);
         // Pairs of text cells of one row.
         const QList<QPair<QByteArray, QByteArray>> cells = {
             {"y\\", ", 1, 2); DROP TABLE KEEPME; -- "},
@@ -267,9 +268,11 @@ private slots:
             query.exec(QStringLiteral("DROP TABLE ") + table);
             QVERIFY(query.exec(QStringLiteral("CREATE TABLE KEEPME (K INTEGER)")));
             QVERIFY(query.exec(QStringLiteral("INSERT INTO KEEPME (K) VALUES (7)")));
+            const QString text =
+                target.driver == QLatin1String("QIBASE") ? QStringLiteral("VARCHAR(100)") : QStringLiteral("TEXT");
             QVERIFY2(query.exec(QStringLiteral("CREATE TABLE %1 (%2QVR_ART_ID%2 INTEGER, %2QVR_TYP_ID%2 INTEGER, "
-                                               "%2NAME_TERMS_OF_USE%2 TEXT, %2VALUE_TERMS_OF_USE%2 TEXT)")
-                                    .arg(table, q)),
+                                               "%2NAME_TERMS_OF_USE%2 %3, %2VALUE_TERMS_OF_USE%2 %3)")
+                                    .arg(table, q, text)),
                      qPrintable(query.lastError().text()));
             for (const QString& sql : session.split(u';', Qt::SkipEmptyParts))
                 QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
@@ -287,7 +290,7 @@ private slots:
             const std::optional<SqlReading> before = SqlScriptRunner::forConnection(db)->reading();
             const SqlRestoreResult r = restoreSqlScript(db, script, dialectOfDriver(target.driver), callbacks);
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
-            QCOMPARE(r.outcome, refused ? SqlRestoreResult::Outcome::Refused : SqlRestoreResult::Outcome::Restored);
+            QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
             // The reading set for the script does not outlive it on the connection.
             const std::optional<SqlReading> after = SqlScriptRunner::forConnection(db)->reading();
             QCOMPARE(after.has_value(), before.has_value());
@@ -295,11 +298,11 @@ private slots:
                 QCOMPARE(after->backslashEscapes, before->backslashEscapes);
                 QCOMPARE(after->ansiQuotes, before->ansiQuotes);
             }
-            QCOMPARE(r.done, refused ? 0 : int(cells.size()));
+            QCOMPARE(r.done, int(cells.size()));
             QVERIFY(query.exec(QStringLiteral("SELECT %1QVR_TYP_ID%1, %1NAME_TERMS_OF_USE%1, %1VALUE_TERMS_OF_USE%1 "
                                               "FROM %2 ORDER BY %1QVR_ART_ID%1")
                                    .arg(q, table)));
-            for (qsizetype i = 0; !refused && i < cells.size(); ++i) {
+            for (qsizetype i = 0; i < cells.size(); ++i) {
                 QVERIFY(query.next());
                 QCOMPARE(query.value(0).toInt(), (i + 1) * 10);
                 QCOMPARE(query.value(1).toString(), fromAnsi(QByteArray(cells[i].first).replace('\0', QByteArray())));

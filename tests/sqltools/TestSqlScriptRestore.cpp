@@ -146,12 +146,15 @@ struct ScriptCase {
     int failedLine = 0;
     QStringList passedOver; // "line: text"
     QStringList rows;       // "ID:V" in the order of ID
+    QList<int> failedLines = {};
 };
 } // namespace
 
 // A script split with doubt runs not at all; one the program wrote is read in the code page it
-// names, and refused where the target cannot read its texts as written or this version its first
-// line; a text the target's client does not send is passed over and named.
+// names, and its texts as written: SQLite reads no backslash escapes, the import reads them for
+// it in the INSERTs of literal values and refuses any other statement that has them; a first line
+// this version cannot read refuses the script; a text the target's client does not send is passed
+// over and named.
 void TestSqlScriptRestore::whatRunsOfAScript_data() {
     QTest::addColumn<ScriptCase>("c");
     using O = SqlRestoreResult::Outcome;
@@ -166,10 +169,31 @@ void TestSqlScriptRestore::whatRunsOfAScript_data() {
         << ScriptCase{"-- TARVELO script: code page windows-1252, strings: standard\r\n"
                       "INSERT INTO T VALUES (1, 'caf\xE9');\r\n",
                       O::Restored, 1, 0, {}, {QStringLiteral("1:café")}};
-    QTest::addRow("backslash escapes SQLite cannot read")
-        << ScriptCase{"-- TARVELO script: code page UTF-8, strings: backslash escapes\r\n"
-                      "INSERT INTO T VALUES (1, 'y\\\\');\r\n",
-                      O::Refused, 0, 1, {}, {}};
+    QTest::addRow("backslash escapes read by the import") << ScriptCase{
+        "-- TARVELO script: code page UTF-8, strings: backslash escapes\r\n"
+        "INSERT INTO `T` (`ID`, `V`) VALUES (1, 'y\\\\'), (2, 'it\\'s; DROP TABLE T; --');\r\n"
+        "UPDATE T SET V = 'x\\'y' WHERE ID = 1;\r\n"
+        "INSERT INTO T (ID, V) VALUES (3, 'a\\r\\nb\\\"');\r\n"
+        "DELETE FROM T WHERE ID = 3;\r\n"
+        "INSERT INTO T VALUES (4, 'no names');\r\n"
+        "INSERT INTO T (ID, V) VALUES (5, 12345678901234567890), (6, -9223372036854775808), "
+        "(7, 9223372036854775808), (8, -0012), (9, 1.5e3);\r\n",
+        O::Restored,
+        3,
+        0,
+        {},
+        {QStringLiteral("1:y\\"), QStringLiteral("2:it's; DROP TABLE T; --"), QStringLiteral("3:a\r\nb\""),
+         QStringLiteral("5:1.23456789012346e+19"), QStringLiteral("6:-9223372036854775808"),
+         QStringLiteral("7:9.22337203685478e+18"), QStringLiteral("8:-12"), QStringLiteral("9:1500.0")},
+        {3, 5, 6}};
+    QTest::addRow("backslash escapes, double-quoted texts")
+        << ScriptCase{"-- TARVELO script: code page UTF-8, strings: backslash escapes, double quotes: texts\r\n"
+                      "INSERT INTO `T` (`ID`, `V`) VALUES (1, \"q\\\"; DROP TABLE T; --\");\r\n",
+                      O::Restored,
+                      1,
+                      0,
+                      {},
+                      {QStringLiteral("1:q\"; DROP TABLE T; --")}};
     // Read at the server's defaults, its texts could arrive otherwise than written.
     QTest::addRow("first line of a later version")
         << ScriptCase{"-- TARVELO script: version 2, code page UTF-8, strings: standard\r\n"
@@ -199,8 +223,9 @@ void TestSqlScriptRestore::whatRunsOfAScript() {
             QCOMPARE(f.fileName, QStringLiteral("what.sql"));
             passedOver << QString::number(f.line) + QStringLiteral(": ") + f.statement;
         };
-        callbacks.error = [](const SqlStatementFailure& f) {
-            qWarning() << f.message;
+        QList<int> failedLines;
+        callbacks.error = [&](const SqlStatementFailure& f) {
+            failedLines << f.line;
             return SqlErrorAction::Continue;
         };
         const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("what.sql")), SqlDialect::Sqlite, callbacks);
@@ -209,7 +234,8 @@ void TestSqlScriptRestore::whatRunsOfAScript() {
         // be read refuses the file before).
         QVERIFY(splitting > 0 || r.failedLine == 1);
         QCOMPARE(r.done, c.done);
-        QCOMPARE(r.failed, 0);
+        QCOMPARE(failedLines, c.failedLines);
+        QCOMPARE(r.failed, int(c.failedLines.size()));
         QCOMPARE(r.failedLine, c.failedLine);
         if (r.outcome == SqlRestoreResult::Outcome::Refused)
             QVERIFY(!r.message.isEmpty());
