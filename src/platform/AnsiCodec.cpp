@@ -220,13 +220,16 @@ void AnsiCodec::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
     out.append(encode(QString::fromUtf8(utf8)));
 }
 
+void AnsiCodec::decodeTo(QChar* out, QByteArrayView bytes) const {
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(m_toUnicode[static_cast<unsigned char>(bytes[i])]);
+}
+
 QString AnsiCodec::decode(const QByteArray& bytes) const {
     if (m_table) {
         QString out;
         out.resize(bytes.size());
-        QChar* d = out.data();
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            d[i] = QChar(m_toUnicode[static_cast<unsigned char>(bytes[i])]);
+        decodeTo(out.data(), bytes);
         return out;
     }
     QStringDecoder dec(m_name.constData(), QStringConverter::Flag::Stateless);

@@ -25,6 +25,10 @@ public:
     // encode(QString::fromUtf8(utf8)), without the QString on the way for the default code page.
     void appendFromUtf8(QByteArray& out, QByteArrayView utf8) const;
     QString decode(const QByteArray& bytes) const;
+    // A single-byte code page decodes each byte on its own: decodeTo() writes bytes.size()
+    // characters to out (a multi-byte one goes through a QStringDecoder of its name).
+    bool singleByte() const { return m_table; }
+    void decodeTo(QChar* out, QByteArrayView bytes) const;
 
     static constexpr const char* DefaultCodePage = "windows-1251";
 

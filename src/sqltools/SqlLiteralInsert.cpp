@@ -1,8 +1,40 @@
 #include "sqltools/SqlLiteralInsert.h"
 
+#include <algorithm>
+
 namespace {
 
 using Kind = SqlToken::Kind;
+
+// Text appended in UTF-8 as QString::toUtf8() writes it (a lone surrogate as '?'), without a
+// QByteArray of its own for every value.
+void appendUtf8(QByteArray& out, QStringView s) {
+    const qsizetype at = out.size();
+    out.resize(at + s.size() * 3);
+    char* d = out.data() + at;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            *d++ = char(c);
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            const char32_t u = QChar::surrogateToUcs4(c, s[++i].unicode());
+            *d++ = char(0xF0 | (u >> 18));
+            *d++ = char(0x80 | ((u >> 12) & 0x3F));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *d++ = '?';
+        } else {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(d - out.constData());
+}
 
 // The statement's tokens as the lexer reads them, blanks passed over.
 class Cursor {
@@ -79,7 +111,7 @@ public:
                 }
                 if (!m_readsTexts)
                     return false;
-                out += QStringView(from, p).toUtf8();
+                appendUtf8(out, QStringView(from, p));
                 from = p + 2;
                 switch (p[1].unicode()) {
                 case '0': // a NUL, escaped or not: no bound value holds one
@@ -110,7 +142,7 @@ public:
                 p += 2;
                 continue;
             }
-            out += QStringView(from, p).toUtf8();
+            appendUtf8(out, QStringView(from, p));
             if (p >= end)
                 break;
             out += char(quote);
@@ -157,9 +189,12 @@ private:
 
 bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading reading, SqlLiteralInsert* out,
                         bool readsTexts) {
-    out->kinds.clear();
-    out->ends.clear();
-    out->values.clear();
+    // Room for the values at once: they are never longer than the statement, but for
+    // characters beyond ASCII.
+    out->kinds.resize(0);
+    out->ends.resize(0);
+    out->values.resize(0);
+    out->values.reserve(statement.size());
     out->columns = 0;
     out->rows = 0;
     // Under a reading not known, a text is taken only when it holds no backslash: then every
@@ -218,7 +253,12 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
         }
         if (!c.symbol(u')'))
             return false;
-        ++out->rows;
+        if (++out->rows == 1) {
+            // The rows that follow are about as long as the first.
+            const qsizetype rows = statement.size() / std::max<qsizetype>(c.from() - namesFrom, 1) + 1;
+            out->kinds.reserve(rows * out->columns);
+            out->ends.reserve(rows * out->columns);
+        }
         if (c.atEnd())
             return true;
         if (!c.symbol(u','))

@@ -4,6 +4,7 @@
 #include "sqltools/SqlLiteralInsert.h"
 #include "sqltools/SqlScriptHeader.h"
 #include "sqltools/SqlScriptRunner.h"
+#include "sqltools/SqlScriptStream.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringDecoder>
 
 #include <memory>
 #include <vector>
@@ -102,20 +102,6 @@ QString sqlErrorKey(const QString& message) {
 
 namespace {
 
-// The script's bytes as text in the code page it is read in, fed in chunks: UTF-8 (a byte-order
-// mark passed over), the ANSI code page (empty name), or any other the header names.
-class ScriptDecoder {
-public:
-    explicit ScriptDecoder(const QByteArray& codePage)
-        : m_ansi(codePage.isEmpty() || codePage == AnsiCodec::instance().codePage()),
-          m_decoder(m_ansi ? QStringDecoder() : QStringDecoder(codePage.constData())) {}
-    QString operator()(const QByteArray& bytes) { return m_ansi ? fromAnsi(bytes) : QString(m_decoder(bytes)); }
-
-private:
-    bool m_ansi;
-    QStringDecoder m_decoder;
-};
-
 // The reading of a session that reads the script as it was written, from the session's own
 // (what the script does not say stays as the session has it).
 SqlReading readingFor(const SqlScriptHeader& header, SqlReading session) {
@@ -151,6 +137,18 @@ bool isBatchable(const QString& statement) {
     return false;
 }
 
+// What the run makes of a statement before it runs: MySQL's backquoted names
+// (the catalogue dump's) in double quotes for a server that takes none, literals and
+// dollar-quoted bodies left as they are; an INSERT of literal values parsed where it goes with
+// its values bound. Texts are read as they were split: the server reads them so.
+void prepareStatement(SqlScriptItem& item, SqlDialect dialect, bool takesBackquotes, bool groups, bool readsTexts) {
+    SqlStatement& s = item.statement;
+    if (!takesBackquotes)
+        s.text = doubleQuoteBackquotedNames(s.text, dialect, s.reading);
+    if ((groups && isBatchable(s.text)) || readsTexts)
+        item.literal = parseLiteralInsert(s.text, dialect, s.reading, &item.parsed, readsTexts);
+}
+
 class Restorer {
 public:
     // dialect: the split's. readsTexts: the statements go as literal INSERTs with their values
@@ -164,8 +162,13 @@ public:
             m_runner->rollback();
     }
 
+    // What run() needs made of a statement ahead of it (prepareStatement()).
+    bool takesBackquotes() const { return m_runner->takesBackquotes(); }
+    bool groups() const { return m_runner->maxGroupRows(1) > 0; }
+
     // False when the file must end here (its outcome is in the result).
-    bool statement(SqlStatement s) {
+    bool statement(std::unique_ptr<SqlScriptItem> item) {
+        const SqlStatement& s = item->statement;
         if (s.kind == SqlStatement::Kind::PassedOver) {
             ++m_result.passedOver;
             if (m_callbacks.passedOver)
@@ -176,7 +179,7 @@ public:
             return false;
         const bool setsReading = s.setsReading;
         const int line = s.line;
-        if (!run(std::move(s)))
+        if (!run(std::move(item)))
             return false;
         if (setsReading)
             m_readingSetAt = line;
@@ -192,10 +195,6 @@ public:
     }
 
 private:
-    struct Literal {
-        SqlStatement statement;
-        SqlLiteralInsert parsed;
-    };
     struct Ran {
         SqlStatement statement;
         bool ok;
@@ -226,38 +225,25 @@ private:
         return false;
     }
 
-    bool run(SqlStatement s) {
-        // MySQL's backquoted names (the catalogue dump's) reach the servers without them quoted
-        // as they quote names. Texts are read as they were split: the server reads them so.
-        const SqlReading reading = s.reading;
-        if (!m_runner->takesBackquotes())
-            s.text = doubleQuoteBackquotedNames(s.text, m_dialect, reading);
-        const bool groups = m_runner->maxGroupRows(1) > 0 && isBatchable(s.text);
-        if (groups || m_readsTexts) {
-            auto insert = std::make_unique<Literal>();
-            insert->statement = std::move(s);
-            const bool literal =
-                parseLiteralInsert(insert->statement.text, m_dialect, reading, &insert->parsed, m_readsTexts);
-            if (literal && !groups)
-                return flushGroup() && runOne(insert->statement, &insert->parsed);
-            if (literal) {
-                const SqlLiteralInsert& parsed = insert->parsed;
-                if (!m_group.empty() &&
-                    (m_group.front()->parsed.head != parsed.head || m_group.front()->parsed.columns != parsed.columns ||
-                     m_groupRows + parsed.rows > m_runner->maxGroupRows(parsed.columns) ||
-                     !m_runner->groupAccepts(parsed)) &&
-                    !flushGroup())
-                    return false;
-                if (m_group.empty() && !ensureTransaction())
-                    return runOne(insert->statement, &insert->parsed);
-                m_groupRows += parsed.rows;
-                m_group.push_back(std::move(insert));
-                m_runner->groupAdd(m_group.back()->parsed);
-                return true;
-            }
-            s = std::move(insert->statement);
+    // A statement as prepareStatement() made it: an INSERT of literal values joins the group
+    // under way (or, where the texts are read here, runs with its values bound).
+    bool run(std::unique_ptr<SqlScriptItem> item) {
+        if (item->literal && groups()) {
+            const SqlLiteralInsert& parsed = item->parsed;
+            if (!m_group.empty() &&
+                (m_group.front()->parsed.head != parsed.head || m_group.front()->parsed.columns != parsed.columns ||
+                 m_groupRows + parsed.rows > m_runner->maxGroupRows(parsed.columns) ||
+                 !m_runner->groupAccepts(parsed)) &&
+                !flushGroup())
+                return false;
+            if (m_group.empty() && !ensureTransaction())
+                return runOne(item->statement, &item->parsed);
+            m_groupRows += parsed.rows;
+            m_group.push_back(std::move(item));
+            m_runner->groupAdd(m_group.back()->parsed);
+            return true;
         }
-        return flushGroup() && runOne(s);
+        return flushGroup() && runOne(item->statement, item->literal ? &item->parsed : nullptr);
     }
 
     // The statement on the server: as written, or with its values bound where the texts are
@@ -282,7 +268,7 @@ private:
         if (m_group.empty())
             return true;
         const SqlScriptRunner::Result r = m_runner->groupEnd();
-        std::vector<std::unique_ptr<Literal>> group;
+        std::vector<std::unique_ptr<SqlScriptItem>> group;
         group.swap(m_group);
         m_groupRows = 0;
         if (r.ok) {
@@ -305,7 +291,7 @@ private:
         return runEach(group);
     }
 
-    bool runEach(std::vector<std::unique_ptr<Literal>>& group) {
+    bool runEach(std::vector<std::unique_ptr<SqlScriptItem>>& group) {
         for (auto& g : group)
             if (!runOne(g->statement, &g->parsed))
                 return false;
@@ -480,7 +466,7 @@ private:
     bool m_noTransactions = false;
     QList<Ran> m_batch;
     qsizetype m_batchBytes = 0;
-    std::vector<std::unique_ptr<Literal>> m_group;
+    std::vector<std::unique_ptr<SqlScriptItem>> m_group;
     int m_groupRows = 0;
     int m_readingSetAt = 0; // the line of the statement that changed the reading, until checked
 };
@@ -496,11 +482,12 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
         result.message = file.errorString();
         return result;
     };
-    // What the split could not read with certainty ends the file there.
-    auto refusedAt = [&](const SqlStatementSplitter& splitter) {
-        result.outcome = SqlRestoreResult::Outcome::Refused;
-        result.failedLine = splitter.failureLine();
-        result.message = splitter.failure();
+    // Where a pass over the file stopped: unreadable, or what the split could not read with
+    // certainty.
+    auto stoppedAt = [&](const SqlScriptStop& stop) {
+        result.outcome = stop.unreadable ? SqlRestoreResult::Outcome::Unreadable : SqlRestoreResult::Outcome::Refused;
+        result.failedLine = stop.line;
+        result.message = stop.message;
         return result;
     };
     if (!file.open(QIODevice::ReadOnly))
@@ -531,25 +518,9 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
 
     // The whole script is split before anything of it runs: one that cannot be split with
     // certainty is refused whole.
-    {
-        ScriptDecoder decode(codePage);
-        SqlStatementSplitter splitter(splitDialect, reading);
-        file.seek(0);
-        while (!file.atEnd() && !splitter.failed()) {
-            const QByteArray chunk = file.read(ChunkSize);
-            if (chunk.isEmpty() && file.error() != QFile::NoError)
-                return unreadable();
-            splitter.feed(decode(chunk));
-            while (splitter.hasStatement())
-                splitter.take();
-            if (callbacks.splitting)
-                callbacks.splitting();
-        }
-        if (!splitter.failed())
-            splitter.finish();
-        if (splitter.failed())
-            return refusedAt(splitter);
-    }
+    const SqlScriptSource source{path, codePage, splitDialect, reading};
+    if (const std::optional<SqlScriptStop> stop = splitWholeScript(source, callbacks.splitting))
+        return stoppedAt(*stop);
     const bool setsReading = !readsTexts && !sameReading(reading, atConnect, dialect);
     if (setsReading && !runner->setReading(reading)) {
         result.outcome = SqlRestoreResult::Outcome::Refused;
@@ -559,9 +530,6 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
         return result;
     }
 
-    file.seek(0);
-    ScriptDecoder decode(codePage);
-    SqlStatementSplitter splitter(splitDialect, reading);
     // The connection serves the next scripts too: a reading set for this one alone does not
     // reach them (each is read as the server's own defaults give it, as its client would). Set
     // back once the restorer has ended what it left open.
@@ -570,41 +538,29 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
             SqlScriptRunner::forConnection(db)->setReading(atConnect);
     });
     Restorer restorer(std::move(runner), fileName, splitDialect, readsTexts, callbacks, result);
-    auto runReady = [&]() -> bool {
-        while (splitter.hasStatement())
-            if (!restorer.statement(splitter.take()))
-                return false;
-        if (!splitter.failed())
-            return true;
-        // The file changed since it was split first.
-        restorer.keepWhatRan();
-        refusedAt(splitter);
-        return false;
-    };
-
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(ChunkSize);
-        if (chunk.isEmpty() && file.error() != QFile::NoError) {
-            // Statements before the failed read have run and stay; the file counts as not restored.
-            if (runReady() && restorer.finish()) {
-                result.outcome = SqlRestoreResult::Outcome::Unreadable;
-                result.message = file.errorString();
-            } else if (result.outcome == SqlRestoreResult::Outcome::Aborted) {
-                restorer.keepWhatRan();
-            }
-            return result;
-        }
-        splitter.feed(decode(chunk));
-        if (!runReady()) {
+    SqlScriptStatements statements(source, [splitDialect, readsTexts, backquotes = restorer.takesBackquotes(),
+                                            groups = restorer.groups()](SqlScriptItem& item) {
+        prepareStatement(item, splitDialect, backquotes, groups, readsTexts);
+    });
+    while (std::unique_ptr<SqlScriptItem> item = statements.next()) {
+        if (!restorer.statement(std::move(item))) {
             if (result.outcome == SqlRestoreResult::Outcome::Aborted)
                 restorer.keepWhatRan();
             return result;
         }
     }
-    splitter.finish();
-    if (runReady())
+    if (!statements.stop()) {
         restorer.finish();
-    else if (result.outcome == SqlRestoreResult::Outcome::Aborted)
+    } else if (statements.stop()->unreadable) {
+        // Statements before the failed read have run and stay; the file counts as not restored.
+        if (restorer.finish())
+            stoppedAt(*statements.stop());
+        else if (result.outcome == SqlRestoreResult::Outcome::Aborted)
+            restorer.keepWhatRan();
+    } else {
+        // The file changed since it was split first.
         restorer.keepWhatRan();
+        stoppedAt(*statements.stop());
+    }
     return result;
 }

@@ -179,8 +179,9 @@ private:
     }
 
     sqlite3_stmt* statement(const SqlLiteralInsert& insert, const QByteArray& codes, Result& r) {
-        // Rows of one script mostly take the statement of the row before.
-        if (m_last && codes == m_lastCodes && insert.head == m_lastHead)
+        // Rows of one script mostly take the statement of the row before (of the same head:
+        // insertRows() asks that once for all the rows of a statement).
+        if (m_last && codes == m_lastCodes)
             return m_last;
         const QByteArray key = insert.head.toUtf8() + '\0' + codes;
         if (sqlite3_stmt* st = m_prepared.value(key)) {
@@ -217,6 +218,8 @@ private:
     }
 
     bool insertRows(const SqlLiteralInsert& insert, Result& r) {
+        if (m_last && insert.head != m_lastHead)
+            m_last = nullptr;
         const int columns = insert.columns;
         QByteArray& codes = m_codes;
         codes.resize(columns);

@@ -6,6 +6,7 @@
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -62,6 +63,8 @@ private slots:
     void importsIntoSqlite();
     void decodesAnsiAndUtf8_data();
     void decodesAnsiAndUtf8();
+    void characterAcrossTheReads_data();
+    void characterAcrossTheReads();
     void failureInMultiRowInsertNamesFileAndLine();
     void whatRunsOfAScript_data();
     void whatRunsOfAScript();
@@ -136,6 +139,37 @@ void TestSqlScriptRestore::decodesAnsiAndUtf8() {
         QCOMPARE(scalar(db, QStringLiteral("SELECT V FROM T")), QStringLiteral("Тормоз ё"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("enc"));
+}
+
+// The file is read in pieces of 1 MiB: a character whose bytes a piece cuts in two arrives
+// whole, in UTF-8 and in an ANSI code page of several bytes a character.
+void TestSqlScriptRestore::characterAcrossTheReads_data() {
+    QTest::addColumn<QByteArray>("ansi");
+    QTest::addColumn<QByteArray>("character"); // its bytes
+    QTest::addColumn<QString>("text");
+    QTest::addRow("UTF-8") << QByteArray(AnsiCodec::DefaultCodePage) << QByteArray("\xD0\x96") << QStringLiteral("Ж");
+    QTest::addRow("ANSI Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("\x83\x41") << QStringLiteral("ア");
+}
+
+void TestSqlScriptRestore::characterAcrossTheReads() {
+    QFETCH(QByteArray, ansi);
+    QFETCH(QByteArray, character);
+    QFETCH(QString, text);
+    QVERIFY(AnsiCodec::instance().setCodePage(ansi));
+    const auto back = qScopeGuard([] { AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage); });
+    const QByteArray head = "INSERT INTO T VALUES ('";
+    const QByteArray filler((1 << 20) - 1 - head.size(), 'a');
+    {
+        QSqlDatabase db = sqlite(QStringLiteral("cut"));
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (V TEXT)"));
+        QVERIFY(writeBytes(file(QStringLiteral("cut.sql")), head + filler + character + "');\r\n"));
+        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("cut.sql")), SqlDialect::Sqlite, {});
+        QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
+        const QString v = scalar(db, QStringLiteral("SELECT V FROM T"));
+        QCOMPARE(v.size(), filler.size() + text.size());
+        QCOMPARE(v.right(text.size() + 1), QLatin1Char('a') + text);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cut"));
 }
 
 namespace {
@@ -287,8 +321,11 @@ void TestSqlScriptRestore::errorPolicyAbortEndsTheFile() {
     {
         QSqlDatabase db = sqlite(QStringLiteral("ab"));
         QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY)"));
-        QVERIFY(writeBytes(file(QStringLiteral("ab.sql")),
-                           "INSERT INTO T VALUES (1);INSERT INTO NOPE VALUES (1);INSERT INTO T VALUES (2);"));
+        // Many statements after it: the reading, ahead, stops where the file ends early.
+        QByteArray script = "INSERT INTO T VALUES (1);INSERT INTO NOPE VALUES (1);INSERT INTO T VALUES (2);";
+        for (int i = 3; i < 20000; ++i)
+            script += "INSERT INTO T VALUES (" + QByteArray::number(i) + ");\n";
+        QVERIFY(writeBytes(file(QStringLiteral("ab.sql")), script));
         SqlRestoreCallbacks callbacks;
         callbacks.error = [](const SqlStatementFailure&) { return SqlErrorAction::Abort; };
         const SqlRestoreResult r =
