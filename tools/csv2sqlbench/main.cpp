@@ -4,6 +4,8 @@
 // set (scripts/test-servers.sh start), PostgreSQL; beside each the engine's own bulk load of the
 // same CSV (the sqlite3 shell's .import, psql's \copy). Prints rows per second and the ratio,
 // and checks that both loads hold the same rows.
+#include "../support/PartsScripts.h"
+
 #include "platform/AnsiCodec.h"
 #include "sqltools/CsvToSqlConverter.h"
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
@@ -24,12 +26,8 @@
 
 namespace {
 
-const char* Header = "NAME_PARTS;QVR_SUP_ID;BRAND;CODE_PART;CODE_PARTS_ADVANCED;EAN;QVR_ART_ID;PRICE";
-const char* Columns = "NAME_PARTS TEXT, QVR_SUP_ID INTEGER, BRAND TEXT, CODE_PART TEXT, CODE_PARTS_ADVANCED TEXT, "
-                      "EAN TEXT, QVR_ART_ID INTEGER, PRICE NUMERIC";
-// What both loads must agree on.
-const char* Checksum = "SELECT COUNT(*), SUM(QVR_ART_ID), SUM(QVR_SUP_ID), SUM(LENGTH(NAME_PARTS)), "
-                       "SUM(LENGTH(EAN)), SUM(PRICE) FROM MAINTABLEPARTS";
+using parts_scripts::checksum;
+using parts_scripts::Columns;
 
 double rate(qint64 rows, qint64 ms) {
     return ms > 0 ? rows * 1000.0 / ms : 0.0;
@@ -45,16 +43,6 @@ qint64 cpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
-}
-
-QString checksum(QSqlDatabase db) {
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(Checksum)) || !q.next())
-        return QStringLiteral("<%1>").arg(q.lastError().text());
-    QStringList parts;
-    for (int i = 0; i < 6; ++i)
-        parts << QString::number(q.value(i).toDouble(), 'f', 2);
-    return parts.join(QLatin1Char(' '));
 }
 
 // The program's import of one script into a fresh table: the page's connection, the page's
@@ -76,20 +64,7 @@ qint64 importScript(const TIMPORT_DATA_TO_DATABASE::ConnectParams& params, const
     }
     q.finish();
     int failures = 0;
-    QElapsedTimer events;
-    events.start();
-    SqlRestoreCallbacks callbacks;
-    callbacks.progress = [&events] {
-        if (events.elapsed() >= 20) {
-            QCoreApplication::processEvents();
-            events.restart();
-        }
-    };
-    callbacks.error = [&failures](const SqlStatementFailure& f) {
-        if (++failures <= 3)
-            std::fprintf(stderr, "line %d: %s\n", f.line, qPrintable(f.message));
-        return SqlErrorAction::Continue;
-    };
+    const SqlRestoreCallbacks callbacks = parts_scripts::pageCallbacks(&failures);
     QElapsedTimer t;
     t.start();
     const qint64 cpu = cpuMs();
@@ -118,23 +93,8 @@ int main(int argc, char** argv) {
     AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
 
     const QString csvPath = folder + QStringLiteral("/MainTableParts_1.csv");
-    {
-        QFile csv(csvPath);
-        if (!csv.open(QIODevice::WriteOnly))
-            return 1;
-        QByteArray chunk = QByteArray(Header) + "\r\n";
-        for (qint64 i = 1; i <= rows; ++i) {
-            const QByteArray n = QByteArray::number(i);
-            chunk += "\"Brake pad O'Neil " + n + "\";" + QByteArray::number(i % 500) + ";\"ACME\";\"BP-" + n +
-                     "\";\"BP" + n + "\";\"4006633" + n.rightJustified(6, '0') + "\";" + n + ";" +
-                     QByteArray::number(i % 1000) + ".5\r\n";
-            if (chunk.size() > (1 << 20)) {
-                csv.write(chunk);
-                chunk.clear();
-            }
-        }
-        csv.write(chunk);
-    }
+    if (!parts_scripts::writeCsv(csvPath, rows))
+        return 1;
     std::printf("%lld rows, %s\n", static_cast<long long>(rows), qPrintable(csvPath));
 
     // The scripts as the rows of docs/csv-to-sql.md give them: MSSQL escaping, UTF8; plain names

@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the benchmark tools: the sqlite3 shell run on a script beside the program, with its
-// time and its own peak memory.
+// Shared by the benchmark tools: the sqlite3 shell (or another program) run on a script beside
+// the program, with its time and its own peak memory.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -30,16 +30,17 @@ inline long peakKiBOf(qint64 pid) {
     return -1;
 }
 
-// "sqlite3 -csv <database>" with the script on its input and its output to a file. The mark is
-// read while the shell runs (it goes with the process), every few ms.
-inline ShellFigures runSqliteShell(const QString& database, const QString& script, const QString& output) {
+// A program with a file on its input and its output to a file, timed, its peak memory read while
+// it runs (the mark goes with the process), every few ms.
+inline ShellFigures runMeasured(const QString& program, const QStringList& args, const QString& input,
+                                const QString& output) {
     ShellFigures f;
     QProcess p;
-    p.setStandardInputFile(script);
+    p.setStandardInputFile(input);
     p.setStandardOutputFile(output);
     QElapsedTimer t;
     t.start();
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), database});
+    p.start(program, args);
     if (!p.waitForStarted(-1)) {
         f.error = p.errorString();
         return f;
@@ -52,4 +53,9 @@ inline ShellFigures runSqliteShell(const QString& database, const QString& scrip
     if (!f.ok)
         f.error = QString::fromLocal8Bit(p.readAllStandardError());
     return f;
+}
+
+// "sqlite3 -csv <database>" with the script on its input and its output to a file.
+inline ShellFigures runSqliteShell(const QString& database, const QString& script, const QString& output) {
+    return runMeasured(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), database}, script, output);
 }

@@ -1,0 +1,184 @@
+// sqlitescriptbench [rows] [runs] [folder]: rows default 1000000, runs 5. The converter's scripts
+// of a generated parts table, one row per INSERT and 1000 rows per INSERT ("MSSQL", UTF8), go
+// into a fresh SQLite database through the program's import (connected and restored as the
+// import page does, in a process of its own: `sqlitescriptbench --import <script> <database>`)
+// and through the sqlite3 shell reading the same file inside one transaction, the two in turn.
+// Prints for each form and each the median time of the whole process (its start, and the
+// import's first pass over the file, included), its peak memory, the median of the import's
+// first pass alone, and whether both databases hold the same rows. Pin it, and its children, for
+// steady figures: taskset -c 0,1 sqlitescriptbench.
+#include "../support/PartsScripts.h"
+#include "../support/SqliteShell.h"
+
+#include "platform/AnsiCodec.h"
+#include "sqltools/CsvToSqlConverter.h"
+#include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The child: the import of one script, as the page runs it; prints the milliseconds of its
+// first pass (the file split whole before anything runs) and of the whole restore.
+int importChild(const QString& script, const QString& database) {
+    TIMPORT_DATA_TO_DATABASE module;
+    QString why;
+    if (!module.connectTo({QStringLiteral("SQLite"), {}, {}, database, {}, {}}, &why)) {
+        std::fprintf(stderr, "connect: %s\n", qPrintable(why));
+        return 1;
+    }
+    QElapsedTimer t;
+    qint64 split = 0;
+    int failures = 0;
+    SqlRestoreCallbacks callbacks = parts_scripts::pageCallbacks(&failures);
+    callbacks.splitting = [&] { split = t.elapsed(); };
+    t.start();
+    const SqlRestoreResult r = module.restore(script, callbacks);
+    const qint64 all = t.elapsed();
+    if (r.outcome != SqlRestoreResult::Outcome::Restored || failures > 0) {
+        std::fprintf(stderr, "not restored: %s\n", qPrintable(r.message));
+        return 1;
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(split), static_cast<long long>(all));
+    return 0;
+}
+
+// A fresh database holding the empty table; false when it cannot be made.
+bool freshDatabase(const QString& path) {
+    QFile::remove(path);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fresh"));
+        db.setDatabaseName(path);
+        ok = db.open() &&
+             QSqlQuery(db).exec(
+                 QStringLiteral("CREATE TABLE MAINTABLEPARTS (%1)").arg(QLatin1String(parts_scripts::Columns)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fresh"));
+    return ok;
+}
+
+QString sumsOf(const QString& path) {
+    QString sums;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sums"));
+        db.setDatabaseName(path);
+        sums = db.open() ? parts_scripts::checksum(db) : QStringLiteral("<does not open>");
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sums"));
+    return sums;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Runs {
+    std::vector<double> seconds;
+    std::vector<double> firstPass; // the import's
+    long peakKiB = 0;
+    QString sums;
+    bool failed = false;
+};
+
+void print(const char* who, const Runs& r) {
+    if (r.failed) {
+        std::printf("  %-8s FAILED\n", who);
+        return;
+    }
+    std::printf("  %-8s median %6.2f s (runs:", who, median(r.seconds));
+    for (const double s : r.seconds)
+        std::printf(" %.2f", s);
+    std::printf("), peak %ld MB", r.peakKiB / 1024);
+    if (!r.firstPass.empty())
+        std::printf(", first pass median %.2f s", median(r.firstPass));
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--import") == 0)
+        return importChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const int runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5;
+    QTemporaryDir temp;
+    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temp.path();
+    AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
+
+    const QString csvPath = folder + QStringLiteral("/MainTableParts_1.csv");
+    if (!parts_scripts::writeCsv(csvPath, rows))
+        return 1;
+    CsvToSqlOptions o;
+    o.escaping = CsvToSqlOptions::Escaping::MsSql;
+    o.utf8 = true;
+    o.nameQuote.clear();
+    const QString database = folder + QStringLiteral("/bench.sqlite");
+    const QString output = folder + QStringLiteral("/out.txt");
+    for (const bool multi : {false, true}) {
+        const QString script = folder + (multi ? QStringLiteral("/multi-row.sql") : QStringLiteral("/one-row.sql"));
+        o.multiRow = multi;
+        ConvertCsvFileToSql(o, csvPath, script, QStringLiteral("MainTableParts_1.csv"));
+        // The shell reads the same file inside one transaction.
+        const QString shellInput = folder + QStringLiteral("/shell-input.sql");
+        {
+            QFile f(shellInput);
+            if (!f.open(QIODevice::WriteOnly) || f.write("BEGIN;\n.read '" + script.toUtf8() + "'\nCOMMIT;\n") < 0)
+                return 1;
+        }
+        std::printf("%lld rows, %s, %.0f MB\n", static_cast<long long>(rows),
+                    multi ? "1000 rows per INSERT" : "one row per INSERT", QFileInfo(script).size() / 1e6);
+        std::fflush(stdout);
+        Runs import;
+        Runs shell;
+        for (int i = 0; i < runs * 2; ++i) {
+            // In turn, each going first in every other round.
+            const bool ours = (i % 2 == 0) != ((i / 2) % 2 == 1);
+            Runs& r = ours ? import : shell;
+            if (!freshDatabase(database)) {
+                std::fprintf(stderr, "no database at %s\n", qPrintable(database));
+                return 1;
+            }
+            const ShellFigures f =
+                ours ? runMeasured(QCoreApplication::applicationFilePath(),
+                                   {QStringLiteral("--import"), script, database}, QStringLiteral("/dev/null"), output)
+                     : runSqliteShell(database, shellInput, output);
+            if (!f.ok) {
+                std::fprintf(stderr, "%s: %s\n", ours ? "import" : "sqlite3", qPrintable(f.error));
+                r.failed = true;
+                continue;
+            }
+            r.seconds.push_back(f.seconds);
+            r.peakKiB = std::max(r.peakKiB, f.peakKiB);
+            if (ours) {
+                QFile out(output);
+                const QList<QByteArray> ms =
+                    out.open(QIODevice::ReadOnly) ? out.readAll().trimmed().split(' ') : QList<QByteArray>();
+                r.firstPass.push_back(ms.value(0).toDouble() / 1000);
+            }
+            r.sums = sumsOf(database);
+        }
+        print("import", import);
+        print("sqlite3", shell);
+        if (!import.failed && !shell.failed && !import.seconds.empty() && !shell.seconds.empty())
+            std::printf("  import / sqlite3: %.2f; same rows: %s\n", median(import.seconds) / median(shell.seconds),
+                        import.sums == shell.sums ? "yes" : "NO");
+        std::fflush(stdout);
+    }
+    return 0;
+}
