@@ -37,7 +37,9 @@ std::vector<std::exception_ptr> runCursorJobs(const std::vector<CursorJob>& jobs
     const auto count = [&](int by) {
         const std::lock_guard<std::mutex> lock(mutex);
         running += size_t(by);
-        ended.notify_all();
+        // Only the last end is waited for: a wake at each had the caller up once per job thread.
+        if (running == 0)
+            ended.notify_all();
     };
     std::vector<std::thread> threads;
     threads.reserve(n > 0 ? n - 1 : 0);

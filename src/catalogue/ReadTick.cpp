@@ -141,7 +141,10 @@ struct ReadTick::Scope::Helper {
         }
         const bool watching = wake.has_value();
         bool told = false; // `due` is set and not taken
-        if (scope.m_pace > 0) {
+        // While the thread waits it keeps its own pace: a wake per pace here too had doubled the
+        // wakes of a run that waits for its readers, and each took the core from them.
+        const bool waited = scope.m_waiting.load();
+        if (scope.m_pace > 0 && !waited) {
             if (!due.load()) {
                 const qint64 left = scope.m_last.load(std::memory_order_relaxed) + scope.m_pace - nowMs();
                 // Awake anyway, it tells a pace nearly passed at once: reads watched one after
@@ -161,7 +164,8 @@ struct ReadTick::Scope::Helper {
         idle.store(!watching);
         sleeping.store(!wake);
         const auto woken = [&] {
-            return quit || task || (!watching && (watch.load() & StateBits) == Watched) || (told && !due.load());
+            return quit || task || (!watching && (watch.load() & StateBits) == Watched) || (told && !due.load()) ||
+                   (waited && !scope.m_waiting.load());
         };
         if (wake)
             changed.wait_until(lock, *wake, woken);
@@ -192,7 +196,8 @@ void ReadTick::Scope::paceTaken() {
     if (!m_helper)
         return;
     Helper& h = *m_helper;
-    if (!h.due.exchange(false) || !h.sleeping.load())
+    // While the thread waits the helper sleeps on: the wait's end wakes it.
+    if (!h.due.exchange(false) || !h.sleeping.load() || m_waiting.load())
         return;
     const std::lock_guard<std::mutex> lock(h.mutex);
     h.changed.notify_all();
@@ -240,7 +245,20 @@ bool ReadTick::wait(std::unique_lock<std::mutex>& lock, std::condition_variable&
         changed.wait(lock, done);
         return true;
     }
-    return waitTicking(*t_tick, lock, changed, done, true);
+    Scope& s = *t_tick;
+    struct Waiting {
+        Scope& s;
+        explicit Waiting(Scope& scope) : s(scope) { s.m_waiting.store(true); }
+        ~Waiting() {
+            s.m_waiting.store(false);
+            // The helper times the pace again for the reads that follow.
+            if (s.m_helper && s.m_helper->sleeping.load()) {
+                const std::lock_guard<std::mutex> helperLock(s.m_helper->mutex);
+                s.m_helper->changed.notify_all();
+            }
+        }
+    } waiting(s);
+    return waitTicking(s, lock, changed, done, true);
 }
 
 bool ReadTick::waitTicking(const Scope& s, std::unique_lock<std::mutex>& lock, std::condition_variable& changed,

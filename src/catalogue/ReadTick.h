@@ -45,6 +45,9 @@ public:
         qint64 m_pace;
         Scope* m_outer;
         std::atomic<qint64> m_last; // when the callback last ended; the helper reads it
+        // The thread waits for another (wait()) and keeps its pace itself meanwhile: the helper
+        // does not tell it, and sleeps.
+        std::atomic<bool> m_waiting{false};
         bool m_running = false;
         // Started with the first read that goes aside or is watched; from then on it also tells a
         // fetch when the pace has passed, so that fetches do not read the clock.

@@ -21,8 +21,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace catalogue_reader {
@@ -53,6 +56,9 @@ qint64 residentBytes() {
     const QList<QByteArray> fields = f.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
+
+// What a thread with a callback does while its helper is watched.
+enum class Meanwhile { Sleeping, Reading, Waiting };
 
 // "Жx" k times: 3k bytes of UTF-8.
 QByteArray pattern(int k) {
@@ -248,17 +254,20 @@ private slots:
     }
 
     // The helper that watches the reads of a thread with a callback wakes only to time the read
-    // under way: with nothing read it sleeps, and quick reads one after another wake it once a
-    // watch time at most, not for each read nor every few ms (each wake takes a core from the run's
-    // readers). Its wakes are the voluntary context switches of the threads other than this one.
+    // under way: with nothing read it sleeps, quick reads one after another wake it once a watch
+    // time at most, not for each read nor every few ms (each wake takes a core from the run's
+    // readers), and while the thread waits for another (the step reader, its look-ups' threads) the
+    // thread keeps its pace alone. Its wakes are the voluntary context switches of the threads
+    // other than this one (in the wait, one more: the thread that ends it).
     void watchingWakesTheHelperLittle_data() {
-        QTest::addColumn<bool>("reading");
+        QTest::addColumn<Meanwhile>("meanwhile");
         QTest::addColumn<int>("mostWakes");
-        QTest::newRow("nothing read") << false << 5;
-        QTest::newRow("quick reads one after another") << true << 50;
+        QTest::newRow("nothing read") << Meanwhile::Sleeping << 5;
+        QTest::newRow("quick reads one after another") << Meanwhile::Reading << 50;
+        QTest::newRow("waiting for another thread") << Meanwhile::Waiting << 5;
     }
     void watchingWakesTheHelperLittle() {
-        QFETCH(bool, reading);
+        QFETCH(Meanwhile, meanwhile);
         QFETCH(int, mostWakes);
         const auto othersSwitches = [] {
             rusage all{}, self{};
@@ -267,7 +276,8 @@ private slots:
             return all.ru_nvcsw - self.ru_nvcsw;
         };
         CatalogueConnection c(m_cs);
-        const ReadTick::Scope tick([] {});
+        int calls = 0;
+        const ReadTick::Scope tick([&calls] { ++calls; });
         CatalogueReader r(c.odbc());
         const QString quick = QStringLiteral("SELECT A, B, C FROM READER_INTS WHERE A BETWEEN 10 AND 20 ORDER BY A");
         // The first watched read starts the helper.
@@ -275,11 +285,30 @@ private slots:
         QCOMPARE(readAll(r).size(), 11);
         QTest::qWait(50);
         const long before = othersSwitches();
+        const int callsBefore = calls;
         QElapsedTimer t;
         t.start();
         int reads = 0;
-        while (t.elapsed() < 500) {
-            if (!reading) {
+        if (meanwhile == Meanwhile::Waiting) {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool done = false;
+            std::thread other([&] {
+                usleep(500000);
+                const std::lock_guard<std::mutex> lock(mutex);
+                done = true;
+                changed.notify_all();
+            });
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                QVERIFY(ReadTick::wait(lock, changed, [&] { return done; }));
+            }
+            other.join();
+            // The waiting thread kept the pace itself.
+            QVERIFY2(calls - callsBefore >= 10, qPrintable(QString::number(calls - callsBefore)));
+        }
+        while (meanwhile != Meanwhile::Waiting && t.elapsed() < 500) {
+            if (meanwhile == Meanwhile::Sleeping) {
                 usleep(10000);
                 continue;
             }
