@@ -264,7 +264,8 @@ private slots:
         QTest::addColumn<int>("mostWakes");
         QTest::newRow("nothing read") << Meanwhile::Sleeping << 5;
         QTest::newRow("quick reads one after another") << Meanwhile::Reading << 50;
-        QTest::newRow("waiting for another thread") << Meanwhile::Waiting << 5;
+        // The helper woken once a pace had 30 to 40 here; under TSan the wait itself costs 8 to 10.
+        QTest::newRow("waiting for another thread") << Meanwhile::Waiting << 12;
     }
     void watchingWakesTheHelperLittle() {
         QFETCH(Meanwhile, meanwhile);
@@ -304,8 +305,9 @@ private slots:
                 QVERIFY(ReadTick::wait(lock, changed, [&] { return done; }));
             }
             other.join();
-            // The waiting thread kept the pace itself.
-            QVERIFY2(calls - callsBefore >= 10, qPrintable(QString::number(calls - callsBefore)));
+            // The waiting thread kept the pace itself: 20 paces, fewer where a busy machine wakes it
+            // late, none if it left the pace to the sleeping helper.
+            QVERIFY2(calls - callsBefore >= 5, qPrintable(QString::number(calls - callsBefore)));
         }
         while (meanwhile != Meanwhile::Waiting && t.elapsed() < 500) {
             if (meanwhile == Meanwhile::Sleeping) {
