@@ -37,6 +37,14 @@ int statusOf(const QNetworkReply* reply) {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+// The used range of a sheet without a value is A1 alone, which is no column.
+int columnsOf(const ReadWorkbookRange& book) {
+    if (book.rowCount() == 1 && book.columnCount() == 1 &&
+        book.read(1).value(1, 1).kind == WorkbookValue::Kind::Empty)
+        return 0;
+    return book.columnCount();
+}
+
 } // namespace
 
 namespace EbayHttp {
@@ -136,12 +144,13 @@ DownloadResult download(const QString& url, const QString& target, FileKind kind
                 ReadWorkbookRange book;
                 book.open(file.path(), QStringLiteral("downloaded workbook"));
                 // A sheet without the columns read would leave the window's lists empty.
-                if (book.columnCount() < columnsNeeded) {
+                const int columns = columnsOf(book);
+                if (columns < columnsNeeded) {
                     result.end = DownloadResult::End::Unreadable;
                     result.why = QStringLiteral("The first sheet of the downloaded workbook [%1] has %2 of the %3 "
                                                 "columns that are read")
                                      .arg(name)
-                                     .arg(book.columnCount())
+                                     .arg(columns)
                                      .arg(columnsNeeded);
                     return result;
                 }

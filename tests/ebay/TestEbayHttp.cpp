@@ -66,6 +66,12 @@ private slots:
         m_site.route(QStringLiteral("/download/long-head.xls"),
                      Route{200, m_body, Mode::KeepOpen, true, {}, {"X-Filler: " + QByteArray(160 << 10, 'a')}});
         m_site.route(QStringLiteral("/download/endless-head.xls"), Route{.mode = Mode::LongHead});
+        const auto sheet = [](const QByteArray& row) {
+            return Route{200, xlsxPackage(row.isEmpty() ? row : "<row r=\"1\">" + row + "</row>")};
+        };
+        m_site.route(QStringLiteral("/download/empty-sheet.xlsx"), sheet({}));
+        m_site.route(QStringLiteral("/download/a1.xlsx"), sheet("<c r=\"A1\" t=\"inlineStr\"><is><t>Id</t></is></c>"));
+        m_site.route(QStringLiteral("/download/c1.xlsx"), sheet("<c r=\"C1\" t=\"inlineStr\"><is><t>Id</t></is></c>"));
         m_site.route(QStringLiteral("/pics/10/100.jpg"), Route{200, m_body});
         m_other.route(QStringLiteral("/sample.xls"), Route{200, m_xlsx});
     }
@@ -148,6 +154,30 @@ private slots:
         if (r.end == EbayHttp::DownloadResult::End::TooLong)
             QVERIFY(events > 0); // the window stays live while the server says nothing
         QCOMPARE(m_site.requests().value(before).headers.value("user-agent"), QByteArray("QuenmarUpload"));
+    }
+
+    // A workbook whose first sheet lacks columns the window reads is refused, its columns counted
+    // as they are: a sheet without a value has none.
+    void missingColumns_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("columns");
+        QTest::addRow("an empty sheet") << "download/empty-sheet.xlsx" << 0;
+        QTest::addRow("a value in A1") << "download/a1.xlsx" << 1;
+        QTest::addRow("a value in C1") << "download/c1.xlsx" << 3;
+    }
+    void missingColumns() {
+        QFETCH(QString, path);
+        QFETCH(int, columns);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("CategoriesEbay.xls"));
+        QVERIFY(writeBytes(target, "earlier file"));
+        const EbayHttp::DownloadResult r =
+            EbayHttp::download(m_site.url(path), target, EbayHttp::FileKind::Workbook, 5s, {}, EbayHttp::SizeLimit, 7);
+        QCOMPARE(r.end, EbayHttp::DownloadResult::End::Unreadable);
+        QCOMPARE(r.why, QStringLiteral("The first sheet of the downloaded workbook [CategoriesEbay.xls] has %1 of the 7 "
+                                       "columns that are read")
+                            .arg(columns));
+        QCOMPARE(readBytes(target), QByteArray("earlier file"));
     }
 
     // The caller's stop ends a download at once, while the server is silent as while it sends

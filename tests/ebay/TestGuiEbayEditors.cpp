@@ -369,7 +369,7 @@ private slots:
         QTest::addRow("a workbook whose sheet is empty")
             << LocalHttpServer::Route{200, readBytes(empty)} << false
             << "The server sent an Excel workbook that cannot be read, the file [CategoriesEbay.xls] is not "
-               "replaced !\rThe first sheet of the downloaded workbook [CategoriesEbay.xls] has 1 of the 7 columns "
+               "replaced !\rThe first sheet of the downloaded workbook [CategoriesEbay.xls] has 0 of the 7 columns "
                "that are read";
         QTest::addRow("a workbook of six columns")
             << LocalHttpServer::Route{200, readBytes(QStringLiteral(TARVELO_TEST_DATA "/ebay/categories6.xls"))}
