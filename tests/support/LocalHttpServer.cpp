@@ -5,6 +5,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <memory>
@@ -22,14 +23,15 @@ LocalHttpServer::~LocalHttpServer() {
         m_server->close();
 }
 
-bool LocalHttpServer::start() {
+bool LocalHttpServer::start(const QHostAddress& address) {
     m_server = std::make_unique<QTcpServer>();
     // A TLS connection is pending only after its handshake, so both wait for this signal.
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LocalHttpServer::onConnection);
-    return m_server->listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(address, 0);
 }
 
-bool LocalHttpServer::startTls(const QByteArray& certificatePem, const QByteArray& keyPem) {
+bool LocalHttpServer::startTls(const QByteArray& certificatePem, const QByteArray& keyPem,
+                               const QHostAddress& address) {
     auto server = std::make_unique<QSslServer>();
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setLocalCertificate(QSslCertificate(certificatePem, QSsl::Pem));
@@ -39,15 +41,18 @@ bool LocalHttpServer::startTls(const QByteArray& certificatePem, const QByteArra
     m_server = std::move(server);
     m_tls = true;
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LocalHttpServer::onConnection);
-    return m_server->listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(address, 0);
 }
 
 QString LocalHttpServer::url(const QString& path) const {
     QString p = path;
     if (p.startsWith(QLatin1Char('/')))
         p.remove(0, 1);
-    return QStringLiteral("%1://127.0.0.1:%2/")
-               .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+    const QHostAddress address = m_server->serverAddress();
+    const QString host =
+        address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + address.toString() + u']' : address.toString();
+    return QStringLiteral("%1://%2:%3/")
+               .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"), host)
                .arg(m_server->serverPort()) +
            p;
 }
@@ -91,7 +96,12 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
         return;
     if (r.mode == Mode::LongHead) {
         s->write("HTTP/1.1 200 OK\r\nX-Filler: ");
-        sendFiller(s);
+        sendFiller(s, QByteArray(64 * 1024, 'x'));
+        return;
+    }
+    if (r.mode == Mode::ManyHeaders) {
+        s->write("HTTP/1.1 200 OK\r\n");
+        sendFiller(s, QByteArray("X-Line: 1\r\n").repeated(64 * 1024 / 11));
         return;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) +
@@ -131,23 +141,28 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
         break;
     case Mode::Endless:
         s->write(r.body);
-        sendFiller(s);
+        sendFiller(s, QByteArray(64 * 1024, 'x'));
         break;
     case Mode::LongHead:
+    case Mode::ManyHeaders:
         break;
     }
 }
 
-void LocalHttpServer::sendFiller(QTcpSocket* s) {
+void LocalHttpServer::sendFiller(QTcpSocket* s, const QByteArray& filler) {
     auto sent = std::make_shared<qint64>(0);
-    auto more = [s, sent] {
-        static const QByteArray filler(64 * 1024, 'x');
+    // Over TLS the bytes wait encrypted, past what bytesToWrite() counts.
+    auto* tls = qobject_cast<QSslSocket*>(s);
+    auto more = [s, tls, sent, filler] {
         constexpr qint64 Cap = qint64(2) << 30;
-        while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * filler.size() && *sent < Cap) {
+        while (s->state() == QAbstractSocket::ConnectedState &&
+               s->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0) < 4 * filler.size() && *sent < Cap) {
             s->write(filler);
             *sent += filler.size();
         }
     };
     connect(s, &QTcpSocket::bytesWritten, s, more);
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, s, more);
     more();
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,13 +18,14 @@ class LocalHttpServer : public QObject {
     Q_OBJECT
 public:
     enum class Mode {
-        Whole,    // status line, headers, whole body, close
-        CutShort, // announces the whole length, sends half the body, closes
-        Stall,    // announces the whole length, sends a little, then says nothing more
-        Silent,   // reads the request and never answers
-        Endless,  // the body, then filler as fast as the client takes it (at most 2 GB), never ending
-        KeepOpen, // status line, headers, whole body, and the connection kept alive
-        LongHead, // status line, then one header line as fast as the client takes it (at most 2 GB)
+        Whole,       // status line, headers, whole body, close
+        CutShort,    // announces the whole length, sends half the body, closes
+        Stall,       // announces the whole length, sends a little, then says nothing more
+        Silent,      // reads the request and never answers
+        Endless,     // the body, then filler as fast as the client takes it (at most 2 GB), never ending
+        KeepOpen,    // status line, headers, whole body, and the connection kept alive
+        LongHead,    // status line, then one header line as fast as the client takes it (at most 2 GB)
+        ManyHeaders, // status line, then short header lines as fast as the client takes them (at most 2 GB)
     };
     struct Route {
         int status = 200;
@@ -47,19 +49,23 @@ public:
     explicit LocalHttpServer(QObject* parent = nullptr);
     ~LocalHttpServer() override;
 
-    bool start(); // listens on 127.0.0.1, a free port
+    bool start(const QHostAddress& address = QHostAddress::LocalHost); // a free port
     // The same over TLS with this certificate and key (PEM); url() then gives "https://".
-    bool startTls(const QByteArray& certificatePem, const QByteArray& keyPem);
-    QString url(const QString& path) const; // "http://127.0.0.1:<port>/" + path without its leading '/'
+    bool startTls(const QByteArray& certificatePem, const QByteArray& keyPem,
+                  const QHostAddress& address = QHostAddress::LocalHost);
+    // "http://127.0.0.1:<port>/" + path without its leading '/' (the address it listens on).
+    QString url(const QString& path) const;
+    quint16 port() const { return m_server->serverPort(); }
     void route(const QString& path, const Route& r) { m_routes.insert(path.toUtf8(), r); }
+    Route routeOf(const QString& path) const { return m_routes.value(path.toUtf8()); }
     const QList<Request>& requests() const { return m_requests; }
 
 private:
     void onConnection();
     void onReadable(QTcpSocket* s);
     void answer(QTcpSocket* s, const Request& req);
-    // 'x' as fast as the client takes it, up to 2 GB.
-    void sendFiller(QTcpSocket* s);
+    // filler (64 KB) again and again, as fast as the client takes it, up to 2 GB.
+    void sendFiller(QTcpSocket* s, const QByteArray& filler);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;

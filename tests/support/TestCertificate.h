@@ -2,23 +2,26 @@
 
 #include <QByteArray>
 
-// A certificate and key for test servers on 127.0.0.1.
+// A certificate and key for test servers on this machine.
 namespace TestCertificate {
-// Self-signed for 127.0.0.1, valid 2000-2100; trusted only where a test adds it.
+// Self-signed, valid 2000-2100, for 127.0.0.1, ::1 and localhost, and for the names a test proxy
+// takes to this machine (files.example, 192.0.2.10, 2001:db8::10); trusted only where a test adds
+// it.
 inline const QByteArray kCertificate = "-----BEGIN CERTIFICATE-----\n"
-                                       "MIIBXTCCAQKgAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAkxMjcuMC4w\n"
+                                       "MIIBojCCAUigAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAkxMjcuMC4w\n"
                                        "LjEwIBcNMDAwMTAxMDAwMDAwWhgPMjEwMDAxMDEwMDAwMDBaMBQxEjAQBgNVBAMM\n"
-                                       "CTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABIGiEii7TGBIbCj5\n"
-                                       "C0Gmb+FSfmADN5NKOh25XT8SnSm9IExiw8EAOo6bK+Vg+zkm5/pdDhzxWz1iy/uw\n"
-                                       "rV0plo2jQzBBMA8GA1UdEQQIMAaHBH8AAAEwDwYDVR0TAQH/BAUwAwEB/zAdBgNV\n"
-                                       "HQ4EFgQU2rK7klzJLQcLdmJ0U/tzgypC7D8wCgYIKoZIzj0EAwIDSQAwRgIhAMEw\n"
-                                       "Z1y2TDmWkVmDzyrc6qQ7P0zB8Dmb7Ng6ndQVeVJgAiEA88lKfI8oa34mIExVNFbF\n"
-                                       "4IhMchLDQcwUJF1/dTeyXJo=\n"
+                                       "CTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABF8EkhI/sMbV7XSr\n"
+                                       "F3tneLwg5K7wn8T3OcFDa5v4yXwM3BKQaogdpIwTEPwoz2VYNYuBsWx5f0+XHAuY\n"
+                                       "hs+mAvGjgYgwgYUwUwYDVR0RBEwwSocEfwAAAYcQAAAAAAAAAAAAAAAAAAAAAYIJ\n"
+                                       "bG9jYWxob3N0gg1maWxlcy5leGFtcGxlhwTAAAIKhxAgAQ24AAAAAAAAAAAAAAAQ\n"
+                                       "MA8GA1UdEwEB/wQFMAMBAf8wHQYDVR0OBBYEFIBzapMFbZHOQHY2nJVLKPUETf2V\n"
+                                       "MAoGCCqGSM49BAMCA0gAMEUCIQCisML9vBasjm8UEuAcBhgq7AvmPTIdSv6kaKre\n"
+                                       "LURSJAIgcxN+J/e/ZgJf+G9cn1z1Obt2MW3iguylqRIEy8aCH4Q=\n"
                                        "-----END CERTIFICATE-----\n";
 inline const QByteArray kKey = "-----BEGIN PRIVATE KEY-----\n"
-                               "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgjYYDC7amo6K1XHUB\n"
-                               "2uBcZr16jBSeVMOng2w8tzDHh0yhRANCAASBohIou0xgSGwo+QtBpm/hUn5gAzeT\n"
-                               "SjoduV0/Ep0pvSBMYsPBADqOmyvlYPs5Juf6XQ4c8Vs9Ysv7sK1dKZaN\n"
+                               "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg4Hgn4lBfa+ThfG2x\n"
+                               "pH8wjUYYGqry2YY/pFYgV476fPChRANCAARfBJISP7DG1e10qxd7Z3i8IOSu8J/E\n"
+                               "9znBQ2ub+Ml8DNwSkGqIHaSMExD8KM9lWDWLgbFseX9PlxwLmIbPpgLx\n"
                                "-----END PRIVATE KEY-----\n";
 
 } // namespace TestCertificate
