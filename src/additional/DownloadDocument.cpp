@@ -1,62 +1,24 @@
 #include "additional/DownloadDocument.h"
 
 #include "export/engine/ExportContext.h"
-#include "platform/HttpFetch.h"
 #include "platform/Prompter.h"
 #include "run/Clock.h"
 #include "run/ExportLog.h"
-#include "run/FileOps.h"
+#include "run/HttpDownload.h"
 #include "run/RunControl.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QLocale>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QScopeGuard>
 #include <QUrl>
 
-#include <memory>
-
 namespace {
 
-constexpr int kMaxRedirects = 5;
 // A PDF file's header may come after a little of something else, but within its first kilobyte.
 constexpr qsizetype kHeaderWithin = 1024;
 
-int defaultPort(const QUrl& url) {
-    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
-}
-
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
-}
-
-// What one request brought.
-struct Transfer {
-    int status = 0; // 0: no HTTP answer at all
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QUrl location;
-    qint64 received = 0;
-    qint64 announced = -1;
-    bool encoded = false;
-    bool timedOut = false;
-    bool stopped = false;
-    bool writeFailed = false;
-    bool wrongType = false;
-    bool tooLarge = false;
-    bool badHead = false;
-    QByteArray contentType;
-    WriteResult write;
-};
-
 bool acceptedStatus(int status) {
     return status == 200 || status == 202;
-}
-
-bool redirectStatus(int status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 } // namespace
@@ -76,9 +38,7 @@ bool DocumentFetcher::acceptsContentType(const QByteArray& contentType) {
     return false;
 }
 
-DocumentFetcher::DocumentFetcher(ExportContext& ctx) : m_ctx(ctx) {
-    HttpFetch::useSystemProxy(m_network);
-}
+DocumentFetcher::DocumentFetcher(ExportContext& ctx) : m_ctx(ctx) {}
 
 QString DocumentFetcher::sizeText(qint64 bytes) {
     QLocale locale;
@@ -107,168 +67,101 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
     const auto hide = qScopeGuard([this] { showSize(QString()); });
     // An address with an account in it keeps that account out of the log.
     const QString shown = QUrl(url).password().isEmpty() ? url : QUrl(url).toString(QUrl::RemovePassword);
+    HttpFetch::Request request;
+    request.url = QUrl(url);
+    request.userAgent = UserAgent;
+    request.headers = {"Accept: */*", "Connection: Keep-Alive", "Authorization: Basic " + credentials};
+    // gzip and deflate are offered and unpacked, so the file holds the document and not its packed form.
+    request.unpack = true;
+    // The credentials go only where they belong: another origin is not followed.
+    request.redirects = HttpFetch::Redirects::SameOrigin;
+    request.deadline = QDeadlineTimer(m_deadline);
+    request.sizeLimit = m_sizeLimit;
+
+    QByteArray contentType;
+    bool wrongType = false;
+    bool tooLarge = false;
+    QByteArray first; // the bytes the PDF header is looked for in
+    HttpDownload::Checks checks;
+    checks.accept = [&](const HttpFetch::Head& head) {
+        if (!acceptedStatus(head.status))
+            return false; // its body is not wanted; the status decides
+        contentType = head.contentType;
+        wrongType = !acceptsContentType(contentType);
+        tooLarge = !wrongType && head.announced > m_sizeLimit;
+        if (wrongType || tooLarge)
+            return false;
+        showSize(sizeText(0));
+        return true;
+    };
+    checks.take = [&](const QByteArray& block) {
+        // An error page sent without a type is told by its first kilobyte.
+        if (first.size() < kHeaderWithin) {
+            first += block.left(kHeaderWithin - first.size());
+            if (first.size() >= kHeaderWithin && !first.contains("%PDF-"))
+                return false;
+        }
+        return true;
+    };
+    checks.progress = [&](qint64 received) { showSize(sizeText(received)); };
+    checks.stop = [this] {
+        m_ctx.run.processEvents();
+        return m_ctx.run.stopRequested();
+    };
     // Held beside the target up to its rename; the run removed the leftovers of its folders.
     WholeFile part;
-    const QDeadlineTimer deadline(m_deadline);
-    std::unique_ptr<OutputFile> file;
-    auto discard = [&] {
-        if (file && file->isOpen())
-            file->close();
-        file.reset();
-        part.discard();
-    };
+    const HttpDownload::Outcome o =
+        HttpDownload::toFile(m_session, request, target, part, m_ctx.files, WholeFile::Leftovers::RemovedByRun, checks);
+    const HttpFetch::Result& got = o.got;
+    const bool endedHere = got.sinkFailed || got.refused || got.timedOut || got.stopped || got.tooLarge || got.badHead;
+    // A whole answer with no PDF header in it, however short.
+    wrongType = wrongType || o.wrongContent || (acceptedStatus(got.status) && !endedHere && !first.contains("%PDF-"));
 
-    QUrl current(url);
-    Transfer t;
-    for (int hop = 0;; ++hop) {
-        QNetworkRequest request(current);
-        request.setRawHeader("Accept", "*/*");
-        // Accept-Encoding is left to Qt: it offers gzip and deflate and decodes what comes, so the
-        // file holds the document and not its compressed form.
-        request.setRawHeader("User-Agent", UserAgent);
-        request.setRawHeader("Connection", "Keep-Alive");
-        request.setRawHeader("Authorization", "Basic " + credentials);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-
-        t = Transfer{};
-        QByteArray first; // the bytes the PDF header is looked for in
-        HttpFetch::Hooks hooks;
-        hooks.head = [&](QNetworkReply& reply) {
-            t.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (!acceptedStatus(t.status))
-                return false; // its body is not wanted; the status decides
-            t.contentType = reply.rawHeader("Content-Type");
-            if (!acceptsContentType(t.contentType)) {
-                t.wrongType = true;
-                return false;
-            }
-            const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > m_sizeLimit) {
-                t.tooLarge = true;
-                return false;
-            }
-            t.write = part.create(target, WholeFile::Leftovers::RemovedByRun);
-            if (t.write.ok) {
-                file = m_ctx.files.newOutputFile();
-                t.write = file->open(part.path());
-            }
-            if (!t.write.ok) {
-                t.writeFailed = true;
-                return false;
-            }
-            showSize(sizeText(0));
-            return true;
-        };
-        hooks.sink = [&](const QByteArray& block) {
-            // An error page sent without a type is told by its first kilobyte.
-            if (first.size() < kHeaderWithin) {
-                first += block.left(kHeaderWithin - first.size());
-                if (first.size() >= kHeaderWithin && !first.contains("%PDF-")) {
-                    t.wrongType = true;
-                    return false;
-                }
-            }
-            t.write = file->write(block);
-            if (!t.write.ok) {
-                t.writeFailed = true;
-                return false;
-            }
-            return true;
-        };
-        hooks.progress = [&](qint64 received) { showSize(sizeText(received)); };
-        hooks.stop = [this] {
-            m_ctx.run.processEvents();
-            return m_ctx.run.stopRequested();
-        };
-        const HttpFetch::Result got = HttpFetch::fetch(m_network, request, deadline, m_sizeLimit, hooks);
-        t.status = got.status;
-        t.error = got.error;
-        t.received = got.received;
-        t.announced = got.announced;
-        t.encoded = got.encoded;
-        t.timedOut = got.timedOut;
-        t.stopped = got.stopped;
-        t.tooLarge = t.tooLarge || got.tooLarge;
-        t.badHead = got.badHead;
-        if (redirectStatus(t.status))
-            t.location = got.location;
-        // A whole answer with no PDF header in it, however short.
-        if (!t.wrongType && acceptedStatus(t.status) && !got.sinkFailed && !got.refused && !got.timedOut &&
-            !got.stopped && !got.tooLarge && !got.badHead && !first.contains("%PDF-"))
-            t.wrongType = true;
-
-        if (t.timedOut || t.stopped || t.writeFailed || t.wrongType || t.tooLarge || t.badHead ||
-            !redirectStatus(t.status) || t.location.isEmpty())
-            break;
-        // The credentials go only where they belong: another origin is not followed.
-        if (!sameOrigin(current, t.location) || hop + 1 > kMaxRedirects)
-            break;
-        current = t.location;
-    }
-
-    if (t.writeFailed) {
-        discard();
-        return {Outcome::WriteFailed, t.write};
-    }
-    if (t.timedOut) {
-        discard();
+    if (!o.write.ok)
+        return {Outcome::WriteFailed, o.write};
+    if (got.timedOut) {
         logError(QStringLiteral("Large time interval download file, perhaps : no internet / incorrect internet "
                                 "connection settings. File : [") +
                  shown + QStringLiteral("]."));
         pause();
         return {};
     }
-    if (t.stopped) {
-        discard();
+    if (got.stopped)
         return {};
-    }
-    if (t.wrongType) {
-        discard();
-        logError(QStringLiteral("The server sent no PDF-file but [") + QString::fromLatin1(t.contentType) +
+    if (wrongType) {
+        logError(QStringLiteral("The server sent no PDF-file but [") + QString::fromLatin1(contentType) +
                  QStringLiteral("], not saved : [") + shown + QStringLiteral("]."));
         return {};
     }
-    if (t.tooLarge) {
-        discard();
+    if (tooLarge || got.tooLarge) {
         logError(QStringLiteral("The file is larger than %1 KB, not saved : [").arg(m_sizeLimit / 1024) + shown +
                  QStringLiteral("]."));
         return {};
     }
-    if (t.badHead) {
-        discard();
+    if (got.badHead) {
         logError(
             QStringLiteral("The head of the server's answer cannot be read (too long or malformed), not saved : [") +
             shown + QStringLiteral("]."));
         return {};
     }
-    if (t.status == 0 && m_pause) {
+    if (got.status == 0 && m_pause) {
         // No answer from the server at all.
-        discard();
         pause();
         return {};
     }
-    if (!acceptedStatus(t.status)) {
-        discard();
+    if (!acceptedStatus(got.status)) {
         logError(QStringLiteral("File not found [") + shown + QStringLiteral("]. Code status HTTP (") +
-                 (t.status ? QString::number(t.status) : QString()) + QLatin1Char(')'));
+                 (got.status ? QString::number(got.status) : QString()) + QLatin1Char(')'));
         return {};
     }
     // Cut short: the connection broke, or fewer bytes came than announced.
-    const bool whole = t.error == QNetworkReply::NoError && (t.encoded || t.announced < 0 || t.received == t.announced);
-    if (!whole || !file) {
-        discard();
+    if (!o.whole()) {
         logError(QStringLiteral("Error downloading the file : [") + shown + QStringLiteral("]."));
         pause();
         return {};
     }
-    WriteResult w = file->close();
-    file.reset();
-    if (w.ok)
-        w = part.place();
-    if (!w.ok) {
-        part.discard();
-        return {Outcome::WriteFailed, w};
-    }
+    const WriteResult placed = part.place();
+    if (!placed.ok)
+        return {Outcome::WriteFailed, placed};
     return {Outcome::Saved, {}};
 }

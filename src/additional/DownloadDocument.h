@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/HttpFetch.h"
 #include "run/OutputFile.h"
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QString>
 
 #include <chrono>
@@ -69,5 +69,5 @@ private:
     qint64 m_sizeLimit = DefaultSizeLimit;
     bool m_pause = false;
     std::function<void(const QString&)> m_showSize;
-    QNetworkAccessManager m_network;
+    HttpFetch::Session m_session; // the document server's connections, kept from one document to the next
 };

@@ -3,38 +3,22 @@
 #include "platform/HttpFetch.h"
 #include "platform/PriceListWorkbook.h"
 #include "run/FileOps.h"
-#include "run/OutputFile.h"
+#include "run/HttpDownload.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
-
-#include <memory>
 
 namespace {
 
-constexpr int MaxRedirects = 5;
-
-std::unique_ptr<QNetworkAccessManager> newManager() {
-    auto m = std::make_unique<QNetworkAccessManager>();
-    HttpFetch::useSystemProxy(*m);
-    m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    return m;
-}
-
-QNetworkRequest request(const QUrl& url) {
-    QNetworkRequest r(url);
-    r.setRawHeader("User-Agent", EbayHttp::AgentName);
-    r.setMaximumRedirectsAllowed(MaxRedirects);
-    r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+HttpFetch::Request request(const QUrl& url, std::chrono::milliseconds deadline, qint64 sizeLimit) {
+    HttpFetch::Request r;
+    r.url = url;
+    r.userAgent = EbayHttp::AgentName;
+    r.unpack = true;
+    r.deadline = QDeadlineTimer(deadline);
+    r.sizeLimit = sizeLimit;
     return r;
-}
-
-int statusOf(const QNetworkReply* reply) {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 // The used range of a sheet without a value is A1 alone, which is no column.
@@ -53,15 +37,15 @@ bool UrlExists(const QString& address, std::chrono::milliseconds deadline) {
     const QUrl url(address);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return false;
-    const std::unique_ptr<QNetworkAccessManager> manager = newManager();
     bool exists = false;
     HttpFetch::Hooks hooks;
     // The status of the answer a redirect leads to decides; its body is not read.
-    hooks.head = [&](QNetworkReply& reply) {
-        exists = statusOf(&reply) == 200 && reply.error() == QNetworkReply::NoError;
+    hooks.head = [&](const HttpFetch::Head& head) {
+        exists = head.status == 200;
         return false;
     };
-    HttpFetch::fetch(*manager, request(url), QDeadlineTimer(deadline), 0, hooks);
+    HttpFetch::Session session;
+    HttpFetch::fetch(session, request(url, deadline, 0), hooks);
     return exists;
 }
 
@@ -83,58 +67,37 @@ DownloadResult download(const QString& url, const QString& target, FileKind kind
     const QUrl address(url);
     if (!address.isValid() || address.isRelative())
         return result;
-    const std::unique_ptr<QNetworkAccessManager> manager = newManager();
     // The earlier file stays until the whole body is in and has been seen to be what it must be.
     WholeFile file;
-    std::unique_ptr<OutputFile> out;
-    WriteResult written; // the first failure of the copy beside the target
-    QByteArray first;    // the bytes the kind is told by
-    bool wrongKind = false;
-    HttpFetch::Hooks hooks;
-    hooks.head = [&](QNetworkReply& reply) {
-        if (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-            return false;
-        written = file.create(target);
-        result.removedLeftovers = file.removedLeftovers();
-        if (!written.ok)
-            return false;
-        out = std::make_unique<SystemOutputFile>();
-        written = out->open(file.path());
-        return written.ok;
-    };
-    hooks.sink = [&](const QByteArray& block) {
+    SystemFileOps files;
+    QByteArray first; // the bytes the kind is told by
+    HttpDownload::Checks checks;
+    checks.accept = [](const HttpFetch::Head& head) { return head.status == 200; };
+    checks.take = [&](const QByteArray& block) {
         if (first.size() < 8)
             first += block.left(8 - first.size());
         // Told as soon as the first bytes are in: an error page is not read to its end.
-        if ((kind == FileKind::Text || first.size() >= 8) && !looksLike(kind, kind == FileKind::Text ? block : first)) {
-            wrongKind = true;
-            return false;
-        }
-        written = out->write(block);
-        return written.ok;
+        return (kind != FileKind::Text && first.size() < 8) || looksLike(kind, kind == FileKind::Text ? block : first);
     };
-    hooks.stop = stop;
-    const HttpFetch::Result got =
-        HttpFetch::fetch(*manager, request(address), QDeadlineTimer(deadline), sizeLimit, hooks);
-    result.status = got.status;
-    if (out && out->isOpen()) {
-        const WriteResult closed = out->close();
-        if (written.ok)
-            written = closed;
-    }
-    const bool complete = got.whole() && got.status == 200 && written.ok;
-    if (got.timedOut)
+    checks.stop = stop;
+    HttpFetch::Session session;
+    const HttpDownload::Outcome got = HttpDownload::toFile(session, request(address, deadline, sizeLimit), target, file,
+                                                           files, WholeFile::Leftovers::RemoveFirst, checks);
+    result.status = got.got.status;
+    result.removedLeftovers = file.removedLeftovers();
+    const bool complete = got.whole() && got.got.status == 200;
+    if (got.got.timedOut)
         result.end = DownloadResult::End::TooLong;
-    else if (got.stopped)
+    else if (got.got.stopped)
         result.end = DownloadResult::End::Stopped;
-    else if (got.tooLarge)
+    else if (got.got.tooLarge)
         result.end = DownloadResult::End::TooLarge;
-    else if (got.badHead)
+    else if (got.got.badHead)
         result.end = DownloadResult::End::BadHead;
-    else if (!written.ok) {
+    else if (!got.write.ok) {
         result.end = DownloadResult::End::NotWritten;
-        result.why = written.text;
-    } else if (wrongKind || (complete && (first.isEmpty() || !looksLike(kind, first))))
+        result.why = got.write.text;
+    } else if (got.wrongContent || (complete && (first.isEmpty() || !looksLike(kind, first))))
         result.end = DownloadResult::End::WrongContent; // an empty answer or a few bytes are no file either
     else if (complete) {
         if (kind == FileKind::Workbook) {
@@ -160,9 +123,9 @@ DownloadResult download(const QString& url, const QString& target, FileKind kind
                 return result;
             }
         }
-        written = file.place();
-        result.end = written.ok ? DownloadResult::End::Saved : DownloadResult::End::NotWritten;
-        result.why = written.text;
+        const WriteResult placed = file.place();
+        result.end = placed.ok ? DownloadResult::End::Saved : DownloadResult::End::NotWritten;
+        result.why = placed.text;
     }
     return result;
 }

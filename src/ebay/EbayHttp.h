@@ -8,8 +8,8 @@
 
 // The eBay window's two uses of HTTP: fetching a sample file from the maker's site
 // (DownloadSampleFile) and asking whether a picture address answers (UrlExists). Both name
-// themselves "QuenmarUpload", use the system's proxy settings, follow redirects as a browser
-// would (never from https down to http) and give up at a deadline.
+// themselves "QuenmarUpload", use the environment's proxy (HttpFetch), follow redirects as a
+// browser would (never from https down to http) and give up at a deadline.
 namespace EbayHttp {
 
 inline constexpr const char* AgentName = "QuenmarUpload";

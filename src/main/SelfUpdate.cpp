@@ -9,9 +9,12 @@
 #include "platform/RunGuard.h"
 #include "platform/SaveFile.h"
 #include "platform/Tag.h"
+#include "run/FileOps.h"
+#include "run/HttpDownload.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +37,17 @@ bool textualType(const QByteArray& contentType) {
 
 bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDir) {
     return QProcess::startDetached(program, arguments, workingDir);
+}
+
+HttpFetch::Request request(const QUrl& url, const QDeadlineTimer& deadline, qint64 sizeLimit) {
+    HttpFetch::Request r;
+    r.url = url;
+    r.userAgent = SelfUpdate::AgentName;
+    // The length check needs the bytes as sent, so no transparent decompression.
+    r.headers = {"Accept-Encoding: identity"};
+    r.deadline = deadline;
+    r.sizeLimit = sizeLimit;
+    return r;
 }
 
 bool isHttps(const QUrl& url) {
@@ -69,7 +83,6 @@ SelfUpdate::SelfUpdate(Prompter& prompter, Hooks hooks, QObject* parent)
       m_programPath(QCoreApplication::applicationFilePath()) {
     if (!m_hooks.start)
         m_hooks.start = startDetached;
-    HttpFetch::useSystemProxy(m_network);
 }
 
 QStringList SelfUpdate::guardedRunFlags() {
@@ -236,35 +249,6 @@ void SelfUpdate::tellCannotWrite(const QString& path, const QString& error) {
          QStringLiteral("Cannot write the file ") + path + QStringLiteral(" : ") + error);
 }
 
-SelfUpdate::Fetch SelfUpdate::fetch(const QUrl& url, const QDeadlineTimer& deadline, qint64 limit,
-                                    const std::function<bool(const QByteArray&)>& sink,
-                                    const std::function<void(qint64)>& progress) {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(AgentName));
-    // The length check needs the bytes as sent, so no transparent decompression.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-
-    HttpFetch::Hooks hooks;
-    hooks.sink = sink;
-    hooks.progress = progress;
-    const HttpFetch::Result got = HttpFetch::fetch(m_network, request, deadline, limit, hooks);
-    Fetch f;
-    f.timedOut = got.timedOut;
-    f.sinkFailed = got.sinkFailed;
-    f.tooLarge = got.tooLarge;
-    f.badHead = got.badHead;
-    f.contentType = got.contentType;
-    f.error = got.error;
-    f.status = got.status;
-    f.reason = got.reason;
-    f.received = got.received;
-    f.announced = got.announced;
-    f.finalUrl = got.finalUrl;
-    return f;
-}
-
 SelfUpdate::Outcome SelfUpdate::run() {
     // Every way out hides the counter and the download button again.
     const auto hide = qScopeGuard([this] {
@@ -300,30 +284,31 @@ SelfUpdate::Outcome SelfUpdate::run() {
     const QStringList removed = removeProgramFolderLeftovers(QFileInfo(target).absolutePath());
     if (m_hooks.logRemovedFiles && !removed.isEmpty())
         m_hooks.logRemovedFiles(removed);
-    SaveFile temp(target);
-    if (!temp.open(QIODevice::WriteOnly)) {
-        tellCannotWrite(target, temp.errorString());
-        return Outcome::Failed;
-    }
+    WholeFile temp;
+    SystemFileOps files;
     QCryptographicHash sha(QCryptographicHash::Sha256);
     QByteArray first; // what tells a program
     const QDeadlineTimer deadline(m_deadline);
     const QUrl url(m_url);
-    const Fetch got = fetch(
-        url, deadline, m_sizeLimit,
-        [&](const QByteArray& block) {
-            if (first.size() < 4)
-                first += block.left(4 - first.size());
-            sha.addData(block);
-            return temp.write(block) == block.size();
-        },
-        [&](qint64 total) {
-            if (m_hooks.showCounter)
-                m_hooks.showCounter(counterText(total));
-        });
+    HttpDownload::Checks checks;
+    checks.accept = [](const HttpFetch::Head& head) { return head.status == 200; };
+    checks.take = [&](const QByteArray& block) {
+        if (first.size() < 4)
+            first += block.left(4 - first.size());
+        sha.addData(block);
+        return true;
+    };
+    checks.progress = [&](qint64 total) {
+        if (m_hooks.showCounter)
+            m_hooks.showCounter(counterText(total));
+    };
+    HttpFetch::Session session;
+    const HttpDownload::Outcome downloaded = HttpDownload::toFile(
+        session, request(url, deadline, m_sizeLimit), target, temp, files, WholeFile::Leftovers::RemovedByRun, checks);
+    const HttpFetch::Result& got = downloaded.got;
 
-    if (got.sinkFailed) {
-        tellCannotWrite(target, temp.errorString());
+    if (!downloaded.write.ok) {
+        tellCannotWrite(target, downloaded.write.text);
         return Outcome::Failed;
     }
     if (got.timedOut) {
@@ -341,8 +326,9 @@ SelfUpdate::Outcome SelfUpdate::run() {
         return Outcome::Failed;
     }
     if (got.status != 0 && got.status != 200) {
-        tellDownloadFailed(QStringLiteral("Сервер ответил: %1 %2").arg(got.status).arg(got.reason),
-                           QStringLiteral("The server answered: %1 %2").arg(got.status).arg(got.reason));
+        tellDownloadFailed(
+            QStringLiteral("Сервер ответил: %1 %2").arg(got.status).arg(QString::fromLatin1(got.reason)),
+            QStringLiteral("The server answered: %1 %2").arg(got.status).arg(QString::fromLatin1(got.reason)));
         return Outcome::Failed;
     }
     if (got.announced >= 0 && got.received != got.announced) {
@@ -350,7 +336,7 @@ SelfUpdate::Outcome SelfUpdate::run() {
                            QStringLiteral("Received %1 of %2 bytes.").arg(got.received).arg(got.announced));
         return Outcome::Failed;
     }
-    if (got.error != QNetworkReply::NoError) {
+    if (!downloaded.whole()) {
         tellDownloadFailed();
         return Outcome::Failed;
     }
@@ -374,7 +360,7 @@ SelfUpdate::Outcome SelfUpdate::run() {
     // Over plain HTTP the file counts only when it matches a checksum that itself came over HTTPS
     // end to end: one from the same unprotected server proves nothing, as whoever can swap the
     // program can swap its checksum too. A plain address redirected to HTTPS counts as plain.
-    const bool overTls = isHttps(url) && isHttps(got.finalUrl);
+    const bool overTls = isHttps(url) && isHttps(got.url);
     if (!overTls) {
         const QString sumUrl = checksumUrl();
         if (!isHttps(QUrl(sumUrl))) {
@@ -385,12 +371,13 @@ SelfUpdate::Outcome SelfUpdate::run() {
             return Outcome::Failed;
         }
         QByteArray sumFile;
-        const Fetch sum = fetch(QUrl(sumUrl), deadline, kChecksumFileLimit,
-                                [&](const QByteArray& block) {
-                                    sumFile += block;
-                                    return sumFile.size() <= kChecksumFileLimit;
-                                },
-                                {});
+        HttpFetch::Hooks hooks;
+        hooks.sink = [&](const QByteArray& block) {
+            sumFile += block;
+            return true;
+        };
+        const HttpFetch::Result sum =
+            HttpFetch::fetch(session, request(QUrl(sumUrl), deadline, kChecksumFileLimit), hooks);
         // The program came, so the internet works: it is the checksum's address that is silent.
         if (sum.timedOut) {
             tell(QStringLiteral("Файл получен не по HTTPS, а адрес его контрольной суммы (") + sumUrl +
@@ -399,11 +386,8 @@ SelfUpdate::Outcome SelfUpdate::run() {
                      QStringLiteral(") did not answer in time.\rThe program was not replaced."));
             return Outcome::Failed;
         }
-        const bool sumOverTls = isHttps(sum.finalUrl);
         const QByteArray published =
-            sumOverTls && sum.status == 200 && sum.error == QNetworkReply::NoError && !sum.sinkFailed && !sum.tooLarge
-                ? publishedSha256(sumFile)
-                : QByteArray();
+            isHttps(sum.url) && sum.status == 200 && sum.whole() ? publishedSha256(sumFile) : QByteArray();
         if (published.isEmpty()) {
             tell(QStringLiteral("Файл получен не по HTTPS, а его контрольную сумму не удалось получить по HTTPS (") +
                      sumUrl + QStringLiteral(").\rПрограмма не заменена."),
@@ -420,8 +404,9 @@ SelfUpdate::Outcome SelfUpdate::run() {
         }
     }
 
-    if (!temp.commit()) {
-        tellCannotWrite(target, temp.errorString());
+    const WriteResult placed = temp.place();
+    if (!placed.ok) {
+        tellCannotWrite(target, placed.text);
         return Outcome::Failed;
     }
     if (!swap(target))

@@ -3,13 +3,9 @@
 #include "platform/WindowLanguage.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <chrono>
 #include <functional>
@@ -83,22 +79,6 @@ public:
     QString oldProgramFile() const;
 
 private:
-    struct Fetch {
-        bool timedOut = false;
-        bool sinkFailed = false;
-        bool tooLarge = false;
-        bool badHead = false;
-        QByteArray contentType;
-        QNetworkReply::NetworkError error = QNetworkReply::NoError;
-        int status = 0;
-        QString reason;
-        qint64 received = 0;
-        qint64 announced = -1; // Content-Length, -1 when not given
-        QUrl finalUrl;
-    };
-    Fetch fetch(const QUrl& url, const QDeadlineTimer& deadline, qint64 limit,
-                const std::function<bool(const QByteArray&)>& sink, const std::function<void(qint64)>& progress);
-
     void tell(const QString& russian, const QString& english);
     void tellDownloadFailed(const QString& russianWhy = {}, const QString& englishWhy = {});
     void tellTimeOver();
@@ -113,5 +93,4 @@ private:
     QString m_programPath;
     std::chrono::milliseconds m_deadline{std::chrono::seconds(300)};
     qint64 m_sizeLimit = DefaultSizeLimit;
-    QNetworkAccessManager m_network;
 };

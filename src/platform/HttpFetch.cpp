@@ -1,13 +1,14 @@
 #include "platform/HttpFetch.h"
 
-#include "platform/HeadGuard.h"
-
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
-#include <QRandomGenerator>
+#include <QMutex>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <curl/curl.h>
+
+#include <map>
 
 namespace HttpFetch {
 
@@ -18,165 +19,400 @@ bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-QByteArray randomToken() {
-    QByteArray bytes(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-    return bytes.toHex();
-}
-} // namespace
-
-SystemProxyFactory::SystemProxyFactory() : m_guardUser(randomToken()), m_guardPassword(randomToken()) {}
-
-QList<QNetworkProxy> SystemProxyFactory::queryProxy(const QNetworkProxyQuery& query) {
-    const QString host = query.peerHostName();
-    QHostAddress address;
-    const QList<QNetworkProxy> proxies =
-        host == QLatin1String("localhost") || (address.setAddress(host) && address.isLoopback())
-            ? QList<QNetworkProxy>{QNetworkProxy(QNetworkProxy::NoProxy)}
-            : systemProxyForQuery(query);
-    const quint16 guard = m_guardPort;
-    if (guard != 0 && (proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy))
-        return {QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), guard,
-                              QString::fromLatin1(m_guardUser), QString::fromLatin1(m_guardPassword))};
-    return proxies;
+bool isHttps(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
-void useSystemProxy(QNetworkAccessManager& manager) {
-    manager.setProxyFactory(new SystemProxyFactory);
+int portOf(const QUrl& url) {
+    return url.port(isHttps(url) ? 443 : 80);
 }
 
-Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, const QDeadlineTimer& deadline,
-             qint64 sizeLimit, const Hooks& hooks) {
-    const bool follows =
-        request.attribute(QNetworkRequest::RedirectPolicyAttribute, int(manager.redirectPolicy())).toInt() !=
-        int(QNetworkRequest::ManualRedirectPolicy);
-    Result f;
-    QEventLoop loop;
-    // The reply is aborted once the loop has returned: aborting it inside one of its own signals
-    // makes Qt report its error twice.
-    auto end = [&](bool& why) {
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
+}
+
+bool follows(const Request& request, const QUrl& from, const QUrl& to) {
+    const QString scheme = to.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    if (request.redirects == Redirects::SameOrigin)
+        return sameOrigin(from, to);
+    return !(isHttps(from) && !isHttps(to));
+}
+
+QMutex trustedLock;
+QByteArray trustedPem; // under trustedLock
+
+void initOnce() {
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(done);
+}
+
+QByteArray environment(const char* lower, const char* upper) {
+    const QByteArray value = qgetenv(lower);
+    return value.isEmpty() ? qgetenv(upper) : value;
+}
+
+// One request and its answer: what libcurl's callbacks report, and the event loop that runs it.
+class Transfer {
+public:
+    Transfer(CURLM* multi, const Request& request, const Hooks& hooks, const QUrl& url, bool mayFollow)
+        : m_multi(multi), m_request(request), m_hooks(hooks), m_url(url), m_mayFollow(mayFollow) {}
+
+    // The answer, and the address a redirect that is followed leads to (empty otherwise).
+    QUrl run(Result& r);
+
+private:
+    struct Watch {
+        std::unique_ptr<QSocketNotifier> read;
+        std::unique_ptr<QSocketNotifier> write;
+    };
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*);
+    static int onTimer(CURLM*, long ms, void* self);
+
+    size_t headerLine(QByteArrayView line);
+    size_t body(const char* data, size_t size);
+    void watch(curl_socket_t socket, int what);
+    void act(curl_socket_t socket, int events);
+    void afterBlocks();
+    void tellProgress();
+    void end(bool& why) {
         why = true;
-        loop.quit();
-    };
-    // Qt tells nothing of a head before it has all of it: the guard counts its bytes as they come.
-    auto* proxies = dynamic_cast<SystemProxyFactory*>(manager.proxyFactory());
-    HeadGuard guard(
-        HeadLimit, HeadGrace, [&] { end(f.badHead); }, proxies ? proxies->guardUser() : QByteArray(),
-        proxies ? proxies->guardPassword() : QByteArray());
-    if (proxies && guard.listen())
-        proxies->setGuardPort(guard.port());
-    QNetworkRequest unpacked = request;
-    // The size limit counts the unpacked bytes, so a packed bomb ends there. Qt's own check of the
-    // packing ratio would refuse a well-packed file within the limit, and ends the reply with an
-    // error that never comes to its finish.
-    unpacked.setDecompressedSafetyCheckThreshold(-1);
-    QNetworkReply* reply = manager.get(unpacked);
-    // Qt would otherwise hold all a fast server sends until it is read.
-    reply->setReadBufferSize(ReadBuffer);
-    bool headSeen = false;
-    bool wanted = true;
-    auto onHead = [&] {
-        if (headSeen || !wanted)
-            return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // Qt drops every header line when one of them is past its limits (about 100 KB, 100
-        // lines) or malformed, and says nothing of it: the answer then has no length and, on a
-        // connection kept alive, no end. An answer without a single header line is no server's.
-        if (status != 0 && reply->rawHeaderPairs().isEmpty()) {
-            wanted = false;
-            return end(f.badHead);
+        m_loop.quit();
+    }
+
+    CURLM* m_multi;
+    CURL* m_easy = nullptr;
+    const Request& m_request;
+    const Hooks& m_hooks;
+    QUrl m_url;
+    bool m_mayFollow;
+    Result* m_r = nullptr;
+    QEventLoop m_loop;
+    QTimer m_curlTimer;
+    std::map<curl_socket_t, Watch> m_watches;
+    std::vector<Watch> m_dropped; // a notifier may be the one whose signal runs
+    Head m_head;                  // the head as it comes
+    qint64 m_headBytes = 0;
+    bool m_headDone = false;
+    QUrl m_follow;
+    bool m_done = false;
+    CURLcode m_code = CURLE_OK;
+    qint64 m_told = 0; // the bytes progress last heard of
+    bool m_inHook = false;
+};
+
+size_t Transfer::onHeader(char* data, size_t size, size_t count, void* self) {
+    return static_cast<Transfer*>(self)->headerLine(QByteArrayView(data, qsizetype(size * count)));
+}
+
+size_t Transfer::onBody(char* data, size_t size, size_t count, void* self) {
+    return static_cast<Transfer*>(self)->body(data, size * count);
+}
+
+int Transfer::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+    if (self)
+        static_cast<Transfer*>(self)->watch(socket, what);
+    return 0;
+}
+
+int Transfer::onTimer(CURLM*, long ms, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    if (!t)
+        return 0;
+    if (ms < 0)
+        t->m_curlTimer.stop();
+    else
+        t->m_curlTimer.start(int(std::min<long>(ms, 24 * 3600 * 1000)));
+    return 0;
+}
+
+size_t Transfer::headerLine(QByteArrayView line) {
+    // Answers past the head (a chunked body's trailers) are libcurl's to bound.
+    if (m_headDone)
+        return line.size();
+    m_headBytes += line.size();
+    if (m_headBytes > HeadLimit) {
+        m_r->badHead = true;
+        return 0;
+    }
+    const QByteArray text = line.trimmed().toByteArray();
+    if (text.startsWith("HTTP/")) {
+        // A new answer (after an interim 1xx one): its head alone counts.
+        m_head = Head{};
+        m_head.url = m_url;
+        m_r->location.clear();
+        const qsizetype reason = text.indexOf(' ', text.indexOf(' ') + 1);
+        if (reason > 0)
+            m_head.reason = text.mid(reason + 1).trimmed();
+        return line.size();
+    }
+    if (!text.isEmpty()) {
+        const qsizetype colon = text.indexOf(':');
+        if (colon <= 0)
+            return line.size();
+        const QByteArray name = text.left(colon).trimmed().toLower();
+        const QByteArray value = text.mid(colon + 1).trimmed();
+        if (name == "content-type") {
+            m_head.contentType = value;
+        } else if (name == "content-length") {
+            bool ok = false;
+            const qint64 n = value.toLongLong(&ok);
+            m_head.announced = ok && n >= 0 ? n : -1;
+        } else if (name == "location") {
+            m_r->location = m_url.resolved(QUrl::fromEncoded(value));
         }
-        // A redirect that Qt follows says nothing yet; the answer it leads to decides.
-        if (status == 0 || (follows && isRedirect(status) && !reply->isFinished()))
-            return;
-        headSeen = true;
-        guard.headSeen();
-        if (hooks.head && !hooks.head(*reply)) {
-            wanted = false;
-            end(f.refused);
+        return line.size();
+    }
+    // The status as libcurl read it, which decides how it reads the rest.
+    long status = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    m_head.status = int(status);
+    if (m_head.status < 200)
+        return line.size();
+    m_headDone = true;
+    static_cast<Head&>(*m_r) = m_head;
+    if (isRedirect(m_head.status) && m_r->location.isValid() && !m_r->location.isEmpty() && m_mayFollow &&
+        follows(m_request, m_url, m_r->location)) {
+        // Its body is not wanted; the answer it leads to decides.
+        m_follow = m_r->location;
+        return 0;
+    }
+    if (!isRedirect(m_head.status))
+        m_r->location.clear();
+    if (m_hooks.head && !m_hooks.head(m_head)) {
+        m_r->refused = true;
+        return 0;
+    }
+    return line.size();
+}
+
+size_t Transfer::body(const char* data, size_t size) {
+    if (!m_headDone) {
+        m_r->badHead = true;
+        return 0;
+    }
+    // A server that never pauses still meets the deadline.
+    if (m_request.deadline.hasExpired()) {
+        m_r->timedOut = true;
+        return 0;
+    }
+    if (m_r->received + qint64(size) > m_request.sizeLimit) {
+        m_r->tooLarge = true;
+        return 0;
+    }
+    m_r->received += qint64(size);
+    if (m_hooks.sink && !m_hooks.sink(QByteArray(data, qsizetype(size)))) {
+        m_r->sinkFailed = true;
+        return 0;
+    }
+    return size;
+}
+
+void Transfer::watch(curl_socket_t socket, int what) {
+    if (what == CURL_POLL_REMOVE) {
+        const auto it = m_watches.find(socket);
+        if (it != m_watches.end()) {
+            it->second.read->setEnabled(false);
+            it->second.write->setEnabled(false);
+            m_dropped.push_back(std::move(it->second));
+            m_watches.erase(it);
         }
-    };
-    bool draining = false;
-    auto drain = [&] {
-        if (draining || f.timedOut || f.stopped || f.sinkFailed || f.tooLarge || f.badHead || f.refused)
-            return;
-        onHead();
-        if (!headSeen || !wanted)
-            return;
-        draining = true;
-        const qint64 before = f.received;
-        while (reply->bytesAvailable() > 0) {
-            // A server that never pauses still meets the deadline.
-            if (deadline.hasExpired()) {
-                draining = false;
-                return end(f.timedOut);
-            }
-            const QByteArray block = reply->read(Block);
-            if (block.isEmpty())
-                break;
-            if (f.received + block.size() > sizeLimit) {
-                draining = false;
-                return end(f.tooLarge);
-            }
-            f.received += block.size();
-            if (hooks.sink && !hooks.sink(block)) {
-                draining = false;
-                return end(f.sinkFailed);
-            }
+        return;
+    }
+    Watch& w = m_watches[socket];
+    if (!w.read) {
+        w.read = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+        w.write = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
+        QObject::connect(w.read.get(), &QSocketNotifier::activated, &m_loop,
+                         [this, socket] { act(socket, CURL_CSELECT_IN); });
+        QObject::connect(w.write.get(), &QSocketNotifier::activated, &m_loop,
+                         [this, socket] { act(socket, CURL_CSELECT_OUT); });
+    }
+    w.read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
+    w.write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+}
+
+void Transfer::act(curl_socket_t socket, int events) {
+    if (m_done)
+        return;
+    int running = 0;
+    curl_multi_socket_action(m_multi, socket, events, &running);
+    while (CURLMsg* msg = curl_multi_info_read(m_multi, &running)) {
+        if (msg->msg == CURLMSG_DONE) {
+            m_done = true;
+            m_code = msg->data.result;
+            m_loop.quit();
         }
-        if (hooks.progress && f.received != before)
-            hooks.progress(f.received);
-        draining = false;
-        if (hooks.stop && hooks.stop())
-            end(f.stopped);
-        else if (deadline.hasExpired())
-            end(f.timedOut);
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, onHead);
-    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&] { guard.headExpected(); });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // Some errors (a packed body that does not unpack) never bring the reply to its finish.
-    QObject::connect(reply, &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] { end(f.timedOut); });
-    timer.start(std::max<qint64>(0, deadline.remainingTime()));
+    }
+    if (socket != CURL_SOCKET_TIMEOUT)
+        afterBlocks();
+}
+
+void Transfer::afterBlocks() {
+    // The hooks may run the thread's events, and so this again.
+    if (m_inHook)
+        return;
+    m_inHook = true;
+    tellProgress();
+    if (!m_done && m_loop.isRunning()) {
+        if (m_hooks.stop && m_hooks.stop())
+            end(m_r->stopped);
+        else if (m_request.deadline.hasExpired())
+            end(m_r->timedOut);
+    }
+    m_inHook = false;
+}
+
+void Transfer::tellProgress() {
+    if (m_hooks.progress && m_r->received != m_told) {
+        m_told = m_r->received;
+        m_hooks.progress(m_told);
+    }
+}
+
+QUrl Transfer::run(Result& r) {
+    m_r = &r;
+    static_cast<Head&>(r) = Head{};
+    r.url = m_url;
+    r.location.clear();
+    r.received = 0;
+
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        r.failed = true;
+        return {};
+    }
+    m_easy = easy;
+    const QByteArray url = m_url.toEncoded();
+    const QByteArray proxy = proxyFor(m_url);
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // The stop must not wait for a name lookup to end.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.constData());
+    // The proxy's answer to CONNECT is not the server's head.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!m_request.userAgent.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, m_request.userAgent.constData());
+    if (m_request.unpack)
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_slist* headers = nullptr;
+    for (const QByteArray& h : m_request.headers)
+        headers = curl_slist_append(headers, h.constData());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    QByteArray trusted;
+    {
+        const QMutexLocker lock(&trustedLock);
+        trusted = trustedPem;
+    }
+    if (!trusted.isEmpty()) {
+        // The system's store stays, from its folder.
+        curl_blob blob{trusted.data(), size_t(trusted.size()), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+
+    m_curlTimer.setSingleShot(true);
+    QObject::connect(&m_curlTimer, &QTimer::timeout, &m_loop, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &m_loop, [this] { end(m_r->timedOut); });
+    if (!m_request.deadline.isForever())
+        deadline.start(int(std::clamp<qint64>(m_request.deadline.remainingTime(), 0, INT_MAX)));
     // The stop is seen even while the server says nothing.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!draining && hooks.stop && hooks.stop())
-            end(f.stopped);
-    });
+    QObject::connect(&poll, &QTimer::timeout, &m_loop, [this] { afterBlocks(); });
     poll.start(PollMs);
-    if (!reply->isFinished())
-        loop.exec();
-    drain(); // what came with the end of the reply
-    timer.stop();
-    poll.stop();
-    if (!reply->isFinished())
-        reply->abort();
 
-    f.error = reply->error();
-    f.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    f.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    f.contentType = reply->rawHeader("Content-Type");
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid())
-        f.announced = length.toLongLong();
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    f.encoded = !encoding.isEmpty() && encoding != "identity";
-    f.finalUrl = reply->url();
-    if (isRedirect(f.status)) {
-        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (target.isValid())
-            f.location = reply->url().resolved(target);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    curl_multi_add_handle(m_multi, easy);
+    if (!m_request.deadline.hasExpired())
+        m_loop.exec();
+    else
+        r.timedOut = true;
+    poll.stop();
+    deadline.stop();
+    curl_multi_remove_handle(m_multi, easy);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, nullptr);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, nullptr);
+    m_curlTimer.stop();
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+    tellProgress(); // what came with the end
+
+    if (!m_follow.isEmpty())
+        return m_follow;
+    if (!m_headDone) {
+        static_cast<Head&>(r) = Head{};
+        r.url = m_url;
     }
-    reply->disconnect(&loop);
-    delete reply;
-    if (proxies)
-        proxies->setGuardPort(0);
-    return f;
+    const bool ours = r.timedOut || r.stopped || r.sinkFailed || r.tooLarge || r.badHead || r.refused;
+    if (!ours && m_done && m_code != CURLE_OK) {
+        // libcurl's own limit of a header line.
+        if (m_code == CURLE_OUT_OF_MEMORY && !m_headDone)
+            r.badHead = true;
+        else
+            r.failed = true;
+    }
+    return {};
+}
+
+} // namespace
+
+struct Session::Handles {
+    CURLM* multi = nullptr;
+};
+
+Session::Session() : m_handles(std::make_unique<Handles>()) {
+    initOnce();
+    m_handles->multi = curl_multi_init();
+}
+
+Session::~Session() {
+    curl_multi_cleanup(m_handles->multi);
+}
+
+Result fetch(Session& session, const Request& request, const Hooks& hooks) {
+    Result r;
+    if (!session.m_handles->multi) {
+        r.failed = true;
+        return r;
+    }
+    QUrl url = request.url;
+    for (int hop = 0;; ++hop) {
+        Transfer transfer(session.m_handles->multi, request, hooks, url, hop < request.maxRedirects);
+        const QUrl next = transfer.run(r);
+        if (next.isEmpty())
+            return r;
+        url = next;
+    }
+}
+
+QByteArray proxyFor(const QUrl& url) {
+    const QString host = url.host();
+    QHostAddress address;
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        (address.setAddress(host) && address.isLoopback()))
+        return {};
+    const QByteArray secure = isHttps(url) ? environment("https_proxy", "HTTPS_PROXY") : QByteArray();
+    return secure.isEmpty() ? environment("http_proxy", "HTTP_PROXY") : secure;
+}
+
+void setTrustedAlso(const QByteArray& pem) {
+    const QMutexLocker lock(&trustedLock);
+    trustedPem = pem;
 }
 
 } // namespace HttpFetch

@@ -2,95 +2,106 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QString>
+#include <QList>
 #include <QUrl>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
-
-class QNetworkAccessManager;
-class QNetworkRequest;
+#include <memory>
 
 // The one HTTP transfer of the program's downloads (the eBay window's sample files, article
-// documents, the self-update): the body is handed on in blocks as it comes, never held whole; Qt's
-// own read buffer is bounded, so a fast server is read no faster than the blocks are taken; the
-// deadline holds while the body streams, not only while the server is silent; a body past the
-// size limit is cut off, counted as it is unpacked when the server packed it; a head past
-// HeadLimit is cut off as it comes (through the manager's SystemProxyFactory), and an answer whose
-// header lines Qt could not read is refused as soon as its status comes; and the caller may stop
-// it at any moment (polled while the server says nothing too).
+// documents, the self-update), on libcurl, driven by the calling thread's event loop: the body is
+// handed on in blocks as it comes, never held whole; the deadline holds while the body streams,
+// not only while the server is silent; a body past the size limit is cut off, counted as it is
+// unpacked when the server packed it; a head past HeadLimit is cut off as it comes, through a
+// proxy too; and the caller may stop it at any moment (polled while the server says nothing too).
 namespace HttpFetch {
 
-// The system's proxy settings, but never a proxy for this machine itself. While a transfer runs,
-// a connection that goes directly goes through its HeadGuard instead (a proxy bounds the heads it
-// passes on itself).
-class SystemProxyFactory : public QNetworkProxyFactory {
-public:
-    SystemProxyFactory();
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override;
-    void setGuardPort(quint16 port) { m_guardPort = port; }
-    // What the relay asks of a connection, so that no other program on the machine can use it
-    // while a transfer runs: a name and a password of this factory's own, made once.
-    const QByteArray& guardUser() const { return m_guardUser; }
-    const QByteArray& guardPassword() const { return m_guardPassword; }
-
-private:
-    std::atomic<quint16> m_guardPort{0};
-    const QByteArray m_guardUser;
-    const QByteArray m_guardPassword;
+enum class Redirects {
+    NoLessSafe, // followed anywhere but from https down to http
+    SameOrigin, // followed only to the same scheme, host and port (the request's headers go along)
 };
-// The manager's proxy factory set to SystemProxyFactory.
-void useSystemProxy(QNetworkAccessManager& manager);
+
+struct Request {
+    QUrl url;
+    QByteArray userAgent = {};
+    QList<QByteArray> headers = {}; // further lines, "Name: value"
+    // Offers gzip and deflate and hands on the unpacked body.
+    bool unpack = false;
+    Redirects redirects = Redirects::NoLessSafe;
+    int maxRedirects = 5;
+    QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    qint64 sizeLimit = qint64(1) << 62;
+};
+
+// What the head of the answer said (the last one, after any redirect that was followed).
+struct Head {
+    int status = 0; // 0 without an answer
+    QByteArray reason;
+    QByteArray contentType;
+    qint64 announced = -1; // Content-Length (of the packed body, when packed), -1 when not given
+    QUrl url;              // the address that gave it
+};
 
 struct Hooks {
-    // Once the answer's head is in (after any redirect that is followed): false ends the transfer
-    // without its body (refused), the status and headers still told.
-    std::function<bool(QNetworkReply&)> head = {};
+    // Once the answer's head is in: false ends the transfer without its body (refused).
+    std::function<bool(const Head&)> head = {};
     // Each block of the body; false ends the transfer (sinkFailed).
     std::function<bool(const QByteArray&)> sink = {};
     // The bytes received so far, after the blocks that came together.
     std::function<void(qint64)> progress = {};
     // Between blocks and every tenth of a second while the server is silent: true stops (stopped).
+    // It may run the thread's events.
     std::function<bool()> stop = {};
 };
 
-struct Result {
-    int status = 0; // the HTTP status of the last answer, 0 without one
-    QString reason;
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QByteArray contentType;
+struct Result : Head {
+    QUrl location;       // a redirect's target, resolved, when the redirect was not followed
+    bool failed = false; // no connection, a broken one, a failed TLS handshake, a body cut short
     qint64 received = 0;
-    qint64 announced = -1; // Content-Length, -1 when not given
-    bool encoded = false;  // a Content-Encoding other than identity (Qt decodes it; the length is not the body's)
-    QUrl finalUrl;
-    QUrl location; // a redirect's target, resolved, when the redirect was not followed
     bool timedOut = false;
     bool stopped = false;
     bool sinkFailed = false;
     bool tooLarge = false;
-    // A head past HeadLimit, or a status line without the header lines (too long, too many or malformed).
-    bool badHead = false;
+    bool badHead = false; // a head past HeadLimit or a header line past libcurl's own limit
     bool refused = false;
     // The answer came to its end as announced, nothing cut it short.
     bool whole() const {
-        return !timedOut && !stopped && !sinkFailed && !tooLarge && !badHead && !refused &&
-               error == QNetworkReply::NoError && (announced < 0 || encoded || received == announced);
+        return !failed && !timedOut && !stopped && !sinkFailed && !tooLarge && !badHead && !refused && status != 0;
     }
 };
 
-inline constexpr qint64 Block = 1024;
-inline constexpr qint64 ReadBuffer = 256 * 1024;
-// The most an answer's head takes on a connection: above Qt's own limit of its header lines
-// (256 KiB), with room for a TLS handshake. Qt reads what came within the grace.
-inline constexpr qint64 HeadLimit = 512 * 1024;
-inline constexpr std::chrono::milliseconds HeadGrace{500};
+// The most an answer's head takes: below libcurl's own limit of a whole head (300 KB), which it
+// does not tell apart from a broken connection; a single header line is cut off at libcurl's
+// 100 KB.
+inline constexpr qint64 HeadLimit = 256 * 1024;
 
-// Sends the request on the manager and takes the answer up to its end, the deadline, the size
-// limit or a hook's no.
-Result fetch(QNetworkAccessManager& manager, const QNetworkRequest& request, const QDeadlineTimer& deadline,
-             qint64 sizeLimit, const Hooks& hooks);
+class Session;
+
+// Sends the request and takes the answer up to its end, the deadline, the size limit or a hook's
+// no. Proxies come from the environment (http_proxy for http and, without https_proxy, for https
+// too; no_proxy), never one for this machine itself.
+Result fetch(Session& session, const Request& request, const Hooks& hooks);
+
+// The connections one caller keeps between its transfers (a server's documents one after
+// another); each transfer may take a session of its own.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    friend Result fetch(Session&, const Request&, const Hooks&);
+    struct Handles;
+    std::unique_ptr<Handles> m_handles;
+};
+
+// The proxy an address goes through, as libcurl takes it; empty: directly.
+QByteArray proxyFor(const QUrl& url);
+
+// Certificates (PEM) trusted besides the system's from now on, in place of those given before: a
+// server of this machine's own (tests).
+void setTrustedAlso(const QByteArray& pem);
 
 } // namespace HttpFetch

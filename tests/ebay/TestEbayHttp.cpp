@@ -1,13 +1,18 @@
+#include "LocalHttpProxy.h"
 #include "LocalHttpServer.h"
 #include "SmallDisk.h"
+#include "TestCertificate.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "ZipBuilder.h"
 
 #include "ebay/EbayHttp.h"
+#include "platform/HttpFetch.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +21,31 @@ namespace ebay_http {
 using namespace std::chrono_literals;
 using Route = LocalHttpServer::Route;
 using Mode = LocalHttpServer::Mode;
+
+namespace {
+
+// The local addresses of the TCP sockets this process listens on ("0100007F:9C41").
+QSet<QByteArray> listeningSockets() {
+    QSet<QByteArray> inodes;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString link = fd.symLinkTarget().section(u'/', -1);
+        if (link.startsWith(QLatin1String("socket:[")))
+            inodes.insert(link.mid(8).chopped(1).toLatin1());
+    }
+    QSet<QByteArray> listening;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        const QList<QByteArray> lines = readBytes(QString::fromLatin1(table)).split('\n');
+        for (const QByteArray& line : lines.mid(1)) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() > 9 && f[3] == "0A" && inodes.contains(f[9]))
+                listening.insert(f[1]);
+        }
+    }
+    return listening;
+}
+
+} // namespace
 
 // The sample download and the picture check against servers on this machine: the answer 200,
 // a missing file, a redirect to another host (127.0.0.1 to "localhost"), a body cut short, a
@@ -26,6 +56,10 @@ class TestEbayHttp : public QObject {
 
     LocalHttpServer m_site;
     LocalHttpServer m_other;
+    LocalHttpServer m_site6; // on ::1
+    LocalHttpServer m_tlsSite;
+    LocalHttpProxy m_proxy;
+    bool m_ipv6 = false;
     QByteArray m_body;
     QByteArray m_xlsx;
 
@@ -72,9 +106,31 @@ private slots:
         m_site.route(QStringLiteral("/download/empty-sheet.xlsx"), sheet({}));
         m_site.route(QStringLiteral("/download/a1.xlsx"), sheet("<c r=\"A1\" t=\"inlineStr\"><is><t>Id</t></is></c>"));
         m_site.route(QStringLiteral("/download/c1.xlsx"), sheet("<c r=\"C1\" t=\"inlineStr\"><is><t>Id</t></is></c>"));
+        m_site.route(QStringLiteral("/download/many-headers.xls"), Route{.mode = Mode::ManyHeaders});
         m_site.route(QStringLiteral("/pics/10/100.jpg"), Route{200, m_body});
         m_other.route(QStringLiteral("/sample.xls"), Route{200, m_xlsx});
+
+        m_ipv6 = m_site6.start(QHostAddress::LocalHostIPv6);
+        QVERIFY(m_tlsSite.startTls(TestCertificate::kCertificate, TestCertificate::kKey));
+        HttpFetch::setTrustedAlso(TestCertificate::kCertificate);
+        for (LocalHttpServer* s : {&m_site6, &m_tlsSite})
+            for (const char* path : {"CategoriesEbay.xls", "silent.xls", "endless-head.xls", "many-headers.xls"})
+                s->route(QStringLiteral("/download/") + QLatin1String(path),
+                         m_site.routeOf(QStringLiteral("/download/") + QLatin1String(path)));
+        // The proxy finds the servers under names of other machines; two names it cannot reach.
+        QVERIFY(m_proxy.start());
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+        for (const LocalHttpServer* s : {&m_site, &m_tlsSite}) {
+            for (const char* host : {"files.example", "192.0.2.10", "[2001:db8::10]"})
+                m_proxy.route(QLatin1String(host), s->port(), QHostAddress::LocalHost, s->port());
+            m_proxy.route(QStringLiteral("closed.example"), s->port(), QHostAddress::LocalHost, closedPort);
+        }
     }
+
+    void cleanupTestCase() { HttpFetch::setTrustedAlso({}); }
 
     // A file is replaced only by a whole answer 200 whose bytes are a file of the kind asked for;
     // every other answer, an endless one too, ends within the deadline and the size limit and
@@ -252,6 +308,97 @@ private slots:
         t.start();
         QVERIFY(!EbayHttp::UrlExists(m_site.url("download/endless-head.xls"), 30s));
         QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // A sample file comes from this machine under any of its names and addresses.
+    void addresses_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addRow("127.0.0.1") << "127.0.0.1";
+        QTest::addRow("localhost") << "localhost";
+        QTest::addRow("::1") << "[::1]";
+        QTest::addRow("::ffff:127.0.0.1") << "[::ffff:127.0.0.1]";
+    }
+    void addresses() {
+        QFETCH(QString, host);
+        const bool v6 = host == QLatin1String("[::1]");
+        if (v6 && !m_ipv6)
+            QSKIP("no IPv6 loopback on this machine");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("CategoriesEbay.xls"));
+        QVERIFY(writeBytes(target, "earlier file"));
+        const QString url =
+            QStringLiteral("http://%1:%2/download/CategoriesEbay.xls").arg(host).arg((v6 ? m_site6 : m_site).port());
+        const EbayHttp::DownloadResult r = EbayHttp::download(url, target, EbayHttp::FileKind::Workbook, 5s);
+        QCOMPARE(r.end, EbayHttp::DownloadResult::End::Saved);
+        QCOMPARE(readBytes(target), m_body);
+    }
+
+    // Through the environment's proxy, a GET of the whole address for http and a tunnel for https,
+    // a download ends as it does directly: the head of an answer is bounded in the tunnel too.
+    void throughAProxy_data() {
+        using End = EbayHttp::DownloadResult::End;
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<End>("end");
+        for (const bool tls : {false, true}) {
+            const char* scheme = tls ? "https" : "http";
+            for (const char* host : {"files.example", "192.0.2.10", "[2001:db8::10]"})
+                QTest::addRow("%s, %s", scheme, host) << tls << host << "CategoriesEbay.xls" << End::Saved;
+            QTest::addRow("%s, 404", scheme) << tls << "files.example"
+                                             << "none.xls" << End::Failed;
+            QTest::addRow("%s, a silent server", scheme) << tls << "files.example"
+                                                         << "silent.xls" << End::TooLong;
+            QTest::addRow("%s, a header line without end", scheme) << tls << "files.example"
+                                                                   << "endless-head.xls" << End::BadHead;
+            QTest::addRow("%s, header lines without end", scheme) << tls << "files.example"
+                                                                  << "many-headers.xls" << End::BadHead;
+            QTest::addRow("%s, a host the proxy cannot find", scheme) << tls << "nohost.example"
+                                                                      << "CategoriesEbay.xls" << End::Failed;
+            QTest::addRow("%s, a port nobody listens on", scheme) << tls << "closed.example"
+                                                                  << "CategoriesEbay.xls" << End::Failed;
+        }
+    }
+    void throughAProxy() {
+        using End = EbayHttp::DownloadResult::End;
+        QFETCH(bool, tls);
+        QFETCH(QString, host);
+        QFETCH(QString, path);
+        QFETCH(End, end);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("CategoriesEbay.xls"));
+        QVERIFY(writeBytes(target, "earlier file"));
+        const quint16 port = (tls ? m_tlsSite : m_site).port();
+        const QString authority = host + u':' + QString::number(port);
+        const QString url = QStringLiteral("%1://%2/download/%3").arg(tls ? "https" : "http", authority, path);
+        const ProxyEnvironment proxy(m_proxy.url());
+        const qsizetype asked = m_proxy.requests().size();
+        QElapsedTimer t;
+        t.start();
+        const EbayHttp::DownloadResult r =
+            EbayHttp::download(url, target, EbayHttp::FileKind::Workbook, 1500ms, {}, qint64(1) << 20);
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(r.end, end);
+        QCOMPARE(readBytes(target), end == End::Saved ? m_body : QByteArray("earlier file"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CategoriesEbay.xls"});
+        QCOMPARE(m_proxy.requests().value(asked), (tls ? "CONNECT " + authority : "GET " + url).toUtf8() + " HTTP/1.1");
+    }
+
+    // A download opens no port of its own, which any program of the machine could reach.
+    void listensNowhere() {
+        const QSet<QByteArray> before = listeningSockets();
+        QVERIFY(!before.isEmpty()); // the test's own servers
+        QSet<QByteArray> during;
+        QTemporaryDir dir;
+        int calls = 0;
+        const EbayHttp::DownloadResult r =
+            EbayHttp::download(m_site.url("download/silent.xls"), dir.filePath(QStringLiteral("CategoriesEbay.xls")),
+                               EbayHttp::FileKind::Workbook, 60s, [&] {
+                                   during += listeningSockets();
+                                   return ++calls >= 3;
+                               });
+        QCOMPARE(r.end, EbayHttp::DownloadResult::End::Stopped);
+        QCOMPARE(during - before, QSet<QByteArray>());
     }
 
     void agentName() {

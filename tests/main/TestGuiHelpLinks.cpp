@@ -9,6 +9,7 @@
 #include "export/ui/ExportImagesPage.h"
 #include "export/ui/ExportRunPage.h"
 #include "main/ui/HelpLinksWiring.h"
+#include "platform/HttpFetch.h"
 #include "platform/RunGuard.h"
 #include "platform/Tag.h"
 
@@ -17,8 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -191,11 +190,8 @@ void TestGuiHelpLinks::downloadButtonSwapsThroughTheWindow() {
     QVERIFY(tls.startTls(TestCertificate::kCertificate, TestCertificate::kKey));
     tls.route(QStringLiteral("/download/dorventa.sha256"),
               {200, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()});
-    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
-    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(before); });
-    QSslConfiguration trusting = before;
-    trusting.addCaCertificate(QSslCertificate(TestCertificate::kCertificate, QSsl::Pem));
-    QSslConfiguration::setDefaultConfiguration(trusting);
+    HttpFetch::setTrustedAlso(TestCertificate::kCertificate);
+    const auto restore = qScopeGuard([] { HttpFetch::setTrustedAlso({}); });
     w->helpLinks->setLinks(HelpLinks(server.url(QString())));
 
     struct Start {

@@ -1,6 +1,7 @@
 #include "main/SelfUpdate.h"
 
 #include "common/ProgramVersion.h"
+#include "platform/HttpFetch.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunGuard.h"
 #include "platform/Tag.h"
@@ -16,8 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -134,7 +133,6 @@ private:
     QString m_folder; // program folder, with a quote, a blank and shell syntax in its name
     std::unique_ptr<LocalHttpServer> m_server;
     std::unique_ptr<LocalHttpServer> m_tls; // the checksums, over HTTPS with a trusted certificate
-    QSslConfiguration m_sslBefore;
     ScriptedPrompter m_prompter;
     Window m_window;
     const QByteArray m_oldProgram = "old program";
@@ -151,13 +149,10 @@ void TestSelfUpdate::init() {
     QVERIFY(m_server->start());
     m_prompter.clear();
     m_window = Window{};
-    m_sslBefore = QSslConfiguration::defaultConfiguration();
     if (QSslSocket::supportsSsl()) {
         m_tls = std::make_unique<LocalHttpServer>();
         QVERIFY(m_tls->startTls(kCertificate, kKey));
-        QSslConfiguration conf = m_sslBefore;
-        conf.addCaCertificate(QSslCertificate(kCertificate, QSsl::Pem));
-        QSslConfiguration::setDefaultConfiguration(conf);
+        HttpFetch::setTrustedAlso(kCertificate);
     }
 }
 
@@ -165,7 +160,7 @@ void TestSelfUpdate::cleanup() {
     QString why;
     QVERIFY2(m_prompter.verify(&why), qPrintable(why));
     ProgramFolder::setOverride(QString());
-    QSslConfiguration::setDefaultConfiguration(m_sslBefore);
+    HttpFetch::setTrustedAlso({});
     m_tls.reset();
     m_server.reset();
     m_dir.reset();
@@ -361,13 +356,7 @@ void TestSelfUpdate::httpsNeedsNoChecksum() {
     LocalHttpServer tls;
     QVERIFY(tls.startTls(kCertificate, kKey));
     tls.route(QStringLiteral("/download/dorventa"), {200, body});
-    const QSslConfiguration before = m_sslBefore;
-    QSslConfiguration::setDefaultConfiguration(before);
-    if (trusted) {
-        QSslConfiguration conf = before;
-        conf.addCaCertificate(QSslCertificate(kCertificate, QSsl::Pem));
-        QSslConfiguration::setDefaultConfiguration(conf);
-    }
+    HttpFetch::setTrustedAlso(trusted ? kCertificate : QByteArray());
     QString url = tls.url(QStringLiteral("download/dorventa"));
     QVERIFY(url.startsWith(QStringLiteral("https://127.0.0.1:")));
     if (viaPlainRedirect) {
