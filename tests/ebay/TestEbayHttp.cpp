@@ -172,7 +172,7 @@ private slots:
             << "download/no-sheet.xlsx" << Kind::Workbook << End::Unreadable << earlier;
         // Both are ended at once and by what they are, not by the deadline.
         QTest::addRow("a packed bomb") << "download/bomb.xls" << Kind::Workbook << End::TooLarge << earlier;
-        QTest::addRow("a header line past Qt's limit, the connection kept")
+        QTest::addRow("a header line of 160 KB, the connection kept")
             << "download/long-head.xls" << Kind::Workbook << End::BadHead << earlier;
         QTest::addRow("a header line without end")
             << "download/endless-head.xls" << Kind::Workbook << End::BadHead << earlier;
