@@ -373,10 +373,13 @@ private slots:
         const QString url = QStringLiteral("%1://%2/download/%3").arg(tls ? "https" : "http", authority, path);
         const ProxyEnvironment proxy(m_proxy.url());
         const qsizetype asked = m_proxy.requests().size();
+        // Only the silent server waits for the deadline: every other answer ends by what it is, long
+        // before it, also where the proxy's relaying is slow (instrumented, loaded).
+        const auto deadline = end == End::TooLong ? 1500ms : 60000ms;
         QElapsedTimer t;
         t.start();
         const EbayHttp::DownloadResult r =
-            EbayHttp::download(url, target, EbayHttp::FileKind::Workbook, 1500ms, {}, qint64(1) << 20);
+            EbayHttp::download(url, target, EbayHttp::FileKind::Workbook, deadline, {}, qint64(1) << 20);
         QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(r.end, end);
         QCOMPARE(readBytes(target), end == End::Saved ? m_body : QByteArray("earlier file"));

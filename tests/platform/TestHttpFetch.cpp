@@ -115,7 +115,9 @@ private slots:
         QCOMPARE(m_proxy.requests().size() > asked, proxy);
         if (badHead) {
             QVERIFY(!r.whole());
-            QVERIFY2(took < 3000, qPrintable(QString::number(took)));
+            // Instrumented, the server's own TLS of a 5 MB head takes seconds of this thread.
+            const qint64 bound = RunsUnderAddressSanitizer || RunsUnderThreadSanitizer ? 15000 : 3000;
+            QVERIFY2(took < bound, qPrintable(QString::number(took)));
             if (!RunsUnderAddressSanitizer && !RunsUnderThreadSanitizer)
                 QVERIFY2(peak - before < 100 << 10, qPrintable(QString::number(peak - before)));
         } else {
