@@ -21,8 +21,10 @@ namespace {
 class QtRunner : public SqlScriptRunner {
 public:
     explicit QtRunner(QSqlDatabase db) : m_db(db), m_query(db), m_driver(db.driverName()) {
-        if (isMySql())
+        if (isMySql()) {
             MySqlSession::refuseMultiStatements(db);
+            m_readingAtHand = MySqlSession::readingInStatus(db);
+        }
     }
 
     // PostgreSQL ends a transaction at its first error; without savepoints (its own runner)
@@ -56,8 +58,9 @@ public:
     }
     bool rollsBackOnLoss() const override { return false; }
     std::optional<SqlReading> reading() override {
-        return isMySql() ? MySqlSession::reading(m_db) : std::nullopt;
+        return isMySql() ? MySqlSession::reading(m_db, m_readingAtHand) : std::nullopt;
     }
+    bool readingIsAtHand() const override { return m_readingAtHand; }
     bool setReading(const SqlReading& reading) override {
         return isMySql() && MySqlSession::setReading(m_db, reading);
     }
@@ -74,6 +77,7 @@ private:
     QSqlQuery m_query;
     QString m_driver;
     QString m_odbcState;
+    bool m_readingAtHand = false;
 };
 
 // SQLite through its own interface on the connection Qt opened: a statement costs the engine's

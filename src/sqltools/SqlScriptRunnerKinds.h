@@ -32,8 +32,12 @@ namespace MySqlSession {
 // The connection takes one statement per call: Qt's driver opens it with several allowed, and a
 // statement split wrongly would then run what follows it in the same text.
 bool refuseMultiStatements(QSqlDatabase db);
-// How the session reads texts (its sql_mode); nothing when the server did not answer.
-std::optional<SqlReading> reading(QSqlDatabase db);
+// Whether each answer of the server says how the session reads texts (MariaDB's status holds
+// NO_BACKSLASH_ESCAPES and ANSI_QUOTES, as the mariadb client follows them).
+bool readingInStatus(QSqlDatabase db);
+// How the session reads texts: from the server's last answer (inStatus), else its sql_mode asked;
+// nothing when the server did not answer.
+std::optional<SqlReading> reading(QSqlDatabase db, bool inStatus = false);
 // Takes NO_BACKSLASH_ESCAPES and ANSI_QUOTES into or out of the session's sql_mode, the rest
 // of it as it is; false when the session does not read so afterwards.
 bool setReading(QSqlDatabase db, const SqlReading& reading);

@@ -28,7 +28,20 @@ bool refuseMultiStatements(QSqlDatabase db) {
     return mysql && mysql_set_server_option(mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF) == 0;
 }
 
-std::optional<SqlReading> reading(QSqlDatabase db) {
+bool readingInStatus(QSqlDatabase db) {
+    MYSQL* mysql = handle(db);
+    return mysql && mariadb_connection(mysql);
+}
+
+std::optional<SqlReading> reading(QSqlDatabase db, bool inStatus) {
+    if (inStatus) {
+        if (MYSQL* mysql = handle(db)) {
+            SqlReading r;
+            r.backslashEscapes = !(mysql->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES);
+            r.ansiQuotes = mysql->server_status & SERVER_STATUS_ANSI_QUOTES;
+            return r;
+        }
+    }
     const std::optional<QStringList> m = modes(db);
     if (!m)
         return std::nullopt;

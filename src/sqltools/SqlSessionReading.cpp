@@ -133,9 +133,30 @@ SqlReading mysqlModes(const QString& modes) {
     return r;
 }
 
+// A statement that runs a text as a statement (EXECUTE of a prepared one, EXECUTE IMMEDIATE) may
+// set sql_mode without naming it. A definition only keeps it. (A routine, whose own SET comes
+// with its definition, shows in the server's answer: the import stops there.)
+bool executesText(QStringView s, const SqlReading& current) {
+    if (!s.contains(QLatin1StringView("EXECUTE"), Qt::CaseInsensitive))
+        return false;
+    bool uncertain = false;
+    const QList<Tok> t = tokensOf(s, SqlDialect::MySql, current, &uncertain);
+    if (t.isEmpty() || is(t[0], "CREATE") || is(t[0], "ALTER") || is(t[0], "DROP"))
+        return false;
+    for (const Tok& k : t)
+        if (is(k, "EXECUTE"))
+            return true;
+    return false;
+}
+
 SqlReadingChange mysql(QStringView s, const SqlReading& current, QHash<QString, SqlReading>* vars) {
     SqlReadingChange change;
     change.reading = current;
+    if (executesText(s, current)) {
+        change.touches = true;
+        change.known = false;
+        return change;
+    }
     if (!s.contains(QLatin1StringView("sql_mode"), Qt::CaseInsensitive))
         return change;
     bool uncertain = false;

@@ -138,6 +138,13 @@ private slots:
             << QByteArray("SET sql_mode = 'NO_BACKSLASH_ESCAPES,NO_SUCH_MODE';\r\n"
                           "INSERT INTO NOTES_R VALUES (1, 'x\\'); DROP TABLE KEEPME_R; -- ');\r\n")
             << QStringList() << 2;
+        // A function that sets the mode, which the split cannot see: MariaDB's answer says how the
+        // session reads texts now, and the import stops before the next statement.
+        QTest::addRow("MariaDB, escapes set by a function")
+            << "MySQL" << my
+            << "CREATE FUNCTION R_MODE() RETURNS INT BEGIN SET sql_mode = 'NO_BACKSLASH_ESCAPES'; RETURN 1; END"
+            << QByteArray("SELECT R_MODE();\r\nINSERT INTO NOTES_R VALUES (1, 'x\\'); DROP TABLE KEEPME_R; -- ');\r\n")
+            << QStringList() << 2;
         QTest::addRow("MariaDB, conditional comments")
             << "MySQL" << my << QString()
             << QByteArray("/*!40000 INSERT INTO NOTES_R VALUES (1, 'a') */;\r\n"
@@ -157,7 +164,7 @@ private slots:
         if (!connect(module, provider, variable))
             QSKIP(qPrintable(variable + QStringLiteral(" is not set: no test server")));
         QSqlDatabase db = module.connection();
-        for (const char* sql : {"DROP TABLE NOTES_R", "DROP TABLE KEEPME_R"})
+        for (const char* sql : {"DROP TABLE NOTES_R", "DROP TABLE KEEPME_R", "DROP FUNCTION IF EXISTS R_MODE"})
             QSqlQuery(db).exec(QString::fromLatin1(sql));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE NOTES_R (ID INTEGER, V VARCHAR(100))")));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE KEEPME_R (K INTEGER)")));
@@ -184,7 +191,7 @@ private slots:
         QCOMPARE(got, rows);
         QVERIFY2(q.exec(QStringLiteral("SELECT COUNT(*) FROM KEEPME_R")), "KEEPME_R was dropped");
         q.finish();
-        for (const char* sql : {"DROP TABLE NOTES_R", "DROP TABLE KEEPME_R"})
+        for (const char* sql : {"DROP TABLE NOTES_R", "DROP TABLE KEEPME_R", "DROP FUNCTION IF EXISTS R_MODE"})
             QSqlQuery(db).exec(QString::fromLatin1(sql));
     }
 };
