@@ -58,4 +58,9 @@ QString passedOverEntry(bool sqlForm, const QDateTime& when, const QString& wher
     return sqlForm ? QStringLiteral("/* ") + commentSafe(entry) + QStringLiteral(" */") + CR : entry;
 }
 
+QString noteEntry(bool sqlForm, const QDateTime& when, const QString& text) {
+    const QString entry = logDateTimeText(when) + TAB + text.trimmed();
+    return sqlForm ? QStringLiteral("/* ") + commentSafe(entry) + QStringLiteral(" */") + CR : entry;
+}
+
 } // namespace ImportLog

@@ -22,5 +22,7 @@ QString fileStartEntry(bool sqlForm, const QDateTime& when, const QString& path)
 QString failureEntry(bool sqlForm, const QDateTime& when, const QString& message, const QString& statement);
 // A text of the script the import did not run (where: "[file, line n]"): a comment in both forms.
 QString passedOverEntry(bool sqlForm, const QDateTime& when, const QString& where, const QString& text);
+// What the import did of its own about a file: a comment in both forms.
+QString noteEntry(bool sqlForm, const QDateTime& when, const QString& text);
 
 } // namespace ImportLog

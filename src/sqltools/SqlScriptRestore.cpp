@@ -156,9 +156,9 @@ public:
     Restorer(std::unique_ptr<SqlScriptRunner> runner, const QString& fileName, SqlDialect dialect, bool readsTexts,
              const SqlRestoreCallbacks& callbacks, SqlRestoreResult& result)
         : m_runner(std::move(runner)), m_fileName(fileName), m_dialect(dialect), m_readsTexts(readsTexts),
-          m_callbacks(callbacks), m_result(result) {}
+          m_callbacks(callbacks), m_result(result), m_held(m_runner->held()) {}
     ~Restorer() {
-        if (m_inTransaction)
+        if (m_inTransaction || m_held == Held::Open)
             m_runner->rollback();
     }
 
@@ -171,6 +171,7 @@ public:
         const SqlStatement& s = item->statement;
         if (s.kind == SqlStatement::Kind::PassedOver) {
             ++m_result.passedOver;
+            m_runner->passedOver(s.text);
             if (m_callbacks.passedOver)
                 m_callbacks.passedOver({m_fileName, s.line, s.text, {}});
             return true;
@@ -186,15 +187,25 @@ public:
         return true;
     }
 
-    // The end of the script: what is held is run and committed.
-    bool finish() { return flushGroup() && commitBatch(); }
-    // The end after the policy stopped the file or the file could not be read: what ran stays.
+    // The end of the script: what is held is run and committed; what the script left open ends
+    // as its client ends it.
+    bool finish() {
+        if (!flushGroup() || !commitBatch())
+            return false;
+        leave();
+        return true;
+    }
+    // The end after the policy stopped the file or the file could not be read: what ran stays,
+    // and the client leaves as it does at the end.
     void keepWhatRan() {
         if (m_inTransaction)
             commitBatch();
+        leave();
     }
 
 private:
+    using Held = SqlScriptRunner::Held;
+
     struct Ran {
         SqlStatement statement;
         bool ok;
@@ -236,7 +247,7 @@ private:
                  !m_runner->groupAccepts(parsed)) &&
                 !flushGroup())
                 return false;
-            if (m_group.empty() && !ensureTransaction())
+            if (m_group.empty() && m_held == Held::None && !ensureTransaction())
                 return runOne(item->statement, &item->parsed);
             m_groupRows += parsed.rows;
             m_group.push_back(std::move(item));
@@ -273,19 +284,31 @@ private:
         m_groupRows = 0;
         if (r.ok) {
             for (auto& g : group) {
-                m_batchBytes += g->statement.text.size();
-                m_batch.append({std::move(g->statement), true});
+                if (m_inTransaction) {
+                    m_batchBytes += g->statement.text.size();
+                    m_batch.append({std::move(g->statement), true});
+                } else {
+                    countDone();
+                }
                 progress();
             }
             return m_batch.size() < BatchStatements && m_batchBytes < BatchBytes ? true : commitBatch();
         }
         if (m_runner->connectionLost(r))
-            return lost(group.front()->statement, r, false);
+            return lost(group.front()->statement, r, !m_inTransaction);
         if (m_inTransaction && m_runner->transactionLost(r)) {
             // The server dropped the batch with the group: the batch runs again first.
             m_inTransaction = false;
             if (!replayBatch(true))
                 return false;
+        }
+        if (m_held == Held::Open) {
+            // The server ended the script's transaction with the group (a conflict clause of
+            // ROLLBACK): its statements run again in one, so that the statement that ends it
+            // takes those before it along, as it did.
+            follow(group.front()->statement.line);
+            if (m_held != Held::Open && m_runner->begin())
+                follow(group.front()->statement.line);
         }
         // The group left nothing behind: each statement again on its own, for its own outcome.
         return runEach(group);
@@ -309,24 +332,26 @@ private:
     }
 
     bool runOne(const SqlStatement& s, const SqlLiteralInsert* parsed = nullptr) {
-        const bool batched = isBatchable(s.text) && (m_inTransaction || ensureTransaction());
+        const bool batched = m_held == Held::None && isBatchable(s.text) && (m_inTransaction || ensureTransaction());
         if (!batched && !commitBatch())
             return false;
         const SqlScriptRunner::Result r = execute(s, batched, parsed);
+        if (!r.ok && m_runner->connectionLost(r))
+            return lost(s, r, !batched);
+        if (!batched)
+            follow(s.line);
         if (r.ok) {
             if (batched) {
                 m_batchBytes += s.text.size();
                 m_batch.append({s, true});
             } else {
-                ++m_result.done;
+                countDone();
             }
             progress();
             if (batched && (m_batch.size() >= BatchStatements || m_batchBytes >= BatchBytes))
                 return commitBatch();
             return true;
         }
-        if (m_runner->connectionLost(r))
-            return lost(s, r, !batched);
         if (batched && m_runner->transactionLost(r)) {
             // The server dropped the batch with this statement: the statements before it run
             // again, so that they stay as they would without a batch.
@@ -428,16 +453,22 @@ private:
         m_result.outcome = SqlRestoreResult::Outcome::ConnectionLost;
         m_result.message = r.message;
         m_result.failedLine = s.line;
-        if (onItsOwn || !m_runner->rollsBackOnLoss()) {
-            int ran = 1;
+        // The script's open transaction goes as a batch of the import does.
+        const bool held = m_held == Held::Open;
+        if ((onItsOwn && !held) || !m_runner->rollsBackOnLoss()) {
+            int ran = 1 + m_heldDone;
             for (const Ran& b : std::as_const(m_batch))
                 ran += b.ok ? 1 : 0;
             m_result.unknown = ran;
-            m_result.unknownFromLine = m_batch.isEmpty() ? s.line : m_batch.first().statement.line;
+            m_result.unknownFromLine = held                ? m_heldSince
+                                       : m_batch.isEmpty() ? s.line
+                                                           : m_batch.first().statement.line;
             m_result.unknownToLine = s.line;
         }
         m_batch.clear();
         m_inTransaction = false;
+        m_held = Held::None;
+        m_heldDone = 0;
         if (m_callbacks.connectionLost)
             m_callbacks.connectionLost({m_fileName, s.line, s.text, r.message});
         return false;
@@ -456,14 +487,56 @@ private:
             m_callbacks.progress();
     }
 
+    // After a statement run outside the import's batch: the transaction the script holds now. The
+    // statements done inside one count once it ends.
+    void follow(int line) {
+        const Held now = m_runner->held();
+        if (now == Held::Open && m_held != Held::Open)
+            m_heldSince = line;
+        if (now != Held::Open && m_held == Held::Open) {
+            m_result.done += m_heldDone;
+            m_heldDone = 0;
+        }
+        m_held = now;
+    }
+    void countDone() { ++(m_held == Held::Open ? m_heldDone : m_result.done); }
+
+    // What the script left open at its end ends as its client ends it when it leaves: psql, the
+    // mariadb client and sqlite3 roll it back, isql commits it.
+    void leave() {
+        if (m_held == Held::None)
+            return;
+        const bool commits = m_runner->commitsWhenLeaving();
+        SqlScriptRunner::Result r;
+        if (commits)
+            r = m_runner->commit();
+        else
+            m_runner->rollback();
+        if (m_held == Held::Open) {
+            m_result.leftOpenLine = m_heldSince;
+            m_result.leftOpenCommitted = commits && r.ok;
+            m_result.done += m_heldDone;
+        }
+        if (!r.ok) {
+            ++m_result.failed;
+            if (m_callbacks.error)
+                m_callbacks.error({m_fileName, m_heldSince, QStringLiteral("COMMIT"), r.message});
+        }
+        m_held = Held::None;
+        m_heldDone = 0;
+    }
+
     std::unique_ptr<SqlScriptRunner> m_runner;
     QString m_fileName;
     SqlDialect m_dialect;
     bool m_readsTexts;
     const SqlRestoreCallbacks& m_callbacks;
     SqlRestoreResult& m_result;
-    bool m_inTransaction = false;
+    bool m_inTransaction = false; // the import's batch
     bool m_noTransactions = false;
+    Held m_held;           // the script's own
+    int m_heldSince = 0;   // the line of the statement after which it was open
+    int m_heldDone = 0;    // statements done in it
     QList<Ran> m_batch;
     qsizetype m_batchBytes = 0;
     std::vector<std::unique_ptr<SqlScriptItem>> m_group;
@@ -519,7 +592,8 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
     // The whole script is split before anything of it runs: one that cannot be split with
     // certainty is refused whole.
     const SqlScriptSource source{path, codePage, splitDialect, reading};
-    if (const std::optional<SqlScriptStop> stop = splitWholeScript(source, callbacks.splitting))
+    if (const std::optional<SqlScriptStop> stop = splitWholeScript(source, callbacks.splitting,
+                                                                         [&](const SqlStatement& s) { return runner->refusal(s); }))
         return stoppedAt(*stop);
     const bool setsReading = !readsTexts && !sameReading(reading, atConnect, dialect);
     if (setsReading && !runner->setReading(reading)) {
@@ -550,7 +624,8 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
         }
     }
     if (!statements.stop()) {
-        restorer.finish();
+        if (!restorer.finish() && result.outcome == SqlRestoreResult::Outcome::Aborted)
+            restorer.keepWhatRan();
     } else if (statements.stop()->unreadable) {
         // Statements before the failed read have run and stay; the file counts as not restored.
         if (restorer.finish())

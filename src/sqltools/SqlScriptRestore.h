@@ -32,7 +32,9 @@ struct SqlRestoreResult {
         Refused,
     };
     Outcome outcome = Outcome::Restored;
-    int done = 0;    // statements the database accepted and kept (committed)
+    // Statements the database accepted and kept (committed), or that ran in the script's own
+    // transaction, whichever way the script then ended it.
+    int done = 0;
     int failed = 0;  // statements it refused
     int passedOver = 0; // texts the target's client does not send, not run
     QString message; // why, for Unreadable and ConnectionLost
@@ -42,6 +44,10 @@ struct SqlRestoreResult {
     int unknown = 0;
     int unknownFromLine = 0;
     int unknownToLine = 0;
+    // The script's own transaction was still open at its end and ended as its client ends it
+    // when it leaves (rolled back; committed by isql): the line where it began, 0: none.
+    int leftOpenLine = 0;
+    bool leftOpenCommitted = false;
 };
 
 struct SqlRestoreCallbacks {
@@ -61,11 +67,15 @@ struct SqlRestoreCallbacks {
 // in batches, one transaction each; any other statement commits the batch and runs on its own,
 // as it would without them. A failing statement is passed to the error policy at once and
 // leaves the batch as it was before it, so the rows that arrive are those of running every
-// statement on its own. A failing statement after which the connection no longer answers ends
-// the file as ConnectionLost and never reaches the error policy, so ignoring errors cannot turn
-// a dead connection into a restored file. A target that reads no backslash escapes takes only
-// the INSERTs of literal values of a script the program wrote with them, their texts read here
-// and bound.
+// statement on its own. While the script holds a transaction of its own (the server says so),
+// the import opens none and commits none: its statements run as the client sends them, and what
+// the script leaves open at its end ends as its client ends it. A failing statement after which
+// the connection no longer answers ends the file as ConnectionLost and never reaches the error
+// policy, so ignoring errors cannot turn a dead connection into a restored file. The file ends
+// with a new session on the connection (SqlScriptRunner::newSession), so that the next file
+// starts in a session of its own, as through its client.
+// A target that reads no backslash escapes takes only the INSERTs of literal values of a script
+// the program wrote with them, their texts read here and bound.
 SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDialect dialect,
                                   const SqlRestoreCallbacks& callbacks);
 

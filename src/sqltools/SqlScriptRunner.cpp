@@ -57,6 +57,7 @@ public:
         return isMySql() && failure.nativeCode == 1213;
     }
     bool rollsBackOnLoss() const override { return false; }
+    Held held() override { return isMySql() ? MySqlSession::held(m_db) : Held::None; }
     std::optional<SqlReading> reading() override {
         return isMySql() ? MySqlSession::reading(m_db, m_readingAtHand) : std::nullopt;
     }
@@ -127,6 +128,7 @@ public:
         return r;
     }
     bool connectionLost(const Result&) override { return false; }
+    Held held() override { return sqlite3_get_autocommit(m_db) ? Held::None : Held::Open; }
     // A conflict clause of ROLLBACK, or an I/O error, ends the transaction with the statement.
     bool transactionLost(const Result&) override { return sqlite3_get_autocommit(m_db) != 0; }
     bool rollsBackOnLoss() const override { return true; }

@@ -2,6 +2,7 @@
 
 #include "sqltools/SqlLexer.h"
 #include "sqltools/SqlLiteralInsert.h"
+#include "sqltools/SqlStatementSplitter.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -21,16 +22,38 @@ public:
         int nativeCode = 0;
     };
 
+    // The transaction the script itself holds on the session, as the session tells it without a
+    // round trip. While there is one, the import opens none and commits none.
+    enum class Held {
+        None,     // the import may run the script's statements in batches of its own
+        Open,     // one is open: the script's BEGIN, START TRANSACTION or SET TRANSACTION, or a
+                  // statement of a session that holds them in one (below)
+        Implicit, // none is open, but the session holds the next statement in one: MySQL's
+                  // autocommit off, isql's own transaction of the statements up to a COMMIT
+    };
+
     virtual ~SqlScriptRunner() = default;
 
-    // False when the connection cannot run a batch of statements in one transaction.
+    // The import's own batch. False when the connection cannot run a batch of statements in one
+    // transaction.
     virtual bool begin() = 0;
     virtual Result commit() = 0;
     virtual void rollback() = 0;
-    // One statement; inTransaction says whether a batch is open. A failing statement inside a
-    // batch leaves the batch as it was before the statement (the server does so itself, or a
-    // savepoint around the statement does it).
+    // One statement; inTransaction says whether the import's batch is open. A failing statement
+    // inside a batch leaves the batch as it was before the statement (the server does so itself,
+    // or a savepoint around the statement does it); outside one it does what it does as the
+    // client sends it, also to the script's own transaction.
     virtual Result exec(const QString& statement, bool inTransaction) = 0;
+    virtual Held held() { return Held::None; }
+    // How the target's own client ends what is open when it leaves: isql commits it, the others
+    // roll it back (commit() and rollback() then end it).
+    virtual bool commitsWhenLeaving() const { return false; }
+    // A text the target's client runs itself and the import passes over; a runner that follows
+    // the client's own transactions takes note of it (isql's SET AUTODDL).
+    virtual void passedOver(const QString& /*text*/) {}
+    // Asked of every statement of a script, passed over ones too, in order, before anything of it
+    // runs: why the target's client would run it otherwise than the import can, or nothing.
+    virtual QString refusal(const SqlStatement& /*statement*/) { return {}; }
     // After a failure: the connection no longer answers.
     virtual bool connectionLost(const Result& failure) = 0;
     // After a failure inside a batch: the server ended the whole transaction.

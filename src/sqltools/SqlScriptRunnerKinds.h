@@ -38,6 +38,8 @@ bool readingInStatus(QSqlDatabase db);
 // How the session reads texts: from the server's last answer (inStatus), else its sql_mode asked;
 // nothing when the server did not answer.
 std::optional<SqlReading> reading(QSqlDatabase db, bool inStatus = false);
+// The transaction the server's last answer says is open, or that autocommit off holds ready.
+SqlScriptRunner::Held held(QSqlDatabase db);
 // Takes NO_BACKSLASH_ESCAPES and ANSI_QUOTES into or out of the session's sql_mode, the rest
 // of it as it is; false when the session does not read so afterwards.
 bool setReading(QSqlDatabase db, const SqlReading& reading);

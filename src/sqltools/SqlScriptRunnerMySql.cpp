@@ -51,6 +51,16 @@ std::optional<SqlReading> reading(QSqlDatabase db, bool inStatus) {
     return r;
 }
 
+SqlScriptRunner::Held held(QSqlDatabase db) {
+    const MYSQL* mysql = handle(db);
+    if (!mysql)
+        return SqlScriptRunner::Held::None;
+    if (mysql->server_status & SERVER_STATUS_IN_TRANS)
+        return SqlScriptRunner::Held::Open;
+    return mysql->server_status & SERVER_STATUS_AUTOCOMMIT ? SqlScriptRunner::Held::None
+                                                           : SqlScriptRunner::Held::Implicit;
+}
+
 bool setReading(QSqlDatabase db, const SqlReading& wanted) {
     std::optional<QStringList> m = modes(db);
     if (!m)

@@ -54,6 +54,11 @@ public:
         return r;
     }
     bool connectionLost(const Result&) override { return PQstatus(m_conn) != CONNECTION_OK; }
+    // libpq keeps the transaction's state as the server's last answer gave it.
+    Held held() override {
+        const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+        return status == PQTRANS_INTRANS || status == PQTRANS_INERROR ? Held::Open : Held::None;
+    }
     bool transactionLost(const Result&) override { return false; }
     bool rollsBackOnLoss() const override { return true; }
 

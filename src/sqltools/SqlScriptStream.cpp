@@ -228,13 +228,24 @@ private:
 
 } // namespace
 
-std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, const std::function<void()>& splitting) {
+std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, const std::function<void()>& splitting,
+                                              const std::function<QString(const SqlStatement&)>& refusal) {
     ChunkReader reader(source);
     SqlStatementSplitter splitter(source.dialect, source.reading);
+    auto refused = [&]() -> std::optional<SqlScriptStop> {
+        while (splitter.hasStatement()) {
+            const SqlStatement s = splitter.take();
+            if (!refusal)
+                continue;
+            if (QString why = refusal(s); !why.isEmpty())
+                return SqlScriptStop{false, std::move(why), s.line};
+        }
+        return std::nullopt;
+    };
     while (std::optional<QString> text = reader.next()) {
         splitter.feed(*text);
-        while (splitter.hasStatement())
-            splitter.take();
+        if (std::optional<SqlScriptStop> stop = refused())
+            return stop;
         reader.giveBack(std::move(*text));
         if (splitting)
             splitting();
@@ -244,6 +255,8 @@ std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, con
     if (reader.unreadable())
         return SqlScriptStop{true, *reader.unreadable(), 0};
     splitter.finish();
+    if (std::optional<SqlScriptStop> stop = refused())
+        return stop;
     if (splitter.failed())
         return SqlScriptStop{false, splitter.failure(), splitter.failureLine()};
     return std::nullopt;

@@ -30,8 +30,10 @@ struct SqlScriptStop {
 };
 
 // The whole script split before anything of it runs: nothing when it splits with certainty to
-// its end. splitting is called now and then on the caller's thread (the window's turn).
-std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, const std::function<void()>& splitting);
+// its end. splitting is called now and then on the caller's thread (the window's turn); refusal,
+// on each statement in order, stops it with its reason where it is not empty.
+std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, const std::function<void()>& splitting,
+                                              const std::function<QString(const SqlStatement&)>& refusal = {});
 
 // A statement of the run and what was made of it: parsed as an INSERT of literal values.
 struct SqlScriptItem {

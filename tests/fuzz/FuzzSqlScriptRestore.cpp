@@ -1,8 +1,9 @@
 // The import of an SQL script file of any bytes into SQLite, with errors passed over: the rows
 // that arrive, the schema and the counts of statements kept, refused and passed over are those
-// of running every statement of the script on its own, although the import runs them in batches
-// and sends literal INSERTs with bound values (a script the program wrote with backslash escapes:
-// its INSERTs of literal values with their texts requoted); a script that cannot be split with
+// of running every statement of the script on its own, as the shell does (what the script
+// leaves open rolled back at its end), although the import runs them in batches and sends
+// literal INSERTs with bound values (a script the program wrote with backslash escapes: its
+// INSERTs of literal values with their texts requoted); a script that cannot be split with
 // certainty changes nothing.
 #include "FuzzSupport.h"
 
@@ -202,6 +203,9 @@ bool runEachOnItsOwn(sqlite3* db, const QString& script, const std::optional<Sql
         }
         ++(runOnItsOwn(db, statement) ? *done : *failed);
     }
+    // What the script left open ends as the shell ends it when it leaves.
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return true;
 }
 

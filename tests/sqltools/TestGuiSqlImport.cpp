@@ -28,6 +28,7 @@ private slots:
     void mistypedSqlitePathCreatesNothing();
     void everyStatementFailingIsNoSuccess();
     void refusedAndPassedOverAreLogged();
+    void transactionLeftOpenIsLogged();
 
 private:
     void connectSqlite();
@@ -218,6 +219,26 @@ void TestGuiSqlImport::refusedAndPassedOverAreLogged() {
     const QByteArray log = readBytes(m_work->filePath(QString::fromLatin1(ImportLog::FileName)));
     QVERIFY2(log.contains(" [a.sql, line 2]"), log.constData());
     QVERIFY2(log.contains("\tpassed over [b.sql, line 2]: /*!40000 INSERT INTO T VALUES (3)*/"), log.constData());
+}
+
+// A transaction the script leaves open ends as sqlite3 ends it, rolled back, and the log says
+// where it began; the file counts as imported.
+void TestGuiSqlImport::transactionLeftOpenIsLogged() {
+    connectSqlite();
+    writeScript(QStringLiteral("a.sql"), "INSERT INTO T VALUES (1);\r\nBEGIN;\r\nINSERT INTO T VALUES (2);\r\n");
+    m_page->CheckBox86->setChecked(true);
+    m_page->CheckBox87->setChecked(false);
+    m_page->SpeedButton55->click();
+    m_page->SpeedButton54->click();
+    QVERIFY(ticked(0));
+    m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !"));
+    m_page->SpeedButton56->click();
+    QVERIFY(!ticked(0));
+    QCOMPARE(rows(), 1);
+    const QByteArray log = readBytes(m_work->filePath(QString::fromLatin1(ImportLog::FileName)));
+    QVERIFY2(log.contains("\tThe script's transaction begun on line 2 is open at its end: rolled back, as its client "
+                          "does [a.sql]"),
+             log.constData());
 }
 
 void TestGuiSqlImport::connectRefusedWithoutProvider() {

@@ -80,6 +80,7 @@ private slots:
     void batchDroppedByTheServerRunsAgain();
     void commitRefusedRunsEachStatementAgain();
     void lostConnectionIsNeverSuccess();
+    void lostConnectionInABatchKeepsNothingOfIt_data();
     void lostConnectionInABatchKeepsNothingOfIt();
 
 private:
@@ -826,10 +827,17 @@ void TestSqlScriptRestore::lostConnectionIsNeverSuccess() {
     mariadb.waitForFinished();
 }
 
-// PostgreSQL ends the import's connection half-way through a batch: the server drops the open
-// transaction, so the statements counted done are exactly the rows that stay, and none is
-// unknown.
+void TestSqlScriptRestore::lostConnectionInABatchKeepsNothingOfIt_data() {
+    QTest::addColumn<QByteArray>("begin");
+    QTest::addRow("the import's batch") << QByteArray();
+    QTest::addRow("the script's own transaction") << QByteArray("BEGIN;\r\n");
+}
+
+// PostgreSQL ends the import's connection half-way through a batch, or through the script's own
+// transaction: the server drops the open transaction, so the statements counted done are
+// exactly the rows that stay, and none is unknown.
 void TestSqlScriptRestore::lostConnectionInABatchKeepsNothingOfIt() {
+    QFETCH(QByteArray, begin);
     const QStringList c = testServerConfig(QStringLiteral("TARVELO_TEST_PSQL"));
     if (c.isEmpty())
         NO_TEST_SERVER(QStringLiteral("TARVELO_TEST_PSQL"));
@@ -840,7 +848,7 @@ void TestSqlScriptRestore::lostConnectionInABatchKeepsNothingOfIt() {
     QVERIFY(QSqlQuery(module.connection()).exec(QStringLiteral("CREATE TABLE lost_t (ID INT PRIMARY KEY)")));
     const QString pid = scalar(module.connection(), QStringLiteral("SELECT pg_backend_pid()"));
     // Statements that are no literal INSERTs run one by one, each in a savepoint of the batch.
-    QByteArray script = "CREATE TABLE IF NOT EXISTS lost_t (ID INT PRIMARY KEY);\r\n";
+    QByteArray script = "CREATE TABLE IF NOT EXISTS lost_t (ID INT PRIMARY KEY);\r\n" + begin;
     for (int i = 1; i <= 50; ++i)
         script += "INSERT INTO lost_t VALUES (" + QByteArray::number(i) + " + 0);\r\n";
     QVERIFY(writeBytes(file(QStringLiteral("pglost.sql")), script));

@@ -337,6 +337,17 @@ void SqlImportController::SpeedButton56Click() {
                     f.statement));
         };
         const SqlRestoreResult r = m_module.restore(folder + name, callbacks);
+        if (r.leftOpenLine > 0 && logOn)
+            ImportLog::WriteImportLog(ImportLog::noteEntry(
+                sqlForm, QDateTime::currentDateTime(),
+                (r.leftOpenCommitted
+                     ? text("Транзакция скрипта со строки %1 открыта в его конце: зафиксирована, как это делает isql",
+                            "The script's transaction begun on line %1 is open at its end: committed, as isql does")
+                     : text("Транзакция скрипта со строки %1 открыта в его конце: отменена, как это делает его клиент",
+                            "The script's transaction begun on line %1 is open at its end: rolled back, as its "
+                            "client does"))
+                        .arg(r.leftOpenLine) +
+                    QStringLiteral(" [%1]").arg(name)));
         QListWidgetItem* item = itemAt(i, name);
         if (item)
             list->setCurrentItem(item);
