@@ -604,12 +604,11 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
         return result;
     }
 
-    // The connection serves the next scripts too: a reading set for this one alone does not
-    // reach them (each is read as the server's own defaults give it, as its client would). Set
-    // back once the restorer has ended what it left open.
-    const auto backToConnect = qScopeGuard([&] {
-        if (setsReading && db.isOpen())
-            SqlScriptRunner::forConnection(db)->setReading(atConnect);
+    // The connection serves the next scripts too: what this one set on its session does not reach
+    // them. Once the restorer has ended what it left open.
+    const auto newSession = qScopeGuard([&] {
+        if (result.outcome != SqlRestoreResult::Outcome::ConnectionLost)
+            SqlScriptRunner::newSession(db);
     });
     Restorer restorer(std::move(runner), fileName, splitDialect, readsTexts, callbacks, result);
     SqlScriptStatements statements(source, [splitDialect, readsTexts, backquotes = restorer.takesBackquotes(),

@@ -299,3 +299,16 @@ std::unique_ptr<SqlScriptRunner> SqlScriptRunner::forConnection(QSqlDatabase db)
     return std::make_unique<QtRunner>(db);
 }
 
+
+void SqlScriptRunner::newSession(QSqlDatabase db) {
+    if (!db.isOpen())
+        return;
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        sqlite3* handle = handleOf<sqlite3>(db, {"sqlite3*"});
+        const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+        if (!file || !*file)
+            return;
+    }
+    db.close();
+    db.open();
+}

@@ -99,4 +99,9 @@ protected:
 public:
     // The runner for the connection's driver.
     static std::unique_ptr<SqlScriptRunner> forConnection(QSqlDatabase db);
+    // Ends the connection's session and opens a new one with the same settings: what a script
+    // set on its session (settings, temporary tables, an open transaction) does not reach the
+    // next, as each runs in a session of its own through its client. A database in memory lives
+    // as long as its one session: it stays as it is.
+    static void newSession(QSqlDatabase db);
 };

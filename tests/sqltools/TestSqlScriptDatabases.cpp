@@ -274,6 +274,7 @@ private slots:
                                                "%2NAME_TERMS_OF_USE%2 %3, %2VALUE_TERMS_OF_USE%2 %3)")
                                     .arg(table, q, text)),
                      qPrintable(query.lastError().text()));
+            const std::optional<SqlReading> made = SqlScriptRunner::forConnection(db)->reading();
             for (const QString& sql : session.split(u';', Qt::SkipEmptyParts))
                 QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
             CsvToSqlOptions options = target.options;
@@ -287,18 +288,20 @@ private slots:
                 failures << f.message;
                 return SqlErrorAction::Continue;
             };
-            const std::optional<SqlReading> before = SqlScriptRunner::forConnection(db)->reading();
             const SqlRestoreResult r = restoreSqlScript(db, script, dialectOfDriver(target.driver), callbacks);
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
             QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
-            // The reading set for the script does not outlive it on the connection.
+            // The reading set for the script does not outlive it: the next script starts in the
+            // session the connection had when it was made.
             const std::optional<SqlReading> after = SqlScriptRunner::forConnection(db)->reading();
-            QCOMPARE(after.has_value(), before.has_value());
-            if (before) {
-                QCOMPARE(after->backslashEscapes, before->backslashEscapes);
-                QCOMPARE(after->ansiQuotes, before->ansiQuotes);
+            QCOMPARE(after.has_value(), made.has_value());
+            if (made) {
+                QCOMPARE(after->backslashEscapes, made->backslashEscapes);
+                QCOMPARE(after->ansiQuotes, made->ansiQuotes);
             }
             QCOMPARE(r.done, int(cells.size()));
+            // The import ended the session the query was made in.
+            query = QSqlQuery(db);
             QVERIFY(query.exec(QStringLiteral("SELECT %1QVR_TYP_ID%1, %1NAME_TERMS_OF_USE%1, %1VALUE_TERMS_OF_USE%1 "
                                               "FROM %2 ORDER BY %1QVR_ART_ID%1")
                                    .arg(q, table)));
