@@ -13,34 +13,27 @@
 
 namespace sql_script_runner {
 
-namespace {
-
-QStringList serverConfig(const QString& variable) {
-    return qEnvironmentVariable(qPrintable(variable)).split(QLatin1Char(';'));
-}
-
-} // namespace
-
 class TestSqlScriptRunner : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
 
-    // Connects the module as the import page does; a server that was not started skips.
+    // Connects the module as the import page does; false when the server's variable is not set
+    // (a failure to connect fails the test).
     bool connect(TIMPORT_DATA_TO_DATABASE& module, const QString& provider, const QString& variable) {
         QString why;
+        QStringList c{QString(), QString(), QString(), QString(), QString()};
         if (variable.isEmpty()) {
-            const QString file = m_dir.filePath(QStringLiteral("runner.db"));
-            if (!QFile::exists(file))
-                writeBytes(file, QByteArray());
-            return module.connectTo({provider, {}, {}, file, {}, {}}, &why);
+            c[2] = m_dir.filePath(QStringLiteral("runner.db"));
+            if (!QFile::exists(c[2]))
+                writeBytes(c[2], QByteArray());
+        } else {
+            c = testServerConfig(variable);
+            if (c.isEmpty())
+                return false;
         }
-        const QStringList c = serverConfig(variable);
-        if (c.size() < 5)
-            return false;
-        if (!module.connectTo({provider, c[0], c[1], c[2], c[3], c[4]}, &why))
-            qWarning("%s", qPrintable(why));
-        return module.isConnected();
+        [&] { QVERIFY2(module.connectTo({provider, c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why)); }();
+        return true;
     }
 
 private slots:
@@ -63,7 +56,9 @@ private slots:
         QFETCH(bool, inTransaction);
         TIMPORT_DATA_TO_DATABASE module;
         if (!connect(module, provider, variable))
-            QSKIP(qPrintable(variable + QStringLiteral(" is not set: no test server")));
+            NO_TEST_SERVER(variable);
+        if (QTest::currentTestFailed())
+            return;
         QSqlDatabase db = module.connection();
         QSqlQuery(db).exec(QStringLiteral("DROP TABLE KEEPME_RUNNER"));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE KEEPME_RUNNER (K INTEGER)")));
@@ -162,7 +157,9 @@ private slots:
         QFETCH(int, refusedAt);
         TIMPORT_DATA_TO_DATABASE module;
         if (!connect(module, provider, variable))
-            QSKIP(qPrintable(variable + QStringLiteral(" is not set: no test server")));
+            NO_TEST_SERVER(variable);
+        if (QTest::currentTestFailed())
+            return;
         QSqlDatabase db = module.connection();
         for (const char* sql : {"DROP TABLE NOTES_R", "DROP TABLE KEEPME_R", "DROP FUNCTION IF EXISTS R_MODE"})
             QSqlQuery(db).exec(QString::fromLatin1(sql));

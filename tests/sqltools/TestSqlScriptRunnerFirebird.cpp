@@ -41,14 +41,14 @@ private:
 #define CONNECT_OR_SKIP()                                                                                              \
     do {                                                                                                               \
         if (!connect())                                                                                                \
-            QSKIP("TARVELO_TEST_IBASE is not set: no test server");                                                    \
+            NO_TEST_SERVER(QStringLiteral("TARVELO_TEST_IBASE"));                                                      \
         if (QTest::currentTestFailed())                                                                                \
             return;                                                                                                    \
     } while (false)
 
 bool TestSqlScriptRunnerFirebird::connect() {
-    const QStringList c = qEnvironmentVariable("TARVELO_TEST_IBASE").split(QLatin1Char(';'));
-    if (c.size() < 5)
+    const QStringList c = testServerConfig(QStringLiteral("TARVELO_TEST_IBASE"));
+    if (c.isEmpty())
         return false;
     QString why;
     [&] {

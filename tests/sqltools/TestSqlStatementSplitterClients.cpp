@@ -105,9 +105,11 @@ private slots:
         QFETCH(QByteArray, script);
         QVERIFY(!script.isEmpty());
         const QString client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
-        const QStringList c = qEnvironmentVariable("TARVELO_TEST_MYSQL").split(u';');
-        if (client.isEmpty() || c.size() < 5)
-            QSKIP("the MariaDB server of scripts/test-servers.sh is not running, or its client is not installed");
+        if (client.isEmpty())
+            QSKIP("the mariadb client is not installed");
+        const QStringList c = testServerConfig(QStringLiteral("TARVELO_TEST_MYSQL"));
+        if (c.isEmpty())
+            NO_TEST_SERVER(QStringLiteral("TARVELO_TEST_MYSQL"));
         QProcess p;
         p.start(client, {QStringLiteral("--no-defaults"), QStringLiteral("-h"), c[0], QStringLiteral("-P"), c[1],
                          QStringLiteral("-u"), c[3], QStringLiteral("-p") + c[4], QStringLiteral("-vvv"),
