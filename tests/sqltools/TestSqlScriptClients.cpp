@@ -5,48 +5,16 @@
 // each target's own dump tool writes of a small database with a table, a view, a trigger and a
 // routine. Needs the clients and, for the servers, scripts/test-servers.sh.
 #include "TestMain.h"
-#include "TestSupport.h"
 
-#include "sqltools/SqlScriptRestore.h"
-#include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
-
-#include <QFileInfo>
-#include <QMap>
-#include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
+#include "SqlScriptClients.h"
 
 #include <algorithm>
 
 namespace sql_script_clients {
 
+using namespace script_clients;
+
 namespace {
-
-enum class Kind { Sqlite, Postgres, MariaDb, Firebird };
-
-const char* kindName(Kind k) {
-    switch (k) {
-    case Kind::Sqlite:
-        return "SQLite";
-    case Kind::Postgres:
-        return "PostgreSQL";
-    case Kind::MariaDb:
-        return "MariaDB";
-    case Kind::Firebird:
-        return "Firebird";
-    }
-    return "";
-}
-
-// What one database holds: its objects and the rows of its tables, each a line, sorted.
-struct Snapshot {
-    QStringList objects;
-    QStringList rows;
-};
 
 // clang-format off
 const char* const PostgresScripts[][2] = {
@@ -207,19 +175,6 @@ const char* const FirebirdRows =
     "COMMIT;\n";
 // clang-format on
 
-// The figures of a server and mode: scripts tried, statements the import ran, rows compared.
-struct Figures {
-    int scripts = 0;
-    int statements = 0;
-    int rows = 0;
-    QStringList differing;
-    QStringList refused;
-};
-QMap<QString, Figures>& figures() {
-    static QMap<QString, Figures> f;
-    return f;
-}
-
 } // namespace
 
 class TestSqlScriptClients : public QObject {
@@ -231,239 +186,36 @@ private slots:
     void leavesTheDatabaseAsItsClient();
 
 private:
-    // The server's settings ("host;port;database;user;password"); empty for SQLite.
-    QStringList server(Kind k) const;
-    QString skipReason(Kind k) const;
-    // A fresh database of that name (a file path for SQLite and Firebird), with KEEPME holding
-    // one row unless it is the source of a dump; false with a failure reported through QTest.
-    bool freshDatabase(Kind k, const QString& name, bool keep = true);
-    void dropDatabase(Kind k, const QString& name);
-    QString location(Kind k, const QString& name) const;
-    // Runs the target's client on the script in the database; its output for the failure text.
-    QString runClient(Kind k, const QString& name, const QString& script);
     QString dumpOf(Kind k);
-    Snapshot snapshot(Kind k, QSqlDatabase db);
-    bool openDirect(Kind k, const QString& name, const QString& connection);
 
-    QString m_setting; // of the PostgreSQL databases, for every session: "name = value"
-
-    QTemporaryDir m_dir;
+    ScriptClients m_clients;
 };
 
-QStringList TestSqlScriptClients::server(Kind k) const {
-    const char* variable = k == Kind::Postgres   ? "TARVELO_TEST_PSQL"
-                           : k == Kind::MariaDb  ? "TARVELO_TEST_MYSQL"
-                           : k == Kind::Firebird ? "TARVELO_TEST_IBASE"
-                                                 : nullptr;
-    if (!variable)
-        return {};
-    const QStringList c = qEnvironmentVariable(variable).split(QLatin1Char(';'));
-    return c.size() < 5 ? QStringList() : c;
-}
-
-QString TestSqlScriptClients::skipReason(Kind k) const {
-    const char* client = k == Kind::Sqlite     ? "sqlite3"
-                         : k == Kind::Postgres ? "psql"
-                         : k == Kind::MariaDb  ? "mariadb"
-                                               : "isql-fb";
-    if (QStandardPaths::findExecutable(QLatin1String(client)).isEmpty())
-        return QStringLiteral("%1 is not installed").arg(QLatin1String(client));
-    if (k != Kind::Sqlite && server(k).isEmpty())
-        return QStringLiteral("no %1 test server (scripts/test-servers.sh starts one)").arg(QLatin1String(kindName(k)));
-    return {};
-}
-
 void TestSqlScriptClients::initTestCase() {
-    QVERIFY(m_dir.isValid());
-    figures().clear();
+    QVERIFY(m_clients.dir.isValid());
 }
 
 void TestSqlScriptClients::cleanupTestCase() {
-    for (auto it = figures().cbegin(); it != figures().cend(); ++it)
-        qInfo("%s: %d scripts, %d statements through the import, %d rows compared; differing: %s; refused: %s",
-              qPrintable(it.key()), it->scripts, it->statements, it->rows,
-              qPrintable(it->differing.isEmpty() ? QStringLiteral("none") : it->differing.join(QStringLiteral(", "))),
-              qPrintable(it->refused.isEmpty() ? QStringLiteral("none") : it->refused.join(QStringLiteral(", "))));
-}
-
-QString TestSqlScriptClients::location(Kind k, const QString& name) const {
-    switch (k) {
-    case Kind::Sqlite:
-        return m_dir.filePath(name + QStringLiteral(".db"));
-    case Kind::Firebird:
-        return QFileInfo(server(k)[2]).absolutePath() + QLatin1Char('/') + name + QStringLiteral(".fdb");
-    default:
-        return name;
-    }
-}
-
-namespace {
-
-struct Ran {
-    int exitCode = -1;
-    QString output;
-};
-
-Ran run(const QString& program, const QStringList& args, const QByteArray& input,
-        const QMap<QString, QString>& env = {}) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (auto it = env.cbegin(); it != env.cend(); ++it)
-        e.insert(it.key(), it.value());
-    p.setProcessEnvironment(e);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(10000))
-        return {-1, program + QStringLiteral(" did not start")};
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, program + QStringLiteral(" did not finish")};
-    }
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
-}
-
-} // namespace
-
-void TestSqlScriptClients::dropDatabase(Kind k, const QString& name) {
-    const QStringList c = server(k);
-    switch (k) {
-    case Kind::Sqlite:
-        QFile::remove(location(k, name));
-        break;
-    case Kind::Postgres:
-        run(QStringLiteral("psql"),
-            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1],
-             QStringLiteral("-U"), c[3], QStringLiteral("-d"), c[2], QStringLiteral("-c"),
-             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)},
-            {}, {{QStringLiteral("PGPASSWORD"), c[4]}});
-        break;
-    case Kind::MariaDb:
-        run(QStringLiteral("mariadb"),
-            {QStringLiteral("-h"), c[0], QStringLiteral("-P"), c[1], QStringLiteral("-u"), c[3], QStringLiteral("-e"),
-             QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name)},
-            {}, {{QStringLiteral("MYSQL_PWD"), c[4]}});
-        break;
-    case Kind::Firebird:
-        if (QFile::exists(location(k, name)))
-            run(QStringLiteral("isql-fb"),
-                {QStringLiteral("-q"), QStringLiteral("-user"), c[3], QStringLiteral("-password"), c[4],
-                 c[0] + QLatin1Char('/') + c[1] + QLatin1Char(':') + location(k, name)},
-                "DROP DATABASE;\n");
-        break;
-    }
-}
-
-bool TestSqlScriptClients::freshDatabase(Kind k, const QString& name, bool keep) {
-    dropDatabase(k, name);
-    const QStringList c = server(k);
-    const QString keepMe =
-        keep ? QStringLiteral("CREATE TABLE KEEPME (K VARCHAR(10));\nINSERT INTO KEEPME VALUES ('kept');\n")
-             : QString();
-    Ran r;
-    switch (k) {
-    case Kind::Sqlite:
-        // A file even when nothing is kept in it.
-        r = run(QStringLiteral("sqlite3"), {location(k, name)},
-                (QStringLiteral("CREATE TABLE T0 (N);\nDROP TABLE T0;\n") + keepMe).toUtf8());
-        break;
-    case Kind::Postgres:
-        r = run(QStringLiteral("psql"),
-                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                 QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1], QStringLiteral("-U"), c[3],
-                 QStringLiteral("-d"), c[2], QStringLiteral("-c"), QStringLiteral("CREATE DATABASE %1").arg(name),
-                 QStringLiteral("-c"),
-                 m_setting.isEmpty() ? QStringLiteral("SELECT 1")
-                                     : QStringLiteral("ALTER DATABASE %1 SET %2").arg(name, m_setting)},
-                {}, {{QStringLiteral("PGPASSWORD"), c[4]}});
-        if (r.exitCode == 0)
-            r = run(QStringLiteral("psql"),
-                    {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                     QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1],
-                     QStringLiteral("-U"), c[3], QStringLiteral("-d"), name},
-                    (QStringLiteral("SET client_min_messages TO WARNING;\n") + keepMe).toUtf8(),
-                    {{QStringLiteral("PGPASSWORD"), c[4]}});
-        break;
-    case Kind::MariaDb:
-        r = run(QStringLiteral("mariadb"),
-                {QStringLiteral("-h"), c[0], QStringLiteral("-P"), c[1], QStringLiteral("-u"), c[3]},
-                (QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4;\nUSE %1;\n").arg(name) + keepMe).toUtf8(),
-                {{QStringLiteral("MYSQL_PWD"), c[4]}});
-        if (r.exitCode != 0) {
-            QTest::qSkip(qPrintable(QStringLiteral("the test user may not create the database %1 (scripts/"
-                                                   "test-servers.sh grants it): ")
-                                        .arg(name) +
-                                    r.output),
-                         __FILE__, __LINE__);
-            return false;
-        }
-        break;
-    case Kind::Firebird: {
-        const QString at = c[0] + QLatin1Char('/') + c[1] + QLatin1Char(':') + location(k, name);
-        r = run(QStringLiteral("isql-fb"), {QStringLiteral("-q")},
-                (QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3' DEFAULT CHARACTER SET UTF8;\n")
-                     .arg(at, c[3], c[4]) +
-                 keepMe + QStringLiteral("COMMIT;\n"))
-                    .toUtf8());
-        break;
-    }
-    }
-    if (r.exitCode != 0 || r.output.contains(QLatin1String("rror"))) {
-        QTest::qFail(qPrintable(QStringLiteral("creating %1: ").arg(name) + r.output), __FILE__, __LINE__);
-        return false;
-    }
-    return true;
-}
-
-QString TestSqlScriptClients::runClient(Kind k, const QString& name, const QString& script) {
-    const QStringList c = server(k);
-    Ran r;
-    switch (k) {
-    case Kind::Sqlite:
-        r = run(QStringLiteral("sqlite3"), {location(k, name)}, readBytes(script));
-        break;
-    case Kind::Postgres:
-        r = run(QStringLiteral("psql"),
-                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1],
-                 QStringLiteral("-U"), c[3], QStringLiteral("-d"), name, QStringLiteral("-f"), script},
-                {}, {{QStringLiteral("PGPASSWORD"), c[4]}});
-        break;
-    case Kind::MariaDb:
-        r = run(QStringLiteral("mariadb"),
-                {QStringLiteral("--force"), QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("-h"),
-                 c[0], QStringLiteral("-P"), c[1], QStringLiteral("-u"), c[3], name},
-                readBytes(script), {{QStringLiteral("MYSQL_PWD"), c[4]}});
-        break;
-    case Kind::Firebird:
-        r = run(QStringLiteral("isql-fb"),
-                {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-user"), c[3],
-                 QStringLiteral("-password"), c[4], QStringLiteral("-i"), script,
-                 c[0] + QLatin1Char('/') + c[1] + QLatin1Char(':') + location(k, name)},
-                {});
-        break;
-    }
-    return r.output;
+    printFigures(m_clients.figures);
 }
 
 // The target's own dump tool on a small database the target's client built.
 QString TestSqlScriptClients::dumpOf(Kind k) {
     const QString source = QStringLiteral("tarvelo_cli_source");
-    if (!freshDatabase(k, source, false))
+    if (!m_clients.freshDatabase(k, source, false))
         return {};
-    const QString built = m_dir.filePath(QStringLiteral("source.sql"));
+    const QString built = m_clients.dir.filePath(QStringLiteral("source.sql"));
     const char* text = k == Kind::Sqlite     ? SqliteSource
                        : k == Kind::Postgres ? PostgresSource
                        : k == Kind::MariaDb  ? MariaDbSource
                                              : FirebirdSource;
     writeBytes(built, text);
-    const QString out = runClient(k, source, built);
-    const QStringList c = server(k);
+    const QString out = m_clients.runClient(k, source, built);
+    const QStringList c = m_clients.server(k);
     Ran dump;
     switch (k) {
     case Kind::Sqlite:
-        dump = run(QStringLiteral("sqlite3"), {location(k, source), QStringLiteral(".dump")}, {});
+        dump = run(QStringLiteral("sqlite3"), {m_clients.location(k, source), QStringLiteral(".dump")}, {});
         break;
     case Kind::Postgres:
         dump = run(QStringLiteral("pg_dump"),
@@ -481,118 +233,18 @@ QString TestSqlScriptClients::dumpOf(Kind k) {
         dump = run(QStringLiteral("isql-fb"),
                    {QStringLiteral("-x"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-user"), c[3],
                     QStringLiteral("-password"), c[4],
-                    c[0] + QLatin1Char('/') + c[1] + QLatin1Char(':') + location(k, source)},
+                    c[0] + QLatin1Char('/') + c[1] + QLatin1Char(':') + m_clients.location(k, source)},
                    {});
         dump.output += QString::fromUtf8(FirebirdRows);
         break;
     }
-    dropDatabase(k, source);
+    m_clients.dropDatabase(k, source);
     if (dump.exitCode != 0 || out.contains(QLatin1String("rror"))) {
         QTest::qFail(qPrintable(QStringLiteral("the source database or its dump failed: ") + out + dump.output),
                      __FILE__, __LINE__);
         return {};
     }
     return dump.output;
-}
-
-bool TestSqlScriptClients::openDirect(Kind k, const QString& name, const QString& connection) {
-    const QStringList c = server(k);
-    const char* driver = k == Kind::Sqlite     ? "QSQLITE"
-                         : k == Kind::Postgres ? "QPSQL"
-                         : k == Kind::MariaDb  ? "QMYSQL"
-                                               : "QIBASE";
-    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driver), connection);
-    if (k == Kind::Sqlite) {
-        db.setDatabaseName(location(k, name));
-    } else {
-        db.setHostName(c[0]);
-        db.setPort(c[1].toInt());
-        db.setDatabaseName(location(k, name));
-        db.setUserName(c[3]);
-        db.setPassword(c[4]);
-        if (k == Kind::Firebird)
-            db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    }
-    return db.open();
-}
-
-Snapshot TestSqlScriptClients::snapshot(Kind k, QSqlDatabase db) {
-    Snapshot s;
-    QStringList tables;
-    auto list = [&](const QString& sql, bool areTables) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            s.objects << QStringLiteral("<%1>").arg(q.lastError().text());
-            return;
-        }
-        while (q.next()) {
-            const QString name = q.value(1).toString().trimmed();
-            s.objects << q.value(0).toString().trimmed() + QLatin1Char(' ') + name;
-            if (areTables)
-                tables << name;
-        }
-    };
-    switch (k) {
-    case Kind::Sqlite:
-        list(
-            QStringLiteral("SELECT 'table', name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"),
-            true);
-        list(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type <> 'table'"), false);
-        break;
-    case Kind::Postgres:
-        list(QStringLiteral("SELECT 'table', tablename FROM pg_tables WHERE schemaname = 'public'"), true);
-        list(QStringLiteral("SELECT c.relkind, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                            "c.relnamespace WHERE n.nspname = 'public' AND c.relkind IN ('v', 'S', 'm')"),
-             false);
-        list(QStringLiteral("SELECT 'trigger', tgname FROM pg_trigger WHERE NOT tgisinternal"), false);
-        list(QStringLiteral("SELECT p.prokind, p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = "
-                            "p.pronamespace WHERE n.nspname = 'public'"),
-             false);
-        break;
-    case Kind::MariaDb:
-        list(QStringLiteral("SELECT 'table', table_name FROM information_schema.tables WHERE table_schema = "
-                            "DATABASE() AND table_type = 'BASE TABLE'"),
-             true);
-        list(QStringLiteral("SELECT 'view', table_name FROM information_schema.views WHERE table_schema = DATABASE()"),
-             false);
-        list(QStringLiteral("SELECT 'trigger', trigger_name FROM information_schema.triggers WHERE trigger_schema = "
-                            "DATABASE()"),
-             false);
-        list(QStringLiteral("SELECT routine_type, routine_name FROM information_schema.routines WHERE "
-                            "routine_schema = DATABASE()"),
-             false);
-        break;
-    case Kind::Firebird:
-        list(QStringLiteral("SELECT 'table', RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND "
-                            "RDB$VIEW_BLR IS NULL"),
-             true);
-        list(QStringLiteral("SELECT 'view', RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND "
-                            "RDB$VIEW_BLR IS NOT NULL"),
-             false);
-        list(QStringLiteral("SELECT 'trigger', RDB$TRIGGER_NAME FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0"), false);
-        list(QStringLiteral("SELECT 'procedure', RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0"),
-             false);
-        list(QStringLiteral("SELECT 'sequence', RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0"),
-             false);
-        break;
-    }
-    const QString quote = k == Kind::MariaDb ? QStringLiteral("`") : QStringLiteral("\"");
-    for (const QString& t : std::as_const(tables)) {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT * FROM %1%2%1").arg(quote, t))) {
-            s.rows << t + QStringLiteral(" <%1>").arg(q.lastError().text());
-            continue;
-        }
-        while (q.next()) {
-            QStringList cells{t};
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            s.rows << cells.join(u'|');
-        }
-    }
-    s.objects.sort();
-    s.rows.sort();
-    return s;
 }
 
 void TestSqlScriptClients::leavesTheDatabaseAsItsClient_data() {
@@ -619,95 +271,41 @@ void TestSqlScriptClients::leavesTheDatabaseAsItsClient() {
     QFETCH(int, kind);
     QFETCH(QString, script);
     QFETCH(QString, setting);
-    m_setting = setting;
+    m_clients.setting = setting;
     const Kind k = Kind(kind);
-    const QString why = skipReason(k);
-    if (!why.isEmpty())
-        QSKIP(qPrintable(why));
+    NEEDS_CLIENT_AND_SERVER(m_clients, k);
     const bool dump = script.isEmpty();
     if (dump) {
         script = dumpOf(k);
         if (QTest::currentTestFailed() || script.isEmpty())
             return;
     }
-    const QString path = m_dir.filePath(QStringLiteral("script.sql"));
+    const QString path = m_clients.dir.filePath(QStringLiteral("script.sql"));
     QVERIFY(writeBytes(path, script.toUtf8()));
-    const QString viaImport = QStringLiteral("tarvelo_cli_import");
-    const QString viaClient = QStringLiteral("tarvelo_cli_client");
-    if (!freshDatabase(k, viaImport) || !freshDatabase(k, viaClient))
+    ScriptClients::Compared c;
+    if (!m_clients.compare(k, {path}, &c))
         return;
-
-    // The import, as the import page runs it: every failing statement passed over.
-    SqlRestoreResult r;
-    Snapshot imported;
-    QStringList failures;
-    {
-        TIMPORT_DATA_TO_DATABASE module;
-        const QStringList c = server(k);
-        const QString provider = k == Kind::Sqlite     ? QStringLiteral("SQLite")
-                                 : k == Kind::Postgres ? QStringLiteral("PostgreSQL")
-                                 : k == Kind::MariaDb  ? QStringLiteral("MySQL")
-                                                       : QStringLiteral("InterBase");
-        QString error;
-        QVERIFY2(module.connectTo({provider, c.value(0), c.value(1), location(k, viaImport), c.value(3), c.value(4)},
-                                  &error),
-                 qPrintable(error));
-        SqlRestoreCallbacks callbacks;
-        callbacks.error = [&failures](const SqlStatementFailure& f) {
-            failures << QStringLiteral("line %1: %2").arg(f.line).arg(f.message);
-            return SqlErrorAction::Continue;
-        };
-        r = module.restore(path, callbacks);
-    }
-    const QString clientOutput = runClient(k, viaClient, path);
-    // Each database through a connection of its own: the script may have changed its session
-    // (a dump empties PostgreSQL's search_path).
-    Snapshot client;
-    for (Snapshot* s : {&imported, &client}) {
-        const QString connection = QStringLiteral("clients_direct");
-        {
-            QVERIFY2(openDirect(k, s == &client ? viaClient : viaImport, connection), "a database does not open");
-            *s = snapshot(k, QSqlDatabase::database(connection, false));
-        }
-        QSqlDatabase::removeDatabase(connection);
-    }
-    dropDatabase(k, viaImport);
-    dropDatabase(k, viaClient);
-
-    Figures& f =
-        figures()[QStringLiteral("%1%2, %3")
-                      .arg(QLatin1String(kindName(k)), setting.isEmpty() ? QString() : QStringLiteral(", ") + setting,
-                           dump ? QStringLiteral("own dump") : QStringLiteral("hand-written scripts"))];
+    const SqlRestoreResult& r = c.results[0];
+    Figures& f = m_clients.figures[QStringLiteral("%1%2, %3")
+                                       .arg(QLatin1String(kindName(k)),
+                                            setting.isEmpty() ? QString() : QStringLiteral(", ") + setting,
+                                            dump ? QStringLiteral("own dump") : QStringLiteral("hand-written scripts"))];
     ++f.scripts;
     f.statements += r.done + r.failed + r.passedOver;
-    const QString name = QString::fromLatin1(QTest::currentDataTag());
     if (r.outcome == SqlRestoreResult::Outcome::Refused && r.done == 0 && r.failed == 0) {
         // Refused whole: the line named, nothing run.
-        f.refused << QStringLiteral("%1 (line %2: %3)").arg(name).arg(r.failedLine).arg(r.message);
-        f.rows += int(imported.rows.size());
+        f.refused << QStringLiteral("%1 (line %2: %3)")
+                         .arg(QLatin1String(QTest::currentDataTag()))
+                         .arg(r.failedLine)
+                         .arg(r.message);
+        f.rows += int(c.imported.rows.size());
         QVERIFY2(r.failedLine > 0, qPrintable(r.message));
         const QString keep = k == Kind::Postgres ? QStringLiteral("keepme") : QStringLiteral("KEEPME");
-        QCOMPARE(imported.objects, QStringList{QStringLiteral("table ") + keep});
-        QCOMPARE(imported.rows, QStringList{keep + QStringLiteral("|kept")});
+        QCOMPARE(c.imported.objects, QStringList{QStringLiteral("table ") + keep});
+        QCOMPARE(c.imported.rows, QStringList{keep + QStringLiteral("|kept")});
         return;
     }
-    f.rows += int(std::max(imported.rows.size(), client.rows.size()));
-    const QString context = QStringLiteral("\nimport: outcome %1, done %2, failed %3, passed over %4, line %5 %6\n%7"
-                                           "\nclient: %8")
-                                .arg(int(r.outcome))
-                                .arg(r.done)
-                                .arg(r.failed)
-                                .arg(r.passedOver)
-                                .arg(r.failedLine)
-                                .arg(r.message, failures.join(u'\n'), clientOutput.left(2000));
-    if (imported.objects != client.objects || imported.rows != client.rows)
-        f.differing << name;
-    QVERIFY2(imported.objects == client.objects,
-             qPrintable(QStringLiteral("objects: import ") + imported.objects.join(u',') + QStringLiteral(" client ") +
-                        client.objects.join(u',') + context));
-    QVERIFY2(imported.rows == client.rows,
-             qPrintable(QStringLiteral("rows: import\n") + imported.rows.join(u'\n') + QStringLiteral("\nclient\n") +
-                        client.rows.join(u'\n') + context));
+    m_clients.alike(c, f);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlScriptClients)

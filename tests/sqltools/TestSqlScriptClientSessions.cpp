@@ -1,0 +1,260 @@
+// Scripts that hold transactions and settings of their own, each followed by a second file in
+// the same import: the import leaves each database as its own client leaves it running each file
+// on its own (sqlite3, psql, the mariadb client, isql-fb), or refuses the script whole. Needs the
+// clients and, for the servers, scripts/test-servers.sh.
+#include "TestMain.h"
+
+#include "SqlScriptClients.h"
+
+#include <algorithm>
+
+namespace sql_script_client_sessions {
+
+using namespace script_clients;
+
+namespace {
+
+// clang-format off
+// Transactions and settings of a script, and a second file imported after it on the same
+// connection: {what, the script, the second file, the line where the transaction the script
+// leaves open began (0: none; -1: the import refuses the script whole)}.
+struct TwoFiles {
+    const char* what;
+    const char* first;
+    const char* second;
+    int leftOpen;
+};
+
+// SQLite, PostgreSQL and MariaDB alike, %1 the statement that begins a transaction.
+const TwoFiles LeftOpen = {
+    "ROLLBACK, then a transaction left open",
+    "CREATE TABLE NOTES (ID INT, T TEXT);\n"
+    "%1;\n"
+    "INSERT INTO NOTES VALUES (1, 'rolled back');\n"
+    "INSERT INTO NOTES VALUES (2, 'rolled back');\n"
+    "ROLLBACK;\n"
+    "INSERT INTO NOTES VALUES (3, 'kept');\n"
+    "%1;\n"
+    "INSERT INTO NOTES VALUES (4, 'left open');\n",
+    "INSERT INTO NOTES VALUES (5, 'second file');\n", 7};
+
+const TwoFiles PostgresSessions[] = {
+    // INSERTs that name their columns go as groups of bound rows, here inside the script's own
+    // transaction.
+    {"savepoints, a failed statement inside a transaction",
+     "CREATE TABLE NOTES (ID INT PRIMARY KEY, T TEXT);\n"
+     "BEGIN;\n"
+     "INSERT INTO NOTES (ID, T) VALUES (1, 'a');\n"
+     "SAVEPOINT s;\n"
+     "INSERT INTO NOTES (ID, T) VALUES (2, 'rolled back to s');\n"
+     "ROLLBACK TO SAVEPOINT s;\n"
+     "INSERT INTO NOTES (ID, T) VALUES (3, 'c');\n"
+     "COMMIT;\n"
+     "BEGIN;\n"
+     "INSERT INTO NOTES (ID, T) VALUES (4, 'lost with the failure');\n"
+     "INSERT INTO NOTES (ID, T) VALUES (1, 'duplicate');\n"
+     "INSERT INTO NOTES (ID, T) VALUES (5, 'refused after the failure');\n"
+     "COMMIT;\n"
+     "INSERT INTO NOTES (ID, T) VALUES (6, 'after');\n",
+     "INSERT INTO NOTES (ID, T) VALUES (7, 'second file');\n", 0},
+    {"a setting and a temporary table, then the next file",
+     "CREATE TABLE NOTES (ID INT, T TEXT);\n"
+     "SET standard_conforming_strings = off;\n"
+     "INSERT INTO NOTES VALUES (1, 'A:\\\\x');\n"
+     "CREATE TEMP TABLE KEEPME (K TEXT);\n",
+     "INSERT INTO NOTES VALUES (2, 'B:\\\\x');\n"
+     "INSERT INTO KEEPME VALUES ('B');\n", 0},
+};
+
+const TwoFiles MariaDbSessions[] = {
+    {"autocommit off, savepoints, a failed statement",
+     "CREATE TABLE NOTES (ID INT PRIMARY KEY, T TEXT);\n"
+     "SET autocommit = 0;\n"
+     "INSERT INTO NOTES VALUES (1, 'rolled back');\n"
+     "ROLLBACK;\n"
+     "INSERT INTO NOTES VALUES (2, 'a');\n"
+     "SAVEPOINT s;\n"
+     "INSERT INTO NOTES VALUES (3, 'rolled back to s');\n"
+     "ROLLBACK TO SAVEPOINT s;\n"
+     "INSERT INTO NOTES VALUES (2, 'duplicate');\n"
+     "INSERT INTO NOTES VALUES (4, 'c');\n"
+     "COMMIT;\n"
+     "INSERT INTO NOTES VALUES (5, 'left open');\n",
+     "INSERT INTO NOTES VALUES (6, 'second file');\n", 12},
+    {"sql_mode, then the next file",
+     "CREATE TABLE NOTES (ID INT, T TEXT);\n"
+     "SET sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES';\n"
+     "INSERT INTO NOTES VALUES (1, 'A:\\x');\n",
+     "INSERT INTO NOTES VALUES (2, \"B2\"), (3, 'B:\\\\x');\n", 0},
+    {"sql_mode set through EXECUTE IMMEDIATE",
+     "CREATE TABLE NOTES (ID INT, T TEXT);\n"
+     "SET sql_mode = 'NO_BACKSLASH_ESCAPES';\n"
+     "EXECUTE IMMEDIATE CONCAT('SET sql', '_mode = ''''');\n"
+     "INSERT INTO NOTES VALUES (1, 'a\\'); DROP TABLE KEEPME; -- ');\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", -1},
+    {"sql_mode set through PREPARE and EXECUTE",
+     "CREATE TABLE NOTES (ID INT, T TEXT);\n"
+     "SET @s = CONCAT('SET sql', '_mode = ''NO_BACKSLASH_ESCAPES''');\n"
+     "PREPARE s FROM @s;\n"
+     "EXECUTE s;\n"
+     "INSERT INTO NOTES VALUES (1, 'a\\'); DROP TABLE KEEPME; -- ');\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", -1},
+};
+
+const TwoFiles SqliteSessions[] = {
+    {"savepoints, a failed statement inside a transaction",
+     "CREATE TABLE NOTES (ID INTEGER PRIMARY KEY, T TEXT);\n"
+     "SAVEPOINT a;\n"
+     "INSERT INTO NOTES VALUES (1, 'a');\n"
+     "SAVEPOINT b;\n"
+     "INSERT INTO NOTES VALUES (2, 'rolled back to b');\n"
+     "ROLLBACK TO b;\n"
+     "INSERT INTO NOTES VALUES (1, 'duplicate');\n"
+     "INSERT INTO NOTES VALUES (3, 'c');\n"
+     "RELEASE a;\n",
+     "INSERT INTO NOTES VALUES (4, 'second file');\n", 0},
+    // The conflict rolls back the script's whole transaction; what follows runs on its own. (The
+    // import sends such INSERTs as one group of bound rows.)
+    {"a conflict that ends the transaction",
+     "CREATE TABLE NOTES (ID INTEGER PRIMARY KEY ON CONFLICT ROLLBACK, T TEXT);\n"
+     "BEGIN;\n"
+     "INSERT INTO NOTES (ID, T) VALUES (1, 'rolled back');\n"
+     "INSERT INTO NOTES (ID, T) VALUES (2, 'rolled back');\n"
+     "INSERT INTO NOTES (ID, T) VALUES (1, 'conflict');\n"
+     "INSERT INTO NOTES (ID, T) VALUES (3, 'on its own');\n"
+     "COMMIT;\n",
+     "INSERT INTO NOTES VALUES (4, 'second file');\n", 0},
+    {"a setting and a temporary table, then the next file",
+     "CREATE TABLE P (ID INTEGER PRIMARY KEY);\n"
+     "CREATE TABLE C (PID INTEGER REFERENCES P (ID));\n"
+     "PRAGMA foreign_keys = ON;\n"
+     "INSERT INTO C VALUES (1);\n"
+     "CREATE TEMP TABLE KEEPME (K TEXT);\n",
+     "INSERT INTO C VALUES (2);\n"
+     "INSERT INTO KEEPME VALUES ('B');\n", 0},
+};
+
+// isql runs every statement in its transaction up to COMMIT or ROLLBACK, rolls it back at SET
+// TRANSACTION, commits a definition on its own (AUTODDL) and commits at the end of its input.
+const TwoFiles FirebirdSessions[] = {
+    {"ROLLBACK, SET TRANSACTION, the end of the input",
+     "CREATE TABLE NOTES (ID INT, T VARCHAR(40));\n"
+     "INSERT INTO NOTES VALUES (1, 'rolled back');\n"
+     "INSERT INTO NOTES VALUES (2, 'rolled back');\n"
+     "ROLLBACK;\n"
+     "INSERT INTO NOTES VALUES (3, 'kept');\n"
+     "COMMIT;\n"
+     "INSERT INTO NOTES VALUES (4, 'rolled back by SET TRANSACTION');\n"
+     "SET TRANSACTION;\n"
+     "INSERT INTO NOTES VALUES (5, 'committed at the end');\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 9},
+    {"savepoints, a failed statement inside a transaction",
+     "CREATE TABLE NOTES (ID INT NOT NULL PRIMARY KEY, T VARCHAR(40));\n"
+     "INSERT INTO NOTES VALUES (1, 'a');\n"
+     "SAVEPOINT S1;\n"
+     "INSERT INTO NOTES VALUES (2, 'rolled back to S1');\n"
+     "ROLLBACK TO SAVEPOINT S1;\n"
+     "INSERT INTO NOTES VALUES (1, 'duplicate');\n"
+     "INSERT INTO NOTES VALUES (3, 'c');\n"
+     "COMMIT;\n"
+     "INSERT INTO NOTES VALUES (4, 'rolled back');\n"
+     "ROLLBACK;\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 0},
+    {"AUTODDL off",
+     "SET AUTODDL OFF;\n"
+     "CREATE TABLE NOTES (ID INT, T VARCHAR(40));\n"
+     "ROLLBACK;\n"
+     "CREATE TABLE NOTES2 (ID INT);\n"
+     "COMMIT;\n"
+     "INSERT INTO NOTES2 VALUES (1);\n",
+     "CREATE TABLE NOTES3 (ID INT);\n"
+     "ROLLBACK;\n", 6},
+    {"a definition inside a transaction the script rolls back",
+     "CREATE TABLE NOTES (ID INT, T VARCHAR(40));\n"
+     "INSERT INTO NOTES VALUES (1, 'a');\n"
+     "CREATE TABLE NOTES2 (ID INT);\n"
+     "ROLLBACK;\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", -1},
+    {"a read-only transaction",
+     "SET TRANSACTION READ ONLY;\n"
+     "INSERT INTO KEEPME VALUES ('A');\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", -1},
+    {"a context variable, then the next file",
+     "UPDATE KEEPME SET K = K WHERE RDB$SET_CONTEXT('USER_SESSION', 'WHO', 'A') = 0;\n",
+     "INSERT INTO KEEPME VALUES (COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'WHO'), 'fresh'));\n", 1},
+};
+// clang-format on
+
+} // namespace
+
+class TestSqlScriptClientSessions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_clients.dir.isValid()); }
+    void cleanupTestCase() { printFigures(m_clients.figures); }
+    void transactionsAndSessionsAsTheClient_data();
+    void transactionsAndSessionsAsTheClient();
+
+private:
+    ScriptClients m_clients;
+};
+
+void TestSqlScriptClientSessions::transactionsAndSessionsAsTheClient_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("leftOpen");
+    auto row = [](Kind k, const TwoFiles& c, const QString& first) {
+        QTest::addRow("%s: %s", kindName(k), c.what)
+            << int(k) << first << QString::fromUtf8(c.second) << c.leftOpen;
+    };
+    auto add = [&](Kind k, const char* begin, const TwoFiles* cases, size_t n) {
+        if (begin)
+            row(k, LeftOpen, QString::fromUtf8(LeftOpen.first).arg(QLatin1String(begin)));
+        for (size_t i = 0; i < n; ++i)
+            row(k, cases[i], QString::fromUtf8(cases[i].first));
+    };
+    add(Kind::Sqlite, "BEGIN", SqliteSessions, std::size(SqliteSessions));
+    add(Kind::Postgres, "BEGIN", PostgresSessions, std::size(PostgresSessions));
+    add(Kind::MariaDb, "START TRANSACTION", MariaDbSessions, std::size(MariaDbSessions));
+    add(Kind::Firebird, nullptr, FirebirdSessions, std::size(FirebirdSessions));
+}
+
+// A script and a second file in one import: both databases end alike, the client running each
+// file on its own. A file the import refuses runs nothing, and the client does not run it either.
+void TestSqlScriptClientSessions::transactionsAndSessionsAsTheClient() {
+    QFETCH(int, kind);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, leftOpen);
+    const Kind k = Kind(kind);
+    NEEDS_CLIENT_AND_SERVER(m_clients, k);
+    const QStringList paths{m_clients.dir.filePath(QStringLiteral("first.sql")),
+                            m_clients.dir.filePath(QStringLiteral("second.sql"))};
+    QVERIFY(writeBytes(paths[0], first.toUtf8()));
+    QVERIFY(writeBytes(paths[1], second.toUtf8()));
+    ScriptClients::Compared c;
+    if (!m_clients.compare(k, paths, &c))
+        return;
+    Figures& f = m_clients.figures[QString::fromLatin1(kindName(k))];
+    ++f.scripts;
+    for (const SqlRestoreResult& r : std::as_const(c.results))
+        f.statements += r.done + r.failed + r.passedOver;
+    const SqlRestoreResult& r = c.results[0];
+    if (leftOpen < 0) {
+        f.refused << QStringLiteral("%1 (line %2: %3)")
+                         .arg(QLatin1String(QTest::currentDataTag()))
+                         .arg(r.failedLine)
+                         .arg(r.message);
+        QVERIFY2(r.outcome == SqlRestoreResult::Outcome::Refused && r.failedLine > 0 && r.done == 0 && r.failed == 0,
+                 qPrintable(QStringLiteral("not refused whole") + c.context));
+    }
+    if (!m_clients.alike(c, f))
+        return;
+    QVERIFY2(leftOpen < 0 || r.outcome == SqlRestoreResult::Outcome::Restored, qPrintable(c.context));
+    QCOMPARE(r.leftOpenLine, std::max(leftOpen, 0));
+}
+
+TARVELO_TEST_GUILESS_MAIN(TestSqlScriptClientSessions)
+} // namespace sql_script_client_sessions
+#include "TestSqlScriptClientSessions.moc"
