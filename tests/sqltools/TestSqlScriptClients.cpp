@@ -3,7 +3,8 @@
 // triggers and routines), or the import refuses the script, naming its line, with nothing run.
 // The scripts: hand-written ones that hide statements in texts, comments and bodies, and what
 // each target's own dump tool writes of a small database with a table, a view, a trigger and a
-// routine. Needs the clients and, for the servers, scripts/test-servers.sh.
+// routine; each with a second file after it in the same import, which the client runs on its
+// own. Needs the clients and, for the servers, scripts/test-servers.sh.
 #include "TestMain.h"
 
 #include "SqlScriptClients.h"
@@ -173,6 +174,9 @@ const char* const FirebirdRows =
     "INSERT INTO PARTS VALUES (3, 'Тормоз', 0.1, '');\n"
     "INSERT INTO LOG VALUES (7, q'{it's}');\n"
     "COMMIT;\n";
+// The second file: a name the first may have hidden (a dump empties PostgreSQL's search_path) and
+// a backslash it may have made an escape.
+const char* const SecondFile = "INSERT INTO KEEPME VALUES ('2nd\\\\x');\n";
 // clang-format on
 
 } // namespace
@@ -280,10 +284,12 @@ void TestSqlScriptClients::leavesTheDatabaseAsItsClient() {
         if (QTest::currentTestFailed() || script.isEmpty())
             return;
     }
-    const QString path = m_clients.dir.filePath(QStringLiteral("script.sql"));
-    QVERIFY(writeBytes(path, script.toUtf8()));
+    const QStringList paths{m_clients.dir.filePath(QStringLiteral("script.sql")),
+                            m_clients.dir.filePath(QStringLiteral("second.sql"))};
+    QVERIFY(writeBytes(paths[0], script.toUtf8()));
+    QVERIFY(writeBytes(paths[1], SecondFile));
     ScriptClients::Compared c;
-    if (!m_clients.compare(k, {path}, &c))
+    if (!m_clients.compare(k, paths, &c))
         return;
     const SqlRestoreResult& r = c.results[0];
     Figures& f = m_clients.figures[QStringLiteral("%1%2, %3")
@@ -293,17 +299,12 @@ void TestSqlScriptClients::leavesTheDatabaseAsItsClient() {
     ++f.scripts;
     f.statements += r.done + r.failed + r.passedOver;
     if (r.outcome == SqlRestoreResult::Outcome::Refused && r.done == 0 && r.failed == 0) {
-        // Refused whole: the line named, nothing run.
+        // Refused whole: the line named, nothing run (the client runs the second file alone).
         f.refused << QStringLiteral("%1 (line %2: %3)")
                          .arg(QLatin1String(QTest::currentDataTag()))
                          .arg(r.failedLine)
                          .arg(r.message);
-        f.rows += int(c.imported.rows.size());
         QVERIFY2(r.failedLine > 0, qPrintable(r.message));
-        const QString keep = k == Kind::Postgres ? QStringLiteral("keepme") : QStringLiteral("KEEPME");
-        QCOMPARE(c.imported.objects, QStringList{QStringLiteral("table ") + keep});
-        QCOMPARE(c.imported.rows, QStringList{keep + QStringLiteral("|kept")});
-        return;
     }
     m_clients.alike(c, f);
 }
