@@ -13,13 +13,16 @@
 // One rule for every marked file: its writer holds it (flock, HeldFile) from its creation up to
 // its rename or removal, and the kernel drops the lock of a killed process; so a marked file that
 // nobody holds is a leftover, whichever copy of the program made it, and a sweep takes only
-// those. A new write of a target first removes that target's leftovers, a run its folders', the
-// program's start the program folder's.
+// those. A writer that keeps files by the thousand holds them all with one lock of its run
+// (RunLock), whose letters and digits their names carry. A new write of a target first removes
+// that target's leftovers, a run its folders', the program's start the program folder's.
 namespace PartFiles {
 
 // Removes the marked files in the folder (and its sub-folders when asked) that stand for a final
-// name `targets` matches whole (any name when it has no pattern) and that nobody holds; returns
-// their paths, sorted. Symbolic links are not followed; other files are never touched.
+// name `targets` matches whole (any name when it has no pattern) and that nobody holds, neither
+// their writer nor the run lock their name gives; returns their paths, sorted (a run's lock it
+// takes, the last of its folder, is no unfinished file and goes unsaid). Symbolic links are not
+// followed; other files are never touched.
 QStringList removeLeftovers(const QString& folder, bool subFolders, const QRegularExpression& targets = {});
 // The leftovers of one target: what a new write of it removes first.
 QStringList removeLeftoversOf(const QString& target);
@@ -32,6 +35,11 @@ QStringList removeLeftoversOf(const QString& target);
 // files meanwhile). The soft limit of open descriptors is lifted to the hard one when it is met,
 // as writers hold many files at once. -1 with errno set when no file could be made.
 int createHidden(const QString& target, QByteArray* name, bool ownerOnly = false);
+
+// The bytes written to the file so far reach the disk (fsync); false with errno set.
+bool syncFile(int fd);
+
+class RunLock;
 
 // A marked file and the descriptor that holds its lock, from create() up to place() or discard()
 // (the end of the object discards): the one way a writer keeps a file beside its target. The
@@ -49,7 +57,11 @@ public:
     // A new file beside target (createHidden), dropping one held before; false with errno set.
     // Leftovers are the caller's to sweep, once per target or once per folder.
     bool create(const QString& target, bool ownerOnly = false);
-    bool exists() const { return m_fd >= 0; }
+    // As create(), held by the run's lock in place of a descriptor of its own: the target lies in
+    // the lock's folder (EINVAL otherwise), and the lock outlasts the file's place() or discard().
+    bool create(const QString& target, const RunLock& lock);
+    bool exists() const { return !m_name.isEmpty(); }
+    // -1 for a file the run's lock holds.
     int descriptor() const { return m_fd; }
     // A second descriptor of the file for its writer, whose close (checked) leaves the hold;
     // -1 with errno set.
@@ -69,6 +81,23 @@ private:
     int m_fd = -1;
     QByteArray m_name;
     QByteArray m_target;
+};
+
+// One lock that holds every file a run makes under it in one folder, so that the run keeps one
+// descriptor however many files wait for their turn (a site build stages a page per vehicle type,
+// more than a limit of open descriptors allows). It is a marked file of the folder itself,
+// ".lock.tarvelo-XXXXXX", held from create() to the end of the object, which removes it; the
+// files made under it end in the same six letters and digits, and no sweep takes them while it
+// is held. A killed run leaves it unheld, and the next sweep of the folder takes it with them.
+class RunLock {
+public:
+    // A new lock in the folder; false with errno set.
+    bool create(const QString& folder);
+    bool exists() const { return m_file.exists(); }
+
+private:
+    friend class HeldFile;
+    HeldFile m_file;
 };
 
 // The log line's text for a removed leftover.

@@ -146,14 +146,22 @@ WriteResult WholeFile::create(const QString& target, Leftovers leftovers) {
     return WriteResult::success();
 }
 
+WriteResult WholeFile::create(const QString& target, const PartFiles::RunLock& lock) {
+    m_removed.clear();
+    if (!m_file.create(target, lock))
+        return WriteResult::failure(errno);
+    return WriteResult::success();
+}
+
 WriteResult WholeFile::place() {
     if (!m_file.place())
         return WriteResult::failure(errno);
     return WriteResult::success();
 }
 
-WriteResult stageWholeFile(FileOps& files, WholeFile& staged, const QString& target, const QByteArray& bytes) {
-    WriteResult r = staged.create(target, WholeFile::Leftovers::RemovedByRun);
+WriteResult stageWholeFile(FileOps& files, WholeFile& staged, const QString& target, const QByteArray& bytes,
+                           const PartFiles::RunLock* lock) {
+    WriteResult r = lock ? staged.create(target, *lock) : staged.create(target, WholeFile::Leftovers::RemovedByRun);
     if (!r.ok)
         return r;
     std::unique_ptr<OutputFile> file = files.newOutputFile();

@@ -47,6 +47,9 @@ public:
     // Makes the hidden file (empty, the mode a new file gets) beside target, once the target's
     // leftovers are gone when asked (removedLeftovers(), for the writer's log).
     WriteResult create(const QString& target, Leftovers leftovers = Leftovers::RemoveFirst);
+    // Made held by the run's lock, for files kept by the thousand up to their turn; the run
+    // removes the leftovers.
+    WriteResult create(const QString& target, const PartFiles::RunLock& lock);
     const QStringList& removedLeftovers() const { return m_removed; }
     // The hidden name, for a writer that opens the file itself; empty when none was made.
     QString path() const { return m_file.path(); }
@@ -61,8 +64,10 @@ private:
 };
 
 // The bytes as a new file beside target through an output file of the run's (its faults), left
-// held in `staged` for place(); a failure leaves nothing. The run removes the leftovers.
-WriteResult stageWholeFile(FileOps& files, WholeFile& staged, const QString& target, const QByteArray& bytes);
+// held in `staged` for place(), by the run's lock when given; a failure leaves nothing. The run
+// removes the leftovers.
+WriteResult stageWholeFile(FileOps& files, WholeFile& staged, const QString& target, const QByteArray& bytes,
+                           const PartFiles::RunLock* lock = nullptr);
 
 class SystemFileOps : public FileOps {
 public:

@@ -670,7 +670,8 @@ void SiteBrandBuild::partsOfType(SiteType& type, CatalogueCursor& q) {
         // type pages that lead to it, so a stopped build leaves no page that nothing links to.
         m_stagedParts.push_back(
             {type.typId, StageSitePage(m_ctx, m_run.tree(), QStringLiteral("parts_") + QString::number(type.typId),
-                                       m_run.head().codec, SitePages::partsPage(m_o, m_run.head(), m_homePage, page))});
+                                       m_run.head().codec, SitePages::partsPage(m_o, m_run.head(), m_homePage, page),
+                                       m_stagingLock)});
         if (m_o.pictures)
             for (const SitePart& p : page.rows)
                 if (!p.imageFile.trimmed().isEmpty())

@@ -93,6 +93,8 @@ private:
     QList<SiteType> m_types;
     QList<std::pair<QString, QString>> m_typeRaw; // raw model and type names
     qint64 m_storedParts = 0;
+    // Holds every staged page with one descriptor, up to the build's end; it goes after them.
+    PartFiles::RunLock m_stagingLock;
     struct StagedPage {
         qint64 typId = 0;
         WholeFile file; // held up to its page step, so that no other build's sweep takes it

@@ -376,18 +376,28 @@ namespace {
                              QStringLiteral("Cannot write the page of the site [%1] : %2"))
                         .arg(QDir::toNativeSeparators(target), r.text));
 }
-} // namespace
 
-WholeFile StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
-                        const QString& text) {
+// A page held by the build's lock, or by a descriptor of its own up to its rename right after.
+WholeFile stagePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
+                    const QString& text, PartFiles::RunLock* lock) {
     const QString target = tree.page(name);
     QByteArray bytes = codec.encode(text);
     bytes += "\r\n";
     WholeFile staged;
-    const WriteResult r = stageWholeFile(ctx.files, staged, target, bytes);
+    WriteResult r = WriteResult::success();
+    if (lock && !lock->exists() && !lock->create(tree.build()))
+        r = WriteResult::failure(errno);
+    if (r.ok)
+        r = stageWholeFile(ctx.files, staged, target, bytes, lock);
     if (!r.ok)
         throwPageError(ctx, target, r);
     return staged;
+}
+} // namespace
+
+WholeFile StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
+                        const QString& text, PartFiles::RunLock& lock) {
+    return stagePage(ctx, tree, name, codec, text, &lock);
 }
 
 void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, WholeFile& staged) {
@@ -398,7 +408,7 @@ void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, 
 
 void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
                    const QString& text) {
-    WholeFile staged = StageSitePage(ctx, tree, name, codec, text);
+    WholeFile staged = stagePage(ctx, tree, name, codec, text, nullptr);
     PlaceSitePage(ctx, tree, name, staged);
 }
 

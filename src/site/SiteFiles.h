@@ -101,10 +101,11 @@ bool copySiteFile(SiteContext& ctx, const QString& from, const QString& to, Writ
 void WriteSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
                    const QString& text);
 // The two halves of WriteSitePage, for pages written ahead of their turn: the staged page stays
-// under its hidden name, held by the WholeFile given back, until it is placed; dropped unplaced,
-// it goes. A killed build leaves it unheld, for the next build's start to remove.
+// under its hidden name, held by the build's lock (taken in build/ at its first page), until the
+// WholeFile given back places it; dropped unplaced, it goes. A killed build leaves it unheld, for
+// the next build's start to remove.
 WholeFile StageSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, const SitePageCodec& codec,
-                        const QString& text);
+                        const QString& text, PartFiles::RunLock& lock);
 void PlaceSitePage(SiteContext& ctx, const SiteTree& tree, const QString& name, WholeFile& staged);
 // Removes the hidden files that nobody holds in build/: pages and copies of a stopped, failed or
 // killed build (of this copy of the program or another); returns their paths.

@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -152,6 +154,57 @@ private slots:
         for (PartFiles::HeldFile& file : held)
             QVERIFY(file.place());
         QCOMPARE(allFiles(dir.path()).size(), int(held.size()));
+    }
+
+    // A run's files are held by its one lock, however many: under a limit of open descriptors far
+    // below their number, soft and hard (which a process cannot raise again: a child of its own),
+    // no sweep takes them while the run lives, and the next one takes them all once it is killed,
+    // the lock with them but unsaid. A file beside another folder cannot be held by the lock.
+    void runLockHoldsManyFiles() {
+        QTemporaryDir dir;
+        const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        QVERIFY(probe >= 0);
+        ::close(probe);
+        const int files = probe + 200;
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t run = ::fork();
+        QVERIFY(run >= 0);
+        if (run == 0) {
+            const struct rlimit low = {rlim_t(probe) + 8, rlim_t(probe) + 8};
+            char made = ::setrlimit(RLIMIT_NOFILE, &low) == 0 ? 'y' : 'n';
+            PartFiles::RunLock lock;
+            std::vector<PartFiles::HeldFile> held(files);
+            if (!lock.create(dir.path()))
+                made = 'n';
+            for (int i = 0; i < files && made == 'y'; ++i)
+                if (!held[i].create(dir.filePath(QStringLiteral("parts_%1.html").arg(i)), lock))
+                    made = 'n';
+            PartFiles::HeldFile elsewhere;
+            if (elsewhere.create(dir.filePath(QStringLiteral("img/1.jpg")), lock) || errno != EINVAL)
+                made = 'n';
+            if (::write(ready[1], &made, 1) != 1)
+                ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char made = 0;
+        QCOMPARE(::read(ready[0], &made, 1), ssize_t(1));
+        ::close(ready[0]);
+        auto killRun = qScopeGuard([run] {
+            ::kill(run, SIGKILL);
+            ::waitpid(run, nullptr, 0);
+        });
+        QCOMPARE(made, 'y');
+        QCOMPARE(PartFiles::removeLeftovers(dir.path(), false), QStringList());
+        QCOMPARE(allFiles(dir.path()).size(), files + 1);
+
+        killRun.dismiss();
+        ::kill(run, SIGKILL);
+        QCOMPARE(::waitpid(run, nullptr, 0), run);
+        QCOMPARE(PartFiles::removeLeftovers(dir.path(), false).size(), files);
+        QCOMPARE(allFiles(dir.path()), QStringList());
     }
 
     // Sub-folders only when asked; a symbolic link is neither followed nor taken; the fixed name

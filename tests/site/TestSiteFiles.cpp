@@ -284,8 +284,9 @@ private slots:
         QCOMPARE(readBytes(tree.page(QStringLiteral("model_1"))), bytes + "\r\n");
     }
 
-    // A staged page is held up to its turn: a sweep meanwhile (another build's start) takes only
-    // what a killed build left, and a page dropped unplaced goes. The operator's files stay.
+    // A staged page is held up to its turn by the build's lock, taken at the first page: a sweep
+    // meanwhile (another build's start) takes only what a killed build left, and a page dropped
+    // unplaced goes, the lock at the build's end. The operator's files stay.
     void stagedPages() {
         SiteTestContext t;
         const SiteTree tree{t.path(QStringLiteral("site/"))};
@@ -293,25 +294,27 @@ private slots:
         // The operator's own files, hidden or not, even one named like an old temporary page.
         QVERIFY(writeBytes(tree.build() + QStringLiteral(".htaccess"), "deny"));
         QVERIFY(writeBytes(tree.build() + QStringLiteral("notes.html.part"), "mine"));
+        PartFiles::RunLock lock;
         WholeFile seven =
-            StageSitePage(t.ctx, tree, QStringLiteral("parts_7"), SitePageCodec(), QStringLiteral("seven"));
+            StageSitePage(t.ctx, tree, QStringLiteral("parts_7"), SitePageCodec(), QStringLiteral("seven"), lock);
         WholeFile eight =
-            StageSitePage(t.ctx, tree, QStringLiteral("parts_8"), SitePageCodec(), QStringLiteral("eight"));
+            StageSitePage(t.ctx, tree, QStringLiteral("parts_8"), SitePageCodec(), QStringLiteral("eight"), lock);
         const QString killed = tree.build() + QStringLiteral(".parts_9.html.tarvelo-Ab12Cd");
         QVERIFY(writeBytes(killed, "<html"));
         const QStringList removed = RemoveStagedSitePages(tree);
         QCOMPARE(removed.size(), 1);
         QCOMPARE(QFileInfo(removed.first()).fileName(), QFileInfo(killed).fileName());
         const QStringList staged = QDir(tree.build()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        QCOMPARE(staged.size(), 4);
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\.parts_7\\.html\\.tarvelo-[A-Za-z0-9]{6}$"))
-                     .match(staged.at(1))
-                     .hasMatch(),
-                 qPrintable(staged.join(u' ')));
+        QCOMPARE(staged.size(), 5);
+        const QRegularExpressionMatch held =
+            QRegularExpression(QStringLiteral("^\\.lock\\.tarvelo-([A-Za-z0-9]{6})$")).match(staged.at(1));
+        QVERIFY2(held.hasMatch(), qPrintable(staged.join(u' ')));
+        QCOMPARE(staged.at(2), QStringLiteral(".parts_7.html.tarvelo-") + held.captured(1));
         QCOMPARE(readBytes(seven.path()), QByteArray("seven\r\n"));
         PlaceSitePage(t.ctx, tree, QStringLiteral("parts_7"), seven);
         QCOMPARE(readBytes(tree.page(QStringLiteral("parts_7"))), QByteArray("seven\r\n"));
         eight = WholeFile(); // a build stopped before its turn
+        lock = PartFiles::RunLock();
         QCOMPARE(QDir(tree.build()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  QStringList({QStringLiteral(".htaccess"), QStringLiteral("notes.html.part"),
                               QStringLiteral("parts_7.html")}));

@@ -563,8 +563,9 @@ private slots:
     }
 
     // Two copies of the program build into one site folder. While the first holds its parts pages
-    // staged, another process's sweep (a start) takes none of them, and a second build runs from
-    // start to end; both finish, and every page is whole.
+    // staged, with no descriptor open on any of them (a build of any size keeps within a limit of
+    // descriptors), another process's sweep (a start) takes none of them, and a second build runs
+    // from start to end; both finish, and every page is whole.
     void twoCopiesBuildIntoOneFolder() {
         DemoCatalogueFixture f;
         fillCatalogue(f);
@@ -583,12 +584,19 @@ private slots:
 
         int sweptElsewhere = -1;
         std::optional<SiteRun::End> secondEnd;
-        QStringList stagedMeanwhile;
+        QStringList stagedMeanwhile, openMeanwhile;
         first.host.onEvents = [&](FakeSiteHost&) {
             if (secondEnd || first.log.rows.isEmpty() ||
                 first.log.rows.last() != QStringLiteral("   PROCESS OF CREATING PAGES OF MODEL CARS CHOICE ..."))
                 return;
             stagedMeanwhile = QDir(build).entryList({QStringLiteral(".parts_*")}, QDir::Files | QDir::Hidden);
+            QStringList open;
+            for (const QString& fd : QDir(QStringLiteral("/proc/self/fd"))
+                                         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                open << QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + fd);
+            for (const QString& page : std::as_const(stagedMeanwhile))
+                if (open.contains(QFileInfo(build + page).canonicalFilePath()))
+                    openMeanwhile << page;
             sweptElsewhere = sweepFromAnotherProcess(build);
             SiteRun other(second.ctx, goldenOptions(site, assets));
             secondEnd = other.GenerateSite();
@@ -596,6 +604,7 @@ private slots:
         SiteRun run(first.ctx, goldenOptions(site, assets));
         QCOMPARE(run.GenerateSite(), SiteRun::End::Completed);
         QCOMPARE(stagedMeanwhile.size(), 1);
+        QCOMPARE(openMeanwhile, QStringList());
         QCOMPARE(sweptElsewhere, 0);
         QCOMPARE(secondEnd, std::optional(SiteRun::End::Completed));
         for (SiteTestContext* t : {&first, &second}) {
