@@ -268,4 +268,10 @@ QString removedText(const QString& path, WindowLanguage lang) {
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString removedCountText(int count, const QString& folder, WindowLanguage lang) {
+    return pickText(lang, QStringLiteral("Удалены недописанные файлы прерванной записи: %1 [%2]"),
+                    QStringLiteral("Removed the unfinished files of interrupted writes: %1 [%2]"))
+        .arg(QString::number(count), QDir::toNativeSeparators(folder));
+}
+
 } // namespace PartFiles

@@ -100,7 +100,8 @@ private:
     HeldFile m_file;
 };
 
-// The log line's text for a removed leftover.
+// The log line's text for a removed leftover, and for many removed from a folder.
 QString removedText(const QString& path, WindowLanguage lang);
+QString removedCountText(int count, const QString& folder, WindowLanguage lang);
 
 } // namespace PartFiles

@@ -125,7 +125,13 @@ WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool mayL
 
 } // namespace
 
-void logRemovedLeftovers(RunLog& log, const QDateTime& when, WindowLanguage lang, const QStringList& paths) {
+void logRemovedLeftovers(RunLog& log, const QDateTime& when, WindowLanguage lang, const QStringList& paths,
+                         const QString& folder) {
+    if (!folder.isEmpty() && paths.size() > 1) {
+        log.append(logDateTimeText(when) + QStringLiteral("   ") +
+                   PartFiles::removedCountText(int(paths.size()), folder, lang));
+        return;
+    }
     for (const QString& path : paths)
         log.append(logDateTimeText(when) + QStringLiteral("   ") + PartFiles::removedText(path, lang));
 }

@@ -30,8 +30,11 @@ public:
 };
 
 // One line per leftover of a killed write that a clean-up removed, as the log's dated lines
-// read: the date and time, three blanks, the text.
-void logRemovedLeftovers(RunLog& log, const QDateTime& when, WindowLanguage lang, const QStringList& paths);
+// read: the date and time, three blanks, the text. Given the folder the clean-up swept, more
+// than one make a single line of their number and the folder (a killed site build leaves a page
+// per vehicle type).
+void logRemovedLeftovers(RunLog& log, const QDateTime& when, WindowLanguage lang, const QStringList& paths,
+                         const QString& folder = {});
 
 // A file written whole beside its target, as the part copies are: a PartFiles::HeldFile, held
 // while it exists here so that the clean-up of leftovers leaves it alone, and renamed over the

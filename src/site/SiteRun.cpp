@@ -130,7 +130,7 @@ bool SiteRun::prepare() {
     if (!MakeSiteFolders(m_ctx, m_tree))
         return false;
     // Pages a killed build left half-written or staged; nothing else of the folder is touched.
-    logRemovedLeftovers(log, m_ctx.clock.now(), m_ctx.language, RemoveStagedSitePages(m_tree));
+    logRemovedLeftovers(log, m_ctx.clock.now(), m_ctx.language, RemoveStagedSitePages(m_tree), m_tree.build());
     log.append(QStringLiteral(" "));
     m_ctx.host.processEvents();
     m_head = siteHeadBase(m_o.language, m_o.charset);

@@ -555,11 +555,11 @@ private slots:
         QVERIFY(partsStaged);
         QCOMPARE(QDir(t.path(QStringLiteral("site/build"))).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!QFile::exists(killed.at(1)));
+        // One line for what the sweep of the build folder took, however many files.
         const QStringList removed = t.log.rows.filter(QStringLiteral("   Removed the unfinished file"));
-        QCOMPARE(removed.size(), 2);
-        for (int i = 0; i < 2; ++i)
-            QVERIFY2(removed.at(i).endsWith(QStringLiteral(" of an interrupted write [") + killed.at(i) + u']'),
-                     qPrintable(removed.at(i)));
+        QCOMPARE(removed, QStringList{logDateTimeText(t.clock.when) +
+                                      QStringLiteral("   Removed the unfinished files of interrupted writes: 2 [") +
+                                      t.path(QStringLiteral("site/build/")) + u']'});
     }
 
     // Two copies of the program build into one site folder. While the first holds its parts pages
