@@ -88,7 +88,7 @@ public:
             WriteResult r = m_file->close();
             m_file.reset();
             if (r.ok)
-                r = m_whole.place();
+                r = m_whole.place(true);
             if (!r.ok)
                 throw writeError(r);
         } catch (...) {

@@ -55,13 +55,14 @@ bool linkEndsAsCopy(const QByteArray& from, const struct stat& source, int targe
 }
 
 // Puts `from` in place under the hidden name, then the target's, in place of the copy's new file
-// (removed here). The source's lock keeps the clean-up of leftovers off the hidden name up to the
-// rename. False: nothing changed but the hidden file gone; the copy goes on.
+// (removed here), its bytes on the disk first. The source's lock keeps the clean-up of leftovers
+// off the hidden name up to the rename. False: nothing changed but the hidden file gone; the copy
+// goes on.
 bool linkInPlace(Fd& in, const struct stat& source, const QByteArray& from, PartFiles::HeldFile& out,
                  const QByteArray& to) {
     const QByteArray tmpName = out.name();
     out.discard();
-    if (::flock(in.fd, LOCK_EX | LOCK_NB) != 0)
+    if (::flock(in.fd, LOCK_EX | LOCK_NB) != 0 || !PartFiles::syncFile(in.fd))
         return false;
     if (::link(from.constData(), tmpName.constData()) != 0)
         return false;
@@ -74,7 +75,8 @@ bool linkInPlace(Fd& in, const struct stat& source, const QByteArray& from, Part
     return false;
 }
 
-WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool mayLink) {
+// A table's part (placeCopy) may be linked in place and reaches the disk before its rename.
+WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool tablePart) {
     const QByteArray from = QFile::encodeName(fromPath);
     const QByteArray to = QFile::encodeName(toPath);
     Fd in;
@@ -91,7 +93,7 @@ WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool mayL
     PartFiles::HeldFile out;
     if (!out.create(toPath))
         return WriteResult::failure(errno);
-    if (mayLink && linkEndsAsCopy(from, st, out.descriptor())) {
+    if (tablePart && linkEndsAsCopy(from, st, out.descriptor())) {
         if (linkInPlace(in, st, from, out, to))
             return WriteResult::success();
         if (!out.create(toPath))
@@ -118,7 +120,7 @@ WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool mayL
     writer.fd = -1;
     if (rc != 0 && errno != EINTR)
         return WriteResult::failure(errno);
-    if (!out.place())
+    if (!out.place(tablePart))
         return WriteResult::failure(errno);
     return WriteResult::success();
 }
@@ -159,8 +161,8 @@ WriteResult WholeFile::create(const QString& target, const PartFiles::RunLock& l
     return WriteResult::success();
 }
 
-WriteResult WholeFile::place() {
-    if (!m_file.place())
+WriteResult WholeFile::place(bool durable) {
+    if (!m_file.place(durable))
         return WriteResult::failure(errno);
     return WriteResult::success();
 }

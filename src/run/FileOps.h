@@ -24,8 +24,10 @@ public:
     // folders once (PartFiles::removeLeftovers), not each copy.
     virtual WriteResult copyFile(const QString& from, const QString& to) = 0;
     // As copyFile, for a file the caller replaces rather than rewrites before it writes it again
-    // (a part's temporary file): the target may become a second name of `from`, put in place by
-    // the same rename, so nothing is copied.
+    // (a table's part in its temporary file): the target may become a second name of `from`, put
+    // in place by the same rename, so nothing is copied. The bytes reach the disk before the
+    // rename, as a power cut must not leave an empty table where a whole one stood; copies by the
+    // thousand (pictures) go through copyFile, which does not wait for the disk.
     virtual WriteResult placeCopy(const QString& from, const QString& to) { return copyFile(from, to); }
 };
 
@@ -57,8 +59,9 @@ public:
     // The hidden name, for a writer that opens the file itself; empty when none was made.
     QString path() const { return m_file.path(); }
     bool exists() const { return m_file.exists(); }
-    // Renames the file over the target; after a failure the file is gone and the target as it was.
-    WriteResult place();
+    // Renames the file over the target, its bytes first on the disk when durable (a table, not a
+    // page or a picture); after a failure the file is gone and the target as it was.
+    WriteResult place(bool durable = false);
     void discard() { m_file.discard(); }
 
 private:

@@ -2,6 +2,7 @@
 #include "EbayRunFixture.h"
 #include "FailingFile.h"
 #include "SmallDisk.h"
+#include "SyncWatch.h"
 #include "TestCatalogue.h"
 #include "TestMain.h"
 #include "ValuesRow.h"
@@ -24,6 +25,10 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern "C" int fsync(int fd) {
+    return SyncWatch::fsync(fd);
+}
 
 namespace ebay_table_run {
 
@@ -268,16 +273,26 @@ private slots:
         QVERIFY(!RunGuard::anyRunning());
     }
 
-    // A run that succeeds puts its table in place of the earlier one and leaves nothing beside it.
+    // A run that succeeds puts its table in place of the earlier one and leaves nothing beside it;
+    // the table's bytes reach the disk before its name does, so that a power cut after the run
+    // cannot leave an empty table in place of the earlier one.
     void finishedTableReplacesTheEarlierOne() {
         ScriptedCatalogue cat;
         cat.answer = [](const QString&) { return ids(1, 2); };
         EbayRunFixture f(cat.factory());
-        QVERIFY(writeBytes(f.folder() + QStringLiteral("T.csv"), QByteArray(500, 'o')));
-        f.prompter.expect(QStringLiteral("File [") + f.folder() + QStringLiteral("T.csv] successfully exported !"));
+        const QString table = f.folder() + QStringLiteral("T.csv");
+        QVERIFY(writeBytes(table, QByteArray(500, 'o')));
+        f.prompter.expect(QStringLiteral("File [") + table + QStringLiteral("] successfully exported !"));
         EbayRunServices s = f.services();
-        QCOMPARE(runSingleTable(oneFile(), 0, f.common(), s).end, EbayRunOutcome::End::Finished);
+        SyncWatch watch{QFile::encodeName(table), {}};
+        SyncWatch::current = &watch;
+        const EbayRunOutcome::End end = runSingleTable(oneFile(), 0, f.common(), s).end;
+        SyncWatch::current = nullptr;
+        QCOMPARE(end, EbayRunOutcome::End::Finished);
         QCOMPARE(snapshot(f.folder()), (QMap<QString, QByteArray>{{"T.csv", "A;B\r\n1;\"x\"\r\n2;\"x\"\r\n"}}));
+        struct stat placed {};
+        QCOMPARE(::stat(QFile::encodeName(table).constData(), &placed), 0);
+        QCOMPARE(watch.synced, (QList<std::pair<ino_t, bool>>{{placed.st_ino, false}}));
         QVERIFY(f.prompter.verify());
     }
 

@@ -3,6 +3,7 @@
 
 #include "LockHolder.h"
 #include "SmallDisk.h"
+#include "SyncWatch.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
@@ -17,27 +18,12 @@
 #include <csignal>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace save_file {
-// The files synced while a test watches: whether each was already under the watched name.
-struct SyncWatch {
-    QByteArray target;
-    QList<std::pair<ino_t, bool>> synced; // inode, and whether the target named it then
-};
-SyncWatch* syncWatch = nullptr;
-} // namespace save_file
-
 // The program's own calls of fsync come here first (the library is linked into this program).
 extern "C" int fsync(int fd) {
-    struct stat opened {}, named {};
-    if (save_file::syncWatch && ::fstat(fd, &opened) == 0)
-        save_file::syncWatch->synced.append(
-            {opened.st_ino, ::stat(save_file::syncWatch->target.constData(), &named) == 0 &&
-                                named.st_ino == opened.st_ino && named.st_dev == opened.st_dev});
-    return int(::syscall(SYS_fsync, fd));
+    return SyncWatch::fsync(fd);
 }
 
 namespace save_file {
@@ -224,8 +210,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("SetAdminDorventa.ini"));
         QVERIFY(writeBytes(path, "old"));
         SyncWatch watch{QFile::encodeName(path), {}};
-        syncWatch = &watch;
-        const auto unwatch = qScopeGuard([] { syncWatch = nullptr; });
+        SyncWatch::current = &watch;
+        const auto unwatch = qScopeGuard([] { SyncWatch::current = nullptr; });
         SaveFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("new");

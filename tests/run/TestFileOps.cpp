@@ -1,6 +1,7 @@
 #include "run/FileOps.h"
 #include "platform/PartFiles.h"
 
+#include "SyncWatch.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
@@ -35,6 +36,10 @@ extern "C" int rename(const char* from, const char* to) {
     if (g_dieOnRename)
         ::_exit(0);
     return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+extern "C" int fsync(int fd) {
+    return SyncWatch::fsync(fd);
 }
 
 namespace {
@@ -114,6 +119,8 @@ private slots:
 
     // A part is placed as a second name of its temporary file only where that ends as a copy
     // would: a regular file of one name with the mode a new file gets; otherwise it is copied.
+    // Either way its bytes reach the disk before its name does: a power cut after the rename
+    // cannot leave an empty table in place of the earlier one.
     void placeCopy_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("linked");
@@ -142,7 +149,10 @@ private slots:
             expected << QStringLiteral("real.txt");
         }
         QVERIFY(writeBytes(part, "an earlier part"));
+        SyncWatch watch{QFile::encodeName(part), {}};
+        SyncWatch::current = &watch;
         const WriteResult r = SystemFileOps().placeCopy(temp, part);
+        SyncWatch::current = nullptr;
         ::syscall(SYS_umask, before);
         QVERIFY2(r.ok, qPrintable(r.text));
         expected.sort();
@@ -151,6 +161,7 @@ private slots:
         QVERIFY(!QFileInfo(part).isSymLink());
         QCOMPARE(int(modeOf(part)), 0644);
         QCOMPARE(inodeOf(part) == inodeOf(real), linked);
+        QCOMPARE(watch.synced, (QList<std::pair<ino_t, bool>>{{inodeOf(part), false}}));
     }
 
     // A copy killed before its rename leaves its file under the name the clean-up takes.
