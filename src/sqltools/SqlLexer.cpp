@@ -41,13 +41,63 @@ bool isDigit(char16_t c) {
     return c >= '0' && c <= '9';
 }
 
+bool isHexDigit(char16_t c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 char16_t upper(char16_t c) {
     return c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
 }
 
+// Each dialect's classes, from its server's scanner and its client's reading: PostgreSQL's
+// scan.l (no vertical tab; a name starts with a letter and goes on with digits and '$'), SQLite's
+// tokenize.c (no vertical tab; '--' to a line feed), the MySQL client (isspace; '--' to a line
+// feed; a name may start with a digit or '$'), isql (isspace; '--' to a line feed).
+struct Classes {
+    unsigned char c[128];
+};
+
+constexpr Classes classesOf(SqlDialect d) {
+    Classes t{};
+    for (int c = 0; c < 128; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        const bool pgOrLite = d == SqlDialect::PostgreSql || d == SqlDialect::Sqlite;
+        int k = 0;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || (c == '\v' && !pgOrLite))
+            k |= SqlLexer::Blank;
+        if (letter || (!pgOrLite && (digit || c == '$')))
+            k |= SqlLexer::WordStart;
+        if (letter || digit || c == '$')
+            k |= SqlLexer::WordPart;
+        if (c == '\n' || (c == '\r' && (d == SqlDialect::PostgreSql || d == SqlDialect::Standard)))
+            k |= SqlLexer::CommentEnd;
+        if (c == ' ' || c == '\t' || c == ',' || c == '=' || c == '<' || c == '>' || c == '+' || c == '%' || c == '(' ||
+            c == ')')
+            k |= SqlLexer::Plain;
+        t.c[c] = static_cast<unsigned char>(k);
+    }
+    return t;
+}
+
+constexpr Classes AllClasses[] = {classesOf(SqlDialect::Standard), classesOf(SqlDialect::MySql),
+                                  classesOf(SqlDialect::PostgreSql), classesOf(SqlDialect::Sqlite),
+                                  classesOf(SqlDialect::Firebird)};
+
 } // namespace
 
-SqlLexer::SqlLexer(SqlDialect dialect, SqlReading reading) : m_dialect(dialect), m_reading(reading) {}
+SqlLexer::SqlLexer(SqlDialect dialect, SqlReading reading)
+    : m_dialect(dialect), m_classes(AllClasses[int(dialect)].c), m_reading(reading) {}
+
+QStringView SqlLexer::trimmed(QStringView s) const {
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && isBlank(s[from].unicode()))
+        ++from;
+    while (to > from && isBlank(s[to - 1].unicode()))
+        --to;
+    return s.mid(from, to - from);
+}
 
 SqlToken SqlLexer::quoted(QStringView s, qsizetype open, char16_t close, Kind kind, bool escapes,
                           bool doubled, bool atEnd) const {
@@ -80,52 +130,66 @@ SqlToken SqlLexer::quoted(QStringView s, qsizetype open, char16_t close, Kind ki
 SqlToken SqlLexer::word(QStringView s, qsizetype from, bool atEnd) const {
     const QChar* p = s.data();
     const qsizetype n = s.size();
-    // A terminator that begins with a word character ends the word where it begins.
-    const char16_t stop = m_terminator.size() > 0 && m_terminator != u";" && isWordChar(m_terminator[0].unicode())
-                              ? m_terminator[0].unicode()
-                              : 0;
+    // A terminator of the client's own ends the word where it begins, as the client looks for it
+    // everywhere outside texts and comments; so does a Firebird q-string, as isql reads it.
+    const char16_t stop = m_terminator.size() > 0 && m_terminator != u";" ? m_terminator[0].unicode() : 0;
+    const bool firebird = m_dialect == SqlDialect::Firebird;
+    auto ends = [&](qsizetype i) {
+        const char16_t c = p[i].unicode();
+        return (c == stop && i > from) ||
+               (firebird && i > from && (c == 'q' || c == 'Q') && i + 1 < n && p[i + 1].unicode() == '\'');
+    };
     qsizetype i = from;
     Kind kind = Kind::Word;
     if (isDigit(p[i].unicode()) || p[i].unicode() == '.') {
-        // digits [. digits] [e [+-] digits]; glued to a word character it is a word
+        // digits [. digits] [e [+-] digits] (SQLite: or 0x and hex digits)
         kind = Kind::Number;
-        while (i < n && isDigit(p[i].unicode()))
-            ++i;
-        if (i < n && p[i].unicode() == '.') {
-            ++i;
-            while (i < n && isDigit(p[i].unicode()))
+        if (m_dialect == SqlDialect::Sqlite && p[i].unicode() == '0' && i + 2 < n && upper(p[i + 1].unicode()) == 'X' &&
+            isHexDigit(p[i + 2].unicode()) && !ends(i + 1) && !ends(i + 2)) {
+            i += 2;
+            while (i < n && isHexDigit(p[i].unicode()) && !ends(i))
                 ++i;
-        }
-        if (i < n && (p[i].unicode() == 'e' || p[i].unicode() == 'E')) {
-            qsizetype j = i + 1;
-            if (j < n && (p[j].unicode() == '+' || p[j].unicode() == '-'))
-                ++j;
-            if (j < n && isDigit(p[j].unicode())) {
-                while (j < n && isDigit(p[j].unicode()))
+        } else {
+            while (i < n && isDigit(p[i].unicode()) && !ends(i))
+                ++i;
+            if (i < n && p[i].unicode() == '.' && !ends(i)) {
+                ++i;
+                while (i < n && isDigit(p[i].unicode()) && !ends(i))
+                    ++i;
+            }
+            if (i < n && (p[i].unicode() == 'e' || p[i].unicode() == 'E') && !ends(i)) {
+                qsizetype j = i + 1;
+                if (j < n && (p[j].unicode() == '+' || p[j].unicode() == '-') && !ends(j))
                     ++j;
-                i = j;
-            } else if (j >= n && !atEnd) {
-                return token(Kind::Incomplete, n);
+                if (j < n && isDigit(p[j].unicode()) && !ends(j)) {
+                    while (j < n && isDigit(p[j].unicode()) && !ends(j))
+                        ++j;
+                    i = j;
+                } else if (j >= n && !atEnd) {
+                    return token(Kind::Incomplete, n);
+                }
             }
         }
-        if (i < n && isWordChar(p[i].unicode()) && p[i].unicode() != stop)
+        // Glued to a name it is one token with it (PostgreSQL: only where a name may start, so
+        // "1$a$" is a number and a dollar quote).
+        const Class glue = m_dialect == SqlDialect::PostgreSql ? WordStart : WordPart;
+        if (i < n && is(p[i].unicode(), glue) && !ends(i))
             kind = Kind::Word;
         else if (i >= n && !atEnd)
             return token(Kind::Incomplete, n);
         else
             return token(kind, i);
     }
-    while (i < n && isWordChar(p[i].unicode()) && !(p[i].unicode() == stop && i > from))
+    while (i < n && is(p[i].unicode(), WordPart) && !ends(i))
         ++i;
     if (i >= n && !atEnd)
         return token(Kind::Incomplete, n);
-    if (i >= n || kind != Kind::Word)
+    if (i >= n || kind != Kind::Word || i > from + 1)
         return token(kind, i);
     // Prefixed texts: PostgreSQL E'' B'' X'' U&'', Firebird q''.
-    const qsizetype len = i - from;
     const char16_t c0 = upper(p[from].unicode());
     const char16_t next = p[i].unicode();
-    if (m_dialect == SqlDialect::PostgreSql && len == 1) {
+    if (m_dialect == SqlDialect::PostgreSql) {
         if (next == '\'' && c0 == 'E')
             return quoted(s, i, u'\'', Kind::Text, true, true, atEnd);
         if (next == '\'' && (c0 == 'B' || c0 == 'X'))
@@ -139,7 +203,7 @@ SqlToken SqlLexer::word(QStringView s, qsizetype from, bool atEnd) const {
                 return quoted(s, i + 1, u'"', Kind::Name, false, true, atEnd);
         }
     }
-    if (m_dialect == SqlDialect::Firebird && len == 1 && c0 == 'Q' && next == '\'') {
+    if (firebird && c0 == 'Q' && next == '\'') {
         if (i + 1 >= n)
             return cut(atEnd, n);
         char16_t close = p[i + 1].unicode();
@@ -162,12 +226,15 @@ SqlToken SqlLexer::dollar(QStringView s, qsizetype from, bool atEnd) const {
     const QChar* p = s.data();
     const qsizetype n = s.size();
     qsizetype j = from + 1;
-    if (j < n && isDigit(p[j].unicode())) { // a parameter: $1
+    if (j < n && isDigit(p[j].unicode())) { // a parameter: $1, with a name glued to it ("$1a$b$")
         while (j < n && isDigit(p[j].unicode()))
             ++j;
+        if (j < n && is(p[j].unicode(), WordStart))
+            while (j < n && is(p[j].unicode(), WordPart))
+                ++j;
         return j >= n && !atEnd ? token(Kind::Incomplete, n) : token(Kind::Word, j);
     }
-    while (j < n && isWordChar(p[j].unicode()) && p[j].unicode() != '$')
+    while (j < n && is(p[j].unicode(), WordPart) && p[j].unicode() != '$')
         ++j;
     if (j >= n)
         return atEnd ? token(Kind::Symbol, from + 1) : token(Kind::Incomplete, n);
@@ -178,6 +245,46 @@ SqlToken SqlLexer::dollar(QStringView s, qsizetype from, bool atEnd) const {
     if (close < 0)
         return cut(atEnd, n);
     return token(Kind::Text, close + tag.size());
+}
+
+// SQLite's variables as its tokenizer reads them: $, @, : or # and a name, with Tcl's "::" and
+// a "(...)" that runs to the next ')' or white space, quotes and ';' included.
+SqlToken SqlLexer::variable(QStringView s, qsizetype from, bool atEnd) const {
+    const QChar* p = s.data();
+    const qsizetype n = s.size();
+    qsizetype i = from + 1;
+    bool named = false;
+    for (;;) {
+        if (i >= n)
+            return atEnd ? token(Kind::Word, i) : token(Kind::Incomplete, n);
+        const char16_t c = p[i].unicode();
+        if (is(c, WordPart)) {
+            named = true;
+            ++i;
+        } else if (c == '(' && named) {
+            do
+                ++i;
+            while (i < n && p[i].unicode() != ')' && p[i].unicode() != ' ' && (p[i].unicode() < 9 || p[i].unicode() > 13));
+            if (i >= n && !atEnd)
+                return token(Kind::Incomplete, n);
+            return token(Kind::Word, i < n && p[i].unicode() == ')' ? i + 1 : i);
+        } else if (c == ':' && i + 1 >= n && !atEnd) {
+            return token(Kind::Incomplete, n);
+        } else if (c == ':' && p[i + 1].unicode() == ':') {
+            i += 2;
+        } else {
+            return token(i > from + 1 ? Kind::Word : Kind::Symbol, i);
+        }
+    }
+}
+
+// A "--" or "#" comment from its text on, to where the dialect ends it.
+SqlToken SqlLexer::lineComment(QStringView s, qsizetype i, bool atEnd) const {
+    const QChar* p = s.data();
+    const qsizetype n = s.size();
+    while (i < n && !is(p[i].unicode(), CommentEnd))
+        ++i;
+    return i >= n && !atEnd ? token(Kind::Incomplete, n) : token(Kind::LineComment, i);
 }
 
 SqlToken SqlLexer::comment(QStringView s, qsizetype from, bool atEnd) {
@@ -258,6 +365,15 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
     case '$':
         if (m_dialect == SqlDialect::PostgreSql)
             return dollar(s, from, atEnd);
+        if (m_dialect == SqlDialect::Sqlite)
+            return variable(s, from, atEnd);
+        if (is(c, WordStart))
+            return word(s, from, atEnd);
+        break;
+    case '@':
+    case ':':
+        if (m_dialect == SqlDialect::Sqlite)
+            return variable(s, from, atEnd);
         break;
     case '-': {
         if (from + 1 >= n)
@@ -265,24 +381,19 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
         if (p[from + 1].unicode() != '-')
             return token(Kind::Symbol, from + 1);
         if (mysql) {
-            // MySQL takes "--" as a comment only before white space or a control character.
+            // The MySQL client takes "--" as a comment only before white space.
             if (from + 2 >= n && !atEnd)
                 return token(Kind::Incomplete, n);
-            if (from + 2 < n && p[from + 2].unicode() > ' ')
+            if (from + 2 < n && !isBlank(p[from + 2].unicode()))
                 return token(Kind::Symbol, from + 1);
         }
-        qsizetype i = from + 2;
-        while (i < n && p[i].unicode() != '\n' && p[i].unicode() != '\r')
-            ++i;
-        return i >= n && !atEnd ? token(Kind::Incomplete, n) : token(Kind::LineComment, i);
+        return lineComment(s, from + 2, atEnd);
     }
     case '#':
-        if (mysql) {
-            qsizetype i = from + 1;
-            while (i < n && p[i].unicode() != '\n' && p[i].unicode() != '\r')
-                ++i;
-            return i >= n && !atEnd ? token(Kind::Incomplete, n) : token(Kind::LineComment, i);
-        }
+        if (mysql)
+            return lineComment(s, from + 1, atEnd);
+        if (m_dialect == SqlDialect::Sqlite)
+            return variable(s, from, atEnd);
         break;
     case '/':
         if (from + 1 >= n)
@@ -295,8 +406,13 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
             if (from + 1 >= n && !atEnd)
                 return token(Kind::Incomplete, n);
             if (from + 1 < n && p[from + 1].unicode() == '/') {
+                // The client looks for its terminator at the '/' too ("*///" under "//").
+                const QStringView rest = s.mid(from + 1);
+                if (m_terminator.startsWith(u'/') && rest.size() < m_terminator.size() && !atEnd &&
+                    m_terminator.startsWith(rest))
+                    return token(Kind::Incomplete, n);
                 m_conditional = false;
-                return token(Kind::ConditionalClose, from + 2);
+                return token(Kind::ConditionalClose, rest.startsWith(m_terminator) ? from + 1 : from + 2);
             }
         }
         break;
@@ -313,7 +429,7 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
     case ';':
         break;
     default:
-        if (isWordChar(c) || (c == '.' && from + 1 < n && isDigit(p[from + 1].unicode())))
+        if (is(c, WordStart) || isDigit(c) || (c == '.' && from + 1 < n && isDigit(p[from + 1].unicode())))
             return word(s, from, atEnd);
         if (c == '.' && from + 1 >= n && !atEnd)
             return token(Kind::Incomplete, n);

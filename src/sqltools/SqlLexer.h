@@ -66,20 +66,31 @@ public:
     // token other than Incomplete is taken: the lexer's own state moves past it.
     SqlToken next(QStringView text, qsizetype from, bool atEnd);
 
-    static bool isBlank(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-    static bool isWordChar(char16_t c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-               c >= 0x80;
-    }
+    // The characters as the dialect's server and client class them (the first 128; every other
+    // one is a name's).
+    enum Class : unsigned char {
+        Blank = 1,      // white space
+        WordStart = 2,  // starts a name or keyword
+        WordPart = 4,   // goes on with one
+        CommentEnd = 8, // ends a "--" comment
+        Plain = 16,     // a token by itself that opens nothing: a run of them goes in as written
+    };
+    bool is(char16_t c, Class k) const { return c < 128 ? (m_classes[c] & k) != 0 : k == WordStart || k == WordPart; }
+    bool isBlank(char16_t c) const { return is(c, Blank); }
+    // The text without the dialect's white space around it.
+    QStringView trimmed(QStringView s) const;
 
 private:
     SqlToken quoted(QStringView s, qsizetype open, char16_t close, SqlToken::Kind kind, bool escapes,
                     bool doubled, bool atEnd) const;
     SqlToken word(QStringView s, qsizetype from, bool atEnd) const;
     SqlToken dollar(QStringView s, qsizetype from, bool atEnd) const;
+    SqlToken variable(QStringView s, qsizetype from, bool atEnd) const;
+    SqlToken lineComment(QStringView s, qsizetype from, bool atEnd) const;
     SqlToken comment(QStringView s, qsizetype from, bool atEnd);
 
     SqlDialect m_dialect;
+    const unsigned char* m_classes;
     SqlReading m_reading;
     QString m_terminator = QStringLiteral(";");
     bool m_conditional = false;

@@ -14,10 +14,6 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
-bool isBreak(char16_t c) {
-    return c == '\n' || c == '\r';
-}
-
 bool oneOf(const QString& word, std::initializer_list<const char*> words) {
     for (const char* w : words)
         if (word == QLatin1StringView(w))
@@ -26,7 +22,7 @@ bool oneOf(const QString& word, std::initializer_list<const char*> words) {
 }
 
 // Commands of the MySQL client that it runs itself when a statement starts with them.
-bool sqliteComplete(QStringView statement) {
+bool sqliteComplete(const QString& statement) {
     QByteArray raw = statement.toUtf8();
     std::replace(raw.begin(), raw.end(), '\0', ' ');
     return sqlite3_complete(raw.constData()) != 0;
@@ -65,6 +61,10 @@ void SqlSplitReading::shift(qsizetype by) {
         m_runFrom -= by;
     if (m_rawFrom >= 0)
         m_rawFrom -= by;
+    for (auto& [from, end] : m_variables) {
+        from -= by;
+        end -= by;
+    }
 }
 
 // The run of tokens taken as written goes into the statement's text.
@@ -113,7 +113,7 @@ void SqlSplitReading::run(QStringView text, bool atEnd) {
         const QStringView piece = text.mid(pos, t.end - pos);
         pos = t.end;
         take(t, piece, from);
-        m_lineStart = t.kind == Kind::Blank && (m_lineStart || piece.contains(u'\n') || piece.contains(u'\r'));
+        m_lineStart = t.kind == Kind::Blank && (m_lineStart || piece.contains(u'\n'));
         switch (t.kind) {
         case Kind::Blank:
         case Kind::Text:
@@ -142,23 +142,23 @@ bool SqlSplitReading::skipPlain(QStringView text) {
         if (c == term)
             break;
         if (c >= '0' && c <= '9') {
-            // A number glued to a word is a word: the lexer takes it.
+            // A number glued to what may go on with it is left to the lexer.
             qsizetype j = i;
-            while (j < n && ((p[j].unicode() >= '0' && p[j].unicode() <= '9') || p[j].unicode() == '.'))
+            while (j < n && ((p[j].unicode() >= '0' && p[j].unicode() <= '9') || p[j].unicode() == '.') &&
+                   p[j].unicode() != term)
                 ++j;
-            if (j >= n || SqlLexer::isWordChar(p[j].unicode()))
+            if (j >= n || m_lexer.is(p[j].unicode(), SqlLexer::WordPart))
                 break;
             i = j;
             continue;
         }
-        if (c == ' ' || c == '\t' || c == ',' || c == '=' || c == '<' || c == '>' || c == '+' || c == '%')
-            ++i;
-        else if (c == '(' || c == ')') {
-            if (pg)
-                m_paren = c == '(' ? m_paren + 1 : std::max(0, m_paren - 1);
-            ++i;
-        } else
+        if (!m_lexer.is(c, SqlLexer::Plain))
             break;
+        if (pg && c == '(')
+            ++m_paren;
+        else if (pg && c == ')')
+            m_paren = std::max(0, m_paren - 1);
+        ++i;
     }
     if (i == pos)
         return false;
@@ -174,16 +174,26 @@ bool SqlSplitReading::skipPlain(QStringView text) {
 bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
     const char16_t c = text[pos].unicode();
     const bool psql = m_dialect == SqlDialect::PostgreSql && c == '\\';
-    const bool shell = m_dialect == SqlDialect::Sqlite && isBreak(m_last) && (c == '.' || c == '#');
+    // The clients read their input a line at a time, up to a line feed.
+    const bool shell = m_dialect == SqlDialect::Sqlite && m_last == '\n' && (c == '.' || c == '#');
     bool delimiter = false;
+    bool dashes = false;
     if (m_dialect == SqlDialect::MySql && (c == 'd' || c == 'D')) {
+        // The client's command word ends at a space or a tab.
         const QLatin1StringView word("delimiter");
         if (text.size() - pos <= word.size())
             return atEnd || !word.startsWith(text.mid(pos), Qt::CaseInsensitive);
+        const char16_t after = text[pos + word.size()].unicode();
         delimiter = text.mid(pos, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
-                    SqlLexer::isBlank(text[pos + word.size()].unicode());
+                    (after == ' ' || after == '\t' || after == '\n');
+    } else if (m_dialect == SqlDialect::MySql && c == '-' && m_lexer.terminator()[0] != u'-') {
+        // Where nothing of a statement came yet, the client takes "--" as a comment before
+        // anything.
+        if (pos + 1 >= text.size())
+            return atEnd;
+        dashes = text[pos + 1] == u'-';
     }
-    if (!psql && !shell && !delimiter)
+    if (!psql && !shell && !delimiter && !dashes)
         return true;
     if (delimiter && !m_lineStart) {
         // The client reads it so only at the start of a line.
@@ -191,7 +201,7 @@ bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
         return true;
     }
     qsizetype end = pos;
-    while (end < text.size() && !isBreak(text[end].unicode()))
+    while (end < text.size() && text[end] != u'\n')
         ++end;
     if (end >= text.size() && !atEnd)
         return false;
@@ -209,25 +219,32 @@ bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
             fail(QStringLiteral("A command of the sqlite3 shell that is not run here: %1").arg(line.trimmed()), m_line);
             return true;
         }
-    } else {
-        // DELIMITER takes the first word after it; the rest of the line is left out.
-        const QString arg = line.mid(9).trimmed().toString().section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+    } else if (delimiter) {
+        // DELIMITER takes what follows it up to a space; the rest of the line is left out.
+        qsizetype from = 9;
+        while (from < line.size() && m_lexer.isBlank(line[from].unicode()))
+            ++from;
+        qsizetype to = from; // up to a space: a tab or a CR goes with it
+        while (to < line.size() && line[to] != u' ')
+            ++to;
+        const QStringView arg = line.mid(from, to - from);
         if (arg.isEmpty() || arg.contains(u'\\') || arg.contains(u'\'') || arg.contains(u'"') || arg.contains(u'`')) {
             fail(QStringLiteral("DELIMITER without a terminator that can be read: %1").arg(line.trimmed()), m_line);
             return true;
         }
-        m_lexer.setTerminator(arg);
+        m_lexer.setTerminator(arg.toString());
     }
     countLines(text.mid(pos, end - pos));
     pos = end;
     m_rawFrom = -1; // the comments before it went with it
+    m_variables.clear();
     return true;
 }
 
 void SqlSplitReading::append(QStringView s) {
     if (m_text.isEmpty()) {
         qsizetype i = 0;
-        while (i < s.size() && s[i].isSpace())
+        while (i < s.size() && m_lexer.isBlank(s[i].unicode()))
             ++i;
         if (i == s.size())
             return;
@@ -246,13 +263,9 @@ void SqlSplitReading::startComment() {
 }
 
 // A token taken as written: the run goes on, or one starts at the statement's first character.
-void SqlSplitReading::written(QStringView s, qsizetype from) {
+void SqlSplitReading::written(qsizetype from) {
     if (m_runFrom >= 0)
         return;
-    if (m_text.isEmpty() && s[0].isSpace()) { // a blank of Unicode's opens no statement
-        append(s);
-        return;
-    }
     if (m_text.isEmpty())
         m_startLine = m_line;
     m_runFrom = from;
@@ -267,16 +280,22 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
     switch (t.kind) {
     case Kind::Blank:
         if (!empty())
-            written(s, from);
+            written(from);
         break;
     case Kind::LineComment:
     case Kind::BlockComment:
+        if (t.kind == Kind::BlockComment && m_dialect == SqlDialect::MySql && m_lexer.inConditional()) {
+            // The client ends the conditional comment at the inner comment's end and leaves out
+            // the rest of it: the server would not get what it reads.
+            fail(QStringLiteral("A comment inside a conditional comment"), m_line);
+            return;
+        }
         flushRun(from);
         if (t.kind == Kind::BlockComment && m_dialect != SqlDialect::MySql &&
             (s.startsWith(u"/*!") || s.startsWith(u"/*M!")))
             (empty() ? out : m_passed).append({SqlStatement::Kind::PassedOver, s.toString(), m_line, m_lexer.reading()});
         startComment();
-        if (t.kind == Kind::BlockComment && !m_text.isEmpty() && !m_text.back().isSpace())
+        if (t.kind == Kind::BlockComment && !m_text.isEmpty() && !m_lexer.isBlank(m_text.back().unicode()))
             m_text += u' ';
         break;
     case Kind::Terminator:
@@ -284,16 +303,18 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
             flushRun(from);
             end();
         } else {
-            written(s, from);
+            written(from);
         }
         break;
     case Kind::Word:
+        if (m_dialect == SqlDialect::Sqlite && s.contains(u'('))
+            m_variables.append({from, from + s.size()});
         if (m_dialect == SqlDialect::MySql && !empty() && m_lineStart &&
             s.compare(QLatin1StringView("delimiter"), Qt::CaseInsensitive) == 0) {
             fail(QStringLiteral("DELIMITER inside a statement"), m_line);
             return;
         }
-        written(s, from);
+        written(from);
         word(s, from);
         break;
     case Kind::Symbol:
@@ -303,7 +324,7 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
             else if (s[0] == u')' && m_paren > 0)
                 --m_paren;
         }
-        written(s, from);
+        written(from);
         break;
     case Kind::Backslash:
         // The MySQL client's \- (sandbox mode, which its dumps begin with) bars the client's own
@@ -322,16 +343,20 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
             fail(QStringLiteral("A backslash inside a name in double quotes"), m_line);
             return;
         }
-        written(s, from);
+        written(from);
         break;
     default:
-        written(s, from);
+        written(from);
         break;
     }
 }
 
 void SqlSplitReading::word(QStringView w, qsizetype from) {
     if (w.isEmpty() || (w[0] >= u'0' && w[0] <= u'9'))
+        return;
+    // psql counts names alone: not a parameter, nor the U of a U& that opens nothing.
+    if (m_dialect == SqlDialect::PostgreSql &&
+        (w[0] == u'$' || (w.size() == 1 && from + 1 < m_buf.size() && m_buf[from + 1] == u'&')))
         return;
     if (m_wordCount < 8)
         m_words << w.toString().toUpper();
@@ -402,6 +427,20 @@ bool SqlSplitReading::bodyOpen() const {
     return false;
 }
 
+// SQLite: the statement as written up to to, for the engine's test of its end, which reads no
+// variables: the Tcl ones, whose parentheses may hold quotes and ';', go in as a plain name.
+QString SqlSplitReading::raw(qsizetype to) const {
+    QString s;
+    qsizetype at = m_rawFrom;
+    for (const auto& [from, end] : m_variables) {
+        s += m_buf.mid(at, from - at);
+        s += u'x';
+        at = end;
+    }
+    s += m_buf.mid(at, to - at);
+    return s;
+}
+
 // Whether the terminator that ends at to ends the statement.
 bool SqlSplitReading::ends(qsizetype to) {
     switch (m_dialect) {
@@ -409,7 +448,7 @@ bool SqlSplitReading::ends(qsizetype to) {
         return m_paren == 0 && m_begin == 0;
     case SqlDialect::Sqlite:
         // The engine's own test: a trigger's body holds statements with their ';'.
-        return m_rawFrom < 0 || sqliteComplete(m_buf.mid(m_rawFrom, to - m_rawFrom));
+        return m_rawFrom < 0 || sqliteComplete(raw(to));
     case SqlDialect::MySql:
     case SqlDialect::Firebird:
         if (m_lexer.terminator() == u";" && bodyOpen()) {
@@ -427,6 +466,7 @@ bool SqlSplitReading::ends(qsizetype to) {
 
 void SqlSplitReading::reset() {
     m_text.clear();
+    m_variables.clear();
     m_runFrom = m_rawFrom = -1;
     m_words.clear();
     m_wordCount = 0;
@@ -445,7 +485,11 @@ void SqlSplitReading::end() {
         if (failure.isEmpty())
             out.append(passed);
     });
-    const QString text = m_text.trimmed();
+    QStringView sent = m_lexer.trimmed(m_text);
+    if (m_dialect == SqlDialect::MySql) // the client drops every control character at the end
+        while (!sent.isEmpty() && (sent.back().unicode() <= ' ' || sent.back().unicode() == 0x7f))
+            sent.chop(1);
+    const QString text = sent.toString();
     const bool mention = m_mention;
     const QStringList words = m_words;
     const int line = m_startLine;
@@ -470,13 +514,13 @@ void SqlSplitReading::end() {
         break;
     case SqlDialect::Firebird:
         if (first == u"SET" && (words.value(1) == u"TERM" || words.value(1) == u"TERMINATOR")) {
-            const QString term = text.mid(text.indexOf(words.value(1), 0, Qt::CaseInsensitive) + words[1].size())
-                                     .trimmed();
-            if (term.isEmpty() || term.contains(QRegularExpression(QStringLiteral("\\s")))) {
+            const QStringView term = m_lexer.trimmed(
+                QStringView(text).mid(text.indexOf(words.value(1), 0, Qt::CaseInsensitive) + words[1].size()));
+            if (term.isEmpty() || std::any_of(term.begin(), term.end(), [&](QChar c) { return m_lexer.isBlank(c.unicode()); })) {
                 fail(QStringLiteral("SET TERM without a terminator that can be read"), line);
                 return;
             }
-            m_lexer.setTerminator(term);
+            m_lexer.setTerminator(term.toString());
             return;
         }
         if (first == u"SET" && (oneOf(words.value(1), {"AUTODDL", "AUTO", "NAMES", "LIST", "ECHO", "STATS", "HEADING",
@@ -490,10 +534,11 @@ void SqlSplitReading::end() {
             st.kind = SqlStatement::Kind::PassedOver;
             break;
         }
-        if (oneOf(first, {"INPUT", "OUTPUT", "SHELL", "EDIT", "HELP", "QUIT", "EXIT", "SHOW", "CONNECT", "BLOBDUMP",
-                          "BLOBVIEW", "ADD", "COPY", "SET"}) &&
-            !(first == u"SET" && oneOf(words.value(1), {"TRANSACTION", "GENERATOR", "STATISTICS", "ROLE", "BIND",
-                                                         "DECFLOAT", "TIME", "SESSION", "TRUSTED"}))) {
+        if (text.startsWith(u'?') || // isql's HELP
+            (oneOf(first, {"INPUT", "OUTPUT", "SHELL", "EDIT", "HELP", "QUIT", "EXIT", "SHOW", "CONNECT", "BLOBDUMP",
+                           "BLOBVIEW", "ADD", "COPY", "SET"}) &&
+             !(first == u"SET" && oneOf(words.value(1), {"TRANSACTION", "GENERATOR", "STATISTICS", "ROLE", "BIND",
+                                                         "DECFLOAT", "TIME", "SESSION", "TRUSTED"})))) {
             fail(QStringLiteral("A command of isql that is not run here: %1").arg(text.section(u' ', 0, 1)), line);
             return;
         }
@@ -538,14 +583,22 @@ void SqlSplitReading::finish(QStringView text) {
     if (!failure.isEmpty())
         return;
     flushRun(pos);
-    if (m_dialect == SqlDialect::PostgreSql && (m_paren > 0 || m_begin > 0) && !m_text.trimmed().isEmpty()) {
+    const bool blank = m_lexer.trimmed(m_text).isEmpty();
+    if (m_dialect == SqlDialect::Firebird && !blank) {
+        // isql runs nothing its terminator does not end.
+        out.append({SqlStatement::Kind::PassedOver, m_lexer.trimmed(m_text).toString(), m_startLine, m_lexer.reading()});
+        out.append(std::exchange(m_passed, {}));
+        reset();
+        return;
+    }
+    if (m_dialect == SqlDialect::PostgreSql && (m_paren > 0 || m_begin > 0) && !blank) {
         fail(m_paren > 0 ? QStringLiteral("The script ends inside parentheses")
                          : QStringLiteral("The script ends inside a BEGIN ATOMIC body"),
              m_startLine);
         return;
     }
-    if (m_dialect == SqlDialect::Sqlite && !m_text.trimmed().isEmpty() && m_rawFrom >= 0) {
-        if (!sqliteComplete(m_buf.mid(m_rawFrom, pos - m_rawFrom).toString() + u';')) {
+    if (m_dialect == SqlDialect::Sqlite && !blank && m_rawFrom >= 0) {
+        if (!sqliteComplete(raw(pos) + u';')) {
             fail(QStringLiteral("The script ends inside a trigger's body"), m_startLine);
             return;
         }

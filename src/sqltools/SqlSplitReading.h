@@ -41,9 +41,10 @@ private:
     bool lineCommand(QStringView text, bool atEnd, bool* handled);
     bool skipPlain(QStringView text);
     bool ends(qsizetype to);
+    QString raw(qsizetype to) const;
     void end();
     void append(QStringView s);
-    void written(QStringView s, qsizetype from);
+    void written(qsizetype from);
     void flushRun(qsizetype to);
     void startComment();
     void word(QStringView w, qsizetype from);
@@ -60,6 +61,7 @@ private:
     QString m_text;             // the statement so far, but for the run below
     qsizetype m_runFrom = -1;   // in m_buf: tokens taken as written, not yet in m_text
     qsizetype m_rawFrom = -1;   // SQLite: the statement as written, comments too, for the engine's test
+    QList<QPair<qsizetype, qsizetype>> m_variables; // SQLite: its Tcl variables, in m_buf
     int m_startLine = 0;
     int m_line = 1;
     char16_t m_last = '\n'; // the character before pos

@@ -94,6 +94,14 @@ private slots:
                          true};
         QTest::addRow("texts read here: reading not known, backslash left to the server")
             << ParseCase{"INSERT INTO t (a) VALUES ('a\\nb')", false, {}, 0, false, true, false, mysql, true};
+        // A vertical tab is no blank to PostgreSQL or SQLite: the server refuses the statement.
+        QTest::addRow("postgresql: vertical tab between values")
+            << ParseCase{"INSERT INTO t (a, b) VALUES (1,\v2)", false};
+        QTest::addRow("sqlite: vertical tab between values")
+            << ParseCase{"INSERT INTO t (a, b) VALUES (1,\v2)", false, {}, 0, true, true};
+        QTest::addRow("mysql: vertical tab between values")
+            << ParseCase{"INSERT INTO t (a, b) VALUES (1,\v2)", true, {"n:1", "n:2"}, 1, true, true, true,
+                         int(SqlDialect::MySql)};
         QTest::addRow("NUL in a text") << ParseCase{QStringLiteral("INSERT INTO t (a) VALUES ('a") + QChar(0) +
                                                         QStringLiteral("b')"),
                                                     false};

@@ -224,6 +224,60 @@ void TestSqlStatementSplitter::split_data() {
         << SplitCase{"SELECT 1;\nsource other.sql;\nDROP TABLE KEEPME;", {"SELECT 1"}, {}, my, 2};
     QTest::addRow("mysql: a backslash command refused")
         << SplitCase{"SELECT 1;\n\\! rm -rf x\nSELECT \\N;", {"SELECT 1"}, {}, my, 2};
+    // Numbers, names and parameters as each server's scanner reads them.
+    QTest::addRow("postgresql: a number before a dollar quote")
+        << SplitCase{"SELECT 1$a$; DROP TABLE keepme; $a$, $a$x$a$;",
+                     {"SELECT 1$a$; DROP TABLE keepme; $a$, $a$x$a$"}, {}, pg};
+    QTest::addRow("postgresql: an odd number of tags after a number")
+        << SplitCase{"SELECT 1$a$ ; $a$;\nSELECT 2;", {"SELECT 1$a$ ; $a$", "SELECT 2"}, {1, 2}, pg};
+    QTest::addRow("postgresql: a name glued to a number or a parameter opens no text")
+        << SplitCase{"SELECT 1e$a$; SELECT $1e'\\'; DROP TABLE keepme; --';",
+                     {"SELECT 1e$a$", "SELECT $1e'\\'", "DROP TABLE keepme"}, {}, pg};
+    QTest::addRow("postgresql: a parameter is no name of a function's head")
+        << SplitCase{"CREATE $1 FUNCTION f() BEGIN ATOMIC SELECT 1; END;\nSELECT 2;",
+                     {"CREATE $1 FUNCTION f() BEGIN ATOMIC SELECT 1; END", "SELECT 2"}, {}, pg};
+    QTest::addRow("sqlite: a Tcl variable holds quotes and ';'")
+        << SplitCase{"SELECT :b(');\nSELECT $a(x;y) AS q;\nSELECT 3;",
+                     {"SELECT :b(')", "SELECT $a(x;y) AS q", "SELECT 3"}, {1, 2, 3}, lite};
+    QTest::addRow("firebird: a q-string glued to a name")
+        << SplitCase{"SELECT xq'{'; DELETE FROM KEEPME; '}' FROM RDB$DATABASE;",
+                     {"SELECT xq'{'; DELETE FROM KEEPME; '}' FROM RDB$DATABASE"}, {}, fb};
+    // Line ends and blanks as each client and server read them.
+    const QString lonelyCr = "INSERT INTO NOTES VALUES (1, 'before');\r\n-- a note\rDELETE FROM KEEPME;\r\n"
+                             "INSERT INTO NOTES VALUES (2, 'after');";
+    const QStringList notes{"INSERT INTO NOTES VALUES (1, 'before')", "INSERT INTO NOTES VALUES (2, 'after')"};
+    QTest::addRow("sqlite: a lone CR does not end a comment") << SplitCase{lonelyCr, notes, {1, 4}, lite};
+    QTest::addRow("mysql: a lone CR does not end a comment") << SplitCase{lonelyCr, notes, {1, 4}, my};
+    QTest::addRow("mysql: nor a '#' comment")
+        << SplitCase{"SELECT 1; # a note\rDELETE FROM KEEPME;\nSELECT 2;", {"SELECT 1", "SELECT 2"}, {1, 3}, my};
+    QTest::addRow("postgresql: a lone CR ends a comment")
+        << SplitCase{lonelyCr, {notes[0], "DELETE FROM KEEPME", notes[1]}, {1, 3, 4}, pg};
+    QTest::addRow("sqlite: a # line runs to its line feed")
+        << SplitCase{"#x\rDELETE FROM KEEPME;\nSELECT 1;", {"SELECT 1"}, {3}, lite};
+    QTest::addRow("mysql: DELIMITER's line runs to its line feed")
+        << SplitCase{"DELIMITER ;; \rSELECT 1;;\nSELECT 2;;", {"SELECT 2"}, {3}, my};
+    QTest::addRow("mysql: DELIMITER's terminator runs to a space")
+        << SplitCase{"DELIMITER //\t\nSELECT 1//;\nSELECT 2//\t", {"SELECT 1//;\nSELECT 2"}, {2}, my};
+    QTest::addRow("postgresql: a vertical tab is no blank")
+        << SplitCase{"SELECT 1;\vDELETE FROM KEEPME;", {"SELECT 1", "\vDELETE FROM KEEPME"}, {}, pg};
+    QTest::addRow("sqlite: a vertical tab is no blank")
+        << SplitCase{"SELECT 1;\vDELETE FROM KEEPME;", {"SELECT 1", "\vDELETE FROM KEEPME"}, {}, lite};
+    QTest::addRow("mysql: a vertical tab is a blank")
+        << SplitCase{"SELECT 1;\vDELETE FROM KEEPME;", {"SELECT 1", "DELETE FROM KEEPME"}, {}, my};
+    QTest::addRow("a blank of Unicode's is part of a name")
+        << SplitCase{QStringLiteral("SELECT 1;\u00a0DELETE FROM KEEPME;"), {"SELECT 1", QStringLiteral("\u00a0DELETE FROM KEEPME")}, {}, pg};
+    // The MySQL client's own reading of comments.
+    QTest::addRow("mysql: '--' where a statement starts is a comment")
+        << SplitCase{"--x; DROP TABLE KEEPME;\nSELECT 1;", {"SELECT 1"}, {2}, my};
+    QTest::addRow("mysql: '--' before a control character is no comment")
+        << SplitCase{"SELECT 1 --\x01; SELECT 2;", {"SELECT 1 --", "SELECT 2"}, {}, my};
+    QTest::addRow("mysql: a terminator that begins inside a conditional comment's end")
+        << SplitCase{"DELIMITER //\n/*!40000 SELECT 1 *///\nSELECT 2//", {"/*!40000 SELECT 1 *", "/\nSELECT 2"}, {2, 2}, my};
+    QTest::addRow("mysql: a comment inside a conditional comment refused")
+        << SplitCase{"SELECT 1;\n/*!40000 SELECT /* x */ 2 */;", {"SELECT 1"}, {}, my, 2};
+    QTest::addRow("firebird: isql runs no statement its terminator does not end")
+        << SplitCase{"SELECT 1 FROM RDB$DATABASE;\nDELETE FROM KEEPME", {"SELECT 1 FROM RDB$DATABASE", "~DELETE FROM KEEPME"},
+                     {1, 2}, fb};
     QTest::addRow("unfinished text at the end")
         << SplitCase{"SELECT 1;\nINSERT INTO NOTES VALUES ('a;\nDROP TABLE KEEPME;", {"SELECT 1"}, {}, SqlDialect::Standard, 2};
     QTest::addRow("postgresql: unfinished comment at the end")
