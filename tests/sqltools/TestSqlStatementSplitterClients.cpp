@@ -1,12 +1,16 @@
 // The splitter's statements beside those the targets' own clients send for the same scripts:
-// the sqlite3 shell (its trace of what it runs, without a server) and the mariadb client (its
-// echo of each statement, when scripts/test-servers.sh has started the server). The scripts are
-// the hand-written ones that hid statements from the old split, and the clients' own dumps.
+// the sqlite3 shell (its trace of what it runs, without a server), psql (its log of each query),
+// the mariadb client (its echo of each statement) and isql (the server's trace of each statement
+// it prepares), the servers those of scripts/test-servers.sh. The scripts are hand-written ones
+// that hid statements from earlier splits, the clients' own dumps, and scripts made from a seed
+// that mix what each reading must tell apart.
 #include "sqltools/SqlStatementSplitter.h"
 
 #include "TestMain.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,25 +21,53 @@ namespace sql_statement_splitter_clients {
 
 namespace {
 
-// Blanks as one space, no ';' at the end: the clients keep the text as written.
-QString normal(QString s) {
-    s = s.simplified();
-    while (s.endsWith(u';'))
-        s = s.chopped(1).trimmed();
-    return s;
+enum class Client { Sqlite, Psql, MariaDb, Isql };
+
+SqlDialect dialectOf(Client c) {
+    switch (c) {
+    case Client::Sqlite: return SqlDialect::Sqlite;
+    case Client::Psql: return SqlDialect::PostgreSql;
+    case Client::MariaDb: return SqlDialect::MySql;
+    case Client::Isql: return SqlDialect::Firebird;
+    }
+    return SqlDialect::Standard;
 }
 
-QStringList splitterStatements(const QByteArray& script, SqlDialect dialect) {
+// A statement as its tokens, blanks and comments left out, one space between: the clients keep
+// comments the split drops, and psql keeps the ';'.
+QString normal(const QString& s, SqlDialect dialect) {
+    SqlLexer lexer(dialect, defaultReading(dialect));
+    lexer.setTerminator(QStringLiteral("\x01"));
+    QStringList tokens;
+    for (qsizetype i = 0; i < s.size();) {
+        const SqlToken t = lexer.next(s, i, true);
+        if (t.kind != SqlToken::Kind::Blank && t.kind != SqlToken::Kind::LineComment &&
+            t.kind != SqlToken::Kind::BlockComment)
+            tokens << s.mid(i, t.end - i);
+        i = t.end;
+    }
+    while (!tokens.isEmpty() && tokens.last() == u";")
+        tokens.removeLast();
+    return tokens.join(u' ');
+}
+
+struct Ours {
+    QStringList statements;
     int failureLine = 0;
-    QString failure;
+};
+
+Ours splitterStatements(const QByteArray& script, SqlDialect dialect) {
+    Ours out;
     const QList<SqlStatement> statements = SqlStatementSplitter::split(
-        QString::fromUtf8(script), dialect, defaultReading(dialect), &failureLine, &failure);
-    if (failureLine)
-        qWarning("split fails at line %d: %s", failureLine, qPrintable(failure));
-    QStringList out;
-    for (const SqlStatement& s : statements)
-        if (s.kind == SqlStatement::Kind::Sql)
-            out << normal(s.text);
+        QString::fromUtf8(script), dialect, defaultReading(dialect), &out.failureLine);
+    for (const SqlStatement& s : statements) {
+        // isql ends a transaction through the client library: the server prepares no statement.
+        if (s.kind != SqlStatement::Kind::Sql ||
+            (dialect == SqlDialect::Firebird && (s.text.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive) ||
+                                                 s.text.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))))
+            continue;
+        out.statements << normal(s.text, dialect);
+    }
     return out;
 }
 
@@ -44,11 +76,456 @@ QByteArray seed(const char* name) {
     return f.open(QIODevice::ReadOnly) ? f.readAll().mid(3) : QByteArray(); // after the fuzz input's head
 }
 
+const char* const ScriptEnd = "tarvelo-script-end";
+
+// Runs the client on a script that reads each script's file in turn, a marker statement after
+// each; what it printed goes to output. Empty when it ran, else why not.
+QString run(const QString& program, const QStringList& args, const QByteArray& input, QByteArray* output = nullptr,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForStarted())
+        return program + QStringLiteral(" did not start");
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(600000))
+        return program + QStringLiteral(" did not finish");
+    if (output)
+        *output = p.readAllStandardOutput();
+    return {};
+}
+
+// The statements each script sent, from the client's own record: its statements up to each
+// marker.
+QList<QStringList> byMarker(const QStringList& sent, SqlDialect dialect) {
+    QList<QStringList> out{{}};
+    for (const QString& s : sent) {
+        if (s.contains(QLatin1String(ScriptEnd)))
+            out.append(QStringList());
+        else if (const QString n = normal(s, dialect); !n.isEmpty()) // psql sends a comment alone
+            out.last() << n;
+    }
+    out.removeLast(); // after the last marker
+    return out;
+}
+
+class Clients {
+public:
+    explicit Clients(QTemporaryDir& dir) : m_dir(dir) {}
+
+    // Skips or fails (through QTest) when the client or its server is not there.
+    QString missing(Client c) const {
+        const char* program = c == Client::Sqlite ? "sqlite3" : c == Client::Psql ? "psql" : c == Client::MariaDb ? "mariadb" : "isql-fb";
+        if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            return QStringLiteral("%1 is not installed").arg(QLatin1String(program));
+        return {};
+    }
+    static const char* variable(Client c) {
+        return c == Client::Psql ? "TARVELO_TEST_PSQL" : c == Client::MariaDb ? "TARVELO_TEST_MYSQL" : "TARVELO_TEST_IBASE";
+    }
+
+    // What the client sent for each of the scripts, run one after the other in one of its
+    // sessions; on a failure, why in *why.
+    QList<QStringList> sent(Client c, const QList<QByteArray>& scripts, QString* why) {
+        QStringList files;
+        for (qsizetype i = 0; i < scripts.size(); ++i) {
+            const QString path = m_dir.filePath(QStringLiteral("script%1.sql").arg(i));
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(scripts[i]) != scripts[i].size()) {
+                *why = QStringLiteral("cannot write ") + path;
+                return {};
+            }
+            files << path;
+        }
+        switch (c) {
+        case Client::Sqlite: return sqlite(files, why);
+        case Client::Psql: return psql(files, why);
+        case Client::MariaDb: return mariadb(files, why);
+        case Client::Isql: return isql(files, why);
+        }
+        return {};
+    }
+
+private:
+    // The shell's trace of the statements it runs; a trigger's own statements come as comments.
+    QList<QStringList> sqlite(const QStringList& files, QString* why) {
+        const QString trace = m_dir.filePath(QStringLiteral("trace"));
+        QFile::remove(trace);
+        QByteArray master = "CREATE TABLE gen(a);\nSELECT '" + QByteArray(ScriptEnd) + "';\n";
+        for (const QString& f : files)
+            master += ".read " + f.toUtf8() + "\nSELECT '" + ScriptEnd + "';\n";
+        *why = run(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".trace ") + trace, QStringLiteral("-cmd"),
+                                               QStringLiteral(".output /dev/null"), QStringLiteral(":memory:")},
+                   master);
+        QFile f(trace);
+        if (!why->isEmpty() || !f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList statements;
+        QByteArray pending;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (pending.isEmpty() && (line.startsWith("-- ") || line.trimmed().isEmpty()))
+                continue;
+            pending += line + '\n';
+            if (sqlite3_complete(pending.constData())) {
+                statements << QString::fromUtf8(pending);
+                pending.clear();
+            }
+        }
+        QList<QStringList> out = byMarker(statements, SqlDialect::Sqlite);
+        out.removeFirst(); // the table the triggers are on
+        return out;
+    }
+
+    // psql's log of each query it sends.
+    QList<QStringList> psql(const QStringList& files, QString* why) {
+        const QStringList c = testServerConfig(QLatin1String(variable(Client::Psql)));
+        const QString log = m_dir.filePath(QStringLiteral("psql.log"));
+        QFile::remove(log);
+        // What a script creates is the session's own, and rolled back unless the script ends the
+        // transaction.
+        QByteArray master = "SET search_path = pg_temp;\nBEGIN;\nSELECT '" + QByteArray(ScriptEnd) + "';\n";
+        for (const QString& f : files)
+            master += "\\i " + f.toUtf8() + "\nSELECT '" + ScriptEnd + "';\n";
+        master += "ROLLBACK;\n";
+        const QString path = m_dir.filePath(QStringLiteral("master.sql"));
+        QFile m(path);
+        if (!m.open(QIODevice::WriteOnly) || m.write(master) != master.size())
+            return {};
+        m.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), c[4]);
+        *why = run(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1],
+                                            QStringLiteral("-U"), c[3], QStringLiteral("-d"), c[2], QStringLiteral("-o"),
+                                            QStringLiteral("/dev/null"), QStringLiteral("-L"), log, QStringLiteral("-f"), path},
+                   {}, nullptr, env);
+        QFile f(log);
+        if (!why->isEmpty() || !f.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromUtf8(f.readAll());
+        const QString head = QStringLiteral("********* QUERY **********\n");
+        const QString tail = QStringLiteral("\n**************************\n\n");
+        QStringList statements;
+        for (qsizetype at = text.indexOf(head); at >= 0;) {
+            const qsizetype end = text.indexOf(tail, at + head.size());
+            if (end < 0)
+                break;
+            statements << text.mid(at + head.size(), end - at - head.size());
+            at = text.indexOf(head, end + tail.size());
+        }
+        QList<QStringList> out = byMarker(statements, SqlDialect::PostgreSql);
+        out.removeFirst(); // the search path and the transaction
+        return out;
+    }
+
+    // The client's echo of each statement it sends (-vvv), between lines of dashes.
+    QList<QStringList> mariadb(const QStringList& files, QString* why) {
+        const QStringList c = testServerConfig(QLatin1String(variable(Client::MariaDb)));
+        const QString db = QStringLiteral("tarvelo_cli_split_%1").arg(QCoreApplication::applicationPid());
+        const QStringList login{QStringLiteral("--no-defaults"), QStringLiteral("-h"), c[0], QStringLiteral("-P"), c[1],
+                                QStringLiteral("-u"), c[3], QStringLiteral("-p") + c[4]};
+        // What the scripts create goes with a database of their own.
+        *why = run(QStringLiteral("mariadb"), login + QStringList{QStringLiteral("-e"), QStringLiteral("CREATE DATABASE ") + db}, {});
+        if (!why->isEmpty())
+            return {};
+        QByteArray master;
+        for (const QString& f : files)
+            master += "source " + f.toUtf8() + "\nDELIMITER ;\nSELECT '" + ScriptEnd + "';\n";
+        QByteArray output;
+        *why = run(QStringLiteral("mariadb"), login + QStringList{QStringLiteral("-vvv"), QStringLiteral("--force"), db}, master,
+                   &output);
+        run(QStringLiteral("mariadb"), login + QStringList{QStringLiteral("-e"), QStringLiteral("DROP DATABASE ") + db}, {});
+        const QString out = QString::fromUtf8(output);
+        const QString dashes = QStringLiteral("--------------\n");
+        QStringList statements;
+        for (qsizetype at = out.indexOf(dashes); at >= 0;) {
+            const qsizetype end = out.indexOf(u'\n' + dashes, at + dashes.size());
+            if (end < 0)
+                break;
+            statements << out.mid(at + dashes.size(), end - at - dashes.size());
+            at = out.indexOf(dashes, end + 1 + dashes.size());
+        }
+        return byMarker(statements, SqlDialect::MySql);
+    }
+
+    // isql echoes lines, not statements: the server's trace of each statement the client prepares
+    // tells them apart.
+    QList<QStringList> isql(const QStringList& files, QString* why) {
+        const QStringList c = testServerConfig(QLatin1String(variable(Client::Isql)));
+        const QString config = m_dir.filePath(QStringLiteral("trace.conf"));
+        QFile conf(config);
+        if (!conf.open(QIODevice::WriteOnly) ||
+            conf.write("database\n{\n\tenabled = true\n\tlog_statement_prepare = true\n\tmax_sql_length = 65000\n"
+                       "\ttime_threshold = 0\n}\n") < 0)
+            return {};
+        conf.close();
+        const QString service = c[0] + u'/' + c[1] + QStringLiteral(":service_mgr");
+        QProcess tracer;
+        tracer.start(QStringLiteral("fbtracemgr"), {QStringLiteral("-se"), service, QStringLiteral("-user"), c[3], QStringLiteral("-password"),
+                                                    c[4], QStringLiteral("-start"), QStringLiteral("-config"), config});
+        QByteArray trace;
+        auto readUntil = [&](const QByteArray& what) {
+            QDeadlineTimer deadline(120000);
+            while (!trace.contains(what) && !deadline.hasExpired() && tracer.state() == QProcess::Running) {
+                tracer.waitForReadyRead(200);
+                trace += tracer.readAllStandardOutput();
+            }
+            return trace.contains(what);
+        };
+        if (!tracer.waitForStarted() || !readUntil("started")) {
+            *why = QStringLiteral("fbtracemgr did not start a trace: ") + QString::fromUtf8(trace + tracer.readAllStandardError());
+            return {};
+        }
+        // Nothing the scripts make is committed: isql rolls back as it quits.
+        const QByteArray marker = "SELECT '" + QByteArray(ScriptEnd) + "' FROM RDB$DATABASE;\n";
+        QByteArray master = "SET AUTODDL OFF;\n" + marker;
+        for (const QString& f : files)
+            master += "INPUT '" + f.toUtf8() + "';\n" + marker;
+        master += "SELECT 'tarvelo-trace-end' FROM RDB$DATABASE;\nQUIT;\n";
+        QProcess isql;
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), c[3], QStringLiteral("-password"), c[4],
+                                               c[0] + u'/' + c[1] + u':' + c[2]});
+        if (!isql.waitForStarted()) {
+            *why = QStringLiteral("isql-fb did not start");
+            return {};
+        }
+        const QByteArray pid = ":" + QByteArray::number(isql.processId()) + "\n";
+        isql.write(master);
+        isql.closeWriteChannel();
+        // The trace is read as it comes: the server suspends a session whose log is not.
+        while (!isql.waitForFinished(100)) {
+            trace += tracer.readAllStandardOutput();
+            isql.readAllStandardOutput();
+        }
+        const bool ended = readUntil("tarvelo-trace-end");
+        tracer.kill();
+        tracer.waitForFinished();
+        if (!ended) {
+            *why = QStringLiteral("the trace did not reach the end of the scripts");
+            return {};
+        }
+        // Each event: a head line, the attachment, the client and its process id, ..., a line of
+        // dashes, the statement, its time.
+        QStringList statements;
+        const QByteArray rule = QByteArray(79, '-') + '\n';
+        for (qsizetype at = trace.indexOf("PREPARE_STATEMENT\n"); at >= 0; at = trace.indexOf("PREPARE_STATEMENT\n", at + 1)) {
+            const qsizetype from = trace.indexOf(rule, at);
+            const qsizetype client = trace.indexOf(pid, at);
+            if (from < 0 || client < 0 || client > from)
+                continue;
+            qsizetype end = from + rule.size();
+            for (;;) { // up to the line of its time: spaces, a number and " ms"
+                const qsizetype next = trace.indexOf('\n', end);
+                if (next < 0)
+                    break;
+                const QByteArray line = trace.mid(end, next - end).trimmed();
+                if (line.endsWith(" ms") && !line.isEmpty() && line.chopped(3).toLongLong() >= 0 &&
+                    line.chopped(3).trimmed().size() > 0 && line.chopped(3).trimmed().at(0) >= '0' &&
+                    line.chopped(3).trimmed().at(0) <= '9')
+                    break;
+                end = next + 1;
+            }
+            statements << QString::fromUtf8(trace.mid(from + rule.size(), end - from - rule.size()));
+        }
+        QList<QStringList> out = byMarker(statements, SqlDialect::Firebird);
+        out.removeFirst(); // isql's own queries at the start
+        return out;
+    }
+
+    QTemporaryDir& m_dir;
+};
+
+// Scripts made from a seed: each mixes the tokens whose reading decides where a statement ends.
+class ScriptMaker {
+public:
+    ScriptMaker(Client client, quint32 seed) : m_client(client), m_random(seed) {}
+
+    QByteArray script() {
+        m_terminator = QStringLiteral(";");
+        m_trigger = 0;
+        QString s;
+        const int statements = 1 + pick(6);
+        for (int k = 0; k < statements; ++k)
+            s += statement();
+        if (m_terminator != u";") // the next script starts as the client's session does
+            s += m_client == Client::Isql ? QStringLiteral("SET TERM ;") + m_terminator + u'\n' : QStringLiteral("\nDELIMITER ;\n");
+        return s.toUtf8();
+    }
+
+private:
+    int pick(int n) { return int(m_random.bounded(n)); }
+    bool chance(int percent) { return pick(100) < percent; }
+    template <class T> T one(std::initializer_list<T> items) { return items.begin()[pick(int(items.size()))]; }
+
+    QString blank() {
+        switch (pick(12)) {
+        case 0: return QString();
+        case 1: return QStringLiteral("\n");
+        case 2: return QStringLiteral("\t");
+        case 3: return QStringLiteral("\r\n");
+        case 4: return QStringLiteral(" /* c; */ ");
+        case 5: return m_client == Client::Sqlite ? QStringLiteral(" -- c;\n") : QStringLiteral(" -- c; '\n");
+        case 6: return QStringLiteral(" -- a\rb; '\n"); // a lone CR inside a comment
+        case 7: return m_client == Client::MariaDb ? QStringLiteral(" # c; \n") : QStringLiteral(" ");
+        default: return QStringLiteral(" ");
+        }
+    }
+
+    QString statement() {
+        switch (m_client) {
+        case Client::Sqlite: return sqliteStatement();
+        case Client::Psql: return psqlStatement();
+        case Client::MariaDb: return mariadbStatement();
+        case Client::Isql: return isqlStatement();
+        }
+        return {};
+    }
+
+    // Tokens any server may meet, glued or apart.
+    QString common() {
+        return one<const char*>({"1", "12.5", ".5", "1e5", "1e+5", "1e", "1.", "0x1F", "a", "a$b", "x$y$", "_z", "SELECT",
+                                 "FROM", "BEGIN", "END", "CASE", "WHEN", "THEN", "(1)", ")", ",", "+", "-", "*", "/", "%",
+                                 "<>", "=", ".", "'a;b'", "'it''s'", "'--'", "'/*'", "''", "'$a$'", "' -- '", "';'"});
+    }
+
+    QString psqlToken() {
+        switch (pick(4)) {
+        case 0:
+            return chance(15) ? one<const char*>({"$$", "$a$", "$b$"})
+                              : one<const char*>({"$1", "$2a", "$1e", "1$", "1a$b$", "1e$a$", "$1$a$ $a$", "1$$ $$"});
+        case 1:
+            return one<const char*>({"E'x\\';y'", "E'\\\\'", "e'a'", "U&'d\\0061t'", "U&\"a;\"", "B'101'", "X'1F'",
+                                     "N'x;'", "\"a;b\"", "\"x\"\"y\"", "/* a /* b; */ c */", "::", "||", "CREATE",
+                                     "FUNCTION", "PROCEDURE", "OR", "REPLACE", "ATOMIC", "u&", "ATOMIC"});
+        case 2:
+            // a dollar-quoted text, a number glued before it at times
+            return (chance(30) ? QStringLiteral("1") : QString()) + one<const char*>({"$a$ ; ' $a$", "$$;$b$;$$", "$q$ $a$ ; $q$"});
+        default:
+            return common();
+        }
+    }
+
+    QString psqlStatement() {
+        QString s;
+        if (chance(15))
+            s += one<const char*>({"CREATE FUNCTION f() RETURNS int LANGUAGE sql ", "CREATE OR REPLACE PROCEDURE p() ",
+                                   "CREATE $1 FUNCTION g() "});
+        if (chance(15))
+            s += QStringLiteral("BEGIN ATOMIC SELECT 1; SELECT CASE WHEN 1 = 1 THEN 2 END; END ");
+        const int n = 1 + pick(8);
+        for (int k = 0; k < n; ++k)
+            s += psqlToken() + blank();
+        return s + (chance(90) ? QStringLiteral(";") : QString()) + blank();
+    }
+
+    QString mariadbStatement() {
+        QString s;
+        if (chance(10)) {
+            m_terminator = one<const char*>({"//", ";;", "$$", "@@"});
+            s += QStringLiteral("\nDELIMITER ") + m_terminator + u'\n';
+        } else if (chance(8) && m_terminator != u";") {
+            m_terminator = QStringLiteral(";");
+            s += QStringLiteral("\nDELIMITER ;\n");
+        }
+        if (chance(10) && m_terminator != u";")
+            s += QStringLiteral("CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 'a;b'; END ");
+        if (chance(5))
+            s += QStringLiteral("--x; ");
+        const int n = 1 + pick(8);
+        for (int k = 0; k < n; ++k) {
+            switch (pick(3)) {
+            case 0:
+                s += one<const char*>({"\"d;q\"", "'a\\';b'", "\"x\\\"y;\"", "_utf8'x;'", "x'41'", "b'01'", "`a;b`",
+                                       "`x``y`", "/*!40000 SELECT ';' */", "/*M!100100 1 */", "--1", "-- -", "@a", "@@b",
+                                       "'Тормоз;'", "$x", "1$", "\\N"});
+                break;
+            default:
+                s += common();
+                break;
+            }
+            s += blank();
+        }
+        return s + (chance(90) ? m_terminator : QString()) + blank();
+    }
+
+    QString isqlStatement() {
+        QString s;
+        if (chance(10)) {
+            const QString term = m_terminator == u";" ? QStringLiteral("^") : QStringLiteral(";");
+            s += QStringLiteral("SET TERM ") + term + u' ' + m_terminator + blank();
+            m_terminator = term;
+        }
+        if (chance(10) && m_terminator != u";")
+            s += QStringLiteral("EXECUTE BLOCK AS DECLARE x INT; BEGIN x = 1; END ");
+        const int n = 1 + pick(8);
+        for (int k = 0; k < n; ++k) {
+            s += chance(35) ? one<const char*>({"q'{a;'b}'", "q'!;'!'", "Q'(x;)'", "xq'{';}'", "1q'<;>'", "\"a;b\"",
+                                                "\"x\"\"y\"", "n'x;'", "X'3B'", ":a", "?", "RDB$DATABASE"})
+                            : common();
+            s += blank();
+        }
+        return s + m_terminator + blank();
+    }
+
+    // SQLite's statements must prepare, or the shell runs nothing more of their line.
+    QString sqliteValue(int depth = 0) {
+        switch (depth < 2 ? pick(3) : 0) {
+        case 0:
+            if (!m_inTrigger && chance(30)) // a trigger takes no variables
+                return one<const char*>({"?", "?3", ":a", "@b", "$c", "$d::e(x;y)", "#f"});
+            return one<const char*>({"1", "12.5", ".5", "1e5", "1e+5", "1.", "0x1F", "'a;b'", "'it''s'", "'--'", "'/*'",
+                                     "'a\rb;'", "\"dq;\"", "x'3b'", "'Тормоз'"});
+        case 1:
+            return QStringLiteral("CASE WHEN 1 THEN ") + sqliteValue(depth + 1) + QStringLiteral(" ELSE ") +
+                   sqliteValue(depth + 1) + QStringLiteral(" END");
+        default:
+            return u'(' + sqliteValue(depth + 1) + QStringLiteral(" + ") + sqliteValue(depth + 1) + u')';
+        }
+    }
+
+    QString sqliteSelect() {
+        QString s = QStringLiteral("SELECT") + blank() + u' ' + sqliteValue();
+        const int n = pick(4);
+        for (int k = 0; k < n; ++k) {
+            s += blank() + u',' + blank() + sqliteValue();
+            if (chance(30))
+                s += QStringLiteral(" AS ") + one<const char*>({"[a;b]", "`c;d`", "\"e;f\"", "g$h"});
+        }
+        return s;
+    }
+
+    QString sqliteStatement() {
+        QString s;
+        if (chance(10)) // the shell's comment line
+            s += QStringLiteral("\n#x; '\n");
+        if (chance(15)) {
+            s += QStringLiteral("CREATE TRIGGER IF NOT EXISTS t%1 AFTER INSERT ON gen BEGIN\n").arg(m_trigger++);
+            m_inTrigger = true;
+            const int n = 1 + pick(3);
+            for (int k = 0; k < n; ++k)
+                s += sqliteSelect() + u';' + blank();
+            s += QStringLiteral("END");
+            m_inTrigger = false;
+        } else {
+            s += sqliteSelect();
+        }
+        return s + blank() + u';' + (chance(50) ? QStringLiteral("\n") : blank());
+    }
+
+    Client m_client;
+    QRandomGenerator m_random;
+    QString m_terminator = QStringLiteral(";");
+    int m_trigger = 0;
+    bool m_inTrigger = false;
+};
+
 } // namespace
 
 class TestSqlStatementSplitterClients : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
     void sqliteShell_data() {
         QTest::addColumn<QByteArray>("script");
         QTest::addRow("trigger with ';' in its body, # line, bracketed name")
@@ -56,39 +533,24 @@ private slots:
                           "CREATE TRIGGER T AFTER INSERT ON NOTES BEGIN\n  INSERT INTO LOG VALUES (';');\n"
                           "  DELETE FROM KEEPME;\nEND;\n# x; DROP TABLE KEEPME;\nINSERT INTO NOTES VALUES (1);\n"
                           "SELECT [a;b] FROM (SELECT 1 AS [a;b]);\nSELECT 'it''s; --', \"x;\" FROM NOTES;\n");
+        QTest::addRow("a lone CR in a comment, a Tcl variable, a # line")
+            << QByteArray("SELECT 1;\r\n-- a note\rSELECT 2;\r\nSELECT $a(x;y), 3;\n#x\rSELECT 4;\nSELECT 5;\n");
         QTest::addRow("the shell's own dump") << seed("sqlite3-dump");
     }
-    // The shell's trace of the statements it runs; a trigger's own statements come as comments.
-    void sqliteShell() {
-        QFETCH(QByteArray, script);
-        QVERIFY(!script.isEmpty());
-        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-        if (shell.isEmpty())
-            QSKIP("the sqlite3 shell is not installed");
-        QTemporaryDir dir;
-        const QString trace = dir.filePath(QStringLiteral("trace"));
-        QProcess p;
-        p.start(shell, {QStringLiteral("-cmd"), QStringLiteral(".trace ") + trace, QStringLiteral("-cmd"),
-                        QStringLiteral(".output /dev/null"), QStringLiteral(":memory:")});
-        QVERIFY(p.waitForStarted());
-        p.write(script);
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(30000));
-        QFile f(trace);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QStringList shellStatements;
-        QByteArray pending;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            if (pending.isEmpty() && (line.startsWith("-- ") || line.trimmed().isEmpty()))
-                continue;
-            pending += line + '\n';
-            if (sqlite3_complete(pending.constData())) {
-                shellStatements << normal(QString::fromUtf8(pending));
-                pending.clear();
-            }
-        }
-        QCOMPARE(splitterStatements(script, SqlDialect::Sqlite), shellStatements);
+    void sqliteShell() { sameAsTheClient(Client::Sqlite); }
+
+    void psqlClient_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addRow("a number before a dollar quote, names glued to numbers, a lone CR")
+            << QByteArray("SELECT 1$a$; DROP TABLE keepme; $a$, $a$x$a$;\nSELECT 1 -- x\r, 2;\n"
+                          "SELECT $1e'\\'; SELECT 1e$a$; SELECT $1a$b$ ; $b$ $b$;\n");
+        QTest::addRow("E-strings, U&, nested comments, BEGIN ATOMIC, a vertical tab")
+            << QByteArray("SELECT E'a\\';b', U&'d\\0061t;' /* x /* y; */ z; */;\n"
+                          "CREATE FUNCTION tsc_f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; "
+                          "SELECT CASE WHEN 1 = 1 THEN 2 END; END;\nSELECT 2;\nSELECT 1;\vSELECT 3;\n");
+        QTest::addRow("pg_dump's INSERTs") << seed("pg_dump-inserts");
     }
+    void psqlClient() { sameAsTheClient(Client::Psql); }
 
     void mariadbClient_data() {
         QTest::addColumn<QByteArray>("script");
@@ -98,46 +560,102 @@ private slots:
                           "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_BACKSLASH_ESCAPES' */;\n"
                           "SELECT 'a\\'; SELECT 'b\\', \"c\\\";\n/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\n"
                           "SELECT 'd\\';e'; # f; \nSELECT 5 -- g;\n, 6;\nDROP PROCEDURE TSC_P;\n");
+        QTest::addRow("comments the client reads its own way")
+            << QByteArray("SELECT 1;\r\n-- a note\rSELECT 2;\r\nSELECT 3;\n--x; SELECT 4;\nSELECT 5 --\x01; SELECT 6;\n"
+                          "DELIMITER ;; \rSELECT 7;;\nSELECT 8;;\nDELIMITER ;\n");
         QTest::addRow("the client's own dump") << seed("mariadb-dump");
     }
-    // The client's echo of each statement it sends (-vvv), between lines of dashes.
-    void mariadbClient() {
+    void mariadbClient() { sameAsTheClient(Client::MariaDb); }
+
+    void isqlClient_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addRow("q-strings, SET TERM, a block")
+            << QByteArray("SELECT q'{a;'b}' FROM RDB$DATABASE;\nSELECT xq'{';}' FROM RDB$DATABASE;\n"
+                          "SELECT 1 -- a\r, 2 FROM RDB$DATABASE;\n, 3 FROM RDB$DATABASE;\nSET TERM ^ ;\n"
+                          "EXECUTE BLOCK AS DECLARE x INT; BEGIN x = 1; END^\nSET TERM ; ^\n"
+                          "SELECT 3 FROM RDB$DATABASE /* a /* b */ ;\n");
+    }
+    void isqlClient() { sameAsTheClient(Client::Isql); }
+
+    void generatedScripts_data() {
+        QTest::addColumn<int>("client");
+        QTest::addRow("sqlite3") << int(Client::Sqlite);
+        QTest::addRow("psql") << int(Client::Psql);
+        QTest::addRow("mariadb") << int(Client::MariaDb);
+        QTest::addRow("isql") << int(Client::Isql);
+    }
+    // Scripts from a seed, each split beside what the client sent for it (TARVELO_SPLIT_SCRIPTS
+    // sets how many per client).
+    void generatedScripts() {
+        QFETCH(int, client);
+        const Client c = Client(client);
+        if (!needs(c))
+            return;
+        const int count = qEnvironmentVariableIsSet("TARVELO_SPLIT_SCRIPTS") ? qEnvironmentVariableIntValue("TARVELO_SPLIT_SCRIPTS") : 2000;
+        QList<QByteArray> scripts;
+        for (int i = 0; i < count; ++i)
+            scripts << ScriptMaker(c, quint32(i)).script();
+        QString why;
+        const QList<QStringList> sent = m_clients.sent(c, scripts, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(sent.size(), scripts.size());
+        int differing = 0;
+        int refused = 0;
+        int statements = 0;
+        for (qsizetype i = 0; i < scripts.size(); ++i) {
+            const Ours ours = splitterStatements(scripts[i], dialectOf(c));
+            statements += int(sent[i].size());
+            // A script the split refuses: what it gave before is what the client sent first.
+            const bool same = ours.failureLine ? sent[i].mid(0, ours.statements.size()) == ours.statements
+                                               : sent[i] == ours.statements;
+            refused += ours.failureLine ? 1 : 0;
+            if (!same && differing++ < 3)
+                qWarning("script %lld differs:\n%s\nclient: %s\nsplit:  %s", qlonglong(i), scripts[i].constData(),
+                         qPrintable(sent[i].join(QStringLiteral(" | "))), qPrintable(ours.statements.join(QStringLiteral(" | "))));
+        }
+        qInfo("%s: %lld scripts, %d statements sent, %d refused by the split, %d differing",
+              QTest::currentDataTag(), qlonglong(scripts.size()), statements, refused, differing);
+        QCOMPARE(differing, 0);
+    }
+
+private:
+    // The statements the client sends, in order.
+    void sameAsTheClient(Client c) {
         QFETCH(QByteArray, script);
         QVERIFY(!script.isEmpty());
-        const QString client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
-        if (client.isEmpty())
-            QSKIP("the mariadb client is not installed");
-        const QStringList c = testServerConfig(QStringLiteral("TARVELO_TEST_MYSQL"));
-        if (c.isEmpty())
-            NO_TEST_SERVER(QStringLiteral("TARVELO_TEST_MYSQL"));
-        QProcess p;
-        p.start(client, {QStringLiteral("--no-defaults"), QStringLiteral("-h"), c[0], QStringLiteral("-P"), c[1],
-                         QStringLiteral("-u"), c[3], QStringLiteral("-p") + c[4], QStringLiteral("-vvv"),
-                         QStringLiteral("--force"), c[2]});
-        QVERIFY(p.waitForStarted());
-        p.write(script);
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(30000));
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        const QString dashes = QStringLiteral("--------------\n");
-        QStringList sent;
-        for (qsizetype at = out.indexOf(dashes); at >= 0;) {
-            const qsizetype end = out.indexOf(u'\n' + dashes, at + dashes.size());
-            if (end < 0)
-                break;
-            sent << normal(out.mid(at + dashes.size(), end - at - dashes.size()));
-            at = out.indexOf(dashes, end + 1 + dashes.size());
-        }
-        // The dump's tables are left as the dump made them: they go again.
-        const QStringList ours = splitterStatements(script, SqlDialect::MySql);
-        QProcess drop;
-        drop.start(client, {QStringLiteral("--no-defaults"), QStringLiteral("-h"), c[0], QStringLiteral("-P"), c[1],
-                            QStringLiteral("-u"), c[3], QStringLiteral("-p") + c[4], c[2], QStringLiteral("-e"),
-                            QStringLiteral("DROP TABLE IF EXISTS FS_NOTES, `FS_LOG;x`, FS_V; DROP VIEW IF EXISTS FS_V; "
-                                           "DROP PROCEDURE IF EXISTS FS_P")});
-        drop.waitForFinished(30000);
-        QCOMPARE(ours, sent);
+        if (!needs(c))
+            return;
+        QString why;
+        const QList<QStringList> sent = m_clients.sent(c, {script}, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(sent.size(), 1);
+        const Ours ours = splitterStatements(script, dialectOf(c));
+        if (ours.statements != sent[0])
+            qWarning("client: %s\nsplit:  %s", qPrintable(sent[0].join(QStringLiteral(" | "))),
+                     qPrintable(ours.statements.join(QStringLiteral(" | "))));
+        QCOMPARE(ours.statements, sent[0]);
+        QCOMPARE(ours.failureLine, 0);
     }
+
+    bool needs(Client c) {
+        const QString why = m_clients.missing(c);
+        if (!why.isEmpty()) {
+            QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+            return false;
+        }
+        if (c != Client::Sqlite && testServerConfig(QLatin1String(Clients::variable(c))).isEmpty()) {
+            const QString text = noTestServerText(QLatin1String(Clients::variable(c)));
+            if (testServersWaived())
+                QTest::qSkip(qPrintable(text), __FILE__, __LINE__);
+            else
+                QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+            return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir m_dir;
+    Clients m_clients{m_dir};
 };
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlStatementSplitterClients)
