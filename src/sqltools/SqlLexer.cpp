@@ -152,10 +152,37 @@ SqlToken SqlLexer::word(QStringView s, qsizetype from, bool atEnd) const {
         } else {
             while (i < n && isDigit(p[i].unicode()) && !ends(i))
                 ++i;
+            const qsizetype digitsEnd = i;
             if (i < n && p[i].unicode() == '.' && !ends(i)) {
                 ++i;
                 while (i < n && isDigit(p[i].unicode()) && !ends(i))
                     ++i;
+            }
+            // PostgreSQL takes the longest of the number and the digits with a name glued to
+            // them ("1e5$a$" is one token, "1e+5$a$" a number and a dollar quote).
+            if (m_dialect == SqlDialect::PostgreSql) {
+                for (qsizetype at : {digitsEnd, i}) {
+                    if (at >= n || !is(p[at].unicode(), WordStart) || ends(at))
+                        continue;
+                    qsizetype j = at;
+                    while (j < n && is(p[j].unicode(), WordPart) && !ends(j))
+                        ++j;
+                    if (j >= n && !atEnd)
+                        return token(Kind::Incomplete, n);
+                    qsizetype real = i; // the exponent, where one follows
+                    if (real < n && (p[real].unicode() == 'e' || p[real].unicode() == 'E')) {
+                        qsizetype k = real + 1;
+                        if (k < n && (p[k].unicode() == '+' || p[k].unicode() == '-'))
+                            ++k;
+                        if (k < n && isDigit(p[k].unicode())) {
+                            while (k < n && isDigit(p[k].unicode()))
+                                ++k;
+                            real = k;
+                        }
+                    }
+                    if (j >= real)
+                        return token(Kind::Word, j);
+                }
             }
             if (i < n && (p[i].unicode() == 'e' || p[i].unicode() == 'E') && !ends(i)) {
                 qsizetype j = i + 1;

@@ -81,6 +81,8 @@ public:
     }
     // A plain name, one in double quotes, or in backquotes where the dialect takes those.
     bool name(bool backquotes) {
+        if (atEnd())
+            return false;
         const char16_t c = m_s[m_from].unicode();
         const bool ok = (m_kind == Kind::Word && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')) ||
                         (m_kind == Kind::Name && (c == '"' || (c == '`' && backquotes)));

@@ -20,7 +20,8 @@ namespace {
 // Any other driver through Qt: MySQL and MariaDB, ODBC.
 class QtRunner : public SqlScriptRunner {
 public:
-    explicit QtRunner(QSqlDatabase db) : m_db(db), m_query(db), m_driver(db.driverName()) {
+    explicit QtRunner(QSqlDatabase db)
+        : m_db(db), m_query(db), m_driver(db.driverName()), m_dialect(dialectOfDriver(m_driver)) {
         if (isMySql()) {
             MySqlSession::refuseMultiStatements(db);
             m_readingAtHand = MySqlSession::readingInStatus(db);
@@ -29,7 +30,7 @@ public:
 
     // PostgreSQL ends a transaction at its first error; without savepoints (its own runner)
     // every statement runs on its own.
-    bool begin() override { return m_driver != QLatin1String("QPSQL") && m_db.transaction(); }
+    bool begin() override { return m_dialect != SqlDialect::PostgreSql && m_db.transaction(); }
     Result commit() override {
         if (m_db.commit())
             return {};
@@ -65,10 +66,10 @@ public:
     bool setReading(const SqlReading& reading) override {
         return isMySql() && MySqlSession::setReading(m_db, reading);
     }
-    bool takesBackquotes() const override { return m_driver != QLatin1String("QPSQL"); }
+    bool takesBackquotes() const override { return m_dialect != SqlDialect::PostgreSql; }
 
 private:
-    bool isMySql() const { return m_driver == QLatin1String("QMYSQL") || m_driver == QLatin1String("QMARIADB"); }
+    bool isMySql() const { return m_dialect == SqlDialect::MySql; }
     Result failure(const QSqlError& e) {
         m_odbcState = e.nativeErrorCode();
         return {false, sqlErrorMessage(e), e.nativeErrorCode().toInt()};
@@ -77,6 +78,7 @@ private:
     QSqlDatabase m_db;
     QSqlQuery m_query;
     QString m_driver;
+    SqlDialect m_dialect;
     QString m_odbcState;
     bool m_readingAtHand = false;
 };
@@ -286,15 +288,19 @@ private:
 } // namespace
 
 std::unique_ptr<SqlScriptRunner> SqlScriptRunner::forConnection(QSqlDatabase db) {
-    const QString driver = db.driverName();
-    if (driver == QLatin1String("QSQLITE")) {
+    switch (dialectOfDriver(db.driverName())) {
+    case SqlDialect::Sqlite:
         if (sqlite3* handle = handleOf<sqlite3>(db, {"sqlite3*"}))
             return std::make_unique<SqliteRunner>(handle);
-    } else if (driver == QLatin1String("QPSQL")) {
+        break;
+    case SqlDialect::PostgreSql:
         if (auto runner = postgreSqlRunner(db))
             return runner;
-    } else if (driver == QLatin1String("QIBASE")) {
+        break;
+    case SqlDialect::Firebird:
         return firebirdScriptRunner(db);
+    default:
+        break;
     }
     return std::make_unique<QtRunner>(db);
 }

@@ -113,7 +113,6 @@ void SqlStatementSplitter::run(bool atEnd) {
 void SqlStatementSplitter::collect(bool atEnd) {
     if (m_readings.empty())
         return;
-    const bool known = m_readings.size() == 1;
     for (;;) {
         bool all = true;
         for (const auto& r : m_readings)
@@ -130,9 +129,13 @@ void SqlStatementSplitter::collect(bool atEnd) {
                 return;
             }
         }
+        // Known where every reading the session may have split it under the same one, whether or
+        // not they met again before it.
         SqlStatement s = m_readings[0]->out.takeFirst();
+        bool known = true;
         for (std::size_t k = 1; k < m_readings.size(); ++k) {
             s.setsReading = s.setsReading || m_readings[k]->out.first().setsReading;
+            known = known && m_readings[k]->out.first().reading == s.reading;
             m_readings[k]->out.removeFirst();
         }
         s.reading.known = known;

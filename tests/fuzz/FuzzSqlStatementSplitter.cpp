@@ -180,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (s.line < line || (whole.failed && s.line > whole.failureLine))
             fuzz::finding("statements out of order, or after the failure");
         line = s.line;
-        if (s.text.isEmpty() || s.text != s.text.trimmed())
+        if (s.text.isEmpty() || s.text != SqlLexer(dialect, start).trimmed(s.text))
             fuzz::finding("an empty or untrimmed statement");
         if (s.kind != SqlStatement::Kind::Sql)
             continue;

@@ -233,6 +233,8 @@ void TestSqlStatementSplitter::split_data() {
     QTest::addRow("postgresql: a name glued to a number or a parameter opens no text")
         << SplitCase{"SELECT 1e$a$; SELECT $1e'\\'; DROP TABLE keepme; --';",
                      {"SELECT 1e$a$", "SELECT $1e'\\'", "DROP TABLE keepme"}, {}, pg};
+    QTest::addRow("postgresql: a name glued to a number's digits outlasts its exponent")
+        << SplitCase{"SELECT 1e5$a$; SELECT 1e+5$a$;$a$;", {"SELECT 1e5$a$", "SELECT 1e+5$a$;$a$"}, {}, pg};
     QTest::addRow("postgresql: a parameter is no name of a function's head")
         << SplitCase{"CREATE $1 FUNCTION f() BEGIN ATOMIC SELECT 1; END;\nSELECT 2;",
                      {"CREATE $1 FUNCTION f() BEGIN ATOMIC SELECT 1; END", "SELECT 2"}, {}, pg};
