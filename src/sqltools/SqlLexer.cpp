@@ -180,7 +180,7 @@ SqlToken SqlLexer::word(QStringView s, qsizetype from, bool atEnd) const {
                             real = k;
                         }
                     }
-                    if (j >= real)
+                    if (j > real) // a tie is a number
                         return token(Kind::Word, j);
                 }
             }
