@@ -65,8 +65,13 @@ bool complete(const QByteArray& sql) {
     return sqlite3_complete(s.constData()) != 0;
 }
 
+// The engine's test of a statement's end reads no variables: a Tcl one, whose parentheses may
+// hold quotes and ';', goes to it as a plain name.
 void checkSqlite(const QString& text) {
-    const QByteArray sql = text.toUtf8();
+    QString masked;
+    for (const Tok& t : tokensOf(text, SqlDialect::Sqlite, defaultReading(SqlDialect::Sqlite), QStringLiteral("\x01")))
+        masked += t.kind == Kind::Word && t.text.contains(u'(') ? QStringLiteral("x") : t.text;
+    const QByteArray sql = masked.toUtf8();
     if (!complete(sql + ';'))
         fuzz::finding("an SQLite statement the engine does not find complete");
     for (qsizetype i = sql.indexOf(';'); i >= 0; i = sql.indexOf(';', i + 1))
