@@ -114,7 +114,7 @@ class Clients {
 public:
     explicit Clients(QTemporaryDir& dir) : m_dir(dir) {}
 
-    // Skips or fails (through QTest) when the client or its server is not there.
+    // Why the client cannot run: it is not installed.
     QString missing(Client c) const {
         const char* program = c == Client::Sqlite ? "sqlite3" : c == Client::Psql ? "psql" : c == Client::MariaDb ? "mariadb" : "isql-fb";
         if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
@@ -283,6 +283,8 @@ private:
             master += "INPUT '" + f.toUtf8() + "';\n" + marker;
         master += "SELECT 'tarvelo-trace-end' FROM RDB$DATABASE;\nQUIT;\n";
         QProcess isql;
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.setStandardOutputFile(QProcess::nullDevice());
         isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), c[3], QStringLiteral("-password"), c[4],
                                                c[0] + u'/' + c[1] + u':' + c[2]});
         if (!isql.waitForStarted()) {
@@ -292,16 +294,18 @@ private:
         const QByteArray pid = ":" + QByteArray::number(isql.processId()) + "\n";
         isql.write(master);
         isql.closeWriteChannel();
-        // The trace is read as it comes: the server suspends a session whose log is not.
-        while (!isql.waitForFinished(100)) {
+        // The trace is read as it comes: the server stops a session whose log fills up, and its
+        // events are lost from there.
+        while (!isql.waitForFinished(20)) {
+            tracer.waitForReadyRead(100);
             trace += tracer.readAllStandardOutput();
-            isql.readAllStandardOutput();
         }
         const bool ended = readUntil("tarvelo-trace-end");
         tracer.kill();
         tracer.waitForFinished();
-        if (!ended) {
-            *why = QStringLiteral("the trace did not reach the end of the scripts");
+        if (!ended || trace.contains("is suspended as its log is full")) {
+            *why = ended ? QStringLiteral("the server's trace lost statements: its log filled up")
+                         : QStringLiteral("the trace did not reach the end of the scripts");
             return {};
         }
         // Each event: a head line, the attachment, the client and its process id, ..., a line of
@@ -319,9 +323,10 @@ private:
                 if (next < 0)
                     break;
                 const QByteArray line = trace.mid(end, next - end).trimmed();
-                if (line.endsWith(" ms") && !line.isEmpty() && line.chopped(3).toLongLong() >= 0 &&
-                    line.chopped(3).trimmed().size() > 0 && line.chopped(3).trimmed().at(0) >= '0' &&
-                    line.chopped(3).trimmed().at(0) <= '9')
+                bool number = false;
+                if (line.endsWith(" ms"))
+                    line.chopped(3).toLongLong(&number);
+                if (number)
                     break;
                 end = next + 1;
             }
@@ -343,12 +348,16 @@ public:
     QByteArray script() {
         m_terminator = QStringLiteral(";");
         m_trigger = 0;
+        m_openTag.clear();
+        m_unended = false;
         QString s;
         const int statements = 1 + pick(6);
         for (int k = 0; k < statements; ++k)
             s += statement();
+        if (!m_openTag.isEmpty())
+            s += u' ' + m_openTag + QStringLiteral(";\n");
         if (m_terminator != u";") // the next script starts as the client's session does
-            s += m_client == Client::Isql ? QStringLiteral("SET TERM ;") + m_terminator + u'\n' : QStringLiteral("\nDELIMITER ;\n");
+            s += m_client == Client::Isql ? QStringLiteral("SET TERM ;") + m_terminator + u'\n' : delimiter(QStringLiteral(";"));
         return s.toUtf8();
     }
 
@@ -365,7 +374,8 @@ private:
         case 3: return QStringLiteral("\r\n");
         case 4: return QStringLiteral(" /* c; */ ");
         case 5: return m_client == Client::Sqlite ? QStringLiteral(" -- c;\n") : QStringLiteral(" -- c; '\n");
-        case 6: return QStringLiteral(" -- a\rb; '\n"); // a lone CR inside a comment
+        case 6: // a lone CR: psql ends the comment there, the others at the line feed
+            return m_client == Client::Psql ? QStringLiteral(" -- a\rb; \n") : QStringLiteral(" -- a\rb; '\n");
         case 7: return m_client == Client::MariaDb ? QStringLiteral(" # c; \n") : QStringLiteral(" ");
         default: return QStringLiteral(" ");
         }
@@ -391,11 +401,10 @@ private:
     QString psqlToken() {
         switch (pick(4)) {
         case 0:
-            return chance(15) ? one<const char*>({"$$", "$a$", "$b$"})
-                              : one<const char*>({"$1", "$2a", "$1e", "1$", "1a$b$", "1e$a$", "$1$a$ $a$", "1$$ $$"});
+            return chance(15) ? loneTag() : one<const char*>({"$1", "$2a", "$1e", "1$", "1a$b$", "1e$a$", "$1$a$ $a$", "1$$ $$"});
         case 1:
             return one<const char*>({"E'x\\';y'", "E'\\\\'", "e'a'", "U&'d\\0061t'", "U&\"a;\"", "B'101'", "X'1F'",
-                                     "N'x;'", "\"a;b\"", "\"x\"\"y\"", "/* a /* b; */ c */", "::", "||", "CREATE",
+                                     "N'x;'", "\"a;b\"", "\"x\"\"y\"", "/* a /* b; */ c; */", "::", "||", "CREATE",
                                      "FUNCTION", "PROCEDURE", "OR", "REPLACE", "ATOMIC", "u&", "ATOMIC"});
         case 2:
             // a dollar-quoted text, a number glued before it at times
@@ -403,6 +412,14 @@ private:
         default:
             return common();
         }
+    }
+
+    // A dollar tag alone opens a text, and mostly the next one closes it: a script that ends
+    // inside the text is refused, and compared only up to there.
+    QString loneTag() {
+        if (m_openTag.isEmpty())
+            return m_openTag = one<const char*>({"$$", "$a$", "$b$"});
+        return std::exchange(m_openTag, QString());
     }
 
     QString psqlStatement() {
@@ -420,13 +437,10 @@ private:
 
     QString mariadbStatement() {
         QString s;
-        if (chance(10)) {
-            m_terminator = one<const char*>({"//", ";;", "$$", "@@"});
-            s += QStringLiteral("\nDELIMITER ") + m_terminator + u'\n';
-        } else if (chance(8) && m_terminator != u";") {
-            m_terminator = QStringLiteral(";");
-            s += QStringLiteral("\nDELIMITER ;\n");
-        }
+        if (chance(10))
+            s += delimiter(one<const char*>({"//", ";;", "$$", "@@"}));
+        else if (chance(8) && m_terminator != u";")
+            s += delimiter(QStringLiteral(";"));
         if (chance(10) && m_terminator != u";")
             s += QStringLiteral("CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 'a;b'; END ");
         if (chance(5))
@@ -445,7 +459,16 @@ private:
             }
             s += blank();
         }
-        return s + (chance(90) ? m_terminator : QString()) + blank();
+        m_unended = !chance(90);
+        return s + (m_unended ? QString() : m_terminator) + blank();
+    }
+
+    // A DELIMITER line, mostly after an ended statement: the split refuses one inside a statement.
+    QString delimiter(const QString& to) {
+        QString s = m_unended && chance(80) ? m_terminator : QString();
+        m_unended = false;
+        m_terminator = to;
+        return s + QStringLiteral("\nDELIMITER ") + to + u'\n';
     }
 
     QString isqlStatement() {
@@ -455,13 +478,17 @@ private:
             s += QStringLiteral("SET TERM ") + term + u' ' + m_terminator + blank();
             m_terminator = term;
         }
-        if (chance(10) && m_terminator != u";")
+        const bool block = chance(10) && m_terminator != u";";
+        if (block)
             s += QStringLiteral("EXECUTE BLOCK AS DECLARE x INT; BEGIN x = 1; END ");
         const int n = 1 + pick(8);
         for (int k = 0; k < n; ++k) {
-            s += chance(35) ? one<const char*>({"q'{a;'b}'", "q'!;'!'", "Q'(x;)'", "xq'{';}'", "1q'<;>'", "\"a;b\"",
-                                                "\"x\"\"y\"", "n'x;'", "X'3B'", ":a", "?", "RDB$DATABASE"})
-                            : common();
+            QString t = chance(35) ? one<const char*>({"q'{a;'b}'", "q'!;'!'", "Q'(x;)'", "xq'{';}'", "1q'<;>'",
+                                                       "\"a;b\"", "\"x\"\"y\"", "n'x;'", "X'3B'", ":a", "?", "RDB$DATABASE"})
+                                   : common();
+            if (k == 0 && !block && t == u"?" && chance(80)) // isql's HELP, refused
+                t = QStringLiteral(":a");
+            s += t;
             s += blank();
         }
         return s + m_terminator + blank();
@@ -515,6 +542,8 @@ private:
     Client m_client;
     QRandomGenerator m_random;
     QString m_terminator = QStringLiteral(";");
+    QString m_openTag;     // psql: the dollar tag of the text a lone one opened
+    bool m_unended = false; // mariadb: the last statement went without its terminator
     int m_trigger = 0;
     bool m_inTrigger = false;
 };
@@ -637,18 +666,19 @@ private:
         QCOMPARE(ours.failureLine, 0);
     }
 
+    // A run without its servers fails, unless it asked to go without them.
     bool needs(Client c) {
-        const QString why = m_clients.missing(c);
-        if (!why.isEmpty()) {
-            QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
-            return false;
-        }
         if (c != Client::Sqlite && testServerConfig(QLatin1String(Clients::variable(c))).isEmpty()) {
             const QString text = noTestServerText(QLatin1String(Clients::variable(c)));
             if (testServersWaived())
                 QTest::qSkip(qPrintable(text), __FILE__, __LINE__);
             else
                 QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+            return false;
+        }
+        const QString why = m_clients.missing(c);
+        if (!why.isEmpty()) {
+            QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
             return false;
         }
         return true;
