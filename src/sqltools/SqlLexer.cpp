@@ -433,13 +433,15 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
             if (from + 1 >= n && !atEnd)
                 return token(Kind::Incomplete, n);
             if (from + 1 < n && p[from + 1].unicode() == '/') {
-                // The client looks for its terminator at the '/' too ("*///" under "//").
+                // The client ends the comment at the '*' and reads the '/' afresh: as its
+                // terminator ("*///" under "//") or as a comment's start ("*/*").
                 const QStringView rest = s.mid(from + 1);
-                if (m_terminator.startsWith(u'/') && rest.size() < m_terminator.size() && !atEnd &&
-                    m_terminator.startsWith(rest))
+                if (!atEnd && (rest.size() < 2 || (m_terminator.startsWith(u'/') && rest.size() < m_terminator.size() &&
+                                                   m_terminator.startsWith(rest))))
                     return token(Kind::Incomplete, n);
                 m_conditional = false;
-                return token(Kind::ConditionalClose, rest.startsWith(m_terminator) ? from + 1 : from + 2);
+                const bool again = rest.startsWith(m_terminator) || rest.startsWith(u"/*");
+                return token(Kind::ConditionalClose, again ? from + 1 : from + 2);
             }
         }
         break;

@@ -275,6 +275,9 @@ void TestSqlStatementSplitter::split_data() {
         << SplitCase{"SELECT 1 --\x01; SELECT 2;", {"SELECT 1 --", "SELECT 2"}, {}, my};
     QTest::addRow("mysql: a terminator that begins inside a conditional comment's end")
         << SplitCase{"DELIMITER //\n/*!40000 SELECT 1 *///\nSELECT 2//", {"/*!40000 SELECT 1 *", "/\nSELECT 2"}, {2, 2}, my};
+    QTest::addRow("mysql: a comment that opens at a conditional comment's end")
+        << SplitCase{"SELECT /*!40000 1 */* 2;\nDELETE FROM KEEPME; */ 3;\nSELECT 4;", {"SELECT /*!40000 1 *  3", "SELECT 4"},
+                     {1, 3}, my};
     QTest::addRow("mysql: a comment inside a conditional comment refused")
         << SplitCase{"SELECT 1;\n/*!40000 SELECT /* x */ 2 */;", {"SELECT 1"}, {}, my, 2};
     QTest::addRow("firebird: isql runs no statement its terminator does not end")

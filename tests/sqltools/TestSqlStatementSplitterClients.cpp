@@ -592,6 +592,8 @@ private slots:
         QTest::addRow("comments the client reads its own way")
             << QByteArray("SELECT 1;\r\n-- a note\rSELECT 2;\r\nSELECT 3;\n--x; SELECT 4;\nSELECT 5 --\x01; SELECT 6;\n"
                           "DELIMITER ;; \rSELECT 7;;\nSELECT 8;;\nDELIMITER ;\n");
+        QTest::addRow("a comment that opens at a conditional comment's end")
+            << QByteArray("SELECT /*!40000 1 */* 2;\nSELECT 3; */ 4;\nSELECT 5;\n");
         QTest::addRow("the client's own dump") << seed("mariadb-dump");
     }
     void mariadbClient() { sameAsTheClient(Client::MariaDb); }
