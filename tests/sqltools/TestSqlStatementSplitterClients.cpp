@@ -9,8 +9,10 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -249,13 +251,15 @@ private:
     }
 
     // isql echoes lines, not statements: the server's trace of each statement the client prepares
-    // tells them apart.
+    // tells them apart. The server drops a trace's events while its log is full (10 MB), so the
+    // scripts go 250 to an isql, the trace read up to each one's end before the next starts.
     QList<QStringList> isql(const QStringList& files, QString* why) {
         const QStringList c = testServerConfig(QLatin1String(variable(Client::Isql)));
         const QString config = m_dir.filePath(QStringLiteral("trace.conf"));
         QFile conf(config);
         if (!conf.open(QIODevice::WriteOnly) ||
-            conf.write("database\n{\n\tenabled = true\n\tlog_statement_prepare = true\n\tmax_sql_length = 65000\n"
+            conf.write("database = %" + QFileInfo(c[2]).fileName().toUtf8() +
+                       "\n{\n\tenabled = true\n\tlog_statement_prepare = true\n\tmax_sql_length = 65000\n"
                        "\ttime_threshold = 0\n}\n") < 0)
             return {};
         conf.close();
@@ -264,52 +268,67 @@ private:
         tracer.start(QStringLiteral("fbtracemgr"), {QStringLiteral("-se"), service, QStringLiteral("-user"), c[3], QStringLiteral("-password"),
                                                     c[4], QStringLiteral("-start"), QStringLiteral("-config"), config});
         QByteArray trace;
-        auto readUntil = [&](const QByteArray& what) {
+        auto readUntil = [&](const QByteArray& what, qsizetype from) {
             QDeadlineTimer deadline(120000);
-            while (!trace.contains(what) && !deadline.hasExpired() && tracer.state() == QProcess::Running) {
-                tracer.waitForReadyRead(200);
+            qsizetype at;
+            while ((at = trace.indexOf(what, from)) < 0 && !deadline.hasExpired() && tracer.state() == QProcess::Running) {
+                tracer.waitForReadyRead(100);
                 trace += tracer.readAllStandardOutput();
             }
-            return trace.contains(what);
+            return at;
         };
-        if (!tracer.waitForStarted() || !readUntil("started")) {
+        const auto stop = qScopeGuard([&] {
+            tracer.kill();
+            tracer.waitForFinished();
+        });
+        if (!tracer.waitForStarted() || readUntil("started", 0) < 0) {
             *why = QStringLiteral("fbtracemgr did not start a trace: ") + QString::fromUtf8(trace + tracer.readAllStandardError());
             return {};
         }
-        // Nothing the scripts make is committed: isql rolls back as it quits.
+        trace.clear();
+        QList<QStringList> out;
         const QByteArray marker = "SELECT '" + QByteArray(ScriptEnd) + "' FROM RDB$DATABASE;\n";
-        QByteArray master = "SET AUTODDL OFF;\n" + marker;
-        for (const QString& f : files)
-            master += "INPUT '" + f.toUtf8() + "';\n" + marker;
-        master += "SELECT 'tarvelo-trace-end' FROM RDB$DATABASE;\nQUIT;\n";
-        QProcess isql;
-        isql.setProcessChannelMode(QProcess::MergedChannels);
-        isql.setStandardOutputFile(QProcess::nullDevice());
-        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), c[3], QStringLiteral("-password"), c[4],
-                                               c[0] + u'/' + c[1] + u':' + c[2]});
-        if (!isql.waitForStarted()) {
-            *why = QStringLiteral("isql-fb did not start");
-            return {};
+        for (qsizetype first = 0; first < files.size(); first += 250) {
+            // Nothing the scripts make is committed: isql rolls back as it quits.
+            const QByteArray last = "tarvelo-trace-end-" + QByteArray::number(first);
+            QByteArray master = "SET AUTODDL OFF;\n" + marker;
+            for (const QString& f : files.mid(first, 250))
+                master += "INPUT '" + f.toUtf8() + "';\n" + marker;
+            master += "SELECT '" + last + "' FROM RDB$DATABASE;\nQUIT;\n";
+            QProcess isql;
+            isql.setProcessChannelMode(QProcess::MergedChannels);
+            isql.setStandardOutputFile(QProcess::nullDevice());
+            isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), c[3], QStringLiteral("-password"),
+                                                   c[4], c[0] + u'/' + c[1] + u':' + c[2]});
+            if (!isql.waitForStarted()) {
+                *why = QStringLiteral("isql-fb did not start");
+                return {};
+            }
+            const qint64 pid = isql.processId();
+            isql.write(master);
+            isql.closeWriteChannel();
+            while (!isql.waitForFinished(20)) {
+                tracer.waitForReadyRead(100);
+                trace += tracer.readAllStandardOutput();
+            }
+            // Its last statement, then the end of its session as it quit: one before it is the
+            // trace's own end or an early quit.
+            const qsizetype end = readUntil(last, 0);
+            if (end < 0 || trace.left(end).contains("TRACE_FINI") || readUntil("TRACE_FINI", end) < 0) {
+                *why = QStringLiteral("the trace ended before isql's last statement");
+                return {};
+            }
+            const QList<QStringList> scripts = byMarker(traced(trace.left(end), pid), SqlDialect::Firebird);
+            out += scripts.mid(1); // after isql's own queries at the start
+            trace.clear();
         }
-        const QByteArray pid = ":" + QByteArray::number(isql.processId()) + "\n";
-        isql.write(master);
-        isql.closeWriteChannel();
-        // The trace is read as it comes: the server stops a session whose log fills up, and its
-        // events are lost from there.
-        while (!isql.waitForFinished(20)) {
-            tracer.waitForReadyRead(100);
-            trace += tracer.readAllStandardOutput();
-        }
-        const bool ended = readUntil("tarvelo-trace-end");
-        tracer.kill();
-        tracer.waitForFinished();
-        if (!ended || trace.contains("is suspended as its log is full")) {
-            *why = ended ? QStringLiteral("the server's trace lost statements: its log filled up")
-                         : QStringLiteral("the trace did not reach the end of the scripts");
-            return {};
-        }
-        // Each event: a head line, the attachment, the client and its process id, ..., a line of
-        // dashes, the statement, its time.
+        return out;
+    }
+
+    // The statements of the client's process in the trace. Each event: a head line, the
+    // attachment, the client and its process id, ..., a line of dashes, the statement, its time.
+    static QStringList traced(const QByteArray& trace, qint64 process) {
+        const QByteArray pid = ":" + QByteArray::number(process) + "\n";
         QStringList statements;
         const QByteArray rule = QByteArray(79, '-') + '\n';
         for (qsizetype at = trace.indexOf("PREPARE_STATEMENT\n"); at >= 0; at = trace.indexOf("PREPARE_STATEMENT\n", at + 1)) {
@@ -332,9 +351,7 @@ private:
             }
             statements << QString::fromUtf8(trace.mid(from + rule.size(), end - from - rule.size()));
         }
-        QList<QStringList> out = byMarker(statements, SqlDialect::Firebird);
-        out.removeFirst(); // isql's own queries at the start
-        return out;
+        return statements;
     }
 
     QTemporaryDir& m_dir;
@@ -483,6 +500,10 @@ private:
             s += QStringLiteral("EXECUTE BLOCK AS DECLARE x INT; BEGIN x = 1; END ");
         const int n = 1 + pick(8);
         for (int k = 0; k < n; ++k) {
+            // isql carries a comment left open at the end of one INPUT file on into the next
+            // file: no '/' and '*' glued into one by chance.
+            if (s.endsWith(u'/'))
+                s += u' ';
             QString t = chance(35) ? one<const char*>({"q'{a;'b}'", "q'!;'!'", "Q'(x;)'", "xq'{';}'", "1q'<;>'",
                                                        "\"a;b\"", "\"x\"\"y\"", "n'x;'", "X'3B'", ":a", "?", "RDB$DATABASE"})
                                    : common();
