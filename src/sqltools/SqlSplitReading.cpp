@@ -21,13 +21,13 @@ bool oneOf(const QString& word, std::initializer_list<const char*> words) {
     return false;
 }
 
-// Commands of the MySQL client that it runs itself when a statement starts with them.
 bool sqliteComplete(const QString& statement) {
     QByteArray raw = statement.toUtf8();
     std::replace(raw.begin(), raw.end(), '\0', ' ');
     return sqlite3_complete(raw.constData()) != 0;
 }
 
+// Commands of the MySQL client that it runs itself when a statement starts with them.
 bool isMysqlClientCommand(const QString& w) {
     return oneOf(w, {"?", "CLEAR", "CONNECT", "EDIT", "EGO", "EXIT", "GO", "HELP", "NOPAGER", "NOTEE", "PAGER", "PRINT",
                      "PROMPT", "QUIT", "REHASH", "SOURCE", "STATUS", "SYSTEM", "TEE", "CHARSET", "WARNINGS",
