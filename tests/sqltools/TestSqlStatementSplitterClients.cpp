@@ -643,7 +643,7 @@ private slots:
         const Client c = Client(client);
         if (!needs(c))
             return;
-        const int count = qEnvironmentVariableIsSet("TARVELO_SPLIT_SCRIPTS") ? qEnvironmentVariableIntValue("TARVELO_SPLIT_SCRIPTS") : 1000;
+        const int count = qEnvironmentVariableIsSet("TARVELO_SPLIT_SCRIPTS") ? qEnvironmentVariableIntValue("TARVELO_SPLIT_SCRIPTS") : 2000;
         QList<QByteArray> scripts;
         for (int i = 0; i < count; ++i)
             scripts << ScriptMaker(c, quint32(i)).script();
