@@ -21,12 +21,6 @@ bool oneOf(const QString& word, std::initializer_list<const char*> words) {
     return false;
 }
 
-bool sqliteComplete(const QString& statement) {
-    QByteArray raw = statement.toUtf8();
-    std::replace(raw.begin(), raw.end(), '\0', ' ');
-    return sqlite3_complete(raw.constData()) != 0;
-}
-
 // Commands of the MySQL client that it runs itself when a statement starts with them.
 bool isMysqlClientCommand(const QString& w) {
     return oneOf(w, {"?", "CLEAR", "CONNECT", "EDIT", "EGO", "EXIT", "GO", "HELP", "NOPAGER", "NOTEE", "PAGER", "PRINT",
@@ -307,7 +301,8 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
         }
         break;
     case Kind::Word:
-        if (m_dialect == SqlDialect::Sqlite && s.contains(u'('))
+        if (m_dialect == SqlDialect::Sqlite && (s[0] == u'$' || s[0] == u'@' || s[0] == u':' || s[0] == u'#') &&
+            s.contains(u'('))
             m_variables.append({from, from + s.size()});
         if (m_dialect == SqlDialect::MySql && !empty() && m_lineStart &&
             s.compare(QLatin1StringView("delimiter"), Qt::CaseInsensitive) == 0) {
@@ -427,18 +422,21 @@ bool SqlSplitReading::bodyOpen() const {
     return false;
 }
 
-// SQLite: the statement as written up to to, for the engine's test of its end, which reads no
-// variables: the Tcl ones, whose parentheses may hold quotes and ';', go in as a plain name.
-QString SqlSplitReading::raw(qsizetype to) const {
-    QString s;
+// SQLite: whether the statement as written up to to (and tail) is complete to the engine's test,
+// which reads no variables: the Tcl ones, whose parentheses may hold quotes and ';', go in as a
+// plain name.
+bool SqlSplitReading::sqliteComplete(qsizetype to, const char* tail) const {
+    QByteArray raw;
     qsizetype at = m_rawFrom;
     for (const auto& [from, end] : m_variables) {
-        s += m_buf.mid(at, from - at);
-        s += u'x';
+        raw += m_buf.mid(at, from - at).toUtf8();
+        raw += 'x';
         at = end;
     }
-    s += m_buf.mid(at, to - at);
-    return s;
+    raw += m_buf.mid(at, to - at).toUtf8();
+    raw += tail;
+    std::replace(raw.begin(), raw.end(), '\0', ' ');
+    return sqlite3_complete(raw.constData()) != 0;
 }
 
 // Whether the terminator that ends at to ends the statement.
@@ -448,7 +446,7 @@ bool SqlSplitReading::ends(qsizetype to) {
         return m_paren == 0 && m_begin == 0;
     case SqlDialect::Sqlite:
         // The engine's own test: a trigger's body holds statements with their ';'.
-        return m_rawFrom < 0 || sqliteComplete(raw(to));
+        return m_rawFrom < 0 || sqliteComplete(to);
     case SqlDialect::MySql:
     case SqlDialect::Firebird:
         if (m_lexer.terminator() == u";" && bodyOpen()) {
@@ -598,7 +596,7 @@ void SqlSplitReading::finish(QStringView text) {
         return;
     }
     if (m_dialect == SqlDialect::Sqlite && !blank && m_rawFrom >= 0) {
-        if (!sqliteComplete(raw(pos) + u';')) {
+        if (!sqliteComplete(pos, ";")) {
             fail(QStringLiteral("The script ends inside a trigger's body"), m_startLine);
             return;
         }

@@ -41,7 +41,7 @@ private:
     bool lineCommand(QStringView text, bool atEnd, bool* handled);
     bool skipPlain(QStringView text);
     bool ends(qsizetype to);
-    QString raw(qsizetype to) const;
+    bool sqliteComplete(qsizetype to, const char* tail = "") const;
     void end();
     void append(QStringView s);
     void written(qsizetype from);
