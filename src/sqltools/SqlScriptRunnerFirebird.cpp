@@ -12,13 +12,14 @@ namespace {
 
 // The statement's first words, upper case, at most n.
 QStringList firstWords(QStringView s, int n) {
+    static const SqlLexer lexer(SqlDialect::Firebird, SqlReading{});
     QStringList words;
     qsizetype i = 0;
     while (words.size() < n) {
-        while (i < s.size() && SqlLexer::isBlank(s[i].unicode()))
+        while (i < s.size() && lexer.isBlank(s[i].unicode()))
             ++i;
         qsizetype j = i;
-        while (j < s.size() && SqlLexer::isWordChar(s[j].unicode()))
+        while (j < s.size() && lexer.is(s[j].unicode(), SqlLexer::WordPart))
             ++j;
         if (j == i)
             break;
