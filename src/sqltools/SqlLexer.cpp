@@ -51,8 +51,9 @@ char16_t upper(char16_t c) {
 
 // Each dialect's classes, from its server's scanner and its client's reading: PostgreSQL's
 // scan.l (no vertical tab; a name starts with a letter and goes on with digits and '$'), SQLite's
-// tokenize.c (no vertical tab; '--' to a line feed), the MySQL client (isspace; '--' to a line
-// feed; a name may start with a digit or '$'), isql (isspace; '--' to a line feed).
+// tokenize.c (a blank starts without a vertical tab and goes on with one; '--' to a line feed),
+// the MySQL client (isspace; '--' to a line feed; a name may start with a digit or '$'), isql ('--'
+// to a line feed) and its server (blanks are space, tab, CR and LF alone).
 struct Classes {
     unsigned char c[128];
 };
@@ -64,8 +65,12 @@ constexpr Classes classesOf(SqlDialect d) {
         const bool digit = c >= '0' && c <= '9';
         const bool pgOrLite = d == SqlDialect::PostgreSql || d == SqlDialect::Sqlite;
         int k = 0;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || (c == '\v' && !pgOrLite))
-            k |= SqlLexer::Blank;
+        const bool firebird = d == SqlDialect::Firebird;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
+            (!firebird && (c == '\f' || (c == '\v' && !pgOrLite))))
+            k |= SqlLexer::Blank | SqlLexer::BlankPart;
+        if (c == '\v' && d == SqlDialect::Sqlite)
+            k |= SqlLexer::BlankPart;
         if (letter || (!pgOrLite && (digit || c == '$')))
             k |= SqlLexer::WordStart;
         if (letter || digit || c == '$')
@@ -174,6 +179,8 @@ SqlToken SqlLexer::word(QStringView s, qsizetype from, bool atEnd) const {
                         qsizetype k = real + 1;
                         if (k < n && (p[k].unicode() == '+' || p[k].unicode() == '-'))
                             ++k;
+                        if (k >= n && !atEnd) // the exponent's digits may follow
+                            return token(Kind::Incomplete, n);
                         if (k < n && isDigit(p[k].unicode())) {
                             while (k < n && isDigit(p[k].unicode()))
                                 ++k;
@@ -333,6 +340,8 @@ SqlToken SqlLexer::comment(QStringView s, qsizetype from, bool atEnd) {
             return token(Kind::ConditionalOpen, j);
         }
     }
+    if (m_dialect == SqlDialect::MySql)
+        return mysqlComment(s, from, atEnd);
     const bool nests = m_dialect == SqlDialect::PostgreSql;
     int depth = 1;
     qsizetype j = from + 2;
@@ -348,6 +357,48 @@ SqlToken SqlLexer::comment(QStringView s, qsizetype from, bool atEnd) {
         } else {
             ++j;
         }
+    }
+    return cut(atEnd, n);
+}
+
+// A plain comment as the MySQL client reads it, which takes it out before the server sees it:
+// inside it a "/*" is taken as a comment's start again (so "/*/" ends nothing), and after a
+// "/*!" on the same line its "*/" ends only that.
+SqlToken SqlLexer::mysqlComment(QStringView s, qsizetype from, bool atEnd) const {
+    const QChar* p = s.data();
+    const qsizetype n = s.size();
+    bool conditional = false;
+    qsizetype j = from + 2;
+    while (j < n) {
+        const char16_t c = p[j].unicode();
+        if (c == '\n') {
+            conditional = false; // the client reads it a line at a time
+            ++j;
+            continue;
+        }
+        if (j + 1 >= n)
+            break;
+        const char16_t next = p[j + 1].unicode();
+        if (c == '/' && next == '*') {
+            if (j + 3 >= n && !atEnd)
+                return token(Kind::Incomplete, n); // a '!' or "M!" may follow
+            const char16_t third = j + 2 < n ? p[j + 2].unicode() : 0;
+            if (third == '!') {
+                conditional = true;
+                ++j;
+            } else if (third == 'M' && j + 3 < n && p[j + 3].unicode() == '!') {
+                ++j;
+            } else {
+                j += 2;
+            }
+            continue;
+        }
+        if (c == '*' && next == '/') {
+            if (!conditional)
+                return token(Kind::BlockComment, j + 2);
+            conditional = false;
+        }
+        ++j;
     }
     return cut(atEnd, n);
 }
@@ -370,7 +421,7 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
 
     if (isBlank(c)) {
         qsizetype i = from + 1;
-        while (i < n && isBlank(p[i].unicode()))
+        while (i < n && is(p[i].unicode(), BlankPart))
             ++i;
         return i >= n && !atEnd ? token(Kind::Incomplete, n) : token(Kind::Blank, i);
     }

@@ -74,6 +74,7 @@ public:
         WordPart = 4,   // goes on with one
         CommentEnd = 8, // ends a "--" comment
         Plain = 16,     // a token by itself that opens nothing: a run of them goes in as written
+        BlankPart = 32, // goes on with a blank that began (SQLite: a vertical tab)
     };
     bool is(char16_t c, Class k) const { return c < 128 ? (m_classes[c] & k) != 0 : k == WordStart || k == WordPart; }
     bool isBlank(char16_t c) const { return is(c, Blank); }
@@ -88,6 +89,7 @@ private:
     SqlToken variable(QStringView s, qsizetype from, bool atEnd) const;
     SqlToken lineComment(QStringView s, qsizetype from, bool atEnd) const;
     SqlToken comment(QStringView s, qsizetype from, bool atEnd);
+    SqlToken mysqlComment(QStringView s, qsizetype from, bool atEnd) const;
 
     SqlDialect m_dialect;
     const unsigned char* m_classes;

@@ -21,17 +21,10 @@ bool oneOf(const QString& word, std::initializer_list<const char*> words) {
     return false;
 }
 
-// Commands of the MySQL client that it runs itself when a statement starts with them.
-bool isMysqlClientCommand(const QString& w) {
-    return oneOf(w, {"?", "CLEAR", "CONNECT", "EDIT", "EGO", "EXIT", "GO", "HELP", "NOPAGER", "NOTEE", "PAGER", "PRINT",
-                     "PROMPT", "QUIT", "REHASH", "SOURCE", "STATUS", "SYSTEM", "TEE", "CHARSET", "WARNINGS",
-                     "NOWARNING", "RESETCONNECTION", "QUERY_ATTRIBUTES", "SSL_SESSION_DATA_PRINT", "DELIMITER"});
-}
-
 } // namespace
 
 SqlSplitReading::SqlSplitReading(SqlDialect dialect, SqlReading reading)
-    : m_dialect(dialect), m_lexer(dialect, reading) {}
+    : m_dialect(dialect), m_client(&SqlClient::of(dialect)), m_lexer(dialect, reading) {}
 
 bool SqlSplitReading::sameAs(const SqlSplitReading& o) const {
     return pos == o.pos && m_lexer.reading() == o.m_lexer.reading() &&
@@ -46,6 +39,8 @@ qsizetype SqlSplitReading::keepFrom() const {
         from = std::min(from, m_runFrom);
     if (m_rawFrom >= 0)
         from = std::min(from, m_rawFrom);
+    if (m_dialect == SqlDialect::Sqlite)
+        from = std::min(from, m_shellAt);
     return from;
 }
 
@@ -55,6 +50,7 @@ void SqlSplitReading::shift(qsizetype by) {
         m_runFrom -= by;
     if (m_rawFrom >= 0)
         m_rawFrom -= by;
+    m_shellAt -= by;
     for (auto& [from, end] : m_variables) {
         from -= by;
         end -= by;
@@ -75,7 +71,25 @@ void SqlSplitReading::fail(const QString& why, int line) {
     }
 }
 
+int SqlSplitReading::lineAt(QStringView text, qsizetype at) const {
+    int line = m_line;
+    char16_t last = m_last;
+    for (const QChar ch : text.mid(pos, at - pos)) {
+        const char16_t c = ch.unicode();
+        if (c == '\r' || (c == '\n' && last != '\r'))
+            ++line;
+        last = c;
+    }
+    if (lost && !lost->at.empty())
+        line += lost->within(lost->shifted + pos, lost->shifted + at);
+    return line;
+}
+
 void SqlSplitReading::countLines(QStringView s) {
+    if (lost && !lost->at.empty() && !s.isEmpty()) {
+        const qsizetype from = lost->shifted + (s.data() - m_buf.data());
+        m_line += lost->within(from, from + s.size());
+    }
     for (const QChar ch : s) {
         const char16_t c = ch.unicode();
         if (c == '\r' || (c == '\n' && m_last != '\r'))
@@ -93,6 +107,21 @@ void SqlSplitReading::run(QStringView text, bool atEnd) {
                 return;
             if (handled)
                 continue;
+            // What the client passes over before a statement that its server would not.
+            const char16_t c = text[pos].unicode();
+            if ((m_afterEnd || m_client->skipsAfterComments()) && m_client->skipsBeforeStatement(c) &&
+                !m_lexer.isBlank(c)) {
+                m_last = c;
+                ++pos;
+                continue;
+            }
+        }
+        if (m_dialect == SqlDialect::Sqlite && m_lineStart) {
+            bool handled = false;
+            if (!terminatorLine(text, atEnd, &handled))
+                return;
+            if (handled)
+                continue;
         }
         if (m_runFrom >= 0 && skipPlain(text))
             continue;
@@ -107,7 +136,12 @@ void SqlSplitReading::run(QStringView text, bool atEnd) {
         const QStringView piece = text.mid(pos, t.end - pos);
         pos = t.end;
         take(t, piece, from);
-        m_lineStart = t.kind == Kind::Blank && (m_lineStart || piece.contains(u'\n'));
+        const bool newLine = (t.kind == Kind::Blank || t.kind == Kind::Text || t.kind == Kind::Name ||
+                              t.kind == Kind::BlockComment) &&
+                             piece.contains(u'\n');
+        m_lineStart = t.kind == Kind::Blank && (m_lineStart || newLine);
+        if (m_dialect == SqlDialect::Sqlite && (newLine || pos - m_shellAt > (1 << 20)) && !shellTo(pos))
+            return;
         switch (t.kind) {
         case Kind::Blank:
         case Kind::Text:
@@ -209,10 +243,19 @@ bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
         }
         out.append({SqlStatement::Kind::PassedOver, line.trimmed().toString(), m_line, m_lexer.reading()});
     } else if (shell) {
+        if (!shellTo(pos))
+            return true;
+        if (m_shell.gathering()) {
+            fail(QStringLiteral("The sqlite3 shell reads this line with what it gathered, which the split has ended"),
+                 m_line);
+            return true;
+        }
         if (c == '.') {
             fail(QStringLiteral("A command of the sqlite3 shell that is not run here: %1").arg(line.trimmed()), m_line);
             return true;
         }
+        m_shell.skipLine();
+        m_shellAt = end;
     } else if (delimiter) {
         // DELIMITER takes what follows it up to a space; the rest of the line is left out.
         qsizetype from = 9;
@@ -232,6 +275,102 @@ bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
     pos = end;
     m_rawFrom = -1; // the comments before it went with it
     m_variables.clear();
+    return true;
+}
+
+// sqlite3 takes a line of "go" or "/" alone (blanks and comments aside) for ';' where the
+// statement before it is complete so: the way other servers' scripts end their statements.
+bool SqlSplitReading::terminatorLine(QStringView text, bool atEnd, bool* handled) {
+    const qsizetype n = text.size();
+    const char16_t c = text[pos].unicode();
+    if (c != 'g' && c != 'G' && c != '/')
+        return true;
+    qsizetype i = pos + 1;
+    if (c != '/') {
+        if (i >= n)
+            return atEnd;
+        if (text[i] != u'o' && text[i] != u'O')
+            return true;
+        ++i;
+    }
+    // The rest of the line: blanks and comments only, as the shell's scan of it tells.
+    for (;;) {
+        if (i >= n) {
+            if (!atEnd)
+                return false;
+            break;
+        }
+        const char16_t d = text[i].unicode();
+        if (d == '\n')
+            break;
+        if (d == ' ' || (d >= '\t' && d <= '\r')) {
+            ++i;
+            continue;
+        }
+        if (d == '-' || d == '/') {
+            if (i + 1 >= n && !atEnd)
+                return false;
+            const char16_t e = i + 1 < n ? text[i + 1].unicode() : 0;
+            if (d == '-' && e == '-') {
+                while (i < n && text[i] != u'\n')
+                    ++i;
+                if (i >= n && !atEnd)
+                    return false;
+                break;
+            }
+            if (d == '/' && e == '*') {
+                const qsizetype close = text.indexOf(u"*/", i + 2);
+                const qsizetype lineEnd = text.indexOf(u'\n', i + 2);
+                if (close < 0 || (lineEnd >= 0 && lineEnd < close)) {
+                    if (close < 0 && lineEnd < 0 && !atEnd)
+                        return false;
+                    return true; // not closed on its line
+                }
+                i = close + 2;
+                continue;
+            }
+        }
+        return true; // anything else: a word of the statement
+    }
+    if (!shellTo(pos))
+        return true;
+    if (!m_shell.takesAsTerminator())
+        return true;
+    // The shell runs what it gathered there, its line feed aside (a "--" comment there would take
+    // the ';' in): the engine must find the statement complete too.
+    if (!empty() && !sqliteComplete(text.lastIndexOf(u'\n', pos - 1), ";")) {
+        fail(QStringLiteral("The sqlite3 shell ends a statement at this line that the engine finds incomplete"),
+             m_line);
+        return true;
+    }
+    *handled = true;
+    if (!empty()) {
+        flushRun(pos);
+        end();
+    }
+    countLines(text.mid(pos, i - pos));
+    pos = i;
+    m_rawFrom = -1; // the comments before it went with it
+    m_variables.clear();
+    m_lineStart = false;
+    m_shell.feed(u";");
+    m_shellAt = pos;
+    return true;
+}
+
+// The shell's reading of the lines up to to: what it runs at a line's end must be what the
+// split has ended there.
+bool SqlSplitReading::shellTo(qsizetype to) {
+    if (to <= m_shellAt)
+        return true;
+    m_shell.feed(m_buf.mid(m_shellAt, to - m_shellAt));
+    m_shellAt = to;
+    if (m_shell.ranAtLastLine() && !empty()) {
+        fail(QStringLiteral("The sqlite3 shell runs what it read up to this line, where the statement is not complete"),
+             m_line);
+        return false;
+    }
+    m_unit = m_shell.units();
     return true;
 }
 
@@ -271,6 +410,9 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
             m_startLine = m_line;
         m_rawFrom = from;
     }
+    const bool comment = t.kind == Kind::LineComment || t.kind == Kind::BlockComment;
+    if (comment && empty())
+        m_afterEnd = false;
     switch (t.kind) {
     case Kind::Blank:
         if (!empty())
@@ -278,6 +420,12 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
         break;
     case Kind::LineComment:
     case Kind::BlockComment:
+        if (m_client->sendsComments()) {
+            // isql sends what it read, comments and all, from the statement's first word on.
+            if (!empty())
+                written(from);
+            break;
+        }
         if (t.kind == Kind::BlockComment && m_dialect == SqlDialect::MySql && m_lexer.inConditional()) {
             // The client ends the conditional comment at the inner comment's end and leaves out
             // the rest of it: the server would not get what it reads.
@@ -302,8 +450,20 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
         break;
     case Kind::Word:
         if (m_dialect == SqlDialect::Sqlite && (s[0] == u'$' || s[0] == u'@' || s[0] == u':' || s[0] == u'#') &&
-            s.contains(u'('))
+            s.contains(u'(')) {
+            // The shell finds where its lines end by the characters alone: what the engine takes
+            // into the variable would end a text, a comment or a statement there.
+            const QStringView inside = s.mid(s.indexOf(u'('));
+            for (const char* c : {";", "'", "\"", "`", "[", "--", "/*"}) {
+                if (inside.contains(QLatin1StringView(c))) {
+                    fail(QStringLiteral("A Tcl variable whose parentheses hold what the sqlite3 shell reads as SQL: %1")
+                             .arg(s),
+                         m_line);
+                    return;
+                }
+            }
             m_variables.append({from, from + s.size()});
+        }
         if (m_dialect == SqlDialect::MySql && !empty() && m_lineStart &&
             s.compare(QLatin1StringView("delimiter"), Qt::CaseInsensitive) == 0) {
             fail(QStringLiteral("DELIMITER inside a statement"), m_line);
@@ -435,7 +595,10 @@ bool SqlSplitReading::sqliteComplete(qsizetype to, const char* tail) const {
     }
     raw += m_buf.mid(at, to - at).toUtf8();
     raw += tail;
-    std::replace(raw.begin(), raw.end(), '\0', ' ');
+    // The engine takes a vertical tab into a blank that began; the test knows no such blank.
+    for (qsizetype i = 1; i < raw.size(); ++i)
+        if (raw[i] == '\v' && (raw[i - 1] == ' ' || (raw[i - 1] >= '\t' && raw[i - 1] <= '\r')))
+            raw[i] = ' ';
     return sqlite3_complete(raw.constData()) != 0;
 }
 
@@ -492,60 +655,24 @@ void SqlSplitReading::end() {
     const QStringList words = m_words;
     const int line = m_startLine;
     reset();
+    m_afterEnd = true;
     if (text.isEmpty())
         return;
     SqlStatement st{SqlStatement::Kind::Sql, text, line, m_lexer.reading()};
+    st.unit = m_dialect == SqlDialect::Sqlite ? m_unit : ++m_unit;
     const QString first = words.value(0);
-    switch (m_dialect) {
-    case SqlDialect::MySql:
-        if (isMysqlClientCommand(first)) {
-            fail(QStringLiteral("A command of the MySQL client that is not run here: %1").arg(first), line);
-            return;
-        }
+    const SqlClient::Command command = m_client->statementCommand(text, words, m_lexer);
+    switch (command.kind) {
+    case SqlClient::Command::Kind::Refused:
+        fail(command.text, line);
+        return;
+    case SqlClient::Command::Kind::Terminator:
+        m_lexer.setTerminator(command.text);
+        return;
+    case SqlClient::Command::Kind::PassedOver:
+        st.kind = SqlStatement::Kind::PassedOver;
         break;
-    case SqlDialect::PostgreSql:
-        if (first == u"COPY" && text.contains(QRegularExpression(QStringLiteral("\\bFROM\\s+STDIN\\b"),
-                                                                 QRegularExpression::CaseInsensitiveOption))) {
-            fail(QStringLiteral("COPY FROM STDIN: its data is in the script, which psql alone reads"), line);
-            return;
-        }
-        break;
-    case SqlDialect::Firebird:
-        if (first == u"SET" && (words.value(1) == u"TERM" || words.value(1) == u"TERMINATOR")) {
-            const QStringView term = m_lexer.trimmed(
-                QStringView(text).mid(text.indexOf(words.value(1), 0, Qt::CaseInsensitive) + words[1].size()));
-            if (term.isEmpty() || std::any_of(term.begin(), term.end(), [&](QChar c) { return m_lexer.isBlank(c.unicode()); })) {
-                fail(QStringLiteral("SET TERM without a terminator that can be read"), line);
-                return;
-            }
-            m_lexer.setTerminator(term.toString());
-            return;
-        }
-        if (first == u"SET" && (oneOf(words.value(1), {"AUTODDL", "AUTO", "NAMES", "LIST", "ECHO", "STATS", "HEADING",
-                                                        "COUNT", "PLAN", "PLANONLY", "BLOB", "BLOBDISPLAY", "WARNINGS",
-                                                        "WNG", "BAIL", "ROWCOUNT", "SQLDA_DISPLAY", "EXPLAIN",
-                                                        "PER_TABLE_STATS", "KEEP_TRAN_PARAMS", "MAXWIDTH", "WIDTH",
-                                                        "EXEC_PATH_DISPLAY"}) ||
-                                (words.value(1) == u"TIME" && words.value(2) != u"ZONE") ||
-                                (words.value(1) == u"SQL" && words.value(2) == u"DIALECT" &&
-                                 text.section(QRegularExpression(QStringLiteral("\\s+")), -1) == u"3"))) {
-            st.kind = SqlStatement::Kind::PassedOver;
-            break;
-        }
-        if (text.startsWith(u'?') || // isql's HELP
-            (oneOf(first, {"INPUT", "OUTPUT", "SHELL", "EDIT", "HELP", "QUIT", "EXIT", "SHOW", "CONNECT", "BLOBDUMP",
-                           "BLOBVIEW", "ADD", "COPY", "SET"}) &&
-             !(first == u"SET" && oneOf(words.value(1), {"TRANSACTION", "GENERATOR", "STATISTICS", "ROLE", "BIND",
-                                                         "DECFLOAT", "TIME", "SESSION", "TRUSTED"})))) {
-            fail(QStringLiteral("A command of isql that is not run here: %1").arg(text.section(u' ', 0, 1)), line);
-            return;
-        }
-        if (first == u"CREATE" && oneOf(words.value(1), {"DATABASE", "SCHEMA"})) {
-            fail(QStringLiteral("CREATE DATABASE: isql runs it itself"), line);
-            return;
-        }
-        break;
-    default:
+    case SqlClient::Command::Kind::Sql:
         break;
     }
     // An INSERT's texts are data: it sets the reading only through a word (set_config ...).
@@ -554,15 +681,22 @@ void SqlSplitReading::end() {
                                   : readingChangeOf(text, m_dialect, m_lexer.reading(), &m_vars);
     if (m_dialect == SqlDialect::PostgreSql) {
         // PostgreSQL's settings are transactional: a rollback takes back what a SET in it did.
-        if (first == u"BEGIN" || (first == u"START" && words.value(1) == u"TRANSACTION")) {
+        switch (SqlClient::transactionStep(words)) {
+        case SqlClient::Step::Begin:
             m_transaction = true;
-        } else if (first == u"COMMIT" || first == u"END") {
+            break;
+        case SqlClient::Step::Commit:
             m_transaction = m_setInTransaction = false;
-        } else if (first == u"ROLLBACK" || first == u"ABORT") {
+            break;
+        case SqlClient::Step::Rollback:
+        case SqlClient::Step::RollbackTo:
             if (m_setInTransaction)
                 change = {true, false, m_lexer.reading()};
-            if (words.value(1) != u"TO")
+            if (SqlClient::transactionStep(words) == SqlClient::Step::Rollback)
                 m_transaction = m_setInTransaction = false;
+            break;
+        case SqlClient::Step::None:
+            break;
         }
         m_setInTransaction = m_setInTransaction || (m_transaction && change.touches);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sqltools/SqlClient.h"
 #include "sqltools/SqlLexer.h"
 #include "sqltools/SqlStatementSplitter.h"
 
@@ -20,6 +21,8 @@ public:
     void run(QStringView text, bool atEnd);
     // After run(text, true): what follows the last terminator.
     void finish(QStringView text);
+    // The line of a point at or after pos in the splitter's text.
+    int lineAt(QStringView text, qsizetype at) const;
     // Where the text this split still needs begins; shift: the text lost what came before.
     qsizetype keepFrom() const;
     void shift(qsizetype by);
@@ -34,11 +37,14 @@ public:
     int failureLine = 0;
     bool readingSet = false;
     bool forkAsked = false;
+    const SqlLostBreaks* lost = nullptr; // the splitter's: breaks the client's reading took out
 
 private:
     bool empty() const { return m_text.isEmpty() && m_runFrom < 0; }
     void take(const SqlToken& t, QStringView text, qsizetype from);
     bool lineCommand(QStringView text, bool atEnd, bool* handled);
+    bool terminatorLine(QStringView text, bool atEnd, bool* handled);
+    bool shellTo(qsizetype to);
     bool skipPlain(QStringView text);
     bool ends(qsizetype to);
     bool sqliteComplete(qsizetype to, const char* tail = "") const;
@@ -55,6 +61,7 @@ private:
     void reset();
 
     SqlDialect m_dialect;
+    const SqlClient* m_client;
     SqlLexer m_lexer;
     QHash<QString, SqlReading> m_vars;
     QStringView m_buf;          // the splitter's text, as run last saw it
@@ -78,4 +85,9 @@ private:
     bool m_mention = false; // a word that names a setting of the reading
     bool m_transaction = false;      // PostgreSQL: inside the script's own transaction
     bool m_setInTransaction = false; // ... and a SET of the reading ran in it
+    bool m_afterEnd = true; // nothing but blanks since the statement before ended
+    // The client's units (SqlStatement::unit): sqlite3's as its shell gathers lines.
+    int m_unit = 0;
+    SqliteShellLines m_shell;
+    qsizetype m_shellAt = 0; // in the splitter's text: what the shell's reading has been fed
 };

@@ -7,9 +7,11 @@
 SqlStatementSplitter::SqlStatementSplitter(SqlDialect dialect)
     : SqlStatementSplitter(dialect, defaultReading(dialect)) {}
 
-SqlStatementSplitter::SqlStatementSplitter(SqlDialect dialect, SqlReading start) : m_dialect(dialect) {
+SqlStatementSplitter::SqlStatementSplitter(SqlDialect dialect, SqlReading start, bool asWritten)
+    : m_dialect(dialect), m_lines(SqlClient::of(dialect), asWritten) {
     start.known = true;
     m_readings.push_back(std::make_unique<SqlSplitReading>(dialect, start));
+    m_readings.back()->lost = &m_lost;
 }
 
 SqlStatementSplitter::~SqlStatementSplitter() = default;
@@ -36,13 +38,21 @@ QList<SqlStatement> SqlStatementSplitter::split(const QString& script, SqlDialec
 void SqlStatementSplitter::feed(QStringView chunk) {
     if (failed())
         return;
-    m_buf.append(chunk);
+    const qsizetype nul = chunk.indexOf(QChar(0));
+    m_lines.read(nul < 0 ? chunk : chunk.first(nul), m_buf, m_lost);
     run(false);
+    if (nul >= 0 && !failed()) {
+        // Nothing from the NUL on is read: what came before it decides its line.
+        m_lines.finish(m_buf);
+        const int line = m_readings.front()->lineAt(m_buf, m_buf.size());
+        fail(SqlClient::nulRefusal(), line);
+    }
 }
 
 void SqlStatementSplitter::finish() {
     if (failed())
         return;
+    m_lines.finish(m_buf);
     run(true);
     for (auto& r : m_readings)
         r->finish(m_buf);
@@ -104,6 +114,7 @@ void SqlStatementSplitter::run(bool atEnd) {
         done = std::min(done, r->keepFrom());
     if (done > (1 << 16) || done == m_buf.size()) {
         m_buf.remove(0, done);
+        m_lost.shift(done);
         for (auto& r : m_readings)
             r->shift(done);
     }

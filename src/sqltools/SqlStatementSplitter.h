@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sqltools/SqlClient.h"
 #include "sqltools/SqlLexer.h"
 
 #include <QList>
@@ -19,12 +20,16 @@ struct SqlStatement {
     int line = 0; // line of the statement's first character, from 1
     SqlReading reading;       // the reading under which it was split
     bool setsReading = false; // it changes the reading: the server's own is to be asked after it
+    // What the client reads at once and drops the rest of after an error: sqlite3 the lines up to
+    // one that ends a complete statement, which may hold several; the other clients one statement.
+    int unit = 0;
 };
 
 class SqlSplitReading;
 
 // Splits a script into statements as the target's own client does, fed in chunks so that a
-// script of any size streams through: SQLite ends a statement where the engine finds it
+// script of any size streams through; its lines as the client reads them (SqlClientLines), a
+// NUL byte refused at its line: SQLite ends a statement where the engine finds it
 // complete, psql keeps parentheses and BEGIN ATOMIC bodies whole, the MySQL client splits at its
 // DELIMITER only, isql at its SET TERM. Texts are read as the session reads them at that point
 // of the script, following the script's own settings; where a setting cannot be evaluated, every
@@ -35,7 +40,9 @@ class SqlSplitReading;
 class SqlStatementSplitter {
 public:
     explicit SqlStatementSplitter(SqlDialect dialect = SqlDialect::Standard);
-    SqlStatementSplitter(SqlDialect dialect, SqlReading start);
+    // asWritten: a script the program wrote, whose line ends are read as written (see
+    // SqlClientLines).
+    SqlStatementSplitter(SqlDialect dialect, SqlReading start, bool asWritten = false);
     ~SqlStatementSplitter();
     SqlStatementSplitter(const SqlStatementSplitter&) = delete;
     SqlStatementSplitter& operator=(const SqlStatementSplitter&) = delete;
@@ -63,6 +70,8 @@ private:
     void fail(const QString& why, int line);
 
     SqlDialect m_dialect;
+    SqlClientLines m_lines;
+    SqlLostBreaks m_lost;
     QString m_buf;
     std::vector<std::unique_ptr<SqlSplitReading>> m_readings; // one per reading the session may have
     QList<SqlStatement> m_ready;

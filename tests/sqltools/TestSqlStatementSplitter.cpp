@@ -13,17 +13,29 @@ struct SplitCase {
     QList<int> lines = {};
     SqlDialect dialect = SqlDialect::Standard;
     int failsAt = 0; // the line where the split fails, 0: it does not
+    QList<int> units = {}; // what the client reads at once, counted from 0 (compared when given)
 };
+
+const char* dialectName(SqlDialect d) {
+    switch (d) {
+    case SqlDialect::MySql: return "mysql";
+    case SqlDialect::PostgreSql: return "postgresql";
+    case SqlDialect::Sqlite: return "sqlite";
+    case SqlDialect::Firebird: return "firebird";
+    default: return "standard";
+    }
+}
 
 struct Split {
     QStringList texts;
     QList<int> lines;
+    QList<int> units;
     QString readings; // per statement: e (backslash escapes), s (standard), ? (not known); * sets it
     int failsAt = 0;
 };
 
-Split splitInChunks(const QString& script, SqlDialect dialect, qsizetype size) {
-    SqlStatementSplitter s(dialect);
+Split splitInChunks(const QString& script, SqlDialect dialect, qsizetype size, bool asWritten = false) {
+    SqlStatementSplitter s(dialect, defaultReading(dialect), asWritten);
     for (qsizetype i = 0; i < script.size(); i += size)
         s.feed(QStringView(script).mid(i, size));
     s.finish();
@@ -32,6 +44,7 @@ Split splitInChunks(const QString& script, SqlDialect dialect, qsizetype size) {
         const SqlStatement st = s.take();
         out.texts << (st.kind == SqlStatement::Kind::PassedOver ? u'~' + st.text : st.text);
         out.lines << st.line;
+        out.units << st.unit;
         out.readings += !st.reading.known ? u'?' : st.reading.backslashEscapes ? u'e' : u's';
         if (st.setsReading)
             out.readings += u'*';
@@ -48,7 +61,9 @@ class TestSqlStatementSplitter : public QObject {
 private slots:
     void split_data();
     void split();
+    void chunkBoundariesDoNotMatter_data();
     void chunkBoundariesDoNotMatter();
+    void programScriptsKeepTheirLineEnds();
     void readingFollowsTheScript_data();
     void readingFollowsTheScript();
     void backquotedNamesDoubleQuoted_data();
@@ -238,9 +253,10 @@ void TestSqlStatementSplitter::split_data() {
     QTest::addRow("postgresql: a parameter is no name of a function's head")
         << SplitCase{"CREATE $1 FUNCTION f() BEGIN ATOMIC SELECT 1; END;\nSELECT 2;",
                      {"CREATE $1 FUNCTION f() BEGIN ATOMIC SELECT 1; END", "SELECT 2"}, {}, pg};
-    QTest::addRow("sqlite: a Tcl variable holds quotes and ';'")
-        << SplitCase{"SELECT :b(');\nSELECT $a(x;y) AS q;\nSELECT 3;",
-                     {"SELECT :b(')", "SELECT $a(x;y) AS q", "SELECT 3"}, {1, 2, 3}, lite};
+    // The shell finds the end of what it reads at once by the characters alone: a quote there
+    // would run on to the end of the script, and it would run nothing.
+    QTest::addRow("sqlite: a Tcl variable that holds quotes or ';' refused")
+        << SplitCase{"SELECT $c(x);\nSELECT :b(');\nSELECT $a(x;y) AS q;\nSELECT 3;", {"SELECT $c(x)"}, {}, lite, 2};
     QTest::addRow("firebird: a q-string glued to a name")
         << SplitCase{"SELECT xq'{'; DELETE FROM KEEPME; '}' FROM RDB$DATABASE;",
                      {"SELECT xq'{'; DELETE FROM KEEPME; '}' FROM RDB$DATABASE"}, {}, fb};
@@ -262,8 +278,11 @@ void TestSqlStatementSplitter::split_data() {
         << SplitCase{"DELIMITER //\t\nSELECT 1//;\nSELECT 2//\t", {"SELECT 1//;\nSELECT 2"}, {2}, my};
     QTest::addRow("postgresql: a vertical tab is no blank")
         << SplitCase{"SELECT 1;\vDELETE FROM KEEPME;", {"SELECT 1", "\vDELETE FROM KEEPME"}, {}, pg};
-    QTest::addRow("sqlite: a vertical tab is no blank")
-        << SplitCase{"SELECT 1;\vDELETE FROM KEEPME;", {"SELECT 1", "\vDELETE FROM KEEPME"}, {}, lite};
+    // The shell skips isspace() after a statement; the engine takes a vertical tab only inside
+    // a blank that began.
+    QTest::addRow("sqlite: a vertical tab skipped after a statement, not after a comment")
+        << SplitCase{"SELECT 1;\vSELECT 2; /* c */\vSELECT 3;\n\vSELECT 4 \v;",
+                     {"SELECT 1", "SELECT 2", "\vSELECT 3", "SELECT 4 \v"}, {}, lite};
     QTest::addRow("mysql: a vertical tab is a blank")
         << SplitCase{"SELECT 1;\vDELETE FROM KEEPME;", {"SELECT 1", "DELETE FROM KEEPME"}, {}, my};
     QTest::addRow("a blank of Unicode's is part of a name")
@@ -283,6 +302,56 @@ void TestSqlStatementSplitter::split_data() {
     QTest::addRow("firebird: isql runs no statement its terminator does not end")
         << SplitCase{"SELECT 1 FROM RDB$DATABASE;\nDELETE FROM KEEPME", {"SELECT 1 FROM RDB$DATABASE", "~DELETE FROM KEEPME"},
                      {1, 2}, fb};
+    // How each client reads the bytes of its lines.
+    const QString nul = QStringLiteral("SELECT 1;\nDELETE FROM KEEPME ") + QChar(0) +
+                        QStringLiteral(" WHERE ID = 99;\nINSERT INTO NOTES VALUES (2, 'after');");
+    for (const SqlDialect d : {SqlDialect::Standard, pg, my, lite, fb})
+        QTest::addRow("%s: a NUL refused at its line", dialectName(d)) << SplitCase{nul, {"SELECT 1"}, {}, d, 2};
+    const QString returns = "INSERT INTO NOTES VALUES (1, 'a\r\nb');\r\nSELECT 'c\r\r\nd', 'e\rf';\r\n";
+    QTest::addRow("postgresql: returns before a line feed kept")
+        << SplitCase{returns, {"INSERT INTO NOTES VALUES (1, 'a\r\nb')", "SELECT 'c\r\r\nd', 'e\rf'"}, {1, 3}, pg};
+    QTest::addRow("sqlite: one return before a line feed taken out")
+        << SplitCase{returns, {"INSERT INTO NOTES VALUES (1, 'a\nb')", "SELECT 'c\r\nd', 'e\rf'"}, {1, 3}, lite};
+    QTest::addRow("mysql: one return before a line feed taken out")
+        << SplitCase{returns, {"INSERT INTO NOTES VALUES (1, 'a\nb')", "SELECT 'c\r\nd', 'e\rf'"}, {1, 3}, my};
+    QTest::addRow("firebird: every return before a line feed taken out")
+        << SplitCase{returns, {"INSERT INTO NOTES VALUES (1, 'a\nb')", "SELECT 'c\nd', 'e\rf'"}, {1, 3}, fb};
+    for (const SqlDialect d : {my, lite, fb})
+        QTest::addRow("%s: lines counted as the bytes show them", dialectName(d))
+            << SplitCase{"SELECT 1;\r\r\nSELECT 2;\r\r\r\nSELECT 3;", {"SELECT 1", "SELECT 2", "SELECT 3"}, {1, 3, 6}, d};
+    QTest::addRow("mysql: DELIMITER on lines that end in CR LF")
+        << SplitCase{"DELIMITER $$\r\nCREATE PROCEDURE p() BEGIN SELECT 1; END $$\r\nDELIMITER ;\r\nCALL p();\r\n",
+                     {"CREATE PROCEDURE p() BEGIN SELECT 1; END", "CALL p()"}, {2, 4}, my};
+    // The mariadb client takes a comment out itself: a "/*" inside it opens one again, and a
+    // "/*!" keeps the next "*/" on its line from ending it.
+    QTest::addRow("mysql: '/*/' inside a comment ends nothing")
+        << SplitCase{"/* a /*/ DELETE FROM KEEPME; */ SELECT 2;\nSELECT 3;", {"SELECT 2", "SELECT 3"}, {1, 2}, my};
+    QTest::addRow("mysql: '/*!' inside a comment keeps it open on its line")
+        << SplitCase{"/* a /*!x */ DELETE FROM KEEPME; */ SELECT 2;\n/* b /*!y\n*/ SELECT 3; */ SELECT 4;",
+                     {"SELECT 2", "SELECT 3", "*/ SELECT 4"}, {1, 3, 3}, my};
+    // sqlite3 reads lines up to one that ends a complete statement with ';' and runs them at
+    // once; a line of "go" or "/" alone ends a statement that is complete so.
+    QTest::addRow("sqlite: what the shell reads at once")
+        << SplitCase{"SELECT 1; SELECT 2;\nSELECT 3; -- c\nSELECT 4; SELECT\n5;\nSELECT 6; /* x */\nSELECT 7",
+                     {"SELECT 1", "SELECT 2", "SELECT 3", "SELECT 4", "SELECT\n5", "SELECT 6", "SELECT 7"},
+                     {1, 1, 2, 3, 3, 5, 6}, lite, 0, {0, 0, 1, 2, 2, 3, 4}};
+    QTest::addRow("sqlite: 'go' and '/' lines")
+        << SplitCase{"SELECT 1\nGO\nSELECT 6\n  /  -- c\n3;\nSELECT 'go\ngo';\nSELECT 2\ngo;\nSELECT 7\ngo x\n;",
+                     {"SELECT 1", "SELECT 6", "3", "SELECT 'go\ngo'", "SELECT 2\ngo", "SELECT 7\ngo x"},
+                     {1, 3, 5, 6, 8, 10}, lite, 0, {0, 1, 2, 3, 4, 5}};
+    // isql skips isspace() and comments before a statement and sends the rest as it read it,
+    // comments and all, to a server whose blanks are space, tab, CR and LF.
+    QTest::addRow("firebird: what isql sends")
+        << SplitCase{"SELECT 1 FROM RDB$DATABASE\v;\n\v/* c */\vSELECT 2 /* d */ FROM RDB$DATABASE;\n"
+                     "SELECT 3 -- e\r, 4 FROM RDB$DATABASE;\n;",
+                     {"SELECT 1 FROM RDB$DATABASE\v", "SELECT 2 /* d */ FROM RDB$DATABASE",
+                      "SELECT 3 -- e\r, 4 FROM RDB$DATABASE;"},
+                     {1, 2, 3}, fb};
+    QTest::addRow("firebird: isql's words")
+        << SplitCase{"SET TERM ^ x;\nSELECT 1 FROM RDB$DATABASE^\nset term ;^\nSET BAIL ON;\nSET AUTO;\nIN other.sql;",
+                     {"SELECT 1 FROM RDB$DATABASE", "~SET BAIL ON", "~SET AUTO"}, {2, 4, 5}, fb, 6};
+    QTest::addRow("firebird: DROP DATABASE refused")
+        << SplitCase{"SELECT 1 FROM RDB$DATABASE;\nDROP DATABASE;", {"SELECT 1 FROM RDB$DATABASE"}, {}, fb, 2};
     QTest::addRow("unfinished text at the end")
         << SplitCase{"SELECT 1;\nINSERT INTO NOTES VALUES ('a;\nDROP TABLE KEEPME;", {"SELECT 1"}, {}, SqlDialect::Standard, 2};
     QTest::addRow("postgresql: unfinished comment at the end")
@@ -296,22 +365,41 @@ void TestSqlStatementSplitter::split() {
     if (!c.lines.isEmpty())
         QCOMPARE(got.lines, c.lines);
     QCOMPARE(got.failsAt, c.failsAt);
+    if (!c.units.isEmpty())
+        QCOMPARE(got.units, c.units);
     // Fed in pieces, the same statements come.
     for (const qsizetype size : {1, 2, 7}) {
         const Split pieces = splitInChunks(c.script, c.dialect, size);
         QCOMPARE(pieces.texts, got.texts);
         QCOMPARE(pieces.lines, got.lines);
         QCOMPARE(pieces.failsAt, got.failsAt);
+        QCOMPARE(pieces.units, got.units);
     }
 }
 
+void TestSqlStatementSplitter::chunkBoundariesDoNotMatter_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("dialect");
+    QTest::addColumn<int>("statements");
+    QTest::addRow("standard") << QStringLiteral("-- c\r\nINSERT INTO t VALUES ('a''b;', 'x\\'); /* k; */ SELECT 2-1\r\n;"
+                                                "INSERT INTO t VALUES ('\r\n');")
+                              << int(SqlDialect::Standard) << 3;
+    // A number's exponent cut at a chunk's end is still a number's.
+    QTest::addRow("postgresql: an exponent") << QStringLiteral("SELECT 4E+5$a$;$a$;\nSELECT 1;")
+                                             << int(SqlDialect::PostgreSql) << 2;
+    QTest::addRow("firebird: returns before a line feed")
+        << QStringLiteral("SELECT 'a\r\r\r\nb' FROM RDB$DATABASE;\r\r\nSELECT 1 FROM RDB$DATABASE;\r")
+        << int(SqlDialect::Firebird) << 2;
+}
+
 void TestSqlStatementSplitter::chunkBoundariesDoNotMatter() {
-    const QString script = QStringLiteral("-- c\r\nINSERT INTO t VALUES ('a''b;', 'x\\'); /* k; */ SELECT 2-1\r\n;"
-                                          "INSERT INTO t VALUES ('\r\n');");
-    const QList<SqlStatement> whole = SqlStatementSplitter::split(script, SqlDialect::Standard);
-    QCOMPARE(whole.size(), 3);
+    QFETCH(QString, script);
+    QFETCH(int, dialect);
+    QFETCH(int, statements);
+    const QList<SqlStatement> whole = SqlStatementSplitter::split(script, SqlDialect(dialect));
+    QCOMPARE(whole.size(), statements);
     for (int size = 1; size <= 5; ++size) {
-        SqlStatementSplitter s(SqlDialect::Standard);
+        SqlStatementSplitter s{SqlDialect(dialect)};
         for (int i = 0; i < script.size(); i += size)
             s.feed(QStringView(script).mid(i, size));
         s.finish();
@@ -322,6 +410,15 @@ void TestSqlStatementSplitter::chunkBoundariesDoNotMatter() {
             QCOMPARE(got.line, w.line);
         }
         QVERIFY(!s.hasStatement());
+    }
+}
+
+// A script the program wrote keeps the bytes its cells held, a return before a line feed too.
+void TestSqlStatementSplitter::programScriptsKeepTheirLineEnds() {
+    const QString script = QStringLiteral("INSERT INTO t VALUES ('a\r\nb');\r\n");
+    for (const SqlDialect d : {SqlDialect::MySql, SqlDialect::Sqlite, SqlDialect::Firebird}) {
+        QCOMPARE(splitInChunks(script, d, 1, true).texts, QStringList{"INSERT INTO t VALUES ('a\r\nb')"});
+        QCOMPARE(splitInChunks(script, d, 1).texts, QStringList{"INSERT INTO t VALUES ('a\nb')"});
     }
 }
 

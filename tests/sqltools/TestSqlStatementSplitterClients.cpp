@@ -36,8 +36,19 @@ SqlDialect dialectOf(Client c) {
 }
 
 // A statement as its tokens, blanks and comments left out, one space between: the clients keep
-// comments the split drops, and psql keeps the ';'.
+// comments the split drops, and psql keeps the ';'. isql's statements go as it read them, and
+// are compared so.
 QString normal(const QString& s, SqlDialect dialect) {
+    if (dialect == SqlDialect::Firebird) {
+        qsizetype from = 0;
+        qsizetype to = s.size();
+        auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+        while (from < to && blank(s[from]))
+            ++from;
+        while (to > from && blank(s[to - 1]))
+            --to;
+        return s.mid(from, to - from);
+    }
     SqlLexer lexer(dialect, defaultReading(dialect));
     lexer.setTerminator(QStringLiteral("\x01"));
     QStringList tokens;
@@ -169,7 +180,9 @@ private:
             if (pending.isEmpty() && (line.startsWith("-- ") || line.trimmed().isEmpty()))
                 continue;
             pending += line + '\n';
-            if (sqlite3_complete(pending.constData())) {
+            // A traced statement prepared: a vertical tab in it stands inside a blank, which the
+            // engine's end test knows nothing of.
+            if (sqlite3_complete(QByteArray(pending).replace('\v', ' ').constData())) {
                 statements << QString::fromUtf8(pending);
                 pending.clear();
             }
@@ -384,16 +397,38 @@ private:
     template <class T> T one(std::initializer_list<T> items) { return items.begin()[pick(int(items.size()))]; }
 
     QString blank() {
-        switch (pick(12)) {
+        switch (pick(16)) {
         case 0: return QString();
         case 1: return QStringLiteral("\n");
         case 2: return QStringLiteral("\t");
-        case 3: return QStringLiteral("\r\n");
+        case 3: return chance(50) ? QStringLiteral("\r\n") : QStringLiteral("\r\r\n");
         case 4: return QStringLiteral(" /* c; */ ");
         case 5: return m_client == Client::Sqlite ? QStringLiteral(" -- c;\n") : QStringLiteral(" -- c; '\n");
         case 6: // a lone CR: psql ends the comment there, the others at the line feed
             return m_client == Client::Psql ? QStringLiteral(" -- a\rb; \n") : QStringLiteral(" -- a\rb; '\n");
         case 7: return m_client == Client::MariaDb ? QStringLiteral(" # c; \n") : QStringLiteral(" ");
+        case 8: // a vertical tab and a form feed: blanks to some, characters to others
+            switch (m_client) {
+            case Client::Sqlite:
+                // Inside a blank that began. The shell's end test takes it for a word, which in a
+                // trigger's body, or before one, makes it run statements cut short: those fail
+                // to prepare, and the trace shows none of what the shell ran with them.
+                return m_inTrigger || m_afterStatement ? QStringLiteral(" ") : QStringLiteral(" \v\f");
+            case Client::Isql: return QStringLiteral(" ");       // the server refuses both
+            default: return QStringLiteral("\v\f");
+            }
+        case 9: // openers inside a comment: the mariadb client opens one again at "/*", psql nests
+            switch (m_client) {
+            case Client::MariaDb:
+                return one<const char*>({" /* a /*/ b; */ ", " /* a /*!x */ b; */ ", " /* a /*!x\n */ "});
+            case Client::Psql: return QStringLiteral(" /* a /*/ b; */ */ ");
+            default: return QStringLiteral(" /*/ c; */ ");
+            }
+        case 10: // a NUL, which no client reads as written: the split refuses it. (The mariadb
+                 // client stops reading the file there and runs on with a statement cut short;
+                 // sqlite3 and isql join pieces of lines, which may open a text that runs on into
+                 // the next file; psql alone keeps the files apart.)
+            return chance(10) && m_client == Client::Psql ? QString(QChar(0)) : QStringLiteral(" ");
         default: return QStringLiteral(" ");
         }
     }
@@ -412,7 +447,8 @@ private:
     QString common() {
         return one<const char*>({"1", "12.5", ".5", "1e5", "1e+5", "1e", "1.", "0x1F", "a", "a$b", "x$y$", "_z", "SELECT",
                                  "FROM", "BEGIN", "END", "CASE", "WHEN", "THEN", "(1)", ")", ",", "+", "-", "*", "/", "%",
-                                 "<>", "=", ".", "'a;b'", "'it''s'", "'--'", "'/*'", "''", "'$a$'", "' -- '", "';'"});
+                                 "<>", "=", ".", "'a;b'", "'it''s'", "'--'", "'/*'", "''", "'$a$'", "' -- '", "';'",
+                                 "'x\r\ny'", "'x\r\r\ny'"});
     }
 
     QString psqlToken() {
@@ -520,7 +556,7 @@ private:
         switch (depth < 2 ? pick(3) : 0) {
         case 0:
             if (!m_inTrigger && chance(30)) // a trigger takes no variables
-                return one<const char*>({"?", "?3", ":a", "@b", "$c", "$d::e(x;y)", "#f"});
+                return one<const char*>({"?", "?3", ":a", "@b", "$c", "$d::e(x)", chance(10) ? "$g(y;z)" : "#f"});
             return one<const char*>({"1", "12.5", ".5", "1e5", "1e+5", "1.", "0x1F", "'a;b'", "'it''s'", "'--'", "'/*'",
                                      "'a\rb;'", "\"dq;\"", "x'3b'", "'Тормоз'"});
         case 1:
@@ -553,11 +589,20 @@ private:
             for (int k = 0; k < n; ++k)
                 s += sqliteSelect() + u';' + blank();
             s += QStringLiteral("END");
-            m_inTrigger = false;
         } else {
             s += sqliteSelect();
         }
-        return s + blank() + u';' + (chance(50) ? QStringLiteral("\n") : blank());
+        // The shell takes a line of "go" or "/" alone for ';' where the statement is complete.
+        if (chance(10)) {
+            m_inTrigger = false;
+            return s + QStringLiteral("\n") + one<const char*>({"go", "GO", " / ", "go -- c;"}) + QStringLiteral("\n");
+        }
+        s += blank() + u';';
+        m_inTrigger = false;
+        m_afterStatement = true;
+        s += chance(50) ? QStringLiteral("\n") : blank();
+        m_afterStatement = false;
+        return s;
     }
 
     Client m_client;
@@ -567,6 +612,7 @@ private:
     bool m_unended = false; // mariadb: the last statement went without its terminator
     int m_trigger = 0;
     bool m_inTrigger = false;
+    bool m_afterStatement = false;
 };
 
 } // namespace
@@ -584,7 +630,7 @@ private slots:
                           "  DELETE FROM KEEPME;\nEND;\n# x; DROP TABLE KEEPME;\nINSERT INTO NOTES VALUES (1);\n"
                           "SELECT [a;b] FROM (SELECT 1 AS [a;b]);\nSELECT 'it''s; --', \"x;\" FROM NOTES;\n");
         QTest::addRow("a lone CR in a comment, a Tcl variable, a # line")
-            << QByteArray("SELECT 1;\r\n-- a note\rSELECT 2;\r\nSELECT $a(x;y), 3;\n#x\rSELECT 4;\nSELECT 5;\n");
+            << QByteArray("SELECT 1;\r\n-- a note\rSELECT 2;\r\nSELECT $a(x), 3;\n#x\rSELECT 4;\nSELECT 5;\n");
         QTest::addRow("the shell's own dump") << seed("sqlite3-dump");
     }
     void sqliteShell() { sameAsTheClient(Client::Sqlite); }

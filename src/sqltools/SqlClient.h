@@ -1,0 +1,185 @@
+#pragma once
+
+#include "sqltools/SqlLexer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <deque>
+#include <utility>
+
+// The target's own client as the import follows it: how it reads a script's bytes into lines,
+// what it reads at once and drops after an error, the commands it runs itself and how it holds
+// transactions. One per client (sqlite3, psql, the mariadb client, isql); the statement splitter
+// and the import's runners ask it. Standard, a server reached through ODBC, has no client: its
+// scripts go as written.
+class SqlClient {
+public:
+    static const SqlClient& of(SqlDialect dialect);
+
+    SqlDialect dialect() const { return m_dialect; }
+
+    // Lines. The carriage returns before a line feed that the client takes out of the line, so
+    // that a text running over lines holds a bare line feed there: the mariadb client and sqlite3
+    // take one, isql every one (and those that end its input); psql keeps them.
+    enum class Returns { Kept, One, All };
+    Returns returnsBeforeLineFeed() const;
+    // A NUL byte: psql, sqlite3 and isql end the line's piece they read there and join what
+    // follows the next line feed to it; the mariadb client stops. None reads the bytes as written.
+    static QString nulRefusal() {
+        return QStringLiteral("A NUL byte, which the target's client reads otherwise than the script's bytes say");
+    }
+
+    // What it reads at once: sqlite3 gathers lines up to one that ends a complete statement and
+    // hands them to the engine in one go; after a statement among them fails it drops the rest.
+    // The others send one statement at a time.
+    bool runsLinesTogether() const { return m_dialect == SqlDialect::Sqlite; }
+
+    // isql sends a statement with its comments, which its server reads its own way (a "--"
+    // comment ends at a lone CR there); the other servers read comments as the split does, and
+    // the mariadb client takes them out.
+    bool sendsComments() const { return m_dialect == SqlDialect::Firebird; }
+    // What the client passes over before a statement begins, beside the server's blanks: sqlite3
+    // and isql skip every character isspace() takes (a vertical tab too); sqlite3 only right
+    // after the statement before it, isql comments as well.
+    bool skipsBeforeStatement(char16_t c) const;
+    bool skipsAfterComments() const { return m_dialect == SqlDialect::Firebird; }
+
+    // A statement as split (words: its first words, upper case): what the client makes of it.
+    struct Command {
+        enum class Kind { Sql, PassedOver, Refused, Terminator };
+        Kind kind = Kind::Sql;
+        QString text; // Refused: why; Terminator: the client's new terminator
+    };
+    Command statementCommand(const QString& text, const QStringList& words, const SqlLexer& lexer) const;
+
+    // Where psql's transactions stand after a statement with these first words: the split
+    // follows them, as a rollback takes back the settings made in its transaction.
+    enum class Step { None, Begin, Commit, Rollback, RollbackTo };
+    static Step transactionStep(const QStringList& words);
+
+    // How the client leaves what is open at the end of its input: isql commits it, the others
+    // roll it back.
+    bool commitsWhenLeaving() const { return m_dialect == SqlDialect::Firebird; }
+
+private:
+    explicit SqlClient(SqlDialect dialect) : m_dialect(dialect) {}
+    SqlDialect m_dialect;
+};
+
+// Line breaks that the client's reading took out of the text (returns before a line feed that
+// stood for a break of their own, as editors show them), by where they stood in the text: lines
+// are counted as the script's bytes show them.
+struct SqlLostBreaks {
+    qsizetype shifted = 0;                       // characters let go at the front of the text
+    std::deque<std::pair<qsizetype, int>> at;    // position in the whole text, breaks lost there
+    // Breaks lost from from to to (positions in the whole text).
+    int within(qsizetype from, qsizetype to) const;
+    void shift(qsizetype by);
+};
+
+// The client's reading of a script's text into lines, chunk after chunk: carriage returns
+// before a line feed taken out as the client takes them (a chunk's last ones are held back until
+// the next tells). A script the program wrote is read as written: its texts hold what its cells
+// held.
+class SqlClientLines {
+public:
+    SqlClientLines(const SqlClient& client, bool asWritten)
+        : m_returns(asWritten ? SqlClient::Returns::Kept : client.returnsBeforeLineFeed()) {}
+
+    // The chunk as the client reads it, appended to out; the breaks it took out go to lost.
+    void read(QStringView chunk, QString& out, SqlLostBreaks& lost);
+    // The end of the script: what was held back.
+    void finish(QString& out);
+
+private:
+    void takeOut(qsizetype returns, QString& out, SqlLostBreaks& lost);
+
+    SqlClient::Returns m_returns;
+    qsizetype m_held = 0; // carriage returns held back at the end of the last chunk
+};
+
+// isql's own transactions: every statement runs in its transaction up to its COMMIT [WORK] or
+// ROLLBACK [WORK] (ROLLBACK TO goes to the server); SET TRANSACTION rolls back what is open
+// first; with AUTODDL a definition runs in a transaction of its own, committed at once; the end
+// of the input commits.
+class IsqlTransactions {
+public:
+    enum class Kind { Commit, Rollback, Start, Definition, Statement };
+    Kind kindOf(QStringView statement) const;
+    // A text isql runs itself: its SET AUTODDL and SET BAIL ([ON | OFF]; without a value they
+    // turn over).
+    void passedOver(QStringView text);
+    // With BAIL on, isql stops at the first statement that fails and rolls back what is open.
+    bool bails() const { return m_bail; }
+
+    // The whole script before it runs, statement after statement: why isql's run of it cannot be
+    // followed over one connection, or nothing. A definition isql commits on its own while its
+    // transaction holds statements that the script then rolls back cannot be parted from them,
+    // and a transaction it runs read only is not one the driver begins.
+    QString refusal(QStringView statement, int line);
+
+    // The statement's first words, upper case, at most n, as isql reads them.
+    static QStringList firstWords(QStringView s, int n);
+
+private:
+    bool m_autoDdl = true;
+    bool m_bail = false;
+    bool m_holds = false;     // statements since the last COMMIT or ROLLBACK (refusal())
+    int m_definitionLine = 0; // a definition met while it held them
+};
+
+// How the sqlite3 shell gathers lines into what it hands the engine at once: it scans each line
+// for quotes, comments and a last ';' of its own, swallows lines of nothing but blanks and
+// comments while it holds nothing, and once a line ends with ';' runs what it gathered where
+// sqlite3_complete() calls it complete. Fed the script's text (line feeds included) as it is read.
+class SqliteShellLines {
+public:
+    void feed(QStringView text);
+    // What the shell ran or let go, counted at line feeds; whether it ran what it gathered at the
+    // last one.
+    int units() const { return m_units; }
+    bool ranAtLastLine() const { return m_ran; }
+    // Whether it holds lines gathered and not yet run.
+    bool gathering() const { return m_gathered; }
+    // At the start of a line: whether the shell reads a line of "go" or "/" alone as ';' here
+    // (outside texts and comments, what it gathered complete with a ';' after it).
+    bool takesAsTerminator() const;
+    // A line the shell runs itself and never gathers (its '.' and '#' lines), up to its line feed.
+    void skipLine() { m_skipping = true; }
+
+private:
+    // sqlite3_complete()'s automaton, fed a character at a time.
+    struct Complete {
+        unsigned char state = 0;
+        char16_t wait = 0;    // inside a comment ('*' for /* */, '\n' for --), quote or ']'
+        char16_t pending = 0; // a '/' or '-' whose next character decides
+        bool star = false;    // inside /* */: the last character was '*'
+        QString word;         // a word under way, up to 10 characters
+        int wordSize = 0;
+        void feed(char16_t c);
+        void endWord();
+        void token(int t);
+        bool complete() const; // the text so far, at its end
+    };
+    // The shell's quick scan of a line, carried over lines.
+    struct Scan {
+        char16_t wait = 0;    // '*' inside /* */, a quote or ']'
+        char16_t pending = 0; // a '-' or '/' whose next character decides; '*' inside /* */
+        bool dark = false;
+        bool semi = false;
+        bool lineComment = false;
+        void feed(char16_t c);
+        void lineEnd(); // what a line's end decides of a pending character
+    };
+    void lineEnd();
+
+    Complete m_complete;
+    Complete m_beforeLineFeed; // what the shell gathered, without the last line's feed
+    Scan m_scan;
+    bool m_gathered = false; // nSql > 0
+    bool m_skipping = false; // a line the shell handles itself, to its line feed
+    int m_units = 0;
+    bool m_ran = false;
+};
