@@ -1,6 +1,7 @@
 #include "sqltools/SqlScriptRestore.h"
 
 #include "platform/AnsiCodec.h"
+#include "sqltools/SqlClient.h"
 #include "sqltools/SqlLiteralInsert.h"
 #include "sqltools/SqlScriptHeader.h"
 #include "sqltools/SqlScriptRunner.h"
@@ -77,11 +78,6 @@ QString decodeUtf8OrAnsi(const QByteArray& bytes) {
     return fromAnsi(bytes);
 }
 
-QString sqlErrorMessage(const QSqlError& error) {
-    const QString server = error.databaseText().trimmed();
-    return server.isEmpty() ? error.text().trimmed() : server;
-}
-
 QString sqlErrorKey(const QString& message) {
     static const QRegularExpression prefix(
         QStringLiteral("^(\\s+|-\\s|ERROR:|FATAL:|Dynamic SQL Error|SQL error code\\s*=\\s*-?\\d+|"
@@ -143,10 +139,24 @@ bool isBatchable(const QString& statement) {
 // its values bound. Texts are read as they were split: the server reads them so.
 void prepareStatement(SqlScriptItem& item, SqlDialect dialect, bool takesBackquotes, bool groups, bool readsTexts) {
     SqlStatement& s = item.statement;
+    if (readsTexts) {
+        // Read as MySQL reads it, where a double-quoted word is a text: only the names of the
+        // parsed head go in double quotes for the server.
+        item.literal = parseLiteralInsert(s.text, dialect, s.reading, &item.parsed, true);
+        if (item.literal && !takesBackquotes && item.parsed.head.contains(u'`')) {
+            const QString table = doubleQuoteBackquotedNames(item.parsed.table.toString(), dialect, s.reading);
+            const QString names = doubleQuoteBackquotedNames(item.parsed.names.toString(), dialect, s.reading);
+            item.head = QStringLiteral("INSERT INTO ") + table + u' ' + names;
+            item.parsed.head = item.head;
+            item.parsed.table = QStringView(item.head).mid(12, table.size());
+            item.parsed.names = QStringView(item.head).mid(13 + table.size());
+        }
+        return;
+    }
     if (!takesBackquotes)
         s.text = doubleQuoteBackquotedNames(s.text, dialect, s.reading);
-    if ((groups && isBatchable(s.text)) || readsTexts)
-        item.literal = parseLiteralInsert(s.text, dialect, s.reading, &item.parsed, readsTexts);
+    if (groups && isBatchable(s.text))
+        item.literal = parseLiteralInsert(s.text, dialect, s.reading, &item.parsed);
 }
 
 class Restorer {
@@ -156,7 +166,7 @@ public:
     Restorer(std::unique_ptr<SqlScriptRunner> runner, const QString& fileName, SqlDialect dialect, bool readsTexts,
              const SqlRestoreCallbacks& callbacks, SqlRestoreResult& result)
         : m_runner(std::move(runner)), m_fileName(fileName), m_dialect(dialect), m_readsTexts(readsTexts),
-          m_callbacks(callbacks), m_result(result), m_held(m_runner->held()) {}
+          m_callbacks(callbacks), m_result(result), m_held(m_runner->held()), m_client(SqlClient::of(dialect)) {}
     ~Restorer() {
         if (m_inTransaction || m_held == Held::Open)
             m_runner->rollback();
@@ -170,12 +180,12 @@ public:
     bool statement(std::unique_ptr<SqlScriptItem> item) {
         const SqlStatement& s = item->statement;
         if (s.kind == SqlStatement::Kind::PassedOver) {
-            ++m_result.passedOver;
+            passOver(s, {});
             m_runner->passedOver(s.text);
-            if (m_callbacks.passedOver)
-                m_callbacks.passedOver({m_fileName, s.line, s.text, {}});
             return true;
         }
+        if (droppedAfterFailure(s))
+            return true;
         if (!readsAsSplit(s))
             return false;
         const bool setsReading = s.setsReading;
@@ -223,8 +233,13 @@ private:
         const std::optional<SqlReading> now = m_runner->reading();
         if (!now || sameReading(*now, s.reading, m_dialect))
             return true;
-        if (flushGroup())
-            keepWhatRan();
+        // What ran stays; the script's own transaction, cut off here, is rolled back with what
+        // ran in it.
+        if (flushGroup() && commitBatch() && m_held == Held::Open) {
+            m_runner->rollback();
+            m_held = Held::None;
+            m_heldDone = 0;
+        }
         if (m_result.outcome != SqlRestoreResult::Outcome::Restored)
             return false;
         m_result.outcome = SqlRestoreResult::Outcome::Refused;
@@ -247,6 +262,8 @@ private:
                  !m_runner->groupAccepts(parsed)) &&
                 !flushGroup())
                 return false;
+            if (droppedAfterFailure(item->statement)) // the group before it failed
+                return true;
             if (m_group.empty() && m_held == Held::None && !ensureTransaction())
                 return runOne(item->statement, &item->parsed);
             m_groupRows += parsed.rows;
@@ -254,7 +271,26 @@ private:
             m_runner->groupAdd(m_group.back()->parsed);
             return true;
         }
-        return flushGroup() && runOne(item->statement, item->literal ? &item->parsed : nullptr);
+        if (!flushGroup())
+            return false;
+        return droppedAfterFailure(item->statement) || runOne(item->statement, item->literal ? &item->parsed : nullptr);
+    }
+
+    // A text not run, counted and told: one the client does not send, or one it drops after a
+    // failure (why).
+    void passOver(const SqlStatement& s, const QString& why) {
+        ++m_result.passedOver;
+        if (m_callbacks.passedOver)
+            m_callbacks.passedOver({m_fileName, s.line, s.text, why});
+    }
+
+    // sqlite3 runs nothing more of the lines it read at once with a statement that failed.
+    bool droppedAfterFailure(const SqlStatement& s) {
+        if (m_failedUnit < 0 || s.unit != m_failedUnit)
+            return false;
+        passOver(s, QStringLiteral("not run: the client runs nothing more of what it read at once with a statement "
+                                   "that failed"));
+        return true;
     }
 
     // The statement on the server: as written, or with its values bound where the texts are
@@ -303,21 +339,34 @@ private:
                 return false;
         }
         if (m_held == Held::Open) {
-            // The server ended the script's transaction with the group (a conflict clause of
-            // ROLLBACK): its statements run again in one, so that the statement that ends it
-            // takes those before it along, as it did.
             follow(group.front()->statement.line);
-            if (m_held != Held::Open && m_runner->begin())
-                follow(group.front()->statement.line);
+            if (m_held != Held::Open && r.failedAt >= 0 && r.failedAt < qsizetype(group.size())) {
+                // The server ended the script's transaction at one of the group's statements (a
+                // conflict clause of ROLLBACK): those before it ran in the transaction, as through
+                // the client, and those after it run on their own.
+                for (int i = 0; i < r.failedAt; ++i) {
+                    ++m_result.done;
+                    progress();
+                }
+                const SqlStatement& failing = group[size_t(r.failedAt)]->statement;
+                if (!failed(failing, r)) {
+                    m_result.outcome = SqlRestoreResult::Outcome::Aborted;
+                    m_result.failedLine = failing.line;
+                    return false;
+                }
+                return runEach(group, r.failedAt + 1);
+            }
         }
         // The group left nothing behind: each statement again on its own, for its own outcome.
         return runEach(group);
     }
 
-    bool runEach(std::vector<std::unique_ptr<SqlScriptItem>>& group) {
-        for (auto& g : group)
-            if (!runOne(g->statement, &g->parsed))
+    bool runEach(std::vector<std::unique_ptr<SqlScriptItem>>& group, qsizetype from = 0) {
+        for (qsizetype i = from; i < qsizetype(group.size()); ++i) {
+            const SqlScriptItem& g = *group[size_t(i)];
+            if (!droppedAfterFailure(g.statement) && !runOne(g.statement, &g.parsed))
                 return false;
+        }
         return true;
     }
 
@@ -380,9 +429,14 @@ private:
     // The error policy on a refused statement; false when it ends the file.
     bool failed(const SqlStatement& s, const SqlScriptRunner::Result& r) {
         ++m_result.failed;
+        if (m_client.runsLinesTogether())
+            m_failedUnit = s.unit;
         progress();
         const SqlStatementFailure failure{m_fileName, s.line, s.text, r.message};
-        return !(m_callbacks.error && m_callbacks.error(failure) == SqlErrorAction::Abort);
+        const bool abort = m_callbacks.error && m_callbacks.error(failure) == SqlErrorAction::Abort;
+        // isql's BAIL: its run stops here, what is open rolled back.
+        m_bailed = m_runner->stopsAtError();
+        return !abort && !m_bailed;
     }
 
     bool commitBatch() {
@@ -506,13 +560,13 @@ private:
     void leave() {
         if (m_held == Held::None)
             return;
-        const bool commits = m_runner->commitsWhenLeaving();
+        const bool commits = m_runner->commitsWhenLeaving() && !m_bailed;
         SqlScriptRunner::Result r;
         if (commits)
             r = m_runner->commit();
         else
             m_runner->rollback();
-        if (m_held == Held::Open) {
+        if (m_held == Held::Open && !m_bailed) {
             m_result.leftOpenLine = m_heldSince;
             m_result.leftOpenCommitted = commits && r.ok;
             m_result.done += m_heldDone;
@@ -542,12 +596,15 @@ private:
     std::vector<std::unique_ptr<SqlScriptItem>> m_group;
     int m_groupRows = 0;
     int m_readingSetAt = 0; // the line of the statement that changed the reading, until checked
+    const SqlClient& m_client;
+    int m_failedUnit = -1; // the client's unit (SqlStatement::unit) of the last failed statement
+    bool m_bailed = false;  // the client stopped at a failure
 };
 
 } // namespace
 
-SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDialect dialect,
-                                  const SqlRestoreCallbacks& callbacks) {
+SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, const SqlRestoreCallbacks& callbacks) {
+    const SqlDialect dialect = dialectOfDriver(db.driverName());
     SqlRestoreResult result;
     QFile file(path);
     auto unreadable = [&] {
@@ -591,7 +648,7 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDiale
 
     // The whole script is split before anything of it runs: one that cannot be split with
     // certainty is refused whole.
-    const SqlScriptSource source{path, codePage, splitDialect, reading};
+    const SqlScriptSource source{path, codePage, splitDialect, reading, header.has_value()};
     if (const std::optional<SqlScriptStop> stop = splitWholeScript(source, callbacks.splitting,
                                                                          [&](const SqlStatement& s) { return runner->refusal(s); }))
         return stoppedAt(*stop);

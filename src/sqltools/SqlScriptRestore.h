@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class QSqlError;
 
 // A statement of a script that the database refused.
 struct SqlStatementFailure {
@@ -54,7 +53,9 @@ struct SqlRestoreCallbacks {
     std::function<void()> progress;                                           // after every statement
     std::function<SqlErrorAction(const SqlStatementFailure&)> error;          // every refused statement
     std::function<void(const SqlStatementFailure&)> connectionLost = nullptr; // the statement that found it
-    std::function<void(const SqlStatementFailure&)> passedOver = nullptr;     // a text not run (no message)
+    // A text not run: one the client does not send (no message), or one it drops after a failure
+    // (message: why).
+    std::function<void(const SqlStatementFailure&)> passedOver = nullptr;
     std::function<void()> splitting = nullptr; // now and then while the file is split before it runs
 };
 
@@ -76,8 +77,7 @@ struct SqlRestoreCallbacks {
 // starts in a session of its own, as through its client.
 // A target that reads no backslash escapes takes only the INSERTs of literal values of a script
 // the program wrote with them, their texts read here and bound.
-SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, SqlDialect dialect,
-                                  const SqlRestoreCallbacks& callbacks);
+SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, const SqlRestoreCallbacks& callbacks);
 
 // Strict UTF-8 check fed in pieces (a sequence may be split between two pieces); overlong forms
 // and surrogates are invalid.
@@ -103,6 +103,3 @@ QString decodeUtf8OrAnsi(const QByteArray& bytes);
 // update", which its driver joins with " - "), which would make all errors of a class one kind.
 QString sqlErrorKey(const QString& message);
 
-// The message of a failed statement as the server gave it (the driver's own text when the
-// server gave none).
-QString sqlErrorMessage(const QSqlError& error);

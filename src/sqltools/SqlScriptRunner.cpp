@@ -1,6 +1,5 @@
 #include "sqltools/SqlScriptRunner.h"
 
-#include "sqltools/SqlScriptRestore.h"
 #include "sqltools/SqlScriptRunnerFirebird.h"
 #include "sqltools/SqlScriptRunnerKinds.h"
 
@@ -14,6 +13,11 @@
 #include <algorithm>
 #include <limits>
 #include <vector>
+
+QString sqlErrorMessage(const QSqlError& error) {
+    const QString server = error.databaseText().trimmed();
+    return server.isEmpty() ? error.text().trimmed() : server;
+}
 
 namespace {
 
@@ -143,9 +147,11 @@ public:
         if (sqlite3_exec(m_db, "SAVEPOINT tarvelo_g", nullptr, nullptr, nullptr) != SQLITE_OK)
             return error();
         Result r;
-        for (const SqlLiteralInsert* insert : group) {
-            if (!insertRows(*insert, r))
+        for (qsizetype i = 0; i < group.size(); ++i) {
+            if (!insertRows(*group[i], r)) {
+                r.failedAt = int(i);
                 break;
+            }
         }
         if (!r.ok)
             sqlite3_exec(m_db, "ROLLBACK TO tarvelo_g", nullptr, nullptr, nullptr);

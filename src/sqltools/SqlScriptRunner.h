@@ -11,6 +11,12 @@
 #include <memory>
 #include <optional>
 
+class QSqlError;
+
+// The message of a failed statement as the server gave it (the driver's own text when the
+// server gave none).
+QString sqlErrorMessage(const QSqlError& error);
+
 // How the restore of a script talks to one kind of server: statements one by one, transactions
 // around batches of them, and (where the server gains from it) groups of literal INSERTs sent
 // with bound values.
@@ -20,6 +26,7 @@ public:
         bool ok = true;
         QString message; // the server's, as the error policy and the log show it
         int nativeCode = 0;
+        int failedAt = -1; // a group's: the statement of the group that failed, where known
     };
 
     // The transaction the script itself holds on the session, as the session tells it without a
@@ -49,8 +56,11 @@ public:
     // roll it back (commit() and rollback() then end it).
     virtual bool commitsWhenLeaving() const { return false; }
     // A text the target's client runs itself and the import passes over; a runner that follows
-    // the client's own transactions takes note of it (isql's SET AUTODDL).
+    // the client's own transactions takes note of it (isql's SET AUTODDL and SET BAIL).
     virtual void passedOver(const QString& /*text*/) {}
+    // Whether the client now stops at a failing statement and rolls back what is open (isql's
+    // BAIL), whatever the error policy says.
+    virtual bool stopsAtError() const { return false; }
     // Asked of every statement of a script, passed over ones too, in order, before anything of it
     // runs: why the target's client would run it otherwise than the import can, or nothing.
     virtual QString refusal(const SqlStatement& /*statement*/) { return {}; }

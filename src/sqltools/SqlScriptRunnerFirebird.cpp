@@ -1,72 +1,14 @@
 #include "sqltools/SqlScriptRunnerFirebird.h"
 
+#include "sqltools/SqlClient.h"
 #include "sqltools/SqlLiteralInsert.h"
 #include "sqltools/SqlNumberLiteral.h"
-#include "sqltools/SqlScriptRestore.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-
-// The statement's first words, upper case, at most n.
-QStringList firstWords(QStringView s, int n) {
-    static const SqlLexer lexer(SqlDialect::Firebird, SqlReading{});
-    QStringList words;
-    qsizetype i = 0;
-    while (words.size() < n) {
-        while (i < s.size() && lexer.isBlank(s[i].unicode()))
-            ++i;
-        qsizetype j = i;
-        while (j < s.size() && lexer.is(s[j].unicode(), SqlLexer::WordPart))
-            ++j;
-        if (j == i)
-            break;
-        words << s.mid(i, j - i).toString().toUpper();
-        i = j;
-    }
-    return words;
-}
-
-bool oneOf(const QString& word, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-        if (word == QLatin1StringView(w))
-            return true;
-    return false;
-}
-
-// What isql makes of a statement for its transactions: its own COMMIT [WORK] and ROLLBACK
-// [WORK] (ROLLBACK TO goes to the server), SET TRANSACTION, which rolls back what is open
-// first, a definition, which with AUTODDL it runs in a transaction of its own and commits at
-// once, and any other statement, which it runs in its transaction up to the next COMMIT or
-// ROLLBACK and commits when its input ends.
-enum class Isql { Commit, Rollback, Start, Definition, Statement };
-
-Isql isqlKind(QStringView statement, bool autoDdl) {
-    const QStringList w = firstWords(statement, 2);
-    const QString first = w.value(0);
-    if (first == u"COMMIT" || first == u"ROLLBACK") {
-        const QString all = statement.toString().simplified().toUpper();
-        if (all == first || all == first + QStringLiteral(" WORK"))
-            return first == u"COMMIT" ? Isql::Commit : Isql::Rollback;
-        return Isql::Statement;
-    }
-    if (first == u"SET" && w.value(1) == u"TRANSACTION")
-        return Isql::Start;
-    if (autoDdl && (oneOf(first, {"CREATE", "ALTER", "DROP", "RECREATE", "COMMENT", "GRANT", "REVOKE", "DECLARE"}) ||
-                    (first == u"SET" && oneOf(w.value(1), {"GENERATOR", "STATISTICS"}))))
-        return Isql::Definition;
-    return Isql::Statement;
-}
-
-// isql's SET AUTODDL [ON | OFF] (or SET AUTO): without a value it turns it over.
-void followAutoDdl(QStringView text, bool* autoDdl) {
-    const QStringList w = firstWords(text, 3);
-    if (w.size() < 2 || w[0] != u"SET" || (w[1] != u"AUTODDL" && w[1] != u"AUTO"))
-        return;
-    *autoDdl = w.size() == 2 ? !*autoDdl : w[2] == u"ON";
-}
 
 // Firebird through Qt's driver. Firebird 3 reads one row an INSERT, a statement of at most 64 KB
 // and a quoted text of at most 65,535 bytes, so a literal INSERT (the dump writes 100,000 rows in
@@ -105,20 +47,20 @@ public:
         m_open = false;
     }
     Result exec(const QString& statement, bool) override {
-        switch (isqlKind(statement, m_autoDdl)) {
-        case Isql::Commit:
+        switch (m_isql.kindOf(statement)) {
+        case IsqlTransactions::Kind::Commit:
             return commit();
-        case Isql::Rollback:
-        case Isql::Start: // the next statement begins the new one
+        case IsqlTransactions::Kind::Rollback:
+        case IsqlTransactions::Kind::Start: // the next statement begins the new one
             rollback();
             return {};
-        case Isql::Definition: {
+        case IsqlTransactions::Kind::Definition: {
             // What the open transaction holds is committed first, where isql leaves it open (a
             // script that rolls it back afterwards is refused before it runs).
             const Result r = commit();
             return r.ok ? execText(statement) : r;
         }
-        case Isql::Statement:
+        case IsqlTransactions::Kind::Statement:
             break;
         }
         if (!m_open && !begin())
@@ -136,32 +78,16 @@ public:
         return insertRows(insert);
     }
     Held held() override { return m_open ? Held::Open : Held::Implicit; }
-    bool commitsWhenLeaving() const override { return true; }
-    void passedOver(const QString& text) override { followAutoDdl(text, &m_autoDdl); }
-    // isql over the whole script: a definition it commits on its own while its transaction holds
-    // statements that the script then rolls back cannot be parted from them here, and a
-    // transaction it runs read only, refusing what writes, is not one the driver begins.
+    bool commitsWhenLeaving() const override { return SqlClient::of(SqlDialect::Firebird).commitsWhenLeaving(); }
+    void passedOver(const QString& text) override { m_isql.passedOver(text); }
+    bool stopsAtError() const override { return m_isql.bails(); }
+    // isql's transactions followed over the whole script before it runs.
     QString refusal(const SqlStatement& s) override {
         if (s.kind == SqlStatement::Kind::PassedOver) {
-            followAutoDdl(s.text, &m_check.autoDdl);
+            m_check.passedOver(s.text);
             return {};
         }
-        const Isql kind = isqlKind(s.text, m_check.autoDdl);
-        if (kind == Isql::Rollback || kind == Isql::Start) {
-            if (m_check.definitionLine > 0)
-                return QStringLiteral("isql commits the definition on line %1 on its own and rolls back the statements "
-                                      "of its transaction before it here; the import cannot part them")
-                    .arg(m_check.definitionLine);
-            if (kind == Isql::Start && s.text.simplified().contains(QLatin1String(" READ ONLY"), Qt::CaseInsensitive))
-                return QStringLiteral("SET TRANSACTION READ ONLY: the import cannot begin such a transaction");
-        }
-        if (kind == Isql::Statement)
-            m_check.holds = true;
-        else if (kind == Isql::Definition && m_check.holds && m_check.definitionLine == 0)
-            m_check.definitionLine = s.line;
-        else if (kind != Isql::Definition)
-            m_check = {m_check.autoDdl, false, 0};
-        return {};
+        return m_check.refusal(s.text, s.line);
     }
     bool connectionLost(const Result&) override {
         if (!m_db.isOpen())
@@ -356,14 +282,9 @@ private:
     QSqlError m_prepareError;
     QByteArray m_codes;
     QList<SqlNumberLiteral> m_numbers;
-    bool m_open = false;   // the driver's transaction
-    bool m_autoDdl = true; // isql's, as the script set it
-    // isql's transactions followed over the whole script before it runs.
-    struct Check {
-        bool autoDdl = true;
-        bool holds = false;     // statements since the last COMMIT or ROLLBACK
-        int definitionLine = 0; // a definition met while it held them
-    } m_check;
+    bool m_open = false; // the driver's transaction
+    IsqlTransactions m_isql;  // as the script runs
+    IsqlTransactions m_check; // over the whole script, before it runs
 };
 
 } // namespace

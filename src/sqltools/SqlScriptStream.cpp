@@ -162,7 +162,7 @@ class StatementReader {
 public:
     explicit StatementReader(const SqlScriptSource& source)
         : m_thread([this, source] {
-              SqlStatementSplitter splitter(source.dialect, source.reading);
+              SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
               std::vector<SqlStatement> batch;
               qsizetype chars = 0;
               bool closed = false;
@@ -231,7 +231,7 @@ private:
 std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, const std::function<void()>& splitting,
                                               const std::function<QString(const SqlStatement&)>& refusal) {
     ChunkReader reader(source);
-    SqlStatementSplitter splitter(source.dialect, source.reading);
+    SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
     auto refused = [&]() -> std::optional<SqlScriptStop> {
         while (splitter.hasStatement()) {
             const SqlStatement s = splitter.take();

@@ -20,6 +20,7 @@ struct SqlScriptSource {
     QByteArray codePage;
     SqlDialect dialect = SqlDialect::Standard;
     SqlReading reading;
+    bool asWritten = false; // the program's own script: its line ends as written
 };
 
 // Where a pass over the script stopped short of its end.
@@ -38,8 +39,9 @@ std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, con
 // A statement of the run and what was made of it: parsed as an INSERT of literal values.
 struct SqlScriptItem {
     SqlStatement statement;
-    bool literal = false; // parsed holds it (its views point into statement.text)
+    bool literal = false; // parsed holds it (its views point into statement.text, or head)
     SqlLiteralInsert parsed;
+    QString head; // the parsed head as the server takes its names, where it differs from the text's
 };
 
 // The statements of the script in order, each SQL statement prepared (its text rewritten,

@@ -1,6 +1,7 @@
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 
 #include "catalogue/CatalogueConnectionString.h"
+#include "sqltools/SqlScriptRunner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -155,12 +156,13 @@ bool TIMPORT_DATA_TO_DATABASE::connectTo(const ConnectParams& p, QString* error)
 SqlRestoreResult TIMPORT_DATA_TO_DATABASE::restore(const QString& path, const SqlRestoreCallbacks& callbacks) {
     QSqlDatabase db = connection();
     if (!db.isOpen()) {
+        // A new session between files that did not open says why.
         SqlRestoreResult r;
         r.outcome = SqlRestoreResult::Outcome::ConnectionLost;
-        r.message = QStringLiteral("Not connected");
+        r.message = db.lastError().isValid() ? sqlErrorMessage(db.lastError()) : QStringLiteral("Not connected");
         return r;
     }
-    return restoreSqlScript(db, path, dialectOfDriver(db.driverName()), callbacks);
+    return restoreSqlScript(db, path, callbacks);
 }
 
 QString TIMPORT_DATA_TO_DATABASE::sqliteFileNotFound(const QString& path) {

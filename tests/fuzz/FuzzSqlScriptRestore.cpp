@@ -250,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         prepare(handleOf(db));
         SqlRestoreCallbacks callbacks;
         callbacks.error = [](const SqlStatementFailure&) { return SqlErrorAction::Continue; };
-        result = restoreSqlScript(db, path, dialectOfDriver(db.driverName()), callbacks);
+        result = restoreSqlScript(db, path, callbacks);
         imported = dump(handleOf(db));
         db.close();
     }

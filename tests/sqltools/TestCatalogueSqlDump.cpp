@@ -394,7 +394,7 @@ void TestCatalogueSqlDump::dumpImportsBackWithTheSameRows() {
                 return SqlErrorAction::Continue;
             };
             const SqlRestoreResult r =
-                restoreSqlScript(db, out() + table + QStringLiteral(".SQL"), SqlDialect::Standard, callbacks);
+                restoreSqlScript(db, out() + table + QStringLiteral(".SQL"), callbacks);
             QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
             QCOMPARE(failures, 0);
 

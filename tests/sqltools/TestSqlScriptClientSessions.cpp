@@ -23,6 +23,7 @@ struct TwoFiles {
     const char* first;
     const char* second;
     int leftOpen;
+    bool stops = false; // the client stops at a failing statement, whatever the error policy
 };
 
 // SQLite, PostgreSQL and MariaDB alike, %1 the statement that begins a transaction.
@@ -86,6 +87,20 @@ const TwoFiles MariaDbSessions[] = {
      "SET sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES';\n"
      "INSERT INTO NOTES VALUES (1, 'A:\\x');\n",
      "INSERT INTO NOTES VALUES (2, \"B2\"), (3, 'B:\\\\x');\n", 0},
+    // The client takes the return before each line feed out, of DELIMITER's line too.
+    {"DELIMITER on lines that end in CR LF",
+     "CREATE TABLE NOTES (ID INT, T TEXT);\r\n"
+     "DELIMITER $$\r\n"
+     "CREATE PROCEDURE P() BEGIN INSERT INTO NOTES VALUES (1, 'p'); END $$\r\n"
+     "DELIMITER ;\r\n"
+     "CALL P();\r\n"
+     "INSERT INTO NOTES VALUES (2, 'after');\r\n",
+     "DROP PROCEDURE P;\n", 0},
+    // It takes a comment out itself: a "/*" inside it opens one again, so "/*/" ends nothing.
+    {"'/*/' inside a comment",
+     "/* a /*/ DELETE FROM KEEPME; */ INSERT INTO KEEPME VALUES ('x');\n"
+     "/* b /*!y */ DELETE FROM KEEPME; */ INSERT INTO KEEPME VALUES ('y');\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 0},
     {"sql_mode set through EXECUTE IMMEDIATE",
      "CREATE TABLE NOTES (ID INT, T TEXT);\n"
      "SET sql_mode = 'NO_BACKSLASH_ESCAPES';\n"
@@ -124,6 +139,30 @@ const TwoFiles SqliteSessions[] = {
      "INSERT INTO NOTES (ID, T) VALUES (3, 'on its own');\n"
      "COMMIT;\n",
      "INSERT INTO NOTES VALUES (4, 'second file');\n", 0},
+    // The issue's script: the conflict rolls back the script's transaction, and the INSERT that
+    // conflicted does not run again.
+    {"a conflict that ends the transaction, statements between",
+     "CREATE TABLE T (A UNIQUE ON CONFLICT ROLLBACK, B);\n"
+     "BEGIN;\n"
+     "INSERT INTO T VALUES (0, 'in tx');\n"
+     "SELECT 1;\n"
+     "INSERT INTO T VALUES (0, 'conflict');\n"
+     "CREATE TABLE U (X);\n"
+     "INSERT INTO T VALUES (1, 'after');\n"
+     "INSERT INTO U VALUES ('u after');\n",
+     "INSERT INTO T VALUES (2, 'second file');\n", 0},
+    // The shell runs the lines it gathered at once and drops what follows a failure among them.
+    {"the rest of a line after a failure",
+     "CREATE TABLE NOTES (ID INTEGER PRIMARY KEY, T TEXT);\n"
+     "INSERT INTO NO_SUCH_TABLE VALUES (1); DELETE FROM KEEPME;\n"
+     "INSERT INTO NOTES (ID, T) VALUES (1, 'a'); INSERT INTO NOTES (ID, T) VALUES (1, 'dup'); "
+     "INSERT INTO NOTES (ID, T) VALUES (2,\n'dropped');\n"
+     "INSERT INTO NOTES (ID, T) VALUES (3, 'next line')\n"
+     "GO\n"
+     "INSERT INTO NOTES (ID, T) VALUES (3, 'dup'); INSERT INTO NOTES (ID, T) VALUES (4, 'dropped') -- c\n"
+     ";\n"
+     "INSERT INTO NOTES (ID, T) VALUES (5, 'after');\n",
+     "INSERT INTO NOTES VALUES (6, 'second file');\n", 0},
     {"a setting and a temporary table, then the next file",
      "CREATE TABLE P (ID INTEGER PRIMARY KEY);\n"
      "CREATE TABLE C (PID INTEGER REFERENCES P (ID));\n"
@@ -179,6 +218,23 @@ const TwoFiles FirebirdSessions[] = {
      "SET TRANSACTION READ ONLY;\n"
      "INSERT INTO KEEPME VALUES ('A');\n",
      "INSERT INTO KEEPME VALUES ('B');\n", -1},
+    // isql sends a statement with its comments, and a vertical tab or form feed before its
+    // terminator; the server ends a "--" comment at a lone CR and takes neither as a blank.
+    {"what isql sends",
+     "INSERT INTO KEEPME VALUES ('a') -- c\rDELETE FROM KEEPME;\n;\n"
+     "INSERT INTO KEEPME VALUES ('b')\v;\n"
+     "INSERT INTO KEEPME VALUES ('c')\f;\n"
+     "\v/* d */\fINSERT INTO KEEPME VALUES ('d') /* e */;\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 1},
+    // With BAIL on isql stops at the first failure and rolls back what is open.
+    {"SET BAIL ON",
+     "INSERT INTO KEEPME VALUES ('a');\n"
+     "COMMIT;\n"
+     "SET BAIL ON;\n"
+     "INSERT INTO KEEPME VALUES ('b');\n"
+     "INSERT INTO NO_SUCH_TABLE VALUES (1);\n"
+     "INSERT INTO KEEPME VALUES ('c');\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 0, true},
     {"a context variable, then the next file",
      "UPDATE KEEPME SET K = K WHERE RDB$SET_CONTEXT('USER_SESSION', 'WHO', 'A') = 0;\n",
      "INSERT INTO KEEPME VALUES (COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'WHO'), 'fresh'));\n", 1},
@@ -204,15 +260,24 @@ void TestSqlScriptClientSessions::transactionsAndSessionsAsTheClient_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("leftOpen");
+    QTest::addColumn<bool>("stops");
     auto row = [](Kind k, const TwoFiles& c, const QString& first) {
         QTest::addRow("%s: %s", kindName(k), c.what)
-            << int(k) << first << QString::fromUtf8(c.second) << c.leftOpen;
+            << int(k) << first << QString::fromUtf8(c.second) << c.leftOpen << c.stops;
     };
     auto add = [&](Kind k, const char* begin, const TwoFiles* cases, size_t n) {
         if (begin)
             row(k, LeftOpen, QString::fromUtf8(LeftOpen.first).arg(QLatin1String(begin)));
         for (size_t i = 0; i < n; ++i)
             row(k, cases[i], QString::fromUtf8(cases[i].first));
+        // Bytes every client reads otherwise than written: a NUL ends the piece of a line it is
+        // in (the mariadb client stops), so the DELETE would run on into the next line; a return
+        // before a line feed inside a text (kept by psql alone).
+        row(k, {"a NUL", nullptr, "INSERT INTO KEEPME VALUES ('B');\n", -1},
+            QStringLiteral("DELETE FROM KEEPME ") + QChar(0) +
+                QStringLiteral(" WHERE K = 'none';\nINSERT INTO KEEPME VALUES ('after');\n"));
+        row(k, {"CR LF inside a text", nullptr, "INSERT INTO KEEPME VALUES ('B\r\nb');\n", k == Kind::Firebird ? 1 : 0},
+            QStringLiteral("INSERT INTO KEEPME VALUES ('a\r\nb');\r\nINSERT INTO KEEPME VALUES ('c\r\r\nd');\r\n"));
     };
     add(Kind::Sqlite, "BEGIN", SqliteSessions, std::size(SqliteSessions));
     add(Kind::Postgres, "BEGIN", PostgresSessions, std::size(PostgresSessions));
@@ -227,6 +292,7 @@ void TestSqlScriptClientSessions::transactionsAndSessionsAsTheClient() {
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(int, leftOpen);
+    QFETCH(bool, stops);
     const Kind k = Kind(kind);
     NEEDS_CLIENT_AND_SERVER(m_clients, k);
     const QStringList paths{m_clients.dir.filePath(QStringLiteral("first.sql")),
@@ -251,7 +317,8 @@ void TestSqlScriptClientSessions::transactionsAndSessionsAsTheClient() {
     }
     if (!m_clients.alike(c, f))
         return;
-    QVERIFY2(leftOpen < 0 || r.outcome == SqlRestoreResult::Outcome::Restored, qPrintable(c.context));
+    const auto outcome = stops ? SqlRestoreResult::Outcome::Aborted : SqlRestoreResult::Outcome::Restored;
+    QVERIFY2(leftOpen < 0 || r.outcome == outcome, qPrintable(c.context));
     QCOMPARE(r.leftOpenLine, std::max(leftOpen, 0));
 }
 

@@ -224,6 +224,14 @@ private slots:
         const QString ansiQuotes = QStringLiteral("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES')");
         Target firebird{QStringLiteral("QIBASE"), QStringLiteral("TARVELO_TEST_IBASE"), targets[1].options,
                         QStringLiteral("NUMERIC(18,4)")};
+        // The converter's own defaults (backquoted names, MySQL's escapes) into the targets that
+        // take neither.
+        QTest::addRow("QIBASE, the converter's defaults")
+            << Target{firebird.driver, firebird.env, targets[2].options, firebird.numberType} << Escaping::MySql
+            << QString();
+        QTest::addRow("QSQLITE, the converter's defaults")
+            << Target{targets[0].driver, targets[0].env, targets[2].options, targets[0].numberType} << Escaping::MySql
+            << QString();
         for (const Escaping e : {Escaping::MsSql, Escaping::MySql}) {
             const char* style = e == Escaping::MySql ? "MySql" : "MSSQL";
             QTest::addRow("QSQLITE, %s", style) << targets[0] << e << QString();
@@ -261,7 +269,11 @@ private slots:
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, connection);
             OPEN_TARGET_OR_SKIP(db, target, path(QStringLiteral("hostile.sqlite")));
-            const QString q = target.options.nameQuote;
+            // Backquotes where the server takes them; the script's backquoted names reach the
+            // others in double quotes.
+            const QString q = target.options.nameQuote == u"`" && target.driver != QLatin1String("QMYSQL")
+                                  ? QStringLiteral("\"")
+                                  : target.options.nameQuote;
             const QString table = q + QStringLiteral("EXPORTADDITION_TERMSOFUSECRI") + q;
             QSqlQuery query(db);
             query.exec(QStringLiteral("DROP TABLE KEEPME"));
@@ -288,7 +300,7 @@ private slots:
                 failures << f.message;
                 return SqlErrorAction::Continue;
             };
-            const SqlRestoreResult r = restoreSqlScript(db, script, dialectOfDriver(target.driver), callbacks);
+            const SqlRestoreResult r = restoreSqlScript(db, script, callbacks);
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
             QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
             // The reading set for the script does not outlive it: the next script starts in the

@@ -80,6 +80,7 @@ private slots:
     void batchDroppedByTheServerRunsAgain();
     void commitRefusedRunsEachStatementAgain();
     void lostConnectionIsNeverSuccess();
+    void refusedMidFileRollsBackTheScriptsTransaction();
     void lostConnectionInABatchKeepsNothingOfIt_data();
     void lostConnectionInABatchKeepsNothingOfIt();
 
@@ -108,7 +109,7 @@ void TestSqlScriptRestore::importsIntoSqlite() {
             return SqlErrorAction::Abort;
         };
         const SqlRestoreResult r =
-            restoreSqlScript(db, file(QStringLiteral("TableBrands_1.csv.SQL")), SqlDialect::Standard, callbacks);
+            restoreSqlScript(db, file(QStringLiteral("TableBrands_1.csv.SQL")), callbacks);
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
         QCOMPARE(r.done, 8); // 7 statements of 7 rows and one of 1
         QCOMPARE(progress, 8);
@@ -135,7 +136,7 @@ void TestSqlScriptRestore::decodesAnsiAndUtf8() {
         QSqlDatabase db = sqlite(QStringLiteral("enc"));
         QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (V TEXT)"));
         QVERIFY(writeBytes(file(QStringLiteral("x.sql")), bytes));
-        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("x.sql")), SqlDialect::Standard, {});
+        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("x.sql")), {});
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
         QCOMPARE(scalar(db, QStringLiteral("SELECT V FROM T")), QStringLiteral("Тормоз ё"));
     }
@@ -164,7 +165,7 @@ void TestSqlScriptRestore::characterAcrossTheReads() {
         QSqlDatabase db = sqlite(QStringLiteral("cut"));
         QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (V TEXT)"));
         QVERIFY(writeBytes(file(QStringLiteral("cut.sql")), head + filler + character + "');\r\n"));
-        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("cut.sql")), SqlDialect::Sqlite, {});
+        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("cut.sql")), {});
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
         const QString v = scalar(db, QStringLiteral("SELECT V FROM T"));
         QCOMPARE(v.size(), filler.size() + text.size());
@@ -234,6 +235,19 @@ void TestSqlScriptRestore::whatRunsOfAScript_data() {
         << ScriptCase{"-- TARVELO script: version 2, code page UTF-8, strings: standard\r\n"
                       "INSERT INTO T VALUES (1, 'a');\r\n",
                       O::Refused, 0, 1, {}, {}};
+    // sqlite3 runs the lines it read at once and drops what follows a failure among them.
+    QTest::addRow("the rest of a line after a failure")
+        << ScriptCase{"INSERT INTO T VALUES (1, 'a'); INSERT INTO NOPE VALUES (1); INSERT INTO T VALUES (2, 'b');\r\n"
+                      "INSERT INTO T VALUES (3, 'c');\r\n",
+                      O::Restored,
+                      2,
+                      0,
+                      {QStringLiteral("1: INSERT INTO T VALUES (2, 'b')")},
+                      {QStringLiteral("1:a"), QStringLiteral("3:c")},
+                      {1}};
+    QTest::addRow("a NUL: nothing runs")
+        << ScriptCase{QByteArray("INSERT INTO T VALUES (1, 'a');\r\nDELETE FROM T ") + '\0' + " WHERE ID = 9;\r\n",
+                      O::Refused, 0, 2, {}, {}};
     QTest::addRow("conditional comment passed over")
         << ScriptCase{"/*!40000 INSERT INTO T VALUES (9, 'c')*/;\r\nINSERT INTO T VALUES (1, 'a');\r\n",
                       O::Restored,
@@ -263,7 +277,7 @@ void TestSqlScriptRestore::whatRunsOfAScript() {
             failedLines << f.line;
             return SqlErrorAction::Continue;
         };
-        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("what.sql")), SqlDialect::Sqlite, callbacks);
+        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("what.sql")), callbacks);
         QCOMPARE(r.outcome, c.outcome);
         // The window is given its turn while the file is split first (a first line that cannot
         // be read refuses the file before).
@@ -304,7 +318,7 @@ void TestSqlScriptRestore::failureInMultiRowInsertNamesFileAndLine() {
             return SqlErrorAction::Continue;
         };
         const SqlRestoreResult r =
-            restoreSqlScript(db, file(QStringLiteral("parts.sql")), SqlDialect::Standard, callbacks);
+            restoreSqlScript(db, file(QStringLiteral("parts.sql")), callbacks);
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
         QCOMPARE(r.done, 3);
         QCOMPARE(r.failed, 1);
@@ -330,7 +344,7 @@ void TestSqlScriptRestore::errorPolicyAbortEndsTheFile() {
         SqlRestoreCallbacks callbacks;
         callbacks.error = [](const SqlStatementFailure&) { return SqlErrorAction::Abort; };
         const SqlRestoreResult r =
-            restoreSqlScript(db, file(QStringLiteral("ab.sql")), SqlDialect::Standard, callbacks);
+            restoreSqlScript(db, file(QStringLiteral("ab.sql")), callbacks);
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Aborted);
         QCOMPARE(r.done, 1);
         QCOMPARE(count(db, QStringLiteral("T")), 1);
@@ -341,7 +355,7 @@ void TestSqlScriptRestore::errorPolicyAbortEndsTheFile() {
 void TestSqlScriptRestore::unreadableFile() {
     {
         QSqlDatabase db = sqlite(QStringLiteral("u"));
-        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("missing.sql")), SqlDialect::Standard, {});
+        const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("missing.sql")), {});
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Unreadable);
         QVERIFY(!r.message.isEmpty());
     }
@@ -456,6 +470,36 @@ void TestSqlScriptRestore::errorKindsOfTheServers() {
     const QString all = keys.join(u' ');
     QVERIFY2(keys[0] == keys[1] && keys[2] == keys[3] && keys[4] == keys[5], qPrintable(all));
     QVERIFY2(keys[0] != keys[2] && keys[2] != keys[4] && keys[0] != keys[4], qPrintable(all));
+    QSqlQuery(module.connection()).exec(QStringLiteral("DROP TABLE ") + t);
+}
+
+// The server reads the rest of a script otherwise than it was split (its SET failed inside the
+// transaction an error aborted): the file ends there, and the script's transaction, cut off, is
+// rolled back with what ran in it, which does not count as done.
+void TestSqlScriptRestore::refusedMidFileRollsBackTheScriptsTransaction() {
+    const QString variable = QStringLiteral("TARVELO_TEST_PSQL");
+    const QStringList c = testServerConfig(variable);
+    if (c.isEmpty())
+        NO_TEST_SERVER(variable);
+    TIMPORT_DATA_TO_DATABASE module;
+    QString why;
+    QVERIFY2(module.connectTo({QStringLiteral("PostgreSQL"), c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
+    const QString t = QStringLiteral("REFUSED_%1").arg(QCoreApplication::applicationPid());
+    QSqlQuery(module.connection()).exec(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+    QVERIFY(writeBytes(file(QStringLiteral("refused.sql")),
+                       QStringLiteral("CREATE TABLE %1 (A TEXT);\nBEGIN;\nINSERT INTO %1 VALUES ('in tx');\n"
+                                      "INSERT INTO NO_SUCH_TABLE VALUES (1);\nSET standard_conforming_strings = off;\n"
+                                      "INSERT INTO %1 VALUES ('a\\\\');\n")
+                           .arg(t)
+                           .toUtf8()));
+    SqlRestoreCallbacks callbacks;
+    callbacks.error = [](const SqlStatementFailure&) { return SqlErrorAction::Continue; };
+    const SqlRestoreResult r = module.restore(file(QStringLiteral("refused.sql")), callbacks);
+    QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Refused);
+    QCOMPARE(r.failedLine, 6);
+    QCOMPARE(r.done, 1);
+    QCOMPARE(r.failed, 2);
+    QCOMPARE(count(module.connection(), t), 0);
     QSqlQuery(module.connection()).exec(QStringLiteral("DROP TABLE ") + t);
 }
 
@@ -687,7 +731,7 @@ void TestSqlScriptRestore::batchDroppedByTheServerRunsAgain() {
             return SqlErrorAction::Continue;
         };
         const SqlRestoreResult r =
-            restoreSqlScript(db, file(QStringLiteral("rb.sql")), SqlDialect::Standard, callbacks);
+            restoreSqlScript(db, file(QStringLiteral("rb.sql")), callbacks);
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
         QCOMPARE(failed, (QList<int>{3, 7}));
         QCOMPARE(r.done, 6);

@@ -333,7 +333,9 @@ void SqlImportController::SpeedButton56Click() {
         callbacks.passedOver = [logOn, sqlForm](const SqlStatementFailure& f) {
             if (logOn)
                 ImportLog::WriteImportLog(ImportLog::passedOverEntry(
-                    sqlForm, QDateTime::currentDateTime(), QStringLiteral("[%1, line %2]").arg(f.fileName).arg(f.line),
+                    sqlForm, QDateTime::currentDateTime(),
+                    QStringLiteral("[%1, line %2]").arg(f.fileName).arg(f.line) +
+                        (f.message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.message)),
                     f.statement));
         };
         const SqlRestoreResult r = m_module.restore(folder + name, callbacks);
