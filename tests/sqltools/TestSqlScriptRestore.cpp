@@ -70,6 +70,7 @@ private slots:
     void whatRunsOfAScript();
     void errorPolicyAbortEndsTheFile();
     void unreadableFile();
+    void newSessionThatFailsSaysWhy();
     void errorKeys_data();
     void errorKeys();
     void errorKindsOfTheServers_data();
@@ -360,6 +361,25 @@ void TestSqlScriptRestore::unreadableFile() {
         QVERIFY(!r.message.isEmpty());
     }
     QSqlDatabase::removeDatabase(QStringLiteral("u"));
+}
+
+// Each file runs in a session of its own: where the next one does not open, the import says
+// the driver's reason.
+void TestSqlScriptRestore::newSessionThatFailsSaysWhy() {
+    QTemporaryDir gone;
+    QVERIFY(gone.isValid());
+    TIMPORT_DATA_TO_DATABASE module;
+    const QString database = gone.filePath(QStringLiteral("t.db"));
+    QVERIFY(writeBytes(database, QByteArray()));
+    QString why;
+    QVERIFY2(module.connectTo({QStringLiteral("SQLite"), {}, {}, database, {}, {}}, &why), qPrintable(why));
+    QVERIFY(writeBytes(file(QStringLiteral("one.sql")), "CREATE TABLE T (A);\n"));
+    SqlRestoreCallbacks callbacks;
+    callbacks.progress = [&] { gone.remove(); }; // the folder goes while the file runs
+    QCOMPARE(module.restore(file(QStringLiteral("one.sql")), callbacks).outcome, SqlRestoreResult::Outcome::Restored);
+    const SqlRestoreResult r = module.restore(file(QStringLiteral("one.sql")), {});
+    QCOMPARE(r.outcome, SqlRestoreResult::Outcome::ConnectionLost);
+    QVERIFY2(!r.message.isEmpty() && r.message != QLatin1String("Not connected"), qPrintable(r.message));
 }
 
 void TestSqlScriptRestore::errorKeys_data() {
