@@ -142,14 +142,16 @@ void TestGuiSqlImport::stoppedFileStaysTickedAndCounts() {
     QVERIFY(log.startsWith("\r/* " + QByteArray(96, '-') + " */\r\r\n/* "));
     QVERIFY(log.contains("\tSTART IMPORT FILE [" +
                          QDir::toNativeSeparators(m_work->filePath(QStringLiteral("out/"))).toUtf8() + "a.sql] */"));
-    QVERIFY(log.contains("[a.sql, line 2] */\r\rINSERT INTO T VALUES (2),\r\n(1);\r\r\r\n"));
+    // The statement as sqlite3 reads its lines: without the return before each line feed.
+    QVERIFY(log.contains("[a.sql, line 2] */\r\rINSERT INTO T VALUES (2),\n(1);\r\r\r\n"));
     QVERIFY(log.contains("START IMPORT FILE ["));
 }
 
 void TestGuiSqlImport::noSkipsTheErrorKindForTheRun() {
     connectSqlite();
-    writeScript(QStringLiteral("a.sql"), "INSERT INTO T VALUES (1);INSERT INTO T VALUES (1);INSERT INTO T VALUES (2);");
-    writeScript(QStringLiteral("b.sql"), "INSERT INTO T VALUES (2);INSERT INTO T VALUES (3);");
+    // A line each: sqlite3 would run nothing more of a line after a statement on it failed.
+    writeScript(QStringLiteral("a.sql"), "INSERT INTO T VALUES (1);\nINSERT INTO T VALUES (1);\nINSERT INTO T VALUES (2);");
+    writeScript(QStringLiteral("b.sql"), "INSERT INTO T VALUES (2);\nINSERT INTO T VALUES (3);");
     m_page->CheckBox28->setChecked(false);
     m_page->CheckBox86->setChecked(false);
     m_page->SpeedButton55->click();
