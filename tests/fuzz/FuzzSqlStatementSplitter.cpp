@@ -71,7 +71,11 @@ void checkSqlite(const QString& text) {
     QString masked;
     for (const Tok& t : tokensOf(text, SqlDialect::Sqlite, defaultReading(SqlDialect::Sqlite), QStringLiteral("\x01")))
         masked += t.kind == Kind::Word && t.text.contains(u'(') ? QStringLiteral("x") : t.text;
-    const QByteArray sql = masked.toUtf8();
+    QByteArray sql = masked.toUtf8();
+    // Nor does it know that a vertical tab goes on with a blank that began.
+    for (qsizetype i = 1; i < sql.size(); ++i)
+        if (sql[i] == '\v' && (sql[i - 1] == ' ' || (sql[i - 1] >= '\t' && sql[i - 1] <= '\r')))
+            sql[i] = ' ';
     if (!complete(sql + ';'))
         fuzz::finding("an SQLite statement the engine does not find complete");
     for (qsizetype i = sql.indexOf(';'); i >= 0; i = sql.indexOf(';', i + 1))
