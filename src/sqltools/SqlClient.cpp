@@ -147,8 +147,7 @@ bool SqlClient::skipsBeforeStatement(char16_t c) const {
     return (m_dialect == SqlDialect::Sqlite || m_dialect == SqlDialect::Firebird) && isCSpace(c);
 }
 
-SqlClient::Command SqlClient::statementCommand(const QString& text, const QStringList& words,
-                                               const SqlLexer& /*lexer*/) const {
+SqlClient::Command SqlClient::statementCommand(const QString& text, const QStringList& words) const {
     const QString first = words.value(0);
     switch (m_dialect) {
     case SqlDialect::MySql:

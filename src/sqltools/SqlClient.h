@@ -52,7 +52,7 @@ public:
         Kind kind = Kind::Sql;
         QString text; // Refused: why; Terminator: the client's new terminator
     };
-    Command statementCommand(const QString& text, const QStringList& words, const SqlLexer& lexer) const;
+    Command statementCommand(const QString& text, const QStringList& words) const;
 
     // Where psql's transactions stand after a statement with these first words: the split
     // follows them, as a rollback takes back the settings made in its transaction.

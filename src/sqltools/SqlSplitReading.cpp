@@ -2,7 +2,6 @@
 
 #include "sqltools/SqlSessionReading.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <sqlite3.h>
@@ -661,7 +660,7 @@ void SqlSplitReading::end() {
     SqlStatement st{SqlStatement::Kind::Sql, text, line, m_lexer.reading()};
     st.unit = m_dialect == SqlDialect::Sqlite ? m_unit : ++m_unit;
     const QString first = words.value(0);
-    const SqlClient::Command command = m_client->statementCommand(text, words, m_lexer);
+    const SqlClient::Command command = m_client->statementCommand(text, words);
     switch (command.kind) {
     case SqlClient::Command::Kind::Refused:
         fail(command.text, line);
@@ -681,7 +680,8 @@ void SqlSplitReading::end() {
                                   : readingChangeOf(text, m_dialect, m_lexer.reading(), &m_vars);
     if (m_dialect == SqlDialect::PostgreSql) {
         // PostgreSQL's settings are transactional: a rollback takes back what a SET in it did.
-        switch (SqlClient::transactionStep(words)) {
+        const SqlClient::Step step = SqlClient::transactionStep(words);
+        switch (step) {
         case SqlClient::Step::Begin:
             m_transaction = true;
             break;
@@ -692,7 +692,7 @@ void SqlSplitReading::end() {
         case SqlClient::Step::RollbackTo:
             if (m_setInTransaction)
                 change = {true, false, m_lexer.reading()};
-            if (SqlClient::transactionStep(words) == SqlClient::Step::Rollback)
+            if (step == SqlClient::Step::Rollback)
                 m_transaction = m_setInTransaction = false;
             break;
         case SqlClient::Step::None:
