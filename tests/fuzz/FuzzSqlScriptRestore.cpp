@@ -1,7 +1,8 @@
 // The import of an SQL script file of any bytes into SQLite, with errors passed over: the rows
 // that arrive, the schema and the counts of statements kept, refused and passed over are those
-// of running every statement of the script on its own, as the shell does (what the script
-// leaves open rolled back at its end), although the import runs them in batches and sends
+// of running every statement of the script on its own, as the shell does (what it read at once
+// with a statement that failed dropped, what the script leaves open rolled back at its end),
+// although the import runs them in batches and sends
 // literal INSERTs with bound values (a script the program wrote with backslash escapes: its
 // INSERTs of literal values with their texts requoted); a script that cannot be split with
 // certainty changes nothing.
@@ -174,21 +175,23 @@ bool withStandardTexts(const QString& statement, SqlReading reading, QString* ou
 }
 
 // The script's statements each on its own: prepared alone, refused when more follows; a text
-// passed over is not run. A script written with backslash escapes (escapes) goes as the import
-// takes it into SQLite: split as MySQL reads it, an INSERT of literal values with its texts read
-// and requoted, any other statement refused unrun. False when the script cannot be split with
-// certainty.
-bool runEachOnItsOwn(sqlite3* db, const QString& script, const std::optional<SqlReading>& escapes, int* done,
-                     int* failed, int* passedOver) {
+// passed over is not run, nor is the rest of what the shell read at once with a statement that
+// failed. A script written with backslash escapes (escapes) goes as the import takes it into
+// SQLite: split as MySQL reads it, an INSERT of literal values with its texts read and requoted,
+// any other statement refused unrun. A script the program wrote (asWritten) keeps its line ends.
+// False when the script cannot be split with certainty.
+bool runEachOnItsOwn(sqlite3* db, const QString& script, const std::optional<SqlReading>& escapes, bool asWritten,
+                     int* done, int* failed, int* passedOver) {
     SqlStatementSplitter splitter(escapes ? SqlDialect::MySql : SqlDialect::Sqlite,
-                                  escapes ? *escapes : defaultReading(SqlDialect::Sqlite));
+                                  escapes ? *escapes : defaultReading(SqlDialect::Sqlite), asWritten);
     splitter.feed(script);
     splitter.finish();
     if (splitter.failed())
         return false;
+    int failedUnit = -1;
     while (splitter.hasStatement()) {
         const SqlStatement s = splitter.take();
-        if (s.kind == SqlStatement::Kind::PassedOver) {
+        if (s.kind == SqlStatement::Kind::PassedOver || (!escapes && s.unit == failedUnit)) {
             ++*passedOver;
             continue;
         }
@@ -201,7 +204,12 @@ bool runEachOnItsOwn(sqlite3* db, const QString& script, const std::optional<Sql
                 continue;
             }
         }
-        ++(runOnItsOwn(db, statement) ? *done : *failed);
+        if (runOnItsOwn(db, statement)) {
+            ++*done;
+        } else {
+            ++*failed;
+            failedUnit = s.unit;
+        }
     }
     // What the script left open ends as the shell ends it when it leaves.
     if (!sqlite3_get_autocommit(db))
@@ -266,7 +274,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int passedOver = 0;
     // One whose marked first line cannot be read is refused whole.
     const bool splits =
-        unreadable.isEmpty() && runEachOnItsOwn(own, decodeScript(bytes), escapes, &done, &failed, &passedOver);
+        unreadable.isEmpty() &&
+        runEachOnItsOwn(own, decodeScript(bytes), escapes, header.has_value(), &done, &failed, &passedOver);
     const QStringList alone = dump(own);
     sqlite3_close(own);
 
