@@ -6,6 +6,8 @@
 
 #include "SqlScriptClients.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 
 namespace sql_script_client_sessions {
@@ -241,6 +243,102 @@ const TwoFiles FirebirdSessions[] = {
 };
 // clang-format on
 
+// Scripts made from a seed, each on keys of its own of a table its file makes: statements that
+// fail in mid-line, keys and texts that conflict (in SQLite under every conflict clause), the
+// script's own transactions and savepoints, texts that run over a CR LF, statements over several
+// lines.
+class SessionScriptMaker {
+public:
+    SessionScriptMaker(Kind k, quint32 seed) : m_k(k), m_random(seed) {}
+
+    // The table of the file's scripts.
+    QByteArray table(const QString& name) {
+        m_table = name;
+        return (create() + QStringLiteral(";\n")).toUtf8();
+    }
+    // Script n on keys from 10 * n.
+    QByteArray script(const QString& table, int n) {
+        m_table = table;
+        m_keys = 10 * n;
+        QString s;
+        const int statements = 4 + pick(12);
+        for (int i = 0; i < statements; ++i)
+            s += statement() + end();
+        return s.toUtf8();
+    }
+
+private:
+    int pick(int n) { return int(m_random.bounded(n)); }
+    bool chance(int percent) { return pick(100) < percent; }
+    template <class T> T one(std::initializer_list<T> items) { return items.begin()[pick(int(items.size()))]; }
+    bool lite() const { return m_k == Kind::Sqlite; }
+    QLatin1StringView conflict() { return QLatin1StringView(one({"ROLLBACK", "ABORT", "FAIL", "IGNORE", "REPLACE"})); }
+
+    QString create() {
+        if (!lite())
+            return QStringLiteral("CREATE TABLE %1 (ID INT NOT NULL PRIMARY KEY, T VARCHAR(40))").arg(m_table);
+        return QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, T TEXT UNIQUE ON CONFLICT %2)")
+            .arg(m_table, conflict());
+    }
+    // Most statements end their line; some share it with the next, which a failure there drops
+    // in sqlite3.
+    QString end() {
+        switch (pick(8)) {
+        case 0:
+        case 1: return QStringLiteral("; ");
+        case 2: return QStringLiteral(";\r\n");
+        case 3: return lite() && chance(30) ? QStringLiteral("\ngo\n") : QStringLiteral(";\n");
+        default: return QStringLiteral(";\n");
+        }
+    }
+    // Texts other scripts use too, or one of the script's own.
+    QString text() {
+        if (chance(50))
+            return QStringLiteral("'t%1'").arg(key());
+        return QLatin1String(one({"'a'", "'b'", "'it''s'", "'x\r\ny'", "'c;d'"}));
+    }
+    QString statement() {
+        const QString t = m_table;
+        switch (pick(14)) {
+        case 0:
+            return QStringLiteral("INSERT INTO NOPE VALUES (1)");
+        case 1:
+            return QStringLiteral("UPDATE %1 SET T = %2 WHERE ID = %3").arg(t, text()).arg(key());
+        case 2:
+            return QStringLiteral("DELETE FROM %1 WHERE ID = %2").arg(t).arg(key());
+        case 3:
+            return m_k == Kind::MariaDb    ? QStringLiteral("START TRANSACTION")
+                   : m_k == Kind::Firebird ? QStringLiteral("SET TRANSACTION")
+                                           : QStringLiteral("BEGIN");
+        case 4:
+            return QStringLiteral("COMMIT");
+        case 5:
+            return QStringLiteral("ROLLBACK");
+        case 6:
+            return QStringLiteral("SAVEPOINT S%1").arg(pick(2));
+        case 7:
+            return (lite() ? QStringLiteral("ROLLBACK TO S%1") : QStringLiteral("ROLLBACK TO SAVEPOINT S%1")).arg(pick(2));
+        case 8:
+            return m_k == Kind::Firebird ? QStringLiteral("SELECT 1 FROM RDB$DATABASE") : QStringLiteral("SELECT 1");
+        default: {
+            const QString verb =
+                lite() && chance(25) ? QStringLiteral("INSERT OR ") + conflict() : QStringLiteral("INSERT");
+            return QStringLiteral("%1 INTO %2 (ID, T) VALUES (%3,%4%5)")
+                .arg(verb, t)
+                .arg(key())
+                .arg(chance(20) ? QStringLiteral("\n") : QStringLiteral(" "), text());
+        }
+        }
+    }
+
+    int key() { return m_keys + 1 + pick(5); }
+
+    Kind m_k;
+    QRandomGenerator m_random;
+    QString m_table;
+    int m_keys = 0;
+};
+
 } // namespace
 
 class TestSqlScriptClientSessions : public QObject {
@@ -250,6 +348,8 @@ private slots:
     void cleanupTestCase() { printFigures(m_clients.figures); }
     void transactionsAndSessionsAsTheClient_data();
     void transactionsAndSessionsAsTheClient();
+    void generatedScriptsAsTheClient_data();
+    void generatedScriptsAsTheClient();
 
 private:
     ScriptClients m_clients;
@@ -320,6 +420,47 @@ void TestSqlScriptClientSessions::transactionsAndSessionsAsTheClient() {
     const auto outcome = stops ? SqlRestoreResult::Outcome::Aborted : SqlRestoreResult::Outcome::Restored;
     QVERIFY2(leftOpen < 0 || r.outcome == outcome, qPrintable(c.context));
     QCOMPARE(r.leftOpenLine, std::max(leftOpen, 0));
+}
+
+void TestSqlScriptClientSessions::generatedScriptsAsTheClient_data() {
+    QTest::addColumn<int>("kind");
+    for (const Kind k : {Kind::Sqlite, Kind::Postgres, Kind::MariaDb, Kind::Firebird})
+        QTest::addRow("%s", kindName(k)) << int(k);
+}
+
+// Scripts from a seed (TARVELO_SESSION_SCRIPTS a client, 100 when unset), each on its own keys,
+// 20 to a file, through one import and through the client file by file: the databases end alike.
+void TestSqlScriptClientSessions::generatedScriptsAsTheClient() {
+    QFETCH(int, kind);
+    const Kind k = Kind(kind);
+    NEEDS_CLIENT_AND_SERVER(m_clients, k);
+    const int count = qEnvironmentVariableIsSet("TARVELO_SESSION_SCRIPTS")
+                          ? qEnvironmentVariableIntValue("TARVELO_SESSION_SCRIPTS")
+                          : 100;
+    QStringList paths;
+    QByteArray file;
+    for (int i = 0; i < count; ++i) {
+        const QString table = QStringLiteral("G%1").arg(paths.size());
+        if (file.isEmpty())
+            file = SessionScriptMaker(k, quint32(i)).table(table);
+        // isql's transaction runs on from one script into the next: each commits what it leaves.
+        file += SessionScriptMaker(k, quint32(i)).script(table, i) + (k == Kind::Firebird ? "COMMIT;\n" : "");
+        if ((i + 1) % 20 == 0 || i + 1 == count) {
+            paths << m_clients.dir.filePath(QStringLiteral("generated%1.sql").arg(paths.size()));
+            QVERIFY(writeBytes(paths.last(), file));
+            file.clear();
+        }
+    }
+    ScriptClients::Compared c;
+    if (!m_clients.compare(k, paths, &c))
+        return;
+    Figures& f = m_clients.figures[QString::fromLatin1(kindName(k)) + QStringLiteral(", generated")];
+    f.scripts += count;
+    for (const SqlRestoreResult& r : std::as_const(c.results)) {
+        f.statements += r.done + r.failed + r.passedOver;
+        QVERIFY2(r.outcome == SqlRestoreResult::Outcome::Restored, qPrintable(r.message + c.context));
+    }
+    m_clients.alike(c, f);
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlScriptClientSessions)
