@@ -8,7 +8,8 @@
 // script of the same rows. Prints for each form and each side the median time of the whole
 // process (its start, and the import's first pass over the file, included), its peak memory, the
 // median of the import's first pass alone, and whether both databases hold the same rows. Pin it,
-// and its children, for steady figures: taskset -c 0,1 firebirdscriptbench.
+// and its children, for steady figures: taskset -c 0,1 firebirdscriptbench (the server stays where
+// it runs).
 #include "../support/ScriptBench.h"
 
 #include "platform/AnsiCodec.h"
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
