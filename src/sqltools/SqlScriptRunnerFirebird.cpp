@@ -100,19 +100,43 @@ public:
     bool takesBackquotes() const override { return false; }
 
 private:
-    // How a value is bound, one byte each in the prepared statement's key: n null, t text, b text
-    // longer than a VARCHAR of UTF8 holds, i whole number, e number with an exponent, 'A' + s a
-    // number with s digits after its point, x a number the server reads otherwise (too many
-    // digits for its literal, a scale beyond its numbers'), which goes as written.
-    enum : char { Null = 'n', Text = 't', LongText = 'b', Whole = 'i', Real = 'e', Decimal = 'A', AsWritten = 'x' };
+    // How a value is bound, one byte each in the prepared statement's key: n null, s text of at
+    // most MaxShortText characters, t a longer text, b text longer than a VARCHAR of UTF8 holds, i
+    // whole number, e number with an exponent, 'A' + s a number with s digits after its point, x a
+    // number the server reads otherwise (too many digits for its literal, a scale beyond its
+    // numbers'), which goes as written.
+    enum : char {
+        Null = 'n',
+        ShortText = 's',
+        Text = 't',
+        LongText = 'b',
+        Whole = 'i',
+        Real = 'e',
+        Decimal = 'A',
+        AsWritten = 'x'
+    };
     static constexpr int MaxVarchar = 8191; // characters of UTF8 in a VARCHAR
+    // The client library builds the message of a row at its full declared size on every execute
+    // (four bytes a character of UTF8): 32 KB for each text cast to the largest VARCHAR, where the
+    // texts of most rows take a few hundred bytes. The value is the same whatever the length cast.
+    static constexpr int MaxShortText = 255;
+
+    // Of UTF-8: the bytes that do not continue a character.
+    static qsizetype characters(QByteArrayView utf8) {
+        qsizetype n = 0;
+        for (const char b : utf8)
+            n += (b & 0xC0) != 0x80;
+        return n;
+    }
 
     static char code(SqlLiteralInsert::Kind kind, QByteArrayView value, SqlNumberLiteral* number) {
         switch (kind) {
         case SqlLiteralInsert::Kind::Null:
             return Null;
         case SqlLiteralInsert::Kind::Text:
-            // Bytes of UTF-8 are at least as many as its characters.
+            // Bytes of UTF-8 are at least as many as its characters, and at most four times as many.
+            if (value.size() <= 4 * MaxShortText && characters(value) <= MaxShortText)
+                return ShortText;
             return value.size() <= MaxVarchar || QString::fromUtf8(value).size() <= MaxVarchar ? Text : LongText;
         case SqlLiteralInsert::Kind::Number:
             break;
@@ -130,6 +154,8 @@ private:
         switch (c) {
         case Null:
             return QStringLiteral("NULL");
+        case ShortText:
+            return QStringLiteral("CAST(? AS VARCHAR(%1) CHARACTER SET UTF8)").arg(MaxShortText);
         case Text:
             return QStringLiteral("CAST(? AS VARCHAR(%1) CHARACTER SET UTF8)").arg(MaxVarchar);
         case LongText:
@@ -203,6 +229,7 @@ private:
                 query->bindValue(bound++, m_numbers[k].negative ? -v : v);
                 break;
             }
+            case ShortText:
             case Text:
             case LongText:
                 query->bindValue(bound++, QString::fromUtf8(value));

@@ -115,7 +115,8 @@ int TestSqlScriptRunnerFirebird::count(const QString& table) {
 // Every value as a statement of two rows through the import, and as one-row statements sent as
 // they are: the same rows arrive, and a value the server refuses as a literal fails its
 // statement. Numbers of every form into whole, exact, float and text columns; texts into columns
-// of other types; a text longer than a VARCHAR of UTF8 holds.
+// of other types; texts just within and just beyond the length of a short text (bound in a
+// smaller form), and one longer than a VARCHAR of UTF8 holds.
 void TestSqlScriptRunnerFirebird::boundRowsAreTheLiterals() {
     CONNECT_OR_SKIP();
     const QString columns = QStringLiteral("K INTEGER NOT NULL PRIMARY KEY, I INTEGER, B BIGINT, N NUMERIC(18,4), "
@@ -141,6 +142,11 @@ void TestSqlScriptRunnerFirebird::boundRowsAreTheLiterals() {
                             "'Фара'");
     cases << QStringLiteral("NULL, NULL, NULL, NULL, NULL, '  ', 'ab  ', 'abcd', 'FALSE', NULL, '%1'")
                  .arg(QStringLiteral("long text ").repeated(900));
+    // Texts either side of the shortest cast, of two and four bytes a character.
+    for (const QString& c : {QString(QChar(0x0424)), QStringLiteral("\U0001F600")})
+        for (const int n : {255, 256})
+            cases << QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '%1'")
+                         .arg(c.repeated(n));
     cases << QStringLiteral("'7 OR 1=1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL");
     cases << QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, 'abcdefghi', NULL, NULL, NULL, NULL");
     cases << QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'abcde', NULL, NULL, NULL");

@@ -7,16 +7,13 @@
 // import's first pass over the file, included), its peak memory, the median of the import's
 // first pass alone, and whether both databases hold the same rows. Pin it, and its children, for
 // steady figures: taskset -c 0,1 sqlitescriptbench.
-#include "../support/PartsScripts.h"
-#include "../support/SqliteShell.h"
+#include "../support/ScriptBench.h"
 
 #include "platform/AnsiCodec.h"
 #include "sqltools/CsvToSqlConverter.h"
-#include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -25,34 +22,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+
+using namespace script_bench;
 
 namespace {
-
-// The child: the import of one script, as the page runs it; prints the milliseconds of its
-// first pass (the file split whole before anything runs) and of the whole restore.
-int importChild(const QString& script, const QString& database) {
-    TIMPORT_DATA_TO_DATABASE module;
-    QString why;
-    if (!module.connectTo({QStringLiteral("SQLite"), {}, {}, database, {}, {}}, &why)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(why));
-        return 1;
-    }
-    QElapsedTimer t;
-    qint64 split = 0;
-    int failures = 0;
-    SqlRestoreCallbacks callbacks = parts_scripts::pageCallbacks(&failures);
-    callbacks.splitting = [&] { split = t.elapsed(); };
-    t.start();
-    const SqlRestoreResult r = module.restore(script, callbacks);
-    const qint64 all = t.elapsed();
-    if (r.outcome != SqlRestoreResult::Outcome::Restored || failures > 0) {
-        std::fprintf(stderr, "not restored: %s\n", qPrintable(r.message));
-        return 1;
-    }
-    std::printf("%lld %lld\n", static_cast<long long>(split), static_cast<long long>(all));
-    return 0;
-}
 
 // A fresh database holding the empty table; false when it cannot be made.
 bool freshDatabase(const QString& path) {
@@ -80,41 +53,13 @@ QString sumsOf(const QString& path) {
     return sums;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-struct Runs {
-    std::vector<double> seconds;
-    std::vector<double> firstPass; // the import's
-    long peakKiB = 0;
-    QString sums;
-    bool failed = false;
-};
-
-void print(const char* who, const Runs& r) {
-    if (r.failed) {
-        std::printf("  %-8s FAILED\n", who);
-        return;
-    }
-    std::printf("  %-8s median %6.2f s (runs:", who, median(r.seconds));
-    for (const double s : r.seconds)
-        std::printf(" %.2f", s);
-    std::printf("), peak %ld MB", r.peakKiB / 1024);
-    if (!r.firstPass.empty())
-        std::printf(", first pass median %.2f s", median(r.firstPass));
-    std::printf("\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--import") == 0)
-        return importChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return script_bench::importChild({QStringLiteral("SQLite"), {}, {}, QString::fromLocal8Bit(argv[3]), {}, {}},
+                                         QString::fromLocal8Bit(argv[2]));
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     const int runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5;
     QTemporaryDir temp;
@@ -163,22 +108,10 @@ int main(int argc, char** argv) {
                 r.failed = true;
                 continue;
             }
-            r.seconds.push_back(f.seconds);
-            r.peakKiB = std::max(r.peakKiB, f.peakKiB);
-            if (ours) {
-                QFile out(output);
-                const QList<QByteArray> ms =
-                    out.open(QIODevice::ReadOnly) ? out.readAll().trimmed().split(' ') : QList<QByteArray>();
-                r.firstPass.push_back(ms.value(0).toDouble() / 1000);
-            }
+            r.add(f, ours ? output : QString());
             r.sums = sumsOf(database);
         }
-        print("import", import);
-        print("sqlite3", shell);
-        if (!import.failed && !shell.failed && !import.seconds.empty() && !shell.seconds.empty())
-            std::printf("  import / sqlite3: %.2f; same rows: %s\n", median(import.seconds) / median(shell.seconds),
-                        import.sums == shell.sums ? "yes" : "NO");
-        std::fflush(stdout);
+        compare("sqlite3", import, shell);
     }
     return 0;
 }

@@ -24,6 +24,13 @@ inline const char* const Columns = "NAME_PARTS TEXT, QVR_SUP_ID INTEGER, BRAND T
                                    "CODE_PARTS_ADVANCED TEXT, EAN TEXT, QVR_ART_ID INTEGER, PRICE NUMERIC";
 inline const char* const Checksum = "SELECT COUNT(*), SUM(QVR_ART_ID), SUM(QVR_SUP_ID), SUM(LENGTH(NAME_PARTS)), "
                                     "SUM(LENGTH(EAN)), SUM(PRICE) FROM MAINTABLEPARTS";
+// Firebird's: typed columns, and CHAR_LENGTH.
+inline const char* const FirebirdColumns = "NAME_PARTS VARCHAR(100), QVR_SUP_ID INTEGER, BRAND VARCHAR(20), "
+                                           "CODE_PART VARCHAR(40), CODE_PARTS_ADVANCED VARCHAR(40), EAN VARCHAR(40), "
+                                           "QVR_ART_ID INTEGER, PRICE NUMERIC(18, 2)";
+inline const char* const FirebirdChecksum = "SELECT COUNT(*), SUM(QVR_ART_ID), SUM(QVR_SUP_ID), "
+                                            "SUM(CHAR_LENGTH(NAME_PARTS)), SUM(CHAR_LENGTH(EAN)), SUM(PRICE) "
+                                            "FROM MAINTABLEPARTS";
 
 // MainTableParts_1.csv of that many rows; false when it cannot be written.
 inline bool writeCsv(const QString& path, qint64 rows) {
@@ -45,9 +52,9 @@ inline bool writeCsv(const QString& path, qint64 rows) {
     return csv.write(chunk) == chunk.size();
 }
 
-inline QString checksum(QSqlDatabase db) {
+inline QString checksum(QSqlDatabase db, const char* query = Checksum) {
     QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(Checksum)) || !q.next())
+    if (!q.exec(QString::fromLatin1(query)) || !q.next())
         return QStringLiteral("<%1>").arg(q.lastError().text());
     QStringList parts;
     for (int i = 0; i < 6; ++i)
