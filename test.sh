@@ -25,8 +25,8 @@ ensure_odbc_driver
 BUILD="${TARVELO_BUILD_DIR:-$ROOT/build/test}"
 # Line tables only: a failing test's backtrace still has its lines, and a core file compiles in
 # about 40 % less time than with full debug information.
-# The tests of an executable compile in batches (see tests/CMakeLists.txt).
-CONFIGURE_ARGS=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTARVELO_UNITY_TESTS=ON)
+# The libraries and the tests compile in batches (see docs/README.md, "Build time").
+CONFIGURE_ARGS=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTARVELO_UNITY_BUILD=ON)
 configure_and_build "$BUILD" RelWithDebInfo
 # Stopping goes on past a step that fails.
 trap 'set +e; test_servers_stop' EXIT
@@ -34,5 +34,17 @@ if ! test_servers_start; then
     echo "test.sh: the test database servers did not start; the tests that need them cannot run" >&2
     exit 1
 fi
+# No test needs the programs under tools/ (benchmarks, the demo catalogue's writer), but one that no
+# longer compiles is a fault: they build beside the tests at the lowest priority, on what the tests
+# leave of the cores.
+nice -n 19 cmake --build "$BUILD" -j "${TARVELO_JOBS:-$(nproc)}" --target tools >"$BUILD/tools-build.log" 2>&1 &
+tools=$!
 cd "$BUILD"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${TARVELO_JOBS:-$(nproc)}"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${TARVELO_JOBS:-$(nproc)}" || status=$?
+if ! wait "$tools"; then
+    cat "$BUILD/tools-build.log" >&2
+    echo "test.sh: the programs under tools/ do not build (above; $BUILD/tools-build.log)" >&2
+    status=1
+fi
+exit "$status"

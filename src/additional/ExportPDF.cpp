@@ -63,10 +63,6 @@ struct Document {
     QString language, graId, ext, number, artId, supplierNr;
 };
 
-std::unique_ptr<CatalogueCursor> openCursor(ExportContext& ctx) {
-    return ctx.catalogue.cursor(CatalogueRoute::Query);
-}
-
 // A number from the catalogue that goes into an address or a file name: digits only, so that no
 // catalogue text can add a path of its own.
 qint64 number(const QString& text) {
@@ -122,7 +118,7 @@ private:
     bool serverSettings() {
         QString url, user, password;
         try {
-            auto cursor = openCursor(ctx);
+            auto cursor = ctx.catalogue.cursor(CatalogueRoute::Query);
             for (cursor->open(QStringLiteral("SELECT  PAR_NAME,\tPAR_VALUE  FROM  TOF_PARAMETERS\rWHERE "
                                              "((PAR_NAME='DOCUMENT_PASSWORD') OR (PAR_NAME='DOCUMENT_URL') or "
                                              "(PAR_NAME='DOCUMENT_USER'))"));
@@ -161,7 +157,7 @@ private:
                                               : m_folder;
         QList<Document> documents;
         try {
-            auto list = openCursor(ctx);
+            auto list = ctx.catalogue.cursor(CatalogueRoute::Query);
             for (list->open(documentsQuery(o, item.id)); !list->atEnd(); list->next()) {
                 const CatalogueRow& r = list->row();
                 Document d;

@@ -165,8 +165,6 @@ QList<QByteArray> termsColumnRows(const QByteArray& articleCells, const QString&
 
 namespace {
 
-using O = TermsOfUseOptions;
-
 // The vehicle types of one linkage come one after another: the terms are fetched once for them.
 struct TermsCache {
     qint64 la = 0; // linkage 0 has no terms
@@ -179,7 +177,8 @@ QString textOf(const CatalogueRow& r, int k) {
 
 // The rows of one linkage's vehicle type: its terms in one cell, or a row per term. The linkage
 // counts once, when all its rows were written.
-void termsRows(const O& o, const CatalogueRow& r, TableRow& t, const LinkageTerms& terms, TermsCache& cache) {
+void termsRows(const TermsOfUseOptions& o, const CatalogueRow& r, TableRow& t, const LinkageTerms& terms,
+               TermsCache& cache) {
     const QString artId = trimmedField(textOf(t.levelRow(0), 0));
     const QString typ = trimmedField(textOf(r, 0));
     const ExportTableFile::Key key{QStringLiteral("(QVR_TYP_ID:QVR_ART_ID)"), typ + QLatin1Char(':') + artId};
@@ -208,6 +207,7 @@ void termsRows(const O& o, const CatalogueRow& r, TableRow& t, const LinkageTerm
 } // namespace
 
 TableExport<TermsOfUseOptions> linkageTermsExport(LinkageTerms terms) {
+    using O = TermsOfUseOptions;
     auto cache = std::make_shared<TermsCache>();
     Level<O> articles{
         .query = [](const O& o, const TableRow& t) { return termsArticlesQuery(o, t.window.id); },

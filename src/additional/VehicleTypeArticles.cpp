@@ -102,8 +102,6 @@ void writeUsedArticles(const UsedArticles& used, const QString& folder, FileOps&
 }
 
 namespace {
-using O = TypArtOptions;
-
 QString firstField(const CatalogueRow& r) {
     return r.fieldCount() > 0 ? trimmedField(r.text(0)) : QString();
 }
@@ -113,6 +111,7 @@ bool hasFirstField(const CatalogueRow& r) {
 } // namespace
 
 const TableExport<TypArtOptions>& typArtExport() {
+    using O = TypArtOptions;
     static const TableExport<O> d{
         .table = typArtTable(),
         .rowsPerPart = &O::rowsPerPart,

@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "common/TextHelpers.h"
 #include "run/ExportError.h"
 #include "run/ExportText.h"
 #include "run/IdFilter.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 const QString Marker = QStringLiteral("[=>]");
 
 QString andCountry(const QString& column, int country) {

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/SearchGroupJoins.h"
+#include "common/TextHelpers.h"
 #include "export/ArticleTexts.h"
 #include "export/engine/ExportContext.h"
 #include "platform/AnsiCodec.h"
@@ -125,7 +126,7 @@ namespace CarsForPartsSql {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 QString lookupNumber(int alias, const char* kind, int c, const QString& as, bool display = false) {
     const QString a = QStringLiteral("TOF_ART_LOOKUP%1").arg(alias);

@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "catalogue/ReadStop.h"
+#include "common/TextHelpers.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
@@ -27,7 +28,7 @@ void CataloguePrices::merge(const CataloguePrices& other) {
 }
 
 namespace {
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 QString euroConditions(int country) {
     return QStringLiteral("WHERE (PRI_CURRENCY_CODE = 'EUR')") + CR + QStringLiteral("AND ") +

@@ -26,7 +26,7 @@
 using ShopCells::clean;
 
 namespace {
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 // An empty field that is not NULL stays told apart from NULL.
 QString nonNull(const QString& text) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 enum Article { N1, N2, N3, N4, N5, Brand, UserNumber };
 enum Vehicle {

@@ -2,6 +2,7 @@
 
 #include "applicability/CarsForPartsLookups.h"
 #include "applicability/TableUsedCarsForParts.h"
+#include "common/TextHelpers.h"
 #include "export/ArticleTexts.h"
 #include "export/TextCell.h"
 #include "export/engine/ExportContext.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 enum Article { N1, N2, N3, Brand, UserNumber };
 

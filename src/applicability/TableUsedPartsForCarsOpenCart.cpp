@@ -31,9 +31,9 @@ using ShopCells::clean;
 using namespace CatalogueSql;
 
 namespace {
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 const QString CRLF = QStringLiteral("\r\n");
-const QString Marker = QStringLiteral("[=>]");
+const QString ValueMarker = QStringLiteral("[=>]");
 
 // "mm/yyyy" of a six-digit year and month.
 QString monthYear(const QString& yyyymm) {
@@ -65,16 +65,16 @@ QString htmlPart(const QString& heading, const QString& text) {
     QString s = QStringLiteral("<p></p><p><strong>") + heading + QStringLiteral("</strong></p>") + CR +
                 QStringLiteral("<table border=1 cellpadding=5 cellspacing=0 style=width: 600px;><tbody>") + CR;
     for (const QString& line : textLines(text)) {
-        const qsizetype at = line.indexOf(Marker);
+        const qsizetype at = line.indexOf(ValueMarker);
         const QString label = at < 0 ? line : line.left(at);
-        const QString value = at < 0 ? QString() : line.mid(at + Marker.size());
+        const QString value = at < 0 ? QString() : line.mid(at + ValueMarker.size());
         s += QStringLiteral("<tr>") + CR + QStringLiteral("<td>") + htmlCell(label) + QStringLiteral("</td><td>") +
              htmlCell(value) + QStringLiteral("</td></tr>") + CR;
     }
     return s + QStringLiteral("</tbody></table>") + CR;
 }
 
-QString quoted(const QString& text) {
+QString quotedCell(const QString& text) {
     return QStringLiteral(";\"") + text + u'"';
 }
 } // namespace
@@ -124,7 +124,7 @@ QString openCartDescription(const OpenCartOptions& o, const QString& criteria, c
             continue;
         }
         QString text = part.text;
-        text.replace(Marker, QStringLiteral(" ")).replace(u'\n', QStringLiteral(", "));
+        text.replace(ValueMarker, QStringLiteral(" ")).replace(u'\n', QStringLiteral(", "));
         if (!isBlankText(d))
             d += CRLF + CRLF;
         d += part.heading + CRLF + text.trimmed();
@@ -140,8 +140,8 @@ QString openCartTags(const OpenCartOptions& o, const OpenCartPart& p, const QStr
     if (o.cross && !isBlankText(cross)) {
         QStringList numbers;
         for (const QString& line : textLines(cross)) {
-            const qsizetype at = line.indexOf(Marker);
-            numbers << (at < 0 ? QString() : line.mid(at + Marker.size()));
+            const qsizetype at = line.indexOf(ValueMarker);
+            numbers << (at < 0 ? QString() : line.mid(at + ValueMarker.size()));
         }
         s += u',' + numbers.join(u',');
     }
@@ -164,29 +164,29 @@ QList<QByteArray> openCartRows(const OpenCartOptions& o, const OpenCartArticle& 
     const auto row = [&](const QString& sku, const QString& maker, const QString& model, const QString& named,
                          const QString& upc, const QString& keyword, int quantity, double price,
                          const QString& location) {
-        QString s = u'"' + a.type.id + u'"' + quoted(category);
+        QString s = u'"' + a.type.id + u'"' + quotedCell(category);
         if (o.sku)
-            s += quoted(OneLineText(sku));
-        s += quoted(maker) + OpenerCell(a.opener, model) + quoted(OneLineText(named));
+            s += quotedCell(OneLineText(sku));
+        s += quotedCell(maker) + OpenerCell(a.opener, model) + quotedCell(OneLineText(named));
         if (o.image)
-            s += quoted(picture);
-        s += quoted(description);
+            s += quotedCell(picture);
+        s += quotedCell(description);
         if (o.ean)
             s += OpenerCell(a.opener, upc);
         if (o.status)
             s += u';' + o.statusValue;
-        s += quoted(OneLineText(keyword)) + quoted(tags) + quoted(date);
+        s += quotedCell(OneLineText(keyword)) + quotedCell(tags) + quotedCell(date);
         if (o.cataloguePrice)
-            s += quoted(a.cataloguePrice);
+            s += quotedCell(a.cataloguePrice);
         if (o.priceLists) {
             s += u';' + QString::number(quantity) + u';' + ShopCells::priceText(price);
             if (o.stockStatus)
-                s += quoted(o.stockStatusValue);
+                s += quotedCell(o.stockStatusValue);
             if (o.subtract)
                 s += u';' + o.subtractValue;
             if (o.taxClass)
-                s += quoted(o.taxClassValue);
-            s += quoted(OneLineText(location));
+                s += quotedCell(o.taxClassValue);
+            s += quotedCell(OneLineText(location));
         }
         return toAnsi(s);
     };
@@ -339,14 +339,14 @@ QString openCartCriteria(CatalogueCursor& q, qint64 artId, int language, int cou
 }
 
 namespace {
-const QString Tag = QStringLiteral("ExportTableUsePartsForCars_TYP_ID_OPENCART");
-const QString Stem = QStringLiteral("TableUsedPartsForCarsOPENCART");
+const QString OpenCartTag = QStringLiteral("ExportTableUsePartsForCars_TYP_ID_OPENCART");
+const QString OpenCartStem = QStringLiteral("TableUsedPartsForCarsOPENCART");
 
 ExportTableFile::Table openCartTable(const OpenCartOptions& o) {
     ExportTableFile::Table t;
-    t.stem = Stem;
+    t.stem = OpenCartStem;
     t.header = openCartHeader(o);
-    t.tag = Tag;
+    t.tag = OpenCartTag;
     t.name = QStringLiteral("TableUsedPartsForCars");
     t.startText = QStringLiteral(" START EXPORT TABLE DATA USE PARTS FOR CARS (ON TYP_ID) FOR OPENCART ...");
     t.endText = QStringLiteral(" END EXPORT TABLE DATA USE PARTS FOR CARS ...");
@@ -399,7 +399,7 @@ bool listsUsable(const OpenCartOptions& o, ExportContext& ctx) {
 
 void logSqlFailure(ExportContext& ctx, const std::exception& e, const QString& sql) {
     ctx.log.append(failureLine(e));
-    ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral("   [error:") + Tag +
+    ctx.log.append(logDateTimeText(ctx.clock.now()) + QStringLiteral("   [error:") + OpenCartTag +
                    QStringLiteral("] Tables  not found or internal error driver . Skipping process of exporting "
                                   "tables TableUsedPartsForCars."));
     ctx.log.append(QStringLiteral("  "));
@@ -606,7 +606,7 @@ void ExportTableUsePartsForCars_TYP_ID_OPENCART(const OpenCartOptions& o, Export
 }
 
 ExportMode openCartMode() {
-    return {Tag,
+    return {OpenCartTag,
             [](const ExportRunOptions& options) {
                 const OpenCartOptions& o = options.tableOptions(TableUsedPartsForCarsOpenCartKey);
                 return o.byCar && o.shop;

@@ -7,6 +7,7 @@
 #include "applicability/TableUsedPartsForCars.h"
 #include "applicability/VehicleInfo.h"
 #include "catalogue/CatalogueRow.h"
+#include "common/TextHelpers.h"
 #include "export/TextCell.h"
 #include "platform/AnsiCodec.h"
 #include "run/CellLook.h"
@@ -32,7 +33,7 @@ struct ExportContext;
 namespace UsedPartsDetail {
 
 inline const QString Tag = QStringLiteral("ExportTableUsePartsForCars_TYP_ID");
-inline const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 // After a failure: a cursor that cannot close either has nothing more to tell.
 inline void closeQuietly(CatalogueCursor& q) {

@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "catalogue/ReadStop.h"
+#include "common/TextHelpers.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "run/ExportError.h"
 #include "run/ExportLog.h"
@@ -14,7 +15,7 @@
 #include <array>
 
 namespace {
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 // clang-format off
 enum Field { Voltage = 1, Abs, Asr, Engine, BrakeType, BrakeSystem, Fuel, Catalyst, Axle, Drive, Privod, FuelSupply };

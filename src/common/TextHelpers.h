@@ -3,6 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+// The line break of the catalogue's query texts and of the written files. A file brings it in with
+// `using TextChars::CR;`: one definition, however many files share a unity batch.
+namespace TextChars {
+inline constexpr QChar CR = u'\r';
+}
+
 // Small helpers on 8-bit text (bytes of the ANSI code page). They keep no state and never fail.
 // The QString forms encode to the ANSI code page, work on the bytes and decode again.
 

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "common/TextHelpers.h"
+#include "ebay/EbayArticleRecordParts.h"
 #include "run/ExportText.h"
 
 #include <QHash>
@@ -11,9 +12,7 @@ namespace EbayCatalogueLists {
 
 namespace {
 
-QString n(qint64 v) {
-    return QString::number(v);
-}
+using EbayRecordParts::n;
 
 QString lines(std::initializer_list<QString> parts) {
     QStringList l(parts);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QChar Cr = u'\r';
+using TextChars::CR;
 const char* const Tag = "[LoadPriceList]";
 
 QString tagged(const char* text) {
@@ -153,7 +153,7 @@ void EbayPrices::LoadPriceList(const QList<EbayPriceListFile>& files, const Ebay
             }
             range = book.read(rows);
         } catch (const WorkbookError& e) {
-            line(tagged("MS EXCEL error !") + Cr + QStringLiteral("WorkbookError : ") + e.message());
+            line(tagged("MS EXCEL error !") + CR + QStringLiteral("WorkbookError : ") + e.message());
             return;
         }
 

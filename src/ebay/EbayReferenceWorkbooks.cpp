@@ -1,5 +1,6 @@
 #include "ebay/EbayReferenceWorkbooks.h"
 
+#include "common/TextHelpers.h"
 #include "ebay/EbayLog.h"
 #include "platform/PriceListWorkbook.h"
 #include "run/Clock.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QChar Cr = u'\r';
+using TextChars::CR;
 
 // The columns each workbook's rows use; columns further right are the operator's own.
 constexpr int ColumnsRead = 9;
@@ -52,7 +53,7 @@ bool openWorkbook(ReadWorkbookRange& book, const QString& path, const QString& r
         book.open(path, role);
         return true;
     } catch (const WorkbookError& e) {
-        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" MS EXCEL error !") + Cr +
+        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" MS EXCEL error !") + CR +
                                                QStringLiteral("WorkbookError : ") + e.message()));
         return false;
     }
@@ -87,7 +88,7 @@ void LoadListCategoriesEbay(EbayReferenceData& data, const QString& programFolde
     try {
         range = book.read(rows, ColumnsRead);
     } catch (const WorkbookError& e) {
-        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" MS EXCEL error !") + Cr +
+        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" MS EXCEL error !") + CR +
                                                QStringLiteral("WorkbookError : ") + e.message()));
         return;
     }
@@ -144,7 +145,7 @@ void LoadListAdditionalColumns(EbayReferenceData& data, const QString& path, Eba
     try {
         range = book.read(rows, AdditionalColumnsRead);
     } catch (const WorkbookError& e) {
-        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" MS EXCEL error !") + Cr +
+        log.append(EbayLog::stamped(clock, QString::fromLatin1(tag) + QStringLiteral(" MS EXCEL error !") + CR +
                                                QStringLiteral("WorkbookError : ") + e.message()));
         return;
     }

@@ -10,10 +10,6 @@
 
 using EbayTableFile::textCell;
 
-namespace {
-const auto& Fields = SupplierAddressFields;
-} // namespace
-
 namespace EbayTableBrands {
 
 QString header(const EbayBrandsOptions& o, const QString& sep) {
@@ -31,9 +27,9 @@ QString query(const EbayBrandsOptions&) {
 
 QString addressQuery(qint64 brandId) {
     QStringList lines{QStringLiteral("SELECT DISTINCT ")};
-    const int last = int(std::size(Fields)) - 1;
+    const int last = int(std::size(SupplierAddressFields)) - 1;
     for (int i = 0; i <= last; ++i) {
-        const QString column = QString::fromLatin1(Fields[i].column);
+        const QString column = QString::fromLatin1(SupplierAddressFields[i].column);
         lines << QStringLiteral("  TOF_SUPPLIER_ADDRESSES.") + column + QStringLiteral(" AS _") + column +
                      (i == last ? QStringLiteral(" ") : QStringLiteral(", "));
     }
@@ -60,20 +56,22 @@ void row(const EbayBrandsOptions& o, const CatalogueRow& r, EbayTableLines& line
     }
     const CatalogueRow& a = rs.row();
     if (o.addressAsRows) {
-        for (int i = 0; i < int(std::size(Fields)); ++i) {
+        for (int i = 0; i < int(std::size(SupplierAddressFields)); ++i) {
             const QString value = a.text(i);
             if (value.trimmed().isEmpty())
                 continue;
-            lines.write(start + sep + u'"' + QString::fromLatin1(Fields[i].english) + u'"' + sep + textCell(value));
+            lines.write(start + sep + u'"' + QString::fromLatin1(SupplierAddressFields[i].english) + u'"' + sep +
+                        textCell(value));
         }
         return;
     }
     const QString lineSeparator = o.lineSeparatorText ? o.lineSeparator : QStringLiteral("\n");
     QString cell = QStringLiteral("Surname") + o.nameValueSeparator + a.text(0);
-    for (int i = 1; i < int(std::size(Fields)); ++i) {
+    for (int i = 1; i < int(std::size(SupplierAddressFields)); ++i) {
         const QString value = a.text(i);
         if (!value.trimmed().isEmpty())
-            cell += lineSeparator + QString::fromLatin1(Fields[i].english) + o.nameValueSeparator + value;
+            cell +=
+                lineSeparator + QString::fromLatin1(SupplierAddressFields[i].english) + o.nameValueSeparator + value;
     }
     lines.write(start + sep + textCell(cell));
 }

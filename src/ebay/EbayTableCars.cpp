@@ -1,6 +1,7 @@
 #include "ebay/EbayTableCars.h"
 
 #include "catalogue/CatalogueRow.h"
+#include "ebay/EbayArticleRecordParts.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayLog.h"
 #include "ebay/EbayTableFile.h"
@@ -14,9 +15,7 @@ using EbayTableFile::textCell;
 
 namespace {
 
-QString n(qint64 v) {
-    return QString::number(v);
-}
+using EbayRecordParts::n;
 
 QString countryTest(const char* column, int country) {
     return QString::fromLatin1(column) + QStringLiteral(" SUBRANGE(") + n(country) +

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/ReaderStep.h"
+#include "common/TextHelpers.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayHttp.h"
 #include "ebay/EbayLog.h"
@@ -20,7 +21,7 @@ using EbayTableFile::textCell;
 
 namespace {
 
-const QString Cr = QStringLiteral("\r");
+using TextChars::CR;
 
 YourTemplate& yourTemplate(const EbayGroupOptions& o) {
     static YourTemplate fallback;
@@ -262,7 +263,7 @@ QString modelQuery(const EbayGroupOptions& o, const QStringList& kTypes) {
         QStringLiteral(" AND ((MFA_PC_CTM SUBRANGE(") + c +
             QStringLiteral(" CAST INTEGER) =1) OR (MFA_CV_CTM SUBRANGE(") + c + QStringLiteral(" CAST INTEGER) =1))"),
         QStringLiteral("ORDER BY BRANDCAR, MODELCAR")}
-        .join(Cr);
+        .join(CR);
 }
 
 QString wrapped(const QString& name, const QString& entries) {

@@ -41,19 +41,19 @@ std::optional<QString> rootFolderCheck(const EbayImagesOptions& o) {
     return std::nullopt;
 }
 
-void prepare(const EbayImagesOptions& o, EbayRunServices& s) {
+void prepareImages(const EbayImagesOptions& o, EbayRunServices& s) {
     EbayPartTables::logSelections(o.selection, s);
 }
 
 // Takes the run's own copy of the options: the trading groups' subtree goes into it.
-void onStart(EbayImagesOptions& o, EbayRunServices& s) {
+void onImagesStart(EbayImagesOptions& o, EbayRunServices& s) {
     EbayPartTables::startSelection(o.selection, s);
     EbayArticleOptions a = o.article;
     a.run = EbayRunKind::Images;
     s.records.start(a);
 }
 
-void beforeBrand(const EbayImagesOptions&, const EbayBrand& brand, EbayRunServices& s) {
+void beforeImagesBrand(const EbayImagesOptions&, const EbayBrand& brand, EbayRunServices& s) {
     s.log.append(EbayLog::stamped(s.clock, QStringLiteral("BRAND [") + brand.caption + u']'));
 }
 
@@ -70,7 +70,7 @@ bool gate(const EbayImagesOptions& o, const CatalogueRow& r, EbayTableLines& lin
     return false;
 }
 
-void prefetch(const EbayImagesOptions&, const QList<qint64>& ids, std::any&, EbayRunServices& s) {
+void prefetchImages(const EbayImagesOptions&, const QList<qint64>& ids, std::any&, EbayRunServices& s) {
     s.records.prefetch(ids, 2);
 }
 
@@ -280,14 +280,14 @@ const EbayBrandTable<EbayImagesOptions>& table() {
         .checkAfterFolder = rootFolderCheck,
         .header = header,
         .lineLimit = [](const EbayImagesOptions& o) { return o.lineLimit; },
-        .prepare = prepare,
+        .prepare = prepareImages,
         .brands = [](const EbayImagesOptions& o) { return o.selection.brands; },
-        .onStart = onStart,
-        .beforeBrand = beforeBrand,
+        .onStart = onImagesStart,
+        .beforeBrand = beforeImagesBrand,
         .query = query,
         .gate = gate,
         .filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")},
-        .prefetch = {QByteArrayLiteral("ARTID"), 500, prefetch},
+        .prefetch = {QByteArrayLiteral("ARTID"), 500, prefetchImages},
         .row = row};
     return t;
 }

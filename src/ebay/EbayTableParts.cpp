@@ -18,12 +18,12 @@ std::optional<QString> templateOnlyForGroupData(const EbayPartsOptions& o) {
     return std::nullopt;
 }
 
-void prepare(const EbayPartsOptions& o, EbayRunServices& s) {
+void prepareParts(const EbayPartsOptions& o, EbayRunServices& s) {
     EbayPartTables::logSelections(o.selection, s);
 }
 
 // Takes the run's own copy of the options: the trading groups' subtree goes into it.
-void onStart(EbayPartsOptions& o, EbayRunServices& s) {
+void onPartsStart(EbayPartsOptions& o, EbayRunServices& s) {
     EbayPartTables::startSelection(o.selection, s);
     if (o.prices) {
         const std::unique_ptr<EbayArticleFinder> finder = EbayPriceLists::catalogueFinder(s.catalogue);
@@ -34,7 +34,7 @@ void onStart(EbayPartsOptions& o, EbayRunServices& s) {
     s.records.start(a);
 }
 
-void prefetch(const EbayPartsOptions&, const QList<qint64>& ids, std::any&, EbayRunServices& s) {
+void prefetchParts(const EbayPartsOptions&, const QList<qint64>& ids, std::any&, EbayRunServices& s) {
     s.records.prefetch(ids, 1);
 }
 
@@ -146,12 +146,12 @@ const EbayBrandTable<EbayPartsOptions>& table() {
         .checkBeforeFolder = templateOnlyForGroupData,
         .header = header,
         .lineLimit = [](const EbayPartsOptions& o) { return o.lineLimit; },
-        .prepare = prepare,
+        .prepare = prepareParts,
         .brands = [](const EbayPartsOptions& o) { return o.selection.brands; },
-        .onStart = onStart,
+        .onStart = onPartsStart,
         .query = query,
         .filter = {&EbayFilters::artId, QByteArrayLiteral("ARTID")},
-        .prefetch = {QByteArrayLiteral("ARTID"), 500, prefetch},
+        .prefetch = {QByteArrayLiteral("ARTID"), 500, prefetchParts},
         .row = row};
     return t;
 }

@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/ReaderStep.h"
 #include "common/TextHelpers.h"
+#include "ebay/EbayArticleRecordParts.h"
 #include "ebay/EbayCatalogue.h"
 #include "ebay/EbayHttp.h"
 #include "ebay/EbayLog.h"
@@ -25,11 +26,9 @@ using Form = EbayUsedPartsOptions::Form;
 
 namespace {
 
-QString n(qint64 v) {
-    return QString::number(v);
-}
+using EbayRecordParts::n;
 
-QString lat(const char* text) {
+QString latin1(const char* text) {
     return QString::fromLatin1(text);
 }
 
@@ -173,7 +172,7 @@ QString vehicleCell(Line& l, const QList<EbayVehicleLink>& list) {
         if (c.BrandCar.trimmed().isEmpty())
             continue;
         const QString note = o.noteField ? l.state.vehicles.note(link.laId) : QString();
-        auto year = [](const QString& date) { return date.trimmed().isEmpty() ? lat("~") : yearOf(date); };
+        auto year = [](const QString& date) { return date.trimmed().isEmpty() ? latin1("~") : yearOf(date); };
         const std::pair<bool, std::pair<const QString*, QString>> fields[] = {
             {o.make, {&o.makeHeader, c.BrandCar}},         {o.model, {&o.modelHeader, c.ModelAuto}},
             {o.variant, {&o.variantHeader, c.VariantCar}}, {o.body, {&o.bodyHeader, c.BodyType}},
@@ -189,18 +188,19 @@ QString vehicleCell(Line& l, const QList<EbayVehicleLink>& list) {
             if (o.noteField)
                 text += o.vehicleBeforeNote + note;
         } else {
-            text += lat("<Compatibility>");
+            text += latin1("<Compatibility>");
             for (const auto& [on, field] : fields)
                 if (on)
-                    text += lat("<NameValueList><Name>") + xmlText(*field.first) + lat("</Name><Value><![CDATA[") +
-                            cdataText(field.second) + lat("]]></Value></NameValueList>");
-            text += lat("<CompatibilityNotes><![CDATA[") + cdataText(note) +
-                    lat("]]></CompatibilityNotes></Compatibility>");
+                    text += latin1("<NameValueList><Name>") + xmlText(*field.first) +
+                            latin1("</Name><Value><![CDATA[") + cdataText(field.second) +
+                            latin1("]]></Value></NameValueList>");
+            text += latin1("<CompatibilityNotes><![CDATA[") + cdataText(note) +
+                    latin1("]]></CompatibilityNotes></Compatibility>");
         }
         first = false;
     }
     if (o.vehicleForm == Form::Xml && !text.trimmed().isEmpty())
-        text = u'<' + o.vehicleBlock + lat("><Type>NameValue</Type>") + text + lat("</") + o.vehicleBlock + u'>';
+        text = u'<' + o.vehicleBlock + latin1("><Type>NameValue</Type>") + text + latin1("</") + o.vehicleBlock + u'>';
     return text;
 }
 
@@ -211,7 +211,7 @@ void logSelections(const EbayUsedPartsOptions& o, EbayRunServices& s) {
     EbayPartTables::logSelections(o.selection, s);
 }
 
-std::optional<QString> rootFolderCheck(const EbayUsedPartsOptions& o) {
+std::optional<QString> usedPartsFolderCheck(const EbayUsedPartsOptions& o) {
     if (!o.pictures || !o.images.local)
         return std::nullopt;
     const QString text = QStringLiteral("Not found root folder with the location of the folders with images [");
@@ -224,7 +224,7 @@ std::optional<QString> rootFolderCheck(const EbayUsedPartsOptions& o) {
 }
 
 // Takes the run's own copy of the options: the trading groups' subtree goes into it.
-void onStart(EbayUsedPartsOptions& o, EbayRunServices& s) {
+void onUsedPartsStart(EbayUsedPartsOptions& o, EbayRunServices& s) {
     s.filters.kType.load(EbayIdFilter::KType, o.useKTypeFilter, o.kTypeFilterPath, s.catalogue.recordset(1), s.log,
                          s.clock);
     EbayPartTables::startSelection(o.selection, s);
@@ -291,7 +291,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
     }
 
     // The start of every line of the article.
-    QString start = o.uniqueSku ? u'"' + n(artId) + lat(".{qqqq}\"") : u'"' + n(artId) + u'"';
+    QString start = o.uniqueSku ? u'"' + n(artId) + latin1(".{qqqq}\"") : u'"' + n(artId) + u'"';
     if (o.pictures)
         start += sep + pictureCells(o, d, lines);
     if (o.itemId)
@@ -343,7 +343,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
             line += state.block;
         }
         if (o.uniqueSku)
-            line = ReplaceAllText(line, lat("{qqqq}"), n(++lineNumber));
+            line = ReplaceAllText(line, latin1("{qqqq}"), n(++lineNumber));
         lines.write(line);
     };
 
@@ -354,7 +354,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
 
     if (!o.vehicles) {
         if (list.isEmpty()) {
-            finish(start + sep + lat("0") + (o.note ? sep + lat("\"\"") : QString()), 0);
+            finish(start + sep + latin1("0") + (o.note ? sep + latin1("\"\"") : QString()), 0);
         } else if (!o.groupByModel) {
             for (const EbayVehicleLink& link : list)
                 finish(start + sep + n(link.typId) +
@@ -372,7 +372,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
                 for (const EbayVehicleLink& other : list)
                     if (l.car(other.typId).ModelAuto == model)
                         group << n(other.typId);
-                finish(start + sep + textCell(group.join(between)) + (o.note ? sep + lat("\"\"") : QString()),
+                finish(start + sep + textCell(group.join(between)) + (o.note ? sep + latin1("\"\"") : QString()),
                        link.typId);
             }
         }
@@ -381,7 +381,7 @@ EbayAfterRow row(const EbayUsedPartsOptions& o, RunState& state, const Catalogue
 
     if (list.isEmpty()) {
         QString line = start;
-        const QString empty = sep + lat("\"\"");
+        const QString empty = sep + latin1("\"\"");
         if (o.kTypeField)
             line += sep;
         for (bool on : {o.make, o.model, o.variant, o.body, o.type})
@@ -440,7 +440,7 @@ QString header(const EbayUsedPartsOptions& o, const QString& sep) {
     add(o.article.usedPartsTradeNumber, o.tradeNumberHeader);
     add(o.article.usedPartsEan, o.eanHeader);
     add(o.titleColumn(), o.titleHeader);
-    const QString note = lat("\"Note\"");
+    const QString note = latin1("\"Note\"");
     switch (o.form()) {
     case Form::Columns:
         if (!o.vehicles) {
@@ -493,9 +493,9 @@ QString header(const EbayUsedPartsOptions& o, const QString& sep) {
 }
 
 QString query(const EbayUsedPartsOptions& o, const EbayBrand& brand) {
-    return EbayPartTables::brandQuery(
-        {lat("SELECT DISTINCT "), lat("  TOF_ARTICLES.ART_SUP_ID AS SUPID, "), lat("  TOF_ARTICLES.ART_ID AS ARTID ")},
-        o.selection, brand, lat("ORDER BY ARTID"));
+    return EbayPartTables::brandQuery({latin1("SELECT DISTINCT "), latin1("  TOF_ARTICLES.ART_SUP_ID AS SUPID, "),
+                                       latin1("  TOF_ARTICLES.ART_ID AS ARTID ")},
+                                      o.selection, brand, latin1("ORDER BY ARTID"));
 }
 
 EbayRunOutcome run(const EbayUsedPartsOptions& o, const EbayCommonOptions& common, EbayRunServices& s) {
@@ -503,12 +503,12 @@ EbayRunOutcome run(const EbayUsedPartsOptions& o, const EbayCommonOptions& commo
     const EbayBrandTable<EbayUsedPartsOptions> t{
         .stem = QStringLiteral("TableDataUsedCarsForParts"),
         .summaryStem = QStringLiteral("TableDataUsedCarsForParts_BRAND"),
-        .checkAfterFolder = rootFolderCheck,
+        .checkAfterFolder = usedPartsFolderCheck,
         .header = header,
         .lineLimit = [](const EbayUsedPartsOptions& opt) { return opt.lineLimit; },
         .prepare = logSelections,
         .brands = [](const EbayUsedPartsOptions& opt) { return opt.selection.brands; },
-        .onStart = onStart,
+        .onStart = onUsedPartsStart,
         .beforeBrand =
             [](const EbayUsedPartsOptions&, const EbayBrand& brand, EbayRunServices& rs) {
                 rs.log.append(EbayLog::stamped(rs.clock, QStringLiteral("BRAND [") + brand.caption + u']'));
@@ -519,7 +519,9 @@ EbayRunOutcome run(const EbayUsedPartsOptions& o, const EbayCommonOptions& commo
                      [&state](const EbayUsedPartsOptions& opt, const QList<qint64>& ids, std::any& work,
                               EbayRunServices& rs) { load(opt, state, ids, work, rs); },
                      [types = state.vehicles.typesAsked()](const EbayUsedPartsOptions& opt, const QList<qint64>& ids,
-                                                           ReaderStep& step) { return stepWork(opt, types, ids, step); }},
+                                                           ReaderStep& step) {
+                         return stepWork(opt, types, ids, step);
+                     }},
         .row = [&state](const EbayUsedPartsOptions& opt, const CatalogueRow& r,
                         EbayTableLines& lines) { return row(opt, state, r, lines); }};
     return runBrandTable(t, o, common, s);

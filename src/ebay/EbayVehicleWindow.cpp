@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
 #include "catalogue/CursorJobs.h"
+#include "ebay/EbayArticleRecordParts.h"
 
 #include <QPair>
 #include <QStringList>
@@ -16,9 +17,7 @@ QString lat(const char* text) {
     return QString::fromLatin1(text);
 }
 
-QString country(const char* column, int c) {
-    return CatalogueSql::CountryTest(lat(column), c);
-}
+using EbayRecordParts::country;
 
 // Each query of a look-up runs over the ids a list at a time, in order: its rows are those one
 // query over all the ids would give.

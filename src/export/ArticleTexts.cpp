@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
+#include "common/TextHelpers.h"
 #include "export/TextCell.h"
 #include "platform/AnsiCodec.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 const QByteArray Marker = QByteArrayLiteral("[=>]");
 
 QString num(qint64 v) {

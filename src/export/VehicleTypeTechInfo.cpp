@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "common/TextHelpers.h"
 #include "export/TextCell.h"
 #include "platform/AnsiCodec.h"
 #include "run/ExportText.h"
@@ -64,7 +65,7 @@ const EntryDef Entries[18] = {
 };
 // clang-format on
 
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 } // namespace
 

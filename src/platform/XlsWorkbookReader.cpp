@@ -32,15 +32,15 @@ double f64(const char* p) {
 
 // ---- the compound file ---------------------------------------------------------------------------
 
-constexpr quint32 LastRegularSector = 0xFFFFFFFA;
-constexpr quint32 EndOfChain = 0xFFFFFFFE;
-constexpr quint32 NoStream = 0xFFFFFFFF;
-constexpr int MiniSectorSize = 64;
-constexpr quint32 MiniStreamCutoff = 4096;
-constexpr int HeaderDifatIds = 109;
-constexpr int DirEntrySize = 128;
-
 class CompoundFile {
+    static constexpr quint32 LastRegularSector = 0xFFFFFFFA;
+    static constexpr quint32 EndOfChain = 0xFFFFFFFE;
+    static constexpr quint32 NoStream = 0xFFFFFFFF;
+    static constexpr int MiniSectorSize = 64;
+    static constexpr quint32 MiniStreamCutoff = 4096;
+    static constexpr int HeaderDifatIds = 109;
+    static constexpr int DirEntrySize = 128;
+
 public:
     explicit CompoundFile(const QByteArray& file) {
         if (file.size() < 512 || !file.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))

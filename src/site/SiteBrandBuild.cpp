@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSession.h"
+#include "common/TextHelpers.h"
 #include "export/VehicleTypeTechInfo.h"
 #include "run/ExportError.h"
 #include "run/IdFilter.h"
@@ -17,7 +18,7 @@
 #include <QSet>
 
 namespace {
-const QChar CR(13);
+using TextChars::CR;
 
 QString field(const CatalogueRow& r, int i) {
     return r.isNull(i) ? QString() : trimmedField(r.text(i));

@@ -1,5 +1,6 @@
 #include "site/SiteFiles.h"
 
+#include "common/TextHelpers.h"
 #include "platform/PartFiles.h"
 #include "platform/Prompter.h"
 #include "run/Clock.h"
@@ -17,7 +18,7 @@
 #include <optional>
 
 namespace {
-const QChar CR(13);
+using TextChars::CR;
 
 QString text(const SiteContext& ctx, const char* russian, const char* english) {
     return pickText(ctx.language, QString::fromUtf8(russian), QString::fromUtf8(english));

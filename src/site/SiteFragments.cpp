@@ -3,12 +3,13 @@
 #include "catalogue/CatalogueCursor.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/CatalogueSql.h"
+#include "common/TextHelpers.h"
 #include "site/SiteFiles.h"
 
 #include <QRegularExpression>
 
 namespace {
-const QChar CR(13);
+using TextChars::CR;
 const QChar TAB(9);
 
 QString country(int c) {

@@ -1,5 +1,6 @@
 #include "site/SiteHomePage.h"
 
+#include "common/TextHelpers.h"
 #include "platform/Opener.h"
 #include "platform/Prompter.h"
 #include "run/ExportText.h"
@@ -15,7 +16,7 @@
 namespace SiteHomePage {
 
 namespace {
-const QChar CR(13);
+using TextChars::CR;
 
 QString say(const SiteContext& ctx, const char* russian, const char* english) {
     return pickText(ctx.language, QString::fromUtf8(russian), QString::fromUtf8(english));

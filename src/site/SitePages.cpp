@@ -8,7 +8,7 @@
 namespace SitePages {
 
 namespace {
-const QChar CR(13);
+using TextChars::CR;
 
 bool isFile(const QString& path) {
     const QFileInfo info(path);

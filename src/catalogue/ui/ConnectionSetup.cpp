@@ -7,6 +7,7 @@
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/TTECDOC.h"
 #include "common/SettingsKeys.h"
+#include "common/TextHelpers.h"
 #include "common/ui/MainWindowFrame.h"
 #include "platform/FileChooser.h"
 #include "platform/IniFile.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QChar CR(13);
+using TextChars::CR;
 
 QString lines(std::initializer_list<QString> list) {
     QStringList l(list);

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueDataSet.h"
 #include "catalogue/CatalogueSession.h"
+#include "common/TextHelpers.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QChar CR(13);
+using TextChars::CR;
 const QString Unknown = QStringLiteral("-----");
 
 QString n(int id) {

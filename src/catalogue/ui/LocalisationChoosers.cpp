@@ -8,6 +8,7 @@
 #include "catalogue/ui/TForm1.h"
 #include "catalogue/ui/TForm6.h"
 #include "catalogue/ui/TTECDOC.h"
+#include "common/TextHelpers.h"
 #include "common/ui/MainWindowFrame.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Opener.h"
@@ -24,13 +25,9 @@
 
 namespace {
 
-const QChar CR(13);
+using TextChars::CR;
 const QByteArray CRLF = "\r\n";
 const QByteArray Asterisks(47, '*');
-
-QString n(int id) {
-    return QString::number(id);
-}
 
 // A catalogue text read as 8-bit text: what the code page lacks becomes '?'.
 QString eightBit(const QString& text) {
@@ -58,7 +55,8 @@ QListWidgetItem* focusedSelection(QListWidget* list) {
 QByteArray countryLines(const QListWidget& list) {
     QByteArray out;
     for (int i = 0; i < list.count(); ++i)
-        out += toAnsi(n(idOf(list.item(i))) + QStringLiteral(";\"[-]\";\"") + list.item(i)->text() + QLatin1Char('"')) +
+        out += toAnsi(QString::number(idOf(list.item(i))) + QStringLiteral(";\"[-]\";\"") + list.item(i)->text() +
+                      QLatin1Char('"')) +
                CRLF;
     return out;
 }
@@ -111,8 +109,8 @@ QString LocalisationChoosers::countryGroupsSql(int languageId) {
     return QStringLiteral("SELECT DISTINCT TOF_COUNTRIES.COU_ID, ") + CR + CR +
            QStringLiteral("   (SELECT TOF_DES_TEXTS.TEX_TEXT FROM TOF_DES_TEXTS JOIN TOF_DESIGNATIONS ON "
                           "(TOF_DES_TEXTS.TEX_ID=TOF_DESIGNATIONS.DES_TEX_ID) WHERE (TOF_DESIGNATIONS.DES_LNG_ID = ") +
-           n(languageId) + QStringLiteral(") AND (TOF_DESIGNATIONS.DES_ID=TOF_COUNTRIES.COU_DES_ID))") + CR +
-           QStringLiteral("FROM TOF_COUNTRIES") + CR +
+           QString::number(languageId) + QStringLiteral(") AND (TOF_DESIGNATIONS.DES_ID=TOF_COUNTRIES.COU_DES_ID))") +
+           CR + QStringLiteral("FROM TOF_COUNTRIES") + CR +
            QStringLiteral("WHERE (TOF_COUNTRIES.COU_CURRENCY_CODE IS NULL)");
 }
 
@@ -120,8 +118,8 @@ QString LocalisationChoosers::countriesSql(int languageId) {
     return QStringLiteral("SELECT DISTINCT  TOF_COUNTRIES.COU_ID, ") + CR + CR +
            QStringLiteral("   (SELECT TEX_TEXT FROM TOF_DES_TEXTS JOIN TOF_DESIGNATIONS ON "
                           "(TOF_DES_TEXTS.TEX_ID=TOF_DESIGNATIONS.DES_TEX_ID) WHERE (TOF_DESIGNATIONS.DES_LNG_ID = ") +
-           n(languageId) + QStringLiteral(") AND (TOF_DESIGNATIONS.DES_ID=TOF_COUNTRIES.COU_DES_ID))") + CR +
-           QStringLiteral("FROM TOF_COUNTRIES") + CR +
+           QString::number(languageId) + QStringLiteral(") AND (TOF_DESIGNATIONS.DES_ID=TOF_COUNTRIES.COU_DES_ID))") +
+           CR + QStringLiteral("FROM TOF_COUNTRIES") + CR +
            QStringLiteral("WHERE (TOF_COUNTRIES.COU_CURRENCY_CODE IS NOT NULL)");
 }
 
@@ -130,7 +128,7 @@ QString LocalisationChoosers::languagesSql(int languageId) {
                        QStringLiteral(" (SELECT TOF_DES_TEXTS.TEX_TEXT FROM TOF_DES_TEXTS JOIN TOF_DESIGNATIONS ON "
                                       "(TOF_DES_TEXTS.TEX_ID=TOF_DESIGNATIONS.DES_TEX_ID) WHERE "
                                       "(TOF_DESIGNATIONS.DES_LNG_ID = ") +
-                           n(languageId) +
+                           QString::number(languageId) +
                            QStringLiteral(") AND (TOF_DESIGNATIONS.DES_ID=TOF_LANGUAGES.LNG_DES_ID)) as T2"),
                        QStringLiteral(" FROM TOF_LANGUAGES"), QStringLiteral(" ORDER BY T2")}
         .join(CR);
@@ -152,9 +150,9 @@ QByteArray LocalisationChoosers::languageDumpBytes(const QListWidget& languages)
         return out;
     out += Asterisks + CRLF + "Language ..." + CRLF + CRLF + "LNG_ID;NAME" + CRLF;
     for (int i = 0; i < languages.count(); ++i)
-        out +=
-            toAnsi(n(idOf(languages.item(i))) + QStringLiteral(";\"") + languages.item(i)->text() + QLatin1Char('"')) +
-            CRLF;
+        out += toAnsi(QString::number(idOf(languages.item(i))) + QStringLiteral(";\"") + languages.item(i)->text() +
+                      QLatin1Char('"')) +
+               CRLF;
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QStyle>
 #include <QTableWidget>
@@ -24,6 +25,11 @@ public:
 };
 
 namespace EbayControls {
+
+// A label of the page's own text (UTF-8).
+inline QLabel* label(const char* text) {
+    return new QLabel(QString::fromUtf8(text));
+}
 
 // A picture button with its hint.
 inline QToolButton* pictureButton(QToolButton* b, QStyle::StandardPixmap icon, const QString& hint) {

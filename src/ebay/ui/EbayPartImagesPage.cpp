@@ -9,12 +9,6 @@
 using namespace PageLayout;
 using namespace EbayControls;
 
-namespace {
-QLabel* label(const char* text) {
-    return new QLabel(QString::fromUtf8(text));
-}
-} // namespace
-
 EbayPartImagesPage::EbayPartImagesPage(QWidget* parent) : PageBase(parent) {
     radioSet(this, {RadioButton28, RadioButton29});
     setObjectName(QStringLiteral("EbayPartImagesPage"));

@@ -11,10 +11,6 @@ using namespace EbayControls;
 
 namespace {
 
-QLabel* label(const char* text) {
-    return new QLabel(QString::fromUtf8(text));
-}
-
 // A tab of the page whose content scrolls.
 QWidget* section(QLayout* content) {
     auto* page = new QWidget;

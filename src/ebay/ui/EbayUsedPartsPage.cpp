@@ -9,12 +9,6 @@
 using namespace PageLayout;
 using namespace EbayControls;
 
-namespace {
-QLabel* label(const char* text) {
-    return new QLabel(QString::fromUtf8(text));
-}
-} // namespace
-
 EbayUsedPartsPage::EbayUsedPartsPage(QWidget* parent) : PageBase(parent) {
     radioSet(this, {RadioButton34, RadioButton35});
     radioSet(this, {RadioButton30, RadioButton31, RadioButton9});

@@ -3,6 +3,7 @@
 #include "export/ImageFiles.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportPrompts.h"
+#include "export/engine/ExportTableFile.h"
 #include "export/engine/TableExport.h"
 #include "platform/Prompter.h"
 #include "platform/WindowLanguage.h"
@@ -19,8 +20,8 @@
 #include <algorithm>
 
 namespace {
-const QString Blanks = QStringLiteral("   ");
-const QString Dashes = QStringLiteral("--------------------------------------");
+using ExportLogLines::Blanks;
+using ExportLogLines::Dashes;
 } // namespace
 
 ExportFileRun::ExportFileRun(ExportContext& ctx, Texts texts) : m_ctx(ctx), m_texts(std::move(texts)) {}

@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 namespace {
-const QString Blanks = QStringLiteral("   ");
-const QString Dashes = QStringLiteral("--------------------------------------");
+using ExportLogLines::Blanks;
+using ExportLogLines::Dashes;
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 } // namespace
 

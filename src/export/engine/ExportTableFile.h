@@ -12,6 +12,12 @@
 class TableRunBase;
 struct ExportContext;
 
+// The export log's indent before a message and its rule under the end of a table or of the run.
+namespace ExportLogLines {
+inline const QString Blanks = QStringLiteral("   ");
+inline const QString Dashes = QStringLiteral("--------------------------------------");
+} // namespace ExportLogLines
+
 // One series of CSV part files, the way every table is written: rows go to a temporary file in
 // the program folder ("TempFile.txt" or a sibling), and each full part is copied, overwriting, to
 // <export folder><stem>_<n>.csv with n from 1. The header opens every part; lines end in CR LF;

@@ -1,6 +1,7 @@
 #include "export/tables/MainTableParts.h"
 
 #include "catalogue/SearchGroupJoins.h"
+#include "common/TextHelpers.h"
 
 // The query texts of the parts table: its windows, their article numbers, prices and criteria.
 
@@ -18,7 +19,7 @@ int partsWindowWidth(const PartsFilters& f) {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 QString num(qint64 v) {
     return QString::number(v);

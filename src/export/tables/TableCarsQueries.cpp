@@ -1,3 +1,4 @@
+#include "common/TextHelpers.h"
 #include "export/tables/TableCars.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ QByteArray carsHeader(const CarsOptions& o) {
 const QByteArray CarsCriteriaHeader = "QVR_TYP_ID;CAR_BRANDS;MODEL_CAR;TYP_CAR;NAMECRITERIA;VALUECRITERIA";
 
 namespace {
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 } // namespace
 
 QString engineListQuery(int country) {

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
 #include "catalogue/SearchGroupJoins.h"
+#include "common/TextHelpers.h"
 #include "export/CellBytes.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/TableExport.h"
@@ -14,7 +15,7 @@ using CatalogueSql::CountryTest;
 namespace {
 
 const QString Stem = QStringLiteral("TablePartsCrossReference");
-const QString CR = QStringLiteral("\r");
+using TextChars::CR;
 
 // Trimmed as the program always trimmed: blanks and control characters at both ends.
 QString trimmed(QString s) {
@@ -26,7 +27,17 @@ QString trimmed(QString s) {
     return s.mid(b, e - b);
 }
 
-enum Field { ArticleId, SearchNumber, NumberBrand, Kind, ArticleBrand, BrandId, DisplayNumber, PartName, FieldCount };
+enum CrossField {
+    ArticleId,
+    SearchNumber,
+    NumberBrand,
+    Kind,
+    ArticleBrand,
+    BrandId,
+    DisplayNumber,
+    PartName,
+    FieldCount
+};
 
 } // namespace
 

@@ -113,7 +113,17 @@ QString specificationsQuery(const SpecificationsOptions& o, int country, qint64 
 
 namespace {
 
-enum Field { Kit, KitBrand, KitNumber, Component, ComponentBrand, ComponentNumber, Quantity, KitUser, ComponentUser };
+enum KitField {
+    Kit,
+    KitBrand,
+    KitNumber,
+    Component,
+    ComponentBrand,
+    ComponentNumber,
+    Quantity,
+    KitUser,
+    ComponentUser
+};
 
 QByteArray trimmedField(const CatalogueRow& r, int i) {
     return i < r.fieldCount() ? toAnsi(r.text(i).trimmed()) : QByteArray();

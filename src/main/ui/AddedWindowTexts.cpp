@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr auto Caption = WindowTextProperty::Caption;
-constexpr auto Hint = WindowTextProperty::Hint;
+using WindowTextProperty::Caption;
+using WindowTextProperty::Hint;
 
 struct AddedRow {
     const char* controls; // blank-separated names

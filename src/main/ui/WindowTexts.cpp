@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr auto Caption = WindowTextProperty::Caption;
-constexpr auto Hint = WindowTextProperty::Hint;
+using WindowTextProperty::Caption;
+using WindowTextProperty::Hint;
 
 // A text shared by several controls is one line listing them, separated by blanks.
 struct SourceRow {

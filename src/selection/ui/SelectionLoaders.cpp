@@ -10,7 +10,6 @@
 
 #include <memory>
 
-using SelectionList::Item;
 using namespace SelectionQueries;
 
 namespace SelectionLoaders {
@@ -59,7 +58,7 @@ void run(CatalogueDataSet& ds, const QString& sql) {
     ds.open();
 }
 
-void replaceItems(QListWidget& list, const QList<Item>& items) {
+void replaceItems(QListWidget& list, const QList<SelectionList::Item>& items) {
     SelectionList::clear(&list);
     SelectionList::addItems(&list, items);
 }
@@ -79,7 +78,7 @@ void loadVehicleBrands(QListWidget& list, VehicleKind kind, const SelectionServi
         ds.close();
         return;
     }
-    QList<Item> items;
+    QList<SelectionList::Item> items;
     try {
         for (ds.first(); !ds.eof(); ds.next())
             items.append({textField(ds, 1), integerField(ds, 0)});
@@ -116,7 +115,7 @@ void loadPartBrands(QListWidget& list, const SelectionServices& s) {
         ds.close();
         return;
     }
-    QList<Item> items;
+    QList<SelectionList::Item> items;
     try {
         for (ds.first(); !ds.eof(); ds.next())
             items.append({textField(ds, 0), integerField(ds, 1)});
@@ -155,7 +154,7 @@ void loadProductGroups(QListWidget& list, bool grouped, const SelectionServices&
             depth = 0; // an unreadable depth leaves the level-1 items only
         }
         run(ds, treeLevel1(language));
-        QList<Item> items;
+        QList<SelectionList::Item> items;
         for (ds.first(); !ds.eof(); ds.next())
             items.append({QLatin1Char('[') + textField(ds, 1) + QLatin1Char(']'), integerField(ds, 0)});
         replaceItems(list, items);
@@ -203,7 +202,7 @@ void loadGenericArticles(QListWidget& list, bool sortById, const SelectionServic
     }
     query.reset();
     SelectionList::setSorted(&list, !sortById);
-    QList<Item> items;
+    QList<SelectionList::Item> items;
     items.reserve(rows.size());
     for (const QStringList& row : rows) {
         const QString idText = trimControl(row.value(0));
