@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
+#include "common/TextHelpers.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SaveFile.h"
 #include "run/Clock.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QChar CR(13);
+using TextChars::CR;
 
 QString joinLines(const QStringList& lines) {
     return lines.join(CR);

@@ -1,12 +1,13 @@
 #include "sqltools/ImportLog.h"
 
+#include "common/TextHelpers.h"
 #include "platform/AnsiCodec.h"
 #include "run/Clock.h"
 
 #include <QFile>
 
 namespace {
-const QChar CR(13);
+using TextChars::CR;
 const QChar TAB(9);
 
 // A comment of the log must not end early on a "*/" of the server's message.

@@ -7,13 +7,6 @@
 
 namespace {
 
-bool oneOf(const QString& word, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-        if (word == QLatin1StringView(w))
-            return true;
-    return false;
-}
-
 // The C library's isspace() in the C locale, by which sqlite3, isql and the mariadb client read
 // their lines.
 bool isCSpace(char16_t c) {
@@ -22,7 +15,7 @@ bool isCSpace(char16_t c) {
 
 // Commands of the MySQL client that it runs itself when a statement starts with them.
 bool isMysqlClientCommand(const QString& w) {
-    return oneOf(w, {"?", "CLEAR", "CONNECT", "EDIT", "EGO", "EXIT", "GO", "HELP", "NOPAGER", "NOTEE", "PAGER", "PRINT",
+    return wordIsOneOf(w, {"?", "CLEAR", "CONNECT", "EDIT", "EGO", "EXIT", "GO", "HELP", "NOPAGER", "NOTEE", "PAGER", "PRINT",
                      "PROMPT", "QUIT", "REHASH", "SOURCE", "STATUS", "SYSTEM", "TEE", "CHARSET", "WARNINGS",
                      "NOWARNING", "RESETCONNECTION", "QUERY_ATTRIBUTES", "SSL_SESSION_DATA_PRINT", "DELIMITER"});
 }
@@ -84,7 +77,7 @@ SqlClient::Command isqlCommand(const QString& text) {
             return {Kind::PassedOver, {}};
         // Those the server runs: isql hands them on (SET TRANSACTION too, in a transaction of
         // its own making).
-        if (oneOf(second, {"GENERATOR", "STATISTICS", "ROLE", "TRUSTED"}) || isqlMatch(second, "TRANSACTION", 5))
+        if (wordIsOneOf(second, {"GENERATOR", "STATISTICS", "ROLE", "TRUSTED"}) || isqlMatch(second, "TRANSACTION", 5))
             return {};
         if (isqlMatch(second, "TERMINATOR", 4)) {
             // The third word as written (none: ';'); a quote, a line break, '-', '*' or '/' in it
@@ -107,7 +100,7 @@ SqlClient::Command isqlCommand(const QString& text) {
             return refused(QStringLiteral("isql's SET BULK_INSERT, whose data lines isql alone reads"));
         if (isqlMatch(second, "STATS", 4) || isqlMatch(second, "BLOBDISPLAY", 4) || isqlMatch(second, "AUTODDL", 4) ||
             isqlMatch(second, "WARNINGS", 7) || isqlMatch(second, "KEEP_TRAN_PARAMS", 9) ||
-            oneOf(second, {"COUNT", "LIST", "PLAN", "PLANONLY", "EXPLAIN", "ECHO", "WIDTH", "NAMES", "TIME",
+            wordIsOneOf(second, {"COUNT", "LIST", "PLAN", "PLANONLY", "EXPLAIN", "ECHO", "WIDTH", "NAMES", "TIME",
                            "SQLDA_DISPLAY", "WNG", "HEADING", "BAIL", "ROWCOUNT", "MAXROWS"}))
             return {Kind::PassedOver, {}};
         // Any other SET isql refuses itself, as the server would.
@@ -115,7 +108,7 @@ SqlClient::Command isqlCommand(const QString& text) {
     }
     if ((first == u"CREATE" || first == u"DROP") && second == u"DATABASE")
         return refused(QStringLiteral("%1 DATABASE: isql runs it itself").arg(first));
-    if (oneOf(first, {"SHOW", "ADD", "COPY", "BLOBVIEW", "BLOBDUMP", "SHELL", "CONNECT", "EDIT", "QUIT", "EXIT", "?",
+    if (wordIsOneOf(first, {"SHOW", "ADD", "COPY", "BLOBVIEW", "BLOBDUMP", "SHELL", "CONNECT", "EDIT", "QUIT", "EXIT", "?",
                       "HELP"}) ||
         isqlMatch(first, "OUTPUT", 3) || isqlMatch(first, "INPUT", 2))
         return refused(QStringLiteral("A command of isql that is not run here: %1").arg(first));
@@ -274,8 +267,8 @@ IsqlTransactions::Kind IsqlTransactions::kindOf(QStringView statement) const {
     }
     if (first == u"SET" && isqlMatch(w.value(1), "TRANSACTION", 5))
         return Kind::Start;
-    if (m_autoDdl && (oneOf(first, {"CREATE", "ALTER", "DROP", "RECREATE", "COMMENT", "GRANT", "REVOKE", "DECLARE"}) ||
-                      (first == u"SET" && oneOf(w.value(1), {"GENERATOR", "STATISTICS"}))))
+    if (m_autoDdl && (wordIsOneOf(first, {"CREATE", "ALTER", "DROP", "RECREATE", "COMMENT", "GRANT", "REVOKE", "DECLARE"}) ||
+                      (first == u"SET" && wordIsOneOf(w.value(1), {"GENERATOR", "STATISTICS"}))))
         return Kind::Definition;
     return Kind::Statement;
 }
@@ -555,4 +548,11 @@ bool SqliteShellLines::takesAsTerminator() const {
     Complete c = m_gathered ? m_beforeLineFeed : Complete{};
     c.feed(';');
     return c.complete();
+}
+
+bool wordIsOneOf(const QString& word, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (word == QLatin1StringView(w))
+            return true;
+    return false;
 }

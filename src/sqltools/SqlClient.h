@@ -7,7 +7,11 @@
 #include <QStringView>
 
 #include <deque>
+#include <initializer_list>
 #include <utility>
+
+// Whether a word (upper-cased) is one of the given keywords.
+bool wordIsOneOf(const QString& word, std::initializer_list<const char*> words);
 
 // The target's own client as the import follows it: how it reads a script's bytes into lines,
 // what it reads at once and drops after an error, the commands it runs itself and how it holds

@@ -1,5 +1,6 @@
 #include "sqltools/SqlEditorResult.h"
 
+#include "common/TextHelpers.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SaveFile.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QChar CR(13);
+using TextChars::CR;
 
 // The rows as one text: delimiter between cells, row delimiter after every row.
 QString joined(const SqlEditorResult::Rows& rows, const QString& column, const QString& row, const QString& null) {

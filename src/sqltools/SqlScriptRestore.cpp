@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr qint64 ChunkSize = 1 << 20;
+constexpr qint64 CheckedChunk = 1 << 20;
 
 bool isValidUtf8(QFile& file) {
     Utf8Validator v;
     file.seek(0);
     while (!file.atEnd()) {
-        const QByteArray chunk = file.read(ChunkSize);
+        const QByteArray chunk = file.read(CheckedChunk);
         if (chunk.isEmpty() && file.error() != QFile::NoError)
             return false;
         if (!v.feed(chunk))

@@ -13,13 +13,6 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
-bool oneOf(const QString& word, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-        if (word == QLatin1StringView(w))
-            return true;
-    return false;
-}
-
 } // namespace
 
 SqlSplitReading::SqlSplitReading(SqlDialect dialect, SqlReading reading)
@@ -567,15 +560,15 @@ bool SqlSplitReading::bodyOpen() const {
     if (m_dialect == SqlDialect::Firebird) {
         if (m_words[0] == u"EXECUTE")
             return m_words.size() > 1 && m_words[1] == u"BLOCK";
-        if (!oneOf(m_words[0], {"CREATE", "ALTER", "RECREATE"}))
+        if (!wordIsOneOf(m_words[0], {"CREATE", "ALTER", "RECREATE"}))
             return false;
     } else if (m_words[0] != u"CREATE") {
         return false;
     }
     for (qsizetype i = 1; i < m_words.size(); ++i) {
-        if (oneOf(m_words[i], {"PROCEDURE", "FUNCTION", "TRIGGER", "EVENT", "PACKAGE"}))
+        if (wordIsOneOf(m_words[i], {"PROCEDURE", "FUNCTION", "TRIGGER", "EVENT", "PACKAGE"}))
             return true;
-        if (oneOf(m_words[i], {"TABLE", "VIEW", "INDEX", "DATABASE", "SCHEMA", "USER", "ROLE"}))
+        if (wordIsOneOf(m_words[i], {"TABLE", "VIEW", "INDEX", "DATABASE", "SCHEMA", "USER", "ROLE"}))
             return false;
     }
     return false;
