@@ -1,3 +1,4 @@
+#include "SqlValues.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
@@ -31,20 +32,6 @@ QString generatedScript(int rows, const QString& q = QStringLiteral("\""), int p
         ++written;
     }
     return s + cr + QStringLiteral("/* COUNT INSERT : %1 */\r\n").arg(written);
-}
-
-int count(QSqlDatabase db, const QString& table) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
-QString scalar(QSqlDatabase db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QStringLiteral("<%1>").arg(q.lastError().text());
-    return q.value(0).toString();
 }
 
 } // namespace
@@ -104,11 +91,11 @@ void TestSqlScriptRestore::importsIntoSqlite() {
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
         QCOMPARE(r.done, 8); // 7 statements of 7 rows and one of 1
         QCOMPARE(progress, 8);
-        QCOMPARE(count(db, QStringLiteral("BRANDS")), 50);
-        QCOMPARE(scalar(db, QStringLiteral("SELECT NAME FROM BRANDS WHERE ID=17")),
+        QCOMPARE(tableRows(db, QStringLiteral("BRANDS")), 50);
+        QCOMPARE(firstValue(db, QStringLiteral("SELECT NAME FROM BRANDS WHERE ID=17")),
                  QStringLiteral("Brand 17 O'Neil; -- /* x */"));
-        QCOMPARE(scalar(db, QStringLiteral("SELECT NOTE FROM BRANDS WHERE ID=50")), QStringLiteral("line\nbreak"));
-        QCOMPARE(scalar(db, QStringLiteral("SELECT RU FROM BRANDS WHERE ID=1")), QStringLiteral("Тормоз"));
+        QCOMPARE(firstValue(db, QStringLiteral("SELECT NOTE FROM BRANDS WHERE ID=50")), QStringLiteral("line\nbreak"));
+        QCOMPARE(firstValue(db, QStringLiteral("SELECT RU FROM BRANDS WHERE ID=1")), QStringLiteral("Тормоз"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("a"));
 }
@@ -129,7 +116,7 @@ void TestSqlScriptRestore::decodesAnsiAndUtf8() {
         QVERIFY(writeBytes(file(QStringLiteral("x.sql")), bytes));
         const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("x.sql")), {});
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
-        QCOMPARE(scalar(db, QStringLiteral("SELECT V FROM T")), QStringLiteral("Тормоз ё"));
+        QCOMPARE(firstValue(db, QStringLiteral("SELECT V FROM T")), QStringLiteral("Тормоз ё"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("enc"));
 }
@@ -158,7 +145,7 @@ void TestSqlScriptRestore::characterAcrossTheReads() {
         QVERIFY(writeBytes(file(QStringLiteral("cut.sql")), head + filler + character + "');\r\n"));
         const SqlRestoreResult r = restoreSqlScript(db, file(QStringLiteral("cut.sql")), {});
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
-        const QString v = scalar(db, QStringLiteral("SELECT V FROM T"));
+        const QString v = firstValue(db, QStringLiteral("SELECT V FROM T"));
         QCOMPARE(v.size(), filler.size() + text.size());
         QCOMPARE(v.right(text.size() + 1), QLatin1Char('a') + text);
     }
@@ -318,7 +305,7 @@ void TestSqlScriptRestore::failureInMultiRowInsertNamesFileAndLine() {
         QCOMPARE(failures[0].line, 4);
         QVERIFY(failures[0].statement.startsWith(QStringLiteral("INSERT INTO T VALUES (6, 'c'),")));
         QVERIFY2(failures[0].message.contains(QStringLiteral("UNIQUE")), qPrintable(failures[0].message));
-        QCOMPARE(count(db, QStringLiteral("T")), 3);
+        QCOMPARE(tableRows(db, QStringLiteral("T")), 3);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("f"));
 }
@@ -338,7 +325,7 @@ void TestSqlScriptRestore::errorPolicyAbortEndsTheFile() {
             restoreSqlScript(db, file(QStringLiteral("ab.sql")), callbacks);
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Aborted);
         QCOMPARE(r.done, 1);
-        QCOMPARE(count(db, QStringLiteral("T")), 1);
+        QCOMPARE(tableRows(db, QStringLiteral("T")), 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("ab"));
 }
@@ -509,7 +496,7 @@ void TestSqlScriptRestore::refusedMidFileRollsBackTheScriptsTransaction() {
     QCOMPARE(r.failedLine, 6);
     QCOMPARE(r.done, 1);
     QCOMPARE(r.failed, 2);
-    QCOMPARE(count(module.connection(), t), 0);
+    QCOMPARE(tableRows(module.connection(), t), 0);
     QSqlQuery(module.connection()).exec(QStringLiteral("DROP TABLE ") + t);
 }
 
@@ -572,12 +559,12 @@ void TestSqlScriptRestore::importsIntoServers() {
     const SqlRestoreResult r = module.restore(file(QStringLiteral("s.sql")), callbacks);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0).message));
     QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
-    QCOMPARE(count(db, table), 1000);
-    QCOMPARE(scalar(db, QStringLiteral("SELECT %1NAME%1 FROM %2 WHERE %1ID%1=999").arg(quote, table)),
+    QCOMPARE(tableRows(db, table), 1000);
+    QCOMPARE(firstValue(db, QStringLiteral("SELECT %1NAME%1 FROM %2 WHERE %1ID%1=999").arg(quote, table)),
              QStringLiteral("Brand 999 O'Neil; -- /* x */"));
-    QCOMPARE(scalar(db, QStringLiteral("SELECT %1NOTE%1 FROM %2 WHERE %1ID%1=3").arg(quote, table)),
+    QCOMPARE(firstValue(db, QStringLiteral("SELECT %1NOTE%1 FROM %2 WHERE %1ID%1=3").arg(quote, table)),
              QStringLiteral("line\nbreak"));
-    QCOMPARE(scalar(db, QStringLiteral("SELECT %1RU%1 FROM %2 WHERE %1ID%1=1000").arg(quote, table)),
+    QCOMPARE(firstValue(db, QStringLiteral("SELECT %1RU%1 FROM %2 WHERE %1ID%1=1000").arg(quote, table)),
              QStringLiteral("Тормоз"));
 
     // A second import of the same script: every statement fails on the key, each one reported.
@@ -716,8 +703,8 @@ void TestSqlScriptRestore::boundValuesGiveTheSameRows() {
     const SqlRestoreResult ident = module.restore(file(QStringLiteral("ident.sql")), callbacks);
     QCOMPARE(ident.outcome, SqlRestoreResult::Outcome::Restored);
     QCOMPARE(failedLines, (QList<int>{1, 2}));
-    QCOMPARE(count(db, QStringLiteral("bound_ident")), 5);
-    QCOMPARE(count(db, QStringLiteral("bound_log")), 3);
+    QCOMPARE(tableRows(db, QStringLiteral("bound_ident")), 5);
+    QCOMPARE(tableRows(db, QStringLiteral("bound_log")), 3);
     q.exec(QStringLiteral("DROP TABLE bound_ident, bound_log"));
     q.exec(QStringLiteral("DROP FUNCTION bound_count()"));
 }
@@ -745,7 +732,7 @@ void TestSqlScriptRestore::batchDroppedByTheServerRunsAgain() {
         QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
         QCOMPARE(failed, (QList<int>{3, 7}));
         QCOMPARE(r.done, 6);
-        QCOMPARE(scalar(db, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")),
+        QCOMPARE(firstValue(db, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")),
                  QStringLiteral("1,2,3,4,5,6"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("rb"));
@@ -779,7 +766,7 @@ void TestSqlScriptRestore::commitRefusedRunsEachStatementAgain() {
     QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
     QCOMPARE(failed, QList<int>{2});
     QCOMPARE(r.done, 2);
-    QCOMPARE(count(db, QStringLiteral("deferred_c")), 2);
+    QCOMPARE(tableRows(db, QStringLiteral("deferred_c")), 2);
     QSqlQuery(db).exec(QStringLiteral("DROP TABLE deferred_c, deferred_p"));
 }
 

@@ -1,3 +1,4 @@
+#include "SqlValues.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 
@@ -17,24 +18,6 @@
 
 // An import whose server goes away half-way through a script.
 namespace sql_script_restore_lost {
-
-namespace {
-
-int count(QSqlDatabase db, const QString& table) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
-QString scalar(QSqlDatabase db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QStringLiteral("<%1>").arg(q.lastError().text());
-    return q.value(0).toString();
-}
-
-} // namespace
 
 class TestSqlScriptRestoreLost : public QObject {
     Q_OBJECT
@@ -140,7 +123,7 @@ void TestSqlScriptRestoreLost::lostConnectionIsNeverSuccess() {
     QVERIFY(mariadb.waitForStarted());
     TIMPORT_DATA_TO_DATABASE again;
     QVERIFY(connect(again));
-    const int kept = count(again.connection(), QStringLiteral("t.T"));
+    const int kept = tableRows(again.connection(), QStringLiteral("t.T"));
     QVERIFY2(kept >= r.done && kept <= r.done + r.unknown, qPrintable(QString::number(kept)));
     again.disconnect();
     mariadb.kill();
@@ -166,7 +149,7 @@ void TestSqlScriptRestoreLost::lostConnectionInABatchKeepsNothingOfIt() {
     QVERIFY2(module.connectTo({QStringLiteral("PostgreSQL"), c[0], c[1], c[2], c[3], c[4]}, &why), qPrintable(why));
     QSqlQuery(module.connection()).exec(QStringLiteral("DROP TABLE IF EXISTS lost_t"));
     QVERIFY(QSqlQuery(module.connection()).exec(QStringLiteral("CREATE TABLE lost_t (ID INT PRIMARY KEY)")));
-    const QString pid = scalar(module.connection(), QStringLiteral("SELECT pg_backend_pid()"));
+    const QString pid = firstValue(module.connection(), QStringLiteral("SELECT pg_backend_pid()"));
     // Statements that are no literal INSERTs run one by one, each in a savepoint of the batch.
     QByteArray script = "CREATE TABLE IF NOT EXISTS lost_t (ID INT PRIMARY KEY);\r\n" + begin;
     for (int i = 1; i <= 50; ++i)
@@ -192,7 +175,7 @@ void TestSqlScriptRestoreLost::lostConnectionInABatchKeepsNothingOfIt() {
         QCOMPARE(r.failedLine, 22);
         QCOMPARE(r.done, 1); // the CREATE, on its own
         QCOMPARE(r.unknown, 0);
-        QCOMPARE(count(killer, QStringLiteral("lost_t")), 0);
+        QCOMPARE(tableRows(killer, QStringLiteral("lost_t")), 0);
         QSqlQuery(killer).exec(QStringLiteral("DROP TABLE lost_t"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("killer"));
