@@ -1,12 +1,13 @@
 #include "platform/HttpFetch.h"
 
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QMutex>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <curl/curl.h>
+
+#include <arpa/inet.h>
 
 #include <map>
 
@@ -400,11 +401,25 @@ Result fetch(Session& session, const Request& request, const Hooks& hooks) {
     }
 }
 
+namespace {
+// 127.0.0.0/8, ::1 and 127.0.0.0/8 mapped into IPv6.
+bool isLoopback(const QString& host) {
+    const QByteArray text = host.toLatin1();
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, text.constData(), &v6) != 1)
+        return false;
+    if (IN6_IS_ADDR_LOOPBACK(&v6))
+        return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+}
+} // namespace
+
 QByteArray proxyFor(const QUrl& url) {
     const QString host = url.host();
-    QHostAddress address;
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-        (address.setAddress(host) && address.isLoopback()))
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || isLoopback(host))
         return {};
     const QByteArray secure = isHttps(url) ? environment("https_proxy", "HTTPS_PROXY") : QByteArray();
     return secure.isEmpty() ? environment("http_proxy", "HTTP_PROXY") : secure;
