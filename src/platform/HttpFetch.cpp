@@ -15,6 +15,8 @@ namespace HttpFetch {
 
 namespace {
 constexpr int PollMs = 100;
+// The trailers a chunked body may end with: a few at most in any real answer.
+constexpr int TrailerLines = 100;
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -100,6 +102,7 @@ private:
     Head m_head;                  // the head as it comes
     qint64 m_headBytes = 0;
     bool m_headDone = false;
+    int m_trailerLines = 0;
     QUrl m_follow;
     bool m_done = false;
     CURLcode m_code = CURLE_OK;
@@ -133,14 +136,14 @@ int Transfer::onTimer(CURLM*, long ms, void* self) {
 }
 
 size_t Transfer::headerLine(QByteArrayView line) {
-    // Answers past the head (a chunked body's trailers) are libcurl's to bound.
-    if (m_headDone)
-        return line.size();
+    // A chunked body's trailers count within the head's cap, as libcurl keeps every one of them.
     m_headBytes += line.size();
-    if (m_headBytes > HeadLimit) {
+    if (m_headBytes > HeadLimit || (m_headDone && ++m_trailerLines > TrailerLines)) {
         m_r->badHead = true;
         return 0;
     }
+    if (m_headDone)
+        return line.size();
     const QByteArray text = line.trimmed().toByteArray();
     if (text.startsWith("HTTP/")) {
         // A new answer (after an interim 1xx one): its head alone counts.
@@ -360,13 +363,17 @@ QUrl Transfer::run(Result& r) {
         r.url = m_url;
     }
     const bool ours = r.timedOut || r.stopped || r.sinkFailed || r.tooLarge || r.badHead || r.refused;
-    if (!ours && m_done && m_code != CURLE_OK) {
-        // libcurl's own limit of a header line.
-        if (m_code == CURLE_OUT_OF_MEMORY && !m_headDone)
-            r.badHead = true;
-        else
-            r.failed = true;
-    }
+    // Whole only when libcurl saw its end: a loop ended from outside (the program quitting) left
+    // it under way.
+    r.done = m_done && m_code == CURLE_OK && !ours;
+    if (ours)
+        return {};
+    if (!m_done)
+        r.stopped = true;
+    else if (m_code == CURLE_OUT_OF_MEMORY && !m_headDone)
+        r.badHead = true; // libcurl's own limit of a header line
+    else if (m_code != CURLE_OK)
+        r.failed = true;
     return {};
 }
 
