@@ -107,7 +107,6 @@ private:
     bool m_done = false;
     CURLcode m_code = CURLE_OK;
     qint64 m_told = 0; // the bytes progress last heard of
-    bool m_inHook = false;
 };
 
 size_t Transfer::onHeader(char* data, size_t size, size_t count, void* self) {
@@ -258,10 +257,6 @@ void Transfer::act(curl_socket_t socket, int events) {
 }
 
 void Transfer::afterBlocks() {
-    // The hooks may run the thread's events, and so this again.
-    if (m_inHook)
-        return;
-    m_inHook = true;
     tellProgress();
     if (!m_done && m_loop.isRunning()) {
         if (m_hooks.stop && m_hooks.stop())
@@ -269,7 +264,6 @@ void Transfer::afterBlocks() {
         else if (m_request.deadline.hasExpired())
             end(m_r->timedOut);
     }
-    m_inHook = false;
 }
 
 void Transfer::tellProgress() {

@@ -51,7 +51,8 @@ struct Hooks {
     // The bytes received so far, after the blocks that came together.
     std::function<void(qint64)> progress = {};
     // Between blocks and every tenth of a second while the server is silent: true stops (stopped).
-    // It may run the thread's events.
+    // The transfer's own loop runs the thread's events meanwhile, so a hook only reads (no hook
+    // may run them itself: the transfer is inside libcurl when it calls one).
     std::function<bool()> stop = {};
 };
 
