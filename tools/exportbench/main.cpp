@@ -12,6 +12,9 @@
 //                     id window), its question answered Yes; prints the time from the press to the
 //                     question and from the answer to the run's end (no shell)
 //   --stop-at MS      the same with the stop pressed MS milliseconds into the run
+//   --rows-per-part N every table's rows per part (else the page's 1,000,000)
+//   --disk-mbps N     a disk of N MB/s: each sync of a file waits its size / N MB/s first (the
+//                     program's own syncs: a table's parts before their rename)
 // Every run prints the longest the window went without handling its events (between two calls
 // of the run's processEvents). Runs the table through the program's export run and registry
 // (src/main/ExportTables.cpp) with the options its page starts with (the option pages are built
@@ -75,12 +78,31 @@
 #include <QTemporaryFile>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
+#include <thread>
+
+// The disk's speed that --disk-mbps models, in bytes a second; 0: the machine's own.
+static std::atomic<double> g_diskBytesPerSecond{0};
+
+// The program's syncs come here (its libraries are linked to this program): a slow disk is modelled
+// as a wait of the file's size at its speed before the system's sync.
+extern "C" int fsync(int fd) {
+    struct stat st {};
+    const double speed = g_diskBytesPerSecond.load();
+    if (speed > 0 && ::fstat(fd, &st) == 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(double(st.st_size) / speed));
+    return int(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -352,7 +374,7 @@ qint64 folderBytes(const QString& path) {
 void usage() {
     std::fprintf(stderr, "usage: exportbench <tof.dsn> <table stem | item> [--readers N] [--cache KiB] [--runs N] "
                          "[--every-option] [--cars-for-parts] [--brands N] [--keep DIR] [--sql FILE] [--country N] "
-                         "[--language N] [--stop-in-step K] [--stop-at MS]\n");
+                         "[--language N] [--stop-in-step K] [--stop-at MS] [--rows-per-part N] [--disk-mbps N]\n");
 }
 
 } // namespace
@@ -370,7 +392,7 @@ int main(int argc, char** argv) {
     const QString dsn = args.takeFirst();
     const QString table = args.takeFirst();
     int readers = 0, cache = 0, runs = 1, brands = 1, country = 1, language = 4;
-    int stopStep = -1, stopAt = -1;
+    int stopStep = -1, stopAt = -1, rowsPerPart = 0, diskMbps = 0;
     bool everyOption = false, carsForParts = false;
     QString keep, sqlPath;
     while (!args.isEmpty()) {
@@ -405,6 +427,10 @@ int main(int argc, char** argv) {
             ok = number(&stopStep) && stopStep >= 0;
         else if (a == QLatin1String("--stop-at"))
             ok = number(&stopAt) && stopAt >= 0;
+        else if (a == QLatin1String("--rows-per-part"))
+            ok = number(&rowsPerPart) && rowsPerPart > 0;
+        else if (a == QLatin1String("--disk-mbps"))
+            ok = number(&diskMbps) && diskMbps > 0;
         else
             ok = false;
         if (!ok) {
@@ -458,7 +484,9 @@ int main(int argc, char** argv) {
         for (QWidget* page : pages) {
             for (const SettingsKeys::Key& k : SettingsKeys::previousSettings()) {
                 QWidget* w = page->findChild<QWidget*>(QString::fromLatin1(k.control));
-                const QString v = k.firstStart();
+                // Every table's rows per part ("<table>_Edit1", 1,000,000 at a first start).
+                const bool parts = QByteArray(k.key).endsWith("_Edit1") && k.firstStart() == QLatin1String("1000000");
+                const QString v = rowsPerPart > 0 && parts ? QString::number(rowsPerPart) : k.firstStart();
                 if (!w)
                     continue;
                 if (k.kind == SettingsKeys::Kind::Checked) {
@@ -549,6 +577,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    g_diskBytesPerSecond = diskMbps * 1e6;
     QTemporaryDir dir;
     CatalogueDataSet dataSet;
     dataSet.setConnectionString(cs);
