@@ -147,6 +147,15 @@ struct StopPress {
     // time this tool measures; the coarse one's few ms are well below the gaps it looks for.
     qint64 coarseStart = 0;
     qint64 lastEvents = 0, longestWithout = 0;
+    qint64 longestEnded = 0; // when the longest time without them ended
+    // The longest time without the window's events so far, and when it ended.
+    void eventsAt(qint64 now) {
+        if (now - lastEvents > longestWithout) {
+            longestWithout = now - lastEvents;
+            longestEnded = now;
+        }
+        lastEvents = now;
+    }
 };
 
 qint64 coarseNs() {
@@ -214,8 +223,7 @@ public:
     void lockChoices(bool) override {}
     void processEvents() override {
         const qint64 now = coarseNs() - m_press.coarseStart;
-        m_press.longestWithout = std::max(m_press.longestWithout, now - m_press.lastEvents);
-        m_press.lastEvents = now;
+        m_press.eventsAt(now);
         if (!m_pressed && m_press.at >= 0 && now >= m_press.at) {
             m_press.due = true;
             m_press.pressedAt = m_press.run.nsecsElapsed(); // on the clock the answer is timed on
@@ -617,17 +625,19 @@ int main(int argc, char** argv) {
         exportRun.run(options);
         program.seconds = t.elapsed() / 1000.0;
         const qint64 ended = t.nsecsElapsed();
-        const double withoutEvents =
-            std::max(press.longestWithout, coarseNs() - press.coarseStart - press.lastEvents) / 1e6;
+        press.eventsAt(coarseNs() - press.coarseStart);
+        const double withoutEvents = press.longestWithout / 1e6;
+        const double withoutEnded = press.longestEnded / 1e9;
         if (stops) {
             if (press.answeredAt < 0)
-                std::printf("run %d: %.2f s, not stopped; at most %.0f ms without the window's events\n", run + 1,
-                            program.seconds, withoutEvents);
+                std::printf("run %d: %.2f s, not stopped; at most %.0f ms without the window's events (to %.2f s)\n",
+                            run + 1, program.seconds, withoutEvents, withoutEnded);
             else
                 std::printf("run %d: stop pressed at %.3f s, asked %.1f ms later, answered Yes; the run ended %.1f ms "
-                            "later; %lld rows; at most %.0f ms without the window's events\n",
+                            "later; %lld rows; at most %.0f ms without the window's events (to %.2f s)\n",
                             run + 1, press.pressedAt / 1e9, (press.answeredAt - press.pressedAt) / 1e6,
-                            (ended - press.answeredAt) / 1e6, static_cast<long long>(log.rows), withoutEvents);
+                            (ended - press.answeredAt) / 1e6, static_cast<long long>(log.rows), withoutEvents,
+                            withoutEnded);
             std::fflush(stdout);
             QDir(out).removeRecursively();
             continue;
@@ -702,12 +712,12 @@ int main(int argc, char** argv) {
         }
         QDir(out).removeRecursively();
         std::printf("run %d: program %.2f s (cpu %.2f s), shell %.2f s%s; at most %.0f ms without the window's "
-                    "events\n",
+                    "events (to %.2f s)\n",
                     run + 1, program.seconds, program.cpu, mainShell.seconds,
                     typeSeconds.empty()
                         ? ""
                         : qPrintable(QStringLiteral(", shell per type %1 s").arg(typeShell.seconds, 0, 'f', 2)),
-                    withoutEvents);
+                    withoutEvents, withoutEnded);
         std::fflush(stdout);
     }
 
