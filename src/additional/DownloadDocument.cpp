@@ -78,18 +78,12 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
     request.deadline = QDeadlineTimer(m_deadline);
     request.sizeLimit = m_sizeLimit;
 
-    QByteArray contentType;
-    bool wrongType = false;
-    bool tooLarge = false;
     QByteArray first; // the bytes the PDF header is looked for in
     HttpDownload::Checks checks;
+    // Its body is not wanted otherwise; the status decides.
+    checks.status = acceptedStatus;
     checks.accept = [&](const HttpFetch::Head& head) {
-        if (!acceptedStatus(head.status))
-            return false; // its body is not wanted; the status decides
-        contentType = head.contentType;
-        wrongType = !acceptsContentType(contentType);
-        tooLarge = !wrongType && head.announced > m_sizeLimit;
-        if (wrongType || tooLarge)
+        if (!acceptsContentType(head.contentType))
             return false;
         showSize(sizeText(0));
         return true;
@@ -103,65 +97,48 @@ DocumentFetcher::Result DocumentFetcher::DownloadDocument(const QString& url, co
         }
         return true;
     };
+    // A whole answer with no PDF header in it, however short.
+    checks.complete = [&] { return first.contains("%PDF-"); };
     checks.progress = [&](qint64 received) { showSize(sizeText(received)); };
-    checks.stop = [this] {
-        m_ctx.run.processEvents();
-        return m_ctx.run.stopRequested();
-    };
+    checks.stop = [this] { return m_ctx.run.stopRequested(); };
     // Held beside the target up to its rename; the run removed the leftovers of its folders.
     WholeFile part;
-    const HttpDownload::Outcome o =
+    HttpDownload::Outcome o =
         HttpDownload::toFile(m_session, request, target, part, m_ctx.files, WholeFile::Leftovers::RemovedByRun, checks);
-    const HttpFetch::Result& got = o.got;
-    const bool endedHere = got.sinkFailed || got.refused || got.timedOut || got.stopped || got.tooLarge || got.badHead;
-    // A whole answer with no PDF header in it, however short.
-    wrongType = wrongType || o.wrongContent || (acceptedStatus(got.status) && !endedHere && !first.contains("%PDF-"));
-
-    if (!o.write.ok)
+    if (o.end == HttpDownload::End::NotWritten)
         return {Outcome::WriteFailed, o.write};
-    if (got.timedOut) {
-        logError(QStringLiteral("Large time interval download file, perhaps : no internet / incorrect internet "
-                                "connection settings. File : [") +
-                 shown + QStringLiteral("]."));
+    const QString notFound = QStringLiteral("File not found [") + shown + QStringLiteral("]. Code status HTTP (") +
+                             (o.got.status ? QString::number(o.got.status) : QString()) + QLatin1Char(')');
+    HttpDownload::Words words;
+    // No answer from the server at all: a pause says so, where the operator asked for one.
+    words.failed = m_pause ? QString() : notFound;
+    words.status = notFound;
+    words.cutShort = QStringLiteral("Error downloading the file : [") + shown + QStringLiteral("].");
+    words.timedOut = QStringLiteral("Large time interval download file, perhaps : no internet / incorrect internet "
+                                    "connection settings. File : [") +
+                     shown + QStringLiteral("].");
+    words.wrongContent = QStringLiteral("The server sent no PDF-file but [") + QString::fromLatin1(o.got.contentType) +
+                         QStringLiteral("], not saved : [") + shown + QStringLiteral("].");
+    words.tooLarge = QStringLiteral("The file is larger than %1 KB, not saved : [").arg(m_sizeLimit / 1024) + shown +
+                     QStringLiteral("].");
+    words.badHead =
+        QStringLiteral("The head of the server's answer cannot be read (too long or malformed), not saved : [") +
+        shown + QStringLiteral("].");
+    const QString text = o.message(words);
+    if (!text.isEmpty())
+        logError(text);
+    switch (o.end) {
+    case HttpDownload::End::TimedOut:
+    case HttpDownload::End::Failed:
+    case HttpDownload::End::CutShort:
         pause();
-        return {};
+        break;
+    default:
+        break;
     }
-    if (got.stopped)
+    if (!o.whole())
         return {};
-    if (wrongType) {
-        logError(QStringLiteral("The server sent no PDF-file but [") + QString::fromLatin1(contentType) +
-                 QStringLiteral("], not saved : [") + shown + QStringLiteral("]."));
-        return {};
-    }
-    if (tooLarge || got.tooLarge) {
-        logError(QStringLiteral("The file is larger than %1 KB, not saved : [").arg(m_sizeLimit / 1024) + shown +
-                 QStringLiteral("]."));
-        return {};
-    }
-    if (got.badHead) {
-        logError(
-            QStringLiteral("The head of the server's answer cannot be read (too long or malformed), not saved : [") +
-            shown + QStringLiteral("]."));
-        return {};
-    }
-    if (got.status == 0 && m_pause) {
-        // No answer from the server at all.
-        pause();
-        return {};
-    }
-    if (!acceptedStatus(got.status)) {
-        logError(QStringLiteral("File not found [") + shown + QStringLiteral("]. Code status HTTP (") +
-                 (got.status ? QString::number(got.status) : QString()) + QLatin1Char(')'));
-        return {};
-    }
-    // Cut short: the connection broke, or fewer bytes came than announced.
-    if (!o.whole()) {
-        logError(QStringLiteral("Error downloading the file : [") + shown + QStringLiteral("]."));
-        pause();
-        return {};
-    }
-    const WriteResult placed = part.place();
-    if (!placed.ok)
-        return {Outcome::WriteFailed, placed};
+    if (!o.place(part))
+        return {Outcome::WriteFailed, o.write};
     return {Outcome::Saved, {}};
 }

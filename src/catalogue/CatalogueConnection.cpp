@@ -14,6 +14,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <cerrno>
+
 namespace {
 
 QString nextConnectionName() {
@@ -75,10 +77,10 @@ CatalogueConnection::CatalogueConnection(const QString& connectionString) : m_na
         db.setDatabaseName(m_odbcString);
         // The reader's own connections speak ODBC 3; so does this one, for the same SQLSTATEs.
         db.setConnectOptions(QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3"));
+        errno = 0;
         if (!db.open()) {
-            error = CatalogueError::driverMessage(db.lastError());
-            if (error.isEmpty())
-                error = QStringLiteral("Cannot connect to the catalogue");
+            const int sysErrno = errno;
+            error = CatalogueError::connectMessage(CatalogueError::driverMessage(db.lastError()), sysErrno);
         } else {
             try {
                 m_odbc = OdbcConnection::borrow(odbcHandle(db), m_password);

@@ -18,6 +18,9 @@ public:
     static QString className() { return QStringLiteral("CatalogueError"); }
     // The driver's text of a Qt SQL error (the database's message, then the driver's when it adds to it).
     static QString driverMessage(const QSqlError& error);
+    // A driver's connect failure with the system's cause added where the process had no
+    // descriptor left (errno as the failed connect left it): the driver says only that it failed.
+    static QString connectMessage(const QString& driverText, int sysErrno);
 
 private:
     QString m_message;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -69,12 +70,14 @@ std::unique_ptr<OdbcConnection> OdbcConnection::open(const QString& odbcConnecti
                              odbcDiagnostics(SQL_HANDLE_ENV, env));
     const QString text = odbcConnectionString;
     std::u16string wide(text.utf16(), text.utf16() + text.size());
+    errno = 0;
     const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, reinterpret_cast<SQLWCHAR*>(wide.data()),
                                            SQLSMALLINT(wide.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    const int sysErrno = errno;
     if (!SQL_SUCCEEDED(rc)) {
-        QString why = c->masked(odbcDiagnostics(SQL_HANDLE_DBC, dbc));
+        const QString why = c->masked(odbcDiagnostics(SQL_HANDLE_DBC, dbc));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        throw CatalogueError(why.isEmpty() ? QStringLiteral("Cannot connect to the catalogue") : why);
+        throw CatalogueError(CatalogueError::connectMessage(why, sysErrno));
     }
     c->m_dbc = dbc;
     c->m_owned = true;

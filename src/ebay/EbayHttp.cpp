@@ -3,7 +3,6 @@
 #include "platform/HttpFetch.h"
 #include "platform/PriceListWorkbook.h"
 #include "run/FileOps.h"
-#include "run/HttpDownload.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -27,6 +26,22 @@ int columnsOf(const ReadWorkbookRange& book) {
         book.read(1).value(1, 1).kind == WorkbookValue::Kind::Empty)
         return 0;
     return book.columnCount();
+}
+
+// Why a workbook by its first bytes is none the window can use: the window's own reader decides,
+// and a first sheet without the columns read would leave the window's lists empty. Empty: usable.
+QString workbookFault(const QString& path, const QString& name, int columnsNeeded) {
+    try {
+        ReadWorkbookRange book;
+        book.open(path, QStringLiteral("downloaded workbook"));
+        const int columns = columnsOf(book);
+        if (columns >= columnsNeeded)
+            return {};
+        return QStringLiteral("The first sheet of the downloaded workbook [%1] has %2 of the %3 columns that are read")
+            .arg(name, QString::number(columns), QString::number(columnsNeeded));
+    } catch (const WorkbookError& e) {
+        return e.message().replace(QFileInfo(path).fileName(), name);
+    }
 }
 
 } // namespace
@@ -72,62 +87,38 @@ DownloadResult download(const QString& url, const QString& target, FileKind kind
     SystemFileOps files;
     QByteArray first; // the bytes the kind is told by
     HttpDownload::Checks checks;
-    checks.accept = [](const HttpFetch::Head& head) { return head.status == 200; };
     checks.take = [&](const QByteArray& block) {
         if (first.size() < 8)
             first += block.left(8 - first.size());
         // Told as soon as the first bytes are in: an error page is not read to its end.
         return (kind != FileKind::Text && first.size() < 8) || looksLike(kind, kind == FileKind::Text ? block : first);
     };
+    // An empty answer or a few bytes are no file either.
+    checks.complete = [&] { return !first.isEmpty() && looksLike(kind, first); };
+    if (kind == FileKind::Workbook)
+        checks.usable = [&](const QString& path) {
+            return workbookFault(path, QFileInfo(target).fileName(), columnsNeeded);
+        };
     checks.stop = stop;
     HttpFetch::Session session;
-    const HttpDownload::Outcome got = HttpDownload::toFile(session, request(address, deadline, sizeLimit), target, file,
-                                                           files, WholeFile::Leftovers::RemoveFirst, checks);
-    result.status = got.got.status;
+    static_cast<HttpDownload::Outcome&>(result) = HttpDownload::toFile(
+        session, request(address, deadline, sizeLimit), target, file, files, WholeFile::Leftovers::RemoveFirst, checks);
     result.removedLeftovers = file.removedLeftovers();
-    const bool complete = got.whole() && got.got.status == 200;
-    if (got.got.timedOut)
-        result.end = DownloadResult::End::TooLong;
-    else if (got.got.stopped)
-        result.end = DownloadResult::End::Stopped;
-    else if (got.got.tooLarge)
-        result.end = DownloadResult::End::TooLarge;
-    else if (got.got.badHead)
-        result.end = DownloadResult::End::BadHead;
-    else if (!got.write.ok) {
-        result.end = DownloadResult::End::NotWritten;
-        result.why = got.write.text;
-    } else if (got.wrongContent || (complete && (first.isEmpty() || !looksLike(kind, first))))
-        result.end = DownloadResult::End::WrongContent; // an empty answer or a few bytes are no file either
-    else if (complete) {
-        if (kind == FileKind::Workbook) {
-            // Its first bytes promise a workbook; the window's own reader decides whether it is one.
-            const QString name = QFileInfo(target).fileName();
-            try {
-                ReadWorkbookRange book;
-                book.open(file.path(), QStringLiteral("downloaded workbook"));
-                // A sheet without the columns read would leave the window's lists empty.
-                const int columns = columnsOf(book);
-                if (columns < columnsNeeded) {
-                    result.end = DownloadResult::End::Unreadable;
-                    result.why = QStringLiteral("The first sheet of the downloaded workbook [%1] has %2 of the %3 "
-                                                "columns that are read")
-                                     .arg(name)
-                                     .arg(columns)
-                                     .arg(columnsNeeded);
-                    return result;
-                }
-            } catch (const WorkbookError& e) {
-                result.end = DownloadResult::End::Unreadable;
-                result.why = e.message().replace(QFileInfo(file.path()).fileName(), name);
-                return result;
-            }
-        }
-        const WriteResult placed = file.place();
-        result.end = placed.ok ? DownloadResult::End::Saved : DownloadResult::End::NotWritten;
-        result.why = placed.text;
-    }
+    result.place(file);
     return result;
+}
+
+QString downloadMessage(const DownloadResult& result, FileKind kind, const QString& fileName) {
+    HttpDownload::Words words;
+    words.failed = downloadFailedText();
+    words.timedOut = downloadTooLongText();
+    words.stopped = stoppedText(fileName);
+    words.tooLarge = tooLargeText(fileName);
+    words.badHead = badHeadText(fileName);
+    words.wrongContent = wrongContentText(kind, fileName);
+    words.unusable = unreadableText(fileName, result.why);
+    words.notWritten = notWrittenText(fileName, result.why);
+    return result.message(words);
 }
 
 QString downloadFailedText() {

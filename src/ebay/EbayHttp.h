@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/HttpDownload.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,37 +28,30 @@ enum class FileKind { Workbook, Text };
 // The largest sample file taken: a reference workbook of a few megabytes is a large one.
 inline constexpr qint64 SizeLimit = qint64(32) << 20;
 
-struct DownloadResult {
-    enum class End {
-        Saved,
-        Failed,       // no answer, a status other than 200, a body cut short, a file not written
-        TooLong,      // the deadline passed
-        Stopped,      // the caller's stop
-        WrongContent, // a whole answer, but not a file of the kind asked for (an error page)
-        TooLarge,     // a body past the size limit (unpacked, when the server packed it)
-        BadHead,      // a head whose header lines could not be read (too long, too many, malformed)
-        Unreadable,   // a workbook by its first bytes that the reader cannot read or lacks columns of (why)
-        NotWritten,   // the downloaded copy could not be written beside the target (why)
-    };
-    End end = End::Failed;
-    int status = 0; // the HTTP status of the last answer, 0 without one
-    QString why;    // the reader's or the system's reason of Unreadable and NotWritten
+// How a sample download ended (HttpDownload's one reading): Whole when the file replaced the
+// earlier one; Unusable a workbook by its first bytes that the reader cannot read or lacks columns
+// of, NotWritten a copy not written or put in place (why says why for both).
+struct DownloadResult : HttpDownload::Outcome {
     // What killed downloads of the target left, removed before this one wrote.
     QStringList removedLeftovers;
-    bool saved() const { return end == End::Saved; }
+    bool saved() const { return whole(); }
 };
 
 // DownloadSampleFile's transfer: the body goes to a hidden file beside target and replaces target
 // only when the server answered 200, the whole body arrived within the size limit and the file is
 // one of the kind asked for (a workbook is read as the window reads it, its first sheet holding
-// at least columnsNeeded columns); otherwise target is left as it was. stop runs after every block
-// and while the server is silent (the window processes its messages there); true ends the transfer.
+// at least columnsNeeded columns); otherwise target is left as it was. stop is read after every
+// block and while the server is silent (the transfer's loop runs the window's events); true ends
+// the transfer.
 DownloadResult download(const QString& url, const QString& target, FileKind kind,
                         std::chrono::milliseconds deadline = std::chrono::seconds(300),
                         const std::function<bool()>& stop = {}, qint64 sizeLimit = SizeLimit, int columnsNeeded = 0);
 
 // Whether the bytes begin as a file of the kind does (a text: the bytes so far hold no NUL).
 bool looksLike(FileKind kind, const QByteArray& firstBytes);
+
+// What the window says of a download that did not save its file (empty for one that did).
+QString downloadMessage(const DownloadResult& result, FileKind kind, const QString& fileName);
 
 // The messages of DownloadSampleFile's failures; fileName is the file that was not replaced.
 QString downloadFailedText();

@@ -22,7 +22,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -75,29 +77,45 @@ public:
     }
     bool isOpen() const { return m_file && m_file->isOpen(); }
     int linesInFile() const { return m_linesInFile; }
-    int files() const { return m_files; }
-    qint64 lines() const { return m_lines; }
+    int files() const { return m_placed->files; }
+    qint64 lines() const { return m_placed->lines; }
 
-    // The held lines written, the file closed and put in place; throws ExportError when any of
-    // it fails, and the earlier file of that name then stays.
+    // The held lines written, the file closed and handed over to be put in place, its bytes on the
+    // disk first (beside the run); throws ExportError when any of it fails, or when an earlier
+    // file failed to reach its name meanwhile, and the earlier file of that name then stays.
     void close() {
         if (!m_file)
             return;
         try {
             flush();
-            WriteResult r = m_file->close();
+            const WriteResult r = m_file->close();
             m_file.reset();
-            if (r.ok)
-                r = m_whole.place(true);
             if (!r.ok)
-                throw writeError(r);
+                throw writeError(m_path, r);
         } catch (...) {
             discard();
             throw;
         }
-        ++m_files;
-        m_lines += m_fileLines;
+        // Counted as written once in place.
+        m_s.files.placeLater(std::move(m_whole),
+                             [placed = m_placed, lines = m_fileLines, path = m_path](const WriteResult& r) {
+                                 if (r.ok) {
+                                     ++placed->files;
+                                     placed->lines += lines;
+                                 } else if (!placed->failure) {
+                                     placed->failure = writeError(path, r);
+                                 }
+                             });
         m_fileLines = 0;
+        m_s.files.collect();
+        if (std::optional<ExportError> failed = takeFailure())
+            throw *failed;
+    }
+    // Waits for the files on their way to their names, the window's events handled meanwhile;
+    // the first that failed to get there, not said before.
+    std::optional<ExportError> settle() {
+        m_s.files.settle([this] { m_s.display.processEvents(); });
+        return takeFailure();
     }
     // After a failure: the file under way is given up and the earlier one stays.
     void discard() {
@@ -141,17 +159,18 @@ private:
             return;
         const WriteResult r = m_file->write(m_held);
         if (!r.ok)
-            throw writeError(r);
+            throw writeError(m_path, r);
         m_fileLines += m_heldLines;
         m_held.clear();
         m_heldLines = 0;
     }
 
-    ExportError writeError(const WriteResult& r) const {
+    static ExportError writeError(const QString& path, const WriteResult& r) {
         return ExportError(QStringLiteral("EInOutError"),
                            (r.diskFull() ? QStringLiteral("The disk is full. ") : QString()) +
-                               QStringLiteral("Cannot write file \"") + m_path + QStringLiteral("\". ") + r.text);
+                               QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") + r.text);
     }
+    std::optional<ExportError> takeFailure() { return std::exchange(m_placed->failure, std::nullopt); }
 
     EbayRunServices& m_s;
     QString m_folder;
@@ -165,9 +184,15 @@ private:
     const EbayBrand* m_brand = nullptr;
     int m_limit = 0;
     int m_linesInFile = 0;
-    int m_number = 0;       // the number of the last file opened
-    int m_files = 0;        // files put in place
-    qint64 m_lines = 0;     // data lines of the files put in place
+    int m_number = 0; // the number of the last file opened
+    // The files put in place and their data lines, and the first that failed to get there: shared
+    // with the files on their way.
+    struct Placed {
+        int files = 0;
+        qint64 lines = 0;
+        std::optional<ExportError> failure;
+    };
+    std::shared_ptr<Placed> m_placed = std::make_shared<Placed>();
     qint64 m_fileLines = 0; // data lines in the file under way
     qsizetype m_capacity = 0;
     QByteArray m_held;
@@ -239,6 +264,16 @@ void finish(EbayRunOutcome& out, EbayRunServices& s, const QString& files, const
                        out.end == EbayRunOutcome::End::Failed ? Prompter::Kind::Warning : Prompter::Kind::Information);
     if (!error.isEmpty())
         s.prompter.message(error, Prompter::Kind::Error);
+}
+
+// Every file the run handed over in place (or failed) before its summary counts them; a failure
+// not said yet fails the run.
+void settleFiles(RunFiles& files, EbayRunOutcome& out, QString& error) {
+    const std::optional<ExportError> failed = files.settle();
+    if (failed && error.isEmpty()) {
+        out.end = EbayRunOutcome::End::Failed;
+        error = failureMessage(*failed);
+    }
 }
 
 // The ids (of the field) of a window's rows that pass the filter.
@@ -325,13 +360,16 @@ EbayRunOutcome run(const SingleJob& job, const EbayCommonOptions& common, EbayRu
             s.display.showProgress(++count);
             s.display.processEvents();
         }
-        // The file counts as written only once it is closed whole.
+        // The file counts as written only once it is closed whole and in place.
         files.close();
+        if (std::optional<ExportError> failed = files.settle())
+            throw *failed;
         out.end = EbayRunOutcome::End::Finished;
     } catch (const std::exception& e) {
         out.end = EbayRunOutcome::End::Failed;
         error = failureMessage(e);
     }
+    settleFiles(files, out, error);
 
     s.running.clear();
     s.display.setRunning(false);
@@ -477,8 +515,10 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
                 break;
             }
         }
-        // The last file counts as written only once it is closed whole.
+        // The last file counts as written only once it is closed whole and in place.
         files.close();
+        if (std::optional<ExportError> failed = files.settle())
+            throw *failed;
     } catch (const std::exception& e) {
         out.end = EbayRunOutcome::End::Failed;
         error = failureMessage(e);
@@ -495,6 +535,7 @@ EbayRunOutcome run(const BrandJob& job, const EbayCommonOptions& common, EbayRun
             }
         }
     }
+    settleFiles(files, out, error);
     reads.reset();
 
     try {

@@ -227,26 +227,60 @@ void SelfUpdate::tell(const QString& russian, const QString& english) {
     m_prompter.message(pickText(language(), russian, english), Prompter::Kind::Warning);
 }
 
-void SelfUpdate::tellDownloadFailed(const QString& russianWhy, const QString& englishWhy) {
+QString SelfUpdate::downloadFailedText(const QString& russianWhy, const QString& englishWhy) const {
     QString ru = QStringLiteral("Ошибка скачивания файла. При необходимости повторите попытку !");
     QString en = QStringLiteral("Error downloading the file. If necessary, try again !");
     if (!englishWhy.isEmpty()) {
         ru += QLatin1Char('\r') + russianWhy + QStringLiteral("\rПрограмма не заменена.");
         en += QLatin1Char('\r') + englishWhy + QStringLiteral("\rThe program was not replaced.");
     }
-    tell(ru, en);
+    return pickText(language(), ru, en);
 }
 
-void SelfUpdate::tellTimeOver() {
-    tell(QStringLiteral("Большое время интервала закачки файла, возможно :\r- нет интернета\r"
-                        "- неверные настройки подключения интернета"),
-         QStringLiteral("Large time interval download file, perhaps :\r- no internet\r"
-                        "- incorrect internet connection settings"));
+QString SelfUpdate::cannotWriteText(const QString& path, const QString& error) const {
+    return pickText(language(), QStringLiteral("Не удалось записать файл ") + path + QStringLiteral(" : ") + error,
+                    QStringLiteral("Cannot write the file ") + path + QStringLiteral(" : ") + error);
 }
 
-void SelfUpdate::tellCannotWrite(const QString& path, const QString& error) {
-    tell(QStringLiteral("Не удалось записать файл ") + path + QStringLiteral(" : ") + error,
-         QStringLiteral("Cannot write the file ") + path + QStringLiteral(" : ") + error);
+void SelfUpdate::tellDownload(const HttpDownload::Outcome& o, const QString& target) {
+    const HttpFetch::Result& got = o.got;
+    const QString status = QString::number(got.status) + QLatin1Char(' ') + QString::fromLatin1(got.reason);
+    const QString type = QString::fromLatin1(got.contentType);
+    const QString megabytes = QString::number(m_sizeLimit >> 20);
+    HttpDownload::Words words;
+    words.failed = downloadFailedText();
+    if (got.announced >= 0 && got.received != got.announced)
+        words.cutShort =
+            downloadFailedText(QStringLiteral("Получено %1 байт из %2.").arg(got.received).arg(got.announced),
+                               QStringLiteral("Received %1 of %2 bytes.").arg(got.received).arg(got.announced));
+    words.status = downloadFailedText(QStringLiteral("Сервер ответил: ") + status,
+                                      QStringLiteral("The server answered: ") + status);
+    words.timedOut = pickText(language(),
+                              QStringLiteral("Большое время интервала закачки файла, возможно :\r- нет интернета\r"
+                                             "- неверные настройки подключения интернета"),
+                              QStringLiteral("Large time interval download file, perhaps :\r- no internet\r"
+                                             "- incorrect internet connection settings"));
+    words.stopped = pickText(language(), QStringLiteral("Скачивание остановлено.\rПрограмма не заменена."),
+                             QStringLiteral("The download was stopped.\rThe program was not replaced."));
+    words.tooLarge = downloadFailedText(QStringLiteral("Файл больше %1 МБ.").arg(megabytes),
+                                        QStringLiteral("The file is larger than %1 MB.").arg(megabytes));
+    words.badHead =
+        downloadFailedText(QStringLiteral("Заголовок ответа сервера не читается (слишком длинный или испорченный)."),
+                           QStringLiteral("The head of the server's answer cannot be read (too long or malformed)."));
+    words.wrongContent = downloadFailedText(QStringLiteral("Сервер прислал не программу, а %1.").arg(type),
+                                            QStringLiteral("The server sent no program but %1.").arg(type));
+    words.unusable = downloadFailedText(o.why, o.why);
+    words.notWritten = cannotWriteText(target, o.why);
+    // The close that stopped it leaves the window open: it says why nothing changed.
+    m_prompter.message(o.message(words),
+                       o.end == HttpDownload::End::Stopped ? Prompter::Kind::Information : Prompter::Kind::Warning);
+}
+
+bool SelfUpdate::stopDownload() {
+    if (!m_downloading)
+        return false;
+    m_stop = true;
+    return true;
 }
 
 SelfUpdate::Outcome SelfUpdate::run() {
@@ -291,71 +325,41 @@ SelfUpdate::Outcome SelfUpdate::run() {
     const QDeadlineTimer deadline(m_deadline);
     const QUrl url(m_url);
     HttpDownload::Checks checks;
-    checks.accept = [](const HttpFetch::Head& head) { return head.status == 200; };
+    // A web page or other text sent with status 200 (a portal's or a proxy's error page) is no program.
+    checks.accept = [](const HttpFetch::Head& head) { return !textualType(head.contentType); };
     checks.take = [&](const QByteArray& block) {
         if (first.size() < 4)
             first += block.left(4 - first.size());
         sha.addData(block);
         return true;
     };
+    checks.usable = [&](const QString&) {
+        if (first.isEmpty())
+            return pickText(language(), QStringLiteral("Сервер прислал пустой файл."),
+                            QStringLiteral("The server sent an empty file."));
+        // The swap puts it in the program's place: a file the system cannot start would leave none.
+        if (!looksLikeProgram(first))
+            return pickText(language(), QStringLiteral("Сервер прислал файл, который не является программой."),
+                            QStringLiteral("The server sent a file that is no program."));
+        return QString();
+    };
     checks.progress = [&](qint64 total) {
         if (m_hooks.showCounter)
             m_hooks.showCounter(counterText(total));
     };
+    checks.stop = [this] { return m_stop; };
+    // The main window's close ends the download and its checksum's, and nothing after them.
+    m_stop = false;
+    m_downloading = true;
+    auto over = qScopeGuard([this] { m_downloading = false; });
     HttpFetch::Session session;
-    const HttpDownload::Outcome downloaded = HttpDownload::toFile(
-        session, request(url, deadline, m_sizeLimit), target, temp, files, WholeFile::Leftovers::RemovedByRun, checks);
-    const HttpFetch::Result& got = downloaded.got;
-
-    if (!downloaded.write.ok) {
-        tellCannotWrite(target, downloaded.write.text);
-        return Outcome::Failed;
-    }
-    if (got.timedOut) {
-        tellTimeOver();
-        return Outcome::Failed;
-    }
-    if (got.tooLarge) {
-        tellDownloadFailed(QStringLiteral("Файл больше %1 МБ.").arg(m_sizeLimit >> 20),
-                           QStringLiteral("The file is larger than %1 MB.").arg(m_sizeLimit >> 20));
-        return Outcome::Failed;
-    }
-    if (got.badHead) {
-        tellDownloadFailed(QStringLiteral("Заголовок ответа сервера не читается (слишком длинный или испорченный)."),
-                           QStringLiteral("The head of the server's answer cannot be read (too long or malformed)."));
-        return Outcome::Failed;
-    }
-    if (got.status != 0 && got.status != 200) {
-        tellDownloadFailed(
-            QStringLiteral("Сервер ответил: %1 %2").arg(got.status).arg(QString::fromLatin1(got.reason)),
-            QStringLiteral("The server answered: %1 %2").arg(got.status).arg(QString::fromLatin1(got.reason)));
-        return Outcome::Failed;
-    }
-    if (got.announced >= 0 && got.received != got.announced) {
-        tellDownloadFailed(QStringLiteral("Получено %1 байт из %2.").arg(got.received).arg(got.announced),
-                           QStringLiteral("Received %1 of %2 bytes.").arg(got.received).arg(got.announced));
-        return Outcome::Failed;
-    }
+    HttpDownload::Outcome downloaded = HttpDownload::toFile(session, request(url, deadline, m_sizeLimit), target, temp,
+                                                            files, WholeFile::Leftovers::RemovedByRun, checks);
     if (!downloaded.whole()) {
-        tellDownloadFailed();
-        return Outcome::Failed;
+        tellDownload(downloaded, target);
+        return downloaded.end == HttpDownload::End::Stopped ? Outcome::Stopped : Outcome::Failed;
     }
-    if (textualType(got.contentType)) {
-        tellDownloadFailed(QStringLiteral("Сервер прислал не программу, а %1.").arg(QString::fromLatin1(got.contentType)),
-                           QStringLiteral("The server sent no program but %1.").arg(QString::fromLatin1(got.contentType)));
-        return Outcome::Failed;
-    }
-    if (got.received == 0) {
-        tellDownloadFailed(QStringLiteral("Сервер прислал пустой файл."),
-                           QStringLiteral("The server sent an empty file."));
-        return Outcome::Failed;
-    }
-    // The swap puts it in the program's place: a file the system cannot start would leave none.
-    if (!looksLikeProgram(first)) {
-        tellDownloadFailed(QStringLiteral("Сервер прислал файл, который не является программой."),
-                           QStringLiteral("The server sent a file that is no program."));
-        return Outcome::Failed;
-    }
+    const HttpFetch::Result& got = downloaded.got;
 
     // Over plain HTTP the file counts only when it matches a checksum that itself came over HTTPS
     // end to end: one from the same unprotected server proves nothing, as whoever can swap the
@@ -376,8 +380,14 @@ SelfUpdate::Outcome SelfUpdate::run() {
             sumFile += block;
             return true;
         };
+        hooks.stop = checks.stop;
         const HttpFetch::Result sum =
             HttpFetch::fetch(session, request(QUrl(sumUrl), deadline, kChecksumFileLimit), hooks);
+        if (sum.stopped) {
+            downloaded.end = HttpDownload::End::Stopped;
+            tellDownload(downloaded, target);
+            return Outcome::Stopped;
+        }
         // The program came, so the internet works: it is the checksum's address that is silent.
         if (sum.timedOut) {
             tell(QStringLiteral("Файл получен не по HTTPS, а адрес его контрольной суммы (") + sumUrl +
@@ -404,9 +414,10 @@ SelfUpdate::Outcome SelfUpdate::run() {
         }
     }
 
-    const WriteResult placed = temp.place();
-    if (!placed.ok) {
-        tellCannotWrite(target, placed.text);
+    over.dismiss();
+    m_downloading = false;
+    if (!downloaded.place(temp)) {
+        tellDownload(downloaded, target);
         return Outcome::Failed;
     }
     if (!swap(target))
@@ -438,7 +449,7 @@ bool SelfUpdate::swap(const QString& downloaded) {
 #endif
     SaveFile file(script);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        tellCannotWrite(script, file.errorString());
+        m_prompter.message(cannotWriteText(script, file.errorString()), Prompter::Kind::Warning);
         return false;
     }
     if (!m_hooks.start(program, arguments, workingDir)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WindowLanguage.h"
+#include "run/HttpDownload.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -28,7 +29,7 @@ public:
         // Starts a program detached with an argument list; never a shell string.
         std::function<bool(const QString& program, const QStringList& arguments, const QString& workingDir)> start;
     };
-    enum class Outcome { Refused, Declined, Failed, Swapping };
+    enum class Outcome { Refused, Declined, Failed, Stopped, Swapping };
 
     SelfUpdate(Prompter& prompter, Hooks hooks, QObject* parent = nullptr);
 
@@ -49,6 +50,9 @@ public:
 
     // The whole update, from the refusal check to the request to close the window.
     Outcome run();
+    // While run() downloads: ends the download (the program is not replaced), as the main
+    // window's close asks; true when there was one to end.
+    bool stopDownload();
 
     // Controls whose Tag at -1 refuses the update, in the order they are tested.
     static QStringList guardedRunFlags();
@@ -80,9 +84,10 @@ public:
 
 private:
     void tell(const QString& russian, const QString& english);
-    void tellDownloadFailed(const QString& russianWhy = {}, const QString& englishWhy = {});
-    void tellTimeOver();
-    void tellCannotWrite(const QString& path, const QString& error);
+    QString downloadFailedText(const QString& russianWhy = {}, const QString& englishWhy = {}) const;
+    QString cannotWriteText(const QString& path, const QString& error) const;
+    // A download that did not come whole or could not be put in place, in the update's words.
+    void tellDownload(const HttpDownload::Outcome& o, const QString& target);
     WindowLanguage language() const;
     bool swap(const QString& downloaded);
 
@@ -93,4 +98,6 @@ private:
     QString m_programPath;
     std::chrono::milliseconds m_deadline{std::chrono::seconds(300)};
     qint64 m_sizeLimit = DefaultSizeLimit;
+    bool m_downloading = false;
+    bool m_stop = false;
 };

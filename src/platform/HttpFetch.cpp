@@ -1,12 +1,13 @@
 #include "platform/HttpFetch.h"
 
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QMutex>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <curl/curl.h>
+
+#include <arpa/inet.h>
 
 #include <map>
 
@@ -14,6 +15,8 @@ namespace HttpFetch {
 
 namespace {
 constexpr int PollMs = 100;
+// The trailers a chunked body may end with: a few at most in any real answer.
+constexpr int TrailerLines = 100;
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -99,11 +102,11 @@ private:
     Head m_head;                  // the head as it comes
     qint64 m_headBytes = 0;
     bool m_headDone = false;
+    int m_trailerLines = 0;
     QUrl m_follow;
     bool m_done = false;
     CURLcode m_code = CURLE_OK;
     qint64 m_told = 0; // the bytes progress last heard of
-    bool m_inHook = false;
 };
 
 size_t Transfer::onHeader(char* data, size_t size, size_t count, void* self) {
@@ -132,14 +135,14 @@ int Transfer::onTimer(CURLM*, long ms, void* self) {
 }
 
 size_t Transfer::headerLine(QByteArrayView line) {
-    // Answers past the head (a chunked body's trailers) are libcurl's to bound.
-    if (m_headDone)
-        return line.size();
+    // A chunked body's trailers count within the head's cap, as libcurl keeps every one of them.
     m_headBytes += line.size();
-    if (m_headBytes > HeadLimit) {
+    if (m_headBytes > HeadLimit || (m_headDone && ++m_trailerLines > TrailerLines)) {
         m_r->badHead = true;
         return 0;
     }
+    if (m_headDone)
+        return line.size();
     const QByteArray text = line.trimmed().toByteArray();
     if (text.startsWith("HTTP/")) {
         // A new answer (after an interim 1xx one): its head alone counts.
@@ -254,10 +257,6 @@ void Transfer::act(curl_socket_t socket, int events) {
 }
 
 void Transfer::afterBlocks() {
-    // The hooks may run the thread's events, and so this again.
-    if (m_inHook)
-        return;
-    m_inHook = true;
     tellProgress();
     if (!m_done && m_loop.isRunning()) {
         if (m_hooks.stop && m_hooks.stop())
@@ -265,7 +264,6 @@ void Transfer::afterBlocks() {
         else if (m_request.deadline.hasExpired())
             end(m_r->timedOut);
     }
-    m_inHook = false;
 }
 
 void Transfer::tellProgress() {
@@ -359,13 +357,17 @@ QUrl Transfer::run(Result& r) {
         r.url = m_url;
     }
     const bool ours = r.timedOut || r.stopped || r.sinkFailed || r.tooLarge || r.badHead || r.refused;
-    if (!ours && m_done && m_code != CURLE_OK) {
-        // libcurl's own limit of a header line.
-        if (m_code == CURLE_OUT_OF_MEMORY && !m_headDone)
-            r.badHead = true;
-        else
-            r.failed = true;
-    }
+    // Whole only when libcurl saw its end: a loop ended from outside (the program quitting) left
+    // it under way.
+    r.done = m_done && m_code == CURLE_OK && !ours;
+    if (ours)
+        return {};
+    if (!m_done)
+        r.stopped = true;
+    else if (m_code == CURLE_OUT_OF_MEMORY && !m_headDone)
+        r.badHead = true; // libcurl's own limit of a header line
+    else if (m_code != CURLE_OK)
+        r.failed = true;
     return {};
 }
 
@@ -400,11 +402,25 @@ Result fetch(Session& session, const Request& request, const Hooks& hooks) {
     }
 }
 
+namespace {
+// 127.0.0.0/8, ::1 and 127.0.0.0/8 mapped into IPv6.
+bool isLoopback(const QString& host) {
+    const QByteArray text = host.toLatin1();
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, text.constData(), &v6) != 1)
+        return false;
+    if (IN6_IS_ADDR_LOOPBACK(&v6))
+        return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+}
+} // namespace
+
 QByteArray proxyFor(const QUrl& url) {
     const QString host = url.host();
-    QHostAddress address;
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-        (address.setAddress(host) && address.isLoopback()))
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || isLoopback(host))
         return {};
     const QByteArray secure = isHttps(url) ? environment("https_proxy", "HTTPS_PROXY") : QByteArray();
     return secure.isEmpty() ? environment("http_proxy", "HTTP_PROXY") : secure;

@@ -12,8 +12,9 @@
 // documents, the self-update), on libcurl, driven by the calling thread's event loop: the body is
 // handed on in blocks as it comes, never held whole; the deadline holds while the body streams,
 // not only while the server is silent; a body past the size limit is cut off, counted as it is
-// unpacked when the server packed it; a head past HeadLimit is cut off as it comes, through a
-// proxy too; and the caller may stop it at any moment (polled while the server says nothing too).
+// unpacked when the server packed it; a head (or a chunked body's trailers) past HeadLimit is cut
+// off as it comes, through a proxy too; the caller may stop it at any moment (polled while the
+// server says nothing too); and it is whole only when libcurl saw the answer to its end.
 namespace HttpFetch {
 
 enum class Redirects {
@@ -50,7 +51,8 @@ struct Hooks {
     // The bytes received so far, after the blocks that came together.
     std::function<void(qint64)> progress = {};
     // Between blocks and every tenth of a second while the server is silent: true stops (stopped).
-    // It may run the thread's events.
+    // The transfer's own loop runs the thread's events meanwhile, so a hook only reads (no hook
+    // may run them itself: the transfer is inside libcurl when it calls one).
     std::function<bool()> stop = {};
 };
 
@@ -59,20 +61,19 @@ struct Result : Head {
     bool failed = false; // no connection, a broken one, a failed TLS handshake, a body cut short
     qint64 received = 0;
     bool timedOut = false;
-    bool stopped = false;
+    bool stopped = false; // the caller's stop, or the thread's loop ended from outside (the program quits)
     bool sinkFailed = false;
     bool tooLarge = false;
-    bool badHead = false; // a head past HeadLimit or a header line past libcurl's own limit
+    bool badHead = false; // a head (or a chunked body's trailers) past HeadLimit, a header line past libcurl's limit
     bool refused = false;
-    // The answer came to its end as announced, nothing cut it short.
-    bool whole() const {
-        return !failed && !timedOut && !stopped && !sinkFailed && !tooLarge && !badHead && !refused && status != 0;
-    }
+    bool done = false; // libcurl saw the answer to its end without a fault and nothing here cut it short
+    // The answer came to its end as announced: only libcurl's own word counts, never the loop's end.
+    bool whole() const { return done && status != 0; }
 };
 
-// The most an answer's head takes: below libcurl's own limit of a whole head (300 KB), which it
-// does not tell apart from a broken connection; a single header line is cut off at libcurl's
-// 100 KB.
+// The most an answer's head takes, together with the trailers of a chunked body (at most 100
+// lines of them): below libcurl's own limit of a whole head (300 KB), which it does not tell apart
+// from a broken connection; a single header line is cut off at libcurl's 100 KB.
 inline constexpr qint64 HeadLimit = 256 * 1024;
 
 class Session;

@@ -203,6 +203,13 @@ bool HeldFile::create(const QString& target, const RunLock& lock) {
     return true;
 }
 
+void HeldFile::adopt(int fd, const QByteArray& name, const QString& target) {
+    discard();
+    m_fd = fd;
+    m_name = name;
+    m_target = QFile::encodeName(target);
+}
+
 int HeldFile::openWriter() const {
     if (m_name.isEmpty()) {
         errno = EBADF;

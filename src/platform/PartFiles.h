@@ -60,6 +60,9 @@ public:
     // As create(), held by the run's lock in place of a descriptor of its own: the target lies in
     // the lock's folder (EINVAL otherwise), and the lock outlasts the file's place() or discard().
     bool create(const QString& target, const RunLock& lock);
+    // A marked name made beside target by other means (a second name of a file), held by fd, a
+    // locked descriptor of that file, which it takes over: placed and discarded as one created.
+    void adopt(int fd, const QByteArray& name, const QString& target);
     bool exists() const { return !m_name.isEmpty(); }
     // -1 for a file the run's lock holds.
     int descriptor() const { return m_fd; }

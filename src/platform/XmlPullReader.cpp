@@ -440,6 +440,17 @@ void XmlPullReader::Buffer::resize(size_t size) {
     m_size = size;
 }
 
+// Every byte looked at counts, and a text's own bytes are taken off once it ends: whatever looks
+// through a text again shows in rescanned().
+size_t XmlPullReader::textEnd(size_t from) {
+    const char* look = m_buffer.data() + m_begin + from;
+    const char* end = m_buffer.data() + m_end;
+    const void* lt = std::memchr(look, '<', size_t(end - look));
+    const size_t n = size_t((lt ? static_cast<const char*>(lt) : end) - look);
+    m_textLooked += qint64(n);
+    return from + n;
+}
+
 int XmlPullReader::pastBuffer() const {
     if (m_atEnd)
         return 0;
@@ -548,7 +559,7 @@ XmlPullReader::Token XmlPullReader::next() {
         m_popNext = true;
         return Token::EndElement;
     }
-    size_t looked = 0; // bytes looked through of a text that goes on past the buffer
+    size_t looked = 0; // how far a text that goes on past the buffer was looked through
     for (;;) {
         if (m_begin == m_end && !fill()) {
             if (!m_nameEnds.empty())
@@ -570,19 +581,16 @@ XmlPullReader::Token XmlPullReader::next() {
         }
         // Text runs to the next "<" (or the end); blanks alone and text outside the root are not
         // kept. A run past the buffer is looked through from where the last read ended (fill()
-        // keeps it at the buffer's start); what is looked through again counts as rescanned.
-        const char* from = m_buffer.data() + m_begin;
-        const char* end = m_buffer.data() + m_end;
-        const char* look = from + looked;
-        const char* lt = static_cast<const char*>(std::memchr(look, '<', size_t(end - look)));
-        looked += size_t((lt ? lt : end) - look);
-        if (!lt && !m_atEnd) {
+        // keeps it at the buffer's start).
+        looked = textEnd(looked);
+        if (m_begin + looked == m_end && !m_atEnd) {
             fill();
             continue;
         }
-        const size_t length = size_t((lt ? lt : end) - from);
-        m_rescanned += qint64(looked - length);
+        const size_t length = looked;
+        m_textTaken += qint64(length);
         looked = 0;
+        const char* from = m_buffer.data() + m_begin;
         const std::string_view run(from, length);
         const bool blank = std::all_of(run.begin(), run.end(), [](char c) { return isSpace(c); });
         m_text = {m_begin, m_begin + length};

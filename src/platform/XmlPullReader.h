@@ -69,7 +69,7 @@ public:
     bool nextAttribute(size_t& at, std::string_view& name, std::string_view& value, std::string& scratch) const;
 
     // Bytes of unfinished pieces (markup and text alike) scanned again after more were read.
-    qint64 rescanned() const { return m_rescanned; }
+    qint64 rescanned() const { return m_rescanned + m_textLooked - m_textTaken; }
 
     // Text: converted, in scratch or the buffer; whether it was CDATA.
     std::string_view text(std::string& scratch) const;
@@ -92,6 +92,8 @@ private:
         return pastBuffer();
     }
     int pastBuffer() const;
+    // The end of the text at m_begin (its '<', or the bytes held) from `from` bytes into it.
+    size_t textEnd(size_t from);
     bool fill();
     void fillForRescan();
     void fail(int status, const char* description = nullptr) const;
@@ -126,7 +128,9 @@ private:
     size_t m_begin = 0, m_end = 0; // unread bytes
     bool m_atEnd = false;
     bool m_refuseDocumentType = false;
-    qint64 m_rescanned = 0;
+    qint64 m_rescanned = 0;  // markup: the bytes held each time a piece starts over
+    qint64 m_textLooked = 0; // text: every byte looked at for its end
+    qint64 m_textTaken = 0;  // text: the bytes of the runs that ended
     bool m_sawElement = false;
     bool m_closeEmpty = false; // an empty element's end comes next
     bool m_popNext = false;    // the element that just ended is still on the stack, for its name

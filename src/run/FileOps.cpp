@@ -8,14 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-std::unique_ptr<OutputFile> SystemFileOps::newOutputFile() {
-    return std::make_unique<SystemOutputFile>(m_fileBuffer);
-}
 
 namespace {
 struct Fd {
@@ -54,31 +57,33 @@ bool linkEndsAsCopy(const QByteArray& from, const struct stat& source, int targe
            (source.st_mode & 07777) == (fresh.st_mode & 07777);
 }
 
-// Puts `from` in place under the hidden name, then the target's, in place of the copy's new file
-// (removed here), its bytes on the disk first. The source's lock keeps the clean-up of leftovers
-// off the hidden name up to the rename. False: nothing changed but the hidden file gone; the copy
-// goes on.
-bool linkInPlace(Fd& in, const struct stat& source, const QByteArray& from, PartFiles::HeldFile& out,
-                 const QByteArray& to) {
+// Gives `out` the part as a second name of `from` under its hidden name, in place of the copy's
+// new file (removed here); the source's descriptor, locked, goes with it, so that the clean-up of
+// leftovers leaves the name alone up to its rename. False: nothing changed but the hidden file
+// gone; the copy goes on.
+bool linkBeside(Fd& in, const struct stat& source, const QByteArray& from, PartFiles::HeldFile& out,
+                const QString& to) {
     const QByteArray tmpName = out.name();
     out.discard();
-    if (::flock(in.fd, LOCK_EX | LOCK_NB) != 0 || !PartFiles::syncFile(in.fd))
+    if (::flock(in.fd, LOCK_EX | LOCK_NB) != 0)
         return false;
     if (::link(from.constData(), tmpName.constData()) != 0)
         return false;
     struct stat linked {};
     // The name may have come to another file since it was opened.
     if (::lstat(tmpName.constData(), &linked) == 0 && linked.st_dev == source.st_dev &&
-        linked.st_ino == source.st_ino && ::rename(tmpName.constData(), to.constData()) == 0)
+        linked.st_ino == source.st_ino) {
+        out.adopt(std::exchange(in.fd, -1), tmpName, to);
         return true;
+    }
     ::unlink(tmpName.constData());
     return false;
 }
 
-// A table's part (placeCopy) may be linked in place and reaches the disk before its rename.
-WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool tablePart) {
+// The copy of `from` whole beside `to`, held in `out` for its rename; a table's part (mayLink) may
+// be a second name of it instead.
+WriteResult copyBeside(const QString& fromPath, const QString& toPath, bool mayLink, PartFiles::HeldFile& out) {
     const QByteArray from = QFile::encodeName(fromPath);
-    const QByteArray to = QFile::encodeName(toPath);
     Fd in;
     in.fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0)
@@ -90,11 +95,10 @@ WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool tabl
     // copy endless.
     qint64 left = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
 
-    PartFiles::HeldFile out;
     if (!out.create(toPath))
         return WriteResult::failure(errno);
-    if (tablePart && linkEndsAsCopy(from, st, out.descriptor())) {
-        if (linkInPlace(in, st, from, out, to))
+    if (mayLink && linkEndsAsCopy(from, st, out.descriptor())) {
+        if (linkBeside(in, st, from, out, toPath))
             return WriteResult::success();
         if (!out.create(toPath))
             return WriteResult::failure(errno);
@@ -120,8 +124,6 @@ WriteResult copyOrLink(const QString& fromPath, const QString& toPath, bool tabl
     writer.fd = -1;
     if (rc != 0 && errno != EINTR)
         return WriteResult::failure(errno);
-    if (!out.place(tablePart))
-        return WriteResult::failure(errno);
     return WriteResult::success();
 }
 
@@ -138,12 +140,124 @@ void logRemovedLeftovers(RunLog& log, const QDateTime& when, WindowLanguage lang
         log.append(logDateTimeText(when) + QStringLiteral("   ") + PartFiles::removedText(path, lang));
 }
 
-WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
-    return copyOrLink(from, to, false);
+// The files put in place on the disk's time: one thread takes them in turn (sync, then rename),
+// while it has any, and keeps what came of each for the caller's thread.
+class SystemFileOps::Places {
+public:
+    ~Places() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_running; });
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void add(WholeFile file, Placed placed) {
+        const std::lock_guard lock(m_mutex);
+        m_queue.push_back({std::move(file), std::move(placed)});
+        if (m_running)
+            return;
+        // The thread that ran dry has left, or leaves holding nothing.
+        if (m_thread.joinable())
+            m_thread.join();
+        m_running = true;
+        m_thread = std::thread([this] { work(); });
+    }
+
+    void collect() {
+        std::deque<Done> done;
+        {
+            const std::lock_guard lock(m_mutex);
+            done.swap(m_done);
+        }
+        for (Done& d : done)
+            d.placed(d.result);
+    }
+
+    void settle(const std::function<void()>& meanwhile) {
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_running)
+                    break;
+                m_changed.wait_for(lock, std::chrono::milliseconds(20));
+                if (!m_running)
+                    break;
+            }
+            if (meanwhile)
+                meanwhile();
+        }
+        collect();
+    }
+
+private:
+    struct Item {
+        WholeFile file;
+        Placed placed;
+    };
+    struct Done {
+        Placed placed;
+        WriteResult result;
+    };
+
+    void work() {
+        std::unique_lock lock(m_mutex);
+        while (!m_queue.empty()) {
+            Item item = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            WriteResult result = item.file.place(true);
+            lock.lock();
+            m_done.push_back({std::move(item.placed), std::move(result)});
+            m_changed.notify_all();
+        }
+        m_running = false;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Item> m_queue; // under m_mutex
+    std::deque<Done> m_done;  // under m_mutex
+    bool m_running = false;   // under m_mutex: the thread has files or is about to leave
+    std::thread m_thread;
+};
+
+SystemFileOps::SystemFileOps(qsizetype fileBuffer) : m_fileBuffer(fileBuffer), m_places(std::make_unique<Places>()) {}
+
+SystemFileOps::~SystemFileOps() = default;
+
+std::unique_ptr<OutputFile> SystemFileOps::newOutputFile() {
+    return std::make_unique<SystemOutputFile>(m_fileBuffer);
 }
 
-WriteResult SystemFileOps::placeCopy(const QString& from, const QString& to) {
-    return copyOrLink(from, to, true);
+WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
+    PartFiles::HeldFile out;
+    const WriteResult r = copyBeside(from, to, false, out);
+    if (!r.ok)
+        return r;
+    return out.place() ? WriteResult::success() : WriteResult::failure(errno);
+}
+
+void SystemFileOps::placeCopy(const QString& from, const QString& to, Placed placed) {
+    PartFiles::HeldFile out;
+    const WriteResult r = copyBeside(from, to, true, out);
+    if (!r.ok) {
+        placed(r);
+        return;
+    }
+    placeLater(WholeFile(std::move(out)), std::move(placed));
+}
+
+void SystemFileOps::placeLater(WholeFile file, Placed placed) {
+    m_places->add(std::move(file), std::move(placed));
+}
+
+void SystemFileOps::collect() {
+    m_places->collect();
+}
+
+void SystemFileOps::settle(const std::function<void()>& meanwhile) {
+    m_places->settle(meanwhile);
 }
 
 WriteResult WholeFile::create(const QString& target, Leftovers leftovers) {

@@ -8,28 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QDateTime;
 class RunLog;
-
-// File work of a run that tests may make fail: new output files, copies and renames.
-class FileOps {
-public:
-    virtual ~FileOps() = default;
-    virtual std::unique_ptr<OutputFile> newOutputFile() = 0;
-    // Copies a regular file over the target (overwriting). The target is written beside itself and
-    // renamed into place, so a failure leaves an earlier target whole. Copies come by the thousand
-    // into one folder: the run that makes them removes the leftovers of killed copies from its
-    // folders once (PartFiles::removeLeftovers), not each copy.
-    virtual WriteResult copyFile(const QString& from, const QString& to) = 0;
-    // As copyFile, for a file the caller replaces rather than rewrites before it writes it again
-    // (a table's part in its temporary file): the target may become a second name of `from`, put
-    // in place by the same rename, so nothing is copied. The bytes reach the disk before the
-    // rename, as a power cut must not leave an empty table where a whole one stood; copies by the
-    // thousand (pictures) go through copyFile, which does not wait for the disk.
-    virtual WriteResult placeCopy(const QString& from, const QString& to) { return copyFile(from, to); }
-};
 
 // One line per leftover of a killed write that a clean-up removed, as the log's dated lines
 // read: the date and time, three blanks, the text. Given the folder the clean-up swept, more
@@ -48,6 +31,10 @@ public:
     // Who removes the leftovers of killed writes of the target: this file, before it is made, or
     // the run, once for its folders (files by the thousand in one folder).
     enum class Leftovers { RemoveFirst, RemovedByRun };
+
+    WholeFile() = default;
+    // A file made beside its target by other means (a table part's second name).
+    explicit WholeFile(PartFiles::HeldFile file) : m_file(std::move(file)) {}
 
     // Makes the hidden file (empty, the mode a new file gets) beside target, once the target's
     // leftovers are gone when asked (removedLeftovers(), for the writer's log).
@@ -69,6 +56,36 @@ private:
     QStringList m_removed;
 };
 
+// File work of a run that tests may make fail: new output files, copies and renames.
+class FileOps {
+public:
+    // What came of a file put in place on the disk's time; run on the caller's thread.
+    using Placed = std::function<void(const WriteResult&)>;
+
+    virtual ~FileOps() = default;
+    virtual std::unique_ptr<OutputFile> newOutputFile() = 0;
+    // Copies a regular file over the target (overwriting). The target is written beside itself and
+    // renamed into place, so a failure leaves an earlier target whole. Copies come by the thousand
+    // into one folder: the run that makes them removes the leftovers of killed copies from its
+    // folders once (PartFiles::removeLeftovers), not each copy. It does not wait for the disk.
+    virtual WriteResult copyFile(const QString& from, const QString& to) = 0;
+    // A table's part, from a file the caller replaces rather than rewrites before it writes it
+    // again (its temporary file): made beside its target at once, as a second name of `from`
+    // where that ends as a copy would (nothing copied), and then put in place as placeLater()
+    // puts a file. placed runs at once when the part cannot be made.
+    virtual void placeCopy(const QString& from, const QString& to, Placed placed) { placed(copyFile(from, to)); }
+    // A whole file of a table: its bytes reach the disk before it is renamed over its target, as
+    // a power cut must not leave an empty table where a whole one stood. The disk's time is not
+    // the run's: the syncs and renames go one after another, in the order given, beside the run,
+    // and placed runs at a later collect() or settle().
+    virtual void placeLater(WholeFile file, Placed placed) { placed(file.place(true)); }
+    // Runs placed of the files put in place (or failed) so far, in their order; waits for none.
+    virtual void collect() {}
+    // Waits until every file given is in place or failed, running meanwhile (the window's events)
+    // at least every 20 ms, then collect(). A run's files are in place once it returns.
+    virtual void settle(const std::function<void()>& meanwhile) { Q_UNUSED(meanwhile); }
+};
+
 // The bytes as a new file beside target through an output file of the run's (its faults), left
 // held in `staged` for place(), by the run's lock when given; a failure leaves nothing. The run
 // removes the leftovers.
@@ -79,14 +96,22 @@ class SystemFileOps : public FileOps {
 public:
     // Bytes each new output file gathers before it hands them to the system; 0 hands every write
     // over at once, for a writer that gathers its lines itself.
-    explicit SystemFileOps(qsizetype fileBuffer = SystemOutputFile::DefaultCapacity) : m_fileBuffer(fileBuffer) {}
+    explicit SystemFileOps(qsizetype fileBuffer = SystemOutputFile::DefaultCapacity);
+    // Waits for the files still to be put in place; their placed no longer runs.
+    ~SystemFileOps() override;
     std::unique_ptr<OutputFile> newOutputFile() override;
     WriteResult copyFile(const QString& from, const QString& to) override;
     // A second name where the source is a regular file of this process's own with no other name,
     // on the target's file system, with the mode a new file gets: the target then ends as a copy
     // would. Otherwise a copy.
-    WriteResult placeCopy(const QString& from, const QString& to) override;
+    void placeCopy(const QString& from, const QString& to, Placed placed) override;
+    // On a thread of these file operations, started while it has files to put in place.
+    void placeLater(WholeFile file, Placed placed) override;
+    void collect() override;
+    void settle(const std::function<void()>& meanwhile) override;
 
 private:
+    class Places;
     qsizetype m_fileBuffer;
+    std::unique_ptr<Places> m_places;
 };

@@ -292,7 +292,10 @@ template <class F> void SiteBrandBuild::read(CatalogueCursor& q, const QString& 
         m_ctx.log.append(QStringLiteral("     [error:CreatorSite(") + QLatin1String(table) +
                          QStringLiteral(")] Table  not found or internal error driver . Skipping process."));
         m_ctx.log.append(QStringLiteral("     ") + failureLine(e));
-        throw SiteRun::Ended{};
+        // The build cannot go on without the catalogue: it fails as a build fails, saying why.
+        throw SiteError(pickText(m_ctx.language, QStringLiteral("Не удалось прочитать каталог (%1) : %2"),
+                                 QStringLiteral("The catalogue could not be read (%1) : %2"))
+                            .arg(QLatin1String(table), failureMessage(e)));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "site/SiteRun.h"
 
+#include "catalogue/CatalogueError.h"
 #include "platform/Prompter.h"
 #include "run/Clock.h"
+#include "run/ExportError.h"
 #include "run/ExportText.h"
 #include "run/FileOps.h"
 #include "run/IdFilter.h"
@@ -74,8 +76,12 @@ SiteRun::End SiteRun::GenerateSite() {
         }
     } catch (const Ended&) {
     } catch (const SiteError& e) {
-        m_ctx.log.append(QStringLiteral("   [error:GenerateSite] ") + e.message());
-        m_ctx.prompter.message(e.message(), Prompter::Kind::Error);
+        failed(e.message());
+    } catch (const CatalogueError& e) {
+        // A connection to the catalogue that does not open (too few descriptors left) ends the
+        // build as a failure, saying why.
+        m_ctx.log.append(QStringLiteral("     ") + failureLine(e));
+        failed(say(m_ctx, "Не удалось прочитать каталог : ", "The catalogue could not be read : ") + failureMessage(e));
     }
     // The working lists go however the build ended, and so do the pages staged for a step that
     // did not come.
@@ -83,6 +89,11 @@ SiteRun::End SiteRun::GenerateSite() {
     if (end != End::Completed)
         RemoveStagedSitePages(m_tree);
     return end;
+}
+
+void SiteRun::failed(const QString& message) {
+    m_ctx.log.append(QStringLiteral("   [error:GenerateSite] ") + message);
+    m_ctx.prompter.message(message, Prompter::Kind::Error);
 }
 
 bool SiteRun::prepare() {

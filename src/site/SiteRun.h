@@ -41,6 +41,8 @@ public:
     void check();
 
 private:
+    // The build's end after a failure: its error line and the box say why.
+    void failed(const QString& message);
     bool prepare();
     void brandLoop();
     void rotateLog();

@@ -296,16 +296,18 @@ void TestExportPDF::stopButtonEndsStalledTransfer() {
     QVERIFY(server.start());
     server.route(QStringLiteral("/d.PDF"), Route{200, pdf("never all of it"), Mode::Stall});
     ExportTestContext t;
-    t.run.onEvents = [](FakeRunControl& r) {
-        if (r.events == 3)
-            r.stop = true; // the stop button, pressed while the server says nothing
-    };
+    // The stop button, pressed while the server says nothing: the transfer's own loop takes the
+    // press, the fetcher only reads the flag.
+    QElapsedTimer sincePress;
+    QTimer::singleShot(300, [&] {
+        t.run.stop = true;
+        sincePress.start();
+    });
     DocumentFetcher fetcher(t.ctx);
     const QString target = t.out(QStringLiteral("d.PDF"));
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(!fetcher.DownloadDocument(server.url(QStringLiteral("d.PDF")), target, "Og==").saved());
-    QVERIFY(clock.elapsed() < 10000); // long before the deadline
+    QVERIFY2(sincePress.isValid() && sincePress.elapsed() < 350, qPrintable(QString::number(sincePress.elapsed())));
+    QCOMPARE(t.run.events, 0);
     QVERIFY(t.outputFiles().isEmpty());
     QVERIFY(t.log.lines.isEmpty()); // the exporter's stop question follows, not an error
 }

@@ -8,6 +8,7 @@
 
 #include "ebay/EbayHttp.h"
 #include "platform/HttpFetch.h"
+#include "run/HttpDownload.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace ebay_http {
 
@@ -136,40 +138,40 @@ private slots:
     // every other answer, an endless one too, ends within the deadline and the size limit and
     // leaves the earlier file as it was, nothing beside it.
     void download_data() {
-        using End = EbayHttp::DownloadResult::End;
+        using End = HttpDownload::End;
         using Kind = EbayHttp::FileKind;
         QTest::addColumn<QString>("path");
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<End>("end");
         QTest::addColumn<QByteArray>("file");
         const QByteArray earlier = "earlier file";
-        QTest::addRow("200") << "download/CategoriesEbay.xls" << Kind::Workbook << End::Saved << m_body;
-        QTest::addRow("an .xlsx package") << "download/book.xlsx" << Kind::Workbook << End::Saved << m_xlsx;
-        QTest::addRow("404 keeps the earlier file") << "download/none.xls" << Kind::Workbook << End::Failed << earlier;
+        QTest::addRow("200") << "download/CategoriesEbay.xls" << Kind::Workbook << End::Whole << m_body;
+        QTest::addRow("an .xlsx package") << "download/book.xlsx" << Kind::Workbook << End::Whole << m_xlsx;
+        QTest::addRow("404 keeps the earlier file") << "download/none.xls" << Kind::Workbook << End::Status << earlier;
         QTest::addRow("a redirect to another host is followed")
-            << "download/moved.xls" << Kind::Workbook << End::Saved << m_xlsx;
-        QTest::addRow("a redirect to a missing file") << "download/moved-missing.xls" << Kind::Workbook << End::Failed
-                                                      << earlier;
-        QTest::addRow("a body cut short") << "download/cut.xls" << Kind::Workbook << End::Failed << earlier;
-        QTest::addRow("a stall in the body") << "download/stall.xls" << Kind::Workbook << End::TooLong << earlier;
-        QTest::addRow("a silent server") << "download/silent.xls" << Kind::Workbook << End::TooLong << earlier;
+            << "download/moved.xls" << Kind::Workbook << End::Whole << m_xlsx;
+        QTest::addRow("a redirect to a missing file")
+            << "download/moved-missing.xls" << Kind::Workbook << End::Status << earlier;
+        QTest::addRow("a body cut short") << "download/cut.xls" << Kind::Workbook << End::CutShort << earlier;
+        QTest::addRow("a stall in the body") << "download/stall.xls" << Kind::Workbook << End::TimedOut << earlier;
+        QTest::addRow("a silent server") << "download/silent.xls" << Kind::Workbook << End::TimedOut << earlier;
         QTest::addRow("an HTML page with 200") << "download/page.xls" << Kind::Workbook << End::WrongContent << earlier;
         QTest::addRow("an HTML page with 200 and no type")
             << "download/untyped.xls" << Kind::Workbook << End::WrongContent << earlier;
         QTest::addRow("an empty answer") << "download/empty.xls" << Kind::Workbook << End::WrongContent << earlier;
         QTest::addRow("an endless workbook") << "download/endless.xls" << Kind::Workbook << End::TooLarge << earlier;
-        QTest::addRow("the template is a text") << "download/template.html" << Kind::Text << End::Saved
+        QTest::addRow("the template is a text") << "download/template.html" << Kind::Text << End::Whole
                                                 << QByteArray("<html><body><h1>Service unavailable</h1></body></html>");
         QTest::addRow("a workbook is no template") << "download/CategoriesEbay.xls" << Kind::Text << End::WrongContent
                                                    << earlier;
         QTest::addRow("an endless template") << "download/endless.html" << Kind::Text << End::TooLarge << earlier;
         // The first bytes of a workbook are not one: the reader must read its first worksheet.
         QTest::addRow("a zip signature alone")
-            << "download/zip-signature.xls" << Kind::Workbook << End::Unreadable << earlier;
+            << "download/zip-signature.xls" << Kind::Workbook << End::Unusable << earlier;
         QTest::addRow("a compound file signature alone")
-            << "download/compound-signature.xls" << Kind::Workbook << End::Unreadable << earlier;
+            << "download/compound-signature.xls" << Kind::Workbook << End::Unusable << earlier;
         QTest::addRow("a package without a worksheet")
-            << "download/no-sheet.xlsx" << Kind::Workbook << End::Unreadable << earlier;
+            << "download/no-sheet.xlsx" << Kind::Workbook << End::Unusable << earlier;
         // Both are ended at once and by what they are, not by the deadline.
         QTest::addRow("a packed bomb") << "download/bomb.xls" << Kind::Workbook << End::TooLarge << earlier;
         QTest::addRow("a header line of 160 KB, the connection kept")
@@ -178,7 +180,7 @@ private slots:
             << "download/endless-head.xls" << Kind::Workbook << End::BadHead << earlier;
     }
     void download() {
-        using End = EbayHttp::DownloadResult::End;
+        using End = HttpDownload::End;
         QFETCH(QString, path);
         QFETCH(EbayHttp::FileKind, kind);
         QFETCH(End, end);
@@ -201,13 +203,13 @@ private slots:
             },
             limit);
         QCOMPARE(r.end, end);
-        if (end == End::Unreadable) // the reader's words, about the file the operator knows
+        if (end == End::Unusable) // the reader's words, about the file the operator knows
             QVERIFY2(r.why.startsWith(QStringLiteral("Cannot read the downloaded workbook [CategoriesEbay.xls]: ")),
                      qPrintable(r.why));
         QCOMPARE(readBytes(target), file);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CategoriesEbay.xls"});
         QVERIFY(t.elapsed() < 5000);
-        if (r.end == EbayHttp::DownloadResult::End::TooLong)
+        if (r.end == HttpDownload::End::TimedOut)
             QVERIFY(events > 0); // the window stays live while the server says nothing
         QCOMPARE(m_site.requests().value(before).headers.value("user-agent"), QByteArray("QuenmarUpload"));
     }
@@ -229,7 +231,7 @@ private slots:
         QVERIFY(writeBytes(target, "earlier file"));
         const EbayHttp::DownloadResult r =
             EbayHttp::download(m_site.url(path), target, EbayHttp::FileKind::Workbook, 5s, {}, EbayHttp::SizeLimit, 7);
-        QCOMPARE(r.end, EbayHttp::DownloadResult::End::Unreadable);
+        QCOMPARE(r.end, HttpDownload::End::Unusable);
         QCOMPARE(r.why, QStringLiteral("The first sheet of the downloaded workbook [CategoriesEbay.xls] has %1 of the 7 "
                                        "columns that are read")
                             .arg(columns));
@@ -253,10 +255,36 @@ private slots:
         int calls = 0;
         const EbayHttp::DownloadResult r =
             EbayHttp::download(m_site.url(path), target, EbayHttp::FileKind::Workbook, 60s, [&] { return ++calls >= 3; });
-        QCOMPARE(r.end, EbayHttp::DownloadResult::End::Stopped);
+        QCOMPARE(r.end, HttpDownload::End::Stopped);
         QVERIFY(t.elapsed() < 5000);
         QCOMPARE(readBytes(target), QByteArray("earlier file"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CategoriesEbay.xls"});
+    }
+
+    // The program quitting while a sample comes (its loop ended from outside) is no whole answer:
+    // the earlier template stays, though the first bytes came and are a text.
+    void quitKeepsTheEarlierFile() {
+        m_site.route(QStringLiteral("/download/stall.html"),
+                     Route{.body = QByteArray(101150, 't'), .mode = Mode::Stall, .contentType = "text/html"});
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("SampleTemplate.txt"));
+        QVERIFY(writeBytes(target, "earlier file"));
+        bool asked = false;
+        EbayHttp::DownloadResult r;
+        QTimer::singleShot(0, qApp, [&] {
+            r = EbayHttp::download(m_site.url("download/stall.html"), target, EbayHttp::FileKind::Text, 60s, [&] {
+                if (!std::exchange(asked, true))
+                    QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
+                return false;
+            });
+            QCoreApplication::exit(0); // however it ended
+        });
+        // The download runs inside the program's own loop, as the window's button runs it.
+        QCoreApplication::exec();
+        QCOMPARE(r.end, HttpDownload::End::Stopped);
+        QCOMPARE(r.got.received, qint64(16));
+        QCOMPARE(readBytes(target), QByteArray("earlier file"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SampleTemplate.txt"});
     }
 
     // A full disk keeps the earlier file and says why, at once.
@@ -272,7 +300,7 @@ private slots:
         const EbayHttp::DownloadResult r =
             EbayHttp::download(m_site.url("download/CategoriesEbay.xls"), target, EbayHttp::FileKind::Workbook, 60s);
         QVERIFY(t.elapsed() < 5000);
-        QCOMPARE(r.end, EbayHttp::DownloadResult::End::NotWritten);
+        QCOMPARE(r.end, HttpDownload::End::NotWritten);
         QCOMPARE(r.why, qt_error_string(ENOSPC));
         QCOMPARE(EbayHttp::notWrittenText(QStringLiteral("CategoriesEbay.xls"), r.why),
                  QStringLiteral("The downloaded file could not be written (No space left on device), the file "
@@ -329,38 +357,40 @@ private slots:
         const QString url =
             QStringLiteral("http://%1:%2/download/CategoriesEbay.xls").arg(host).arg((v6 ? m_site6 : m_site).port());
         const EbayHttp::DownloadResult r = EbayHttp::download(url, target, EbayHttp::FileKind::Workbook, 5s);
-        QCOMPARE(r.end, EbayHttp::DownloadResult::End::Saved);
+        QCOMPARE(r.end, HttpDownload::End::Whole);
         QCOMPARE(readBytes(target), m_body);
     }
 
     // Through the environment's proxy, a GET of the whole address for http and a tunnel for https,
     // a download ends as it does directly: the head of an answer is bounded in the tunnel too.
     void throughAProxy_data() {
-        using End = EbayHttp::DownloadResult::End;
+        using End = HttpDownload::End;
         QTest::addColumn<bool>("tls");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("path");
         QTest::addColumn<End>("end");
         for (const bool tls : {false, true}) {
             const char* scheme = tls ? "https" : "http";
+            // The proxy's "502 Bad Gateway" is the answer to a GET, but no tunnel's: no answer at all.
+            const End proxyRefused = tls ? End::Failed : End::Status;
             for (const char* host : {"files.example", "192.0.2.10", "[2001:db8::10]"})
-                QTest::addRow("%s, %s", scheme, host) << tls << host << "CategoriesEbay.xls" << End::Saved;
+                QTest::addRow("%s, %s", scheme, host) << tls << host << "CategoriesEbay.xls" << End::Whole;
             QTest::addRow("%s, 404", scheme) << tls << "files.example"
-                                             << "none.xls" << End::Failed;
+                                             << "none.xls" << End::Status;
             QTest::addRow("%s, a silent server", scheme) << tls << "files.example"
-                                                         << "silent.xls" << End::TooLong;
+                                                         << "silent.xls" << End::TimedOut;
             QTest::addRow("%s, a header line without end", scheme) << tls << "files.example"
                                                                    << "endless-head.xls" << End::BadHead;
             QTest::addRow("%s, header lines without end", scheme) << tls << "files.example"
                                                                   << "many-headers.xls" << End::BadHead;
             QTest::addRow("%s, a host the proxy cannot find", scheme) << tls << "nohost.example"
-                                                                      << "CategoriesEbay.xls" << End::Failed;
+                                                                      << "CategoriesEbay.xls" << proxyRefused;
             QTest::addRow("%s, a port nobody listens on", scheme) << tls << "closed.example"
-                                                                  << "CategoriesEbay.xls" << End::Failed;
+                                                                  << "CategoriesEbay.xls" << proxyRefused;
         }
     }
     void throughAProxy() {
-        using End = EbayHttp::DownloadResult::End;
+        using End = HttpDownload::End;
         QFETCH(bool, tls);
         QFETCH(QString, host);
         QFETCH(QString, path);
@@ -375,14 +405,14 @@ private slots:
         const qsizetype asked = m_proxy.requests().size();
         // Only the silent server waits for the deadline: every other answer ends by what it is, long
         // before it, also where the proxy's relaying is slow (instrumented, loaded).
-        const auto deadline = end == End::TooLong ? 1500ms : 60000ms;
+        const auto deadline = end == End::TimedOut ? 1500ms : 60000ms;
         QElapsedTimer t;
         t.start();
         const EbayHttp::DownloadResult r =
             EbayHttp::download(url, target, EbayHttp::FileKind::Workbook, deadline, {}, qint64(1) << 20);
         QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(r.end, end);
-        QCOMPARE(readBytes(target), end == End::Saved ? m_body : QByteArray("earlier file"));
+        QCOMPARE(readBytes(target), end == End::Whole ? m_body : QByteArray("earlier file"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CategoriesEbay.xls"});
         QCOMPARE(m_proxy.requests().value(asked), (tls ? "CONNECT " + authority : "GET " + url).toUtf8() + " HTTP/1.1");
     }
@@ -400,7 +430,7 @@ private slots:
                                    during += listeningSockets();
                                    return ++calls >= 3;
                                });
-        QCOMPARE(r.end, EbayHttp::DownloadResult::End::Stopped);
+        QCOMPARE(r.end, HttpDownload::End::Stopped);
         QCOMPARE(during - before, QSet<QByteArray>());
     }
 

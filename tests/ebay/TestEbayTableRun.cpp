@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <cerrno>
@@ -441,9 +442,17 @@ private slots:
             QVERIFY(writeBytes(f.folder() + it.key(), it.value()));
         EbayBrandTable<BrandOptions> t = brandTable();
         // 299 rows a file: the third file begins with row 599.
-        t.row = [killed](const BrandOptions&, const CatalogueRow& r, EbayTableLines& l) {
-            if (killed && r.text(0) == QLatin1String("650"))
+        const QString second = f.folder() + QStringLiteral("TableDataParts_A_2.csv");
+        t.row = [killed, second](const BrandOptions&, const CatalogueRow& r, EbayTableLines& l) {
+            if (killed && r.text(0) == QLatin1String("650")) {
+                // The files closed before reach their names beside the run: the kill comes once
+                // the second is there.
+                QElapsedTimer waited;
+                waited.start();
+                while (!readBytes(second).endsWith("\r\n598\r\n") && waited.elapsed() < 10000)
+                    QThread::msleep(5);
                 ::raise(SIGKILL);
+            }
             l.write(r.text(0));
             return EbayAfterRow::GoOn;
         };

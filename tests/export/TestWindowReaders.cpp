@@ -360,6 +360,8 @@ private:
         t.ids.art.min = 1;
         t.ids.art.max = DemoCatalogue::SmallArticles;
         Outcome out;
+        // No events while the disk takes the parts: as many would come as it takes time.
+        t.files.placeAtOnce = true;
         t.run.onEvents = [&](FakeRunControl& r) {
             out.labels << QStringLiteral("%1|%2|%3|%4")
                               .arg(t.progress.text(Progress::Step), t.progress.text(Progress::Row),

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSslSocket>
@@ -48,6 +49,7 @@ private slots:
     void conversionSettingsLinkShowsThePictureConversionTab();
     void historyLinkShowsTheDownloadButtonAndARunRefusesIt();
     void downloadButtonSwapsThroughTheWindow();
+    void closingTheWindowStopsTheDownload();
     void staleSwapScriptIsDeletedFromTheProgramFolder();
 };
 
@@ -237,6 +239,45 @@ void TestGuiHelpLinks::downloadButtonSwapsThroughTheWindow() {
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(tls.requests().size(), 1);
     QVERIFY(!RunGuard::anyRunning());
+}
+
+// The window is disabled while the new version downloads, but its close ends the download, as
+// the eBay window's ends a sample's: the window stays for the next close, nothing is replaced.
+void TestGuiHelpLinks::closingTheWindowStopsTheDownload() {
+    MainWindowFixture f;
+    auto w = f.firstStart();
+    w->show();
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/download/dorventa"), {200, QByteArray(4000, 'a'), LocalHttpServer::Mode::Stall});
+    w->helpLinks->setLinks(HelpLinks(server.url(QString())));
+    const QString program = f.folder.file(QStringLiteral("tarvelo"));
+    QVERIFY(writeBytes(program, "old program"));
+    w->helpLinks->prepareUpdate = [&](SelfUpdate& update) {
+        update.setProgramPath(program);
+        update.setDeadline(std::chrono::seconds(20)); // long past the close
+    };
+    bool enabledWhileClosing = true;
+    QElapsedTimer sinceClose;
+    QTimer::singleShot(500, w.get(), [&] {
+        enabledWhileClosing = w->isEnabled();
+        sinceClose.start();
+        QVERIFY(!w->close());
+    });
+    clickControl(*w, QStringLiteral("Label78"));
+    f.prompter.expect(QStringLiteral("If you have installed"), Prompter::Answer::Yes);
+    f.prompter.expect(QStringLiteral("The download was stopped.\rThe program was not replaced."));
+    QCOMPARE(w->helpLinks->SpeedButton98Click(), SelfUpdate::Outcome::Stopped);
+    QVERIFY2(sinceClose.isValid() && sinceClose.elapsed() < 350, qPrintable(QString::number(sinceClose.elapsed())));
+    QVERIFY(f.prompter.verify());
+    QVERIFY(!enabledWhileClosing);
+    QVERIFY(w->isVisible() && w->isEnabled());
+    QVERIFY(!QFile::exists(f.settingsPath())); // the close went no further
+    QCOMPARE(readBytes(program), QByteArray("old program"));
+    QVERIFY(!QFile::exists(f.folder.file(QStringLiteral("new_tarvelo"))));
+    QVERIFY(!RunGuard::anyRunning());
+    // The next close is the window's own again.
+    QVERIFY(w->close());
 }
 
 void TestGuiHelpLinks::staleSwapScriptIsDeletedFromTheProgramFolder() {

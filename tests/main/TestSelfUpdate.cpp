@@ -116,6 +116,8 @@ private slots:
     void refusedWhileARunIsUnderWay_data();
     void refusedWhileARunIsUnderWay();
     void declinedQuestionDownloadsNothing();
+    void stopEndsTheDownload_data();
+    void stopEndsTheDownload();
 
     void questionText_data();
     void questionText();
@@ -276,7 +278,7 @@ void TestSelfUpdate::failuresReplaceNothing_data() {
         kDownloadError + "\rThe server sent no program but text/plain." + kNotReplaced};
     QTest::addRow("endless body past the size limit") << FailureCase{
         {200, body, Mode::Endless, false}, true, {}, false,
-        kDownloadError + "\rThe file is larger than 4 MB." + kNotReplaced, 0, 4 << 20};
+        kDownloadError + "\rThe file is larger than 4 MB." + kNotReplaced, 10000, 4 << 20};
     QTest::addRow("a header line past Qt's limit, the connection kept") << FailureCase{
         {200, body, Mode::KeepOpen, true, {}, {"X-Filler: " + QByteArray(160 << 10, 'a')}}, true, {}, false,
         kDownloadError + "\rThe head of the server's answer cannot be read (too long or malformed)." + kNotReplaced,
@@ -336,6 +338,48 @@ void TestSelfUpdate::failuresReplaceNothing() {
     QCOMPARE(m_window.closed, 0);
     QCOMPARE(m_window.enabled, (QList<bool>{false, true}));
     QCOMPARE(m_window.hidden, 1);
+    QVERIFY(!RunGuard::anyRunning());
+}
+
+// The main window's close while the program or its checksum downloads ends the download within
+// a few tenths of a second, long before its deadline; nothing is replaced and the update says so.
+void TestSelfUpdate::stopEndsTheDownload_data() {
+    QTest::addColumn<bool>("program");
+    QTest::addRow("the program") << true;
+    QTest::addRow("its checksum") << false;
+}
+
+void TestSelfUpdate::stopEndsTheDownload() {
+    QFETCH(bool, program);
+    if (!m_tls)
+        QSKIP("no TLS backend");
+    const QByteArray body = programBytes(4000);
+    using Mode = LocalHttpServer::Mode;
+    m_server->route(QStringLiteral("/download/dorventa"), {200, body, program ? Mode::Stall : Mode::Whole});
+    m_tls->route(QStringLiteral("/download/dorventa.sha256"), {200, sha256Hex(body), Mode::Silent});
+    SelfUpdate update(m_prompter, m_window.hooks());
+    update.setDownloadUrl(m_server->url(QStringLiteral("download/dorventa")));
+    update.setChecksumUrl(m_tls->url(QStringLiteral("download/dorventa.sha256")));
+    update.setProgramPath(m_folder + QStringLiteral("tarvelo"));
+    update.setDeadline(std::chrono::seconds(20)); // long past the stop
+    QVERIFY(!update.stopDownload()); // nothing downloads yet
+    m_prompter.expect(QStringLiteral("If you have installed"), Prompter::Answer::Yes);
+    m_prompter.expect(QStringLiteral("The download was stopped.\rThe program was not replaced."));
+    QElapsedTimer sinceStop;
+    bool stopped = false;
+    QTimer::singleShot(500, [&] {
+        stopped = update.stopDownload();
+        sinceStop.start();
+    });
+    QCOMPARE(update.run(), SelfUpdate::Outcome::Stopped);
+    QVERIFY(stopped);
+    QVERIFY2(sinceStop.elapsed() < 350, qPrintable(QString::number(sinceStop.elapsed())));
+    QCOMPARE(m_prompter.asked().value(1), QStringLiteral("The download was stopped.\rThe program was not replaced."));
+    QCOMPARE(folderEntries(), QStringLiteral("tarvelo"));
+    QCOMPARE(readBytes(m_folder + QStringLiteral("tarvelo")), m_oldProgram);
+    QVERIFY(m_window.starts.isEmpty());
+    QCOMPARE(m_window.enabled, (QList<bool>{false, true}));
+    QVERIFY(!update.stopDownload());
     QVERIFY(!RunGuard::anyRunning());
 }
 

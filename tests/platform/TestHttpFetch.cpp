@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace http_fetch {
@@ -15,10 +16,28 @@ namespace http_fetch {
 using Route = LocalHttpServer::Route;
 using Mode = LocalHttpServer::Mode;
 
+HttpFetch::Result fetchInto(const QString& url, QByteArray& body, qint64 sizeLimit = qint64(64) << 20,
+                            int deadlineMs = 60000, bool unpack = false) {
+    HttpFetch::Request request;
+    request.url = QUrl(url);
+    request.deadline = QDeadlineTimer(deadlineMs);
+    request.sizeLimit = sizeLimit;
+    request.unpack = unpack;
+    HttpFetch::Hooks hooks;
+    hooks.sink = [&](const QByteArray& block) {
+        body += block;
+        return true;
+    };
+    HttpFetch::Session session;
+    return HttpFetch::fetch(session, request, hooks);
+}
+
 // The head of an answer is cut off as it comes, as a body is: a header line without end, header
-// lines without end or a head of megabytes end the transfer within about a second and in little
-// memory, named as a head that cannot be read, long before the deadline; an ordinary answer and a
-// head of 200 KB still come whole. So directly and through a proxy, over http and https.
+// lines without end, a head of megabytes or trailer lines without end after a chunked body end
+// the transfer within about a second and in little memory, named as a head that cannot be read,
+// long before the deadline; an ordinary answer and a head of 200 KB still come whole. So directly
+// and through a proxy, over http and https. A body past the size limit is cut off, packed or not;
+// a redirect leads only to http and https; a transfer is whole only when libcurl saw its end.
 class TestHttpFetch : public QObject {
     Q_OBJECT
 
@@ -46,6 +65,7 @@ private slots:
             s->route(QStringLiteral("/long-lines"), Route{200, m_body, Mode::Whole, true, {}, longLines});
             s->route(QStringLiteral("/plain"), Route{200, m_body});
             s->route(QStringLiteral("/large-head"), Route{200, m_body, Mode::Whole, true, {}, lines});
+            s->route(QStringLiteral("/trailers"), Route{.body = m_body, .mode = Mode::Trailers});
             m_proxy.route(QStringLiteral("files.example"), s->port(), QHostAddress::LocalHost, s->port());
         }
     }
@@ -67,6 +87,7 @@ private slots:
             {"header lines of 600 KB", "long-lines", true},
             {"an ordinary answer", "plain", false},
             {"a head of 200 KB in 20 lines", "large-head", false},
+            {"trailer lines without end", "trailers", true},
         };
         for (const auto& a : answers) {
             for (const bool tls : {false, true}) {
@@ -90,9 +111,12 @@ private slots:
         QByteArray body;
         const qint64 before = workingSetKb().value_or(0);
         qint64 peak = before;
+        // Instrumented, the server's own TLS of a 5 MB head takes seconds of this thread.
+        const qint64 bound = RunsUnderAddressSanitizer || RunsUnderThreadSanitizer ? 15000 : 3000;
         HttpFetch::Request request;
         request.url = QUrl(url);
-        request.deadline = QDeadlineTimer(60000);
+        // A head without end that nothing cut off meets the deadline soon after the bound.
+        request.deadline = QDeadlineTimer(badHead ? bound + 5000 : 60000);
         request.sizeLimit = qint64(64) << 20;
         HttpFetch::Hooks hooks;
         hooks.sink = [&](const QByteArray& block) {
@@ -115,8 +139,6 @@ private slots:
         QCOMPARE(m_proxy.requests().size() > asked, proxy);
         if (badHead) {
             QVERIFY(!r.whole());
-            // Instrumented, the server's own TLS of a 5 MB head takes seconds of this thread.
-            const qint64 bound = RunsUnderAddressSanitizer || RunsUnderThreadSanitizer ? 15000 : 3000;
             QVERIFY2(took < bound, qPrintable(QString::number(took)));
             if (!RunsUnderAddressSanitizer && !RunsUnderThreadSanitizer)
                 QVERIFY2(peak - before < 100 << 10, qPrintable(QString::number(peak - before)));
@@ -125,6 +147,104 @@ private slots:
             QCOMPARE(r.status, 200);
             QCOMPARE(body, m_body);
         }
+    }
+
+    // The size limit holds for the body as it comes, and for a packed one as it unpacks.
+    void sizeLimit_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addRow("past the limit") << "plain" << qint64(100 << 10) << true;
+        QTest::addRow("one byte past it") << "plain" << qint64((300 << 10) - 1) << true;
+        QTest::addRow("at the limit") << "plain" << qint64(300 << 10) << false;
+        QTest::addRow("a packed bomb") << "bomb" << qint64(1 << 20) << true;
+        QTest::addRow("packed, within the limit") << "packed" << qint64(1 << 20) << false;
+    }
+    void sizeLimit() {
+        QFETCH(QString, path);
+        QFETCH(qint64, limit);
+        QFETCH(bool, tooLarge);
+        m_site.route(QStringLiteral("/bomb"), LocalHttpServer::packedZeros(qint64(64) << 20, "z"));
+        m_site.route(QStringLiteral("/packed"), LocalHttpServer::packedZeros(qint64(512) << 10, "p"));
+        QByteArray body;
+        const HttpFetch::Result r = fetchInto(m_site.url(path), body, limit, 60000, true);
+        QCOMPARE(r.tooLarge, tooLarge);
+        QCOMPARE(r.whole(), !tooLarge);
+        QVERIFY2(body.size() <= limit, qPrintable(QString::number(body.size())));
+        QCOMPARE(r.received, qint64(body.size()));
+        if (!tooLarge)
+            QCOMPARE(body.size(), path == QLatin1String("plain") ? m_body.size() : 512 << 10);
+    }
+
+    // A redirect to a scheme other than http and https is not followed: the answer is the
+    // redirect's own, with its target, whether or not libcurl would refuse the scheme itself; an
+    // address of such a scheme is not fetched either.
+    void otherSchemes_data() {
+        QTest::addColumn<QByteArray>("location");
+        QTest::addRow("file") << QByteArray("file://<file>");
+        QTest::addRow("FILE in capitals") << QByteArray("FILE://<file>");
+        QTest::addRow("ftp") << QByteArray("ftp://127.0.0.1:<port>/secret");
+        QTest::addRow("gopher") << QByteArray("gopher://127.0.0.1:<port>/secret");
+    }
+    void otherSchemes() {
+        QFETCH(QByteArray, location);
+        QTemporaryDir dir;
+        const QString secret = dir.filePath(QStringLiteral("secret"));
+        writeBytes(secret, "a file of this machine");
+        const QByteArray target = QByteArray(location)
+                                      .replace("<file>", secret.toUtf8())
+                                      .replace("<port>", QByteArray::number(m_site.port()));
+        m_site.route(QStringLiteral("/away"), Route{302, "moved", Mode::Whole, true, target});
+        const qsizetype asked = m_site.requests().size();
+        QByteArray body;
+        const HttpFetch::Result r = fetchInto(m_site.url("away"), body, qint64(64) << 20, 5000);
+        QCOMPARE(r.status, 302);
+        QVERIFY(r.whole());
+        QCOMPARE(r.url, QUrl(m_site.url("away")));
+        QCOMPARE(r.location, QUrl::fromEncoded(target));
+        QCOMPARE(body, QByteArray("moved"));
+        QCOMPARE(m_site.requests().size(), asked + 1);
+
+        body.clear();
+        const HttpFetch::Result direct = fetchInto(QString::fromUtf8(target), body, qint64(64) << 20, 5000);
+        QVERIFY(!direct.whole());
+        QVERIFY(direct.failed);
+        QVERIFY(body.isEmpty());
+        QCOMPARE(m_site.requests().size(), asked + 1);
+    }
+
+    // The thread's loop ended from outside while the body comes (the program quitting): the
+    // transfer ends under way, stopped, and is not whole, though nothing failed that libcurl saw.
+    void loopEndedFromOutside() {
+        m_site.route(QStringLiteral("/stall"), Route{200, m_body, Mode::Stall});
+        HttpFetch::Request request;
+        request.url = QUrl(m_site.url("stall"));
+        request.deadline = QDeadlineTimer(60000);
+        HttpFetch::Hooks hooks;
+        hooks.sink = [](const QByteArray&) { return true; };
+        // Once the first bytes are in, the program is asked to quit.
+        bool asked = false;
+        hooks.progress = [&asked](qint64) {
+            if (!std::exchange(asked, true))
+                QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
+        };
+        HttpFetch::Result r;
+        QElapsedTimer t;
+        QTimer::singleShot(0, qApp, [&] {
+            HttpFetch::Session session;
+            t.start();
+            r = HttpFetch::fetch(session, request, hooks);
+            QCoreApplication::exit(0); // however it ended
+        });
+        // The transfer runs inside the program's own loop, as a button's download does.
+        QCoreApplication::exec();
+        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.received, qint64(16));
+        QVERIFY(!r.failed && !r.timedOut);
+        QVERIFY(r.stopped);
+        QVERIFY(!r.done);
+        QVERIFY(!r.whole());
     }
 
     // The environment's proxy, as the program took it before: http_proxy for both schemes unless

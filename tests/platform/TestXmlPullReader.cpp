@@ -6,9 +6,18 @@
 
 #include <QtTest>
 
+#include <time.h>
+
 namespace xml_pull_reader {
 
 namespace {
+
+// The processor time of this thread, in nanoseconds.
+qint64 threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 // The tokens a reader gives, written as <name a=[value]>, </name>, T[text] and C[cdata].
 QByteArray tokens(XmlPullReader& reader) {
@@ -154,6 +163,32 @@ private slots:
         XmlPullReader reader(pieceSource(head + run + tail, 64 * 1024), 4 * length);
         QCOMPARE(tokens(reader).replace(run, "~"), want);
         QVERIFY2(reader.rescanned() <= 2 * length, qPrintable(QString::number(reader.rescanned())));
+    }
+
+    // A text read in pieces of 512 bytes costs what it costs in pieces of 64 KiB: nothing looks
+    // through it again at each read, whether rescanned() counts it or not (an 8 MB text looked
+    // through from its start at each of 16,384 reads is 70 GB of scanning).
+    void longTextCostsItsLengthInSmallReads() {
+        const QByteArray xml = "<a>" + QByteArray(8 << 20, 't') + "</a>";
+        const auto cost = [&](qint64 piece) {
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int run = 0; run < 3; ++run) {
+                const qint64 start = threadCpuNs();
+                XmlPullReader reader(pieceSource(xml, piece), qint64(16) << 20, piece);
+                int texts = 0;
+                for (XmlPullReader::Token t; (t = reader.next()) != XmlPullReader::Token::End;)
+                    texts += t == XmlPullReader::Token::Text;
+                best = std::min(best, threadCpuNs() - start);
+                if (texts != 1)
+                    return qint64(-1);
+            }
+            return best;
+        };
+        const qint64 large = cost(64 << 10);
+        const qint64 small = cost(512);
+        QVERIFY(large >= 0 && small >= 0);
+        QVERIFY2(small < 8 * large + 20'000'000,
+                 qPrintable(QStringLiteral("%1 ns against %2 ns").arg(small).arg(large)));
     }
 
     // A start tag of millions of tiny attributes takes the room of its bytes and no more: nothing

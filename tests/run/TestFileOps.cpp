@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <sys/file.h>
@@ -43,6 +47,14 @@ extern "C" int fsync(int fd) {
 }
 
 namespace {
+// A table's part put in place the way a run does: handed over, then waited for.
+WriteResult placeCopied(SystemFileOps& files, const QString& from, const QString& to) {
+    WriteResult r = WriteResult::failure(EINPROGRESS);
+    files.placeCopy(from, to, [&](const WriteResult& placed) { r = placed; });
+    files.settle({});
+    return r;
+}
+
 mode_t modeOf(const QString& path) {
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
@@ -110,7 +122,7 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("TableBrands_1.csv")));
         SystemFileOps files;
         const QString from = path(QStringLiteral("TempFile.txt")), to = path(QStringLiteral("TableBrands_1.csv"));
-        const WriteResult r = place ? files.placeCopy(from, to) : files.copyFile(from, to);
+        const WriteResult r = place ? placeCopied(files, from, to) : files.copyFile(from, to);
         QVERIFY(!r.ok);
         QCOMPARE(r.sysErrno, int(EISDIR));
         QCOMPARE(entries(), QStringList{"TempFile.txt"});
@@ -151,7 +163,8 @@ private slots:
         QVERIFY(writeBytes(part, "an earlier part"));
         SyncWatch watch{QFile::encodeName(part), {}};
         SyncWatch::current = &watch;
-        const WriteResult r = SystemFileOps().placeCopy(temp, part);
+        SystemFileOps files;
+        const WriteResult r = placeCopied(files, temp, part);
         SyncWatch::current = nullptr;
         ::syscall(SYS_umask, before);
         QVERIFY2(r.ok, qPrintable(r.text));
@@ -162,6 +175,57 @@ private slots:
         QCOMPARE(int(modeOf(part)), 0644);
         QCOMPARE(inodeOf(part) == inodeOf(real), linked);
         QCOMPARE(watch.synced, (QList<std::pair<ino_t, bool>>{{inodeOf(part), false}}));
+    }
+
+    // The disk's time is not the caller's: parts handed over come back at once while their syncs
+    // wait, and reach their names one after another in the order given, each synced first; the
+    // wait for them runs the caller's events, and a part that fails says so in its turn, leaving
+    // the earlier file and the parts after it as they come.
+    void placesGoBesideTheRun() {
+        const QString temp = path(QStringLiteral("TempFile.txt"));
+        QStringList parts;
+        for (int i = 1; i <= 3; ++i)
+            parts << path(QStringLiteral("TableBrands_%1.csv").arg(i));
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("TableBrands_2.csv"))); // in the way of part 2
+        std::atomic<bool> open{false};
+        QList<QByteArray> namedAtSync; // under the gate: which parts had their names as each sync came
+        SyncWatch watch{QFile::encodeName(parts.at(2)), {}};
+        watch.before = [&] {
+            // A sync on the caller's thread would wait for the caller: given up after a while.
+            for (int ms = 0; !open.load() && ms < 3000; ++ms)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            QByteArray named;
+            for (const QString& p : parts)
+                named += QFileInfo(p).isFile() ? '1' : '0';
+            namedAtSync << named;
+        };
+        SyncWatch::current = &watch;
+        SystemFileOps files;
+        QStringList results;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(writeBytes(temp, QByteArray::number(i + 1)));
+            files.placeCopy(temp, parts.at(i), [&results, i](const WriteResult& r) {
+                results << QString::number(i + 1) + (r.ok ? QStringLiteral(" ok") : QStringLiteral(" ") + r.text);
+            });
+            QFile::remove(temp); // replaced, as the run's next part replaces it
+        }
+        files.collect();
+        QVERIFY(results.isEmpty()); // nothing is in place while the disk holds the syncs
+        QVERIFY(!QFileInfo(parts.at(0)).isFile());
+        int calls = 0;
+        files.settle([&] {
+            if (++calls == 3)
+                open = true;
+        });
+        SyncWatch::current = nullptr;
+        QVERIFY(calls >= 3);
+        QCOMPARE(results, (QStringList{"1 ok", "2 " + qt_error_string(EISDIR), "3 ok"}));
+        QCOMPARE(namedAtSync, (QList<QByteArray>{"000", "100", "100"}));
+        QCOMPARE(readBytes(parts.at(0)), QByteArray("1"));
+        QCOMPARE(readBytes(parts.at(2)), QByteArray("3"));
+        QCOMPARE(watch.synced.size(), 3);
+        QCOMPARE(entries(), (QStringList{"TableBrands_1.csv", "TableBrands_3.csv"})); // nothing hidden left
+        QDir(parts.at(1)).removeRecursively();
     }
 
     // A copy killed before its rename leaves its file under the name the clean-up takes.

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "TestSupport.h"
 
+#include "catalogue/CatalogueError.h"
 #include "run/ExportError.h"
 #include "run/IdRangeLoader.h"
 #include "site/SiteLog.h"
@@ -37,6 +38,16 @@ int indexOfPrefix(const QStringList& lines, const QString& text, int from = 0) {
 }
 
 const QString EndLine = QStringLiteral("   -------------------------- END ------------------------");
+
+// A catalogue whose connections cannot open, as under too few open descriptors.
+class UnreachableCursor : public CatalogueCursor {
+public:
+    void open(const QString&) override { throw CatalogueError(QStringLiteral("[SQLite]connect failed")); }
+    bool atEnd() const override { return true; }
+    void next() override {}
+    const CatalogueRow& row() const override { std::abort(); }
+    void close() override {}
+};
 const QString StopQuestion = QStringLiteral("Stop the create files for webshop (all first imported data will be saved) ?");
 
 } // namespace
@@ -314,6 +325,38 @@ private slots:
         QVERIFY(!SiteLogFile::save(path, {QStringLiteral("line 1")}, &why));
         QCOMPARE(why, qt_error_string(ENOSPC));
         QCOMPARE(readBytes(path), QByteArray("earlier\r\n"));
+    }
+
+    // A catalogue that cannot be read (a query it cannot answer, a connection that does not
+    // open) ends the build as a failed build ends: the log's error line and a box say why, and no
+    // END line follows.
+    void failedReadEndsTheBuild_data() {
+        QTest::addColumn<bool>("connects");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("a query fails") << true
+                                       << QStringLiteral("The catalogue could not be read (Table brand of cars) : "
+                                                         "[SQLite]connect failed");
+        QTest::addRow("no connection") << false
+                                       << QStringLiteral("The catalogue could not be read : [SQLite]connect failed");
+    }
+    void failedReadEndsTheBuild() {
+        QFETCH(bool, connects);
+        QFETCH(QString, message);
+        SiteTestContext t;
+        t.catalogue.cursors = [connects](CatalogueRoute) -> std::unique_ptr<CatalogueCursor> {
+            if (!connects)
+                throw CatalogueError(QStringLiteral("[SQLite]connect failed"));
+            return std::make_unique<UnreachableCursor>();
+        };
+        SiteRun run(t.ctx, plainOptions(t.path()));
+        t.prompter.expect(message);
+        QCOMPARE(run.GenerateSite(), SiteRun::End::Ended);
+        QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join(u'|')));
+        QCOMPARE(t.prompter.asked(), QStringList{message});
+        QCOMPARE(t.log.rows.last(), QStringLiteral("   [error:GenerateSite] ") + message);
+        QCOMPARE(t.log.rows.value(t.log.rows.size() - 2),
+                 QStringLiteral("     CatalogueError : [SQLite]connect failed"));
+        QCOMPARE(indexOfPrefix(t.log.rows, EndLine), -1);
     }
 
     void failedPageEndsTheBuild() {

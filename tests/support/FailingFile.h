@@ -71,6 +71,9 @@ public:
     bool sweepAtClose = false;
     int sweeps = 0;
     int sweptElsewhere = 0;
+    // Each file in place before the call that hands it over returns, so that the window's events
+    // come as often however long the disk takes (a test that compares them between runs).
+    bool placeAtOnce = false;
 
     std::unique_ptr<OutputFile> newOutputFile() override {
         auto file = std::make_unique<FailingFile>(m_real.newOutputFile(), failWriteAt, sysErrno, &writes);
@@ -87,11 +90,20 @@ public:
         return m_real.copyFile(from, to);
     }
     // Counted with the copies; the part files are placed as the program places them.
-    WriteResult placeCopy(const QString& from, const QString& to) override {
+    void placeCopy(const QString& from, const QString& to, Placed placed) override {
         if (++copies == failCopyAt)
-            return WriteResult::failure(sysErrno);
-        return m_real.placeCopy(from, to);
+            return placed(WriteResult::failure(sysErrno));
+        m_real.placeCopy(from, to, std::move(placed));
+        if (placeAtOnce)
+            m_real.settle({});
     }
+    void placeLater(WholeFile file, Placed placed) override {
+        m_real.placeLater(std::move(file), std::move(placed));
+        if (placeAtOnce)
+            m_real.settle({});
+    }
+    void collect() override { m_real.collect(); }
+    void settle(const std::function<void()>& meanwhile) override { m_real.settle(meanwhile); }
 
 private:
     SystemFileOps m_real;

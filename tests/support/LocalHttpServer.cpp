@@ -117,7 +117,9 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
         head += "Location: " + r.location + "\r\n";
     for (const QByteArray& h : r.headers)
         head += h + "\r\n";
-    if (r.sendLength)
+    if (r.mode == Mode::Trailers)
+        head += "Transfer-Encoding: chunked\r\n";
+    else if (r.sendLength)
         head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     head += "\r\n";
     s->write(head);
@@ -142,6 +144,12 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
     case Mode::Endless:
         s->write(r.body);
         sendFiller(s, QByteArray(64 * 1024, 'x'));
+        break;
+    case Mode::Trailers:
+        if (!r.body.isEmpty())
+            s->write(QByteArray::number(r.body.size(), 16) + "\r\n" + r.body + "\r\n");
+        s->write("0\r\n");
+        sendFiller(s, QByteArray("X-Trailer: 1\r\n").repeated(64 * 1024 / 14));
         break;
     case Mode::LongHead:
     case Mode::ManyHeaders:

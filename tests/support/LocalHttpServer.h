@@ -26,6 +26,8 @@ public:
         KeepOpen,    // status line, headers, whole body, and the connection kept alive
         LongHead,    // status line, then one header line as fast as the client takes it (at most 2 GB)
         ManyHeaders, // status line, then short header lines as fast as the client takes them (at most 2 GB)
+        Trailers,    // the body chunked, its last chunk, then short trailer lines as fast as the client takes them
+                     // (at most 2 GB)
     };
     struct Route {
         int status = 200;

@@ -12,6 +12,9 @@
 //                     id window), its question answered Yes; prints the time from the press to the
 //                     question and from the answer to the run's end (no shell)
 //   --stop-at MS      the same with the stop pressed MS milliseconds into the run
+//   --rows-per-part N every table's rows per part (else the page's 1,000,000)
+//   --disk-mbps N     a disk of N MB/s: each sync of a file waits its size / N MB/s first (the
+//                     program's own syncs: a table's parts before their rename)
 // Every run prints the longest the window went without handling its events (between two calls
 // of the run's processEvents). Runs the table through the program's export run and registry
 // (src/main/ExportTables.cpp) with the options its page starts with (the option pages are built
@@ -75,12 +78,31 @@
 #include <QTemporaryFile>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
+#include <thread>
+
+// The disk's speed that --disk-mbps models, in bytes a second; 0: the machine's own.
+static std::atomic<double> g_diskBytesPerSecond{0};
+
+// The program's syncs come here (its libraries are linked to this program): a slow disk is modelled
+// as a wait of the file's size at its speed before the system's sync.
+extern "C" int fsync(int fd) {
+    struct stat st {};
+    const double speed = g_diskBytesPerSecond.load();
+    if (speed > 0 && ::fstat(fd, &st) == 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(double(st.st_size) / speed));
+    return int(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -125,6 +147,15 @@ struct StopPress {
     // time this tool measures; the coarse one's few ms are well below the gaps it looks for.
     qint64 coarseStart = 0;
     qint64 lastEvents = 0, longestWithout = 0;
+    qint64 longestEnded = 0; // when the longest time without them ended
+    // The longest time without the window's events so far, and when it ended.
+    void eventsAt(qint64 now) {
+        if (now - lastEvents > longestWithout) {
+            longestWithout = now - lastEvents;
+            longestEnded = now;
+        }
+        lastEvents = now;
+    }
 };
 
 qint64 coarseNs() {
@@ -192,8 +223,7 @@ public:
     void lockChoices(bool) override {}
     void processEvents() override {
         const qint64 now = coarseNs() - m_press.coarseStart;
-        m_press.longestWithout = std::max(m_press.longestWithout, now - m_press.lastEvents);
-        m_press.lastEvents = now;
+        m_press.eventsAt(now);
         if (!m_pressed && m_press.at >= 0 && now >= m_press.at) {
             m_press.due = true;
             m_press.pressedAt = m_press.run.nsecsElapsed(); // on the clock the answer is timed on
@@ -352,7 +382,7 @@ qint64 folderBytes(const QString& path) {
 void usage() {
     std::fprintf(stderr, "usage: exportbench <tof.dsn> <table stem | item> [--readers N] [--cache KiB] [--runs N] "
                          "[--every-option] [--cars-for-parts] [--brands N] [--keep DIR] [--sql FILE] [--country N] "
-                         "[--language N] [--stop-in-step K] [--stop-at MS]\n");
+                         "[--language N] [--stop-in-step K] [--stop-at MS] [--rows-per-part N] [--disk-mbps N]\n");
 }
 
 } // namespace
@@ -370,7 +400,7 @@ int main(int argc, char** argv) {
     const QString dsn = args.takeFirst();
     const QString table = args.takeFirst();
     int readers = 0, cache = 0, runs = 1, brands = 1, country = 1, language = 4;
-    int stopStep = -1, stopAt = -1;
+    int stopStep = -1, stopAt = -1, rowsPerPart = 0, diskMbps = 0;
     bool everyOption = false, carsForParts = false;
     QString keep, sqlPath;
     while (!args.isEmpty()) {
@@ -405,6 +435,10 @@ int main(int argc, char** argv) {
             ok = number(&stopStep) && stopStep >= 0;
         else if (a == QLatin1String("--stop-at"))
             ok = number(&stopAt) && stopAt >= 0;
+        else if (a == QLatin1String("--rows-per-part"))
+            ok = number(&rowsPerPart) && rowsPerPart > 0;
+        else if (a == QLatin1String("--disk-mbps"))
+            ok = number(&diskMbps) && diskMbps > 0;
         else
             ok = false;
         if (!ok) {
@@ -458,7 +492,9 @@ int main(int argc, char** argv) {
         for (QWidget* page : pages) {
             for (const SettingsKeys::Key& k : SettingsKeys::previousSettings()) {
                 QWidget* w = page->findChild<QWidget*>(QString::fromLatin1(k.control));
-                const QString v = k.firstStart();
+                // Every table's rows per part ("<table>_Edit1", 1,000,000 at a first start).
+                const bool parts = QByteArray(k.key).endsWith("_Edit1") && k.firstStart() == QLatin1String("1000000");
+                const QString v = rowsPerPart > 0 && parts ? QString::number(rowsPerPart) : k.firstStart();
                 if (!w)
                     continue;
                 if (k.kind == SettingsKeys::Kind::Checked) {
@@ -549,6 +585,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    g_diskBytesPerSecond = diskMbps * 1e6;
     QTemporaryDir dir;
     CatalogueDataSet dataSet;
     dataSet.setConnectionString(cs);
@@ -588,17 +625,19 @@ int main(int argc, char** argv) {
         exportRun.run(options);
         program.seconds = t.elapsed() / 1000.0;
         const qint64 ended = t.nsecsElapsed();
-        const double withoutEvents =
-            std::max(press.longestWithout, coarseNs() - press.coarseStart - press.lastEvents) / 1e6;
+        press.eventsAt(coarseNs() - press.coarseStart);
+        const double withoutEvents = press.longestWithout / 1e6;
+        const double withoutEnded = press.longestEnded / 1e9;
         if (stops) {
             if (press.answeredAt < 0)
-                std::printf("run %d: %.2f s, not stopped; at most %.0f ms without the window's events\n", run + 1,
-                            program.seconds, withoutEvents);
+                std::printf("run %d: %.2f s, not stopped; at most %.0f ms without the window's events (to %.2f s)\n",
+                            run + 1, program.seconds, withoutEvents, withoutEnded);
             else
                 std::printf("run %d: stop pressed at %.3f s, asked %.1f ms later, answered Yes; the run ended %.1f ms "
-                            "later; %lld rows; at most %.0f ms without the window's events\n",
+                            "later; %lld rows; at most %.0f ms without the window's events (to %.2f s)\n",
                             run + 1, press.pressedAt / 1e9, (press.answeredAt - press.pressedAt) / 1e6,
-                            (ended - press.answeredAt) / 1e6, static_cast<long long>(log.rows), withoutEvents);
+                            (ended - press.answeredAt) / 1e6, static_cast<long long>(log.rows), withoutEvents,
+                            withoutEnded);
             std::fflush(stdout);
             QDir(out).removeRecursively();
             continue;
@@ -673,12 +712,12 @@ int main(int argc, char** argv) {
         }
         QDir(out).removeRecursively();
         std::printf("run %d: program %.2f s (cpu %.2f s), shell %.2f s%s; at most %.0f ms without the window's "
-                    "events\n",
+                    "events (to %.2f s)\n",
                     run + 1, program.seconds, program.cpu, mainShell.seconds,
                     typeSeconds.empty()
                         ? ""
                         : qPrintable(QStringLiteral(", shell per type %1 s").arg(typeShell.seconds, 0, 'f', 2)),
-                    withoutEvents);
+                    withoutEvents, withoutEnded);
         std::fflush(stdout);
     }
 

@@ -13,7 +13,6 @@
 #include "platform/Prompter.h"
 #include "platform/Services.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace EbayReferenceWorkbooks;
@@ -116,12 +115,8 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
     m_downloading = true;
     m_stopDownload = false;
     const EbayHttp::DownloadResult r = EbayHttp::download(
-        url, ProgramFolder::file(fileName), kind, m_deadline,
-        [this] {
-            QCoreApplication::processEvents();
-            return m_stopDownload;
-        },
-        EbayHttp::SizeLimit, columnsNeeded);
+        url, ProgramFolder::file(fileName), kind, m_deadline, [this] { return m_stopDownload; }, EbayHttp::SizeLimit,
+        columnsNeeded);
     m_downloading = false;
     m_w.setEnabled(true);
     m_w.setWindowTitle(caption);
@@ -131,36 +126,10 @@ bool EbayReferenceController::DownloadSampleFile(const QString& sitePath, const 
             then();
         return true;
     }
-    QString message = EbayHttp::downloadFailedText();
-    Prompter::Kind box = Prompter::Kind::Warning;
-    switch (r.end) {
-    case EbayHttp::DownloadResult::End::Saved:
-    case EbayHttp::DownloadResult::End::Failed:
-        break;
-    case EbayHttp::DownloadResult::End::TooLong:
-        message = EbayHttp::downloadTooLongText();
-        break;
-    case EbayHttp::DownloadResult::End::Stopped:
-        // The close that stopped it leaves the window open: say why nothing changed.
-        message = EbayHttp::stoppedText(fileName);
-        box = Prompter::Kind::Information;
-        break;
-    case EbayHttp::DownloadResult::End::WrongContent:
-        message = EbayHttp::wrongContentText(kind, fileName);
-        break;
-    case EbayHttp::DownloadResult::End::TooLarge:
-        message = EbayHttp::tooLargeText(fileName);
-        break;
-    case EbayHttp::DownloadResult::End::BadHead:
-        message = EbayHttp::badHeadText(fileName);
-        break;
-    case EbayHttp::DownloadResult::End::Unreadable:
-        message = EbayHttp::unreadableText(fileName, r.why);
-        break;
-    case EbayHttp::DownloadResult::End::NotWritten:
-        message = EbayHttp::notWrittenText(fileName, r.why);
-        break;
-    }
+    const QString message = EbayHttp::downloadMessage(r, kind, fileName);
+    // The close that stopped it leaves the window open: say why nothing changed.
+    const Prompter::Kind box =
+        r.end == HttpDownload::End::Stopped ? Prompter::Kind::Information : Prompter::Kind::Warning;
     m_w.ebayLog().append(EbayLog::stamped(m_w.clock(), QStringLiteral("[DownloadSampleFile] ") + message));
     m_w.services().prompter.message(message, box);
     return false;

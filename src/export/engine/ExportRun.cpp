@@ -136,6 +136,8 @@ ExportRun::Result ExportRun::run(ExportRunOptions& options) {
         m_ctx.log.append(QStringLiteral("   [error:") + tag +
                          QStringLiteral("] Unknown error. The exit of the export process."));
     }
+    // Parts of a table that ended early reach their names too before the run is over.
+    m_ctx.files.settle([this] { m_ctx.run.processEvents(); });
     endRun();
     return Result::Done;
 }

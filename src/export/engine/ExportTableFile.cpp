@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 using ExportLogLines::Blanks;
 using ExportLogLines::Dashes;
@@ -141,16 +143,33 @@ WriteResult ExportTableFile::closeTemp() {
     return m_file->close();
 }
 
-bool ExportTableFile::copyPart() {
-    WriteResult r = closeTemp();
-    if (r.ok)
-        r = m_ctx.files.placeCopy(tempPath(), partPath(m_part)); // the temporary file is replaced when reopened
-    if (r.ok)
+WriteResult ExportTableFile::closeAndPlace() {
+    const WriteResult r = closeTemp();
+    if (!r.ok)
+        return r;
+    // The temporary file is replaced when reopened; the part reaches its name beside the run,
+    // and a failure is taken at the next part or the table's end.
+    m_ctx.files.placeCopy(tempPath(), partPath(m_part), [failed = m_placeFailure](const WriteResult& placed) {
+        if (!placed.ok && failed->ok)
+            *failed = placed;
+    });
+    return r;
+}
+
+bool ExportTableFile::goOnAfterCopies(const WriteResult& closed) {
+    const WriteResult placed = std::exchange(*m_placeFailure, WriteResult::success());
+    if (closed.ok && placed.ok)
         return true;
     if (AskContinueAfterMoveError(m_ctx))
         return true;
     m_ctx.run.setStopRequested(true);
     return false;
+}
+
+bool ExportTableFile::copyPart() {
+    const WriteResult closed = closeAndPlace();
+    m_ctx.files.collect();
+    return goOnAfterCopies(closed);
 }
 
 ExportTableFile::Step ExportTableFile::partTest() {
@@ -185,10 +204,14 @@ ExportTableFile::Written ExportTableFile::write(const QByteArray& line, const Ke
 }
 
 bool ExportTableFile::finishParts() {
+    WriteResult closed;
     if (m_rowsInPart > 0)
-        return copyPart();
-    closeTemp();
-    return true;
+        closed = closeAndPlace();
+    else
+        closeTemp(); // an empty part is not copied
+    // Every part in place before the table's end, the window's events handled meanwhile.
+    m_ctx.files.settle([this] { m_ctx.run.processEvents(); });
+    return goOnAfterCopies(closed);
 }
 
 void ExportTableFile::logEnd() {

@@ -108,6 +108,11 @@ private:
     QString partPath(int part) const;
     bool openTemp();
     WriteResult closeTemp();
+    // The part closed and handed to the file operations to be put in place.
+    WriteResult closeAndPlace();
+    // False when a failed close or copy (this one's, or an earlier part's found since) was answered
+    // No (stop flag set).
+    bool goOnAfterCopies(const WriteResult& closed);
     bool copyPart(); // false: the operator refused to go on after a failed copy
     void log(const QString& line);
     void logFailure(const QString& first, const QString& second, bool dated = false);
@@ -122,4 +127,7 @@ private:
     int m_rowsInPart = 0;
     int m_part = 1;
     int m_handled = 0;
+    // The first part that failed to reach its name and was not asked about yet; shared with the
+    // parts on their way, which may outlive the table.
+    std::shared_ptr<WriteResult> m_placeFailure = std::make_shared<WriteResult>();
 };

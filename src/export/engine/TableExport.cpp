@@ -6,10 +6,13 @@
 #include "catalogue/CatalogueRow.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportPrompts.h"
+#include "run/FileOps.h"
 #include "run/IdFilter.h"
 #include "run/Progress.h"
 #include "run/RunControl.h"
 #include "run/StopInReads.h"
+
+#include <QScopeGuard>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -31,6 +34,8 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
         Progress& progress;
         ~WaitText() { progress.setText(Progress::Waiting, QString()); }
     } waitText{m_ctx.progress};
+    // However the table ends, the parts it handed over reach their names before it is over.
+    const auto placed = qScopeGuard([this] { m_ctx.files.settle([this] { m_ctx.run.processEvents(); }); });
     m_file = std::make_unique<ExportTableFile>(m_ctx, table);
     // A press is asked while the table reads or waits for its readers too, and Yes there ends it
     // as Yes at a row does.

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -108,5 +109,7 @@ SelfUpdate::Outcome HelpLinksWiring::SpeedButton98Click() {
     update.setDownloadUrl(m_links.programFileUrl());
     if (prepareUpdate)
         prepareUpdate(update);
+    m_update = &update;
+    const auto done = qScopeGuard([this] { m_update = nullptr; });
     return update.run();
 }

@@ -34,6 +34,9 @@ public:
     void Label65Click();
     void Label78Click();
     SelfUpdate::Outcome SpeedButton98Click();
+    // The window's close while the new version downloads: the download ends and the window
+    // stays for the next close. False when none downloads.
+    bool stopUpdateDownload() { return m_update && m_update->stopDownload(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,4 +50,5 @@ private:
     HelpLinks m_links;
     QHash<QObject*, std::function<void()>> m_labelClicks;
     QObject* m_doubleClicked = nullptr;
+    SelfUpdate* m_update = nullptr; // while SpeedButton98Click runs it
 };

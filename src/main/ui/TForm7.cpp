@@ -429,6 +429,12 @@ void TForm7::saveSettings() {
 }
 
 void TForm7::closeEvent(QCloseEvent* event) {
+    // A new version downloading holds the window for up to its deadline: closing ends the
+    // download, and the window stays for the next close.
+    if (helpLinks && helpLinks->stopUpdateDownload()) {
+        event->ignore();
+        return;
+    }
     if (FormCloseQuery()) {
         event->accept();
         emit closed();
