@@ -5,7 +5,8 @@
 // and through the sqlite3 shell reading the same file inside one transaction, the two in turn.
 // Prints for each form and each the median time of the whole process (its start, and the
 // import's first pass over the file, included), its peak memory, the median of the import's
-// first pass alone, and whether both databases hold the same rows. Pin it, and its children, for
+// first pass alone, and whether both databases hold the same rows. The folder's filesystem is
+// synced before each run. Pin it, and its children, for
 // steady figures: taskset -c 0,1 sqlitescriptbench.
 #include "../support/PartsScripts.h"
 #include "../support/SqliteShell.h"
@@ -26,6 +27,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +82,17 @@ QString sumsOf(const QString& path) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("sums"));
     return sums;
+}
+
+// The folder's filesystem written back, so that what one run left dirty (its database, the one
+// removed before it) is not written while the next is timed.
+bool syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 double median(std::vector<double> v) {
@@ -150,7 +165,7 @@ int main(int argc, char** argv) {
             // In turn, each going first in every other round.
             const bool ours = (i % 2 == 0) != ((i / 2) % 2 == 1);
             Runs& r = ours ? import : shell;
-            if (!freshDatabase(database)) {
+            if (!freshDatabase(database) || !syncFolder(folder)) {
                 std::fprintf(stderr, "no database at %s\n", qPrintable(database));
                 return 1;
             }
