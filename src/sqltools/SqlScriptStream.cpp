@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -134,7 +138,7 @@ std::optional<QString> readScript(const SqlScriptSource& source, const std::func
 class ScriptSplit {
 public:
     ScriptSplit(const SqlScriptSource& source, bool handOver)
-        : m_thread([this, source, handOver] {
+        : m_heap(largeBlocksFromHeap()), m_thread([this, source, handOver] {
               SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
               std::vector<SqlStatement> batch;
               qsizetype chars = 0;
@@ -187,8 +191,21 @@ public:
     const std::optional<SqlScriptStop>& stop() const { return m_stop; }
 
 private:
+    // A statement's text past 128 KB (an INSERT of many rows) was mapped and unmapped each time,
+    // every page of it faulted in anew: that took longer than the split. Blocks up to 32 MB come
+    // from the heap, once for the process.
+    static bool largeBlocksFromHeap() {
+#if defined(__GLIBC__)
+        static const bool set = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
+        return set;
+#else
+        return false;
+#endif
+    }
+
     Handoff<std::vector<SqlStatement>> m_batches{4};
     std::optional<SqlScriptStop> m_stop;
+    bool m_heap;
     std::thread m_thread; // last: it starts once the rest is there
 };
 
