@@ -319,66 +319,104 @@ constexpr unsigned char CompleteMoves[8][8] = {
     {1, 0, 2, 3, 4, 2, 2, 2}, {1, 1, 2, 3, 4, 2, 2, 2}, {1, 2, 2, 2, 2, 2, 2, 2}, {1, 3, 3, 2, 4, 2, 2, 2},
     {1, 4, 2, 2, 2, 4, 5, 2}, {6, 5, 5, 5, 5, 5, 5, 5}, {6, 6, 5, 5, 5, 5, 5, 7}, {1, 7, 5, 5, 5, 5, 5, 5},
 };
+// NORMAL and TRIGGER: every token but ';' leaves the automaton where it is.
+bool quietState(unsigned char state) {
+    return state == 2 || state == 5;
+}
 
 bool isIdChar(char16_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
            c >= 0x80;
 }
 
+// What a character is to the automaton and the shell's scan outside texts and comments: one that
+// can move them (';' and the openers of quotes and comments), and a blank to the scan.
+enum : unsigned char { Stop = 1, ScanBlank = 2 };
+struct StopClasses {
+    unsigned char c[128];
+};
+constexpr StopClasses stopClasses() {
+    StopClasses t{};
+    for (const char c : {';', '-', '/', '[', '`', '"', '\''})
+        t.c[int(c)] |= Stop;
+    for (int c = '\t'; c <= '\r'; ++c)
+        t.c[c] |= ScanBlank;
+    t.c[int(' ')] |= ScanBlank;
+    return t;
+}
+constexpr StopClasses StopClass = stopClasses();
+unsigned char stopClass(char16_t c) {
+    return c < 128 ? StopClass.c[c] : 0;
+}
+
+// The first character from i on that is c, or n.
+qsizetype skipTo(const char16_t* p, qsizetype i, qsizetype n, char16_t c) {
+    while (i < n && p[i] != c)
+        ++i;
+    return i;
+}
+
 } // namespace
 
-void SqliteShellLines::Complete::token(int t) {
-    state = CompleteMoves[state][t];
+void SqliteComplete::token(int t) {
+    m_state = CompleteMoves[m_state][t];
 }
 
-void SqliteShellLines::Complete::endWord() {
+void SqliteComplete::endWord() {
+    auto is = [&](const char* w, int size) {
+        return m_wordSize == size && std::equal(m_word, m_word + size, w);
+    };
     int t = tkOther;
-    if (wordSize == 6 && word == u"CREATE")
+    if (is("CREATE", 6))
         t = tkCreate;
-    else if (wordSize == 7 && word == u"TRIGGER")
+    else if (is("TRIGGER", 7))
         t = tkTrigger;
-    else if ((wordSize == 4 && word == u"TEMP") || (wordSize == 9 && word == u"TEMPORARY"))
+    else if (is("TEMP", 4) || is("TEMPORARY", 9))
         t = tkTemp;
-    else if (wordSize == 3 && word == u"END")
+    else if (is("END", 3))
         t = tkEnd;
-    else if (wordSize == 7 && word == u"EXPLAIN")
+    else if (is("EXPLAIN", 7))
         t = tkExplain;
     token(t);
-    word.clear();
-    wordSize = 0;
+    m_wordSize = 0;
 }
 
-void SqliteShellLines::Complete::feed(char16_t c) {
-    if (wait) {
-        if (wait == '*') {
-            if (star && c == '/') {
-                wait = 0;
+void SqliteComplete::feed(char16_t c) {
+    if (m_wait) {
+        if (m_wait == '*') {
+            if (m_star && c == '/') {
+                m_wait = 0;
                 token(tkWs);
             }
-            star = c == '*';
-        } else if (c == wait) {
-            token(wait == '\n' ? tkWs : tkOther);
-            wait = 0;
+            m_star = c == '*';
+        } else if (c == m_wait) {
+            token(m_wait == '\n' ? tkWs : tkOther);
+            m_wait = 0;
         }
         return;
     }
-    if (pending) {
-        const char16_t p = std::exchange(pending, 0);
+    if (m_pending) {
+        const char16_t p = std::exchange(m_pending, 0);
         if (p == '/' && c == '*') {
-            wait = '*';
-            star = false;
+            m_wait = '*';
+            m_star = false;
             return;
         }
         if (p == '-' && c == '-') {
-            wait = '\n';
+            m_wait = '\n';
             return;
         }
         token(tkOther);
     }
-    if (wordSize > 0) {
+    // A keyword is told in ASCII, as the engine compares bytes: any other character keeps the
+    // word from being one (0 matches no letter). Past 10 characters the size alone is kept.
+    const char upper = c >= 'a' && c <= 'z' ? char(c - 32) : c < 0x80 ? char(c) : 0;
+    if (m_wordSize > 0) {
         if (isIdChar(c)) {
-            if (++wordSize <= 10)
-                word += QChar(c).toUpper();
+            if (m_wordSize < 10)
+                m_word[m_wordSize] = upper;
+            if (m_wordSize <= 10)
+                ++m_wordSize;
             return;
         }
         endWord();
@@ -396,20 +434,20 @@ void SqliteShellLines::Complete::feed(char16_t c) {
         break;
     case '/':
     case '-':
-        pending = c;
+        m_pending = c;
         break;
     case '[':
-        wait = ']';
+        m_wait = ']';
         break;
     case '`':
     case '"':
     case '\'':
-        wait = c;
+        m_wait = c;
         break;
     default:
         if (isIdChar(c)) {
-            wordSize = 1;
-            word = QChar(c).toUpper();
+            m_wordSize = 1;
+            m_word[0] = upper;
         } else {
             token(tkOther);
         }
@@ -417,17 +455,38 @@ void SqliteShellLines::Complete::feed(char16_t c) {
     }
 }
 
-bool SqliteShellLines::Complete::complete() const {
-    if (wait == '\n') // a "--" comment runs to the end
-        return state == 1;
-    if (wait)
+void SqliteComplete::feed(QStringView text) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (m_wait && !(m_wait == '*' && m_star)) {
+            // Up to what may close it.
+            const qsizetype to = skipTo(p, i, n, m_wait);
+            m_star = m_star && to == i;
+            i = to;
+        } else if (!m_wait && !m_pending && quietState(m_state)) {
+            // A word under way changes nothing here either.
+            m_wordSize = 0;
+            while (i < n && !(stopClass(p[i]) & Stop))
+                ++i;
+        }
+        if (i < n)
+            feed(p[i++]);
+    }
+}
+
+bool SqliteComplete::complete() const {
+    if (m_wait == '\n') // a "--" comment runs to the end
+        return m_state == 1;
+    if (m_wait)
         return false;
-    Complete c = *this;
-    if (c.pending)
+    SqliteComplete c = *this;
+    if (c.m_pending)
         c.token(tkOther);
-    if (c.wordSize > 0)
+    if (c.m_wordSize > 0)
         c.endWord();
-    return c.state == 1;
+    return c.m_state == 1;
 }
 
 void SqliteShellLines::Scan::feed(char16_t c) {
@@ -491,6 +550,31 @@ void SqliteShellLines::Scan::feed(char16_t c) {
     semi = false;
 }
 
+void SqliteShellLines::Scan::feed(QStringView line) {
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n && !lineComment) {
+        if (wait && pending != wait && pending != '*') {
+            i = skipTo(p, i, n, wait); // up to what may close it
+        } else if (!wait && !pending) {
+            // Blanks change nothing; any other plain character makes the line dark.
+            bool dark = false;
+            unsigned char k = 0;
+            while (i < n && !((k = stopClass(p[i])) & Stop)) {
+                dark = dark || !(k & ScanBlank);
+                ++i;
+            }
+            if (dark) {
+                this->dark = true;
+                semi = false;
+            }
+        }
+        if (i < n)
+            feed(p[i++]);
+    }
+}
+
 void SqliteShellLines::Scan::lineEnd() {
     lineComment = false;
     if (!wait && pending) { // a '-' or '/' at the line's end
@@ -503,16 +587,18 @@ void SqliteShellLines::Scan::lineEnd() {
 }
 
 void SqliteShellLines::feed(QStringView text) {
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c == '\n') {
-            lineEnd();
-            continue;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype feed = text.indexOf(u'\n', i);
+        const qsizetype end = feed < 0 ? text.size() : feed;
+        if (!m_skipping && end > i) {
+            m_scan.feed(text.mid(i, end - i));
+            m_complete.feed(text.mid(i, end - i));
         }
-        if (m_skipping)
-            continue;
-        m_scan.feed(c);
-        m_complete.feed(c);
+        if (feed < 0)
+            return;
+        lineEnd();
+        i = feed + 1;
     }
 }
 
@@ -531,7 +617,7 @@ void SqliteShellLines::lineEnd() {
     }
     m_gathered = true;
     m_beforeLineFeed = m_complete;
-    m_complete.feed('\n');
+    m_complete.feed(u'\n');
     const bool semiTerminated = !m_scan.wait && m_scan.semi;
     if ((semiTerminated && m_complete.complete()) || plainWhite) {
         m_ran = !plainWhite;
@@ -545,8 +631,8 @@ void SqliteShellLines::lineEnd() {
 bool SqliteShellLines::takesAsTerminator() const {
     if (m_scan.wait)
         return false;
-    Complete c = m_gathered ? m_beforeLineFeed : Complete{};
-    c.feed(';');
+    SqliteComplete c = m_gathered ? m_beforeLineFeed : SqliteComplete{};
+    c.feed(u';');
     return c.complete();
 }
 

@@ -134,6 +134,29 @@ private:
     int m_definitionLine = 0; // a definition met while it held them
 };
 
+// sqlite3_complete()'s automaton, the engine's test of whether a text ends a statement (it
+// follows CREATE TRIGGER bodies up to their END), fed a piece at a time. It reads UTF-16 as the
+// engine reads the UTF-8 bytes: every character beyond ASCII goes on with a word, and keywords
+// are told apart in ASCII alone. Stretches that cannot change its state are passed over at once.
+class SqliteComplete {
+public:
+    void feed(QStringView text);
+    void feed(char16_t c);
+    // Whether the text so far, at its end, is complete.
+    bool complete() const;
+
+private:
+    void endWord();
+    void token(int t);
+
+    unsigned char m_state = 0;
+    char16_t m_wait = 0;    // inside a comment ('*' for /* */, '\n' for --), quote or ']'
+    char16_t m_pending = 0; // a '/' or '-' whose next character decides
+    bool m_star = false;    // inside /* */: the last character was '*'
+    unsigned char m_wordSize = 0; // a word under way (up to 10 of its characters kept, upper case)
+    char m_word[10] = {};
+};
+
 // How the sqlite3 shell gathers lines into what it hands the engine at once: it scans each line
 // for quotes, comments and a last ';' of its own, swallows lines of nothing but blanks and
 // comments while it holds nothing, and once a line ends with ';' runs what it gathered where
@@ -154,19 +177,6 @@ public:
     void skipLine() { m_skipping = true; }
 
 private:
-    // sqlite3_complete()'s automaton, fed a character at a time.
-    struct Complete {
-        unsigned char state = 0;
-        char16_t wait = 0;    // inside a comment ('*' for /* */, '\n' for --), quote or ']'
-        char16_t pending = 0; // a '/' or '-' whose next character decides
-        bool star = false;    // inside /* */: the last character was '*'
-        QString word;         // a word under way, up to 10 characters
-        int wordSize = 0;
-        void feed(char16_t c);
-        void endWord();
-        void token(int t);
-        bool complete() const; // the text so far, at its end
-    };
     // The shell's quick scan of a line, carried over lines.
     struct Scan {
         char16_t wait = 0;    // '*' inside /* */, a quote or ']'
@@ -174,13 +184,14 @@ private:
         bool dark = false;
         bool semi = false;
         bool lineComment = false;
+        void feed(QStringView line); // a piece of a line, without its line feed
         void feed(char16_t c);
         void lineEnd(); // what a line's end decides of a pending character
     };
     void lineEnd();
 
-    Complete m_complete;
-    Complete m_beforeLineFeed; // what the shell gathered, without the last line's feed
+    SqliteComplete m_complete;
+    SqliteComplete m_beforeLineFeed; // what the shell gathered, without the last line's feed
     Scan m_scan;
     bool m_gathered = false; // nSql > 0
     bool m_skipping = false; // a line the shell handles itself, to its line feed

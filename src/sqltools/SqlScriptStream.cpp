@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -125,57 +129,33 @@ std::optional<QString> readScript(const SqlScriptSource& source, const std::func
     }
 }
 
-// The file read and decoded ahead on a thread of its own, chunk after chunk into texts the
-// caller hands back once it has split them: the thread allocates nothing the caller frees.
-class ChunkReader {
+// The one reading of a script file, for the whole-file check and for the run: read, decoded and
+// split ahead on a thread of its own. The statements come over in batches, so that the threads
+// meet seldom (in the run the caller makes the rest of each, its items and the parse, so that the
+// two take about the same time); a batch, empty or not, ends at each chunk's end, so that the
+// caller has its turn now and then. handOver false: no statement comes over, only where the split
+// stopped.
+class ScriptSplit {
 public:
-    explicit ChunkReader(const SqlScriptSource& source)
-        : m_thread([this, source] {
-              m_unreadable = readScript(
-                  source, [&](QString& text) { return m_texts.give(std::move(text)); },
-                  [&] { return m_spent.tryTake().value_or(QString()); });
-              m_texts.end();
-          }) {}
-    ~ChunkReader() {
-        m_texts.close();
-        m_thread.join();
-    }
-
-    // The next chunk's text; nothing at the end of the file or where it could not be read.
-    std::optional<QString> next() { return m_texts.take(); }
-    // At most four texts go round: two waiting, one filled, one split.
-    void giveBack(QString text) { m_spent.give(std::move(text)); }
-    // Why the file could not be read, once next() gave nothing.
-    const std::optional<QString>& unreadable() const { return m_unreadable; }
-
-private:
-    Handoff<QString> m_texts{2};
-    Handoff<QString> m_spent{4};
-    std::optional<QString> m_unreadable;
-    std::thread m_thread; // last: it starts once the rest is there
-};
-
-// The file read, decoded and split ahead on a thread of its own, for the run: the statements
-// come over in batches, so that the threads meet seldom, and the caller makes the rest of each
-// (its items, the parse), so that the two take about the same time.
-class StatementReader {
-public:
-    explicit StatementReader(const SqlScriptSource& source)
-        : m_thread([this, source] {
+    ScriptSplit(const SqlScriptSource& source, bool handOver)
+        : m_heap(largeBlocksFromHeap()), m_thread([this, source, handOver] {
               SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
               std::vector<SqlStatement> batch;
               qsizetype chars = 0;
               bool closed = false;
               auto give = [&] {
-                  closed = closed || (!batch.empty() && !m_batches.give(std::move(batch)));
+                  closed = closed || !m_batches.give(std::move(batch));
                   batch = {};
                   chars = 0;
                   return !closed;
               };
               auto takeReady = [&] {
                   while (splitter.hasStatement()) {
-                      batch.push_back(splitter.take());
-                      chars += batch.back().text.size();
+                      SqlStatement s = splitter.take();
+                      if (!handOver)
+                          continue;
+                      chars += s.text.size();
+                      batch.push_back(std::move(s));
                       if ((batch.size() >= 512 || chars >= (1 << 19)) && !give())
                           return false;
                   }
@@ -187,7 +167,7 @@ public:
                   [&](QString& chunk) {
                       splitter.feed(chunk);
                       text = std::move(chunk);
-                      return takeReady();
+                      return takeReady() && give();
                   },
                   [&] { return std::move(text); });
               if (unreadable) {
@@ -198,31 +178,34 @@ public:
               }
               if (!closed && splitter.failed())
                   m_stop = SqlScriptStop{false, splitter.failure(), splitter.failureLine()};
-              give();
+              if (!closed && !batch.empty())
+                  give();
               m_batches.end();
           }) {}
-    ~StatementReader() {
+    ~ScriptSplit() {
         m_batches.close();
         m_thread.join();
     }
-    // The next statement; nothing at the end, or where the reading stopped (stop()).
-    std::optional<SqlStatement> next() {
-        while (m_at >= m_current.size()) {
-            std::optional<std::vector<SqlStatement>> batch = m_batches.take();
-            if (!batch)
-                return std::nullopt;
-            m_current = std::move(*batch);
-            m_at = 0;
-        }
-        return std::move(m_current[m_at++]);
-    }
+    // The next batch; nothing at the end, or where the reading stopped (stop()).
+    std::optional<std::vector<SqlStatement>> next() { return m_batches.take(); }
     const std::optional<SqlScriptStop>& stop() const { return m_stop; }
 
 private:
+    // A statement's text past 128 KB (an INSERT of many rows) was mapped and unmapped each time,
+    // every page of it faulted in anew: that took longer than the split. Blocks up to 32 MB come
+    // from the heap, once for the process.
+    static bool largeBlocksFromHeap() {
+#if defined(__GLIBC__)
+        static const bool set = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
+        return set;
+#else
+        return false;
+#endif
+    }
+
     Handoff<std::vector<SqlStatement>> m_batches{4};
-    std::vector<SqlStatement> m_current;
-    std::size_t m_at = 0;
     std::optional<SqlScriptStop> m_stop;
+    bool m_heap;
     std::thread m_thread; // last: it starts once the rest is there
 };
 
@@ -230,42 +213,23 @@ private:
 
 std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, const std::function<void()>& splitting,
                                               const std::function<QString(const SqlStatement&)>& refusal) {
-    ChunkReader reader(source);
-    SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
-    auto refused = [&]() -> std::optional<SqlScriptStop> {
-        while (splitter.hasStatement()) {
-            const SqlStatement s = splitter.take();
-            if (!refusal)
-                continue;
+    ScriptSplit split(source, bool(refusal));
+    while (const std::optional<std::vector<SqlStatement>> batch = split.next()) {
+        for (const SqlStatement& s : *batch)
             if (QString why = refusal(s); !why.isEmpty())
                 return SqlScriptStop{false, std::move(why), s.line};
-        }
-        return std::nullopt;
-    };
-    while (std::optional<QString> text = reader.next()) {
-        splitter.feed(*text);
-        if (std::optional<SqlScriptStop> stop = refused())
-            return stop;
-        reader.giveBack(std::move(*text));
         if (splitting)
             splitting();
-        if (splitter.failed())
-            return SqlScriptStop{false, splitter.failure(), splitter.failureLine()};
     }
-    if (reader.unreadable())
-        return SqlScriptStop{true, *reader.unreadable(), 0};
-    splitter.finish();
-    if (std::optional<SqlScriptStop> stop = refused())
-        return stop;
-    if (splitter.failed())
-        return SqlScriptStop{false, splitter.failure(), splitter.failureLine()};
-    return std::nullopt;
+    return split.stop();
 }
 
 struct SqlScriptStatements::State {
     State(const SqlScriptSource& source, std::function<void(SqlScriptItem&)> prepare)
-        : reader(source), prepare(std::move(prepare)) {}
-    StatementReader reader;
+        : split(source, true), prepare(std::move(prepare)) {}
+    ScriptSplit split;
+    std::vector<SqlStatement> batch;
+    std::size_t at = 0;
     std::function<void(SqlScriptItem&)> prepare;
 };
 
@@ -276,13 +240,17 @@ SqlScriptStatements::~SqlScriptStatements() = default;
 
 std::unique_ptr<SqlScriptItem> SqlScriptStatements::next() {
     State& s = *m_state;
-    std::optional<SqlStatement> statement = s.reader.next();
-    if (!statement) {
-        m_stop = s.reader.stop();
-        return nullptr;
+    while (s.at >= s.batch.size()) {
+        std::optional<std::vector<SqlStatement>> batch = s.split.next();
+        if (!batch) {
+            m_stop = s.split.stop();
+            return nullptr;
+        }
+        s.batch = std::move(*batch);
+        s.at = 0;
     }
     auto item = std::make_unique<SqlScriptItem>();
-    item->statement = std::move(*statement);
+    item->statement = std::move(s.batch[s.at++]);
     if (item->statement.kind == SqlStatement::Kind::Sql)
         s.prepare(*item);
     return item;

@@ -4,8 +4,6 @@
 
 #include <QScopeGuard>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -42,6 +40,8 @@ void SqlSplitReading::shift(qsizetype by) {
         m_runFrom -= by;
     if (m_rawFrom >= 0)
         m_rawFrom -= by;
+    if (m_completeAt >= 0)
+        m_completeAt -= by;
     m_shellAt -= by;
     for (auto& [from, end] : m_variables) {
         from -= by;
@@ -265,7 +265,7 @@ bool SqlSplitReading::lineCommand(QStringView text, bool atEnd, bool* handled) {
     }
     countLines(text.mid(pos, end - pos));
     pos = end;
-    m_rawFrom = -1; // the comments before it went with it
+    m_rawFrom = m_completeAt = -1; // the comments before it went with it
     m_variables.clear();
     return true;
 }
@@ -342,7 +342,7 @@ bool SqlSplitReading::terminatorLine(QStringView text, bool atEnd, bool* handled
     }
     countLines(text.mid(pos, i - pos));
     pos = i;
-    m_rawFrom = -1; // the comments before it went with it
+    m_rawFrom = m_completeAt = -1; // the comments before it went with it
     m_variables.clear();
     m_lineStart = false;
     m_shell.feed(u";");
@@ -505,8 +505,11 @@ void SqlSplitReading::word(QStringView w, qsizetype from) {
     if (m_dialect == SqlDialect::PostgreSql &&
         (w[0] == u'$' || (w.size() == 1 && from + 1 < m_buf.size() && m_buf[from + 1] == u'&')))
         return;
-    if (m_wordCount < 8)
-        m_words << w.toString().toUpper();
+    if (m_wordCount < MaxWords) {
+        // where it will stand in the text once the run is in
+        m_wordsAt[m_wordCount] = m_runFrom >= 0 ? m_text.size() + (from - m_runFrom) : m_text.size() - w.size();
+        m_wordSizes[m_wordCount] = w.size();
+    }
     if ((w.size() == 8 || w.size() == 10 || w.size() == 27) &&
         (w.compare(QLatin1StringView("sql_mode"), Qt::CaseInsensitive) == 0 ||
          w.compare(QLatin1StringView("set_config"), Qt::CaseInsensitive) == 0 ||
@@ -543,32 +546,50 @@ void SqlSplitReading::word(QStringView w, qsizetype from) {
     ++m_wordCount;
 }
 
+// A word of the statement (where it stands in the text once the run is in), upper case.
+QString SqlSplitReading::wordAt(qsizetype from, qsizetype size) const {
+    const QStringView w = m_runFrom < 0 || from + size <= m_text.size()
+                              ? QStringView(m_text).mid(from, size)
+                              : m_buf.mid(m_runFrom + (from - m_text.size()), size);
+    QString upper = w.toString();
+    for (QChar& c : upper) {
+        if (c.unicode() >= 0x80)
+            return w.toString().toUpper();
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return upper;
+}
+
+QStringList SqlSplitReading::firstWords(int n) const {
+    QStringList words;
+    for (int k = 0; k < std::min({n, m_wordCount, MaxWords}); ++k)
+        words << wordAt(m_wordsAt[k], m_wordSizes[k]);
+    return words;
+}
+
 QString SqlSplitReading::lastWord() const {
-    if (m_lastWordFrom < 0)
-        return QString();
-    if (m_runFrom < 0)
-        return m_text.mid(m_lastWordFrom, m_lastWordTo - m_lastWordFrom).toUpper();
-    const qsizetype at = m_runFrom + (m_lastWordFrom - m_text.size());
-    return m_buf.mid(at, m_lastWordTo - m_lastWordFrom).toString().toUpper();
+    return m_lastWordFrom < 0 ? QString() : wordAt(m_lastWordFrom, m_lastWordTo - m_lastWordFrom);
 }
 
 // A routine's, trigger's or block's body that the terminator cuts: the client would run the
 // statements of the body on their own.
 bool SqlSplitReading::bodyOpen() const {
-    if (!m_body || m_words.isEmpty() || lastWord() == u"END")
+    if (!m_body || m_wordCount == 0 || lastWord() == u"END")
         return false;
+    const QStringList words = firstWords(MaxWords);
     if (m_dialect == SqlDialect::Firebird) {
-        if (m_words[0] == u"EXECUTE")
-            return m_words.size() > 1 && m_words[1] == u"BLOCK";
-        if (!wordIsOneOf(m_words[0], {"CREATE", "ALTER", "RECREATE"}))
+        if (words[0] == u"EXECUTE")
+            return words.size() > 1 && words[1] == u"BLOCK";
+        if (!wordIsOneOf(words[0], {"CREATE", "ALTER", "RECREATE"}))
             return false;
-    } else if (m_words[0] != u"CREATE") {
+    } else if (words[0] != u"CREATE") {
         return false;
     }
-    for (qsizetype i = 1; i < m_words.size(); ++i) {
-        if (wordIsOneOf(m_words[i], {"PROCEDURE", "FUNCTION", "TRIGGER", "EVENT", "PACKAGE"}))
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        if (wordIsOneOf(words[i], {"PROCEDURE", "FUNCTION", "TRIGGER", "EVENT", "PACKAGE"}))
             return true;
-        if (wordIsOneOf(m_words[i], {"TABLE", "VIEW", "INDEX", "DATABASE", "SCHEMA", "USER", "ROLE"}))
+        if (wordIsOneOf(words[i], {"TABLE", "VIEW", "INDEX", "DATABASE", "SCHEMA", "USER", "ROLE"}))
             return false;
     }
     return false;
@@ -576,22 +597,52 @@ bool SqlSplitReading::bodyOpen() const {
 
 // SQLite: whether the statement as written up to to (and tail) is complete to the engine's test,
 // which reads no variables: the Tcl ones, whose parentheses may hold quotes and ';', go in as a
-// plain name.
-bool SqlSplitReading::sqliteComplete(qsizetype to, const char* tail) const {
-    QByteArray raw;
-    qsizetype at = m_rawFrom;
-    for (const auto& [from, end] : m_variables) {
-        raw += m_buf.mid(at, from - at).toUtf8();
-        raw += 'x';
-        at = end;
+// plain name. The test is fed the statement as the split goes, so that each character is read
+// once however often it asks.
+bool SqlSplitReading::sqliteComplete(qsizetype to, const char* tail) {
+    SqliteComplete c;
+    if (m_rawFrom >= 0) {
+        if (m_completeAt < 0 || to < m_completeAt) {
+            m_complete = {};
+            m_completeAt = m_rawFrom;
+            m_completeLast = 0;
+        }
+        for (const auto& [from, end] : std::as_const(m_variables)) {
+            if (m_completeAt >= to || from >= to)
+                break;
+            if (end <= m_completeAt)
+                continue;
+            feedComplete(m_buf.mid(m_completeAt, from - m_completeAt));
+            feedComplete(u"x");
+            m_completeAt = end;
+        }
+        if (m_completeAt < to) {
+            feedComplete(m_buf.mid(m_completeAt, to - m_completeAt));
+            m_completeAt = to;
+        }
+        c = m_complete;
     }
-    raw += m_buf.mid(at, to - at).toUtf8();
-    raw += tail;
-    // The engine takes a vertical tab into a blank that began; the test knows no such blank.
-    for (qsizetype i = 1; i < raw.size(); ++i)
-        if (raw[i] == '\v' && (raw[i - 1] == ' ' || (raw[i - 1] >= '\t' && raw[i - 1] <= '\r')))
-            raw[i] = ' ';
-    return sqlite3_complete(raw.constData()) != 0;
+    for (const char* t = tail; *t; ++t)
+        c.feed(char16_t(*t));
+    return c.complete();
+}
+
+// The engine takes a vertical tab into a blank that began; the test knows no such blank.
+void SqlSplitReading::feedComplete(QStringView s) {
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype tab = s.indexOf(u'\v', i);
+        const qsizetype end = tab < 0 ? s.size() : tab;
+        if (end > i) {
+            m_complete.feed(s.mid(i, end - i));
+            m_completeLast = s[end - 1].unicode();
+        }
+        if (tab < 0)
+            return;
+        const bool blank = m_completeLast == ' ' || (m_completeLast >= '\t' && m_completeLast <= '\r');
+        m_completeLast = blank ? u' ' : u'\v';
+        m_complete.feed(m_completeLast);
+        i = tab + 1;
+    }
 }
 
 // Whether the terminator that ends at to ends the statement.
@@ -620,8 +671,7 @@ bool SqlSplitReading::ends(qsizetype to) {
 void SqlSplitReading::reset() {
     m_text.clear();
     m_variables.clear();
-    m_runFrom = m_rawFrom = -1;
-    m_words.clear();
+    m_runFrom = m_rawFrom = m_completeAt = -1;
     m_wordCount = 0;
     m_lastWordFrom = m_lastWordTo = -1;
     m_paren = m_begin = 0;
@@ -642,9 +692,9 @@ void SqlSplitReading::end() {
     if (m_dialect == SqlDialect::MySql) // the client drops every control character at the end
         while (!sent.isEmpty() && (sent.back().unicode() <= ' ' || sent.back().unicode() == 0x7f))
             sent.chop(1);
-    const QString text = sent.toString();
+    const QStringList words = firstWords(2); // what the client's commands and transactions look at
+    const QString text = sent.size() == m_text.size() ? std::exchange(m_text, {}) : sent.toString();
     const bool mention = m_mention;
-    const QStringList words = m_words;
     const int line = m_startLine;
     reset();
     m_afterEnd = true;

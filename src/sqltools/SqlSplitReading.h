@@ -47,7 +47,8 @@ private:
     bool shellTo(qsizetype to);
     bool skipPlain(QStringView text);
     bool ends(qsizetype to);
-    bool sqliteComplete(qsizetype to, const char* tail = "") const;
+    bool sqliteComplete(qsizetype to, const char* tail = "");
+    void feedComplete(QStringView s);
     void end();
     void append(QStringView s);
     void written(qsizetype from);
@@ -55,6 +56,8 @@ private:
     void startComment();
     void word(QStringView w, qsizetype from);
     bool bodyOpen() const;
+    QString wordAt(qsizetype from, qsizetype size) const;
+    QStringList firstWords(int n) const;
     QString lastWord() const;
     void fail(const QString& why, int line);
     void countLines(QStringView s);
@@ -69,12 +72,17 @@ private:
     qsizetype m_runFrom = -1;   // in m_buf: tokens taken as written, not yet in m_text
     qsizetype m_rawFrom = -1;   // SQLite: the statement as written, comments too, for the engine's test
     QList<QPair<qsizetype, qsizetype>> m_variables; // SQLite: its Tcl variables, in m_buf
+    SqliteComplete m_complete;   // SQLite: the engine's test, fed the statement as written so far
+    qsizetype m_completeAt = -1; // in m_buf: up to where (-1: not yet)
+    char16_t m_completeLast = 0; // the last character it took
     int m_startLine = 0;
     int m_line = 1;
     char16_t m_last = '\n'; // the character before pos
     bool m_lineStart = true; // nothing but blanks since the line began
     QList<SqlStatement> m_passed;
-    QStringList m_words; // the statement's first words, upper case
+    static constexpr int MaxWords = 8;
+    qsizetype m_wordsAt[MaxWords] = {}; // the statement's first words, in m_text (see wordAt())
+    qsizetype m_wordSizes[MaxWords] = {};
     int m_wordCount = 0;
     qsizetype m_lastWordFrom = -1; // in m_text
     qsizetype m_lastWordTo = -1;

@@ -1,6 +1,7 @@
 // The statement splitter on any script in each dialect and start reading, checked by what holds
 // whatever the rules: no crash; feeding the script in any chunks gives the same statements, lines,
-// readings and failure; each statement read again alone ends outside every text, name and
+// readings, units and failure; the split's automaton of SQLite's end test says what the engine
+// says of the script's bytes; each statement read again alone ends outside every text, name and
 // comment, and splits into itself; SQLite's statements are complete to the engine and none of
 // their inner ';' ends a complete prefix; the backquote rewrite changes the backquoted names
 // alone; the literal parser's values are the lexer's texts. The seeds are scripts the targets' own
@@ -81,6 +82,18 @@ void checkSqlite(const QString& text) {
     for (qsizetype i = sql.indexOf(';'); i >= 0; i = sql.indexOf(';', i + 1))
         if (complete(sql.left(i + 1)))
             fuzz::finding("an SQLite statement holds a complete one before an inner ';'");
+}
+
+// The split's own automaton of the engine's end test, fed the script in pieces, says what the
+// engine says of its bytes.
+void checkComplete(const QString& script, qsizetype chunk) {
+    if (script.contains(QChar(0)))
+        return;
+    SqliteComplete automaton;
+    for (qsizetype at = 0; at < script.size(); at += chunk)
+        automaton.feed(QStringView(script).mid(at, chunk));
+    if (automaton.complete() != (sqlite3_complete(script.toUtf8().constData()) != 0))
+        fuzz::finding("the split's end test and the engine's differ");
 }
 
 // The rewrite changes backquoted names alone, each into double quotes.
@@ -180,9 +193,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const SqlStatement& a = whole.statements[i];
         const SqlStatement& b = pieces.statements[i];
         if (a.text != b.text || a.line != b.line || a.kind != b.kind || !(a.reading == b.reading) ||
-            a.setsReading != b.setsReading)
+            a.setsReading != b.setsReading || a.unit != b.unit)
             fuzz::finding("a statement differs with the chunk size");
     }
+
+    if (dialect == SqlDialect::Sqlite)
+        checkComplete(script, chunk);
 
     int line = 0;
     for (const SqlStatement& s : whole.statements) {

@@ -5,8 +5,9 @@
 // and through the sqlite3 shell reading the same file inside one transaction, the two in turn.
 // Prints for each form and each the median time of the whole process (its start, and the
 // import's first pass over the file, included), its peak memory, the median of the import's
-// first pass alone, and whether both databases hold the same rows. Pin it, and its children, for
-// steady figures: taskset -c 0,1 sqlitescriptbench.
+// first pass alone, and whether both databases hold the same rows. The folder's filesystem is
+// synced before each run. Pin it, and its children, for steady figures: taskset -c 0,1
+// sqlitescriptbench.
 #include "../support/ScriptBench.h"
 
 #include "platform/AnsiCodec.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
             // In turn, each going first in every other round.
             const bool ours = (i % 2 == 0) != ((i / 2) % 2 == 1);
             Runs& r = ours ? import : shell;
-            if (!freshDatabase(database)) {
+            if (!freshDatabase(database) || !syncFolder(folder)) {
                 std::fprintf(stderr, "no database at %s\n", qPrintable(database));
                 return 1;
             }

@@ -16,6 +16,9 @@
 #include <cstdio>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace script_bench {
 
 // The child: the import of one script, connected and restored as the page does; prints the
@@ -42,6 +45,17 @@ inline int importChild(const TIMPORT_DATA_TO_DATABASE::ConnectParams& params, co
     }
     std::printf("%lld %lld\n", static_cast<long long>(split), static_cast<long long>(all));
     return 0;
+}
+
+// The folder's filesystem written back, so that what one run left dirty (its database, the one
+// removed before it) is not written while the next is timed.
+inline bool syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 inline double median(std::vector<double> v) {
