@@ -429,6 +429,10 @@ private slots:
     }
     void brandRunEndingInItsThirdFile() {
         QFETCH(bool, killed);
+        // The forked run starts the file operations' thread; the thread sanitizer cannot follow a
+        // thread started in a child forked from a process that has threads.
+        if (killed && RunsUnderThreadSanitizer)
+            QSKIP("a thread started in a forked child is beyond the thread sanitizer");
         ScriptedCatalogue cat;
         cat.answer = [](const QString&) { return ids(1, 1000); };
         EbayRunFixture f(cat.factory());
