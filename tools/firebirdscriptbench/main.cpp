@@ -12,7 +12,6 @@
 // it runs).
 #include "../support/ScriptBench.h"
 
-#include "platform/AnsiCodec.h"
 #include "sqltools/CsvToSqlConverter.h"
 
 #include <QCoreApplication>
@@ -112,19 +111,15 @@ int main(int argc, char** argv) {
         return script_bench::importChild({QStringLiteral("InterBase"), server->host, server->port,
                                           QString::fromLocal8Bit(argv[3]), server->user, server->password},
                                          QString::fromLocal8Bit(argv[2]));
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50000;
-    const int runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5;
     QTemporaryDir temp;
-    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temp.path();
-    AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
-
-    const QString csvPath = folder + QStringLiteral("/MainTableParts_1.csv");
-    if (!parts_scripts::writeCsv(csvPath, rows))
+    std::optional<script_bench::Bench> bench = script_bench::benchOf(argc, argv, 50000, temp);
+    if (!bench)
         return 1;
-    CsvToSqlOptions o;
-    o.escaping = CsvToSqlOptions::Escaping::MsSql;
-    o.utf8 = true;
-    o.nameQuote.clear();
+    const qint64 rows = bench->rows;
+    const int runs = bench->runs;
+    const QString& folder = bench->folder;
+    const QString& csvPath = bench->csvPath;
+    CsvToSqlOptions& o = bench->options;
     // The server writes the database: it lives in the server's folder, one for each bench running.
     const QString database =
         server->folder() + QStringLiteral("/firebirdscriptbench-%1.fdb").arg(QCoreApplication::applicationPid());

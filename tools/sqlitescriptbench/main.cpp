@@ -10,7 +10,6 @@
 // sqlitescriptbench.
 #include "../support/ScriptBench.h"
 
-#include "platform/AnsiCodec.h"
 #include "sqltools/CsvToSqlConverter.h"
 
 #include <QCoreApplication>
@@ -61,19 +60,15 @@ int main(int argc, char** argv) {
     if (argc == 4 && qstrcmp(argv[1], "--import") == 0)
         return script_bench::importChild({QStringLiteral("SQLite"), {}, {}, QString::fromLocal8Bit(argv[3]), {}, {}},
                                          QString::fromLocal8Bit(argv[2]));
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
-    const int runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5;
     QTemporaryDir temp;
-    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temp.path();
-    AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
-
-    const QString csvPath = folder + QStringLiteral("/MainTableParts_1.csv");
-    if (!parts_scripts::writeCsv(csvPath, rows))
+    std::optional<Bench> bench = benchOf(argc, argv, 1000000, temp);
+    if (!bench)
         return 1;
-    CsvToSqlOptions o;
-    o.escaping = CsvToSqlOptions::Escaping::MsSql;
-    o.utf8 = true;
-    o.nameQuote.clear();
+    const qint64 rows = bench->rows;
+    const int runs = bench->runs;
+    const QString& folder = bench->folder;
+    const QString& csvPath = bench->csvPath;
+    CsvToSqlOptions& o = bench->options;
     const QString database = folder + QStringLiteral("/bench.sqlite");
     const QString output = folder + QStringLiteral("/out.txt");
     for (const bool multi : {false, true}) {

@@ -6,20 +6,50 @@
 #include "PartsScripts.h"
 #include "SqliteShell.h"
 
+#include "platform/AnsiCodec.h"
+#include "sqltools/CsvToSqlConverter.h"
 #include "sqltools/TIMPORT_DATA_TO_DATABASE.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace script_bench {
+
+// What a bench's command line ([rows] [runs] [folder]) asks, and the converter's options for the
+// scripts of the generated parts table it wrote there ("MSSQL", UTF8, names bare).
+struct Bench {
+    qint64 rows = 0;
+    int runs = 5;
+    QString folder;
+    QString csvPath;
+    CsvToSqlOptions options;
+};
+
+// Nothing where the table could not be written. The folder is temp's unless given.
+inline std::optional<Bench> benchOf(int argc, char** argv, qint64 defaultRows, const QTemporaryDir& temp) {
+    Bench b;
+    b.rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : defaultRows;
+    b.runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5;
+    b.folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temp.path();
+    AnsiCodec::instance().setCodePage(AnsiCodec::DefaultCodePage);
+    b.csvPath = b.folder + QStringLiteral("/MainTableParts_1.csv");
+    if (!parts_scripts::writeCsv(b.csvPath, b.rows))
+        return std::nullopt;
+    b.options.escaping = CsvToSqlOptions::Escaping::MsSql;
+    b.options.utf8 = true;
+    b.options.nameQuote.clear();
+    return b;
+}
 
 // The child: the import of one script, connected and restored as the page does; prints the
 // milliseconds of its first pass (the file split whole before anything runs) and of the whole
