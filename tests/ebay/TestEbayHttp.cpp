@@ -271,10 +271,10 @@ private slots:
         QVERIFY(writeBytes(target, "earlier file"));
         bool asked = false;
         EbayHttp::DownloadResult r;
-        QTimer::singleShot(0, qApp, [&] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [&] {
             r = EbayHttp::download(m_site.url("download/stall.html"), target, EbayHttp::FileKind::Text, 60s, [&] {
                 if (!std::exchange(asked, true))
-                    QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
+                    QTimer::singleShot(300, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
                 return false;
             });
             QCoreApplication::exit(0); // however it ended

@@ -226,11 +226,11 @@ private slots:
         bool asked = false;
         hooks.progress = [&asked](qint64) {
             if (!std::exchange(asked, true))
-                QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
+                QTimer::singleShot(100, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
         };
         HttpFetch::Result r;
         QElapsedTimer t;
-        QTimer::singleShot(0, qApp, [&] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [&] {
             HttpFetch::Session session;
             t.start();
             r = HttpFetch::fetch(session, request, hooks);
