@@ -220,8 +220,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const QList<Tok> tokens = tokensOf(s.text, dialect, reading, QStringLiteral("\x01"));
             if (!tokens.isEmpty() && tokens.last().kind == Kind::Unfinished)
                 fuzz::finding("a statement ends inside a text, a name or a comment");
-            // (The sqlite3 shell's '#' and '.' lines count only at a line's start.)
-            const bool shellLine = dialect == SqlDialect::Sqlite && (s.text[0] == u'#' || s.text[0] == u'.');
+            // (The sqlite3 shell's '#' and '.' lines count only at a line's start, and so do its
+            // "go" and "/" lines that stand for ';': a statement that begins with one after a ';'
+            // on its line, as in "COMMIT;/", reads otherwise alone.)
+            const bool shellLine =
+                dialect == SqlDialect::Sqlite &&
+                (s.text[0] == u'#' || s.text[0] == u'.' || s.text[0] == u'/' ||
+                 s.text.startsWith(QLatin1StringView("go"), Qt::CaseInsensitive));
             if ((dialect == SqlDialect::Standard || dialect == SqlDialect::PostgreSql || dialect == SqlDialect::Sqlite) &&
                 !shellLine) {
                 int failureLine = 0;
