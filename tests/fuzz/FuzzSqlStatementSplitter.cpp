@@ -229,8 +229,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  s.text.startsWith(QLatin1StringView("go"), Qt::CaseInsensitive));
             if ((dialect == SqlDialect::Standard || dialect == SqlDialect::PostgreSql || dialect == SqlDialect::Sqlite) &&
                 !shellLine) {
-                int failureLine = 0;
-                const QList<SqlStatement> again = SqlStatementSplitter::split(s.text, dialect, reading, &failureLine);
+                // Its line ends as the client left them: read again, they would lose a return more.
+                SqlStatementSplitter alone(dialect, reading, true);
+                alone.feed(s.text);
+                alone.finish();
+                const int failureLine = alone.failed() ? qMax(1, alone.failureLine()) : 0;
+                QList<SqlStatement> again;
+                while (alone.hasStatement())
+                    again << alone.take();
                 if (failureLine == 0 && (again.size() != 1 || again[0].text != s.text))
                     fuzz::finding("a statement read again alone splits otherwise");
             }
