@@ -136,6 +136,18 @@ void checkRewrite(const QString& statement, SqlDialect dialect, const SqlReading
         fuzz::finding("the rewritten statement reads as other tokens");
 }
 
+// Whether a line of the text begins with the sqlite3 shell's "/" or "go" (blanks before it aside).
+bool holdsTerminatorWord(const QString& text) {
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QStringView t = line.trimmed();
+        if ((t.startsWith(u'/') && !t.startsWith(u"/*")) ||
+            (t.startsWith(QLatin1StringView("go"), Qt::CaseInsensitive) &&
+             (t.size() == 2 || !(t[2].isLetterOrNumber() || t[2] == u'_' || t[2] == u'$'))))
+            return true;
+    }
+    return false;
+}
+
 // Every value the parser takes is a text, NULL or number token of the lexer's, in order.
 void checkLiteral(const QString& statement, SqlDialect dialect, const SqlReading& reading) {
     SqlLiteralInsert parsed;
@@ -220,13 +232,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const QList<Tok> tokens = tokensOf(s.text, dialect, reading, QStringLiteral("\x01"));
             if (!tokens.isEmpty() && tokens.last().kind == Kind::Unfinished)
                 fuzz::finding("a statement ends inside a text, a name or a comment");
-            // (The sqlite3 shell's '#' and '.' lines count only at a line's start, and so do its
-            // "go" and "/" lines that stand for ';': a statement that begins with one after a ';'
-            // on its line, as in "COMMIT;/", reads otherwise alone.)
+            // (The sqlite3 shell's '#' and '.' lines count only at a line's start. Its "go" and "/"
+            // lines stand for ';' where what it gathered is complete so, which the statement alone
+            // does not tell: one that begins after a ';' on its line, as in "COMMIT;/", or that
+            // went on past such a line within a trigger's body, reads otherwise alone.)
             const bool shellLine =
-                dialect == SqlDialect::Sqlite &&
-                (s.text[0] == u'#' || s.text[0] == u'.' || s.text[0] == u'/' ||
-                 s.text.startsWith(QLatin1StringView("go"), Qt::CaseInsensitive));
+                dialect == SqlDialect::Sqlite && (s.text[0] == u'#' || s.text[0] == u'.' || holdsTerminatorWord(s.text));
             if ((dialect == SqlDialect::Standard || dialect == SqlDialect::PostgreSql || dialect == SqlDialect::Sqlite) &&
                 !shellLine) {
                 // Its line ends as the client left them: read again, they would lose a return more.
