@@ -166,7 +166,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (qsizetype r = 0; r < readings.size(); ++r) {
         const QString& text = readings[r];
         for (const SqlDialect d : {SqlDialect::Standard, SqlDialect::MySql, SqlDialect::PostgreSql}) {
-            const QList<SqlStatement> split = SqlStatementSplitter::split(text, d);
+            // The dump's first line says the program wrote it: the import reads its line ends as
+            // written, a text's CR LF too.
+            SqlStatementSplitter splitter(d, defaultReading(d), true);
+            splitter.feed(text);
+            splitter.finish();
+            QList<SqlStatement> split;
+            while (splitter.hasStatement())
+                split << splitter.take();
             if (split.size() != 1 || !text.trimmed().endsWith(u';') ||
                 split[0].text != text.trimmed().chopped(1).trimmed())
                 fuzz::finding("the line is not one statement with nothing after it");
