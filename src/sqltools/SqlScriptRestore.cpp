@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -649,8 +650,10 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, const Sq
     // The whole script is split before anything of it runs: one that cannot be split with
     // certainty is refused whole.
     const SqlScriptSource source{path, codePage, splitDialect, reading, header.has_value()};
-    if (const std::optional<SqlScriptStop> stop = splitWholeScript(source, callbacks.splitting,
-                                                                         [&](const SqlStatement& s) { return runner->refusal(s); }))
+    std::function<QString(const SqlStatement&)> refusal;
+    if (runner->refuses())
+        refusal = [&](const SqlStatement& s) { return runner->refusal(s); };
+    if (const std::optional<SqlScriptStop> stop = splitWholeScript(source, callbacks.splitting, refusal))
         return stoppedAt(*stop);
     const bool setsReading = !readsTexts && !sameReading(reading, atConnect, dialect);
     if (setsReading && !runner->setReading(reading)) {

@@ -64,6 +64,8 @@ public:
     // Asked of every statement of a script, passed over ones too, in order, before anything of it
     // runs: why the target's client would run it otherwise than the import can, or nothing.
     virtual QString refusal(const SqlStatement& /*statement*/) { return {}; }
+    // Whether refusal() can refuse anything: where not, the check before the run needs no statement.
+    virtual bool refuses() const { return false; }
     // After a failure: the connection no longer answers.
     virtual bool connectionLost(const Result& failure) = 0;
     // After a failure inside a batch: the server ended the whole transaction.

@@ -89,6 +89,7 @@ public:
         }
         return m_check.refusal(s.text, s.line);
     }
+    bool refuses() const override { return true; }
     bool connectionLost(const Result&) override {
         if (!m_db.isOpen())
             return true;

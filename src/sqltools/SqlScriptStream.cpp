@@ -138,7 +138,8 @@ std::optional<QString> readScript(const SqlScriptSource& source, const std::func
 class ScriptSplit {
 public:
     ScriptSplit(const SqlScriptSource& source, bool handOver)
-        : m_heap(largeBlocksFromHeap()), m_thread([this, source, handOver] {
+        : m_thread([this, source, handOver] {
+              largeBlocksFromHeap();
               SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
               std::vector<SqlStatement> batch;
               qsizetype chars = 0;
@@ -178,7 +179,8 @@ public:
               }
               if (!closed && splitter.failed())
                   m_stop = SqlScriptStop{false, splitter.failure(), splitter.failureLine()};
-              if (!closed && !batch.empty())
+              // The caller hears of the chunk where the split stopped, statements or none.
+              if (!closed && (!batch.empty() || splitter.failed()))
                   give();
               m_batches.end();
           }) {}
@@ -194,18 +196,14 @@ private:
     // A statement's text past 128 KB (an INSERT of many rows) was mapped and unmapped each time,
     // every page of it faulted in anew: that took longer than the split. Blocks up to 32 MB come
     // from the heap, once for the process.
-    static bool largeBlocksFromHeap() {
+    static void largeBlocksFromHeap() {
 #if defined(__GLIBC__)
-        static const bool set = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
-        return set;
-#else
-        return false;
+        [[maybe_unused]] static const bool set = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
 #endif
     }
 
     Handoff<std::vector<SqlStatement>> m_batches{4};
     std::optional<SqlScriptStop> m_stop;
-    bool m_heap;
     std::thread m_thread; // last: it starts once the rest is there
 };
 
