@@ -123,7 +123,16 @@ public:
     QTemporaryDir dir;
     QMap<QString, Figures> figures; // for the closing note, by server and kind of script
 
+    ScriptClients() = default;
+    ScriptClients(const ScriptClients&) = delete;
+    ScriptClients& operator=(const ScriptClients&) = delete;
+    ~ScriptClients();
+
 private:
+    // The statements in turn on the database, over a connection of the fixture's own (a client
+    // process each made most of a comparison's time); the first failure's text, or nothing.
+    // admin: the server's test database, where databases are made and dropped, kept open.
+    QString exec(Kind k, const QString& name, const QStringList& statements, bool admin = false);
     QList<SqlRestoreResult> importFiles(Kind k, const QString& name, const QStringList& paths, QStringList* failures);
     // Each database through a connection of its own: a script may have changed its session (a
     // dump empties PostgreSQL's search_path).
@@ -174,6 +183,37 @@ inline QString ScriptClients::location(Kind k, const QString& name) const {
     }
 }
 
+inline ScriptClients::~ScriptClients() {
+    for (const Kind k : {Kind::Postgres, Kind::MariaDb}) {
+        const QString connection = QStringLiteral("clients_admin_%1").arg(int(k));
+        if (QSqlDatabase::contains(connection))
+            QSqlDatabase::removeDatabase(connection);
+    }
+}
+
+inline QString ScriptClients::exec(Kind k, const QString& name, const QStringList& statements, bool admin) {
+    const QString connection =
+        admin ? QStringLiteral("clients_admin_%1").arg(int(k)) : QStringLiteral("clients_fixture");
+    QString error;
+    {
+        if (!QSqlDatabase::contains(connection) || !QSqlDatabase::database(connection, false).isOpen()) {
+            if (!openDirect(k, name, connection))
+                error = QSqlDatabase::database(connection, false).lastError().text() + QStringLiteral(" (opening)");
+        }
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        for (const QString& sql : statements) {
+            if (!error.isEmpty())
+                break;
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                error = q.lastError().text() + QStringLiteral(" (") + sql + u')';
+        }
+    }
+    if (!admin)
+        QSqlDatabase::removeDatabase(connection);
+    return error;
+}
+
 inline void ScriptClients::dropDatabase(Kind k, const QString& name) {
     const QStringList c = server(k);
     switch (k) {
@@ -181,17 +221,10 @@ inline void ScriptClients::dropDatabase(Kind k, const QString& name) {
         QFile::remove(location(k, name));
         break;
     case Kind::Postgres:
-        run(QStringLiteral("psql"),
-            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1],
-             QStringLiteral("-U"), c[3], QStringLiteral("-d"), c[2], QStringLiteral("-c"),
-             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)},
-            {}, {{QStringLiteral("PGPASSWORD"), c[4]}});
+        exec(k, c[2], {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)}, true);
         break;
     case Kind::MariaDb:
-        run(QStringLiteral("mariadb"),
-            {QStringLiteral("-h"), c[0], QStringLiteral("-P"), c[1], QStringLiteral("-u"), c[3], QStringLiteral("-e"),
-             QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name)},
-            {}, {{QStringLiteral("MYSQL_PWD"), c[4]}});
+        exec(k, c[2], {QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name)}, true);
         break;
     case Kind::Firebird:
         if (QFile::exists(location(k, name)))
@@ -209,44 +242,39 @@ inline bool ScriptClients::freshDatabase(Kind k, const QString& name, bool keep)
     const QString keepMe =
         keep ? QStringLiteral("CREATE TABLE KEEPME (K VARCHAR(10));\nINSERT INTO KEEPME VALUES ('kept');\n")
              : QString();
-    Ran r;
+    const QStringList keepStatements =
+        keep ? QStringList{QStringLiteral("CREATE TABLE KEEPME (K VARCHAR(10))"),
+                           QStringLiteral("INSERT INTO KEEPME VALUES ('kept')")}
+             : QStringList();
+    Ran r{0, {}};
     switch (k) {
     case Kind::Sqlite:
         // A file even when nothing is kept in it.
         r = run(QStringLiteral("sqlite3"), {location(k, name)},
                 (QStringLiteral("CREATE TABLE T0 (N);\nDROP TABLE T0;\n") + keepMe).toUtf8());
         break;
-    case Kind::Postgres:
-        r = run(QStringLiteral("psql"),
-                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                 QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1], QStringLiteral("-U"), c[3],
-                 QStringLiteral("-d"), c[2], QStringLiteral("-c"), QStringLiteral("CREATE DATABASE %1").arg(name),
-                 QStringLiteral("-c"),
-                 setting.isEmpty() ? QStringLiteral("SELECT 1")
-                                     : QStringLiteral("ALTER DATABASE %1 SET %2").arg(name, setting)},
-                {}, {{QStringLiteral("PGPASSWORD"), c[4]}});
-        if (r.exitCode == 0)
-            r = run(QStringLiteral("psql"),
-                    {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                     QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), c[0], QStringLiteral("-p"), c[1],
-                     QStringLiteral("-U"), c[3], QStringLiteral("-d"), name},
-                    (QStringLiteral("SET client_min_messages TO WARNING;\n") + keepMe).toUtf8(),
-                    {{QStringLiteral("PGPASSWORD"), c[4]}});
+    case Kind::Postgres: {
+        QStringList made{QStringLiteral("CREATE DATABASE %1").arg(name)};
+        if (!setting.isEmpty())
+            made << QStringLiteral("ALTER DATABASE %1 SET %2").arg(name, setting);
+        r.output = exec(k, c[2], made, true);
+        if (r.output.isEmpty())
+            r.output = exec(k, name, keepStatements);
         break;
-    case Kind::MariaDb:
-        r = run(QStringLiteral("mariadb"),
-                {QStringLiteral("-h"), c[0], QStringLiteral("-P"), c[1], QStringLiteral("-u"), c[3]},
-                (QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4;\nUSE %1;\n").arg(name) + keepMe).toUtf8(),
-                {{QStringLiteral("MYSQL_PWD"), c[4]}});
-        if (r.exitCode != 0) {
+    }
+    case Kind::MariaDb: {
+        const QString made = exec(k, c[2], {QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(name)}, true);
+        if (!made.isEmpty()) {
             QTest::qSkip(qPrintable(QStringLiteral("the test user may not create the database %1 (scripts/"
                                                    "test-servers.sh grants it): ")
                                         .arg(name) +
-                                    r.output),
+                                    made),
                          __FILE__, __LINE__);
             return false;
         }
+        r.output = exec(k, name, keepStatements);
         break;
+    }
     case Kind::Firebird: {
         const QString at = c[0] + QLatin1Char('/') + c[1] + QLatin1Char(':') + location(k, name);
         r = run(QStringLiteral("isql-fb"), {QStringLiteral("-q")},
@@ -257,7 +285,8 @@ inline bool ScriptClients::freshDatabase(Kind k, const QString& name, bool keep)
         break;
     }
     }
-    if (r.exitCode != 0 || r.output.contains(QLatin1String("rror"))) {
+    const bool direct = k == Kind::Postgres || k == Kind::MariaDb; // output: the error alone
+    if (r.exitCode != 0 || (direct ? !r.output.isEmpty() : r.output.contains(QLatin1String("rror")))) {
         QTest::qFail(qPrintable(QStringLiteral("creating %1: ").arg(name) + r.output), __FILE__, __LINE__);
         return false;
     }
