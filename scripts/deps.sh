@@ -8,9 +8,9 @@ PACKAGES=(
     xvfb xauth fonts-dejavu-core
     chromium
 )
-# What the tests need besides: LibreOffice reads the program's .xls books as an independent check
-# and makes the workbook fixtures (tests/data/pricelists/make-fixtures.sh).
-TEST_PACKAGES=(libreoffice-calc-nogui)
+# What the tests need besides: clang builds them (./test.sh); LibreOffice reads the program's .xls
+# books as an independent check and makes the workbook fixtures (tests/data/pricelists/make-fixtures.sh).
+TEST_PACKAGES=(clang libreoffice-calc-nogui)
 
 # ensure_packages [names...]: the project's packages, or the ones named.
 ensure_packages() {
