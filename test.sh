@@ -23,11 +23,13 @@ fi
 
 ensure_odbc_driver
 BUILD="${TARVELO_BUILD_DIR:-$ROOT/build/test}"
-# clang compiles the tests in half of gcc's time, the libraries in three quarters; the libraries
-# at -O1 in 70 % of their time at -O2. Line tables only: a failing test's backtrace still has its
-# lines, and a core file compiles in about 40 % less time than with full debug information.
-# The libraries and the tests compile in batches (see docs/README.md, "Build time").
-CONFIGURE_ARGS=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DTARVELO_UNITY_BUILD=ON)
+# clang compiles the tests in half of gcc's time, the libraries in three quarters, and lld links
+# them; the libraries without optimisation in 40 % of their time at -O1, where the tests run about
+# as long. Line tables only: a failing test's backtrace still has its lines, and a core file
+# compiles in about 40 % less time than with full debug information. The libraries and the tests
+# compile in batches (see docs/README.md, "Build time"). ./run.sh builds the program optimised.
+CONFIGURE_ARGS=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DTARVELO_UNITY_BUILD=ON
+                -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
 CC=clang CXX=clang++ configure_and_build "$BUILD" RelWithDebInfo
 # Stopping goes on past a step that fails.
 trap 'set +e; test_servers_stop' EXIT
@@ -36,9 +38,9 @@ if ! test_servers_start; then
     exit 1
 fi
 # No test needs the programs under tools/ (benchmarks, the demo catalogue's writer), but one that no
-# longer compiles is a fault: they build beside the tests at the lowest priority, on what the tests
-# leave of the cores.
-nice -n 19 cmake --build "$BUILD" -j "${TARVELO_JOBS:-$(nproc)}" --target tools >"$BUILD/tools-build.log" 2>&1 &
+# longer compiles is a fault: they build beside the tests on what the tests leave of the cores
+# (SCHED_IDLE: at nice 19 they still took the tests' two cores from them a third of the time).
+chrt --idle 0 cmake --build "$BUILD" -j "${TARVELO_JOBS:-$(nproc)}" --target tools >"$BUILD/tools-build.log" 2>&1 &
 tools=$!
 cd "$BUILD"
 status=0

@@ -8,9 +8,10 @@ PACKAGES=(
     xvfb xauth fonts-dejavu-core
     chromium
 )
-# What the tests need besides: clang builds them (./test.sh); LibreOffice reads the program's .xls
-# books as an independent check and makes the workbook fixtures (tests/data/pricelists/make-fixtures.sh).
-TEST_PACKAGES=(clang libreoffice-calc-nogui)
+# What the tests need besides: clang and lld build them (./test.sh); LibreOffice reads the program's
+# .xls books as an independent check and makes the workbook fixtures
+# (tests/data/pricelists/make-fixtures.sh).
+TEST_PACKAGES=(clang lld libreoffice-calc-nogui)
 
 # ensure_packages [names...]: the project's packages, or the ones named.
 ensure_packages() {
