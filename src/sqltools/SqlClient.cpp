@@ -7,12 +7,6 @@
 
 namespace {
 
-// The C library's isspace() in the C locale, by which sqlite3, isql and the mariadb client read
-// their lines.
-bool isCSpace(char16_t c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Commands of the MySQL client that it runs itself when a statement starts with them.
 bool isMysqlClientCommand(const QString& w) {
     return wordIsOneOf(w, {"?", "CLEAR", "CONNECT", "EDIT", "EGO", "EXIT", "GO", "HELP", "NOPAGER", "NOTEE", "PAGER", "PRINT",

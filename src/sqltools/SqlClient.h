@@ -10,6 +10,12 @@
 #include <initializer_list>
 #include <utility>
 
+// The C library's isspace() in the C locale, by which sqlite3, isql and the mariadb client read
+// their lines.
+inline bool isCSpace(char16_t c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // Whether a word (upper-cased) is one of the given keywords.
 bool wordIsOneOf(const QString& word, std::initializer_list<const char*> words);
 

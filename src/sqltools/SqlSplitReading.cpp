@@ -11,11 +11,6 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
-// The C library's isspace() in the C locale, by which the sqlite3 shell scans its lines.
-bool isCSpace(char16_t c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // The line breaks in a text as editors count them (last: the character before it), and whether
 // a line feed is among them.
 struct Breaks {
