@@ -7,12 +7,6 @@
 
 namespace {
 
-// The C library's isspace() in the C locale, by which sqlite3, isql and the mariadb client read
-// their lines.
-bool isCSpace(char16_t c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Commands of the MySQL client that it runs itself when a statement starts with them.
 bool isMysqlClientCommand(const QString& w) {
     return wordIsOneOf(w, {"?", "CLEAR", "CONNECT", "EDIT", "EGO", "EXIT", "GO", "HELP", "NOPAGER", "NOTEE", "PAGER", "PRINT",
@@ -382,6 +376,11 @@ void SqliteComplete::endWord() {
 }
 
 void SqliteComplete::feed(char16_t c) {
+    if (m_asTokenized && c == '\v' && isCSpace(m_last)) {
+        c = ' ';
+        m_tookVerticalTab = true;
+    }
+    m_last = c;
     if (m_wait) {
         if (m_wait == '*') {
             if (m_star && c == '/') {
@@ -456,10 +455,20 @@ void SqliteComplete::feed(char16_t c) {
 }
 
 void SqliteComplete::feed(QStringView text) {
+    read(text, false);
+}
+
+qsizetype SqliteComplete::feedToNormal(QStringView text) {
+    return read(text, true);
+}
+
+qsizetype SqliteComplete::read(QStringView text, bool toNormal) {
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
+        if (toNormal && normal())
+            return i;
         if (m_wait && !(m_wait == '*' && m_star)) {
             // Up to what may close it.
             const qsizetype to = skipTo(p, i, n, m_wait);
@@ -474,6 +483,7 @@ void SqliteComplete::feed(QStringView text) {
         if (i < n)
             feed(p[i++]);
     }
+    return n;
 }
 
 bool SqliteComplete::complete() const {
@@ -626,6 +636,17 @@ void SqliteShellLines::lineEnd() {
         m_complete = m_beforeLineFeed = {};
         m_gathered = false;
     }
+}
+
+bool SqliteShellLines::runsLine() {
+    const bool holdsNothing = !m_gathered && !m_skipping && !m_scan.wait && !m_scan.pending && !m_scan.dark &&
+                              !m_scan.semi && !m_scan.lineComment && m_complete.atStart();
+    if (!holdsNothing)
+        return false;
+    // Read, the line would leave the scan and the test as they are now, and run.
+    m_ran = true;
+    ++m_units;
+    return true;
 }
 
 bool SqliteShellLines::takesAsTerminator() const {

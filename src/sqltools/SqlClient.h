@@ -10,6 +10,12 @@
 #include <initializer_list>
 #include <utility>
 
+// The C library's isspace() in the C locale, by which sqlite3, isql and the mariadb client read
+// their lines.
+inline bool isCSpace(char16_t c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // Whether a word (upper-cased) is one of the given keywords.
 bool wordIsOneOf(const QString& word, std::initializer_list<const char*> words);
 
@@ -57,6 +63,9 @@ public:
         QString text; // Refused: why; Terminator: the client's new terminator
     };
     Command statementCommand(const QString& text, const QStringList& words) const;
+    // Whether the words count: the MySQL client tells its commands by them, psql its COPY and
+    // transactions. The others' statements need none.
+    bool readsFirstWords() const { return m_dialect == SqlDialect::MySql || m_dialect == SqlDialect::PostgreSql; }
 
     // Where psql's transactions stand after a statement with these first words: the split
     // follows them, as a rollback takes back the settings made in its transaction.
@@ -140,12 +149,26 @@ private:
 // are told apart in ASCII alone. Stretches that cannot change its state are passed over at once.
 class SqliteComplete {
 public:
+    // asTokenized: a vertical tab after a blank is read as a blank, as the engine's tokenizer
+    // takes it into the blank (the test itself knows no such blank, and the shell calls it so).
+    SqliteComplete() = default;
+    explicit SqliteComplete(bool asTokenized) : m_asTokenized(asTokenized) {}
+
     void feed(QStringView text);
     void feed(char16_t c);
+    // Feeds text up to where nothing but a ';' outside texts and comments can move it any more
+    // (NORMAL, nothing open): how much of it it took.
+    qsizetype feedToNormal(QStringView text);
+    bool normal() const { return m_state == 2 && !m_wait && !m_pending; }
+    // Whether it stands where it began, as blanks leave it.
+    bool atStart() const { return m_state == 0 && !m_wait && !m_pending && m_wordSize == 0; }
+    // Whether it read a vertical tab as a blank (asTokenized).
+    bool tookVerticalTab() const { return m_tookVerticalTab; }
     // Whether the text so far, at its end, is complete.
     bool complete() const;
 
 private:
+    qsizetype read(QStringView text, bool toNormal);
     void endWord();
     void token(int t);
 
@@ -155,6 +178,9 @@ private:
     bool m_star = false;    // inside /* */: the last character was '*'
     unsigned char m_wordSize = 0; // a word under way (up to 10 of its characters kept, upper case)
     char m_word[10] = {};
+    bool m_asTokenized = false;
+    bool m_tookVerticalTab = false;
+    char16_t m_last = 0; // the last character read one by one (what is passed over moves nothing)
 };
 
 // How the sqlite3 shell gathers lines into what it hands the engine at once: it scans each line
@@ -175,6 +201,12 @@ public:
     bool takesAsTerminator() const;
     // A line the shell runs itself and never gathers (its '.' and '#' lines), up to its line feed.
     void skipLine() { m_skipping = true; }
+    // A line that holds one statement alone from here on: a character the scan takes as one of
+    // the line's (not a blank, not ';'), texts, names and comments where the scan finds them, a
+    // ';' after which the engine's test finds it complete, blanks (no vertical tab) up to its line
+    // feed. Where the shell holds nothing, it runs the line as reading it would, and true; else
+    // the line is to be fed.
+    bool runsLine();
 
 private:
     // The shell's quick scan of a line, carried over lines.

@@ -195,10 +195,12 @@ public:
 private:
     // A statement's text past 128 KB (an INSERT of many rows) was mapped and unmapped each time,
     // every page of it faulted in anew: that took longer than the split. Blocks up to 32 MB come
-    // from the heap, once for the process.
+    // from the heap, once for the process, and the heap keeps as much free at its top rather than
+    // handing it back after each such text, to fault it in again for the next.
     static void largeBlocksFromHeap() {
 #if defined(__GLIBC__)
-        [[maybe_unused]] static const bool set = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
+        [[maybe_unused]] static const bool set =
+            mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 32 << 20) == 1;
 #endif
     }
 

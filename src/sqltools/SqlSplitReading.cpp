@@ -11,6 +11,29 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
+// The line breaks in a text as editors count them (last: the character before it), and whether
+// a line feed is among them.
+struct Breaks {
+    int count = 0;
+    bool feed = false;
+};
+Breaks breaksIn(QStringView s, char16_t last) {
+    Breaks b;
+    const char16_t* p = s.utf16();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = p[i];
+        if (c <= '\r') {
+            if (c == '\r') {
+                ++b.count;
+            } else if (c == '\n') {
+                b.feed = true;
+                b.count += (i > 0 ? p[i - 1] : last) != '\r';
+            }
+        }
+    }
+    return b;
+}
+
 } // namespace
 
 SqlSplitReading::SqlSplitReading(SqlDialect dialect, SqlReading reading)
@@ -43,6 +66,8 @@ void SqlSplitReading::shift(qsizetype by) {
     if (m_completeAt >= 0)
         m_completeAt -= by;
     m_shellAt -= by;
+    if (m_ownLineEnd >= 0)
+        m_ownLineEnd -= by;
     for (auto& [from, end] : m_variables) {
         from -= by;
         end -= by;
@@ -78,16 +103,19 @@ int SqlSplitReading::lineAt(QStringView text, qsizetype at) const {
 }
 
 void SqlSplitReading::countLines(QStringView s) {
-    if (lost && !lost->at.empty() && !s.isEmpty()) {
+    addLines(s, breaksIn(s, m_last).count);
+}
+
+// Past s, which holds breaks line breaks of its own.
+void SqlSplitReading::addLines(QStringView s, int breaks) {
+    if (s.isEmpty())
+        return;
+    if (lost && !lost->at.empty()) {
         const qsizetype from = lost->shifted + (s.data() - m_buf.data());
         m_line += lost->within(from, from + s.size());
     }
-    for (const QChar ch : s) {
-        const char16_t c = ch.unicode();
-        if (c == '\r' || (c == '\n' && m_last != '\r'))
-            ++m_line;
-        m_last = c;
-    }
+    m_line += breaks;
+    m_last = s.back().unicode();
 }
 
 void SqlSplitReading::run(QStringView text, bool atEnd) {
@@ -128,24 +156,17 @@ void SqlSplitReading::run(QStringView text, bool atEnd) {
         const QStringView piece = text.mid(pos, t.end - pos);
         pos = t.end;
         take(t, piece, from);
-        const bool newLine = (t.kind == Kind::Blank || t.kind == Kind::Text || t.kind == Kind::Name ||
-                              t.kind == Kind::BlockComment) &&
-                             piece.contains(u'\n');
-        m_lineStart = t.kind == Kind::Blank && (m_lineStart || newLine);
-        if (m_dialect == SqlDialect::Sqlite && (newLine || pos - m_shellAt > (1 << 20)) && !shellTo(pos))
+        // Counted once the shell has read the lines before it: a failure there is at its first line.
+        const bool breaks = t.kind == Kind::Blank || t.kind == Kind::Text || t.kind == Kind::Name ||
+                            t.kind == Kind::LineComment || t.kind == Kind::BlockComment;
+        const Breaks lines = breaks ? breaksIn(piece, m_last) : Breaks{};
+        m_lineStart = t.kind == Kind::Blank && (m_lineStart || lines.feed);
+        if (m_dialect == SqlDialect::Sqlite && (lines.feed || pos - m_shellAt > (1 << 20)) && !shellTo(pos))
             return;
-        switch (t.kind) {
-        case Kind::Blank:
-        case Kind::Text:
-        case Kind::Name:
-        case Kind::LineComment:
-        case Kind::BlockComment:
-            countLines(piece);
-            break;
-        default:
+        if (breaks)
+            addLines(piece, lines.count);
+        else
             m_last = piece.back().unicode();
-            break;
-        }
     }
 }
 
@@ -355,6 +376,16 @@ bool SqlSplitReading::terminatorLine(QStringView text, bool atEnd, bool* handled
 bool SqlSplitReading::shellTo(qsizetype to) {
     if (to <= m_shellAt)
         return true;
+    if (m_ownLineEnd >= 0) {
+        // A statement alone on its line that only blanks follow: the shell runs the line without
+        // reading it again.
+        qsizetype i = m_ownLineEnd;
+        while (i < to && (m_buf[i] == u' ' || m_buf[i] == u'\t' || m_buf[i] == u'\r' || m_buf[i] == u'\f'))
+            ++i;
+        if (i < to && m_buf[i] == u'\n' && m_shell.runsLine())
+            m_shellAt = i + 1;
+        m_ownLineEnd = -1;
+    }
     m_shell.feed(m_buf.mid(m_shellAt, to - m_shellAt));
     m_shellAt = to;
     if (m_shell.ranAtLastLine() && !empty()) {
@@ -435,6 +466,7 @@ void SqlSplitReading::take(const SqlToken& t, QStringView s, qsizetype from) {
     case Kind::Terminator:
         if (ends(from + s.size())) {
             flushRun(from);
+            m_ownLineEnd = ownLine() ? from + s.size() : -1;
             end();
         } else {
             written(from);
@@ -598,28 +630,29 @@ bool SqlSplitReading::bodyOpen() const {
 // SQLite: whether the statement as written up to to (and tail) is complete to the engine's test,
 // which reads no variables: the Tcl ones, whose parentheses may hold quotes and ';', go in as a
 // plain name. The test is fed the statement as the split goes, so that each character is read
-// once however often it asks.
+// once however often it asks. Without a tail, to ends a terminator: once the test stands in
+// NORMAL, that ';' makes it complete (it finds texts, names and comments where the lexer does),
+// and the rest is not read.
 bool SqlSplitReading::sqliteComplete(qsizetype to, const char* tail) {
-    SqliteComplete c;
+    SqliteComplete c(true);
     if (m_rawFrom >= 0) {
         if (m_completeAt < 0 || to < m_completeAt) {
-            m_complete = {};
+            m_complete = SqliteComplete(true);
             m_completeAt = m_rawFrom;
-            m_completeLast = 0;
         }
+        const bool toNormal = !*tail;
         for (const auto& [from, end] : std::as_const(m_variables)) {
             if (m_completeAt >= to || from >= to)
                 break;
             if (end <= m_completeAt)
                 continue;
-            feedComplete(m_buf.mid(m_completeAt, from - m_completeAt));
-            feedComplete(u"x");
+            if (feedComplete(from, toNormal))
+                return true;
+            m_complete.feed(u"x");
             m_completeAt = end;
         }
-        if (m_completeAt < to) {
-            feedComplete(m_buf.mid(m_completeAt, to - m_completeAt));
-            m_completeAt = to;
-        }
+        if (m_completeAt < to && feedComplete(to, toNormal))
+            return true;
         c = m_complete;
     }
     for (const char* t = tail; *t; ++t)
@@ -627,22 +660,28 @@ bool SqlSplitReading::sqliteComplete(qsizetype to, const char* tail) {
     return c.complete();
 }
 
-// The engine takes a vertical tab into a blank that began; the test knows no such blank.
-void SqlSplitReading::feedComplete(QStringView s) {
-    for (qsizetype i = 0; i < s.size();) {
-        const qsizetype tab = s.indexOf(u'\v', i);
-        const qsizetype end = tab < 0 ? s.size() : tab;
-        if (end > i) {
-            m_complete.feed(s.mid(i, end - i));
-            m_completeLast = s[end - 1].unicode();
-        }
-        if (tab < 0)
-            return;
-        const bool blank = m_completeLast == ' ' || (m_completeLast >= '\t' && m_completeLast <= '\r');
-        m_completeLast = blank ? u' ' : u'\v';
-        m_complete.feed(m_completeLast);
-        i = tab + 1;
+// The test fed the statement up to to (toNormal: up to where it stands in NORMAL, and whether it
+// does).
+bool SqlSplitReading::feedComplete(qsizetype to, bool toNormal) {
+    const QStringView s = m_buf.mid(m_completeAt, to - m_completeAt);
+    if (!toNormal) {
+        m_complete.feed(s);
+        m_completeAt = to;
+        return false;
     }
+    m_completeAt += m_complete.feedToNormal(s);
+    return m_complete.normal();
+}
+
+// SQLite: whether the shell, where it has read up to the statement's first character, reads the
+// statement just ended as SqliteShellLines::runsLine() takes a line: the test read it as the shell
+// calls it (no Tcl variable put in for, no vertical tab taken as a blank), and its text holds a
+// character the shell's scan takes as the line's.
+bool SqlSplitReading::ownLine() const {
+    if (m_dialect != SqlDialect::Sqlite || m_rawFrom < 0 || m_rawFrom != m_shellAt || !m_variables.isEmpty() ||
+        m_complete.tookVerticalTab())
+        return false;
+    return std::any_of(m_text.begin(), m_text.end(), [](QChar c) { return !isCSpace(c.unicode()) && c != u';'; });
 }
 
 // Whether the terminator that ends at to ends the statement.
@@ -692,7 +731,8 @@ void SqlSplitReading::end() {
     if (m_dialect == SqlDialect::MySql) // the client drops every control character at the end
         while (!sent.isEmpty() && (sent.back().unicode() <= ' ' || sent.back().unicode() == 0x7f))
             sent.chop(1);
-    const QStringList words = firstWords(2); // what the client's commands and transactions look at
+    // What the client's commands and transactions look at.
+    const QStringList words = m_client->readsFirstWords() ? firstWords(2) : QStringList();
     const QString text = sent.size() == m_text.size() ? std::exchange(m_text, {}) : sent.toString();
     const bool mention = m_mention;
     const int line = m_startLine;

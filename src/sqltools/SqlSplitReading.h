@@ -48,7 +48,8 @@ private:
     bool skipPlain(QStringView text);
     bool ends(qsizetype to);
     bool sqliteComplete(qsizetype to, const char* tail = "");
-    void feedComplete(QStringView s);
+    bool feedComplete(qsizetype to, bool toNormal);
+    bool ownLine() const;
     void end();
     void append(QStringView s);
     void written(qsizetype from);
@@ -61,6 +62,7 @@ private:
     QString lastWord() const;
     void fail(const QString& why, int line);
     void countLines(QStringView s);
+    void addLines(QStringView s, int breaks);
     void reset();
 
     SqlDialect m_dialect;
@@ -72,9 +74,8 @@ private:
     qsizetype m_runFrom = -1;   // in m_buf: tokens taken as written, not yet in m_text
     qsizetype m_rawFrom = -1;   // SQLite: the statement as written, comments too, for the engine's test
     QList<QPair<qsizetype, qsizetype>> m_variables; // SQLite: its Tcl variables, in m_buf
-    SqliteComplete m_complete;   // SQLite: the engine's test, fed the statement as written so far
-    qsizetype m_completeAt = -1; // in m_buf: up to where (-1: not yet)
-    char16_t m_completeLast = 0; // the last character it took
+    SqliteComplete m_complete{true}; // SQLite: the engine's test, fed the statement as written so far
+    qsizetype m_completeAt = -1;     // in m_buf: up to where (-1: not yet)
     int m_startLine = 0;
     int m_line = 1;
     char16_t m_last = '\n'; // the character before pos
@@ -98,4 +99,5 @@ private:
     int m_unit = 0;
     SqliteShellLines m_shell;
     qsizetype m_shellAt = 0; // in the splitter's text: what the shell's reading has been fed
+    qsizetype m_ownLineEnd = -1; // in the splitter's text: the end of a statement alone on its line so far
 };

@@ -335,6 +335,15 @@ void TestSqlStatementSplitter::split_data() {
         << SplitCase{"SELECT 1; SELECT 2;\nSELECT 3; -- c\nSELECT 4; SELECT\n5;\nSELECT 6; /* x */\nSELECT 7",
                      {"SELECT 1", "SELECT 2", "SELECT 3", "SELECT 4", "SELECT\n5", "SELECT 6", "SELECT 7"},
                      {1, 1, 2, 3, 3, 5, 6}, lite, 0, {0, 0, 1, 2, 2, 3, 4}};
+    // A line of one statement alone runs at its line feed; the shell reads on past one with a
+    // vertical tab after its ';', and swallows one that holds nothing of its own but a blank.
+    QTest::addRow("sqlite: lines of one statement each")
+        << SplitCase{"SELECT 1;\v\nSELECT 2;\nSELECT 3; \t\f\nSELECT 4;\n"
+                     "CREATE TRIGGER t AFTER INSERT ON n BEGIN SELECT 5; END;\nSELECT $a(x);\nSELECT 6;\n"
+                     "/**/\v;\nSELECT 7;\nSELECT 8;\n",
+                     {"SELECT 1", "SELECT 2", "SELECT 3", "SELECT 4", "CREATE TRIGGER t AFTER INSERT ON n BEGIN SELECT 5; END",
+                      "SELECT $a(x)", "SELECT 6", "\v", "SELECT 7", "SELECT 8"},
+                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, lite, 0, {0, 0, 1, 2, 3, 4, 5, 6, 6, 7}};
     QTest::addRow("sqlite: 'go' and '/' lines")
         << SplitCase{"SELECT 1\nGO\nSELECT 6\n  /  -- c\n3;\nSELECT 'go\ngo';\nSELECT 2\ngo;\nSELECT 7\ngo x\n;",
                      {"SELECT 1", "SELECT 6", "3", "SELECT 'go\ngo'", "SELECT 2\ngo", "SELECT 7\ngo x"},
