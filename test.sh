@@ -24,16 +24,20 @@ fi
 ensure_odbc_driver
 BUILD="${TARVELO_BUILD_DIR:-$ROOT/build/test}"
 # clang compiles the tests in half of gcc's time, the libraries in three quarters, and lld links
-# them; the libraries without optimisation in 40 % of their time at -O1, where the tests run about
-# as long. Line tables only: a failing test's backtrace still has its lines, and a core file
+# them; the libraries without optimisation in 40 % of their time at -O1, where the tests take a
+# tenth longer. Line tables only: a failing test's backtrace still has its lines, and a core file
 # compiles in about 40 % less time than with full debug information. The libraries and the tests
 # compile in batches (see docs/README.md, "Build time"). ./run.sh builds the program optimised.
 CONFIGURE_ARGS=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DTARVELO_UNITY_BUILD=ON
                 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
-CC=clang CXX=clang++ configure_and_build "$BUILD" RelWithDebInfo
-# Stopping goes on past a step that fails.
+# The servers start while the build runs. Stopping goes on past a step that fails.
 trap 'set +e; test_servers_stop' EXIT
-if ! test_servers_start; then
+CC=clang CXX=clang++ configure_and_build "$BUILD" RelWithDebInfo &
+build=$!
+servers=0
+test_servers_start || servers=$?
+wait "$build"
+if [ "$servers" -ne 0 ]; then
     echo "test.sh: the test database servers did not start; the tests that need them cannot run" >&2
     exit 1
 fi

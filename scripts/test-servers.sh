@@ -161,17 +161,22 @@ test_servers_stop() {
     [ -f "$TEST_SERVERS_STATE" ] || return 0
     local base kind path as=()
     base="$(cat "$TEST_SERVERS_STATE")"
+    # The three stop side by side.
+    local stopping=()
     if [ -f "$base/started" ]; then
         while IFS='=' read -r kind path; do
             case "$kind" in
             psql)
                 [ "$(id -u)" -eq 0 ] && as=(runuser -u postgres --)
-                "${as[@]}" "$path/pg_ctl" -D "$base/psql/data" -m immediate -w stop >/dev/null 2>&1
+                "${as[@]}" "$path/pg_ctl" -D "$base/psql/data" -m immediate -w stop >/dev/null 2>&1 &
                 ;;
-            mysql) ts_kill_pidfile "$path/mysqld.pid" ;;
-            ibase) ts_kill_pidfile "$path/firebird.pid" ;;
+            mysql) ts_kill_pidfile "$path/mysqld.pid" & ;;
+            ibase) ts_kill_pidfile "$path/firebird.pid" & ;;
+            *) continue ;;
             esac
+            stopping+=($!)
         done <"$base/started"
+        [ ${#stopping[@]} -eq 0 ] || wait "${stopping[@]}"
     fi
     # A server that was still starting when something failed: stop by its pid file too.
     [ -f "$base/psql/data/postmaster.pid" ] && ts_kill_pidfile <(head -n 1 "$base/psql/data/postmaster.pid")
