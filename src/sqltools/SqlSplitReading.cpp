@@ -89,14 +89,7 @@ void SqlSplitReading::fail(const QString& why, int line) {
 }
 
 int SqlSplitReading::lineAt(QStringView text, qsizetype at) const {
-    int line = m_line;
-    char16_t last = m_last;
-    for (const QChar ch : text.mid(pos, at - pos)) {
-        const char16_t c = ch.unicode();
-        if (c == '\r' || (c == '\n' && last != '\r'))
-            ++line;
-        last = c;
-    }
+    int line = m_line + breaksIn(text.mid(pos, at - pos), m_last).count;
     if (lost && !lost->at.empty())
         line += lost->within(lost->shifted + pos, lost->shifted + at);
     return line;
