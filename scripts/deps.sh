@@ -3,7 +3,7 @@
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
-    unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev libpq-dev libmariadb-dev
+    unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev libpq-dev libmariadb-dev firebird-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev libcurl4-openssl-dev
     xvfb xauth fonts-dejavu-core
     chromium

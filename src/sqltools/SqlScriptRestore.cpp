@@ -19,59 +19,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-constexpr qint64 CheckedChunk = 1 << 20;
-
-bool isValidUtf8(QFile& file) {
-    Utf8Validator v;
-    file.seek(0);
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(CheckedChunk);
-        if (chunk.isEmpty() && file.error() != QFile::NoError)
-            return false;
-        if (!v.feed(chunk))
-            return false;
-    }
-    return v.complete();
-}
-
-} // namespace
-
-bool Utf8Validator::feed(QByteArrayView bytes) {
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (m_pending > 0) {
-            if (b < m_lo || b > m_hi)
-                return m_ok = false;
-            m_lo = 0x80;
-            m_hi = 0xBF;
-            --m_pending;
-            continue;
-        }
-        if (b < 0x80)
-            continue;
-        if (b >= 0xC2 && b <= 0xDF) {
-            m_pending = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            m_pending = 2;
-            if (b == 0xE0)
-                m_lo = 0xA0;
-            else if (b == 0xED)
-                m_hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            m_pending = 3;
-            if (b == 0xF0)
-                m_lo = 0x90;
-            else if (b == 0xF4)
-                m_hi = 0x8F;
-        } else {
-            return m_ok = false;
-        }
-    }
-    return m_ok;
-}
-
 QString decodeUtf8OrAnsi(const QByteArray& bytes) {
     Utf8Validator v;
     if (v.feed(bytes) && v.complete())
@@ -546,13 +493,16 @@ private:
     // statements done inside one count once it ends.
     void follow(int line) {
         const Held now = m_runner->held();
-        if (now == Held::Open && m_held != Held::Open)
+        const int begun = m_runner->begun();
+        const bool another = now == Held::Open && m_held == Held::Open && begun != m_begun;
+        if (now == Held::Open && (m_held != Held::Open || another))
             m_heldSince = line;
-        if (now != Held::Open && m_held == Held::Open) {
+        if ((now != Held::Open || another) && m_held == Held::Open) {
             m_result.done += m_heldDone;
             m_heldDone = 0;
         }
         m_held = now;
+        m_begun = begun;
     }
     void countDone() { ++(m_held == Held::Open ? m_heldDone : m_result.done); }
 
@@ -591,6 +541,7 @@ private:
     bool m_noTransactions = false;
     Held m_held;           // the script's own
     int m_heldSince = 0;   // the line of the statement after which it was open
+    int m_begun = 0;       // the runner's count of the transactions the script began
     int m_heldDone = 0;    // statements done in it
     QList<Ran> m_batch;
     qsizetype m_batchBytes = 0;
@@ -634,7 +585,6 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, const Sq
         result.message = QStringLiteral("the program's first line cannot be read: ") + unreadableHeader;
         return result;
     }
-    const QByteArray codePage = header ? header->codePage : isValidUtf8(file) ? QByteArray("UTF-8") : QByteArray();
 
     std::unique_ptr<SqlScriptRunner> runner = SqlScriptRunner::forConnection(db);
     const std::optional<SqlReading> session = runner->reading();
@@ -648,12 +598,10 @@ SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, const Sq
         reading.ansiQuotes = atConnect.ansiQuotes;
 
     // The whole script is split before anything of it runs: one that cannot be split with
-    // certainty is refused whole.
-    const SqlScriptSource source{path, codePage, splitDialect, reading, header.has_value()};
-    std::function<QString(const SqlStatement&)> refusal;
-    if (runner->refuses())
-        refusal = [&](const SqlStatement& s) { return runner->refusal(s); };
-    if (const std::optional<SqlScriptStop> stop = splitWholeScript(source, callbacks.splitting, refusal))
+    // certainty is refused whole. Both passes read the file opened here: one put in its place
+    // meanwhile is not run unchecked.
+    SqlScriptSource source{&file, header ? header->codePage : QByteArray(), splitDialect, reading, header.has_value()};
+    if (const std::optional<SqlScriptStop> stop = splitWholeScript(source, !header, callbacks.splitting))
         return stoppedAt(*stop);
     const bool setsReading = !readsTexts && !sameReading(reading, atConnect, dialect);
     if (setsReading && !runner->setReading(reading)) {

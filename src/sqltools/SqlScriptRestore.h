@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sqltools/SqlScriptStream.h"
 #include "sqltools/SqlStatementSplitter.h"
 
 #include <QByteArrayView>
@@ -78,20 +79,6 @@ struct SqlRestoreCallbacks {
 // A target that reads no backslash escapes takes only the INSERTs of literal values of a script
 // the program wrote with them, their texts read here and bound.
 SqlRestoreResult restoreSqlScript(QSqlDatabase db, const QString& path, const SqlRestoreCallbacks& callbacks);
-
-// Strict UTF-8 check fed in pieces (a sequence may be split between two pieces); overlong forms
-// and surrogates are invalid.
-class Utf8Validator {
-public:
-    bool feed(QByteArrayView bytes);
-    bool complete() const { return m_ok && m_pending == 0; }
-
-private:
-    bool m_ok = true;
-    int m_pending = 0;
-    unsigned char m_lo = 0x80;
-    unsigned char m_hi = 0xBF;
-};
 
 // A whole text file's bytes as UTF-8 when valid (without its byte-order mark), else ANSI.
 QString decodeUtf8OrAnsi(const QByteArray& bytes);

@@ -304,7 +304,9 @@ std::unique_ptr<SqlScriptRunner> SqlScriptRunner::forConnection(QSqlDatabase db)
             return runner;
         break;
     case SqlDialect::Firebird:
-        return firebirdScriptRunner(db);
+        if (auto runner = firebirdScriptRunner(db))
+            return runner;
+        break;
     default:
         break;
     }

@@ -52,6 +52,9 @@ public:
     // client sends it, also to the script's own transaction.
     virtual Result exec(const QString& statement, bool inTransaction) = 0;
     virtual Held held() { return Held::None; }
+    // Where the runner follows the script's transactions itself: how many it began, so that one
+    // begun as another ends shows.
+    virtual int begun() const { return 0; }
     // How the target's own client ends what is open when it leaves: isql commits it, the others
     // roll it back (commit() and rollback() then end it).
     virtual bool commitsWhenLeaving() const { return false; }
@@ -61,11 +64,6 @@ public:
     // Whether the client now stops at a failing statement and rolls back what is open (isql's
     // BAIL), whatever the error policy says.
     virtual bool stopsAtError() const { return false; }
-    // Asked of every statement of a script, passed over ones too, in order, before anything of it
-    // runs: why the target's client would run it otherwise than the import can, or nothing.
-    virtual QString refusal(const SqlStatement& /*statement*/) { return {}; }
-    // Whether refusal() can refuse anything: where not, the check before the run needs no statement.
-    virtual bool refuses() const { return false; }
     // After a failure: the connection no longer answers.
     virtual bool connectionLost(const Result& failure) = 0;
     // After a failure inside a batch: the server ended the whole transaction.

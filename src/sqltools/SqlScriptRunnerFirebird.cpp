@@ -1,126 +1,64 @@
 #include "sqltools/SqlScriptRunnerFirebird.h"
 
-#include "sqltools/SqlClient.h"
+#include "sqltools/FirebirdServer.h"
+#include "sqltools/IsqlClient.h"
 #include "sqltools/SqlLiteralInsert.h"
 #include "sqltools/SqlNumberLiteral.h"
 
-#include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <map>
+#include <vector>
 
 namespace {
 
-// Firebird through Qt's driver. Firebird 3 reads one row an INSERT, a statement of at most 64 KB
-// and a quoted text of at most 65,535 bytes, so a literal INSERT (the dump writes 100,000 rows in
-// one) goes row by row into a prepared INSERT of one row with its values bound; one of many rows
-// runs inside a savepoint and stays one statement: all its rows or none. Each value goes in the
-// type the server gives its literal and the server converts it, as it converts the literal, to
-// the column: a text from a UTF8 text (a blob when longer than a VARCHAR holds), a number from
-// its digits, so that the same values arrive and a value the column refuses is refused alike.
+// Firebird through its client library, on the attachment Qt's driver opened: each statement as
+// isql runs it (IsqlSession, its two transactions). Firebird 3 reads one row an INSERT and a
+// quoted text of at most 16,383 characters (of UTF8), so a literal INSERT (the dump writes
+// 100,000 rows in one) goes row by row into a prepared INSERT of one row with its values bound,
+// prepared and run where isql would prepare and run the row's own INSERT; one of many rows runs
+// inside a savepoint and stays one statement: all its rows or none. Each value goes in the type
+// the server gives its literal and the server converts it, as it converts the literal, to the
+// column: a text from a UTF8 text (a blob when longer than a VARCHAR holds), a number from its
+// digits, so that the same values arrive and a value the column refuses is refused alike. A row
+// whose literal the server refuses, or reads only as written, goes as its own INSERT as written.
 class FirebirdRunner : public SqlScriptRunner {
 public:
-    explicit FirebirdRunner(QSqlDatabase db) : m_db(db), m_query(db) {}
-    ~FirebirdRunner() override { forgetPrepared(); }
+    explicit FirebirdRunner(std::unique_ptr<FirebirdServer> server)
+        : m_server(std::move(server)), m_isql(*m_server) {}
+    ~FirebirdRunner() override { m_prepared.clear(); }
 
-    // The driver's transaction stands for isql's: the script's statements run in it as isql runs
-    // them, so the import opens none of its own (held() is never None). A prepared statement of
-    // Qt's driver keeps the transaction it was prepared in: the prepared ones go with every
-    // transaction's start and end.
-    bool begin() override {
-        forgetPrepared();
-        m_open = m_db.transaction();
-        return m_open;
-    }
-    Result commit() override {
-        forgetPrepared();
-        if (!m_open)
-            return {};
-        m_open = false;
-        if (m_db.commit())
-            return {};
-        return failure(m_db.lastError());
-    }
-    void rollback() override {
-        forgetPrepared();
-        if (m_open)
-            m_db.rollback();
-        m_open = false;
-    }
+    // isql's transactions stand for the import's: it opens none of its own (held() is never None).
+    bool begin() override { return false; }
+    Result commit() override { return result(m_isql.leave(true)); }
+    void rollback() override { m_isql.leave(false); }
     Result exec(const QString& statement, bool) override {
-        switch (m_isql.kindOf(statement)) {
-        case IsqlTransactions::Kind::Commit:
-            return commit();
-        case IsqlTransactions::Kind::Rollback:
-        case IsqlTransactions::Kind::Start: // the next statement begins the new one
-            rollback();
-            return {};
-        case IsqlTransactions::Kind::Definition: {
-            // What the open transaction holds is committed first, where isql leaves it open (a
-            // script that rolls it back afterwards is refused before it runs).
-            const Result r = commit();
-            return r.ok ? execText(statement) : r;
-        }
-        case IsqlTransactions::Kind::Statement:
-            break;
-        }
-        if (!m_open && !begin())
-            return failure(m_db.lastError());
         SqlLiteralInsert insert;
         if (parseLiteralInsert(statement, SqlDialect::Firebird, SqlReading{}, &insert))
             return insertRows(insert);
-        return execText(statement);
+        // Any other statement may change a table whose prepared INSERT would hold it in use.
+        m_prepared.clear();
+        return result(m_isql.run(statement.toUtf8()));
     }
     bool bindsInserts() const override { return true; }
-    // An INSERT, which isql runs in its transaction.
-    Result execInsert(const SqlLiteralInsert& insert, bool) override {
-        if (!m_open && !begin())
-            return failure(m_db.lastError());
-        return insertRows(insert);
-    }
-    Held held() override { return m_open ? Held::Open : Held::Implicit; }
-    bool commitsWhenLeaving() const override { return SqlClient::of(SqlDialect::Firebird).commitsWhenLeaving(); }
+    Result execInsert(const SqlLiteralInsert& insert, bool) override { return insertRows(insert); }
+    Held held() override { return m_isql.open() ? Held::Open : Held::Implicit; }
+    int begun() const override { return m_isql.begun(); }
+    bool commitsWhenLeaving() const override { return true; }
     void passedOver(const QString& text) override { m_isql.passedOver(text); }
     bool stopsAtError() const override { return m_isql.bails(); }
-    // isql's transactions followed over the whole script before it runs.
-    QString refusal(const SqlStatement& s) override {
-        if (s.kind == SqlStatement::Kind::PassedOver) {
-            m_check.passedOver(s.text);
-            return {};
-        }
-        return m_check.refusal(s.text, s.line);
-    }
-    bool refuses() const override { return true; }
-    bool connectionLost(const Result&) override {
-        if (!m_db.isOpen())
-            return true;
-        QSqlQuery probe(m_db);
-        return !probe.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
-    }
+    bool connectionLost(const Result&) override { return !m_server->alive(); }
     bool transactionLost(const Result&) override { return false; }
     bool rollsBackOnLoss() const override { return true; }
     bool takesBackquotes() const override { return false; }
 
 private:
-    // How a value is bound, one byte each in the prepared statement's key: n null, s text of at
-    // most MaxShortText characters, t a longer text, b text longer than a VARCHAR of UTF8 holds, i
-    // whole number, e number with an exponent, 'A' + s a number with s digits after its point, x a
-    // number the server reads otherwise (too many digits for its literal, a scale beyond its
-    // numbers'), which goes as written.
-    enum : char {
-        Null = 'n',
-        ShortText = 's',
-        Text = 't',
-        LongText = 'b',
-        Whole = 'i',
-        Real = 'e',
-        Decimal = 'A',
-        AsWritten = 'x'
-    };
-    static constexpr int MaxVarchar = 8191; // characters of UTF8 in a VARCHAR
-    // The client library builds the message of a row at its full declared size on every execute
-    // (four bytes a character of UTF8): 32 KB for each text cast to the largest VARCHAR, where the
-    // texts of most rows take a few hundred bytes. The value is the same whatever the length cast.
-    static constexpr int MaxShortText = 255;
+    // How a value is bound, one byte each in the prepared statement's key: n null, t text of at
+    // most MaxVarchar characters, b a longer text, i whole number, e number with an exponent, 'A' +
+    // s a number with s digits after its point, x a value the server reads only as written (more
+    // digits than its literal takes, a scale beyond its numbers', a text longer than its literals
+    // are), whose row goes as written.
+    enum : char { Null = 'n', Text = 't', LongText = 'b', Whole = 'i', Real = 'e', Decimal = 'A', AsWritten = 'x' };
+    static constexpr int MaxVarchar = 8191;  // characters of UTF8 in a VARCHAR
+    static constexpr int MaxLiteral = 16383; // characters of a text literal in a UTF8 connection
 
     // Of UTF-8: the bytes that do not continue a character.
     static qsizetype characters(QByteArrayView utf8) {
@@ -134,11 +72,13 @@ private:
         switch (kind) {
         case SqlLiteralInsert::Kind::Null:
             return Null;
-        case SqlLiteralInsert::Kind::Text:
+        case SqlLiteralInsert::Kind::Text: {
             // Bytes of UTF-8 are at least as many as its characters, and at most four times as many.
-            if (value.size() <= 4 * MaxShortText && characters(value) <= MaxShortText)
-                return ShortText;
-            return value.size() <= MaxVarchar || QString::fromUtf8(value).size() <= MaxVarchar ? Text : LongText;
+            if (value.size() <= MaxVarchar)
+                return Text;
+            const qsizetype n = characters(value);
+            return n <= MaxVarchar ? Text : n <= MaxLiteral ? LongText : AsWritten;
+        }
         case SqlLiteralInsert::Kind::Number:
             break;
         }
@@ -151,35 +91,34 @@ private:
         return number->scale <= 18 ? char(Decimal + number->scale) : char(AsWritten);
     }
 
-    static QString placeholder(char c) {
+    static QByteArray placeholder(char c) {
         switch (c) {
         case Null:
-            return QStringLiteral("NULL");
-        case ShortText:
-            return QStringLiteral("CAST(? AS VARCHAR(%1) CHARACTER SET UTF8)").arg(MaxShortText);
+            return "NULL";
         case Text:
-            return QStringLiteral("CAST(? AS VARCHAR(%1) CHARACTER SET UTF8)").arg(MaxVarchar);
+            return "CAST(? AS VARCHAR(" + QByteArray::number(MaxVarchar) + ") CHARACTER SET UTF8)";
         case LongText:
-            return QStringLiteral("CAST(? AS BLOB SUB_TYPE TEXT CHARACTER SET UTF8)");
+            return "CAST(? AS BLOB SUB_TYPE TEXT CHARACTER SET UTF8)";
         case Whole:
-            return QStringLiteral("CAST(? AS BIGINT)");
+            return "CAST(? AS BIGINT)";
         case Real:
-            return QStringLiteral("CAST(CAST(? AS VARCHAR(64) CHARACTER SET ASCII) AS DOUBLE PRECISION)");
+            return "CAST(CAST(? AS VARCHAR(64) CHARACTER SET ASCII) AS DOUBLE PRECISION)";
         default:
-            return QStringLiteral("CAST(CAST(? AS VARCHAR(64) CHARACTER SET ASCII) AS NUMERIC(18, %1))")
-                .arg(int(c - Decimal));
+            return "CAST(CAST(? AS VARCHAR(64) CHARACTER SET ASCII) AS NUMERIC(18, " + QByteArray::number(c - Decimal) +
+                   "))";
         }
     }
 
-    // Inside the open transaction.
     Result insertRows(const SqlLiteralInsert& insert) {
+        Result r = result(m_isql.begin());
+        if (!r.ok)
+            return r;
         const bool several = insert.rows > 1;
         if (several) {
-            const Result r = execText(QStringLiteral("SAVEPOINT TARVELO_ROWS"));
+            r = savepoint("SAVEPOINT TARVELO_ROWS");
             if (!r.ok)
                 return r;
         }
-        Result r;
         qsizetype from = 0;
         for (int row = 0; row < insert.rows && r.ok; ++row) {
             r = insertRow(insert, row, from);
@@ -188,11 +127,13 @@ private:
         }
         if (several) {
             if (!r.ok)
-                execText(QStringLiteral("ROLLBACK TO SAVEPOINT TARVELO_ROWS"));
-            execText(QStringLiteral("RELEASE SAVEPOINT TARVELO_ROWS ONLY"));
+                savepoint("ROLLBACK TO SAVEPOINT TARVELO_ROWS");
+            savepoint("RELEASE SAVEPOINT TARVELO_ROWS ONLY");
         }
         return r;
     }
+
+    Result savepoint(const QByteArray& sql) { return result(m_server->executeImmediate(m_isql.runsIn(), sql)); }
 
     // One row; from is where its first value starts in the values and moves past its last.
     Result insertRow(const SqlLiteralInsert& insert, int row, qsizetype& from) {
@@ -209,15 +150,16 @@ private:
             at = insert.ends[i];
         }
         if (codes.contains(AsWritten)) {
-            const QString sql = rowAsWritten(insert, first, from);
+            const QByteArray sql = rowAsWritten(insert, first, from);
             from = at;
-            return execText(sql);
+            return result(m_isql.run(sql));
         }
-        QSqlQuery* query = prepared(insert.head, codes);
-        if (!query)
-            return failure(m_prepareError);
+        Result r;
+        FirebirdServer::Statement* statement = prepared(insert.head, codes, &r);
+        if (!statement)
+            return r;
+        m_values.clear();
         at = from;
-        int bound = 0;
         for (int k = 0; k < columns; ++k) {
             const qsizetype i = first + k;
             const QByteArrayView value = QByteArrayView(insert.values).sliced(at, insert.ends[i] - at);
@@ -227,96 +169,73 @@ private:
                 break;
             case Whole: {
                 const qint64 v = qint64(m_numbers[k].mantissa);
-                query->bindValue(bound++, m_numbers[k].negative ? -v : v);
+                m_values.push_back({FirebirdServer::Value::Kind::Integer, {}, m_numbers[k].negative ? -v : v});
                 break;
             }
-            case ShortText:
-            case Text:
-            case LongText:
-                query->bindValue(bound++, QString::fromUtf8(value));
-                break;
             default:
-                query->bindValue(bound++, QString::fromLatin1(value));
+                m_values.push_back({FirebirdServer::Value::Kind::Text, value, 0});
             }
         }
         from = at;
-        if (!query->exec())
-            return failure(query->lastError());
-        return {};
+        return result(m_server->run(*statement, m_isql.runsIn(), m_values));
     }
 
-    // The row as a literal INSERT of its own, for the server's own reading of its numbers.
-    static QString rowAsWritten(const SqlLiteralInsert& insert, qsizetype first, qsizetype from) {
-        QString sql = insert.head.toString() + QStringLiteral(" VALUES (");
+    // The row as a literal INSERT of its own, for the server's own reading of its values.
+    static QByteArray rowAsWritten(const SqlLiteralInsert& insert, qsizetype first, qsizetype from) {
+        QByteArray sql = insert.head.toUtf8() + " VALUES (";
         for (int k = 0; k < insert.columns; ++k) {
             const qsizetype i = first + k;
-            const QString value = QString::fromUtf8(QByteArrayView(insert.values).sliced(from, insert.ends[i] - from));
+            const QByteArrayView value = QByteArrayView(insert.values).sliced(from, insert.ends[i] - from);
             from = insert.ends[i];
             if (k > 0)
-                sql += QStringLiteral(", ");
+                sql += ", ";
             switch (insert.kinds[i]) {
             case SqlLiteralInsert::Kind::Null:
-                sql += QStringLiteral("NULL");
+                sql += "NULL";
                 break;
             case SqlLiteralInsert::Kind::Number:
                 sql += value;
                 break;
             case SqlLiteralInsert::Kind::Text:
-                sql += QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QLatin1String("''")) +
-                       QLatin1Char('\'');
+                sql += '\'' + value.toByteArray().replace('\'', "''") + '\'';
             }
         }
-        return sql + QLatin1Char(')');
+        return sql + ')';
     }
 
-    QSqlQuery* prepared(QStringView head, const QByteArray& codes) {
-        const QString key = head.toString() + QChar(0) + QLatin1String(codes);
-        if (QSqlQuery* q = m_prepared.value(key))
-            return q;
+    // Prepared where isql prepares a statement, once for the rows of one head and value kinds.
+    FirebirdServer::Statement* prepared(QStringView head, const QByteArray& codes, Result* r) {
+        const QByteArray key = head.toUtf8() + '\0' + codes;
+        if (auto it = m_prepared.find(key); it != m_prepared.end())
+            return it->second.get();
         if (m_prepared.size() >= 64)
-            forgetPrepared();
-        QStringList values;
-        for (const char c : codes)
-            values << placeholder(c);
-        auto* q = new QSqlQuery(m_db);
-        if (!q->prepare(head.toString() + QStringLiteral(" VALUES (") + values.join(QStringLiteral(", ")) +
-                        QLatin1Char(')'))) {
-            m_prepareError = q->lastError();
-            delete q;
+            m_prepared.clear();
+        QByteArray sql = head.toUtf8() + " VALUES (";
+        for (qsizetype k = 0; k < codes.size(); ++k)
+            sql += (k > 0 ? ", " : "") + placeholder(codes[k]);
+        sql += ')';
+        FirebirdServer::Result prepared;
+        std::unique_ptr<FirebirdServer::Statement> st = m_server->prepare(m_isql.preparesIn(), sql, &prepared);
+        if (!st) {
+            *r = result(prepared);
             return nullptr;
         }
-        m_prepared.insert(key, q);
-        return q;
+        return m_prepared.emplace(key, std::move(st)).first->second.get();
     }
 
-    void forgetPrepared() {
-        qDeleteAll(m_prepared);
-        m_prepared.clear();
-    }
+    static Result result(const FirebirdServer::Result& r) { return {r.ok, r.message, r.code}; }
 
-    Result execText(const QString& statement) {
-        Result r;
-        if (!m_query.exec(statement))
-            r = failure(m_query.lastError());
-        m_query.finish();
-        return r;
-    }
-
-    static Result failure(const QSqlError& e) { return {false, sqlErrorMessage(e), e.nativeErrorCode().toInt()}; }
-
-    QSqlDatabase m_db;
-    QSqlQuery m_query;
-    QHash<QString, QSqlQuery*> m_prepared;
-    QSqlError m_prepareError;
+    std::unique_ptr<FirebirdServer> m_server;
+    IsqlSession m_isql;
+    std::map<QByteArray, std::unique_ptr<FirebirdServer::Statement>> m_prepared;
     QByteArray m_codes;
     QList<SqlNumberLiteral> m_numbers;
-    bool m_open = false; // the driver's transaction
-    IsqlTransactions m_isql;  // as the script runs
-    IsqlTransactions m_check; // over the whole script, before it runs
+    std::vector<FirebirdServer::Value> m_values;
 };
 
 } // namespace
 
 std::unique_ptr<SqlScriptRunner> firebirdScriptRunner(QSqlDatabase db) {
-    return std::make_unique<FirebirdRunner>(db);
+    std::unique_ptr<FirebirdServer> server = FirebirdServer::of(db);
+    return server ? std::make_unique<FirebirdRunner>(std::move(server)) : nullptr;
 }

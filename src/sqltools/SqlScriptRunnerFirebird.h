@@ -6,5 +6,5 @@
 
 #include <memory>
 
-// The runner for a Firebird connection of Qt's driver.
+// The runner for a Firebird connection of Qt's driver; null where it gives no handle.
 std::unique_ptr<SqlScriptRunner> firebirdScriptRunner(QSqlDatabase db);

@@ -2,7 +2,6 @@
 
 #include "platform/AnsiCodec.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #if defined(__GLIBC__)
@@ -107,14 +106,15 @@ private:
     bool m_closed = false;
 };
 
-// Reads the file in chunks, each decoded into a text passed to chunk; stops where chunk returns
-// false. Nothing when the file was read to its end (or chunk stopped it), else why not.
-std::optional<QString> readScript(const SqlScriptSource& source, const std::function<bool(QString&)>& chunk,
+// Reads the file from its start in chunks, each decoded into a text passed to chunk with its
+// bytes; stops where chunk returns false. Nothing when the file was read to its end (or chunk
+// stopped it), else why not.
+std::optional<QString> readScript(QIODevice& file, const QByteArray& codePage,
+                                  const std::function<bool(QString&, QByteArrayView)>& chunk,
                                   const std::function<QString()>& buffer) {
-    QFile file(source.path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.seek(0))
         return file.errorString();
-    ScriptDecoder decode(source.codePage);
+    ScriptDecoder decode(codePage);
     QByteArray bytes(ChunkSize, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(bytes.data(), ChunkSize);
@@ -123,65 +123,86 @@ std::optional<QString> readScript(const SqlScriptSource& source, const std::func
         if (n == 0)
             return std::nullopt;
         QString text = buffer();
-        decode(QByteArrayView(bytes.constData(), n), text);
-        if (!chunk(text))
+        const QByteArrayView read(bytes.constData(), n);
+        decode(read, text);
+        if (!chunk(text, read))
             return std::nullopt;
     }
 }
 
 // The one reading of a script file, for the whole-file check and for the run: read, decoded and
-// split ahead on a thread of its own. The statements come over in batches, so that the threads
-// meet seldom (in the run the caller makes the rest of each, its items and the parse, so that the
-// two take about the same time); a batch, empty or not, ends at each chunk's end, so that the
-// caller has its turn now and then. handOver false: no statement comes over, only where the split
-// stopped.
+// split ahead on a thread of its own. In the run the statements come over in batches, so that
+// the threads meet seldom (the caller makes the rest of each, its items and the parse, so that
+// the two take about the same time); a batch, empty or not, ends at each chunk's end, so that the
+// caller has its turn now and then. The check hands no statement over, only where the split
+// stopped and the code page it read the file in.
 class ScriptSplit {
 public:
-    ScriptSplit(const SqlScriptSource& source, bool handOver)
-        : m_thread([this, source, handOver] {
+    ScriptSplit(const SqlScriptSource& source, bool handOver, bool utf8WhereValid)
+        : m_thread([this, source, handOver, utf8WhereValid] {
               largeBlocksFromHeap();
-              SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
-              std::vector<SqlStatement> batch;
-              qsizetype chars = 0;
-              bool closed = false;
-              auto give = [&] {
-                  closed = closed || !m_batches.give(std::move(batch));
-                  batch = {};
-                  chars = 0;
-                  return !closed;
-              };
-              auto takeReady = [&] {
-                  while (splitter.hasStatement()) {
-                      SqlStatement s = splitter.take();
-                      if (!handOver)
-                          continue;
-                      chars += s.text.size();
-                      batch.push_back(std::move(s));
-                      if ((batch.size() >= 512 || chars >= (1 << 19)) && !give())
-                          return false;
+              m_codePage = utf8WhereValid ? QByteArray("UTF-8") : source.codePage;
+              // Valid UTF-8 so far: once a byte says otherwise, the file is read again in ANSI.
+              bool again = false;
+              do {
+                  again = false;
+                  Utf8Validator utf8;
+                  bool checking = utf8WhereValid && m_codePage == "UTF-8";
+                  SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
+                  std::vector<SqlStatement> batch;
+                  qsizetype chars = 0;
+                  bool closed = false;
+                  auto give = [&] {
+                      closed = closed || !m_batches.give(std::move(batch));
+                      batch = {};
+                      chars = 0;
+                      return !closed;
+                  };
+                  auto takeReady = [&] {
+                      while (splitter.hasStatement()) {
+                          SqlStatement s = splitter.take();
+                          if (!handOver)
+                              continue;
+                          chars += s.text.size();
+                          batch.push_back(std::move(s));
+                          if ((batch.size() >= 512 || chars >= (1 << 19)) && !give())
+                              return false;
+                      }
+                      return true;
+                  };
+                  QString text; // one buffer, filled chunk after chunk
+                  const std::optional<QString> unreadable = readScript(
+                      *source.file, m_codePage,
+                      [&](QString& chunk, QByteArrayView bytes) {
+                          if (checking && !utf8.feed(bytes)) {
+                              again = true;
+                              return false;
+                          }
+                          if (!splitter.failed())
+                              splitter.feed(chunk);
+                          text = std::move(chunk);
+                          // After a failure only the check goes on, to its end.
+                          return takeReady() && (splitter.failed() && !checking ? false : give());
+                      },
+                      [&] { return std::move(text); });
+                  if (!unreadable && !again && checking && !utf8.complete())
+                      again = true;
+                  if (again) {
+                      m_codePage.clear();
+                      continue;
                   }
-                  return !splitter.failed();
-              };
-              QString text; // one buffer, filled chunk after chunk
-              const std::optional<QString> unreadable = readScript(
-                  source,
-                  [&](QString& chunk) {
-                      splitter.feed(chunk);
-                      text = std::move(chunk);
-                      return takeReady() && give();
-                  },
-                  [&] { return std::move(text); });
-              if (unreadable) {
-                  m_stop = SqlScriptStop{true, *unreadable, 0};
-              } else if (!closed && !splitter.failed()) {
-                  splitter.finish();
-                  takeReady();
-              }
-              if (!closed && splitter.failed())
-                  m_stop = SqlScriptStop{false, splitter.failure(), splitter.failureLine()};
-              // The caller hears of the chunk where the split stopped, statements or none.
-              if (!closed && (!batch.empty() || splitter.failed()))
-                  give();
+                  if (unreadable) {
+                      m_stop = SqlScriptStop{true, *unreadable, 0};
+                  } else if (!closed && !splitter.failed()) {
+                      splitter.finish();
+                      takeReady();
+                  }
+                  if (!closed && splitter.failed() && !m_stop)
+                      m_stop = SqlScriptStop{false, splitter.failure(), splitter.failureLine()};
+                  // The caller hears of the chunk where the split stopped, statements or none.
+                  if (!closed && (!batch.empty() || splitter.failed()))
+                      give();
+              } while (again);
               m_batches.end();
           }) {}
     ~ScriptSplit() {
@@ -191,6 +212,8 @@ public:
     // The next batch; nothing at the end, or where the reading stopped (stop()).
     std::optional<std::vector<SqlStatement>> next() { return m_batches.take(); }
     const std::optional<SqlScriptStop>& stop() const { return m_stop; }
+    // Once the reading ended: the code page it read the file in.
+    const QByteArray& codePage() const { return m_codePage; }
 
 private:
     // A statement's text past 128 KB (an INSERT of many rows) was mapped and unmapped each time,
@@ -206,27 +229,64 @@ private:
 
     Handoff<std::vector<SqlStatement>> m_batches{4};
     std::optional<SqlScriptStop> m_stop;
+    QByteArray m_codePage;
     std::thread m_thread; // last: it starts once the rest is there
 };
 
 } // namespace
 
-std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, const std::function<void()>& splitting,
-                                              const std::function<QString(const SqlStatement&)>& refusal) {
-    ScriptSplit split(source, bool(refusal));
-    while (const std::optional<std::vector<SqlStatement>> batch = split.next()) {
-        for (const SqlStatement& s : *batch)
-            if (QString why = refusal(s); !why.isEmpty())
-                return SqlScriptStop{false, std::move(why), s.line};
-        if (splitting)
-            splitting();
+bool Utf8Validator::feed(QByteArrayView bytes) {
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (m_pending > 0) {
+            if (b < m_lo || b > m_hi)
+                return m_ok = false;
+            m_lo = 0x80;
+            m_hi = 0xBF;
+            --m_pending;
+            continue;
+        }
+        if (b < 0x80)
+            continue;
+        if (b >= 0xC2 && b <= 0xDF) {
+            m_pending = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            m_pending = 2;
+            if (b == 0xE0)
+                m_lo = 0xA0;
+            else if (b == 0xED)
+                m_hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            m_pending = 3;
+            if (b == 0xF0)
+                m_lo = 0x90;
+            else if (b == 0xF4)
+                m_hi = 0x8F;
+        } else {
+            return m_ok = false;
+        }
     }
-    return split.stop();
+    return m_ok;
+}
+
+std::optional<SqlScriptStop> splitWholeScript(SqlScriptSource& source, bool utf8WhereValid,
+                                              const std::function<void()>& splitting) {
+    std::optional<SqlScriptStop> stop;
+    {
+        ScriptSplit split(source, false, utf8WhereValid);
+        while (split.next()) {
+            if (splitting)
+                splitting();
+        }
+        stop = split.stop();
+        source.codePage = split.codePage();
+    }
+    return stop;
 }
 
 struct SqlScriptStatements::State {
     State(const SqlScriptSource& source, std::function<void(SqlScriptItem&)> prepare)
-        : split(source, true), prepare(std::move(prepare)) {}
+        : split(source, true, false), prepare(std::move(prepare)) {}
     ScriptSplit split;
     std::vector<SqlStatement> batch;
     std::size_t at = 0;

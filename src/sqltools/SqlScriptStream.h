@@ -4,19 +4,21 @@
 #include "sqltools/SqlStatementSplitter.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-// A script file as the restore reads it: its bytes in chunks, decoded in the code page it is read
-// in (codePage: "UTF-8", its byte-order mark passed over; empty: the ANSI code page; any other by
-// name), split as the target's client splits it, from the start reading on. The reading and
-// decoding (in the run, the split too) go ahead on a thread of their own, so that the work takes
-// two cores where it took one; a few chunks, or batches of statements, are held at most.
+// A script file as the restore reads it: the one opened file, read from its start by each pass,
+// its bytes in chunks decoded in the code page it is read in (codePage: "UTF-8", its byte-order
+// mark passed over; empty: the ANSI code page; any other by name), split as the target's client
+// splits it, from the start reading on. The reading and decoding (in the run, the split too) go
+// ahead on a thread of their own, so that the work takes two cores where it took one; a few
+// chunks, or batches of statements, are held at most.
 struct SqlScriptSource {
-    QString path;
+    QIODevice* file = nullptr;
     QByteArray codePage;
     SqlDialect dialect = SqlDialect::Standard;
     SqlReading reading;
@@ -31,10 +33,25 @@ struct SqlScriptStop {
 };
 
 // The whole script split before anything of it runs: nothing when it splits with certainty to
-// its end. splitting is called now and then on the caller's thread (the window's turn); refusal,
-// on each statement in order, stops it with its reason where it is not empty.
-std::optional<SqlScriptStop> splitWholeScript(const SqlScriptSource& source, const std::function<void()>& splitting,
-                                              const std::function<QString(const SqlStatement&)>& refusal = {});
+// its end. utf8WhereValid: the script is UTF-8 where the whole file is valid UTF-8, else in the
+// ANSI code page; the pass checks as it goes, and source.codePage says which afterwards.
+// splitting is called now and then on the caller's thread (the window's turn).
+std::optional<SqlScriptStop> splitWholeScript(SqlScriptSource& source, bool utf8WhereValid,
+                                              const std::function<void()>& splitting);
+
+// Strict UTF-8 check fed in pieces (a sequence may be split between two pieces); overlong forms
+// and surrogates are invalid.
+class Utf8Validator {
+public:
+    bool feed(QByteArrayView bytes);
+    bool complete() const { return m_ok && m_pending == 0; }
+
+private:
+    bool m_ok = true;
+    int m_pending = 0;
+    unsigned char m_lo = 0x80;
+    unsigned char m_hi = 0xBF;
+};
 
 // A statement of the run and what was made of it: parsed as an INSERT of literal values.
 struct SqlScriptItem {

@@ -246,11 +246,11 @@ SqlReadingChange mysql(QStringView s, const SqlReading& current, QHash<QString, 
 
 } // namespace
 
-SqlReadingChange readingChangeOf(QStringView statement, SqlDialect dialect, const SqlReading& current,
-                                 QHash<QString, SqlReading>* vars) {
-    if (dialect == SqlDialect::PostgreSql)
-        return postgresql(statement, current);
-    if (dialect == SqlDialect::MySql)
-        return mysql(statement, current, vars);
-    return {false, true, current};
+SqlReadingChange postgresReadingChange(QStringView statement, const SqlReading& current) {
+    return postgresql(statement, current);
+}
+
+SqlReadingChange mysqlReadingChange(QStringView statement, const SqlReading& current,
+                                    QHash<QString, SqlReading>* vars) {
+    return mysql(statement, current, vars);
 }

@@ -15,7 +15,9 @@ struct SqlReadingChange {
     SqlReading reading;   // after the statement, when known
 };
 
-// vars: MySQL user variables that hold a saved sql_mode, by lower-case name; the statement's
-// assignments to them are followed.
-SqlReadingChange readingChangeOf(QStringView statement, SqlDialect dialect, const SqlReading& current,
-                                 QHash<QString, SqlReading>* vars);
+// PostgreSQL: SET standard_conforming_strings, RESET ALL, DISCARD ALL.
+SqlReadingChange postgresReadingChange(QStringView statement, const SqlReading& current);
+// MySQL and MariaDB: SET sql_mode. vars: user variables that hold a saved sql_mode, by
+// lower-case name; the statement's assignments to them are followed.
+SqlReadingChange mysqlReadingChange(QStringView statement, const SqlReading& current,
+                                    QHash<QString, SqlReading>* vars);

@@ -8,9 +8,9 @@ SqlStatementSplitter::SqlStatementSplitter(SqlDialect dialect)
     : SqlStatementSplitter(dialect, defaultReading(dialect)) {}
 
 SqlStatementSplitter::SqlStatementSplitter(SqlDialect dialect, SqlReading start, bool asWritten)
-    : m_dialect(dialect), m_lines(SqlClient::of(dialect), asWritten) {
+    : m_client(SqlClient::of(dialect)), m_lines(m_client, asWritten) {
     start.known = true;
-    m_readings.push_back(std::make_unique<SqlSplitReading>(dialect, start));
+    m_readings.push_back(m_client.newSplit(start));
     m_readings.back()->lost = &m_lost;
 }
 
@@ -85,13 +85,8 @@ void SqlStatementSplitter::run(bool atEnd) {
                 continue;
             }
             r->forkAsked = false;
-            const SqlReading base = r->lexer().reading();
-            const bool ansi = m_dialect == SqlDialect::MySql;
-            for (int v = 0; v < (ansi ? 4 : 2); ++v) {
-                SqlReading reading = base;
-                reading.backslashEscapes = v & 1;
-                reading.ansiQuotes = ansi && (v & 2);
-                auto copy = std::make_unique<SqlSplitReading>(*r);
+            for (const SqlReading& reading : m_client.readingsOf(r->lexer().reading())) {
+                std::unique_ptr<SqlSplitReading> copy = r->clone();
                 copy->lexer().setReading(reading);
                 next.push_back(std::move(copy));
             }

@@ -69,7 +69,7 @@ private:
     void collect(bool atEnd);
     void fail(const QString& why, int line);
 
-    SqlDialect m_dialect;
+    const SqlClient& m_client;
     SqlClientLines m_lines;
     SqlLostBreaks m_lost;
     QString m_buf;

@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 
 #include "sqltools/SqlLiteralInsert.h"
+#include "sqltools/Sqlite3Shell.h"
 #include "sqltools/SqlStatementSplitter.h"
 
 #include <sqlite3.h>
@@ -248,7 +249,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 QList<SqlStatement> again;
                 while (alone.hasStatement())
                     again << alone.take();
-                if (failureLine == 0 && (again.size() != 1 || again[0].text != s.text))
+                // At its start the shell passes over a vertical tab it took into the statement
+                // after a comment in the script; the engine fails both alike.
+                QStringView text(s.text);
+                if (dialect == SqlDialect::Sqlite)
+                    while (!text.isEmpty() && text[0] == u'\v')
+                        text = text.mid(1);
+                if (failureLine == 0 && (again.size() != 1 || again[0].text != text))
                     fuzz::finding("a statement read again alone splits otherwise");
             }
         }

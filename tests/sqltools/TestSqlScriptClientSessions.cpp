@@ -176,8 +176,44 @@ const TwoFiles SqliteSessions[] = {
 };
 
 // isql runs every statement in its transaction up to COMMIT or ROLLBACK, rolls it back at SET
-// TRANSACTION, commits a definition on its own (AUTODDL) and commits at the end of its input.
+// TRANSACTION, runs a definition in a second transaction committed at once beside the first
+// (AUTODDL), and commits at the end of its input.
 const TwoFiles FirebirdSessions[] = {
+    // COMMIT and ROLLBACK are the server's, which takes no vertical tab or form feed for a blank.
+    {"ROLLBACK and a vertical tab",
+     "INSERT INTO KEEPME VALUES ('v1');\n"
+     "ROLLBACK\v;\n"
+     "INSERT INTO KEEPME VALUES ('v2');\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 1},
+    {"COMMIT and a form feed",
+     "INSERT INTO KEEPME VALUES ('w1');\n"
+     "COMMIT\f;\n"
+     "ROLLBACK;\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 0},
+    // The definition's own transaction meets the open one's changes: the server refuses the DROP.
+    {"DROP of a table the open transaction used",
+     "CREATE TABLE U1 (A INTEGER);\n"
+     "INSERT INTO U1 VALUES (1);\n"
+     "DROP TABLE U1;\n"
+     "INSERT INTO KEEPME VALUES ('d1');\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 1},
+    {"a definition between a savepoint and its rollback",
+     "INSERT INTO KEEPME VALUES ('p1');\n"
+     "SAVEPOINT S1;\n"
+     "INSERT INTO KEEPME VALUES ('p2');\n"
+     "CREATE TABLE U1 (A INTEGER);\n"
+     "INSERT INTO KEEPME VALUES ('p3');\n"
+     "ROLLBACK TO SAVEPOINT S1;\n"
+     "COMMIT;\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 0},
+    // The open transaction began before the first definition was committed.
+    {"a definition, AUTODDL off, another",
+     "CREATE TABLE U1 (A INTEGER);\n"
+     "SET AUTODDL OFF;\n"
+     "CREATE TABLE U2 (A INTEGER);\n"
+     "INSERT INTO KEEPME VALUES ('x');\n"
+     "COMMIT;\n",
+     "INSERT INTO KEEPME VALUES ('B');\n", 1},
     {"ROLLBACK, SET TRANSACTION, the end of the input",
      "CREATE TABLE NOTES (ID INT, T VARCHAR(40));\n"
      "INSERT INTO NOTES VALUES (1, 'rolled back');\n"
@@ -188,7 +224,7 @@ const TwoFiles FirebirdSessions[] = {
      "INSERT INTO NOTES VALUES (4, 'rolled back by SET TRANSACTION');\n"
      "SET TRANSACTION;\n"
      "INSERT INTO NOTES VALUES (5, 'committed at the end');\n",
-     "INSERT INTO KEEPME VALUES ('B');\n", 9},
+     "INSERT INTO KEEPME VALUES ('B');\n", 8},
     {"savepoints, a failed statement inside a transaction",
      "CREATE TABLE NOTES (ID INT NOT NULL PRIMARY KEY, T VARCHAR(40));\n"
      "INSERT INTO NOTES VALUES (1, 'a');\n"
@@ -215,11 +251,11 @@ const TwoFiles FirebirdSessions[] = {
      "INSERT INTO NOTES VALUES (1, 'a');\n"
      "CREATE TABLE NOTES2 (ID INT);\n"
      "ROLLBACK;\n",
-     "INSERT INTO KEEPME VALUES ('B');\n", -1},
+     "INSERT INTO KEEPME VALUES ('B');\n", 0},
     {"a read-only transaction",
      "SET TRANSACTION READ ONLY;\n"
      "INSERT INTO KEEPME VALUES ('A');\n",
-     "INSERT INTO KEEPME VALUES ('B');\n", -1},
+     "INSERT INTO KEEPME VALUES ('B');\n", 1},
     // isql sends a statement with its comments, and a vertical tab or form feed before its
     // terminator; the server ends a "--" comment at a lone CR and takes neither as a blank.
     {"what isql sends",

@@ -116,7 +116,7 @@ int TestSqlScriptRunnerFirebird::count(const QString& table) {
 // they are: the same rows arrive, and a value the server refuses as a literal fails its
 // statement. Numbers of every form into whole, exact, float and text columns; texts into columns
 // of other types; texts just within and just beyond the length of a short text (bound in a
-// smaller form), and one longer than a VARCHAR of UTF8 holds.
+// smaller form), one longer than a VARCHAR of UTF8 holds, and either side of the longest literal.
 void TestSqlScriptRunnerFirebird::boundRowsAreTheLiterals() {
     CONNECT_OR_SKIP();
     const QString columns = QStringLiteral("K INTEGER NOT NULL PRIMARY KEY, I INTEGER, B BIGINT, N NUMERIC(18,4), "
@@ -147,6 +147,10 @@ void TestSqlScriptRunnerFirebird::boundRowsAreTheLiterals() {
         for (const int n : {255, 256})
             cases << QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '%1'")
                          .arg(c.repeated(n));
+    // Texts either side of the longest literal: the longer one the server refuses.
+    for (const int n : {16383, 16384})
+        cases << QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '%1'")
+                     .arg(QStringLiteral("Ф").repeated(n));
     cases << QStringLiteral("'7 OR 1=1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL");
     cases << QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, 'abcdefghi', NULL, NULL, NULL, NULL");
     cases << QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'abcde', NULL, NULL, NULL");
@@ -173,7 +177,7 @@ void TestSqlScriptRunnerFirebird::boundRowsAreTheLiterals() {
     for (const SqlStatementFailure& f : std::as_const(m_failures))
         failedLines << f.line;
     QCOMPARE(failedLines, refused);
-    QCOMPARE(refused.size(), 8);
+    QCOMPARE(refused.size(), 9);
     QCOMPARE(r.done, cases.size() - refused.size());
     const QString select = QStringLiteral("K, I, B, N, N2, F, T, V, C, L, D, X");
     const QStringList a = rows(QStringLiteral("BOUND_A"), select);
@@ -182,11 +186,12 @@ void TestSqlScriptRunnerFirebird::boundRowsAreTheLiterals() {
 }
 
 // The dump's link table: 100,000 rows in one INSERT, one of them holding a text longer than a
-// literal of Firebird may be. One statement done, every row there.
+// VARCHAR of Firebird holds. One statement done, every row there.
 void TestSqlScriptRunnerFirebird::manyRowsInOneStatement() {
     CONNECT_OR_SKIP();
     createTable(QStringLiteral("LINKS"), QStringLiteral("A INTEGER, B VARCHAR(20), C BLOB SUB_TYPE TEXT"));
-    const QString longText = QStringLiteral("Фара ліва ").repeated(10000);
+    // Longer than a VARCHAR holds, within what a literal holds.
+    const QString longText = QStringLiteral("Фара ліва ").repeated(1600);
     QString script = QStringLiteral("INSERT INTO LINKS (A, B, C) VALUES (0, 'long', '%1')").arg(longText);
     const int rowCount = 100000;
     for (int i = 1; i < rowCount; ++i)
