@@ -236,6 +236,7 @@ private:
     bool droppedAfterFailure(const SqlStatement& s) {
         if (m_failedUnit < 0 || s.unit != m_failedUnit)
             return false;
+        ++m_result.dropped;
         passOver(s, QStringLiteral("not run: the client runs nothing more of what it read at once with a statement "
                                    "that failed"));
         return true;

@@ -37,6 +37,7 @@ struct SqlRestoreResult {
     int done = 0;
     int failed = 0;  // statements it refused
     int passedOver = 0; // texts the target's client does not send, not run
+    int dropped = 0;    // of those, statements it drops after a failure among what it read at once
     QString message; // why, for Unreadable and ConnectionLost
     int failedLine = 0; // Aborted, ConnectionLost and Refused: the line where it ended
     // ConnectionLost: statements that may or may not have been kept (the connection went away

@@ -178,10 +178,12 @@ void TestGuiSqlImport::noSkipsTheErrorKindForTheRun() {
 }
 
 // Scripts into a database without their table: with errors ignored every statement fails and
-// the run goes on, but the summary says so, names the log, and both files stay ticked.
+// the run goes on, but the summary says so, names the log, and both files stay ticked. What
+// sqlite3 drops after a failure on its line counts too.
 void TestGuiSqlImport::everyStatementFailingIsNoSuccess() {
     connectSqlite();
-    writeScript(QStringLiteral("a.sql"), "INSERT INTO NOPE VALUES (1);\r\nINSERT INTO NOPE VALUES (2);\r\n");
+    writeScript(QStringLiteral("a.sql"),
+                "INSERT INTO NOPE VALUES (1); INSERT INTO T VALUES (9);\r\nINSERT INTO NOPE VALUES (2);\r\n");
     writeScript(QStringLiteral("b.sql"), "INSERT INTO NOPE VALUES (3);\r\n");
     m_page->CheckBox28->setChecked(true);
     m_page->CheckBox86->setChecked(true);
@@ -191,10 +193,13 @@ void TestGuiSqlImport::everyStatementFailingIsNoSuccess() {
     m_fx->prompter.expect(QStringLiteral("The process of importing sql-scripts is finished !\n"
                                          "Statements that failed : 3. The errors are in ") +
                           log +
-                          QStringLiteral("\na.sql : statements that failed : 2\nb.sql : statements that failed : 1"));
+                          QStringLiteral("\nStatements not run after a failure on their line : 1"
+                                         "\na.sql : statements that failed : 2, not run after them : 1"
+                                         "\nb.sql : statements that failed : 1"));
     m_page->SpeedButton56->click();
     QCOMPARE(m_fx->prompter.asked().size(), 1);
     QVERIFY(ticked(0) && ticked(1));
+    QCOMPARE(rows(), 0);
     QCOMPARE(readBytes(log).count("no such table: NOPE"), 3);
 }
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 namespace sql_script_restore {
 
 namespace {
@@ -50,6 +52,7 @@ private slots:
     void whatRunsOfAScript();
     void errorPolicyAbortEndsTheFile();
     void unreadableFile();
+    void fileReplacedAfterTheCheckIsNotRun();
     void newSessionThatFailsSaysWhy();
     void errorKeys_data();
     void errorKeys();
@@ -106,6 +109,10 @@ void TestSqlScriptRestore::decodesAnsiAndUtf8_data() {
     QTest::addRow("ANSI (windows-1251)") << toAnsi(script);
     QTest::addRow("UTF-8") << script.toUtf8();
     QTest::addRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + script.toUtf8();
+    // The first pass reads it as UTF-8 until a byte says otherwise, beyond its first piece.
+    const QByteArray before = QByteArray("SELECT 1;\n").repeated(150000);
+    QTest::addRow("ANSI after 1.5 MiB of ASCII") << before + toAnsi(script);
+    QTest::addRow("UTF-8 after 1.5 MiB of ASCII") << before + script.toUtf8();
 }
 
 void TestSqlScriptRestore::decodesAnsiAndUtf8() {
@@ -119,6 +126,29 @@ void TestSqlScriptRestore::decodesAnsiAndUtf8() {
         QCOMPARE(firstValue(db, QStringLiteral("SELECT V FROM T")), QStringLiteral("Тормоз ё"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("enc"));
+}
+
+// A file put in the script's place while it is checked: what runs is what was checked.
+void TestSqlScriptRestore::fileReplacedAfterTheCheckIsNotRun() {
+    {
+        QSqlDatabase db = sqlite(QStringLiteral("swap"));
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T (V TEXT)"));
+        const QString path = file(QStringLiteral("swap.sql"));
+        QVERIFY(writeBytes(path, "INSERT INTO T VALUES ('checked');\n"));
+        QVERIFY(writeBytes(file(QStringLiteral("other.sql")), "INSERT INTO T VALUES ('other');\n"));
+        SqlRestoreCallbacks callbacks;
+        bool swapped = false;
+        callbacks.splitting = [&] {
+            if (!swapped)
+                swapped = ::rename(QFile::encodeName(file(QStringLiteral("other.sql"))).constData(),
+                                   QFile::encodeName(path).constData()) == 0;
+        };
+        const SqlRestoreResult r = restoreSqlScript(db, path, callbacks);
+        QVERIFY(swapped);
+        QCOMPARE(r.outcome, SqlRestoreResult::Outcome::Restored);
+        QCOMPARE(firstValue(db, QStringLiteral("SELECT GROUP_CONCAT(V) FROM T")), QStringLiteral("checked"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("swap"));
 }
 
 // The file is read in pieces of 1 MiB: a character whose bytes a piece cuts in two arrives

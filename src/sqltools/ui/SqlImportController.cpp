@@ -246,6 +246,12 @@ QString SqlImportController::failureText(const QString& file, const SqlRestoreRe
             .arg(r.failedLine)
             .arg(r.message);
     case SqlRestoreResult::Outcome::Restored:
+        if (r.dropped > 0)
+            return text("%1 : запросов с ошибкой : %2, не выполненных после них : %3",
+                        "%1 : statements that failed : %2, not run after them : %3")
+                .arg(file)
+                .arg(r.failed)
+                .arg(r.dropped);
         if (r.failed > 0)
             return text("%1 : запросов с ошибкой : %2", "%1 : statements that failed : %2").arg(file).arg(r.failed);
         break;
@@ -285,6 +291,7 @@ void SqlImportController::SpeedButton56Click() {
 
     int errors = 0;
     int failedStatements = 0; // refused by the database, in every file
+    int droppedStatements = 0; // not run by the client after a failure among what it read at once
     QStringList reasons;      // why each counted file failed, and which files had failed statements
     QString lost;             // why the run ended early: the connection went away
     p.Gauge2->setMaximum(qMax(1, list->count()));
@@ -354,6 +361,7 @@ void SqlImportController::SpeedButton56Click() {
         if (item)
             list->setCurrentItem(item);
         failedStatements += r.failed;
+        droppedStatements += r.dropped;
         // Only a file whose every statement was run without an error counts as imported; one
         // the operator stopped at an error, or one with statements passed over as failed, stays
         // ticked.
@@ -436,6 +444,11 @@ void SqlImportController::SpeedButton56Click() {
                                    QDir::current().absoluteFilePath(QString::fromLatin1(ImportLog::FileName)))
                          : text("Журнал ошибок не вёлся.", "No error log was written.");
     }
+    if (droppedStatements > 0)
+        summary += QLatin1Char('\n') +
+                   text("Запросов, не выполненных после ошибки в их строке : ",
+                        "Statements not run after a failure on their line : ") +
+                   QString::number(droppedStatements);
     for (const QString& line : std::as_const(reasons))
         summary += QLatin1Char('\n') + line;
     if (!lost.isEmpty())
