@@ -34,9 +34,10 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
         Progress& progress;
         ~WaitText() { progress.setText(Progress::Waiting, QString()); }
     } waitText{m_ctx.progress};
-    // However the table ends, the parts it handed over reach their names before it is over.
-    const auto placed = qScopeGuard([this] { m_ctx.files.settle([this] { m_ctx.run.processEvents(); }); });
     m_file = std::make_unique<ExportTableFile>(m_ctx, table);
+    // However the table ends, the parts it handed over reach their names before it is over, or a
+    // failure among them is answered.
+    const auto placed = qScopeGuard([this] { m_file->settleParts(); });
     // A press is asked while the table reads or waits for its readers too, and Yes there ends it
     // as Yes at a row does.
     const StopInReads reads(m_ctx, [this] { return askStop(); });
