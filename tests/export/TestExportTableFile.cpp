@@ -82,6 +82,23 @@ TableExport<LineOptions> companionTable() {
     return d;
 }
 
+// The failure's two lines when a part that did not reach its name stopped the export.
+QStringList moveFailureLines(const QString& target, int sysErrno) {
+    return {QStringLiteral("EInOutError : Cannot move file \"") + target + QStringLiteral("\". ") +
+                qt_error_string(sysErrno),
+            QStringLiteral("   [error:ExportTableTest] Error when moving file, maybe disk full or the disk is "
+                           "write-protected. The export is stopped.")};
+}
+
+// The log's end lines after the failure's, whatever amount they give; -1 when they do not follow.
+int amountInEndLines(const QStringList& lines, int from) {
+    static const QRegularExpression amount(QStringLiteral("^\\[(\\d+)\\]= amount of data to exported$"));
+    const QRegularExpressionMatch m = amount.match(lines.value(from + 1));
+    if (!m.hasMatch() || lines.mid(from) != endLines(m.captured(1).toInt()))
+        return -1;
+    return m.captured(1).toInt();
+}
+
 ino_t inodeOf(const QString& path) {
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
@@ -358,7 +375,8 @@ private slots:
         QVERIFY(t.prompter.verify());
         QVERIFY(t.run.stop);
         verifyParts(t, {{1, 300}});
-        QCOMPARE(t.log.lines, startLines()); // no closing lines
+        QCOMPARE(t.log.lines, startLines() + moveFailureLines(t.out(QStringLiteral("TableTest_2.csv")), EIO) +
+                                  endLines(qMin(rows, 600)));
     }
 
     // A part that fails to reach its name (a folder in its way, a sync that fails) holds back every
@@ -387,6 +405,7 @@ private slots:
             QVERIFY(QFile::remove(second));
             QVERIFY(QDir().mkpath(second));
         }
+        const int sysErrno = folderInTheWay ? EISDIR : EIO;
         // Part 2 reaches the disk once part 3 is on its way: its failure is found at a later part.
         t.files.onPlace = [&](const QString& target) {
             if (target != second)
@@ -422,7 +441,8 @@ private slots:
             QVERIFY(t.run.stop);
             for (int n = 3; n <= parts; ++n)
                 QCOMPARE(readBytes(t.out(name(n))), earlier(n));
-            QCOMPARE(t.log.lines, startLines());
+            QCOMPARE(t.log.lines.mid(0, 5), startLines() + moveFailureLines(second, sysErrno));
+            QVERIFY2(amountInEndLines(t.log.lines, 5) >= 900, qPrintable(t.log.lines.join('\n')));
         } else {
             QVERIFY(ran);
             QVERIFY(!t.run.stop);
@@ -460,7 +480,8 @@ private slots:
                      n == QLatin1String("TableTestCRI_1.csv") ? partBytes(1, 300) : "earlier " + n.toLatin1());
         names.sort();
         QCOMPARE(t.outputFiles(), names); // nothing hidden left
-        QCOMPARE(t.log.lines, startLines());
+        QCOMPARE(t.log.lines.mid(0, 5), startLines() + moveFailureLines(failing, EIO));
+        QVERIFY2(amountInEndLines(t.log.lines, 5) >= 0, qPrintable(t.log.lines.join('\n')));
     }
 
     void stopQuestion_data() {

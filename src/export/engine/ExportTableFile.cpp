@@ -168,6 +168,13 @@ bool ExportTableFile::goOnAfterCopies(const WriteResult& closed) {
         m_ctx.files.answer(goOn);
     if (goOn)
         return true;
+    const QString first =
+        failed ? QStringLiteral("Cannot move file \"") + failed->target + QStringLiteral("\". ") + failed->result.text
+               : QStringLiteral("Cannot write file \"") + tempPath() + QStringLiteral("\". ") + closed.text;
+    logFailure(failureLine(ExportError(QStringLiteral("EInOutError"), first)),
+               QStringLiteral("Error when moving file, maybe disk full or the disk is write-protected. The export "
+                              "is stopped."));
+    m_stoppedByMove = true;
     m_ctx.run.setStopRequested(true);
     return false;
 }

@@ -91,6 +91,8 @@ private:
     // The parts handed over in place, however the table ended: a failure among them is asked
     // about, or, in a run that is stopping, the parts after it are dropped unasked.
     void settleParts();
+    // A failed copy was answered No: the error line is logged, the table's end is the driver's.
+    bool stoppedByMove() const { return m_stoppedByMove; }
     void logEnd();
 
     // The failures' lines; a read a stop ended (StoppedRead) is no failure and logs nothing.
@@ -114,7 +116,7 @@ private:
     // The part closed and handed to the file operations to be put in place.
     WriteResult closeAndPlace();
     // False when a failed close or copy (this one's, or any part's of the run found since) was
-    // answered No: the stop flag set, the parts held back dropped.
+    // answered No: the error logged, the stop flag set, the parts held back dropped.
     bool goOnAfterCopies(const WriteResult& closed);
     void processEvents();
     bool copyPart(); // false: the operator refused to go on after a failed copy
@@ -131,4 +133,5 @@ private:
     int m_rowsInPart = 0;
     int m_part = 1;
     int m_handled = 0;
+    bool m_stoppedByMove = false;
 };

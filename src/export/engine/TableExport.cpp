@@ -65,15 +65,15 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
     if (readsStopped())
         walked = Walk::Stopped;
     if (walked == Walk::Ended)
-        return false;
+        return endedEarly();
     try {
         if (!m_file->finishParts())
-            return false;
+            return endedEarly();
         if (m_companion && !m_companion->finishParts())
-            return false;
+            return endedEarly();
         for (const std::unique_ptr<ExportTableFile>& f : m_routes)
             if (!f->finishParts())
-                return false;
+                return endedEarly();
         closeCursors();
         finished();
         m_file->logEnd();
@@ -84,6 +84,16 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
         m_file->logUnknownError(e);
     }
     return true;
+}
+
+bool TableRunBase::endedEarly() {
+    // A part that failed to reach its name, answered No: its line is there, the table's end follows.
+    bool byMove = m_file->stoppedByMove() || (m_companion && m_companion->stoppedByMove());
+    for (const std::unique_ptr<ExportTableFile>& f : m_routes)
+        byMove = byMove || f->stoppedByMove();
+    if (byMove)
+        m_file->logEnd();
+    return false;
 }
 
 void TableRunBase::openCursor(CatalogueRoute route) {
