@@ -10,6 +10,7 @@
 #include "catalogue/ReadStop.h"
 #include "catalogue/ReadTick.h"
 #include "catalogue/ReaderStep.h"
+#include "platform/WorkQueue.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -173,11 +174,13 @@ IdWindowReader::~IdWindowReader() {
     {
         // A query that was about to begin when the stop came is interrupted once it runs.
         std::unique_lock<std::mutex> lock(s.mutex);
-        while (!s.changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return s.working == 0; })) {
-            lock.unlock();
-            s.reads.stop();
-            lock.lock();
-        }
+        WorkWait::until(
+            lock, s.changed, [&] { return s.working == 0; },
+            [&s] {
+                s.reads.stop();
+                return true;
+            },
+            std::chrono::milliseconds(20));
     }
     for (std::thread& t : s.threads)
         t.join();

@@ -2,6 +2,7 @@
 
 #include "catalogue/ReadStop.h"
 #include "catalogue/ThreadLocal.h"
+#include "platform/WorkQueue.h"
 
 #include <algorithm>
 #include <atomic>
@@ -264,16 +265,15 @@ bool ReadTick::wait(std::unique_lock<std::mutex>& lock, std::condition_variable&
 bool ReadTick::waitTicking(const Scope& s, std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
                            const std::function<bool()>& done, bool stopEnds) {
     const auto slice = std::chrono::milliseconds(std::max<qint64>(1, s.m_pace));
-    for (;;) {
-        if (stopEnds && ReadStop::threadStopped())
-            return false;
-        if (changed.wait_for(lock, slice, done))
-            return !stopEnds || !ReadStop::threadStopped();
-        // The callback may run for long (a question): the waited-for side goes on meanwhile.
-        lock.unlock();
+    const auto goOn = [stopEnds] { return !stopEnds || !ReadStop::threadStopped(); };
+    if (!goOn())
+        return false;
+    const auto tick = [&goOn] {
         runCallback(true);
-        lock.lock();
-    }
+        return goOn();
+    };
+    const bool ended = WorkWait::until(lock, changed, done, tick, slice);
+    return ended && goOn();
 }
 
 void ReadTick::aside(const std::function<void()>& f) {

@@ -97,15 +97,15 @@ public:
             throw;
         }
         // Counted as written once in place.
-        m_s.files.placeLater(std::move(m_whole),
-                             [placed = m_placed, lines = m_fileLines, path = m_path](const WriteResult& r) {
-                                 if (r.ok) {
-                                     ++placed->files;
-                                     placed->lines += lines;
-                                 } else if (!placed->failure) {
-                                     placed->failure = writeError(path, r);
-                                 }
-                             });
+        m_s.files.placeLater(
+            std::move(m_whole),
+            [placed = m_placed, lines = m_fileLines](const WriteResult& r) {
+                if (r.ok) {
+                    ++placed->files;
+                    placed->lines += lines;
+                }
+            },
+            [this] { m_s.display.processEvents(); });
         m_fileLines = 0;
         m_s.files.collect();
         if (std::optional<ExportError> failed = takeFailure())
@@ -170,7 +170,14 @@ private:
                            (r.diskFull() ? QStringLiteral("The disk is full. ") : QString()) +
                                QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") + r.text);
     }
-    std::optional<ExportError> takeFailure() { return std::exchange(m_placed->failure, std::nullopt); }
+    // A file that failed to reach its name fails the run: the files after it never reach theirs.
+    std::optional<ExportError> takeFailure() {
+        const std::optional<FileOps::Failure> failed = m_s.files.failure();
+        if (!failed)
+            return std::nullopt;
+        m_s.files.answer(false);
+        return writeError(failed->target, failed->result);
+    }
 
     EbayRunServices& m_s;
     QString m_folder;
@@ -185,12 +192,10 @@ private:
     int m_limit = 0;
     int m_linesInFile = 0;
     int m_number = 0; // the number of the last file opened
-    // The files put in place and their data lines, and the first that failed to get there: shared
-    // with the files on their way.
+    // The files put in place and their data lines: shared with the files on their way.
     struct Placed {
         int files = 0;
         qint64 lines = 0;
-        std::optional<ExportError> failure;
     };
     std::shared_ptr<Placed> m_placed = std::make_shared<Placed>();
     qint64 m_fileLines = 0; // data lines in the file under way

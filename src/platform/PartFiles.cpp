@@ -223,6 +223,10 @@ QString HeldFile::path() const {
     return QFile::decodeName(m_name);
 }
 
+QString HeldFile::target() const {
+    return QFile::decodeName(m_target);
+}
+
 bool HeldFile::sync() {
     if (m_fd >= 0)
         return syncFile(m_fd);

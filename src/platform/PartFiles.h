@@ -71,6 +71,8 @@ public:
     int openWriter() const;
     const QByteArray& name() const { return m_name; }
     QString path() const;
+    // The name it is to take; empty before create().
+    QString target() const;
     // The bytes written so far reach the disk (fsync); false with errno set.
     bool sync();
     // Renames the file over its target, its bytes first on the disk when durable, so that a power

@@ -1,6 +1,7 @@
 #include "run/FileOps.h"
 
 #include "platform/PartFiles.h"
+#include "platform/WorkQueue.h"
 #include "run/Clock.h"
 #include "run/RunLog.h"
 
@@ -8,11 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -140,27 +138,27 @@ void logRemovedLeftovers(RunLog& log, const QDateTime& when, WindowLanguage lang
         log.append(logDateTimeText(when) + QStringLiteral("   ") + PartFiles::removedText(path, lang));
 }
 
-// The files put in place on the disk's time: one thread takes them in turn (sync, then rename),
-// while it has any, and keeps what came of each for the caller's thread.
+// The files put in place on the disk's time: the queue's one thread takes them in turn (sync, then
+// rename) and keeps what came of each for the caller's thread. A failure holds the queue: what
+// waits behind it waits for the run's answer.
 class SystemFileOps::Places {
 public:
-    ~Places() {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_running; });
-        if (m_thread.joinable())
-            m_thread.join();
-    }
+    struct Item {
+        WholeFile file;
+        Placed placed;
+        QString target;
+        WriteResult made; // a part that could not be made fails in its turn
+    };
 
-    void add(WholeFile file, Placed placed) {
-        const std::lock_guard lock(m_mutex);
-        m_queue.push_back({std::move(file), std::move(placed)});
-        if (m_running)
-            return;
-        // The thread that ran dry has left, or leaves holding nothing.
-        if (m_thread.joinable())
-            m_thread.join();
-        m_running = true;
-        m_thread = std::thread([this] { work(); });
+    explicit Places(Place place) : m_place(std::move(place)) {}
+
+    // The thread starts with the first file and stays for the rest.
+    void add(Item item, const Meanwhile& meanwhile) {
+        if (!m_started) {
+            m_queue.start([this] { work(); });
+            m_started = true;
+        }
+        m_queue.put(std::move(item), meanwhile);
     }
 
     void collect() {
@@ -170,59 +168,64 @@ public:
             done.swap(m_done);
         }
         for (Done& d : done)
-            d.placed(d.result);
+            if (d.placed)
+                d.placed(d.result);
     }
 
-    void settle(const std::function<void()>& meanwhile) {
-        for (;;) {
-            {
-                std::unique_lock lock(m_mutex);
-                if (!m_running)
-                    break;
-                m_changed.wait_for(lock, std::chrono::milliseconds(20));
-                if (!m_running)
-                    break;
-            }
-            if (meanwhile)
-                meanwhile();
-        }
+    void settle(const Meanwhile& meanwhile) {
+        if (m_started)
+            m_queue.settle(meanwhile);
         collect();
     }
 
+    std::optional<Failure> failure() const {
+        const std::lock_guard lock(m_mutex);
+        return m_failure;
+    }
+
+    void answer(bool goOn) {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_failure)
+                return;
+            m_failure.reset();
+        }
+        if (!goOn)
+            m_queue.clear();
+        m_queue.release();
+    }
+
 private:
-    struct Item {
-        WholeFile file;
-        Placed placed;
-    };
     struct Done {
         Placed placed;
         WriteResult result;
     };
 
     void work() {
-        std::unique_lock lock(m_mutex);
-        while (!m_queue.empty()) {
-            Item item = std::move(m_queue.front());
-            m_queue.pop_front();
-            lock.unlock();
-            WriteResult result = item.file.place(true);
-            lock.lock();
-            m_done.push_back({std::move(item.placed), std::move(result)});
-            m_changed.notify_all();
+        while (std::optional<Item> item = m_queue.take()) {
+            WriteResult result = item->made;
+            if (result.ok)
+                result = m_place ? m_place(item->file) : item->file.place(true);
+            // Held before the failure shows: an answer never comes before its hold.
+            if (!result.ok)
+                m_queue.hold();
+            const std::lock_guard lock(m_mutex);
+            if (!result.ok)
+                m_failure = Failure{item->target, result};
+            m_done.push_back({std::move(item->placed), std::move(result)});
         }
-        m_running = false;
-        m_changed.notify_all();
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Item> m_queue; // under m_mutex
-    std::deque<Done> m_done;  // under m_mutex
-    bool m_running = false;   // under m_mutex: the thread has files or is about to leave
-    std::thread m_thread;
+    Place m_place;
+    bool m_started = false; // the caller's
+    mutable std::mutex m_mutex;
+    std::deque<Done> m_done;          // under m_mutex
+    std::optional<Failure> m_failure; // under m_mutex
+    WorkQueue<Item> m_queue{Waiting}; // last: its thread ends before the rest goes
 };
 
-SystemFileOps::SystemFileOps(qsizetype fileBuffer) : m_fileBuffer(fileBuffer), m_places(std::make_unique<Places>()) {}
+SystemFileOps::SystemFileOps(qsizetype fileBuffer, Place place)
+    : m_fileBuffer(fileBuffer), m_places(std::make_unique<Places>(std::move(place))) {}
 
 SystemFileOps::~SystemFileOps() = default;
 
@@ -238,26 +241,31 @@ WriteResult SystemFileOps::copyFile(const QString& from, const QString& to) {
     return out.place() ? WriteResult::success() : WriteResult::failure(errno);
 }
 
-void SystemFileOps::placeCopy(const QString& from, const QString& to, Placed placed) {
+void SystemFileOps::placeCopy(const QString& from, const QString& to, Placed placed, const Meanwhile& meanwhile) {
     PartFiles::HeldFile out;
     const WriteResult r = copyBeside(from, to, true, out);
-    if (!r.ok) {
-        placed(r);
-        return;
-    }
-    placeLater(WholeFile(std::move(out)), std::move(placed));
+    m_places->add({WholeFile(std::move(out)), std::move(placed), to, r}, meanwhile);
 }
 
-void SystemFileOps::placeLater(WholeFile file, Placed placed) {
-    m_places->add(std::move(file), std::move(placed));
+void SystemFileOps::placeLater(WholeFile file, Placed placed, const Meanwhile& meanwhile) {
+    QString target = file.target();
+    m_places->add({std::move(file), std::move(placed), std::move(target), WriteResult::success()}, meanwhile);
 }
 
 void SystemFileOps::collect() {
     m_places->collect();
 }
 
-void SystemFileOps::settle(const std::function<void()>& meanwhile) {
+void SystemFileOps::settle(const Meanwhile& meanwhile) {
     m_places->settle(meanwhile);
+}
+
+std::optional<FileOps::Failure> SystemFileOps::failure() const {
+    return m_places->failure();
+}
+
+void SystemFileOps::answer(bool goOn) {
+    m_places->answer(goOn);
 }
 
 WriteResult WholeFile::create(const QString& target, Leftovers leftovers) {

@@ -1,6 +1,7 @@
 #include "sqltools/SqlScriptStream.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/WorkQueue.h"
 
 #include <QStringDecoder>
 
@@ -8,10 +9,6 @@
 #include <malloc.h>
 #endif
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -47,65 +44,6 @@ private:
     QStringDecoder m_decoder;
 };
 
-// A bounded queue from the reading thread to the caller's: the giver waits while it is full, the
-// taker while it is empty; a taker that wants no more closes it, which ends the giver's wait.
-template <class T> class Handoff {
-public:
-    explicit Handoff(std::size_t capacity) : m_capacity(capacity) {}
-
-    // False once the taker has closed.
-    bool give(T item) {
-        std::unique_lock lock(m_mutex);
-        m_room.wait(lock, [&] { return m_closed || m_items.size() < m_capacity; });
-        if (m_closed)
-            return false;
-        m_items.push_back(std::move(item));
-        m_ready.notify_one();
-        return true;
-    }
-    // The giver has no more.
-    void end() {
-        std::lock_guard lock(m_mutex);
-        m_ended = true;
-        m_ready.notify_one();
-    }
-    // Nothing once the giver ended and everything was taken.
-    std::optional<T> take() {
-        std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, [&] { return m_ended || !m_items.empty(); });
-        return takeLocked();
-    }
-    // Without waiting.
-    std::optional<T> tryTake() {
-        std::lock_guard lock(m_mutex);
-        return takeLocked();
-    }
-    void close() {
-        std::lock_guard lock(m_mutex);
-        m_closed = true;
-        m_items.clear();
-        m_room.notify_all();
-    }
-
-private:
-    std::optional<T> takeLocked() {
-        if (m_items.empty())
-            return std::nullopt;
-        T item = std::move(m_items.front());
-        m_items.pop_front();
-        m_room.notify_one();
-        return item;
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::condition_variable m_room;
-    std::deque<T> m_items;
-    std::size_t m_capacity;
-    bool m_ended = false;
-    bool m_closed = false;
-};
-
 // Reads the file from its start in chunks, each decoded into a text passed to chunk with its
 // bytes; stops where chunk returns false. Nothing when the file was read to its end (or chunk
 // stopped it), else why not.
@@ -139,7 +77,7 @@ std::optional<QString> readScript(QIODevice& file, const QByteArray& codePage,
 class ScriptSplit {
 public:
     ScriptSplit(const SqlScriptSource& source, bool handOver, bool utf8WhereValid)
-        : m_thread([this, source, handOver, utf8WhereValid] {
+        : m_batches(4, [this, source, handOver, utf8WhereValid] {
               largeBlocksFromHeap();
               m_codePage = utf8WhereValid ? QByteArray("UTF-8") : source.codePage;
               // Valid UTF-8 so far: once a byte says otherwise, the file is read again in ANSI.
@@ -153,7 +91,7 @@ public:
                   qsizetype chars = 0;
                   bool closed = false;
                   auto give = [&] {
-                      closed = closed || !m_batches.give(std::move(batch));
+                      closed = closed || !m_batches.put(std::move(batch));
                       batch = {};
                       chars = 0;
                       return !closed;
@@ -205,10 +143,6 @@ public:
               } while (again);
               m_batches.end();
           }) {}
-    ~ScriptSplit() {
-        m_batches.close();
-        m_thread.join();
-    }
     // The next batch; nothing at the end, or where the reading stopped (stop()).
     std::optional<std::vector<SqlStatement>> next() { return m_batches.take(); }
     const std::optional<SqlScriptStop>& stop() const { return m_stop; }
@@ -227,10 +161,9 @@ private:
 #endif
     }
 
-    Handoff<std::vector<SqlStatement>> m_batches{4};
     std::optional<SqlScriptStop> m_stop;
     QByteArray m_codePage;
-    std::thread m_thread; // last: it starts once the rest is there
+    WorkQueue<std::vector<SqlStatement>> m_batches; // last: its thread starts once the rest is there
 };
 
 } // namespace

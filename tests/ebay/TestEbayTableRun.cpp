@@ -523,6 +523,51 @@ private slots:
         QCOMPARE(f.log.lines().value(1), EbayLog::startLine(f.clock, QStringLiteral("TableDataParts.csv")));
     }
 
+    // A file that fails to reach its name fails the run, and the files after it never reach theirs,
+    // even those handed over before the failure was found: their earlier files stay. A folder stands
+    // in the way of the second file, whose rename comes once the fourth is being written.
+    void failedFileHoldsBackTheLaterOnes() {
+        ScriptedCatalogue cat;
+        cat.answer = [](const QString&) { return ids(1, 1000); }; // four files of 299, 299, 299 and 103
+        EbayRunFixture f(cat.factory());
+        const auto name = [](int n) { return QStringLiteral("TableDataParts_A_%1.csv").arg(n); };
+        QMap<QString, QByteArray> earlier;
+        for (int n : {1, 3, 4})
+            earlier.insert(name(n), "SKU\r\nearlier " + QByteArray::number(n) + "\r\n");
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+            QVERIFY(writeBytes(f.folder() + it.key(), it.value()));
+        QVERIFY(QDir(f.folder()).mkdir(name(2)));
+        int syncs = 0; // on the syncing thread
+        SyncWatch watch{QByteArray(), {}};
+        watch.before = [&] {
+            if (++syncs != 2)
+                return;
+            const QStringList fourth{QLatin1Char('.') + name(4) + QStringLiteral(".tarvelo-*")};
+            for (int ms = 0; QDir(f.folder()).entryList(fourth, QDir::Files | QDir::Hidden).isEmpty() && ms < 10000;
+                 ++ms)
+                QThread::msleep(1);
+        };
+        f.prompter.expect(QStringLiteral("Files [") + f.folder() +
+                          QStringLiteral("TableDataParts_BRAND[1]..[1].csv] : the export failed, 299 lines written !"));
+        f.prompter.expect(QStringLiteral("Cannot write file \"") + f.folder() + name(2) + QStringLiteral("\". ") +
+                          qt_error_string(EISDIR));
+        EbayRunServices s = f.services();
+        SyncWatch::current = &watch;
+        const EbayRunOutcome out = runBrandTable(brandTable(), BrandOptions{.brands = {{1, "A"}}}, f.common(), s);
+        SyncWatch::current = nullptr;
+        QCOMPARE(out.end, EbayRunOutcome::End::Failed);
+        QCOMPARE(out.files, 1);
+        QCOMPARE(out.lines, qint64(299));
+        QVERIFY2(f.prompter.verify(), qPrintable(f.prompter.asked().join(u'|')));
+        QMap<QString, QByteArray> after = snapshot(f.folder());
+        QVERIFY(after.value(name(1)).endsWith("\r\n299\r\n"));
+        QCOMPARE(after.value(name(2)), QByteArray("<folder>"));
+        after.remove(name(1));
+        after.remove(name(2));
+        earlier.remove(name(1));
+        QCOMPARE(after, earlier); // nothing hidden left
+    }
+
     // One sequence over all brands: a new file only at the limit; rows that must stay with the
     // row before them are cut off only where the builder allows it.
     void oneSequenceAndGroupedLines() {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QThread>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -62,6 +63,40 @@ QStringList rowFailureLines(const QString& text, int row) {
             QStringLiteral(
                 "   [error:ExportTableTest] ID:[%1] Error in the assignment of variable data for writing in a file .")
                 .arg(row)};
+}
+
+// The test table with a criteria series of two lines per row, cut after its N-th line.
+TableExport<LineOptions> companionTable() {
+    TableExport<LineOptions> d = lineTable(testTable(), rowText);
+    ExportTableFile::Table cri = testTable(Cut::AfterRow);
+    cri.stem = QStringLiteral("TableTestCRI");
+    cri.tempFileName = QStringLiteral("TempFile1.txt");
+    d.companion = cri;
+    d.row = [](const LineOptions&, const CatalogueRow& r, TableRow& row) -> std::optional<QByteArray> {
+        const int i = int(r.integer(0));
+        for (int k = 1; k <= 2; ++k)
+            if (!row.companion(rowText(2 * (i - 1) + k), {QStringLiteral("ID"), QString::number(i)}))
+                return std::nullopt;
+        return rowText(i);
+    };
+    return d;
+}
+
+// The failure's two lines when a part that did not reach its name stopped the export.
+QStringList moveFailureLines(const QString& target, int sysErrno) {
+    return {QStringLiteral("EInOutError : Cannot move file \"") + target + QStringLiteral("\". ") +
+                qt_error_string(sysErrno),
+            QStringLiteral("   [error:ExportTableTest] Error when moving file, maybe disk full or the disk is "
+                           "write-protected. The export is stopped.")};
+}
+
+// The log's end lines after the failure's, whatever amount they give; -1 when they do not follow.
+int amountInEndLines(const QStringList& lines, int from) {
+    static const QRegularExpression amount(QStringLiteral("^\\[(\\d+)\\]= amount of data to exported$"));
+    const QRegularExpressionMatch m = amount.match(lines.value(from + 1));
+    if (!m.hasMatch() || lines.mid(from) != endLines(m.captured(1).toInt()))
+        return -1;
+    return m.captured(1).toInt();
 }
 
 ino_t inodeOf(const QString& path) {
@@ -279,18 +314,7 @@ private slots:
         FakeCatalogue c;
         c.serve(numberedRows(1, 200));
         c.install(t.ctx);
-        TableExport<LineOptions> d = lineTable(testTable(), rowText);
-        ExportTableFile::Table cri = testTable(Cut::AfterRow);
-        cri.stem = QStringLiteral("TableTestCRI");
-        cri.tempFileName = QStringLiteral("TempFile1.txt");
-        d.companion = cri;
-        d.row = [](const LineOptions&, const CatalogueRow& r, TableRow& row) -> std::optional<QByteArray> {
-            const int i = int(r.integer(0));
-            for (int k = 1; k <= 2; ++k)
-                if (!row.companion(rowText(2 * (i - 1) + k), {QStringLiteral("ID"), QString::number(i)}))
-                    return std::nullopt;
-            return rowText(i);
-        };
+        const TableExport<LineOptions> d = companionTable();
         QVERIFY(runTable(d, LineOptions{}, t.ctx));
         QCOMPARE(t.outputFiles(), QStringList({"TableTestCRI_1.csv", "TableTestCRI_2.csv", "TableTest_1.csv"}));
         QCOMPARE(readBytes(t.out(QStringLiteral("TableTest_1.csv"))), partBytes(1, 200));
@@ -345,12 +369,119 @@ private slots:
         QFETCH(int, failingCopy);
         ExportTestContext t;
         t.files.failCopyAt = failingCopy;
+        t.files.placeAtOnce = true; // the failure is found at the part that failed
         t.prompter.expect(QStringLiteral("Error when moving file"), Prompter::Answer::No);
         QVERIFY(!exportRows(t, rows));
         QVERIFY(t.prompter.verify());
         QVERIFY(t.run.stop);
         verifyParts(t, {{1, 300}});
-        QCOMPARE(t.log.lines, startLines()); // no closing lines
+        QCOMPARE(t.log.lines, startLines() + moveFailureLines(t.out(QStringLiteral("TableTest_2.csv")), EIO) +
+                                  endLines(qMin(rows, 600)));
+    }
+
+    // A part that fails to reach its name (a folder in its way, a sync that fails) holds back every
+    // part after it until the operator answers: none of them is in place when the question comes,
+    // even those handed over before the failure was found. No drops them (their earlier files
+    // stay) and the log ends with the failure and the table's end; Yes puts them in place in order.
+    void failedPartHoldsBackTheLaterOnes_data() {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::addColumn<Prompter::Answer>("answer");
+        QTest::addRow("folder in the way, no") << true << Prompter::Answer::No;
+        QTest::addRow("folder in the way, yes") << true << Prompter::Answer::Yes;
+        QTest::addRow("sync fails, no") << false << Prompter::Answer::No;
+        QTest::addRow("sync fails, yes") << false << Prompter::Answer::Yes;
+    }
+    void failedPartHoldsBackTheLaterOnes() {
+        QFETCH(bool, folderInTheWay);
+        QFETCH(Prompter::Answer, answer);
+        ExportTestContext t;
+        const int parts = 10;
+        const auto name = [](int n) { return QStringLiteral("TableTest_%1.csv").arg(n); };
+        const auto earlier = [](int n) { return "earlier " + QByteArray::number(n); };
+        for (int n = 1; n <= parts; ++n)
+            QVERIFY(writeBytes(t.out(name(n)), earlier(n)));
+        const QString second = t.out(name(2));
+        if (folderInTheWay) {
+            QVERIFY(QFile::remove(second));
+            QVERIFY(QDir().mkpath(second));
+        }
+        const int sysErrno = folderInTheWay ? EISDIR : EIO;
+        // Part 2 reaches the disk once part 3 is on its way: its failure is found at a later part.
+        t.files.onPlace = [&](const QString& target) {
+            if (target != second)
+                return 0;
+            const QDir out(t.outputDir());
+            const QStringList third{QLatin1Char('.') + name(3) + QStringLiteral(".tarvelo-*")};
+            for (int ms = 0; out.entryList(third, QDir::Files | QDir::Hidden).isEmpty() && ms < 10000; ++ms)
+                QThread::msleep(1);
+            return folderInTheWay ? 0 : EIO;
+        };
+        QMap<QString, QByteArray> atQuestion;
+        t.prompter.onAsk = [&](const QString&, QObject*) {
+            t.files.settle({}); // what the disk does unasked
+            atQuestion = t.outputBytes();
+        };
+        t.prompter.expect(QStringLiteral("Error when moving file"), answer);
+        const bool ran = exportRows(t, parts * 300);
+        QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join('\n')));
+        QCOMPARE(atQuestion.value(name(1)), partBytes(1, 300));
+        for (int n = 3; n <= parts; ++n)
+            QCOMPARE(atQuestion.value(name(n)), earlier(n));
+        QCOMPARE(QFileInfo(second).isDir(), folderInTheWay);
+        if (!folderInTheWay)
+            QCOMPARE(readBytes(second), earlier(2));
+        QStringList names;
+        for (int n = 1; n <= parts; ++n)
+            names << name(n);
+        names.sort();
+        QCOMPARE(t.outputFiles(), names); // nothing hidden left
+        QCOMPARE(readBytes(t.out(name(1))), partBytes(1, 300));
+        if (answer == Prompter::Answer::No) {
+            QVERIFY(!ran);
+            QVERIFY(t.run.stop);
+            for (int n = 3; n <= parts; ++n)
+                QCOMPARE(readBytes(t.out(name(n))), earlier(n));
+            QCOMPARE(t.log.lines.mid(0, 5), startLines() + moveFailureLines(second, sysErrno));
+            QVERIFY2(amountInEndLines(t.log.lines, 5) >= 900, qPrintable(t.log.lines.join('\n')));
+        } else {
+            QVERIFY(ran);
+            QVERIFY(!t.run.stop);
+            for (int n = 3; n <= parts; ++n)
+                QCOMPARE(readBytes(t.out(name(n))), partBytes(300 * (n - 1) + 1, 300 * n));
+            QCOMPARE(t.log.lines, startLines() + endLines(parts * 300));
+        }
+    }
+
+    // A failure in one series holds back the parts of the others too: the criteria's second part
+    // fails its sync, and No leaves every part handed over after it as it was, the main series'
+    // first part too; the table's end line follows the failure.
+    void companionFailureHoldsBackTheMainParts() {
+        ExportTestContext t;
+        QStringList names;
+        for (int n = 1; n <= 3; ++n)
+            names << QStringLiteral("TableTest_%1.csv").arg(n);
+        for (int n = 1; n <= 6; ++n)
+            names << QStringLiteral("TableTestCRI_%1.csv").arg(n);
+        for (const QString& n : names)
+            QVERIFY(writeBytes(t.out(n), "earlier " + n.toLatin1()));
+        const QString failing = t.out(QStringLiteral("TableTestCRI_2.csv"));
+        t.files.onPlace = [&](const QString& target) { return target == failing ? EIO : 0; };
+        t.prompter.onAsk = [&](const QString&, QObject*) { t.files.settle({}); };
+        t.prompter.expect(QStringLiteral("Error when moving file"), Prompter::Answer::No);
+        FakeCatalogue c;
+        c.serve(numberedRows(1, 900));
+        c.install(t.ctx);
+        const TableExport<LineOptions> d = companionTable();
+        QVERIFY(!runTable(d, LineOptions{}, t.ctx));
+        QVERIFY2(t.prompter.verify(), qPrintable(t.prompter.asked().join('\n')));
+        QVERIFY(t.run.stop);
+        for (const QString& n : names)
+            QCOMPARE(readBytes(t.out(n)),
+                     n == QLatin1String("TableTestCRI_1.csv") ? partBytes(1, 300) : "earlier " + n.toLatin1());
+        names.sort();
+        QCOMPARE(t.outputFiles(), names); // nothing hidden left
+        QCOMPARE(t.log.lines.mid(0, 5), startLines() + moveFailureLines(failing, EIO));
+        QVERIFY2(amountInEndLines(t.log.lines, 5) >= 0, qPrintable(t.log.lines.join('\n')));
     }
 
     void stopQuestion_data() {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,7 +51,7 @@ namespace {
 // A table's part put in place the way a run does: handed over, then waited for.
 WriteResult placeCopied(SystemFileOps& files, const QString& from, const QString& to) {
     WriteResult r = WriteResult::failure(EINPROGRESS);
-    files.placeCopy(from, to, [&](const WriteResult& placed) { r = placed; });
+    files.placeCopy(from, to, [&](const WriteResult& placed) { r = placed; }, {});
     files.settle({});
     return r;
 }
@@ -82,6 +83,9 @@ private slots:
     void init() {
         for (const QString& e : entries())
             QFile::remove(path(e));
+        // A folder a failed case left in the way.
+        for (const QString& d : QDir(m_dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(path(d)).removeRecursively();
     }
 
     void copyTakesTheModeFromTheUmaskWithoutChangingIt_data() {
@@ -179,53 +183,166 @@ private slots:
 
     // The disk's time is not the caller's: parts handed over come back at once while their syncs
     // wait, and reach their names one after another in the order given, each synced first; the
-    // wait for them runs the caller's events, and a part that fails says so in its turn, leaving
-    // the earlier file and the parts after it as they come.
+    // wait for them runs the caller's events. A part that fails holds back the parts after it
+    // until the caller answers: Yes puts them in place in order, No drops them and their earlier
+    // files stay.
+    void placesGoBesideTheRun_data() {
+        QTest::addColumn<bool>("goOn");
+        QTest::addRow("yes places the held part") << true;
+        QTest::addRow("no drops it") << false;
+    }
     void placesGoBesideTheRun() {
+        QFETCH(bool, goOn);
         const QString temp = path(QStringLiteral("TempFile.txt"));
         QStringList parts;
         for (int i = 1; i <= 3; ++i)
             parts << path(QStringLiteral("TableBrands_%1.csv").arg(i));
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("TableBrands_2.csv"))); // in the way of part 2
+        QVERIFY(writeBytes(parts.at(2), "earlier"));
         std::atomic<bool> open{false};
-        QList<QByteArray> namedAtSync; // under the gate: which parts had their names as each sync came
+        QList<QByteArray> placedAtSync; // under the gate: which parts held their new bytes as each sync came
         SyncWatch watch{QFile::encodeName(parts.at(2)), {}};
         watch.before = [&] {
             // A sync on the caller's thread would wait for the caller: given up after a while.
             for (int ms = 0; !open.load() && ms < 3000; ++ms)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            QByteArray named;
-            for (const QString& p : parts)
-                named += QFileInfo(p).isFile() ? '1' : '0';
-            namedAtSync << named;
+            QByteArray placed;
+            for (int i = 0; i < parts.size(); ++i)
+                placed += readBytes(parts.at(i)) == QByteArray::number(i + 1) ? '1' : '0';
+            placedAtSync << placed;
         };
         SyncWatch::current = &watch;
         SystemFileOps files;
         QStringList results;
         for (int i = 0; i < 3; ++i) {
             QVERIFY(writeBytes(temp, QByteArray::number(i + 1)));
-            files.placeCopy(temp, parts.at(i), [&results, i](const WriteResult& r) {
+            const auto placed = [&results, i](const WriteResult& r) {
                 results << QString::number(i + 1) + (r.ok ? QStringLiteral(" ok") : QStringLiteral(" ") + r.text);
-            });
+            };
+            files.placeCopy(temp, parts.at(i), placed, {});
             QFile::remove(temp); // replaced, as the run's next part replaces it
         }
         files.collect();
         QVERIFY(results.isEmpty()); // nothing is in place while the disk holds the syncs
         QVERIFY(!QFileInfo(parts.at(0)).isFile());
+        QVERIFY(!files.failure());
         int calls = 0;
         files.settle([&] {
             if (++calls == 3)
                 open = true;
         });
-        SyncWatch::current = nullptr;
         QVERIFY(calls >= 3);
-        QCOMPARE(results, (QStringList{"1 ok", "2 " + qt_error_string(EISDIR), "3 ok"}));
-        QCOMPARE(namedAtSync, (QList<QByteArray>{"000", "100", "100"}));
+        const QStringList failed{"1 ok", "2 " + qt_error_string(EISDIR)};
+        QCOMPARE(results, failed);
+        QCOMPARE(readBytes(parts.at(2)), QByteArray("earlier")); // held back
+        QVERIFY(files.failure());
+        QCOMPARE(files.failure()->target, parts.at(1));
+        QCOMPARE(files.failure()->result.sysErrno, int(EISDIR));
+
+        files.answer(goOn);
+        files.settle({});
+        SyncWatch::current = nullptr;
+        QVERIFY(!files.failure());
+        QCOMPARE(results, goOn ? failed + QStringList{"3 ok"} : failed);
+        const QList<QByteArray> syncs = goOn ? QList<QByteArray>{"000", "100", "100"} : QList<QByteArray>{"000", "100"};
+        QCOMPARE(placedAtSync, syncs);
         QCOMPARE(readBytes(parts.at(0)), QByteArray("1"));
-        QCOMPARE(readBytes(parts.at(2)), QByteArray("3"));
-        QCOMPARE(watch.synced.size(), 3);
+        QCOMPARE(readBytes(parts.at(2)), goOn ? QByteArray("3") : QByteArray("earlier"));
         QCOMPARE(entries(), (QStringList{"TableBrands_1.csv", "TableBrands_3.csv"})); // nothing hidden left
         QDir(parts.at(1)).removeRecursively();
+    }
+
+    // Files wait for the disk a few at a time, each holding a descriptor: a caller that hands over
+    // many while the disk is slow waits for room, its events handled, rather than holding a
+    // descriptor per file. One thread puts them all in place, whether or not the queue ran dry.
+    void fewFilesWaitAtOnce() {
+        const auto descriptors = [] {
+            return QDir(QStringLiteral("/proc/self/fd"))
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                .size();
+        };
+        std::atomic<bool> open{false};
+        QSet<long> syncThreads; // on the syncing thread, read once it settled
+        SyncWatch watch{QByteArray(), {}};
+        // The first sync lasts until the caller waits for room.
+        watch.before = [&] {
+            for (int ms = 0; syncThreads.isEmpty() && !open.load() && ms < 3000; ++ms)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            syncThreads << long(::syscall(SYS_gettid));
+        };
+        SyncWatch::current = &watch;
+        SystemFileOps files;
+        const qsizetype before = descriptors();
+        qsizetype most = 0;
+        int waits = 0;
+        const int count = 100;
+        for (int i = 0; i < count; ++i) {
+            WholeFile file;
+            QVERIFY(stageWholeFile(files, file, path(QStringLiteral("T_%1.csv").arg(i)), QByteArray::number(i)).ok);
+            files.placeLater(std::move(file), {}, [&] {
+                ++waits;
+                most = qMax(most, descriptors() - before);
+                open = true; // the disk catches up
+            });
+            most = qMax(most, descriptors() - before);
+        }
+        files.settle({});
+        // The queue ran dry: the next file goes to the same thread.
+        WholeFile last;
+        QVERIFY(stageWholeFile(files, last, path(QStringLiteral("T_last.csv")), "last").ok);
+        files.placeLater(std::move(last), {}, {});
+        files.settle({});
+        SyncWatch::current = nullptr;
+        QVERIFY(waits > 0);
+        // The files waiting, the one being synced and the one being handed over.
+        QVERIFY2(most <= qsizetype(SystemFileOps::Waiting) + 2, qPrintable(QString::number(most)));
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(readBytes(path(QStringLiteral("T_%1.csv").arg(i))), QByteArray::number(i));
+        QCOMPARE(readBytes(path(QStringLiteral("T_last.csv"))), QByteArray("last"));
+        QCOMPARE(entries().size(), count + 1); // nothing hidden left
+        QCOMPARE(syncThreads.size(), 1);
+    }
+
+    // File operations that end with files still waiting drop them (their earlier files stay,
+    // nothing hidden is left) and wait only for the one being put in place; no placed runs.
+    void endingDropsTheWaitingFiles() {
+        QStringList targets;
+        for (int i = 1; i <= 4; ++i) {
+            targets << path(QStringLiteral("T_%1.csv").arg(i));
+            QVERIFY(writeBytes(targets.last(), "earlier"));
+        }
+        const auto waitingGone = [&] {
+            const QStringList hidden =
+                QDir(m_dir.path()).entryList({QStringLiteral(".T_*.tarvelo-*")}, QDir::Files | QDir::Hidden);
+            return hidden.size() == 1 && hidden.at(0).startsWith(QLatin1String(".T_1.csv."));
+        };
+        std::atomic<bool> syncing{false}, ending{false};
+        SyncWatch watch{QByteArray(), {}};
+        // The first file's sync lasts until the files behind it are dropped.
+        watch.before = [&] {
+            if (syncing.exchange(true))
+                return;
+            for (int ms = 0; !(ending.load() && waitingGone()) && ms < 3000; ++ms)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        SyncWatch::current = &watch;
+        int placed = 0;
+        auto files = std::make_unique<SystemFileOps>();
+        for (int i = 0; i < 4; ++i) {
+            WholeFile file;
+            QVERIFY(stageWholeFile(*files, file, targets.at(i), QByteArray::number(i + 1)).ok);
+            files->placeLater(std::move(file), [&](const WriteResult&) { ++placed; }, {});
+        }
+        for (int ms = 0; !syncing.load() && ms < 3000; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ending = true;
+        files.reset();
+        SyncWatch::current = nullptr;
+        QCOMPARE(placed, 0);
+        QCOMPARE(readBytes(targets.at(0)), QByteArray("1")); // under way
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(readBytes(targets.at(i)), QByteArray("earlier"));
+        QCOMPARE(entries().size(), 4);
     }
 
     // A copy killed before its rename leaves its file under the name the clean-up takes.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,10 @@ public:
     // Each file in place before the call that hands it over returns, so that the window's events
     // come as often however long the disk takes (a test that compares them between runs).
     bool placeAtOnce = false;
+    // Runs on the file operations' thread as each file is about to be synced and renamed over
+    // its target (a slow disk waits here): an errno fails it there, as a failed sync would, 0
+    // puts it in place.
+    std::function<int(const QString& target)> onPlace;
 
     std::unique_ptr<OutputFile> newOutputFile() override {
         auto file = std::make_unique<FailingFile>(m_real.newOutputFile(), failWriteAt, sysErrno, &writes);
@@ -89,22 +94,48 @@ public:
             return WriteResult::failure(sysErrno);
         return m_real.copyFile(from, to);
     }
-    // Counted with the copies; the part files are placed as the program places them.
-    void placeCopy(const QString& from, const QString& to, Placed placed) override {
-        if (++copies == failCopyAt)
-            return placed(WriteResult::failure(sysErrno));
-        m_real.placeCopy(from, to, std::move(placed));
+    // Counted with the copies; the part files are placed as the program places them, a failed
+    // copy failing in its turn.
+    void placeCopy(const QString& from, const QString& to, Placed placed, const Meanwhile& meanwhile) override {
+        if (++copies == failCopyAt) {
+            const std::lock_guard lock(m_mutex);
+            m_failing = to;
+        }
+        m_real.placeCopy(from, to, std::move(placed), meanwhile);
         if (placeAtOnce)
             m_real.settle({});
     }
-    void placeLater(WholeFile file, Placed placed) override {
-        m_real.placeLater(std::move(file), std::move(placed));
+    void placeLater(WholeFile file, Placed placed, const Meanwhile& meanwhile) override {
+        m_real.placeLater(std::move(file), std::move(placed), meanwhile);
         if (placeAtOnce)
             m_real.settle({});
     }
     void collect() override { m_real.collect(); }
-    void settle(const std::function<void()>& meanwhile) override { m_real.settle(meanwhile); }
+    void settle(const Meanwhile& meanwhile) override { m_real.settle(meanwhile); }
+    std::optional<Failure> failure() const override { return m_real.failure(); }
+    void answer(bool goOn) override { m_real.answer(goOn); }
 
 private:
-    SystemFileOps m_real;
+    WriteResult place(WholeFile& file) {
+        const QString target = file.target();
+        int err = 0;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_failing.isEmpty() && m_failing == target) {
+                err = sysErrno;
+                m_failing.clear();
+            }
+        }
+        if (!err && onPlace)
+            err = onPlace(target);
+        if (!err)
+            return file.place(true);
+        file.discard();
+        return WriteResult::failure(err);
+    }
+
+    std::mutex m_mutex;
+    QString m_failing; // under m_mutex: the target of the copy that fails
+    // Last: its thread ends before the rest of these goes.
+    SystemFileOps m_real{SystemOutputFile::DefaultCapacity, [this](WholeFile& file) { return place(file); }};
 };

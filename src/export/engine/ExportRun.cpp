@@ -136,8 +136,10 @@ ExportRun::Result ExportRun::run(ExportRunOptions& options) {
         m_ctx.log.append(QStringLiteral("   [error:") + tag +
                          QStringLiteral("] Unknown error. The exit of the export process."));
     }
-    // Parts of a table that ended early reach their names too before the run is over.
+    // Parts of a table that ended early reach their names too before the run is over; what a
+    // failure still holds back has no one left to ask.
     m_ctx.files.settle([this] { m_ctx.run.processEvents(); });
+    m_ctx.files.answer(false);
     endRun();
     return Result::Done;
 }

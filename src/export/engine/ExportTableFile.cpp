@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -143,33 +144,54 @@ WriteResult ExportTableFile::closeTemp() {
     return m_file->close();
 }
 
+void ExportTableFile::processEvents() {
+    m_ctx.run.processEvents();
+}
+
 WriteResult ExportTableFile::closeAndPlace() {
     const WriteResult r = closeTemp();
     if (!r.ok)
         return r;
     // The temporary file is replaced when reopened; the part reaches its name beside the run,
-    // and a failure is taken at the next part or the table's end.
-    m_ctx.files.placeCopy(tempPath(), partPath(m_part), [failed = m_placeFailure](const WriteResult& placed) {
-        if (!placed.ok && failed->ok)
-            *failed = placed;
-    });
+    // after every part before it, and waits while a failure before it is not answered.
+    m_ctx.files.placeCopy(tempPath(), partPath(m_part), {}, [this] { processEvents(); });
     return r;
 }
 
 bool ExportTableFile::goOnAfterCopies(const WriteResult& closed) {
-    const WriteResult placed = std::exchange(*m_placeFailure, WriteResult::success());
-    if (closed.ok && placed.ok)
+    m_ctx.files.collect();
+    const std::optional<FileOps::Failure> failed = m_ctx.files.failure();
+    if (closed.ok && !failed)
         return true;
-    if (AskContinueAfterMoveError(m_ctx))
+    const bool goOn = AskContinueAfterMoveError(m_ctx);
+    if (failed)
+        m_ctx.files.answer(goOn);
+    if (goOn)
         return true;
+    const QString first =
+        failed ? QStringLiteral("Cannot move file \"") + failed->target + QStringLiteral("\". ") + failed->result.text
+               : QStringLiteral("Cannot write file \"") + tempPath() + QStringLiteral("\". ") + closed.text;
+    logFailure(failureLine(ExportError(QStringLiteral("EInOutError"), first)),
+               QStringLiteral("Error when moving file, maybe disk full or the disk is write-protected. The export "
+                              "is stopped."));
+    m_stoppedByMove = true;
     m_ctx.run.setStopRequested(true);
     return false;
 }
 
 bool ExportTableFile::copyPart() {
-    const WriteResult closed = closeAndPlace();
-    m_ctx.files.collect();
-    return goOnAfterCopies(closed);
+    return goOnAfterCopies(closeAndPlace());
+}
+
+void ExportTableFile::settleParts() {
+    m_ctx.files.settle([this] { processEvents(); });
+    if (!m_ctx.files.failure())
+        return;
+    // A run already stopping has nothing more to put in place; otherwise the operator says.
+    if (m_ctx.run.stopRequested())
+        m_ctx.files.answer(false);
+    else
+        goOnAfterCopies(WriteResult::success());
 }
 
 ExportTableFile::Step ExportTableFile::partTest() {
@@ -210,7 +232,7 @@ bool ExportTableFile::finishParts() {
     else
         closeTemp(); // an empty part is not copied
     // Every part in place before the table's end, the window's events handled meanwhile.
-    m_ctx.files.settle([this] { m_ctx.run.processEvents(); });
+    m_ctx.files.settle([this] { processEvents(); });
     return goOnAfterCopies(closed);
 }
 

@@ -85,9 +85,14 @@ private:
     void countInPart() { ++m_rowsInPart; }
     void countHandled() { ++m_handled; }
 
-    // Copies the part under way when it holds a row, else closes. False when a failed copy was
-    // answered No (stop flag set).
+    // Copies the part under way when it holds a row, else closes, and waits for the parts handed
+    // over. False when a failed copy was answered No (stop flag set).
     bool finishParts();
+    // The parts handed over in place, however the table ended: a failure among them is asked
+    // about, or, in a run that is stopping, the parts after it are dropped unasked.
+    void settleParts();
+    // A failed copy was answered No: the error line is logged, the table's end is the driver's.
+    bool stoppedByMove() const { return m_stoppedByMove; }
     void logEnd();
 
     // The failures' lines; a read a stop ended (StoppedRead) is no failure and logs nothing.
@@ -110,9 +115,10 @@ private:
     WriteResult closeTemp();
     // The part closed and handed to the file operations to be put in place.
     WriteResult closeAndPlace();
-    // False when a failed close or copy (this one's, or an earlier part's found since) was answered
-    // No (stop flag set).
+    // False when a failed close or copy (this one's, or any part's of the run found since) was
+    // answered No: the error logged, the stop flag set, the parts held back dropped.
     bool goOnAfterCopies(const WriteResult& closed);
+    void processEvents();
     bool copyPart(); // false: the operator refused to go on after a failed copy
     void log(const QString& line);
     void logFailure(const QString& first, const QString& second, bool dated = false);
@@ -127,7 +133,5 @@ private:
     int m_rowsInPart = 0;
     int m_part = 1;
     int m_handled = 0;
-    // The first part that failed to reach its name and was not asked about yet; shared with the
-    // parts on their way, which may outlive the table.
-    std::shared_ptr<WriteResult> m_placeFailure = std::make_shared<WriteResult>();
+    bool m_stoppedByMove = false;
 };

@@ -34,9 +34,10 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
         Progress& progress;
         ~WaitText() { progress.setText(Progress::Waiting, QString()); }
     } waitText{m_ctx.progress};
-    // However the table ends, the parts it handed over reach their names before it is over.
-    const auto placed = qScopeGuard([this] { m_ctx.files.settle([this] { m_ctx.run.processEvents(); }); });
     m_file = std::make_unique<ExportTableFile>(m_ctx, table);
+    // However the table ends, the parts it handed over reach their names before it is over, or a
+    // failure among them is answered.
+    const auto placed = qScopeGuard([this] { m_file->settleParts(); });
     // A press is asked while the table reads or waits for its readers too, and Yes there ends it
     // as Yes at a row does.
     const StopInReads reads(m_ctx, [this] { return askStop(); });
@@ -64,15 +65,15 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
     if (readsStopped())
         walked = Walk::Stopped;
     if (walked == Walk::Ended)
-        return false;
+        return endedEarly();
     try {
         if (!m_file->finishParts())
-            return false;
+            return endedEarly();
         if (m_companion && !m_companion->finishParts())
-            return false;
+            return endedEarly();
         for (const std::unique_ptr<ExportTableFile>& f : m_routes)
             if (!f->finishParts())
-                return false;
+                return endedEarly();
         closeCursors();
         finished();
         m_file->logEnd();
@@ -83,6 +84,16 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
         m_file->logUnknownError(e);
     }
     return true;
+}
+
+bool TableRunBase::endedEarly() {
+    // A part that failed to reach its name, answered No: its line is there, the table's end follows.
+    bool byMove = m_file->stoppedByMove() || (m_companion && m_companion->stoppedByMove());
+    for (const std::unique_ptr<ExportTableFile>& f : m_routes)
+        byMove = byMove || f->stoppedByMove();
+    if (byMove)
+        m_file->logEnd();
+    return false;
 }
 
 void TableRunBase::openCursor(CatalogueRoute route) {

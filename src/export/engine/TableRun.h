@@ -36,6 +36,8 @@ protected:
     // starts(), the start lines, the checks, prepare(), walk(), then the parts copied and the end
     // lines; an escaped failure is the table's unknown error.
     bool runSteps(const ExportTableFile::Table& table, const QString& rowsPerPart);
+    // The table ended before its end lines (false); a failed copy answered No still gets them.
+    bool endedEarly();
     virtual bool starts() { return true; }
     virtual void prepare() {}
     virtual Walk walk() = 0;
