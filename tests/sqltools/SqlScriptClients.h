@@ -120,6 +120,7 @@ public:
     bool alike(const Compared& c, Figures& f);
 
     QString setting; // of the PostgreSQL databases, for every session: "name = value"
+    QString suffix;  // of compare()'s databases' names: runs side by side each take their own
     QTemporaryDir dir;
     QMap<QString, Figures> figures; // for the closing note, by server and kind of script
 
@@ -129,6 +130,8 @@ public:
     ~ScriptClients();
 
 private:
+    QStringList m_made; // the Firebird databases fresh ones are copied from
+
     // The statements in turn on the database, over a connection of the fixture's own (a client
     // process each made most of a comparison's time); the first failure's text, or nothing.
     // admin: the server's test database, where databases are made and dropped, kept open.
@@ -184,6 +187,8 @@ inline QString ScriptClients::location(Kind k, const QString& name) const {
 }
 
 inline ScriptClients::~ScriptClients() {
+    for (const QString& made : std::as_const(m_made))
+        QFile::remove(made);
     for (const Kind k : {Kind::Postgres, Kind::MariaDb}) {
         const QString connection = QStringLiteral("clients_admin_%1").arg(int(k));
         if (QSqlDatabase::contains(connection))
@@ -276,12 +281,20 @@ inline bool ScriptClients::freshDatabase(Kind k, const QString& name, bool keep)
         break;
     }
     case Kind::Firebird: {
-        const QString at = c[0] + QLatin1Char('/') + c[1] + QLatin1Char(':') + location(k, name);
-        r = run(QStringLiteral("isql-fb"), {QStringLiteral("-q")},
-                (QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3' DEFAULT CHARACTER SET UTF8;\n")
-                     .arg(at, c[3], c[4]) +
-                 keepMe + QStringLiteral("COMMIT;\n"))
-                    .toUtf8());
+        // A copy of one the server made once: making each takes it most of a comparison's time.
+        const QString made =
+            location(k, QStringLiteral("tarvelo_cli_made_%1_%2").arg(QCoreApplication::applicationPid()).arg(keep));
+        if (!QFile::exists(made)) {
+            const QString at = c[0] + QLatin1Char('/') + c[1] + QLatin1Char(':') + made;
+            r = run(QStringLiteral("isql-fb"), {QStringLiteral("-q")},
+                    (QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3' DEFAULT CHARACTER SET UTF8;\n")
+                         .arg(at, c[3], c[4]) +
+                     keepMe + QStringLiteral("COMMIT;\n"))
+                        .toUtf8());
+            m_made << made;
+        }
+        if (r.exitCode == 0 && !r.output.contains(QLatin1String("rror")) && !QFile::copy(made, location(k, name)))
+            r = {1, QStringLiteral("cannot copy ") + made};
         break;
     }
     }
@@ -402,7 +415,32 @@ inline Snapshot ScriptClients::snapshot(Kind k, QSqlDatabase db) {
              false);
         list(QStringLiteral("SELECT 'sequence', RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0"),
              false);
+        // What a definition changes beside the objects: columns, indices (not those the server
+        // names itself), comments.
+        list(QStringLiteral("SELECT 'column', TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM "
+                            "RDB$RELATION_FIELDS WHERE RDB$SYSTEM_FLAG = 0"),
+             false);
+        list(QStringLiteral("SELECT 'index', TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                            "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$'"),
+             false);
+        list(QStringLiteral("SELECT 'comment', TRIM(RDB$RELATION_NAME) || ': ' || CAST(RDB$DESCRIPTION AS "
+                            "VARCHAR(200)) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND "
+                            "RDB$DESCRIPTION IS NOT NULL"),
+             false);
         break;
+    }
+    if (k == Kind::Firebird) { // a sequence's value, which no transaction takes back
+        for (const QString& o : std::as_const(s.objects)) {
+            if (!o.startsWith(QLatin1String("sequence ")))
+                continue;
+            const QString name = o.mid(9);
+            QSqlQuery q(db);
+            s.rows << QStringLiteral("sequence %1|%2")
+                          .arg(name, q.exec(QStringLiteral("SELECT GEN_ID(\"%1\", 0) FROM RDB$DATABASE").arg(name)) &&
+                                             q.next()
+                                         ? q.value(0).toString()
+                                         : q.lastError().text());
+        }
     }
     const QString quote = k == Kind::MariaDb ? QStringLiteral("`") : QStringLiteral("\"");
     for (const QString& t : std::as_const(tables)) {
@@ -462,8 +500,8 @@ inline void ScriptClients::snapshots(Kind k, const QString& viaImport, const QSt
 }
 
 inline bool ScriptClients::compare(Kind k, const QStringList& paths, Compared* out) {
-    const QString viaImport = QStringLiteral("tarvelo_cli_import");
-    const QString viaClient = QStringLiteral("tarvelo_cli_client");
+    const QString viaImport = QStringLiteral("tarvelo_cli_import") + suffix;
+    const QString viaClient = QStringLiteral("tarvelo_cli_client") + suffix;
     if (!freshDatabase(k, viaImport) || !freshDatabase(k, viaClient))
         return false;
     QStringList failures;

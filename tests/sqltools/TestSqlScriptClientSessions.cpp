@@ -4,11 +4,12 @@
 // clients and, for the servers, scripts/test-servers.sh.
 #include "TestMain.h"
 
-#include "SqlScriptClients.h"
+#include "SessionScriptMaker.h"
 
-#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <tuple>
 
 namespace sql_script_client_sessions {
 
@@ -279,102 +280,6 @@ const TwoFiles FirebirdSessions[] = {
 };
 // clang-format on
 
-// Scripts made from a seed, each on keys of its own of a table its file makes: statements that
-// fail in mid-line, keys and texts that conflict (in SQLite under every conflict clause), the
-// script's own transactions and savepoints, texts that run over a CR LF, statements over several
-// lines.
-class SessionScriptMaker {
-public:
-    SessionScriptMaker(Kind k, quint32 seed) : m_k(k), m_random(seed) {}
-
-    // The table of the file's scripts.
-    QByteArray table(const QString& name) {
-        m_table = name;
-        return (create() + QStringLiteral(";\n")).toUtf8();
-    }
-    // Script n on keys from 10 * n.
-    QByteArray script(const QString& table, int n) {
-        m_table = table;
-        m_keys = 10 * n;
-        QString s;
-        const int statements = 4 + pick(12);
-        for (int i = 0; i < statements; ++i)
-            s += statement() + end();
-        return s.toUtf8();
-    }
-
-private:
-    int pick(int n) { return int(m_random.bounded(n)); }
-    bool chance(int percent) { return pick(100) < percent; }
-    template <class T> T one(std::initializer_list<T> items) { return items.begin()[pick(int(items.size()))]; }
-    bool lite() const { return m_k == Kind::Sqlite; }
-    QLatin1StringView conflict() { return QLatin1StringView(one({"ROLLBACK", "ABORT", "FAIL", "IGNORE", "REPLACE"})); }
-
-    QString create() {
-        if (!lite())
-            return QStringLiteral("CREATE TABLE %1 (ID INT NOT NULL PRIMARY KEY, T VARCHAR(40))").arg(m_table);
-        return QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, T TEXT UNIQUE ON CONFLICT %2)")
-            .arg(m_table, conflict());
-    }
-    // Most statements end their line; some share it with the next, which a failure there drops
-    // in sqlite3.
-    QString end() {
-        switch (pick(8)) {
-        case 0:
-        case 1: return QStringLiteral("; ");
-        case 2: return QStringLiteral(";\r\n");
-        case 3: return lite() && chance(30) ? QStringLiteral("\ngo\n") : QStringLiteral(";\n");
-        default: return QStringLiteral(";\n");
-        }
-    }
-    // Texts other scripts use too, or one of the script's own.
-    QString text() {
-        if (chance(50))
-            return QStringLiteral("'t%1'").arg(key());
-        return QLatin1String(one({"'a'", "'b'", "'it''s'", "'x\r\ny'", "'c;d'"}));
-    }
-    QString statement() {
-        const QString t = m_table;
-        switch (pick(14)) {
-        case 0:
-            return QStringLiteral("INSERT INTO NOPE VALUES (1)");
-        case 1:
-            return QStringLiteral("UPDATE %1 SET T = %2 WHERE ID = %3").arg(t, text()).arg(key());
-        case 2:
-            return QStringLiteral("DELETE FROM %1 WHERE ID = %2").arg(t).arg(key());
-        case 3:
-            return m_k == Kind::MariaDb    ? QStringLiteral("START TRANSACTION")
-                   : m_k == Kind::Firebird ? QStringLiteral("SET TRANSACTION")
-                                           : QStringLiteral("BEGIN");
-        case 4:
-            return QStringLiteral("COMMIT");
-        case 5:
-            return QStringLiteral("ROLLBACK");
-        case 6:
-            return QStringLiteral("SAVEPOINT S%1").arg(pick(2));
-        case 7:
-            return (lite() ? QStringLiteral("ROLLBACK TO S%1") : QStringLiteral("ROLLBACK TO SAVEPOINT S%1")).arg(pick(2));
-        case 8:
-            return m_k == Kind::Firebird ? QStringLiteral("SELECT 1 FROM RDB$DATABASE") : QStringLiteral("SELECT 1");
-        default: {
-            const QString verb =
-                lite() && chance(25) ? QStringLiteral("INSERT OR ") + conflict() : QStringLiteral("INSERT");
-            return QStringLiteral("%1 INTO %2 (ID, T) VALUES (%3,%4%5)")
-                .arg(verb, t)
-                .arg(key())
-                .arg(chance(20) ? QStringLiteral("\n") : QStringLiteral(" "), text());
-        }
-        }
-    }
-
-    int key() { return m_keys + 1 + pick(5); }
-
-    Kind m_k;
-    QRandomGenerator m_random;
-    QString m_table;
-    int m_keys = 0;
-};
-
 } // namespace
 
 class TestSqlScriptClientSessions : public QObject {
@@ -388,6 +293,10 @@ private slots:
     void generatedScriptsAsTheClient();
 
 private:
+    enum class Alone { Alike, Differing, Refused, Broken };
+    Alone runAlone(Kind k, const QByteArray& script, ScriptClients::Compared* c);
+    void eachAlone(Kind k, int from, int count);
+
     ScriptClients m_clients;
 };
 
@@ -466,6 +375,7 @@ void TestSqlScriptClientSessions::generatedScriptsAsTheClient_data() {
 
 // Scripts from a seed (TARVELO_SESSION_SCRIPTS a client, 100 when unset), each on its own keys,
 // 20 to a file, through one import and through the client file by file: the databases end alike.
+// With TARVELO_SESSION_EACH=1 each script runs alone instead (see eachAlone()).
 void TestSqlScriptClientSessions::generatedScriptsAsTheClient() {
     QFETCH(int, kind);
     const Kind k = Kind(kind);
@@ -473,6 +383,10 @@ void TestSqlScriptClientSessions::generatedScriptsAsTheClient() {
     const int count = qEnvironmentVariableIsSet("TARVELO_SESSION_SCRIPTS")
                           ? qEnvironmentVariableIntValue("TARVELO_SESSION_SCRIPTS")
                           : 100;
+    if (qEnvironmentVariableIntValue("TARVELO_SESSION_EACH") == 1) {
+        eachAlone(k, qEnvironmentVariableIntValue("TARVELO_SESSION_FROM"), count);
+        return;
+    }
     QStringList paths;
     QByteArray file;
     for (int i = 0; i < count; ++i) {
@@ -497,6 +411,165 @@ void TestSqlScriptClientSessions::generatedScriptsAsTheClient() {
         QVERIFY2(r.outcome == SqlRestoreResult::Outcome::Restored, qPrintable(r.message + c.context));
     }
     m_clients.alike(c, f);
+}
+
+namespace {
+
+// A script or row as it can be read in a log: control characters named, long runs of one
+// character counted.
+QString shown(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype run = 1;
+        while (i + run < text.size() && text[i + run] == text[i])
+            ++run;
+        const QChar c = text[i];
+        if (run >= 40) {
+            out += QStringLiteral("<%1 x %2>").arg(run).arg(c == u'\n' ? QStringLiteral("LF") : QString(c));
+            i += run;
+            continue;
+        }
+        out += c == u'\v'   ? QStringLiteral("<VT>")
+               : c == u'\f' ? QStringLiteral("<FF>")
+               : c == u'\r' ? QStringLiteral("<CR>")
+                            : QString(c);
+        ++i;
+    }
+    return out;
+}
+
+// The lines of a sorted list that the other lacks, as many times as they stand more often.
+QStringList onlyIn(const QStringList& a, const QStringList& b) {
+    QStringList out;
+    std::set_difference(a.cbegin(), a.cend(), b.cbegin(), b.cend(), std::back_inserter(out));
+    for (QString& line : out)
+        line = shown(line);
+    return out;
+}
+
+} // namespace
+
+TestSqlScriptClientSessions::Alone TestSqlScriptClientSessions::runAlone(Kind k, const QByteArray& script,
+                                                                         ScriptClients::Compared* c) {
+    const QString path = m_clients.dir.filePath(QStringLiteral("alone.sql"));
+    if (!writeBytes(path, script)) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot write ") + path), __FILE__, __LINE__);
+        return Alone::Broken;
+    }
+    *c = {};
+    if (!m_clients.compare(k, {path}, c))
+        return Alone::Broken;
+    const SqlRestoreResult& r = c->results[0];
+    if (r.outcome == SqlRestoreResult::Outcome::Refused && r.done == 0 && r.failed == 0)
+        return Alone::Refused;
+    return c->imported.objects == c->client.objects && c->imported.rows == c->client.rows ? Alone::Alike
+                                                                                          : Alone::Differing;
+}
+
+// Each script alone (TARVELO_SESSION_EACH=1; scripts TARVELO_SESSION_FROM on, TARVELO_SESSION_SCRIPTS
+// of them): its file makes its table, in a fresh pair of databases, through the import and
+// through the client. isql's scripts draw widely (SessionScriptMaker). The scripts that leave the
+// databases otherwise are counted, each put in a class by what, taken out alone, makes it alike;
+// the first few of each class are shown whole, and TARVELO_SESSION_KEEP names a folder for all of
+// them. Databases of their own: runs of other seeds can go side by side.
+void TestSqlScriptClientSessions::eachAlone(Kind k, int from, int count) {
+    m_clients.suffix = QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
+    const auto restore = qScopeGuard([this] { m_clients.suffix.clear(); });
+    const QString keep = qEnvironmentVariable("TARVELO_SESSION_KEEP");
+    using Maker = SessionScriptMaker;
+    // A class each: what the script draws on that, taken out alone, makes its run alike. Where
+    // more than one does, each may only hide the other's effect, and the class names them all.
+    const struct {
+        int changes;
+        const char* what;
+    } classes[] = {{Maker::PageBreaksAsSpaces, "a vertical tab or form feed"},
+                   {Maker::ShortTexts, "a text over the server's limit"},
+                   {Maker::DefinitionsAlone, "isql's transaction for definitions beside the open one (AUTODDL)"}};
+    Figures f;                            // differing and refused counted here, not listed
+    QMap<QString, QStringList> differing; // by class, the scripts' numbers
+    int refused = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QString table = QStringLiteral("G0");
+        Maker maker(k, quint32(i), true);
+        const QByteArray script = Maker(k, quint32(i), true).table(table) + maker.script(table, i);
+        ScriptClients::Compared c;
+        const Alone alone = runAlone(k, script, &c);
+        if (alone == Alone::Broken)
+            return;
+        ++f.scripts;
+        for (const SqlRestoreResult& r : std::as_const(c.results))
+            f.statements += r.done + r.failed + r.passedOver;
+        f.rows += int(std::max(c.imported.rows.size(), c.client.rows.size()));
+        refused += alone == Alone::Refused;
+        if (alone != Alone::Differing)
+            continue;
+        // What the script's run is like with some of what it draws on taken out: -1 broken.
+        auto alikeWithout = [&](int changes) {
+            const QByteArray changed = maker.changed(changes);
+            if (changed == maker.changed(Maker::None))
+                return 0;
+            ScriptClients::Compared other;
+            const Alone a = runAlone(k, Maker(k, quint32(i), true).table(table) + changed, &other);
+            return a == Alone::Broken ? -1 : a == Alone::Alike ? 1 : 0;
+        };
+        QStringList by;
+        int all = 0;
+        for (const auto& cl : classes) {
+            const int alike = alikeWithout(cl.changes);
+            if (alike < 0)
+                return;
+            if (alike)
+                by << QLatin1String(cl.what);
+            all |= cl.changes;
+        }
+        const int together = by.isEmpty() ? alikeWithout(all) : 0;
+        if (together < 0)
+            return;
+        const QString what = by.size() == 1 ? by[0]
+                             : by.size() > 1 ? QStringLiteral("either of (%1)").arg(by.join(QStringLiteral("; ")))
+                             : together      ? QStringLiteral("several of these together")
+                                             : QStringLiteral("none of these");
+        QStringList& of = differing[what];
+        of << QString::number(i);
+        if (!keep.isEmpty())
+            writeBytes(QDir(keep).filePath(QStringLiteral("script%1.sql").arg(i)), script);
+        if (of.size() > 3)
+            continue;
+        QString why;
+        for (const auto& [name, a, b] : {std::tuple{"objects", &c.imported.objects, &c.client.objects},
+                                         std::tuple{"rows", &c.imported.rows, &c.client.rows}}) {
+            const QStringList imported = onlyIn(*a, *b);
+            const QStringList client = onlyIn(*b, *a);
+            if (!imported.isEmpty() || !client.isEmpty())
+                why += QStringLiteral("\n%1 through the import alone:\n  %2\n%1 through the client alone:\n  %3")
+                           .arg(QLatin1String(name),
+                                imported.isEmpty() ? QStringLiteral("none") : imported.join(QStringLiteral("\n  ")),
+                                client.isEmpty() ? QStringLiteral("none") : client.join(QStringLiteral("\n  ")));
+        }
+        qInfo("script %d differs (its class: %s), TARVELO_SESSION_FROM=%d TARVELO_SESSION_SCRIPTS=1 runs it "
+              "alone:\n%s%s%s\n",
+              i, qPrintable(what), i, qPrintable(shown(QString::fromUtf8(script))), qPrintable(why),
+              qPrintable(shown(c.context)));
+    }
+    // A line each, for scripts/session-differences.sh to add up over runs side by side.
+    const QString head = QString::fromLatin1(kindName(k)) + QStringLiteral(", each alone");
+    int total = 0;
+    for (auto it = differing.cbegin(); it != differing.cend(); ++it) {
+        total += int(it->size());
+        qInfo("%s, class: %s: %lld: %s", qPrintable(head), qPrintable(it.key()), qlonglong(it->size()),
+              qPrintable(it->join(u' ')));
+    }
+    const QString summary = QStringLiteral("%1: %2 scripts from %3, %4 differing, %5 refused by the import (%6 "
+                                           "statements through the import, %7 rows compared)")
+                                .arg(head)
+                                .arg(count)
+                                .arg(from)
+                                .arg(total)
+                                .arg(refused)
+                                .arg(f.statements)
+                                .arg(f.rows);
+    qInfo("%s", qPrintable(summary));
+    QVERIFY2(total == 0, qPrintable(summary));
 }
 
 TARVELO_TEST_GUILESS_MAIN(TestSqlScriptClientSessions)

@@ -264,8 +264,10 @@ private:
     }
 
     // isql echoes lines, not statements: the server's trace of each statement the client prepares
-    // tells them apart. The server drops a trace's events while its log is full (10 MB), so the
-    // scripts go 250 to an isql, the trace read up to each one's end before the next starts.
+    // tells them apart, those of isql's process picked out. Other attachments to the database (a
+    // test beside this one) come and go in the trace too, each with a TRACE_INIT and a TRACE_FINI.
+    // The server drops a trace's events while its log is full (10 MB) and says so; the scripts go
+    // 250 to an isql, and one whose statements the trace may lack runs again.
     QList<QStringList> isql(const QStringList& files, QString* why) {
         const QStringList c = testServerConfig(QLatin1String(variable(Client::Isql)));
         const QString config = m_dir.filePath(QStringLiteral("trace.conf"));
@@ -278,64 +280,140 @@ private:
         conf.close();
         const QString service = c[0] + u'/' + c[1] + QStringLiteral(":service_mgr");
         QProcess tracer;
-        tracer.start(QStringLiteral("fbtracemgr"), {QStringLiteral("-se"), service, QStringLiteral("-user"), c[3], QStringLiteral("-password"),
-                                                    c[4], QStringLiteral("-start"), QStringLiteral("-config"), config});
         QByteArray trace;
-        auto readUntil = [&](const QByteArray& what, qsizetype from) {
-            QDeadlineTimer deadline(120000);
-            qsizetype at;
-            while ((at = trace.indexOf(what, from)) < 0 && !deadline.hasExpired() && tracer.state() == QProcess::Running) {
-                tracer.waitForReadyRead(100);
-                trace += tracer.readAllStandardOutput();
-            }
-            return at;
+        // More of the trace, within ms; whether anything came.
+        auto readMore = [&](int ms) {
+            if (tracer.bytesAvailable() == 0)
+                tracer.waitForReadyRead(ms);
+            const QByteArray more = tracer.readAllStandardOutput();
+            trace += more;
+            return !more.isEmpty();
         };
-        const auto stop = qScopeGuard([&] {
+        auto endTrace = [&] {
             tracer.kill();
             tracer.waitForFinished();
-        });
-        if (!tracer.waitForStarted() || readUntil("started", 0) < 0) {
-            *why = QStringLiteral("fbtracemgr did not start a trace: ") + QString::fromUtf8(trace + tracer.readAllStandardError());
+        };
+        const auto stop = qScopeGuard(endTrace);
+        auto startTrace = [&] {
+            endTrace(); // one that ended early, if it has not quite
+            trace.clear();
+            tracer.start(QStringLiteral("fbtracemgr"),
+                         {QStringLiteral("-se"), service, QStringLiteral("-user"), c[3], QStringLiteral("-password"),
+                          c[4], QStringLiteral("-start"), QStringLiteral("-config"), config});
+            QDeadlineTimer deadline(120000);
+            while (tracer.waitForStarted() && !trace.contains("started") && !deadline.hasExpired() &&
+                   tracer.state() == QProcess::Running)
+                readMore(100);
+            if (!trace.contains("started")) {
+                *why = QStringLiteral("fbtracemgr did not start a trace: ") +
+                       QString::fromUtf8(trace + tracer.readAllStandardError());
+                return false;
+            }
+            trace.clear();
+            return true;
+        };
+        const QByteArray full = "is suspended as its log is full";
+        // Where the trace holds the process's statement with `what` in it, waiting while new
+        // output comes at least every two minutes; -1 once the trace has ended or is full.
+        auto readUntilTraced = [&](const QByteArray& what, qint64 pid) -> qsizetype {
+            QDeadlineTimer quiet(120000);
+            for (qsizetype from = 0;;) {
+                const qsizetype at = trace.indexOf(what, from);
+                if (at >= 0 && ofProcess(trace, at, pid))
+                    return at;
+                if (at >= 0) {
+                    from = at + 1;
+                    continue;
+                }
+                if (trace.contains(full) || quiet.hasExpired() || tracer.state() != QProcess::Running)
+                    return -1;
+                from = std::max<qsizetype>(0, trace.size() - what.size());
+                if (readMore(100))
+                    quiet.setRemainingTime(120000);
+            }
+        };
+        if (!startTrace())
             return {};
-        }
-        trace.clear();
         QList<QStringList> out;
         const QByteArray marker = "SELECT '" + QByteArray(ScriptEnd) + "' FROM RDB$DATABASE;\n";
+        const QString output = m_dir.filePath(QStringLiteral("isql.out"));
         for (qsizetype first = 0; first < files.size(); first += 250) {
             // Nothing the scripts make is committed: isql rolls back as it quits.
-            const QByteArray last = "tarvelo-trace-end-" + QByteArray::number(first);
+            const QByteArray last = "tarvelo-trace-end-" + QByteArray::number(first) + '\'';
+            const QStringList chunk = files.mid(first, 250);
             QByteArray master = "SET AUTODDL OFF;\n" + marker;
-            for (const QString& f : files.mid(first, 250))
+            for (const QString& f : chunk)
                 master += "INPUT '" + f.toUtf8() + "';\n" + marker;
-            master += "SELECT '" + last + "' FROM RDB$DATABASE;\nQUIT;\n";
-            QProcess isql;
-            isql.setProcessChannelMode(QProcess::MergedChannels);
-            isql.setStandardOutputFile(QProcess::nullDevice());
-            isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), c[3], QStringLiteral("-password"),
-                                                   c[4], c[0] + u'/' + c[1] + u':' + c[2]});
-            if (!isql.waitForStarted()) {
-                *why = QStringLiteral("isql-fb did not start");
+            master += "SELECT '" + last + " FROM RDB$DATABASE;\nQUIT;\n";
+            QString cut;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                if (!cut.isEmpty()) { // what the server still holds of the last run, then a new run
+                    for (QDeadlineTimer drain(30000); readMore(1000) && !drain.hasExpired();) {
+                    }
+                    trace.clear();
+                }
+                if (tracer.state() != QProcess::Running && !startTrace())
+                    return {};
+                QProcess isql;
+                isql.setProcessChannelMode(QProcess::MergedChannels);
+                isql.setStandardOutputFile(output);
+                isql.start(QStringLiteral("isql-fb"),
+                           {QStringLiteral("-q"), QStringLiteral("-user"), c[3], QStringLiteral("-password"), c[4],
+                            c[0] + u'/' + c[1] + u':' + c[2]});
+                if (!isql.waitForStarted()) {
+                    *why = QStringLiteral("isql-fb did not start");
+                    return {};
+                }
+                const qint64 pid = isql.processId();
+                isql.write(master);
+                isql.closeWriteChannel();
+                while (!isql.waitForFinished(20))
+                    readMore(100);
+                // It ran its last statement, so the server traced every one before it, unless
+                // the trace lost some: it ended or was full, or the process's markers are not all
+                // there (it was full still as isql began; the comparison tells a script that ran
+                // on over the next marker).
+                QFile printed(output);
+                if (!printed.open(QIODevice::ReadOnly) || !printed.readAll().contains(last.chopped(1))) {
+                    *why = QStringLiteral("isql quit before its last statement");
+                    return {};
+                }
+                const qsizetype end = readUntilTraced(last, pid);
+                const QStringList statements = traced(trace.left(std::max<qsizetype>(end, 0)), pid);
+                const qsizetype markers = std::count_if(statements.cbegin(), statements.cend(), [](const QString& s) {
+                    return s.contains(QLatin1String(ScriptEnd));
+                });
+                if (end < 0)
+                    cut =
+                        trace.contains(full) ? QStringLiteral("the trace was full") : QStringLiteral("the trace ended");
+                else if (trace.left(end).contains(full))
+                    cut = QStringLiteral("the trace was full");
+                else if (markers != chunk.size() + 1 && attempt < 2) // the same each time: a script ran on
+                    cut = QStringLiteral("the trace holds %1 of isql's %2 markers").arg(markers).arg(chunk.size() + 1);
+                else
+                    cut.clear();
+                if (!cut.isEmpty()) {
+                    qWarning("isql's run of scripts %lld on: %s, run again", qlonglong(first), qPrintable(cut));
+                    continue;
+                }
+                out += byMarker(statements, SqlDialect::Firebird).mid(1); // after isql's own queries at the start
+                trace.remove(0, end);                                     // the rest goes with the next isql
+                break;
+            }
+            if (!cut.isEmpty()) {
+                *why = QStringLiteral("the trace lacks isql's statements three times: ") + cut;
                 return {};
             }
-            const qint64 pid = isql.processId();
-            isql.write(master);
-            isql.closeWriteChannel();
-            while (!isql.waitForFinished(20)) {
-                tracer.waitForReadyRead(100);
-                trace += tracer.readAllStandardOutput();
-            }
-            // Its last statement, then the end of its session as it quit: one before it is the
-            // trace's own end or an early quit.
-            const qsizetype end = readUntil(last, 0);
-            if (end < 0 || trace.left(end).contains("TRACE_FINI") || readUntil("TRACE_FINI", end) < 0) {
-                *why = QStringLiteral("the trace ended before isql's last statement");
-                return {};
-            }
-            const QList<QStringList> scripts = byMarker(traced(trace.left(end), pid), SqlDialect::Firebird);
-            out += scripts.mid(1); // after isql's own queries at the start
-            trace.clear();
         }
         return out;
+    }
+
+    // Whether the statement event around at is one of the process's.
+    static bool ofProcess(const QByteArray& trace, qsizetype at, qint64 process) {
+        const qsizetype head = trace.lastIndexOf("PREPARE_STATEMENT\n", at);
+        const qsizetype rule = trace.indexOf(QByteArray(79, '-') + '\n', head);
+        const qsizetype client = trace.indexOf(":" + QByteArray::number(process) + "\n", head);
+        return head >= 0 && client >= 0 && client < rule && rule < at;
     }
 
     // The statements of the client's process in the trace. Each event: a head line, the
