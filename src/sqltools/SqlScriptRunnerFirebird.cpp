@@ -42,7 +42,7 @@ public:
     Result execInsert(const SqlLiteralInsert& insert, bool) override { return insertRows(insert); }
     Held held() override { return m_isql.open() ? Held::Open : Held::Implicit; }
     int begun() const override { return m_isql.begun(); }
-    bool commitsWhenLeaving() const override { return true; }
+    bool commitsWhenLeaving() const override { return SqlClient::of(SqlDialect::Firebird).commitsWhenLeaving(); }
     void passedOver(const QString& text) override { m_isql.passedOver(text); }
     bool stopsAtError() const override { return m_isql.bails(); }
     bool connectionLost(const Result&) override { return !m_server->alive(); }
