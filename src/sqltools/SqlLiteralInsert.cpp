@@ -170,8 +170,16 @@ public:
         }
         if (m_kind != Kind::Number)
             return false;
-        for (const QChar c : text())
-            out += char(c.unicode());
+        const qsizetype at = out.size();
+        out.resize(at + (m_to - m_from));
+        char* d = out.data() + at;
+        for (const QChar c : text()) {
+            // SQLite's 0x literal is an integer of its hex digits, which no conversion of the
+            // text gives: it goes with its statement's text.
+            if (c.unicode() == 'x' || c.unicode() == 'X')
+                return false;
+            *d++ = char(c.unicode());
+        }
         advance();
         return true;
     }

@@ -102,6 +102,11 @@ private slots:
         QTest::addRow("mysql: vertical tab between values")
             << ParseCase{"INSERT INTO t (a, b) VALUES (1,\v2)", true, {"n:1", "n:2"}, 1, true, true, true,
                          int(SqlDialect::MySql)};
+        // A hex literal is the integer of its digits, which no conversion of its text gives.
+        QTest::addRow("sqlite: hex number")
+            << ParseCase{.statement = "INSERT INTO t (a) VALUES (0x1F)", .literal = false, .backquotes = true};
+        QTest::addRow("sqlite: hex number with a sign")
+            << ParseCase{.statement = "INSERT INTO t (a, b) VALUES (1, -0X1f)", .literal = false, .backquotes = true};
         QTest::addRow("NUL in a text") << ParseCase{QStringLiteral("INSERT INTO t (a) VALUES ('a") + QChar(0) +
                                                         QStringLiteral("b')"),
                                                     false};
