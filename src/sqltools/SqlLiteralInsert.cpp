@@ -223,29 +223,38 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
         return false;
     out->table = statement.mid(tableFrom, tableTo - tableFrom);
     const qsizetype namesFrom = c.from();
-    if (!c.symbol(u'('))
-        return false;
-    for (;;) {
-        if (!c.name(backquotes))
-            return false;
-        ++out->columns;
-        const qsizetype closeTo = c.to();
-        if (c.symbol(u')')) {
-            out->head = statement.mid(headFrom, closeTo - headFrom);
-            out->names = statement.mid(namesFrom, closeTo - namesFrom);
-            break;
+    const bool named = c.symbol(u'(');
+    if (named) {
+        for (;;) {
+            if (!c.name(backquotes))
+                return false;
+            ++out->columns;
+            const qsizetype closeTo = c.to();
+            if (c.symbol(u')')) {
+                out->head = statement.mid(headFrom, closeTo - headFrom);
+                out->names = statement.mid(namesFrom, closeTo - namesFrom);
+                break;
+            }
+            if (!c.symbol(u','))
+                return false;
         }
-        if (!c.symbol(u','))
-            return false;
+    } else if (dialect == SqlDialect::Sqlite) {
+        // Without names the values go to the table's columns in order, bound as written; its
+        // first row says how many (the engine refuses a table of another count either way).
+        out->head = statement.mid(headFrom, tableTo - headFrom);
+        out->names = {};
+    } else {
+        return false;
     }
     if (!c.keyword("VALUES"))
         return false;
     for (;;) {
         if (!c.symbol(u'('))
             return false;
-        for (int k = 0; k < out->columns; ++k) {
-            if (k > 0 && !c.symbol(u','))
-                return false;
+        const bool counting = !named && out->rows == 0;
+        for (int k = 0;; ++k) {
+            if (k > 0 && ((!counting && k == out->columns) || !c.symbol(u',')))
+                break;
             SqlLiteralInsert::Kind kind;
             if (c.kind() == Kind::Text) {
                 if (!c.text(out->values))
@@ -260,8 +269,10 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
             }
             out->kinds.append(kind);
             out->ends.append(out->values.size());
+            if (counting)
+                out->columns = k + 1;
         }
-        if (!c.symbol(u')'))
+        if (!c.symbol(u')') || out->kinds.size() != qsizetype(out->rows + 1) * out->columns)
             return false;
         if (++out->rows == 1) {
             // The rows that follow are about as long as the first.
