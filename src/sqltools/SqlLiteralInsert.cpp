@@ -7,14 +7,16 @@ namespace {
 using Kind = SqlToken::Kind;
 
 // Text appended in UTF-8 as QString::toUtf8() writes it (a lone surrogate as '?'), without a
-// QByteArray of its own for every value.
-void appendUtf8(QByteArray& out, QStringView s) {
+// QByteArray of its own for every value; false at a NUL, which no bound value holds.
+bool appendUtf8(QByteArray& out, QStringView s) {
     const qsizetype at = out.size();
     out.resize(at + s.size() * 3);
     char* d = out.data() + at;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
         if (c < 0x80) {
+            if (c == 0)
+                return false;
             *d++ = char(c);
         } else if (c < 0x800) {
             *d++ = char(0xC0 | (c >> 6));
@@ -34,6 +36,7 @@ void appendUtf8(QByteArray& out, QStringView s) {
         }
     }
     out.resize(d - out.constData());
+    return true;
 }
 
 // The statement's tokens as the lexer reads them, blanks passed over.
@@ -67,8 +70,18 @@ public:
                 return;
         }
     }
+    // word: upper case.
     bool keyword(const char* word) {
-        if (m_kind != Kind::Word || text().compare(QLatin1StringView(word), Qt::CaseInsensitive) != 0)
+        if (m_kind != Kind::Word)
+            return false;
+        const QChar* p = m_s.data() + m_from;
+        const qsizetype n = m_to - m_from;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = p[i].unicode();
+            if (!word[i] || (c >= 'a' && c <= 'z' ? c - 32 : c) != char16_t(word[i]))
+                return false;
+        }
+        if (word[n])
             return false;
         advance();
         return true;
@@ -102,18 +115,21 @@ public:
         const QChar* const end = m_s.data() + m_to - 1;
         const QChar* from = p;
         for (;;) {
-            while (p < end && p->unicode() != quote && p->unicode() != '\\' && p->unicode() != 0)
-                ++p;
+            if (m_escapes) {
+                while (p < end && p->unicode() != quote && p->unicode() != '\\' && p->unicode() != 0)
+                    ++p;
+            } else {
+                // Up to a doubled quote; a NUL is met as the text goes in.
+                while (p < end && p->unicode() != quote)
+                    ++p;
+            }
             if (p < end && p->unicode() == 0) // a bound value ends at a NUL
                 return false;
             if (p < end && p->unicode() == '\\') {
-                if (!m_escapes) {
-                    ++p;
-                    continue;
-                }
                 if (!m_readsTexts)
                     return false;
-                appendUtf8(out, QStringView(from, p));
+                if (!appendUtf8(out, QStringView(from, p)))
+                    return false;
                 from = p + 2;
                 switch (p[1].unicode()) {
                 case '0': // a NUL, escaped or not: no bound value holds one
@@ -144,7 +160,8 @@ public:
                 p += 2;
                 continue;
             }
-            appendUtf8(out, QStringView(from, p));
+            if (!appendUtf8(out, QStringView(from, p)))
+                return false;
             if (p >= end)
                 break;
             out += char(quote);
@@ -205,6 +222,8 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
     out->ends.resize(0);
     out->values.resize(0);
     out->values.reserve(statement.size());
+    out->kinds.reserve(16);
+    out->ends.reserve(16);
     out->columns = 0;
     out->rows = 0;
     // Under a reading not known, a text is taken only when it holds no backslash: then every
@@ -238,6 +257,8 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
             if (!c.symbol(u','))
                 return false;
         }
+        out->kinds.reserve(out->columns);
+        out->ends.reserve(out->columns);
     } else if (dialect == SqlDialect::Sqlite) {
         // Without names the values go to the table's columns in order, bound as written; its
         // first row says how many (the engine refuses a table of another count either way).
@@ -274,14 +295,16 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
         }
         if (!c.symbol(u')') || out->kinds.size() != qsizetype(out->rows + 1) * out->columns)
             return false;
+        if (c.atEnd()) {
+            ++out->rows;
+            return true;
+        }
         if (++out->rows == 1) {
             // The rows that follow are about as long as the first.
             const qsizetype rows = statement.size() / std::max<qsizetype>(c.from() - namesFrom, 1) + 1;
             out->kinds.reserve(rows * out->columns);
             out->ends.reserve(rows * out->columns);
         }
-        if (c.atEnd())
-            return true;
         if (!c.symbol(u','))
             return false;
     }

@@ -48,6 +48,9 @@ private slots:
         QTest::addRow("expression") << ParseCase{"INSERT INTO t (a) VALUES (1 + 0)", false};
         QTest::addRow("cast") << ParseCase{"INSERT INTO t (a) VALUES ('1'::int)", false};
         QTest::addRow("boolean word") << ParseCase{"INSERT INTO t (a) VALUES (true)", false};
+        // The servers read keywords in ASCII: a long s is no s to them.
+        QTest::addRow("keyword with a letter that folds to ASCII")
+            << ParseCase{QStringLiteral("IN\u017FERT INTO t (a) VALUES (1)"), false};
         QTest::addRow("adjacent texts") << ParseCase{"INSERT INTO t (a) VALUES ('a'\n'b')", false};
         QTest::addRow("number glued to a word") << ParseCase{"INSERT INTO t (a) VALUES (1e)", false};
         QTest::addRow("sign apart from its number") << ParseCase{"INSERT INTO t (a) VALUES (- 5)", false};
