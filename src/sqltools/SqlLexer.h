@@ -59,7 +59,10 @@ public:
     const SqlReading& reading() const { return m_reading; }
     void setReading(SqlReading reading) { m_reading = reading; }
     const QString& terminator() const { return m_terminator; }
-    void setTerminator(const QString& terminator) { m_terminator = terminator; }
+    void setTerminator(const QString& terminator) {
+        m_terminator = terminator;
+        m_wordStop = terminator.size() > 0 && terminator != u";" ? terminator[0].unicode() : 0;
+    }
     bool inConditional() const { return m_conditional; }
 
     // The token that starts at from (from < text.size()); atEnd: nothing follows the text. A
@@ -95,5 +98,6 @@ private:
     const unsigned char* m_classes;
     SqlReading m_reading;
     QString m_terminator = QStringLiteral(";");
+    char16_t m_wordStop = 0; // a terminator of the client's own (not ';') begins with it: it ends a word
     bool m_conditional = false;
 };
