@@ -430,9 +430,7 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
     }
 
     if (isBlank(c)) {
-        qsizetype i = from + 1;
-        while (i < n && is(p[i].unicode(), BlankPart))
-            ++i;
+        const qsizetype i = blankEnd(s, from);
         return i >= n && !atEnd ? token(Kind::Incomplete, n) : token(Kind::Blank, i);
     }
     const bool mysql = m_dialect == SqlDialect::MySql;

@@ -81,6 +81,16 @@ public:
     };
     bool is(char16_t c, Class k) const { return c < 128 ? (m_classes[c] & k) != 0 : k == WordStart || k == WordPart; }
     bool isBlank(char16_t c) const { return is(c, Blank); }
+    // Where the blank that starts at from ends (from itself where none starts there), as next()
+    // reads it: a blank character and what goes on with one.
+    qsizetype blankEnd(QStringView text, qsizetype from) const {
+        if (from >= text.size() || !isBlank(text[from].unicode()))
+            return from;
+        qsizetype i = from + 1;
+        while (i < text.size() && is(text[i].unicode(), BlankPart))
+            ++i;
+        return i;
+    }
     // The text without the dialect's white space around it.
     QStringView trimmed(QStringView s) const;
 

@@ -56,6 +56,7 @@ public:
 
     void advance() {
         for (;;) {
+            m_pos = m_lexer.blankEnd(m_s, m_pos); // blanks at once, without a token each
             if (m_pos >= m_s.size()) {
                 m_kind = Kind::Incomplete;
                 m_from = m_to = m_pos;
