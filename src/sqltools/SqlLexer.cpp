@@ -110,8 +110,13 @@ SqlToken SqlLexer::quoted(QStringView s, qsizetype open, char16_t close, Kind ki
     const qsizetype n = s.size();
     qsizetype i = open + 1;
     for (;;) {
-        while (i < n && p[i].unicode() != close && !(escapes && p[i].unicode() == '\\'))
-            ++i;
+        if (escapes) {
+            while (i < n && p[i].unicode() != close && p[i].unicode() != '\\')
+                ++i;
+        } else {
+            while (i < n && p[i].unicode() != close)
+                ++i;
+        }
         if (i >= n)
             return cut(atEnd, n);
         if (p[i].unicode() == '\\') {
@@ -137,9 +142,12 @@ SqlToken SqlLexer::word(QStringView s, qsizetype from, bool atEnd) const {
     const qsizetype n = s.size();
     // A terminator of the client's own ends the word where it begins, as the client looks for it
     // everywhere outside texts and comments; so does a Firebird q-string, as isql reads it.
-    const char16_t stop = m_terminator.size() > 0 && m_terminator != u";" ? m_terminator[0].unicode() : 0;
+    const char16_t stop = m_wordStop;
     const bool firebird = m_dialect == SqlDialect::Firebird;
+    const bool classesEnd = !stop && !firebird; // the characters' classes alone end it
     auto ends = [&](qsizetype i) {
+        if (classesEnd)
+            return false;
         const char16_t c = p[i].unicode();
         return (c == stop && i > from) ||
                (firebird && i > from && (c == 'q' || c == 'Q') && i + 1 < n && p[i + 1].unicode() == '\'');
@@ -411,6 +419,8 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
     // The client looks for its terminator before anything else.
     if (!m_terminator.isEmpty() && c == m_terminator[0].unicode()) {
         const qsizetype len = m_terminator.size();
+        if (len == 1)
+            return token(Kind::Terminator, from + 1);
         if (n - from >= len) {
             if (s.mid(from, len) == m_terminator)
                 return token(Kind::Terminator, from + len);
@@ -420,9 +430,7 @@ SqlToken SqlLexer::next(QStringView s, qsizetype from, bool atEnd) {
     }
 
     if (isBlank(c)) {
-        qsizetype i = from + 1;
-        while (i < n && is(p[i].unicode(), BlankPart))
-            ++i;
+        const qsizetype i = blankEnd(s, from);
         return i >= n && !atEnd ? token(Kind::Incomplete, n) : token(Kind::Blank, i);
     }
     const bool mysql = m_dialect == SqlDialect::MySql;

@@ -59,7 +59,10 @@ public:
     const SqlReading& reading() const { return m_reading; }
     void setReading(SqlReading reading) { m_reading = reading; }
     const QString& terminator() const { return m_terminator; }
-    void setTerminator(const QString& terminator) { m_terminator = terminator; }
+    void setTerminator(const QString& terminator) {
+        m_terminator = terminator;
+        m_wordStop = terminator.size() > 0 && terminator != u";" ? terminator[0].unicode() : 0;
+    }
     bool inConditional() const { return m_conditional; }
 
     // The token that starts at from (from < text.size()); atEnd: nothing follows the text. A
@@ -78,6 +81,16 @@ public:
     };
     bool is(char16_t c, Class k) const { return c < 128 ? (m_classes[c] & k) != 0 : k == WordStart || k == WordPart; }
     bool isBlank(char16_t c) const { return is(c, Blank); }
+    // Where the blank that starts at from ends (from itself where none starts there), as next()
+    // reads it: a blank character and what goes on with one.
+    qsizetype blankEnd(QStringView text, qsizetype from) const {
+        if (from >= text.size() || !isBlank(text[from].unicode()))
+            return from;
+        qsizetype i = from + 1;
+        while (i < text.size() && is(text[i].unicode(), BlankPart))
+            ++i;
+        return i;
+    }
     // The text without the dialect's white space around it.
     QStringView trimmed(QStringView s) const;
 
@@ -95,5 +108,6 @@ private:
     const unsigned char* m_classes;
     SqlReading m_reading;
     QString m_terminator = QStringLiteral(";");
+    char16_t m_wordStop = 0; // a terminator of the client's own (not ';') begins with it: it ends a word
     bool m_conditional = false;
 };

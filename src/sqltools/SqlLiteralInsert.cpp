@@ -7,14 +7,16 @@ namespace {
 using Kind = SqlToken::Kind;
 
 // Text appended in UTF-8 as QString::toUtf8() writes it (a lone surrogate as '?'), without a
-// QByteArray of its own for every value.
-void appendUtf8(QByteArray& out, QStringView s) {
+// QByteArray of its own for every value; false at a NUL, which no bound value holds.
+bool appendUtf8(QByteArray& out, QStringView s) {
     const qsizetype at = out.size();
     out.resize(at + s.size() * 3);
     char* d = out.data() + at;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
         if (c < 0x80) {
+            if (c == 0)
+                return false;
             *d++ = char(c);
         } else if (c < 0x800) {
             *d++ = char(0xC0 | (c >> 6));
@@ -34,6 +36,7 @@ void appendUtf8(QByteArray& out, QStringView s) {
         }
     }
     out.resize(d - out.constData());
+    return true;
 }
 
 // The statement's tokens as the lexer reads them, blanks passed over.
@@ -53,6 +56,7 @@ public:
 
     void advance() {
         for (;;) {
+            m_pos = m_lexer.blankEnd(m_s, m_pos); // blanks at once, without a token each
             if (m_pos >= m_s.size()) {
                 m_kind = Kind::Incomplete;
                 m_from = m_to = m_pos;
@@ -67,8 +71,18 @@ public:
                 return;
         }
     }
+    // word: upper case.
     bool keyword(const char* word) {
-        if (m_kind != Kind::Word || text().compare(QLatin1StringView(word), Qt::CaseInsensitive) != 0)
+        if (m_kind != Kind::Word)
+            return false;
+        const QChar* p = m_s.data() + m_from;
+        const qsizetype n = m_to - m_from;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = p[i].unicode();
+            if (!word[i] || (c >= 'a' && c <= 'z' ? c - 32 : c) != char16_t(word[i]))
+                return false;
+        }
+        if (word[n])
             return false;
         advance();
         return true;
@@ -102,18 +116,21 @@ public:
         const QChar* const end = m_s.data() + m_to - 1;
         const QChar* from = p;
         for (;;) {
-            while (p < end && p->unicode() != quote && p->unicode() != '\\' && p->unicode() != 0)
-                ++p;
+            if (m_escapes) {
+                while (p < end && p->unicode() != quote && p->unicode() != '\\' && p->unicode() != 0)
+                    ++p;
+            } else {
+                // Up to a doubled quote; a NUL is met as the text goes in.
+                while (p < end && p->unicode() != quote)
+                    ++p;
+            }
             if (p < end && p->unicode() == 0) // a bound value ends at a NUL
                 return false;
             if (p < end && p->unicode() == '\\') {
-                if (!m_escapes) {
-                    ++p;
-                    continue;
-                }
                 if (!m_readsTexts)
                     return false;
-                appendUtf8(out, QStringView(from, p));
+                if (!appendUtf8(out, QStringView(from, p)))
+                    return false;
                 from = p + 2;
                 switch (p[1].unicode()) {
                 case '0': // a NUL, escaped or not: no bound value holds one
@@ -144,7 +161,8 @@ public:
                 p += 2;
                 continue;
             }
-            appendUtf8(out, QStringView(from, p));
+            if (!appendUtf8(out, QStringView(from, p)))
+                return false;
             if (p >= end)
                 break;
             out += char(quote);
@@ -170,8 +188,16 @@ public:
         }
         if (m_kind != Kind::Number)
             return false;
-        for (const QChar c : text())
-            out += char(c.unicode());
+        const qsizetype at = out.size();
+        out.resize(at + (m_to - m_from));
+        char* d = out.data() + at;
+        for (const QChar c : text()) {
+            // SQLite's 0x literal is an integer of its hex digits, which no conversion of the
+            // text gives: it goes with its statement's text.
+            if (c.unicode() == 'x' || c.unicode() == 'X')
+                return false;
+            *d++ = char(c.unicode());
+        }
         advance();
         return true;
     }
@@ -197,6 +223,8 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
     out->ends.resize(0);
     out->values.resize(0);
     out->values.reserve(statement.size());
+    out->kinds.reserve(16);
+    out->ends.reserve(16);
     out->columns = 0;
     out->rows = 0;
     // Under a reading not known, a text is taken only when it holds no backslash: then every
@@ -215,29 +243,40 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
         return false;
     out->table = statement.mid(tableFrom, tableTo - tableFrom);
     const qsizetype namesFrom = c.from();
-    if (!c.symbol(u'('))
-        return false;
-    for (;;) {
-        if (!c.name(backquotes))
-            return false;
-        ++out->columns;
-        const qsizetype closeTo = c.to();
-        if (c.symbol(u')')) {
-            out->head = statement.mid(headFrom, closeTo - headFrom);
-            out->names = statement.mid(namesFrom, closeTo - namesFrom);
-            break;
+    const bool named = c.symbol(u'(');
+    if (named) {
+        for (;;) {
+            if (!c.name(backquotes))
+                return false;
+            ++out->columns;
+            const qsizetype closeTo = c.to();
+            if (c.symbol(u')')) {
+                out->head = statement.mid(headFrom, closeTo - headFrom);
+                out->names = statement.mid(namesFrom, closeTo - namesFrom);
+                break;
+            }
+            if (!c.symbol(u','))
+                return false;
         }
-        if (!c.symbol(u','))
-            return false;
+        out->kinds.reserve(out->columns);
+        out->ends.reserve(out->columns);
+    } else if (dialect == SqlDialect::Sqlite) {
+        // Without names the values go to the table's columns in order, bound as written; its
+        // first row says how many (the engine refuses a table of another count either way).
+        out->head = statement.mid(headFrom, tableTo - headFrom);
+        out->names = {};
+    } else {
+        return false;
     }
     if (!c.keyword("VALUES"))
         return false;
     for (;;) {
         if (!c.symbol(u'('))
             return false;
-        for (int k = 0; k < out->columns; ++k) {
-            if (k > 0 && !c.symbol(u','))
-                return false;
+        const bool counting = !named && out->rows == 0;
+        for (int k = 0;; ++k) {
+            if (k > 0 && ((!counting && k == out->columns) || !c.symbol(u',')))
+                break;
             SqlLiteralInsert::Kind kind;
             if (c.kind() == Kind::Text) {
                 if (!c.text(out->values))
@@ -252,17 +291,21 @@ bool parseLiteralInsert(QStringView statement, SqlDialect dialect, SqlReading re
             }
             out->kinds.append(kind);
             out->ends.append(out->values.size());
+            if (counting)
+                out->columns = k + 1;
         }
-        if (!c.symbol(u')'))
+        if (!c.symbol(u')') || out->kinds.size() != qsizetype(out->rows + 1) * out->columns)
             return false;
+        if (c.atEnd()) {
+            ++out->rows;
+            return true;
+        }
         if (++out->rows == 1) {
             // The rows that follow are about as long as the first.
             const qsizetype rows = statement.size() / std::max<qsizetype>(c.from() - namesFrom, 1) + 1;
             out->kinds.reserve(rows * out->columns);
             out->ends.reserve(rows * out->columns);
         }
-        if (c.atEnd())
-            return true;
         if (!c.symbol(u','))
             return false;
     }

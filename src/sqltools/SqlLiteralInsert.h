@@ -8,14 +8,15 @@
 
 // An INSERT of the form the program's scripts hold: INSERT INTO name (names) VALUES (...), (...)
 // with nothing but literals in the rows: quoted texts ('' for a quote), bare numbers and NULL.
+// SQLite's also without the names, as its shell's dumps and scripts written by hand have it.
 // Such a statement can go to the server as a prepared statement with its values bound, with the
 // same rows arriving: a text is read by the column's input as a quoted literal is, and a number
 // is bound as numeric, which is what a bare number literal is to the server.
 struct SqlLiteralInsert {
     enum class Kind : char { Text, Number, Null };
-    QStringView head;  // "INSERT INTO name (names)", as written
+    QStringView head;  // "INSERT INTO name (names)", as written; without names "INSERT INTO name"
     QStringView table; // the name, as written
-    QStringView names; // "(names)", as written
+    QStringView names; // "(names)", as written; empty without names
     int columns = 0;
     int rows = 0;
     QList<Kind> kinds;     // rows * columns, row by row

@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -169,8 +170,18 @@ private:
 } // namespace
 
 bool Utf8Validator::feed(QByteArrayView bytes) {
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        // A script is mostly ASCII: eight bytes at a time while none has its high bit.
+        if (m_pending == 0) {
+            quint64 word;
+            while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0))
+                p += 8;
+            if (p == end)
+                break;
+        }
+        const auto b = static_cast<unsigned char>(*p++);
         if (m_pending > 0) {
             if (b < m_lo || b > m_hi)
                 return m_ok = false;

@@ -297,14 +297,54 @@ void SqliteShellLines::Scan::lineEnd() {
     pending = 0;
 }
 
+// Where neither the scan nor the test has anything open and the test stands where texts and
+// words move nothing, both read texts in single quotes that close on the line and characters that
+// open nothing alike: they are passed over at once, the lines of a long INSERT read once and not
+// twice a character. How much of the line's piece that is.
+qsizetype SqliteShellLines::passQuiet(QStringView text) {
+    if (m_scan.wait || m_scan.pending || m_scan.lineComment || !m_complete.quiet())
+        return 0;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool dark = false;
+    while (i < n) {
+        const unsigned char k = stopClass(p[i]);
+        if (!(k & Stop)) {
+            dark = dark || !(k & ScanBlank);
+            ++i;
+            continue;
+        }
+        if (p[i] != '\'')
+            break;
+        // A doubled quote goes on with the text for the scan, and closes and opens one for the
+        // test: either way the same where it ends.
+        qsizetype close = skipTo(p, i + 1, n, '\'');
+        while (close + 1 < n && p[close + 1] == '\'')
+            close = skipTo(p, close + 2, n, '\'');
+        if (close >= n)
+            break; // read as it comes
+        dark = true;
+        i = close + 1;
+    }
+    if (dark) {
+        m_scan.dark = true;
+        m_scan.semi = false;
+    }
+    if (i > 0)
+        m_complete.passedOver();
+    return i;
+}
+
 void SqliteShellLines::feed(QStringView text) {
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype feed = text.indexOf(u'\n', i);
         const qsizetype end = feed < 0 ? text.size() : feed;
         if (!m_skipping && end > i) {
-            m_scan.feed(text.mid(i, end - i));
-            m_complete.feed(text.mid(i, end - i));
+            const qsizetype from = i + passQuiet(text.mid(i, end - i));
+            m_scan.feed(text.mid(from, end - from));
+            m_complete.feed(text.mid(from, end - from));
         }
         if (feed < 0)
             return;

@@ -41,6 +41,10 @@ public:
     bool atStart() const { return m_state == 0 && !m_wait && !m_pending && m_wordSize == 0; }
     // Whether it read a vertical tab as a blank (asTokenized).
     bool tookVerticalTab() const { return m_tookVerticalTab; }
+    // Whether it stands where texts and words move nothing: NORMAL or TRIGGER, nothing open; then
+    // they may be passed over (passedOver()) rather than fed.
+    bool quiet() const { return !m_wait && !m_pending && (m_state == 2 || m_state == 5); }
+    void passedOver() { m_wordSize = 0; }
     // Whether the text so far, at its end, is complete.
     bool complete() const;
 
@@ -89,6 +93,8 @@ public:
     static std::optional<bool> blankLine(QStringView line, bool whole);
 
 private:
+    qsizetype passQuiet(QStringView text);
+
     // The shell's quick scan of a line, carried over lines.
     struct Scan {
         char16_t wait = 0;    // '*' inside /* */, a quote or ']'

@@ -17,6 +17,7 @@ struct ParseCase {
     bool known = true;  // the session's reading is known
     int dialect = -1;   // -1: SQLite where backquotes are taken, else PostgreSQL
     bool readsTexts = false;
+    int columns = 0; // where not 0: the columns counted
 };
 } // namespace
 
@@ -47,6 +48,9 @@ private slots:
         QTest::addRow("expression") << ParseCase{"INSERT INTO t (a) VALUES (1 + 0)", false};
         QTest::addRow("cast") << ParseCase{"INSERT INTO t (a) VALUES ('1'::int)", false};
         QTest::addRow("boolean word") << ParseCase{"INSERT INTO t (a) VALUES (true)", false};
+        // The servers read keywords in ASCII: a long s is no s to them.
+        QTest::addRow("keyword with a letter that folds to ASCII")
+            << ParseCase{QStringLiteral("IN\u017FERT INTO t (a) VALUES (1)"), false};
         QTest::addRow("adjacent texts") << ParseCase{"INSERT INTO t (a) VALUES ('a'\n'b')", false};
         QTest::addRow("number glued to a word") << ParseCase{"INSERT INTO t (a) VALUES (1e)", false};
         QTest::addRow("sign apart from its number") << ParseCase{"INSERT INTO t (a) VALUES (- 5)", false};
@@ -102,6 +106,27 @@ private slots:
         QTest::addRow("mysql: vertical tab between values")
             << ParseCase{"INSERT INTO t (a, b) VALUES (1,\v2)", true, {"n:1", "n:2"}, 1, true, true, true,
                          int(SqlDialect::MySql)};
+        // SQLite takes the values without names too: the table's columns in order, as many as
+        // the first row has.
+        QTest::addRow("sqlite: no column list") << ParseCase{
+            .statement = "INSERT INTO t VALUES ('a', 1, NULL),\n('b', -2.5, 'c')",
+            .values = {"t:a", "n:1", "null", "t:b", "n:-2.5", "t:c"},
+            .rows = 2,
+            .backquotes = true,
+            .columns = 3};
+        QTest::addRow("sqlite: no column list, a row of fewer values")
+            << ParseCase{.statement = "INSERT INTO t VALUES (1, 2), (3)", .literal = false, .backquotes = true};
+        QTest::addRow("sqlite: no column list, a row of more values")
+            << ParseCase{.statement = "INSERT INTO t VALUES (1), (2, 3)", .literal = false, .backquotes = true};
+        QTest::addRow("sqlite: no column list, no values")
+            << ParseCase{.statement = "INSERT INTO t VALUES ()", .literal = false, .backquotes = true};
+        QTest::addRow("sqlite: DEFAULT VALUES")
+            << ParseCase{.statement = "INSERT INTO t DEFAULT VALUES", .literal = false, .backquotes = true};
+        // A hex literal is the integer of its digits, which no conversion of its text gives.
+        QTest::addRow("sqlite: hex number")
+            << ParseCase{.statement = "INSERT INTO t (a) VALUES (0x1F)", .literal = false, .backquotes = true};
+        QTest::addRow("sqlite: hex number with a sign")
+            << ParseCase{.statement = "INSERT INTO t (a, b) VALUES (1, -0X1f)", .literal = false, .backquotes = true};
         QTest::addRow("NUL in a text") << ParseCase{QStringLiteral("INSERT INTO t (a) VALUES ('a") + QChar(0) +
                                                         QStringLiteral("b')"),
                                                     false};
@@ -119,6 +144,8 @@ private slots:
         if (!c.literal)
             return;
         QCOMPARE(p.rows, c.rows);
+        if (c.columns > 0)
+            QCOMPARE(p.columns, c.columns);
         QByteArrayList values;
         qsizetype from = 0;
         for (qsizetype i = 0; i < p.kinds.size(); ++i) {

@@ -64,6 +64,25 @@ const char* const SqliteScripts[][2] = {
      "CREATE TRIGGER NOTES_CHECK BEFORE INSERT ON NOTES BEGIN SELECT CASE WHEN new.ID > 5 THEN RAISE(ABORT, 'too big; really') END; END;\n"
      "INSERT INTO NOTES VALUES (1, 'small');\n"
      "INSERT INTO NOTES VALUES (7, 'big');\n"},
+    // Values without a column list go bound where the engine reads them as the bound value
+    // (a trigger notes each value's type); a hex number, and a row the table does not fit, go
+    // as written.
+    {"values without a column list",
+     "CREATE TABLE V (ID INTEGER PRIMARY KEY, A, B INTEGER, C REAL, D TEXT, E NUMERIC);\n"
+     "CREATE TABLE TYPES (ID INTEGER, A TEXT, B TEXT, C TEXT, D TEXT, E TEXT);\n"
+     "CREATE TRIGGER V_TYPES AFTER INSERT ON V BEGIN INSERT INTO TYPES VALUES (new.ID, typeof(new.A), "
+     "typeof(new.B), typeof(new.C), typeof(new.D), typeof(new.E)); END;\n"
+     "INSERT INTO V VALUES (1, 0x1F, '0x1F', 0x10, 0x7FFFFFFFFFFFFFFF, -0x1);\n"
+     "INSERT INTO V VALUES\n"
+     "(2, 9223372036854775807, -9223372036854775808, 9223372036854775808, 1e3, '1e3'),\n"
+     "(3, -0, 1.50, '.5', 5., '  7 ');\n"
+     "INSERT INTO V VALUES (4, NULL, '12', 'x', 12, 3.0), (5, 'it''s', +7, -1.5e-3, 00012, 1e999);\n"
+     "INSERT INTO V VALUES (6, 1, 2, 3, 4);\n"
+     "INSERT INTO V VALUES (7, 1, 2, 3, 4, 5), (8, 1);\n"
+     "INSERT INTO V VALUES (1, 'duplicate', 0, 0, 0, 0);\n"
+     "INSERT INTO V VALUES (9, 'after', 0, 0, 0, 0); INSERT INTO V VALUES (9, 'dup', 0, 0, 0, 0); "
+     "INSERT INTO V VALUES (10, 'dropped', 0, 0, 0, 0);\n"
+     "INSERT INTO V VALUES (11, 'last', .5, 1e-2, 'Тормоз', -7);\n"},
 };
 
 const char* const MariaDbScripts[][2] = {

@@ -47,6 +47,8 @@ private slots:
     void decodesAnsiAndUtf8();
     void characterAcrossTheReads_data();
     void characterAcrossTheReads();
+    void utf8Validation_data();
+    void utf8Validation();
     void failureInMultiRowInsertNamesFileAndLine();
     void whatRunsOfAScript_data();
     void whatRunsOfAScript();
@@ -149,6 +151,36 @@ void TestSqlScriptRestore::fileReplacedAfterTheCheckIsNotRun() {
         QCOMPARE(firstValue(db, QStringLiteral("SELECT GROUP_CONCAT(V) FROM T")), QStringLiteral("checked"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("swap"));
+}
+
+// Whether a file is UTF-8 decides how it is decoded: every cut of the bytes into two pieces, after
+// ASCII runs of every length up to a word and more, gives the same answer.
+void TestSqlScriptRestore::utf8Validation_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::addRow("ASCII") << QByteArray("INSERT INTO T VALUES ('x');\n") << true;
+    QTest::addRow("two, three and four bytes") << QByteArray("\xD0\x96 \xE2\x82\xAC \xF0\x9F\x98\x80") << true;
+    QTest::addRow("the highest character") << QByteArray("\xF4\x8F\xBF\xBF") << true;
+    QTest::addRow("a lone continuation byte") << QByteArray("ab\x80" "cd") << false;
+    QTest::addRow("overlong") << QByteArray("\xC0\xAF") << false;
+    QTest::addRow("overlong in three bytes") << QByteArray("\xE0\x9F\xBF") << false;
+    QTest::addRow("a surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::addRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::addRow("cut at the end") << QByteArray("\xE2\x82") << false;
+    QTest::addRow("ANSI Cyrillic") << QByteArray("\xD2\xEE\xF0\xEC\xEE\xE7 in windows-1251") << false;
+}
+
+void TestSqlScriptRestore::utf8Validation() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    for (int ascii = 0; ascii <= 17; ++ascii) {
+        const QByteArray all = QByteArray(ascii, 'a') + bytes + QByteArray(ascii % 9, 'z');
+        for (qsizetype cut = 0; cut <= all.size(); ++cut) {
+            Utf8Validator v;
+            const bool fed = v.feed(QByteArrayView(all).first(cut)) && v.feed(QByteArrayView(all).sliced(cut));
+            QVERIFY2((fed && v.complete()) == valid, qPrintable(QStringLiteral("%1 ASCII bytes, cut at %2").arg(ascii).arg(cut)));
+        }
+    }
 }
 
 // The file is read in pieces of 1 MiB: a character whose bytes a piece cuts in two arrives

@@ -344,6 +344,12 @@ void TestSqlStatementSplitter::split_data() {
                      {"SELECT 1", "SELECT 2", "SELECT 3", "SELECT 4", "CREATE TRIGGER t AFTER INSERT ON n BEGIN SELECT 5; END",
                       "SELECT $a(x)", "SELECT 6", "\v", "SELECT 7", "SELECT 8"},
                      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, lite, 0, {0, 0, 1, 2, 3, 4, 5, 6, 6, 7}};
+    // A text that stays open at a line's end holds the ';' that ends a line inside it, also after
+    // plain characters and closed texts on the line where it opens.
+    QTest::addRow("sqlite: texts over lines")
+        << SplitCase{"INSERT INTO t VALUES\n(1, 'a\n;\nb'), (2, 'c'\n);\nSELECT\n'x'';\n';\nSELECT 3;\n",
+                     {"INSERT INTO t VALUES\n(1, 'a\n;\nb'), (2, 'c'\n)", "SELECT\n'x'';\n'", "SELECT 3"},
+                     {1, 6, 9}, lite, 0, {0, 1, 2}};
     QTest::addRow("sqlite: 'go' and '/' lines")
         << SplitCase{"SELECT 1\nGO\nSELECT 6\n  /  -- c\n3;\nSELECT 'go\ngo';\nSELECT 2\ngo;\nSELECT 7\ngo x\n;",
                      {"SELECT 1", "SELECT 6", "3", "SELECT 'go\ngo'", "SELECT 2\ngo", "SELECT 7\ngo x"},

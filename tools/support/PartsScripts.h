@@ -32,6 +32,16 @@ inline const char* const FirebirdChecksum = "SELECT COUNT(*), SUM(QVR_ART_ID), S
                                             "SUM(CHAR_LENGTH(NAME_PARTS)), SUM(CHAR_LENGTH(EAN)), SUM(PRICE) "
                                             "FROM MAINTABLEPARTS";
 
+// Row i (from 1) of the generated table, each value as its CSV cell holds it.
+struct PartsRow {
+    QByteArray name, supplier, brand, code, advanced, ean, article, price;
+};
+inline PartsRow partsRow(qint64 i) {
+    const QByteArray n = QByteArray::number(i);
+    return {"Brake pad O'Neil " + n, QByteArray::number(i % 500), "ACME", "BP-" + n, "BP" + n,
+            "4006633" + n.rightJustified(6, '0'), n, QByteArray::number(i % 1000) + ".5"};
+}
+
 // MainTableParts_1.csv of that many rows; false when it cannot be written.
 inline bool writeCsv(const QString& path, qint64 rows) {
     QFile csv(path);
@@ -39,10 +49,9 @@ inline bool writeCsv(const QString& path, qint64 rows) {
         return false;
     QByteArray chunk = QByteArray(Header) + "\r\n";
     for (qint64 i = 1; i <= rows; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        chunk += "\"Brake pad O'Neil " + n + "\";" + QByteArray::number(i % 500) + ";\"ACME\";\"BP-" + n + "\";\"BP" +
-                 n + "\";\"4006633" + n.rightJustified(6, '0') + "\";" + n + ";" + QByteArray::number(i % 1000) +
-                 ".5\r\n";
+        const PartsRow r = partsRow(i);
+        chunk += '"' + r.name + "\";" + r.supplier + ";\"" + r.brand + "\";\"" + r.code + "\";\"" + r.advanced +
+                 "\";\"" + r.ean + "\";" + r.article + ";" + r.price + "\r\n";
         if (chunk.size() > (1 << 20)) {
             if (csv.write(chunk) != chunk.size())
                 return false;
@@ -50,6 +59,34 @@ inline bool writeCsv(const QString& path, qint64 rows) {
         }
     }
     return csv.write(chunk) == chunk.size();
+}
+
+// The same rows as a person or another tool writes them: no header line, no column list, single
+// quotes, numbers bare, a few NULLs (every tenth row's advanced code, every fiftieth row's price),
+// lines ending LF. rowsPerInsert 1: "INSERT INTO MAINTABLEPARTS VALUES (...);" a line each; more:
+// "INSERT INTO MAINTABLEPARTS VALUES" and then a row a line, ",", up to the last one's ";".
+inline bool writeHandWrittenScript(const QString& path, qint64 rows, int rowsPerInsert) {
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    auto quoted = [](const QByteArray& text) { return '\'' + QByteArray(text).replace('\'', "''") + '\''; };
+    QByteArray chunk;
+    for (qint64 i = 1; i <= rows; ++i) {
+        const PartsRow r = partsRow(i);
+        const bool first = rowsPerInsert == 1 || (i - 1) % rowsPerInsert == 0;
+        const bool last = rowsPerInsert == 1 || i % rowsPerInsert == 0 || i == rows;
+        if (first)
+            chunk += rowsPerInsert == 1 ? "INSERT INTO MAINTABLEPARTS VALUES " : "INSERT INTO MAINTABLEPARTS VALUES\n";
+        chunk += '(' + quoted(r.name) + ", " + r.supplier + ", " + quoted(r.brand) + ", " + quoted(r.code) + ", " +
+                 (i % 10 == 0 ? QByteArray("NULL") : quoted(r.advanced)) + ", " + quoted(r.ean) + ", " + r.article +
+                 ", " + (i % 50 == 0 ? QByteArray("NULL") : r.price) + (last ? ");\n" : "),\n");
+        if (chunk.size() > (1 << 20)) {
+            if (script.write(chunk) != chunk.size())
+                return false;
+            chunk.clear();
+        }
+    }
+    return script.write(chunk) == chunk.size();
 }
 
 inline QString checksum(QSqlDatabase db, const char* query = Checksum) {
