@@ -171,7 +171,21 @@ IsqlSession::Result IsqlSession::commitOrRollBack(Handle* transaction) {
     return r;
 }
 
-IsqlSession::Result IsqlSession::run(const QByteArray& sql) {
+IsqlSession::Result IsqlSession::newTransaction(const QByteArray& sql) {
+    if (m_script)
+        m_server.rollback(&m_script);
+    const Result r = m_server.executeImmediate(&m_script, sql);
+    m_begun += m_script ? 1 : 0;
+    return r;
+}
+
+IsqlSession::Result IsqlSession::run(const QString& statement) {
+    const QByteArray sql = statement.toUtf8();
+    // Its own SET TRANSACTION (by its words, shortened to SET TRANS too) it takes before the
+    // server reads it: what is open is rolled back whether or not the server takes the text.
+    const QStringList words = isqlWords(statement, 2);
+    if (words.value(0) == u"SET" && isqlMatch(words.value(1), "TRANSACTION", 5))
+        return newTransaction(sql);
     Result r = begin();
     if (!r.ok)
         return r;
@@ -187,11 +201,7 @@ IsqlSession::Result IsqlSession::run(const QByteArray& sql) {
     }
     if (type == FirebirdServer::Type::StartTransaction) {
         st.reset();
-        if (m_script)
-            m_server.rollback(&m_script);
-        r = m_server.executeImmediate(&m_script, sql);
-        m_begun += m_script ? 1 : 0;
-        return r;
+        return newTransaction(sql);
     }
     r = m_server.run(*st, &m_script);
     if ((type == FirebirdServer::Type::Commit || type == FirebirdServer::Type::Rollback) && m_definitions) {

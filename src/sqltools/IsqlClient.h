@@ -25,8 +25,9 @@ public:
 // there, committed at once, beside the script's open one, whose changes the server then weighs
 // against it. COMMIT and ROLLBACK are the server's statements (a vertical tab in one is no blank
 // to the server); after one isql commits its second transaction too. SET TRANSACTION rolls back
-// the script's transaction and starts the next as it says. At the end of its input isql commits
-// what is open; after a failure under BAIL it rolls it back.
+// the script's transaction (even where the server then refuses the text) and starts the next as
+// it says. At the end of its input isql commits what is open; after a failure under BAIL it rolls
+// it back.
 class IsqlSession {
 public:
     using Handle = FirebirdServer::Handle;
@@ -38,7 +39,7 @@ public:
     IsqlSession& operator=(const IsqlSession&) = delete;
 
     // A statement for the server, as isql runs it.
-    Result run(const QByteArray& sql);
+    Result run(const QString& statement);
     // The transactions isql has open before a statement it sends (begin() first): the one it
     // prepares in and the one the statement runs in.
     Result begin();
@@ -58,6 +59,8 @@ public:
 private:
     // isql's commit of a transaction: rolled back where the commit failed.
     Result commitOrRollBack(Handle* transaction);
+    // SET TRANSACTION: what is open rolled back, the next begun as the statement says.
+    Result newTransaction(const QByteArray& sql);
 
     FirebirdServer& m_server;
     Handle m_script = 0;

@@ -36,7 +36,7 @@ public:
             return insertRows(insert);
         // Any other statement may change a table whose prepared INSERT would hold it in use.
         m_prepared.clear();
-        return result(m_isql.run(statement.toUtf8()));
+        return result(m_isql.run(statement));
     }
     bool bindsInserts() const override { return true; }
     Result execInsert(const SqlLiteralInsert& insert, bool) override { return insertRows(insert); }
@@ -152,7 +152,7 @@ private:
         if (codes.contains(AsWritten)) {
             const QByteArray sql = rowAsWritten(insert, first, from);
             from = at;
-            return result(m_isql.run(sql));
+            return result(m_isql.run(QString::fromUtf8(sql)));
         }
         Result r;
         FirebirdServer::Statement* statement = prepared(insert.head, codes, &r);
