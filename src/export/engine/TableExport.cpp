@@ -91,9 +91,10 @@ void TableRunBase::openCursor(CatalogueRoute route) {
 
 void TableRunBase::openWindowCursor(qint64 min, qint64 max, qint64 width,
                                     const std::function<QString(int, qint64, qint64)>& text) {
+    // The cursor keeps the text's function, to make each window's text as it comes.
     m_cursor = m_ctx.catalogue.windowCursor(
         IdWindowWalk(min, max, width),
-        [&text](const IdWindowWalk::Window& w) { return text(w.index, w.lower, w.upper); }, m_ctx.catalogueReaders);
+        [text](const IdWindowWalk::Window& w) { return text(w.index, w.lower, w.upper); }, m_ctx.catalogueReaders);
 }
 
 void TableRunBase::openSeriesCursor(std::vector<QString> texts) {
