@@ -214,12 +214,8 @@ private slots:
     // window for a tenth of a second and more); a text that cannot be made fails its own window,
     // the windows before it whole.
     void windowTextsMadeAsTheyComeNear_data() {
-        QTest::addColumn<int>("readers");
-        QTest::addColumn<int>("failing"); // the window whose text throws, -1 for none
-        QTest::addRow("one reader") << 1 << -1;
-        QTest::addRow("three readers") << 3 << -1;
-        QTest::addRow("three readers, the text of window 70 fails") << 3 << 70;
-        QTest::addRow("one reader, the text of window 0 fails") << 1 << 0;
+        listInOrder_data(); // "failing": the window whose text throws
+        QTest::addRow("three readers, text 70 fails, made past the first windows read ahead") << 3 << 70;
     }
     void windowTextsMadeAsTheyComeNear() {
         QFETCH(int, readers);
