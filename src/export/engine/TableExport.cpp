@@ -4,6 +4,8 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/ReadStop.h"
+#include "catalogue/ReadTick.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportPrompts.h"
 #include "run/FileOps.h"
@@ -504,6 +506,18 @@ void TableRow::end() {
 
 void trimWorkingSet() {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    // Giving a brand's memory back held the window 50 to 80 ms: it is given back aside while the
+    // window handles its events (the memory is the readers' arenas', which the window thread does
+    // not allocate from). Once the reads are stopped it is given back here.
+    const auto trim = [] { malloc_trim(0); };
+    if (ReadStop::threadStopped()) {
+        trim();
+        return;
+    }
+    try {
+        ReadTick::aside(trim);
+    } catch (const StoppedRead&) {
+        // stopped meanwhile, the memory given back all the same
+    }
 #endif
 }
