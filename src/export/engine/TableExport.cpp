@@ -78,8 +78,11 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
         closeCursors();
         finished();
         m_file->logEnd();
-        if (m_rules.trimAfter)
+        if (m_rules.trimAfter) {
+            // The table is over, stopped or not: a press meanwhile waits for what comes next.
+            const StopInReads::Hold held(m_ctx);
             trimWorkingSet();
+        }
     } catch (const std::exception& e) {
         closeCursors();
         m_file->logUnknownError(e);
