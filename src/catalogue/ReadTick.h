@@ -35,8 +35,8 @@ public:
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
-        // Reads handed to the helper so far: each wakes it once, as it should, however the
-        // helper times the watched ones.
+        // Tasks handed to the helper so far (reads, a trim): each wakes it once, as it should,
+        // however the helper times the watched reads.
         int asides() const { return m_asides; }
 
     private:

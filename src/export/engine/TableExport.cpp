@@ -510,8 +510,9 @@ void TableRow::end() {
 void trimWorkingSet() {
 #if defined(__GLIBC__)
     // Giving a brand's memory back held the window 50 to 80 ms: it is given back aside while the
-    // window handles its events (the memory is the readers' arenas', which the window thread does
-    // not allocate from). Once the reads are stopped it is given back here.
+    // window handles its events (with several readers the memory is mostly their arenas', where
+    // the brand's lines were built, which the window thread does not allocate from). Once the
+    // reads are stopped it is given back here.
     const auto trim = [] { malloc_trim(0); };
     if (ReadStop::threadStopped()) {
         trim();
