@@ -80,20 +80,20 @@ void IdWindowReader::findBoundQuery(const QueryText& query) {
         return;
     bound->sql = sql;
     bound->fits.assign(m_windows.size(), 0);
-    bool any = false;
+    bound->pieces = std::move(pieces);
+    m_bound = std::move(bound);
+}
+
+// Whether window k's text, once made, is the statement with its bounds (else it runs as its text).
+void IdWindowReader::fitBound(size_t k) {
+    const BoundQuery& b = *m_bound;
     QString text;
-    for (size_t k = 0; k < m_windows.size(); ++k) {
-        text.resize(0);
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            text += pieces[i];
-            if (i < bound->upper.size())
-                text += QString::number(bound->upper[i] ? m_windows[k].upper : m_windows[k].lower);
-        }
-        bound->fits[k] = text == m_sql[k];
-        any = any || bound->fits[k];
+    for (size_t i = 0; i < b.pieces.size(); ++i) {
+        text += b.pieces[i];
+        if (i < b.upper.size())
+            text += QString::number(b.upper[i] ? m_windows[k].upper : m_windows[k].lower);
     }
-    if (any)
-        m_bound = std::move(bound);
+    m_bound->fits[k] = text == m_sql[k];
 }
 
 namespace {

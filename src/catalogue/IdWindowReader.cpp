@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -38,6 +39,7 @@ struct IdWindowReader::Shared {
     size_t cutSteps = 0; // the cut's windows, once it ended
     size_t nextToTake = 0;
     size_t handedOver = 0;
+    size_t textsMade = 0; // no reader takes a window whose text is not made yet
     size_t backlog = 1;
     qint64 backlogBytes = 0;
     qint64 heldBytes = 0; // rows read and not handed over yet
@@ -58,17 +60,17 @@ int IdWindowReader::defaultReaders() {
 
 IdWindowReader::IdWindowReader(CatalogueConnection& connection, IdWindowWalk walk, const QueryText& query, int readers,
                                int backlog)
-    : m_connection(&connection), m_readers(qBound(1, readers, 8)) {
+    : m_connection(&connection), m_textOf(query), m_readers(qBound(1, readers, 8)) {
     while (walk.hasNext())
         m_windows.push_back(walk.next());
-    // The texts are made here, on the caller's thread: the exporter's function need not be
-    // thread-safe.
-    m_sql.reserve(m_windows.size());
-    for (const IdWindowWalk::Window& w : m_windows)
-        m_sql.push_back(query(w));
+    // The texts are made on the caller's thread (the exporter's function need not be thread-safe),
+    // each as its window comes within the readers' reach: thousands of them made here held the
+    // window a tenth of a second and more at the table's start.
+    m_sql.resize(m_windows.size());
     start(backlog);
     if (m_shared)
         findBoundQuery(query);
+    makeTexts(m_shared ? m_shared->backlog : 1);
 }
 
 IdWindowReader::IdWindowReader(CatalogueConnection& connection, std::vector<QString> texts, int readers, int backlog)
@@ -78,7 +80,8 @@ IdWindowReader::IdWindowReader(CatalogueConnection& connection, std::vector<QStr
 }
 
 IdWindowReader::IdWindowReader(CatalogueConnection& connection, Series series, int readers, int backlog)
-    : m_connection(&connection), m_sql(std::move(series.texts)), m_readers(qBound(1, readers, 8)) {
+    : m_connection(&connection), m_sql(std::move(series.texts)), m_texts(m_sql.size()),
+      m_readers(qBound(1, readers, 8)) {
     m_windows.reserve(m_sql.size());
     for (size_t k = 0; k < m_sql.size(); ++k)
         m_windows.push_back({int(k), qint64(k), qint64(k)});
@@ -103,6 +106,29 @@ void IdWindowReader::start(int backlog) {
     m_shared->done.assign(m_windows.size(), 0);
     m_shared->backlog = size_t(backlog > 0 ? backlog : 16 * m_readers);
     m_shared->backlogBytes = m_backlogBytes;
+    m_shared->textsMade = m_cut ? std::numeric_limits<size_t>::max() : m_texts;
+}
+
+void IdWindowReader::makeTexts(size_t upTo) {
+    upTo = qMin(upTo, m_windows.size());
+    if (!m_textOf || m_textError || m_texts >= upTo)
+        return;
+    try {
+        for (; m_texts < upTo; ++m_texts) {
+            m_sql[m_texts] = m_textOf(m_windows[m_texts]);
+            if (m_bound)
+                fitBound(m_texts);
+        }
+    } catch (...) {
+        m_textError = std::current_exception();
+    }
+    if (!m_shared)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->textsMade = m_texts;
+    }
+    m_shared->changed.notify_all();
 }
 
 void IdWindowReader::setBacklogBytes(qint64 bytes) {
@@ -267,7 +293,7 @@ void IdWindowReader::work(size_t index) {
             // while the rows read ahead hold more than their share of memory.
             s.changed.wait(lock, [&] {
                 return s.stopping || allTaken() ||
-                       (s.nextToTake < s.handedOver + s.backlog &&
+                       (s.nextToTake < s.handedOver + s.backlog && s.nextToTake < s.textsMade &&
                         (s.nextToTake <= s.handedOver || s.heldBytes < s.backlogBytes));
             });
             if (s.stopping || allTaken())
@@ -390,6 +416,14 @@ bool IdWindowReader::nextWindow() {
         return false;
     m_current = m_next++;
     m_window = windowAt(m_current);
+    if (!m_cut) {
+        // The readers may take the windows up to the backlog past this one.
+        makeTexts(m_current + 1 + (m_shared ? m_shared->backlog : 0));
+        if (m_current >= m_texts) {
+            m_stopped = true;
+            std::rethrow_exception(m_textError);
+        }
+    }
     if (!m_shared) {
         auto rows = std::make_unique<WindowRows>();
         if (m_cut) {

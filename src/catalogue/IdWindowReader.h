@@ -29,7 +29,8 @@ class CatalogueReader;
 // its rows, and is handed over with them.
 class IdWindowReader {
 public:
-    // The exporter's text of a window; the catalogue's dialect rewrite is applied here.
+    // The exporter's text of a window; the catalogue's dialect rewrite is applied here. It is kept
+    // (a copy) and called on the calling thread only, as each window comes within the readers' reach.
     using QueryText = std::function<QString(const IdWindowWalk::Window&)>;
 
     IdWindowReader(CatalogueConnection& connection, IdWindowWalk walk, const QueryText& query, int readers = 1,
@@ -84,7 +85,8 @@ public:
     int readers() const { return m_readers; }
 
     // Moves to the next window; false when the walk is over or stop() was called. Throws the
-    // CatalogueError of that window's query (or of its reader's connection).
+    // CatalogueError of that window's query (or of its reader's connection), or what the exporter's
+    // function threw for its text.
     bool nextWindow();
     // A window cut from a streaming result is {k, k, k}, as a series item is.
     const IdWindowWalk::Window& window() const { return m_window; }
@@ -112,11 +114,16 @@ private:
         QString sql;                // rewritten for the catalogue, with '?' for the bounds
         std::vector<bool> upper;    // per parameter: the window's upper bound (else its lower)
         std::vector<char> fits;     // per window: its text is the statement with its bounds
+        std::vector<QString> pieces; // the exporter's text between the bounds, to tell fits by
         // A list of texts: per window the numbers written in its text, per parameter.
         std::vector<std::vector<qint64>> numbers;
     };
     void findBoundQuery(const QueryText& query);
     void findListBoundQuery();
+    void fitBound(size_t k);
+    // The texts of the windows before upTo, made where not yet; a text that cannot be made ends
+    // the making, its window's turn throws.
+    void makeTexts(size_t upTo);
     // A reader's use of the bound statement: not prepared yet, prepared, or not to be used.
     enum class Bound { NotPrepared, Prepared, Off };
     void readWindow(size_t k, CatalogueReader& reader, Bound& bound, bool mayBind, WindowRows& rows);
@@ -134,6 +141,9 @@ private:
     IdWindowWalk::Window m_window;
     std::vector<IdWindowWalk::Window> m_windows;
     std::vector<QString> m_sql;
+    QueryText m_textOf;      // a walk's: makes the texts
+    size_t m_texts = 0;      // the texts made, from the first
+    std::exception_ptr m_textError;
     int m_readers = 1;
     qint64 m_backlogBytes = DefaultBacklogBytes;
     static constexpr qint64 DefaultBacklogBytes = 64LL << 20;

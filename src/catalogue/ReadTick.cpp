@@ -286,6 +286,7 @@ void ReadTick::aside(const std::function<void()>& f) {
     if (stop)
         stop->check();
     Scope::Helper& h = s->helper();
+    ++s->m_asides;
     std::unique_lock<std::mutex> lock(h.mutex);
     h.task = &f;
     h.stop = stop;

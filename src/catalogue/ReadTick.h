@@ -35,6 +35,9 @@ public:
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
+        // Tasks handed to the helper so far (reads, a trim): each wakes it once, as it should,
+        // however the helper times the watched reads.
+        int asides() const { return m_asides; }
 
     private:
         friend class ReadTick;
@@ -49,6 +52,7 @@ public:
         // does not tell it, and sleeps.
         std::atomic<bool> m_waiting{false};
         bool m_running = false;
+        int m_asides = 0;
         // Started with the first read that goes aside or is watched; from then on it also tells a
         // fetch when the pace has passed, so that fetches do not read the clock.
         std::unique_ptr<Helper> m_helper;

@@ -106,6 +106,7 @@ private:
     QUrl m_follow;
     bool m_done = false;
     CURLcode m_code = CURLE_OK;
+    char m_error[CURL_ERROR_SIZE] = {};
     qint64 m_told = 0; // the bytes progress last heard of
 };
 
@@ -318,6 +319,7 @@ QUrl Transfer::run(Result& r) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_error);
 
     m_curlTimer.setSingleShot(true);
     QObject::connect(&m_curlTimer, &QTimer::timeout, &m_loop, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
@@ -366,6 +368,8 @@ QUrl Transfer::run(Result& r) {
         r.stopped = true;
     else if (m_code == CURLE_OUT_OF_MEMORY && !m_headDone)
         r.badHead = true; // libcurl's own limit of a header line
+    else if (QByteArrayView(m_error).startsWith("Out of memory in chunked-encoding"))
+        r.badHead = true; // and of a trailer line (4 KB), whatever code it gives with it
     else if (m_code != CURLE_OK)
         r.failed = true;
     return {};

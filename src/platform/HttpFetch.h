@@ -64,7 +64,8 @@ struct Result : Head {
     bool stopped = false; // the caller's stop, or the thread's loop ended from outside (the program quits)
     bool sinkFailed = false;
     bool tooLarge = false;
-    bool badHead = false; // a head (or a chunked body's trailers) past HeadLimit, a header line past libcurl's limit
+    // A head (or a chunked body's trailers) past HeadLimit, a header or trailer line past libcurl's limit.
+    bool badHead = false;
     bool refused = false;
     bool done = false; // libcurl saw the answer to its end without a fault and nothing here cut it short
     // The answer came to its end as announced: only libcurl's own word counts, never the loop's end.

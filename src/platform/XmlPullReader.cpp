@@ -440,15 +440,20 @@ void XmlPullReader::Buffer::resize(size_t size) {
     m_size = size;
 }
 
-// Every byte looked at counts, and a text's own bytes are taken off once it ends: whatever looks
-// through a text again shows in rescanned().
-size_t XmlPullReader::textEnd(size_t from) {
-    const char* look = m_buffer.data() + m_begin + from;
+// The one look through a text: every byte it looks at counts, where it looks, and a text's own
+// bytes are taken off once it ends, so that whatever looks through a text again shows in
+// rescanned(), however it counts its start.
+const char* XmlPullReader::findInHeld(const char* from, char c) {
     const char* end = m_buffer.data() + m_end;
-    const void* lt = std::memchr(look, '<', size_t(end - look));
-    const size_t n = size_t((lt ? static_cast<const char*>(lt) : end) - look);
-    m_textLooked += qint64(n);
-    return from + n;
+    const void* found = std::memchr(from, c, size_t(end - from));
+    const char* stop = found ? static_cast<const char*>(found) : end;
+    m_textLooked += qint64(stop - from);
+    return stop;
+}
+
+size_t XmlPullReader::textEnd(size_t from) {
+    const char* text = m_buffer.data() + m_begin;
+    return size_t(findInHeld(text + from, '<') - text);
 }
 
 int XmlPullReader::pastBuffer() const {

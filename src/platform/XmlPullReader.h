@@ -94,6 +94,7 @@ private:
     int pastBuffer() const;
     // The end of the text at m_begin (its '<', or the bytes held) from `from` bytes into it.
     size_t textEnd(size_t from);
+    const char* findInHeld(const char* from, char c);
     bool fill();
     void fillForRescan();
     void fail(int status, const char* description = nullptr) const;

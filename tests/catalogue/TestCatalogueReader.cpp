@@ -258,7 +258,9 @@ private slots:
     // time at most, not for each read nor every few ms (each wake takes a core from the run's
     // readers), and while the thread waits for another (the step reader, its look-ups' threads) the
     // thread keeps its pace alone. Its wakes are the voluntary context switches of the threads
-    // other than this one (in the wait, one more: the thread that ends it).
+    // other than this one (in the wait, one more: the thread that ends it), less one for each read
+    // handed to it: on a busy machine a quick read held off its core outlasts its watch, and the
+    // reads after it go aside for a while, as they should.
     void watchingWakesTheHelperLittle_data() {
         QTest::addColumn<Meanwhile>("meanwhile");
         QTest::addColumn<int>("mostWakes");
@@ -287,6 +289,7 @@ private slots:
         QTest::qWait(50);
         const long before = othersSwitches();
         const int callsBefore = calls;
+        const int asidesBefore = tick.asides();
         QElapsedTimer t;
         t.start();
         int reads = 0;
@@ -318,8 +321,10 @@ private slots:
             QCOMPARE(readAll(r).size(), 11);
             ++reads;
         }
-        const long wakes = othersSwitches() - before;
-        QVERIFY2(wakes <= mostWakes, qPrintable(QStringLiteral("%1 wakes, %2 reads").arg(wakes).arg(reads)));
+        const int asides = tick.asides() - asidesBefore;
+        const long wakes = othersSwitches() - before - asides;
+        QVERIFY2(wakes <= mostWakes,
+                 qPrintable(QStringLiteral("%1 wakes, %2 reads, %3 aside").arg(wakes).arg(reads).arg(asides)));
     }
 
     // Once the helper runs, a long stream of fetches calls back at the pace it tells them: not at

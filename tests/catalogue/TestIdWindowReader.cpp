@@ -181,7 +181,8 @@ private slots:
                 .replace(QStringLiteral("%2"), QString::number(w.upper))
                 .replace(QStringLiteral("%3"), QString::number(w.index));
         };
-        const IdWindowWalk walk(1, 40, 2);
+        // More windows than the readers take ahead (16 a reader): their texts are made on the way.
+        const IdWindowWalk walk(1, 120, 1);
         // Readers that run look-ups beside the windows keep the windows' statement prepared.
         auto rowsOf = [&](int readers) {
             std::unique_ptr<CatalogueCursor> q = idWindowCursor(connection, walk, text, readers);
@@ -206,6 +207,60 @@ private slots:
         const QStringList one = rowsOf(1);
         QVERIFY(one.size() > 30);
         QCOMPARE(rowsOf(3), one);
+    }
+
+    // A window's text is made on the calling thread as the window comes within the readers' reach,
+    // not every text of the walk at its start (a big catalogue's thousands of windows held the
+    // window for a tenth of a second and more); a text that cannot be made fails its own window,
+    // the windows before it whole.
+    void windowTextsMadeAsTheyComeNear_data() {
+        listInOrder_data(); // "failing": the window whose text throws
+        QTest::addRow("three readers, text 70 fails, made past the first windows read ahead") << 3 << 70;
+    }
+    void windowTextsMadeAsTheyComeNear() {
+        QFETCH(int, readers);
+        QFETCH(int, failing);
+        DemoCatalogueFixture f;
+        CatalogueConnection connection(f.connectionString());
+        const auto windowText = [](const IdWindowWalk::Window& w) {
+            return QStringLiteral("SELECT %1 AS K, ART_ID FROM TOF_ARTICLES WHERE ART_ID BETWEEN %2 AND %3 ORDER BY ART_ID")
+                .arg(w.index)
+                .arg(w.lower)
+                .arg(w.upper);
+        };
+        int made = 0;
+        bool offThread = false;
+        const QThread* const caller = QThread::currentThread();
+        // Given as a temporary: the reader keeps its own copy.
+        IdWindowReader reader(
+            connection, IdWindowWalk(1, 400'000, 1), // 200,000 windows, most past the catalogue's articles
+            [&](const IdWindowWalk::Window& w) {
+                offThread = offThread || QThread::currentThread() != caller;
+                if (w.index == failing)
+                    throw std::runtime_error("no text");
+                ++made;
+                return windowText(w);
+            },
+            readers);
+        // Several readers take 16 windows each ahead; one more text tells whether they may bind the bounds.
+        const int ahead = readers > 1 ? 16 * readers + 1 : 1;
+        QVERIFY2(made <= ahead, qPrintable(QString::number(made)));
+        for (int k = 0; k < 100; ++k) {
+            if (k == failing) {
+                QVERIFY_THROWS_EXCEPTION(std::runtime_error, reader.nextWindow());
+                QVERIFY(!reader.nextWindow());
+                break;
+            }
+            QVERIFY(reader.nextWindow());
+            QCOMPARE(reader.window().index, k);
+            QCOMPARE(reader.queryText(), windowText(reader.window()));
+            int rows = 0;
+            for (; reader.nextRow(); ++rows)
+                QCOMPARE(reader.row().integer(0), qint64(k));
+            QCOMPARE(rows, 2);
+            QVERIFY2(made <= k + 1 + ahead, qPrintable(QString::number(made)));
+        }
+        QVERIFY(!offThread);
     }
 
     // The same windows given as a list of texts (the walk worked out by the exporter): where the

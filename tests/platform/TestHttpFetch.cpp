@@ -35,7 +35,8 @@ HttpFetch::Result fetchInto(const QString& url, QByteArray& body, qint64 sizeLim
 // The head of an answer is cut off as it comes, as a body is: a header line without end, header
 // lines without end, a head of megabytes or trailer lines without end after a chunked body end
 // the transfer within about a second and in little memory, named as a head that cannot be read,
-// long before the deadline; an ordinary answer and a head of 200 KB still come whole. So directly
+// long before the deadline, and so is a trailer line past libcurl's limit; an ordinary answer, a
+// head of 200 KB and a trailer line within the limit still come whole. So directly
 // and through a proxy, over http and https. A body past the size limit is cut off, packed or not;
 // a redirect leads only to http and https; a transfer is whole only when libcurl saw its end.
 class TestHttpFetch : public QObject {
@@ -66,6 +67,13 @@ private slots:
             s->route(QStringLiteral("/plain"), Route{200, m_body});
             s->route(QStringLiteral("/large-head"), Route{200, m_body, Mode::Whole, true, {}, lines});
             s->route(QStringLiteral("/trailers"), Route{.body = m_body, .mode = Mode::Trailers});
+            // Past libcurl's own limit of a trailer line (4 KB), which it reports as short of memory.
+            s->route(
+                QStringLiteral("/long-trailer"),
+                Route{.body = m_body, .mode = Mode::Trailers, .trailers = {"X-Long: " + QByteArray(5 << 10, 't')}});
+            s->route(
+                QStringLiteral("/short-trailer"),
+                Route{.body = m_body, .mode = Mode::Trailers, .trailers = {"X-Short: " + QByteArray(3 << 10, 't')}});
             m_proxy.route(QStringLiteral("files.example"), s->port(), QHostAddress::LocalHost, s->port());
         }
     }
@@ -88,6 +96,8 @@ private slots:
             {"an ordinary answer", "plain", false},
             {"a head of 200 KB in 20 lines", "large-head", false},
             {"trailer lines without end", "trailers", true},
+            {"a trailer line of 5 KB", "long-trailer", true},
+            {"a trailer line of 3 KB", "short-trailer", false},
         };
         for (const auto& a : answers) {
             for (const bool tls : {false, true}) {

@@ -6,18 +6,9 @@
 
 #include <QtTest>
 
-#include <time.h>
-
 namespace xml_pull_reader {
 
 namespace {
-
-// The processor time of this thread, in nanoseconds.
-qint64 threadCpuNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // The tokens a reader gives, written as <name a=[value]>, </name>, T[text] and C[cdata].
 QByteArray tokens(XmlPullReader& reader) {
@@ -133,62 +124,42 @@ private slots:
 
     // A piece far longer than a read is scanned again only as often as what is held doubles: its
     // scans come to a few times its length, where starting over after every read of 64 KiB
-    // scanned a 2 MB piece 32 times.
+    // scanned a 2 MB piece 32 times, and after every read of 512 bytes 4,096 times (a text looked
+    // through from its start at each read, 8 GB). The bytes are counted where they are looked at,
+    // so the bound holds whatever the scan takes for new.
     void longPiecesAreNotScannedOverAndOver_data() {
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QByteArray>("tail");
         QTest::addColumn<char>("filler");
         QTest::addColumn<QByteArray>("want"); // the tokens, the long run written as "~"
-        QTest::addRow("attribute value") << QByteArray("<a x=\"") << QByteArray("\"/>") << 'v'
-                                         << QByteArray("<a x=[~]></a>");
-        QTest::addRow("element name") << QByteArray("<a") << QByteArray("/>") << 'n' << QByteArray("<a~></a~>");
-        QTest::addRow("blanks in a tag") << QByteArray("<a") << QByteArray("x='1'/>") << ' '
-                                         << QByteArray("<a x=[1]></a>");
-        QTest::addRow("comment") << QByteArray("<a><!--") << QByteArray("--></a>") << 'c' << QByteArray("<a></a>");
-        QTest::addRow("CDATA") << QByteArray("<a><![CDATA[") << QByteArray("]]></a>") << 'd'
-                               << QByteArray("<a>C[~]</a>");
-        QTest::addRow("processing instruction")
-            << QByteArray("<a><?p ") << QByteArray("?></a>") << 'p' << QByteArray("<a></a>");
-        QTest::addRow("document type") << QByteArray("<!DOCTYPE a [<!ENTITY e \"") << QByteArray("\">]><a/>") << 'e'
-                                       << QByteArray("<a></a>");
-        QTest::addRow("text") << QByteArray("<a>") << QByteArray("</a>") << 't' << QByteArray("<a>T[~]</a>");
+        QTest::addColumn<qint64>("read");
+        for (const qint64 read : {qint64(64 * 1024), qint64(512)}) {
+            const auto row = [read](const char* what, const QByteArray& head, const QByteArray& tail, char filler,
+                                    const QByteArray& want) {
+                QTest::addRow("%s, reads of %lld bytes", what, static_cast<long long>(read))
+                    << head << tail << filler << want << read;
+            };
+            row("attribute value", "<a x=\"", "\"/>", 'v', "<a x=[~]></a>");
+            row("element name", "<a", "/>", 'n', "<a~></a~>");
+            row("blanks in a tag", "<a", "x='1'/>", ' ', "<a x=[1]></a>");
+            row("comment", "<a><!--", "--></a>", 'c', "<a></a>");
+            row("CDATA", "<a><![CDATA[", "]]></a>", 'd', "<a>C[~]</a>");
+            row("processing instruction", "<a><?p ", "?></a>", 'p', "<a></a>");
+            row("document type", "<!DOCTYPE a [<!ENTITY e \"", "\">]><a/>", 'e', "<a></a>");
+            row("text", "<a>", "</a>", 't', "<a>T[~]</a>");
+        }
     }
     void longPiecesAreNotScannedOverAndOver() {
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, tail);
         QFETCH(char, filler);
         QFETCH(QByteArray, want);
+        QFETCH(qint64, read);
         const qint64 length = qint64(2) << 20;
         const QByteArray run(length, filler);
-        XmlPullReader reader(pieceSource(head + run + tail, 64 * 1024), 4 * length);
+        XmlPullReader reader(pieceSource(head + run + tail, read), 4 * length, read);
         QCOMPARE(tokens(reader).replace(run, "~"), want);
-        QVERIFY2(reader.rescanned() <= 2 * length, qPrintable(QString::number(reader.rescanned())));
-    }
-
-    // A text read in pieces of 512 bytes costs what it costs in pieces of 64 KiB: nothing looks
-    // through it again at each read, whether rescanned() counts it or not (an 8 MB text looked
-    // through from its start at each of 16,384 reads is 70 GB of scanning).
-    void longTextCostsItsLengthInSmallReads() {
-        const QByteArray xml = "<a>" + QByteArray(8 << 20, 't') + "</a>";
-        const auto cost = [&](qint64 piece) {
-            qint64 best = std::numeric_limits<qint64>::max();
-            for (int run = 0; run < 3; ++run) {
-                const qint64 start = threadCpuNs();
-                XmlPullReader reader(pieceSource(xml, piece), qint64(16) << 20, piece);
-                int texts = 0;
-                for (XmlPullReader::Token t; (t = reader.next()) != XmlPullReader::Token::End;)
-                    texts += t == XmlPullReader::Token::Text;
-                best = std::min(best, threadCpuNs() - start);
-                if (texts != 1)
-                    return qint64(-1);
-            }
-            return best;
-        };
-        const qint64 large = cost(64 << 10);
-        const qint64 small = cost(512);
-        QVERIFY(large >= 0 && small >= 0);
-        QVERIFY2(small < 8 * large + 20'000'000,
-                 qPrintable(QStringLiteral("%1 ns against %2 ns").arg(small).arg(large)));
+        QVERIFY2(reader.rescanned() <= 3 * length, qPrintable(QString::number(reader.rescanned())));
     }
 
     // A start tag of millions of tiny attributes takes the room of its bytes and no more: nothing

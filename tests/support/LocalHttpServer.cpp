@@ -149,6 +149,13 @@ void LocalHttpServer::answer(QTcpSocket* s, const Request& req) {
         if (!r.body.isEmpty())
             s->write(QByteArray::number(r.body.size(), 16) + "\r\n" + r.body + "\r\n");
         s->write("0\r\n");
+        if (!r.trailers.isEmpty()) {
+            for (const QByteArray& t : r.trailers)
+                s->write(t + "\r\n");
+            s->write("\r\n");
+            s->disconnectFromHost();
+            break;
+        }
         sendFiller(s, QByteArray("X-Trailer: 1\r\n").repeated(64 * 1024 / 14));
         break;
     case Mode::LongHead:

@@ -27,7 +27,7 @@ public:
         LongHead,    // status line, then one header line as fast as the client takes it (at most 2 GB)
         ManyHeaders, // status line, then short header lines as fast as the client takes them (at most 2 GB)
         Trailers,    // the body chunked, its last chunk, then short trailer lines as fast as the client takes them
-                     // (at most 2 GB)
+                     // (at most 2 GB), or the route's trailers and the end
     };
     struct Route {
         int status = 200;
@@ -37,6 +37,7 @@ public:
         QByteArray location = {};       // Location header, for a redirect
         QList<QByteArray> headers = {}; // further header lines, e.g. "Content-Encoding: deflate"
         QByteArray contentType = "application/octet-stream";
+        QList<QByteArray> trailers = {}; // Trailers: these lines end the body (none: lines without end)
     };
     struct Request {
         QByteArray method;

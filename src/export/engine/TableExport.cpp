@@ -4,6 +4,8 @@
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/CatalogueRow.h"
+#include "catalogue/ReadStop.h"
+#include "catalogue/ReadTick.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportPrompts.h"
 #include "run/FileOps.h"
@@ -77,8 +79,11 @@ bool TableRunBase::runSteps(const ExportTableFile::Table& table, const QString& 
         closeCursors();
         finished();
         m_file->logEnd();
-        if (m_rules.trimAfter)
+        if (m_rules.trimAfter) {
+            // The table is over, stopped or not: a press meanwhile waits for what comes next.
+            const StopInReads::Hold held(m_ctx);
             trimWorkingSet();
+        }
     } catch (const std::exception& e) {
         closeCursors();
         m_file->logUnknownError(e);
@@ -102,9 +107,10 @@ void TableRunBase::openCursor(CatalogueRoute route) {
 
 void TableRunBase::openWindowCursor(qint64 min, qint64 max, qint64 width,
                                     const std::function<QString(int, qint64, qint64)>& text) {
+    // The cursor keeps the text's function, to make each window's text as it comes.
     m_cursor = m_ctx.catalogue.windowCursor(
         IdWindowWalk(min, max, width),
-        [&text](const IdWindowWalk::Window& w) { return text(w.index, w.lower, w.upper); }, m_ctx.catalogueReaders);
+        [text](const IdWindowWalk::Window& w) { return text(w.index, w.lower, w.upper); }, m_ctx.catalogueReaders);
 }
 
 void TableRunBase::openSeriesCursor(std::vector<QString> texts) {
@@ -514,6 +520,19 @@ void TableRow::end() {
 
 void trimWorkingSet() {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    // Giving a brand's memory back held the window 50 to 80 ms: it is given back aside while the
+    // window handles its events (with several readers the memory is mostly their arenas', where
+    // the brand's lines were built, which the window thread does not allocate from). Once the
+    // reads are stopped it is given back here.
+    const auto trim = [] { malloc_trim(0); };
+    if (ReadStop::threadStopped()) {
+        trim();
+        return;
+    }
+    try {
+        ReadTick::aside(trim);
+    } catch (const StoppedRead&) {
+        // stopped meanwhile, the memory given back all the same
+    }
 #endif
 }

@@ -471,5 +471,6 @@ template <class O> ExportRunEntry tableExporter(std::vector<int> items, const Ta
     return e;
 }
 
-// Gives freed memory back to the system after a big table; a no-op where that is not possible.
+// Gives freed memory back to the system after a big table, aside while the calling thread ticks
+// (ReadTick); a no-op where that is not possible.
 void trimWorkingSet();
