@@ -106,10 +106,9 @@ SqlSplitReading::Hook MariadbSplit::lineCommand(QStringView text, bool atEnd) {
         fail(QStringLiteral("DELIMITER after a statement on the same line"), m_line);
         return Hook::Took;
     }
-    const qsizetype feed = text.indexOf(u'\n', pos);
-    if (feed < 0 && !atEnd)
+    const qsizetype end = lineEnd(text, atEnd);
+    if (end < 0)
         return Hook::More;
-    const qsizetype end = feed < 0 ? text.size() : feed;
     if (delimiter) {
         // DELIMITER takes what follows it up to a space; the rest of the line is left out.
         const QStringView line = text.mid(pos, end - pos);

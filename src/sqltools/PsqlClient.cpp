@@ -44,10 +44,9 @@ private:
 SqlSplitReading::Hook PsqlSplit::lineCommand(QStringView text, bool atEnd) {
     if (text[pos] != u'\\')
         return Hook::No;
-    const qsizetype feed = text.indexOf(u'\n', pos);
-    if (feed < 0 && !atEnd)
+    const qsizetype end = lineEnd(text, atEnd);
+    if (end < 0)
         return Hook::More;
-    const qsizetype end = feed < 0 ? text.size() : feed;
     const QStringView line = text.mid(pos, end - pos);
     const QString command = line.mid(1).trimmed().toString().section(u' ', 0, 0);
     if (command != u"restrict" && command != u"unrestrict") {

@@ -24,7 +24,6 @@ class FirebirdRunner : public SqlScriptRunner {
 public:
     explicit FirebirdRunner(std::unique_ptr<FirebirdServer> server)
         : m_server(std::move(server)), m_isql(*m_server) {}
-    ~FirebirdRunner() override { m_prepared.clear(); }
 
     // isql's transactions stand for the import's: it opens none of its own (held() is never None).
     bool begin() override { return false; }
@@ -226,7 +225,7 @@ private:
     static Result result(const FirebirdServer::Result& r) { return {r.ok, r.message, r.code}; }
 
     std::unique_ptr<FirebirdServer> m_server;
-    IsqlSession m_isql;
+    IsqlSession m_isql; // its transactions end once the prepared statements below are freed
     std::map<QByteArray, std::unique_ptr<FirebirdServer::Statement>> m_prepared;
     QByteArray m_codes;
     QList<SqlNumberLiteral> m_numbers;

@@ -81,67 +81,11 @@ public:
         : m_batches(4, [this, source, handOver, utf8WhereValid] {
               largeBlocksFromHeap();
               m_codePage = utf8WhereValid ? QByteArray("UTF-8") : source.codePage;
-              // Valid UTF-8 so far: once a byte says otherwise, the file is read again in ANSI.
-              bool again = false;
-              do {
-                  again = false;
-                  Utf8Validator utf8;
-                  bool checking = utf8WhereValid && m_codePage == "UTF-8";
-                  SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
-                  std::vector<SqlStatement> batch;
-                  qsizetype chars = 0;
-                  bool closed = false;
-                  auto give = [&] {
-                      closed = closed || !m_batches.put(std::move(batch));
-                      batch = {};
-                      chars = 0;
-                      return !closed;
-                  };
-                  auto takeReady = [&] {
-                      while (splitter.hasStatement()) {
-                          SqlStatement s = splitter.take();
-                          if (!handOver)
-                              continue;
-                          chars += s.text.size();
-                          batch.push_back(std::move(s));
-                          if ((batch.size() >= 512 || chars >= (1 << 19)) && !give())
-                              return false;
-                      }
-                      return true;
-                  };
-                  QString text; // one buffer, filled chunk after chunk
-                  const std::optional<QString> unreadable = readScript(
-                      *source.file, m_codePage,
-                      [&](QString& chunk, QByteArrayView bytes) {
-                          if (checking && !utf8.feed(bytes)) {
-                              again = true;
-                              return false;
-                          }
-                          if (!splitter.failed())
-                              splitter.feed(chunk);
-                          text = std::move(chunk);
-                          // After a failure only the check goes on, to its end.
-                          return takeReady() && (splitter.failed() && !checking ? false : give());
-                      },
-                      [&] { return std::move(text); });
-                  if (!unreadable && !again && checking && !utf8.complete())
-                      again = true;
-                  if (again) {
-                      m_codePage.clear();
-                      continue;
-                  }
-                  if (unreadable) {
-                      m_stop = SqlScriptStop{true, *unreadable, 0};
-                  } else if (!closed && !splitter.failed()) {
-                      splitter.finish();
-                      takeReady();
-                  }
-                  if (!closed && splitter.failed() && !m_stop)
-                      m_stop = SqlScriptStop{false, splitter.failure(), splitter.failureLine()};
-                  // The caller hears of the chunk where the split stopped, statements or none.
-                  if (!closed && (!batch.empty() || splitter.failed()))
-                      give();
-              } while (again);
+              // Read as UTF-8 until a byte says otherwise; then read again in ANSI.
+              if (!pass(source, handOver, utf8WhereValid)) {
+                  m_codePage.clear();
+                  pass(source, handOver, false);
+              }
               m_batches.end();
           }) {}
     // The next batch; nothing at the end, or where the reading stopped (stop()).
@@ -151,6 +95,68 @@ public:
     const QByteArray& codePage() const { return m_codePage; }
 
 private:
+    // One reading of the file in m_codePage. checking: whether it is valid UTF-8 is checked to
+    // its end, the split's failure or not; false when it is not.
+    bool pass(const SqlScriptSource& source, bool handOver, bool checking) {
+        Utf8Validator utf8;
+        bool notUtf8 = false;
+        SqlStatementSplitter splitter(source.dialect, source.reading, source.asWritten);
+        std::vector<SqlStatement> batch;
+        qsizetype chars = 0;
+        bool closed = false;
+        auto give = [&] {
+            closed = closed || !m_batches.put(std::move(batch));
+            batch = {};
+            chars = 0;
+            return !closed;
+        };
+        auto takeReady = [&] {
+            while (splitter.hasStatement()) {
+                SqlStatement s = splitter.take();
+                if (!handOver)
+                    continue;
+                chars += s.text.size();
+                batch.push_back(std::move(s));
+                if ((batch.size() >= 512 || chars >= (1 << 19)) && !give())
+                    return false;
+            }
+            return true;
+        };
+        QString text; // one buffer, filled chunk after chunk
+        const std::optional<QString> unreadable = readScript(
+            *source.file, m_codePage,
+            [&](QString& chunk, QByteArrayView bytes) {
+                if (checking && !utf8.feed(bytes)) {
+                    notUtf8 = true;
+                    return false;
+                }
+                if (!splitter.failed())
+                    splitter.feed(chunk);
+                text = std::move(chunk);
+                if (!takeReady())
+                    return false;
+                // After a failure the check alone reads on, to the file's end.
+                if (splitter.failed() && !checking)
+                    return false;
+                return give();
+            },
+            [&] { return std::move(text); });
+        if (notUtf8 || (!unreadable && checking && !utf8.complete()))
+            return false;
+        if (unreadable) {
+            m_stop = SqlScriptStop{true, *unreadable, 0};
+        } else if (!closed && !splitter.failed()) {
+            splitter.finish();
+            takeReady();
+        }
+        if (!closed && splitter.failed() && !m_stop)
+            m_stop = SqlScriptStop{false, splitter.failure(), splitter.failureLine()};
+        // The caller hears of the chunk where the split stopped, statements or none.
+        if (!closed && (!batch.empty() || splitter.failed()))
+            give();
+        return true;
+    }
+
     // A statement's text past 128 KB (an INSERT of many rows) was mapped and unmapped each time,
     // every page of it faulted in anew: that took longer than the split. Blocks up to 32 MB come
     // from the heap, once for the process, and the heap keeps as much free at its top rather than

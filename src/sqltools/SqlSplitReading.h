@@ -107,6 +107,12 @@ protected:
 
     // --- What the hooks use ---
     void fail(const QString& why, int line);
+    // Where the line from pos on ends (its line feed, or the script's end); -1 while more text
+    // must tell.
+    qsizetype lineEnd(QStringView text, bool atEnd) const {
+        const qsizetype feed = text.indexOf(u'\n', pos);
+        return feed >= 0 ? feed : atEnd ? text.size() : -1;
+    }
     // Past text up to end, a line of the client's own: its lines counted.
     void takeLine(QStringView text, qsizetype end);
     void countLines(QStringView s);

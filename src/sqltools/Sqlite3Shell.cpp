@@ -492,10 +492,9 @@ SqlSplitReading::Hook SqliteSplit::lineCommand(QStringView text, bool atEnd) {
     const char16_t c = text[pos].unicode();
     if (m_last != '\n' || (c != '.' && c != '#'))
         return Hook::No;
-    const qsizetype feed = text.indexOf(u'\n', pos);
-    if (feed < 0 && !atEnd)
+    const qsizetype end = lineEnd(text, atEnd);
+    if (end < 0)
         return Hook::More;
-    const qsizetype end = feed < 0 ? text.size() : feed;
     if (!shellTo(pos))
         return Hook::Took;
     if (m_shell.gathering()) {
